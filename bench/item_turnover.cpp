@@ -21,7 +21,7 @@
 #include "data/z_query.h"
 #include "interleave.h"
 #include "item_list_run.h"
-#include "items/tetel_forgalom.h"
+#include "items/rules/tetel_forgalom.h"
 #include "platform/db/value.h"
 #include "platform/widgets/dataset_model.h"
 #include "scale_firm.h"

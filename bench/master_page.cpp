@@ -124,7 +124,7 @@ int main(int argc, char** argv)
     IniFunct::MainTable.UserId = QStringLiteral("bench");
     loadFixture(dm);
 
-    master::MasterEditor editor(unitsPaged(), {}, &dm.ZConnection);
+    master::MasterEditor editor(dm, unitsPaged(), {}, &dm.ZConnection);
     g_editor = &editor;
     QTableView grid;
     platform::ui::DatasetModel model(&editor.query());

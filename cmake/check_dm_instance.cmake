@@ -12,14 +12,8 @@ lumaro_wall_begin(check_dm_instance)
 set(_allowed
     # being changed by other work at the time the wall went up
     # not yet taking their data module from their caller
-    cash/desk/window/penzeszkoz_nevek_form.cpp
-    data/helpers/ini_funct_print.cpp
     data/windows/ini_funct_forms.cpp
     data/windows/lumaro_form.cpp
-    data/windows/rules/master_editor.cpp
-    items/fajta_helpers.h
-    items/tetel_alrekordok.cpp
-    partners/partner_csoport_tetel_karbantarto.cpp
 )
 
 file(GLOB_RECURSE _files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.hpp ${SRC}/*.cpp)

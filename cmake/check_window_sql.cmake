@@ -1,4 +1,4 @@
-# cmake -DSRC=<src folder> [-DALLOWLIST=OFF] -P check_window_sql.cmake
+# cmake -DSRC=<src folder> -P check_window_sql.cmake
 # Fails when a source of a window library (a lumaro_library() without RULES)
 # holds SQL text: a string with a SELECT, INSERT INTO, UPDATE ... SET or
 # DELETE FROM in it, in any letter case. What a window reads and writes
@@ -6,33 +6,6 @@
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/LumaroWalls.cmake)
 lumaro_wall_begin(check_window_sql)
-
-# Window sources still holding SQL, each until its statements move to the
-# rules below it.
-set(_allowed
-    # being changed by other work at the time the wall went up
-    # not yet moved to a rules library
-    cash/desk/window/penzeszkoz_nevek_form.cpp
-    data/windows/mpl_valaszto_dialogus_form.cpp
-    items/egysegarak_form.cpp
-    items/fajta_form.cpp
-    items/fajta_tulajdonsagok_adatlap_form.cpp
-    items/tetel_alrekordok.cpp
-    items/tetel_forgalom.cpp
-    items/tetel_hiany_rogzites_form.cpp
-    items/tetel_kapcsolat_szulo_form.cpp
-    items/tetel_lista_nyomtatas.cpp
-    items/vonalkod_bekeres.cpp
-    partners/partner_csoport_rule_grid.cpp
-    partners/partner_csoport_tetel_karbantarto.cpp
-    partners/partner_csoport_tetel_tab.cpp
-    partners/partner_form.cpp
-    partners/partner_sheet.cpp
-    partners/partner_sublist.cpp
-    shell/heartbeat.cpp
-    shell/ini_button_manager.cpp
-    shell/wire_items_sub.cpp
-)
 
 # The window libraries: the folders whose lumaro_library() is not RULES.
 file(GLOB_RECURSE _lists RELATIVE ${SRC} ${SRC}/*/CMakeLists.txt)
@@ -80,9 +53,7 @@ foreach(_file IN LISTS _files)
     continue()
   endif()
   list(APPEND _holding ${_file})
-  if(NOT (ALLOWLIST AND _file IN_LIST _allowed))
-    string(APPEND _wrong "  ${_file} (window library ${_name_of_${_dir}}) holds SQL text on ${_n} lines: move it to the rules library\n")
-  endif()
+  string(APPEND _wrong "  ${_file} (window library ${_name_of_${_dir}}) holds SQL text on ${_n} lines: move it to the rules library\n")
 endforeach()
 lumaro_wall_end(check_window_sql "SQL text in window libraries" "holds no SQL text any more"
-                "SQL text in window libraries" FOUND ${_holding} ALLOWED ${_allowed} WRONG "${_wrong}")
+                "SQL text in window libraries" FOUND ${_holding} WRONG "${_wrong}")

@@ -3,8 +3,9 @@
 // The one way to print or preview a saved document or a draft: a typed
 // request sent to the printer the program's services hold. The print
 // dispatcher is that printer in the program; tests put a recording one in
-// its place. With no printer the request prints nothing (a draft is still
-// erased: the "_prev_" tables hold a document only for its one print).
+// its place. With no printer the request prints nothing, and the caller
+// erases a draft itself (the "_prev_" tables hold a document only for its
+// one print).
 
 #include <memory>
 
@@ -44,9 +45,10 @@ public:
     virtual void print(const PrintRequest& request) = 0;
 };
 
-// Sends the request to the services' printer. Throws what that printer
-// throws (platform::db errors, a layout's std::runtime_error); key 0 does nothing.
-void PrintBizonylat(const PrintRequest& request);
+// Sends the request to the services' printer; false when none is wired.
+// Throws what that printer throws (platform::db errors, a layout's
+// std::runtime_error); key 0 does nothing.
+bool PrintBizonylat(const PrintRequest& request);
 
 // The paper copies of a saved document are numbered across its prints: the
 // first print makes the original copies, a later one continues the numbers

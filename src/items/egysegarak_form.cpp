@@ -20,6 +20,7 @@
 #include "data/z_query.h"
 #include "items/fajta_helpers.h"
 #include "items/rules/item_profiles.h"
+#include "items/rules/item_reads.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/action_boundary.h"
@@ -100,22 +101,14 @@ master::MasterHooks priceKindHooks()
     // The only price kind of a currency is always its default.
     h.checks = [](MasterEditor& ed) {
         TZQuery& q = ed.query();
-        const platform::db::Result r = ed.connection().exec(
-            QStringLiteral("SELECT count(*) FROM egysegarak WHERE deviza_nev = $1"),
-            {q.fieldByName(kCurrency).value()});
-        const int n = r.rowCount() ? int(r.asInteger(0, 0)) : 0;
+        const int n = items::egysegarakDevizaban(ed.connection(), q.fieldByName(kCurrency).value());
         if ((q.state() == DatasetState::Insert && n == 0) || (q.state() == DatasetState::Edit && n == 1))
             q.fieldByName(kDefault).setValue(1);
     };
     // Inside the delete's transaction: a currency left without a default
     // gets its lowest-coded price kind as default.
     h.afterDelete = [](MasterEditor&, Connection& conn) {
-        conn.exec(QStringLiteral(
-            "UPDATE egysegarak SET alapertelmezett = 1"
-            " WHERE kod IN (SELECT min(e.kod) FROM egysegarak e"
-            "                WHERE NOT EXISTS (SELECT 1 FROM egysegarak a"
-            "                                   WHERE a.deviza_nev = e.deviza_nev AND a.alapertelmezett = 1)"
-            "                GROUP BY e.deviza_nev)"));
+        items::egysegarAlapertelmezesPotlasa(conn);
     };
     h.pickExtras = [](MasterEditor& ed) {
         TZQuery& q = ed.query();
@@ -132,7 +125,7 @@ master::MasterHooks priceKindHooks()
 } // namespace
 
 TEgysegarakForm::TEgysegarakForm(TDM& dm, QWidget* parent, Connection* conn)
-    : master::MasterForm(Profile(), priceKindHooks(), parent, conn)
+    : master::MasterForm(dm, Profile(), priceKindHooks(), parent, conn)
     , m_dm(dm)
 {
     auto& q = editor().query();
@@ -143,8 +136,7 @@ TEgysegarakForm::TEgysegarakForm(TDM& dm, QWidget* parent, Connection* conn)
     DevizaZQuery->setName(QStringLiteral("DevizaZQuery"));
     DevizaZQuery->setReadOnly(true);
     DevizaZQuery->setPingServerBeforeOpen(q.PingServerBeforeOpen());
-    DevizaZQuery->sql().setLines({QStringLiteral("select *"), QStringLiteral("  from deviza"),
-                                  QStringLiteral("  order by nev")});
+    DevizaZQuery->sql().setLines(items::devizaListaSql());
     DevizaCombo = new QComboBox(this);
     DevizaCombo->setObjectName(QStringLiteral("DevizaCombo"));
     platform::ui::bindLookupCombo(DevizaCombo, &q, kCurrency, DevizaZQuery, QStringLiteral("nev"),
@@ -245,7 +237,7 @@ void TEgysegarakForm::wireRules()
         m_kepletValtozott = false;
         if (afterPost) afterPost(ds);
         if (!ask) return;
-        const QString text = langText(QStringLiteral("EgysegarAktualizalas?"),
+        const QString text = langText(m_dm, QStringLiteral("EgysegarAktualizalas?"),
                                       QStringLiteral("Azérték képlet alapján mező tartalma megváltozott, kívánja "
                                                      "elindítani a tételtörzsre vonatkozó aktuálizálást?"));
         if (platform::ui::askQuestionIf(ed.interactive(), text, DialogButton::No) == DialogButton::Yes)
@@ -258,9 +250,9 @@ void TEgysegarakForm::wireRules()
     };
     // A second question: the item prices of the kind go with it.
     const auto beforeDelete = ev.beforeDelete;
-    ev.beforeDelete = [beforeDelete, &ed](Dataset& ds) {
+    ev.beforeDelete = [this, beforeDelete, &ed](Dataset& ds) {
         if (beforeDelete) beforeDelete(ds);
-        const QString text = langText(QStringLiteral("torolheto_az_egysegar?"),
+        const QString text = langText(m_dm, QStringLiteral("torolheto_az_egysegar?"),
                                       QStringLiteral("Az egységártörlés a tételek egységár értékeinek végleges "
                                                      "törlését vonja magaután. Indulhat a törlés ?"));
         if (platform::ui::askQuestionIf(ed.interactive(), text, DialogButton::Yes) != DialogButton::Yes)
@@ -362,17 +354,16 @@ void TEgysegarakForm::AktualizalExecute()
     progress.SetHeading(QStringLiteral("Kis türelmet...\nAz aktualizálási folyamathoz a program adatokat gyűjt."));
     progress.show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const platform::db::Result items = editor().connection().exec(
-        QStringLiteral("SELECT kod FROM tetel WHERE kod <> 0 ORDER BY lang_0000040e, kod"));
+    const QList<int> tetelek = items::tetelKodokNevSzerint(editor().connection());
     QApplication::changeOverrideCursor(Qt::BusyCursor);
     progress.SetHeading(QStringLiteral("Kis türelmet...\nAz aktualizálás folyamatban."));
-    progress.DuckInit(items.rowCount());
-    for (int i = 0; i < items.rowCount(); ++i) {
+    progress.DuckInit(int(tetelek.size()));
+    for (int i = 0; i < int(tetelek.size()); ++i) {
         progress.DuckRepaint(i + 1);
         if (m_megszakitas) return;
         QApplication::processEvents();
         if (m_megszakitas) return;
-        m_dm.RefreshEgysegAr(int(items.asInteger(i, 0)), 9);
+        m_dm.RefreshEgysegAr(tetelek[i], 9);
         if (AktualizalLepes) AktualizalLepes(i + 1);
     }
 }

@@ -24,6 +24,7 @@
 
 #include "data/dm.h"
 #include "items/fajta_helpers.h"
+#include "items/rules/item_reads.h"
 #include "data/ini_funct_env.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/ini_funct_names.h"
@@ -188,16 +189,7 @@ void TFajtaForm::buildLevel(int n, QWidget* host)
     s.query->setTag(n);
     s.query->setUpdateTable(QStringLiteral("tetel_fajtak"));
     s.query->setKeyFields({kKod});
-    QStringList sql{QStringLiteral("select *"), QStringLiteral("  from tetel_fajtak"),
-                    QStringLiteral("  where fajta_kod = %1").arg(n)};
-    if (n > 1) {
-        QStringList params;
-        for (int m = 1; m < n; ++m) params << QStringLiteral(":fajta%1").arg(m);
-        sql << QStringLiteral("    and (lanc_kapcsolt_kod in (%1) or lanc_kapcsolt_kod = 0 or ures = 1)")
-                   .arg(params.join(QStringLiteral(", ")));
-    }
-    sql << QStringLiteral("  order by ures desc, lang_0000040e, kod");
-    s.query->sql().setLines(sql);
+    s.query->sql().setLines(items::fajtaSzintSql(n));
 
     auto* col = new QFrame(host);
     col->setObjectName(QStringLiteral("PanelSzint") + num);
@@ -418,17 +410,13 @@ bool TFajtaForm::Folyamatban() const
 
 bool TFajtaForm::hasRight(const char* op) const
 {
-    const QString column = QStringLiteral("torzs_jog_fajta_") + QLatin1String(op);
-    const platform::db::Result r = m_conn->exec(
-        QStringLiteral("SELECT ") + column + QStringLiteral(" FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
-        {IniFunct::MainTable.UserId});
-    return r.rowCount() > 0 && !r.isNull(0, 0) && r.asInteger(0, 0) == 1;
+    return items::fajtaJog(*m_conn, op);
 }
 
 void TFajtaForm::requireRight(const char* op) const
 {
     if (hasRight(op)) return;
-    platform::ui::showMessage(langText(QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")));
+    platform::ui::showMessage(langText(m_dm, QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")));
     throw SilentAbort();
 }
 
@@ -578,11 +566,11 @@ bool TFajtaForm::KivalasztExecute()
 bool TFajtaForm::KilepesEngedelyezett()
 {
     if (!Folyamatban()) return true;
-    const QString text = langText(QStringLiteral("TranzakcioMegszakitas?"),
+    const QString text = langText(m_dm, QStringLiteral("TranzakcioMegszakitas?"),
                                   QStringLiteral("Az ablak bezárása a jelenlegi tranzakció megszakításával fog járni.\n"
                                                  "Jóváhagyja a tranzakció megszakítását?"));
     const QString caption
-        = langText(QStringLiteral("TranzakcioMegszakitas?_cim"), QStringLiteral("Folyamatban lévő tranzakció"));
+        = langText(m_dm, QStringLiteral("TranzakcioMegszakitas?_cim"), QStringLiteral("Folyamatban lévő tranzakció"));
     if (platform::ui::askQuestion(text, caption) != DialogButton::Yes) return false;
     for (int n = 1; n <= Szintek; ++n)
         if (editing(Fajta(n))) Fajta(n).cancel();
@@ -621,13 +609,10 @@ void TFajtaForm::FormShow()
     QStringList captions;
     int szelesseg = 0;
     runAction([&] {
-        const platform::db::Result r = m_conn->exec(QStringLiteral(
-            "SELECT fajta1_nev, fajta2_nev, fajta3_nev, fajta4_nev, fajta5_nev, fajta6_nev, fajta_ablak_szelessege"
-            "  FROM _setup_main LIMIT 1"));
-        if (r.rowCount() > 0) {
-            for (int i = 1; i <= Szintek; ++i) captions << r.asString(0, QStringLiteral("fajta%1_nev").arg(i));
-            const QString width = QStringLiteral("fajta_ablak_szelessege");
-            szelesseg = r.isNull(0, width) ? 0 : int(r.asInteger(0, width));
+        const items::FajtaBeallitasok b = items::fajtaBeallitasok(*m_conn);
+        if (b.van) {
+            for (int i = 0; i < Szintek; ++i) captions << b.nevek.value(i);
+            szelesseg = b.szelesseg;
         }
     });
     m_gridPanel->setMinimumWidth(std::max(900, Szintek * szelesseg));
@@ -821,38 +806,31 @@ void TFajtaForm::NyomtatasExecute()
     using namespace platform::report;
     // The run number comes from a sequence: two workstations printing at the
     // same moment never share one (and never delete each other's rows).
-    const platform::db::Result seq
-        = m_conn->exec(QStringLiteral("SELECT nextval('_temp_tetel_fajtak_alkalom_seq')::integer"));
-    const int alkalom = int(seq.asInteger(0, 0));
+    const int alkalom = items::fajtaListaAlkalom(*m_conn);
     m_alkalom = alkalom;
-    const QString torles = QStringLiteral("DELETE FROM _temp_tetel_fajtak WHERE alkalom = $1");
-    m_conn->exec(torles, {alkalom});
+    items::fajtaListaTorles(*m_conn, alkalom);
     struct Cleanup {
         platform::db::Connection* conn;
-        QString sql;
         int alkalom;
         ~Cleanup()
         {
             try {
-                conn->exec(sql, {alkalom});
+                items::fajtaListaTorles(*conn, alkalom);
             } catch (...) {
                 // A lost connection leaves the rows; the next run with this
                 // number never comes, and they harm no other run.
             }
         }
-    } cleanup{m_conn, torles, alkalom};
-    m_conn->exec(QStringLiteral("SELECT temp_fajta_lista_feltoltes(0, 0, $1)"), {alkalom});
+    } cleanup{m_conn, alkalom};
+    items::fajtaListaFeltoltes(*m_conn, alkalom);
 
     QStringList csoport;
-    const platform::db::Result cap = m_conn->exec(QStringLiteral(
-        "SELECT fajta1_nev, fajta2_nev, fajta3_nev, fajta4_nev, fajta5_nev, fajta6_nev FROM _setup_main LIMIT 1"));
-    for (int i = 0; i < Szintek; ++i) csoport << (cap.rowCount() ? cap.asString(0, i) : QString());
+    const items::FajtaBeallitasok b = items::fajtaBeallitasok(*m_conn);
+    for (int i = 0; i < Szintek; ++i) csoport << b.nevek.value(i);
 
     TZReadOnlyQuery q(m_conn);
     q.setName(QStringLiteral("temp_tetel_fajtakZQuery"));
-    q.sql().setLines({QStringLiteral("select *"), QStringLiteral("  from _temp_tetel_fajtak"),
-                      QStringLiteral("  where coalesce(lang_0000040e, '') <> '' and alkalom = :alkalom"),
-                      QStringLiteral("  order by lista_kod, kod")});
+    q.sql().setLines(items::fajtaListaSql());
     q.setParam(QStringLiteral("alkalom"), alkalom);
     q.addCalculatedField(QStringLiteral("fajta_csoport"), platform::db::FieldType::String);
     q.addCalculatedField(QStringLiteral("fajta_nev"), platform::db::FieldType::String);

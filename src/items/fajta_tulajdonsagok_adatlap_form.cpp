@@ -11,6 +11,7 @@
 
 #include "data/dm.h"
 #include "items/fajta_helpers.h"
+#include "items/rules/tetel_alrekord_olvasas.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
 #include "data/windows/progress_form.h"
@@ -30,31 +31,6 @@ using platform::ui::guarded;
 using fajta::editing;
 using fajta::langText;
 
-namespace {
-
-// Every (item, property) pair that one of the item's six categories carries
-// and the item lacks, each pair once.
-const char* const kAktualizalas =
-    "INSERT INTO tetel_tulajdonsag (tetel_kod, tulajdonsag_kod)"
-    " SELECT x.tetel_kod, x.tulajdonsag_kod"
-    "   FROM (SELECT t.kod AS tetel_kod, ft.tulajdonsag_kod FROM tetel t"
-    "           JOIN tetel_fajtak_tulajdonsag ft ON ft.fajta = t.fajta1"
-    "         UNION SELECT t.kod, ft.tulajdonsag_kod FROM tetel t"
-    "           JOIN tetel_fajtak_tulajdonsag ft ON ft.fajta = t.fajta2"
-    "         UNION SELECT t.kod, ft.tulajdonsag_kod FROM tetel t"
-    "           JOIN tetel_fajtak_tulajdonsag ft ON ft.fajta = t.fajta3"
-    "         UNION SELECT t.kod, ft.tulajdonsag_kod FROM tetel t"
-    "           JOIN tetel_fajtak_tulajdonsag ft ON ft.fajta = t.fajta4"
-    "         UNION SELECT t.kod, ft.tulajdonsag_kod FROM tetel t"
-    "           JOIN tetel_fajtak_tulajdonsag ft ON ft.fajta = t.fajta5"
-    "         UNION SELECT t.kod, ft.tulajdonsag_kod FROM tetel t"
-    "           JOIN tetel_fajtak_tulajdonsag ft ON ft.fajta = t.fajta6) x"
-    "  WHERE NOT EXISTS (SELECT 1 FROM tetel_tulajdonsag tt"
-    "                     WHERE tt.tetel_kod = x.tetel_kod AND tt.tulajdonsag_kod = x.tulajdonsag_kod)"
-    "  GROUP BY x.tetel_kod, x.tulajdonsag_kod";
-
-} // namespace
-
 Tfajta_tulajdonsagok_adatlapForm::Tfajta_tulajdonsagok_adatlapForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : LumaroForm(parent)
     , m_dm(dm)
@@ -69,33 +45,27 @@ Tfajta_tulajdonsagok_adatlapForm::Tfajta_tulajdonsagok_adatlapForm(TDM& dm, QWid
     q->setName(QStringLiteral("tetel_fajtak_tulajdonsagZQuery"));
     q->setTag(-1); // opened on the category shown
     // The property's name comes with each row, in the same statement.
-    q->sql().setLines({QStringLiteral("select tft.*, tsk.kod AS nev_kod, tsk.tulajdonsag AS nev_szoveg"),
-                       QStringLiteral("  from tetel_fajtak_tulajdonsag tft"),
-                       QStringLiteral("  LEFT JOIN tetel_tulajdonsagok tsk ON tsk.kod = tft.tulajdonsag_kod"),
-                       QStringLiteral("  where tft.fajta = :fajta"), QStringLiteral("  order by tft.fajta, tft.kod")});
+    q->sql().setLines(items::fajtaTulajdonsagSql());
     q->setUpdateTable(QStringLiteral("tetel_fajtak_tulajdonsag"));
     q->setKeyFields({QStringLiteral("kod")});
     q->addCalculatedField(QStringLiteral("tulajdonsag_nev"), platform::db::FieldType::String);
     auto& ev = q->events();
     ev.onCalcFields = [this](Dataset& ds) {
         ds.fieldByName(QStringLiteral("tulajdonsag_nev"))
-            .setValue(fajta::joinedOrLookedUpName(ds, *m_conn, QStringLiteral("tulajdonsag_kod"),
-                                                  "SELECT tulajdonsag FROM tetel_tulajdonsagok WHERE kod = $1"));
+            .setValue(items::joinedOrLookedUpName(ds, *m_conn, QStringLiteral("tulajdonsag_kod"),
+                                                  items::NevTabla::Tulajdonsag));
     };
     ev.onNewRecord = [this](Dataset& ds) { ds.fieldByName(QStringLiteral("fajta")).setValue(FajtaKod()); };
     ev.beforeEdit = [this](Dataset&) {
-        const platform::db::Result r = m_conn->exec(
-            QStringLiteral("SELECT torzs_jog_afa_e FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
-            {IniFunct::MainTable.UserId});
-        if (r.rowCount() > 0 && !r.isNull(0, 0) && r.asInteger(0, 0) == 1) return;
+        if (items::fajtaTulajdonsagJog(*m_conn)) return;
         platform::ui::showMessage(
-            langText(QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")));
+            langText(m_dm, QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")));
         throw SilentAbort();
     };
     ev.beforePost = [this](Dataset& ds) { m_dm.StoreUserData(ds); };
-    ev.beforeDelete = [](Dataset& ds) {
+    ev.beforeDelete = [this](Dataset& ds) {
         if (ds.isEmpty()) throw SilentAbort();
-        if (platform::ui::askQuestion(langText(QStringLiteral("torolheto?"), QStringLiteral("Törölhető a kijelölt tétel?")))
+        if (platform::ui::askQuestion(langText(m_dm, QStringLiteral("torolheto?"), QStringLiteral("Törölhető a kijelölt tétel?")))
             != DialogButton::Yes)
             throw SilentAbort();
     };
@@ -222,7 +192,7 @@ int Tfajta_tulajdonsagok_adatlapForm::TulajdonsagAktualizalas()
         TProgress_Form& p;
         ~Hide() { p.hide(); }
     } hide{progress};
-    const int n = m_conn->exec(QString::fromLatin1(kAktualizalas)).affectedRows();
+    const int n = items::tulajdonsagokAktualizalasa(*m_conn);
     progress.DuckRepaint(1);
     return n;
 }

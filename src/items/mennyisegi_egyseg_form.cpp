@@ -27,8 +27,8 @@ const QStringList& TMennyisegi_egysegForm::NavCodes()
 
 MasterProfile TMennyisegi_egysegForm::Profile() { return items::mennyisegiEgysegProfile(); }
 
-TMennyisegi_egysegForm::TMennyisegi_egysegForm(QWidget* parent, platform::db::Connection* conn)
-    : master::MasterForm(Profile(), {}, parent, conn)
+TMennyisegi_egysegForm::TMennyisegi_egysegForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : master::MasterForm(dm, Profile(), {}, parent, conn)
 {
     auto& q = editor().query();
     // Entering the name is what opens the panel.

@@ -12,7 +12,7 @@ class QToolButton;
 class TMennyisegi_egysegForm : public master::MasterForm {
     Q_OBJECT
 public:
-    explicit TMennyisegi_egysegForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TMennyisegi_egysegForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     // The unit codes of the online-invoice schema, in the order offered.
     static const QStringList& NavCodes();

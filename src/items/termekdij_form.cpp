@@ -27,8 +27,8 @@ master::MasterHooks TTermekdijForm::Hooks()
     return h;
 }
 
-TTermekdijForm::TTermekdijForm(QWidget* parent, platform::db::Connection* conn)
-    : master::MasterForm(Profile(), Hooks(), parent, conn)
+TTermekdijForm::TTermekdijForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : master::MasterForm(dm, Profile(), Hooks(), parent, conn)
 {
     setMinimumSize(704, 250);
     auto& q = editor().query();

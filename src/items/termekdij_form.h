@@ -11,7 +11,7 @@ class TZQuery;
 class TTermekdijForm : public master::MasterForm {
     Q_OBJECT
 public:
-    explicit TTermekdijForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TTermekdijForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
     static master::MasterHooks Hooks();

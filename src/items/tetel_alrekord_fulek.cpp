@@ -44,7 +44,7 @@ TetelAlrekordFulek::TetelAlrekordFulek(TetelTorzs& torzs, QTabWidget* pages, con
 {
     platform::db::Connection& conn = torzs.editor().connection();
     for (int i = 0; i < 4; ++i) {
-        m_alrekordok[size_t(i)] = std::make_unique<TetelAlrekord>(AlrekordFajta(i), conn);
+        m_alrekordok[size_t(i)] = std::make_unique<TetelAlrekord>(AlrekordFajta(i), torzs.dataModule(), conn);
         build(AlrekordFajta(i), fulek[size_t(i)]);
     }
     connect(&torzs.TetelZQuery(), &platform::db::Dataset::currentChanged, this, [this](int) {

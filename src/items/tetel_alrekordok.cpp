@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
 #include "items/fajta_helpers.h"
+#include "items/rules/item_reads.h"
 #include "items/tetel_ablakok.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -19,46 +19,36 @@ namespace items {
 
 namespace {
 
-// The condition line of the partner codes by the pressed buttons: customers
-// are types 1 and 3, suppliers 2 and 3 (as in the partner window). The
-// partner is joined in any case for its name, so a code whose partner is
-// gone is listed only while both buttons are down.
-QString partnerSzuroSor(bool vevok, bool szallitok)
-{
-    if (vevok && szallitok) return {};
-    return vevok ? QStringLiteral("    AND p.partner_tipus IN (1, 3)") : QStringLiteral("    AND p.partner_tipus IN (2, 3)");
-}
-
 // The name a listed row shows comes in the list's own statement, together
 // with the code it was read for (`nev_kod`, `nev_szoveg`). A code changed
 // in the row since (a new pick, a new row) is looked up alone.
 struct NevForras {
     const char* kodMezo;
     const char* nevMezo;
-    const char* oneRowSql; // the look-up of one code
+    NevTabla tabla; // where one code is looked up
 };
 
 NevForras nevForras(AlrekordFajta fajta)
 {
     switch (fajta) {
     case AlrekordFajta::Tulajdonsag:
-        return {"tulajdonsag_kod", "tulajdonsag_nev", "SELECT tulajdonsag FROM tetel_tulajdonsagok WHERE kod = $1"};
+        return {"tulajdonsag_kod", "tulajdonsag_nev", NevTabla::Tulajdonsag};
     case AlrekordFajta::Kapcsolt:
-        return {"tetel_kod_kapcsolt", "tetel_nev",
-                "SELECT lang_0000040e||' '||coalesce(sor2, '')||' '||coalesce(sor3, '') FROM tetel WHERE kod = $1"};
+        return {"tetel_kod_kapcsolt", "tetel_nev", NevTabla::Tetel};
     case AlrekordFajta::EgyediKod:
-        return {"partner_kod", "partner_nev", "SELECT nev FROM partner WHERE kod = $1"};
+        return {"partner_kod", "partner_nev", NevTabla::Partner};
     case AlrekordFajta::Termekdij:
         break;
     }
-    return {nullptr, nullptr, nullptr};
+    return {nullptr, nullptr, NevTabla::Tulajdonsag};
 }
 
 } // namespace
 
-TetelAlrekord::TetelAlrekord(AlrekordFajta fajta, platform::db::Connection& conn, QObject* parent)
+TetelAlrekord::TetelAlrekord(AlrekordFajta fajta, TDM& dm, platform::db::Connection& conn, QObject* parent)
     : QObject(parent)
     , m_fajta(fajta)
+    , m_dm(dm)
     , m_conn(conn)
     , m_query(std::make_unique<TZQuery>(&conn))
 {
@@ -70,43 +60,26 @@ TetelAlrekord::~TetelAlrekord() = default;
 void TetelAlrekord::buildQuery()
 {
     TZQuery& q = *m_query;
+    q.sql().setLines(alrekordSql(m_fajta));
     switch (m_fajta) {
     case AlrekordFajta::Tulajdonsag:
         q.setName(QStringLiteral("tetel_tulajdonsagZQuery"));
-        q.sql().setLines({QStringLiteral("select tt.*, tsk.kod AS nev_kod, tsk.tulajdonsag AS nev_szoveg"),
-                          QStringLiteral("  from tetel_tulajdonsag tt"),
-                          QStringLiteral("  LEFT JOIN tetel_tulajdonsagok tsk ON tsk.kod = tt.tulajdonsag_kod"),
-                          QStringLiteral("  where tt.tetel_kod = :Tetel_kod"),
-                          QStringLiteral("  order by tt.tulajdonsag_kod")});
         q.setUpdateTable(QStringLiteral("tetel_tulajdonsag"));
         q.addCalculatedField(QStringLiteral("tulajdonsag_nev"), platform::db::FieldType::String);
         break;
     case AlrekordFajta::Kapcsolt:
         q.setName(QStringLiteral("tetel_kapcsolatZQuery"));
-        q.sql().setLines({QStringLiteral("select tk.*, t.kod AS nev_kod,"),
-                          QStringLiteral("       t.lang_0000040e||' '||coalesce(t.sor2, '')||' '||coalesce(t.sor3, '')"
-                                         " AS nev_szoveg"),
-                          QStringLiteral("  from tetel_kapcsolat tk"),
-                          QStringLiteral("  LEFT JOIN tetel t ON t.kod = tk.tetel_kod_kapcsolt"),
-                          QStringLiteral("  where tk.tetel_kod = :Tetel_kod"), QStringLiteral("  order by tk.kod Asc")});
         q.setPingServerBeforeOpen(false);
         q.setUpdateTable(QStringLiteral("tetel_kapcsolat"));
         q.addCalculatedField(QStringLiteral("tetel_nev"), platform::db::FieldType::String);
         break;
     case AlrekordFajta::EgyediKod:
         q.setName(QStringLiteral("tetel_partnerZQuery"));
-        q.sql().setLines({QStringLiteral("select tp.*, p.kod AS nev_kod, p.nev AS nev_szoveg"),
-                          QStringLiteral("  from tetel_partner tp"),
-                          QStringLiteral("  LEFT JOIN partner p ON p.kod = tp.partner_kod"),
-                          QStringLiteral("  where tp.tetel_kod = :Tetel_kod"), QString(),
-                          QStringLiteral("  order by tp.partner_kod")});
         q.setUpdateTable(QStringLiteral("tetel_partner"));
         q.addCalculatedField(QStringLiteral("partner_nev"), platform::db::FieldType::String);
         break;
     case AlrekordFajta::Termekdij:
         q.setName(QStringLiteral("tetel_termekdijZQuery"));
-        q.sql().setLines({QStringLiteral("select tt.*"), QStringLiteral("  from tetel_termekdij tt"),
-                          QStringLiteral("  where tt.tetel_kod = :Tetel_kod"), QStringLiteral("  order by tt.termekdij_kod")});
         q.setUpdateTable(QStringLiteral("tetel_termekdij"));
         break;
     }
@@ -126,13 +99,13 @@ void TetelAlrekord::buildQuery()
             platform::ui::showMessage(QStringLiteral("A kapcsolt tétel mező nem maradhat üresen!"));
             throw SilentAbort();
         }
-        TDM::instance().StoreUserData(ds);
+        m_dm.StoreUserData(ds);
     };
     ev.afterPost = [this](Dataset& ds) {
         if (m_fajta != AlrekordFajta::Kapcsolt) return;
         // Written once the row is in, so it names the row's key and the
         // item it links.
-        TDM::instance().AddLogItem(
+        m_dm.AddLogItem(
             QStringLiteral("TÉTEL-KAPCSOLAT"),
             QStringLiteral("Módosítás rögzítve: tetel_kod:") + ds.fieldByName(QStringLiteral("tetel_kod")).asString()
                 + QStringLiteral(", ") + ds.fieldByName(QStringLiteral("tetel_kod_kapcsolt")).asString()
@@ -143,7 +116,7 @@ void TetelAlrekord::buildQuery()
         requireRight("e");
         if (m_fajta == AlrekordFajta::Kapcsolt) return; // a link goes without a question
         if (platform::ui::askQuestion(
-                fajta::langText(QStringLiteral("torolheto?"), QStringLiteral("Törölhető a kijelölt tétel?")))
+                fajta::langText(m_dm, QStringLiteral("torolheto?"), QStringLiteral("Törölhető a kijelölt tétel?")))
                 != platform::ui::DialogButton::Yes
             || m_tetelKod == 0)
             throw SilentAbort();
@@ -155,18 +128,14 @@ void TetelAlrekord::calcFields(Dataset& ds)
     const NevForras forras = nevForras(m_fajta);
     if (!forras.kodMezo) return;
     ds.fieldByName(QString::fromLatin1(forras.nevMezo))
-        .setValue(fajta::joinedOrLookedUpName(ds, m_conn, QString::fromLatin1(forras.kodMezo), forras.oneRowSql));
+        .setValue(joinedOrLookedUpName(ds, m_conn, QString::fromLatin1(forras.kodMezo), forras.tabla));
 }
 
 void TetelAlrekord::requireRight(const char* suffix) const
 {
-    const platform::db::Result r = m_conn.exec(
-        QStringLiteral("SELECT torzs_jog_tetel_%1 FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1")
-            .arg(QLatin1String(suffix)),
-        {IniFunct::MainTable.UserId});
-    if (r.rowCount() > 0 && !r.isNull(0, 0) && r.asInteger(0, 0) == 1) return;
+    if (tetelJog(m_conn, suffix)) return;
     platform::ui::showMessage(
-        fajta::langText(QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")));
+        fajta::langText(m_dm, QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")));
     throw SilentAbort();
 }
 
@@ -182,7 +151,7 @@ void TetelAlrekord::Nyitas()
     TZQuery& q = *m_query;
     if (fajta::editing(q)) q.cancel();
     q.close();
-    if (m_fajta == AlrekordFajta::EgyediKod) q.sql().setLine(4, partnerSzuroSor(m_vevok, m_szallitok));
+    if (m_fajta == AlrekordFajta::EgyediKod) q.sql().setLine(4, alrekordPartnerSzuroSor(m_vevok, m_szallitok));
     q.setParam(QStringLiteral("Tetel_kod"), m_tetelKod);
     q.open();
 }

@@ -15,19 +15,19 @@
 #include <QtCore/QString>
 
 #include "data/z_query.h"
+#include "items/rules/tetel_alrekord_olvasas.h"
 
+class TDM;
 namespace platform::db {
 class Connection;
 }
 
 namespace items {
 
-enum class AlrekordFajta { Tulajdonsag, Kapcsolt, EgyediKod, Termekdij };
-
 class TetelAlrekord : public QObject {
     Q_OBJECT
 public:
-    TetelAlrekord(AlrekordFajta fajta, platform::db::Connection& conn, QObject* parent = nullptr);
+    TetelAlrekord(AlrekordFajta fajta, TDM& dm, platform::db::Connection& conn, QObject* parent = nullptr);
     ~TetelAlrekord() override;
 
     AlrekordFajta fajta() const { return m_fajta; }
@@ -73,6 +73,7 @@ private:
     void calcFields(platform::db::Dataset& ds);
 
     AlrekordFajta m_fajta;
+    TDM& m_dm;
     platform::db::Connection& m_conn;
     std::unique_ptr<TZQuery> m_query;
     int m_tetelKod = 0;

@@ -73,7 +73,7 @@ master::MasterHooks TTetel_egyediForm::Hooks(TDM& dm)
 }
 
 TTetel_egyediForm::TTetel_egyediForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : master::MasterForm(Profile(), Hooks(dm), parent, conn)
+    : master::MasterForm(dm, Profile(), Hooks(dm), parent, conn)
 {
     master::MasterHooks& h = editor().hooks();
     h.afterPostCommitted = [this](master::MasterEditor& ed) {

@@ -69,7 +69,7 @@ std::vector<platform::ui::GridColumn> cols(std::initializer_list<std::pair<const
 } // namespace
 
 TTetelForm::TTetelForm(TDM& dm, QWidget* parent)
-    : master::MasterForm(TetelTorzs::tetelProfile(), {}, parent, &dm.ZConnection)
+    : master::MasterForm(dm, TetelTorzs::tetelProfile(), {}, parent, &dm.ZConnection)
 {
     m_torzs = std::make_unique<TetelTorzs>(dm, &editor());
     if (RogzitesButton) {

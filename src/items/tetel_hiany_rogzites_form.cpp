@@ -1,5 +1,6 @@
 #include "items/tetel_hiany_rogzites_form.h"
 
+#include <QtCore/QEvent>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtWidgets/QFormLayout>
@@ -12,6 +13,7 @@
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
+#include "items/rules/item_reads.h"
 #include "platform/ui/action_boundary.h"
 
 using platform::ui::guarded;
@@ -83,21 +85,12 @@ void Ttetel_hiany_rogzitesForm::raktarNev()
 void Ttetel_hiany_rogzitesForm::FormShow()
 {
     if (RaktarKod == 0) {
-        int kizarolagos = 0;
-        const platform::db::Result r = m_dm.ZConnection.exec(
-            QStringLiteral("SELECT coalesce(kizarolagos_raktar_kod, 0) FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
-            {IniFunct::MainTable.UserId});
-        if (r.rowCount() > 0) kizarolagos = int(r.asInteger(0, 0));
+        const int kizarolagos = kizarolagosRaktar(m_dm.ZConnection).kod;
         if (kizarolagos != 0) RaktarKod = kizarolagos;
     }
     raktarNev();
-    QString nev;
-    m_dm.GetSQLResult(QStringLiteral("SELECT lang_0000040e||' '||coalesce(sor2, '') FROM tetel WHERE kod = $1"), nev,
-                      {TetelKod});
-    Edit_tetel_nev->setText(nev);
-    QString megjegyzes;
-    m_dm.GetSQLResult(QStringLiteral("SELECT hiany_megjegyzes FROM tetel_raktar WHERE raktar_kod = $1 AND tetel_kod = $2"),
-                      megjegyzes, {RaktarKod, TetelKod});
+    Edit_tetel_nev->setText(tetelNevSor2(m_dm, TetelKod));
+    const QString megjegyzes = hianyMegjegyzes(m_dm, RaktarKod, TetelKod);
     Edit_megjegyzes->setText(megjegyzes);
     Edit_megjegyzes->setFocus();
 }

@@ -29,7 +29,7 @@
 #include "data/z_query.h"
 #include "items/rules/item_reads.h"
 #include "items/rules/tetel_torzs.h"
-#include "items/tetel_forgalom.h"
+#include "items/rules/tetel_forgalom.h"
 #include "platform/core/display_format.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/dataset_model.h"

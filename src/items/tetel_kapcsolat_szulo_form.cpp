@@ -14,6 +14,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
 #include "items/racs_betumeret.h"
+#include "items/rules/item_reads.h"
 #include "items/rules/tetel_lista.h"
 #include "platform/db/query.h"
 #include "platform/ui/action_boundary.h"
@@ -39,14 +40,6 @@ const QStringList& szuloOszlopok()
                                   QStringLiteral("tetel_tipus"), QStringLiteral("afa_kulcs"),
                                   QStringLiteral("mennyisegi_egyseg")};
     return c;
-}
-
-QString setupText(TDM& dm, const char* column)
-{
-    const platform::db::Result r = dm.ZConnection.exec(QStringLiteral("SELECT ") + QString::fromLatin1(column)
-                                                           + QStringLiteral("::text FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
-                                                       {IniFunct::MainTable.UserId});
-    return r.rowCount() > 0 ? r.value(0, 0).toString() : QString();
 }
 
 } // namespace
@@ -86,10 +79,7 @@ master::MasterProfile Ttetel_kapcsolat_szuloForm::profile()
     p.formName = QStringLiteral("tetel_kapcsolat_szuloForm");
     p.caption = QStringLiteral("Tétel kapcsolat szülő törzs");
     p.queryName = QStringLiteral("TetelZQuery");
-    p.sql = {QStringLiteral("SELECT tetel.kod, tetel.Lang_0000040E, tetel.Lang_00000409, tetel.Lang_00000407, tetel.Sor2, "
-                            "tetel.Sor3, tetel.Sor4, tetel.szoveges_kod, tetel.hasznalatban, tetel.tetel_tipus, "
-                            "tetel.AFA_kulcs, tetel.mennyisegi_egyseg"),
-             QStringLiteral("  FROM tetel"), QStringLiteral("  where (tetel.kod <> 0)")};
+    p.sql = szuloListaSql();
     p.table = QStringLiteral("tetel");
     p.rightsKey = QStringLiteral("tetel");
     p.logCategory = QStringLiteral("TÉTEL");
@@ -106,7 +96,7 @@ master::MasterProfile Ttetel_kapcsolat_szuloForm::profile()
 }
 
 Ttetel_kapcsolat_szuloForm::Ttetel_kapcsolat_szuloForm(TDM& dm, QWidget* parent)
-    : master::MasterForm(profile(), {}, parent, &dm.ZConnection), m_dm(dm)
+    : master::MasterForm(dm, profile(), {}, parent, &dm.ZConnection), m_dm(dm)
 {
     setObjectName(QStringLiteral("tetel_kapcsolat_szuloForm"));
     racsBetumeretKerekkel(DBGridMAIN);
@@ -116,11 +106,11 @@ Ttetel_kapcsolat_szuloForm::Ttetel_kapcsolat_szuloForm(TDM& dm, QWidget* parent)
         if (m_elsoNyitas) {
             // The user's default order, as the item window's.
             m_elsoNyitas = false;
-            const QString mezo = setupText(m_dm, "alapertelmezett_tablazatsorrend_tetel").trimmed();
+            const QString mezo = userSettingText(m_dm, "alapertelmezett_tablazatsorrend_tetel").trimmed();
             e.RendezoMezo = mezo.isEmpty() ? QStringLiteral("Lang_0000040E") : mezo;
-            e.RendezesIrany = setupText(m_dm, "alapertelmezett_tablazatsorrend_tetel_irany").trimmed().toInt() == 1 ? 1 : 2;
+            e.RendezesIrany = userSettingText(m_dm, "alapertelmezett_tablazatsorrend_tetel_irany").trimmed().toInt() == 1 ? 1 : 2;
         }
-        const bool teljes = setupText(m_dm, "teteltorzsben_teljes_kereses").trimmed().toInt() != 0;
+        const bool teljes = userSettingText(m_dm, "teteltorzsben_teljes_kereses").trimmed().toInt() != 0;
         const SzuloListaSql st = buildSzuloLista(szuro, teljes, IniFunct::MainTable.specialis_kiegeszitesek.tetel_kereses_sor2,
                                                  e.RendezoMezo, e.RendezesIrany);
         SzuroAktiv = st.SzuroAktiv;
@@ -143,8 +133,7 @@ Ttetel_kapcsolat_szuloForm::Ttetel_kapcsolat_szuloForm(TDM& dm, QWidget* parent)
     // item's does in the item window, in the same transaction.
     h.afterWrite = [](master::MasterEditor& e, platform::db::Connection& c) {
         if (e.query().state() == platform::db::DatasetState::Insert)
-            c.exec(QStringLiteral("UPDATE _setup_main SET default_mennyisegi_egyseg = $1"),
-                   {e.rowValue(QStringLiteral("mennyisegi_egyseg"))});
+            defaultMennyisegiEgysegBeallitas(c, e.rowValue(QStringLiteral("mennyisegi_egyseg")));
     };
     h.checks = [this](master::MasterEditor& e) {
         if (!e.query().fieldByName(QStringLiteral("lang_0000040e")).asString().trimmed().isEmpty()) return;
@@ -155,11 +144,8 @@ Ttetel_kapcsolat_szuloForm::Ttetel_kapcsolat_szuloForm(TDM& dm, QWidget* parent)
 
     // A parent the items still point to stays (the database refuses it too).
     h.undeletableRow = [this](master::MasterEditor& e) {
-        QString db;
-        m_dm.GetSQLResult(QStringLiteral("SELECT count(*) FROM tetel WHERE tetel_kapcsolat_szulo = $1"), db,
-                          {e.query().fieldByName(QStringLiteral("kod")).asInteger()});
-        return db.toInt() > 0 ? QStringLiteral("A szülő tételre %1 tétel hivatkozik, nem törölhető!").arg(db.toInt())
-                              : QString();
+        const int db = szuloHivatkozasok(m_dm, e.query().fieldByName(QStringLiteral("kod")).asInteger());
+        return db > 0 ? QStringLiteral("A szülő tételre %1 tétel hivatkozik, nem törölhető!").arg(db) : QString();
     };
 
     QToolButton* nyelv = nullptr;
@@ -255,10 +241,9 @@ void Ttetel_kapcsolat_szuloForm::FormShow()
 {
     master::MasterEditor& ed = editor();
     // The captions of the name lines are the firm's.
-    const platform::db::Result g = m_dm.ZConnection.exec(
-        QStringLiteral("SELECT tetel_nevsor2, tetel_nevsor3, tetel_nevsor4 FROM _setup_main LIMIT 1"));
-    for (int i = 0; i < 3 && g.rowCount() > 0; ++i) {
-        const QString c = g.value(0, i).toString().trimmed();
+    const QStringList cimek = tetelNevsorCimek(m_dm.ZConnection);
+    for (int i = 0; i < int(cimek.size()); ++i) {
+        const QString c = cimek[i].trimmed();
         if (c.isEmpty()) continue;
         if (auto* l = findChild<QLabel*>(QStringLiteral("Label_sor%1_szuro").arg(i + 2))) l->setText(c + u':');
     }
@@ -297,7 +282,7 @@ QString Ttetel_kapcsolat_szuloForm::szuloValasztas(const QString& kod)
     master::MasterEditor& ed = editor();
     ed.KeresettKod = kod.toInt();
     Sor2Szuro.clear();
-    if (ed.KeresettKod != 0) m_dm.GetSQLResult(QStringLiteral("SELECT sor2 FROM tetel WHERE kod = $1"), Sor2Szuro, {ed.KeresettKod});
+    if (ed.KeresettKod != 0) Sor2Szuro = tetelSor2(m_dm, ed.KeresettKod);
     ed.KivalasztoMod = true;
     exec();
     ed.KivalasztoMod = false;

@@ -180,7 +180,7 @@ void TTetel_Kepek_DlgForm::allapot()
 void TTetel_Kepek_DlgForm::requireRight(const char* op) const
 {
     if (TetelJog(*m_conn, op)) return;
-    platform::ui::showMessage(langText(QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")));
+    platform::ui::showMessage(langText(m_dm, QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")));
     throw platform::db::SilentAbort();
 }
 
@@ -244,11 +244,11 @@ void TTetel_Kepek_DlgForm::done(int result)
 {
     TZQuery& q = *Tetel_KepekZQuery;
     if (result != Accepted && editing(q)) {
-        const QString text = langText(QStringLiteral("TranzakcioMegszakitas?"),
+        const QString text = langText(m_dm, QStringLiteral("TranzakcioMegszakitas?"),
                                       QStringLiteral("Az ablak bezárása a jelenlegi tranzakció megszakításával fog járni.\n"
                                                      "Jóváhagyja a tranzakció megszakítását?"));
         const QString caption
-            = langText(QStringLiteral("TranzakcioMegszakitas?_cim"), QStringLiteral("Folyamatban lévő tranzakció"));
+            = langText(m_dm, QStringLiteral("TranzakcioMegszakitas?_cim"), QStringLiteral("Folyamatban lévő tranzakció"));
         bool yes = false;
         platform::ui::runAction([&] { yes = platform::ui::askQuestion(text, caption) == DialogButton::Yes; });
         if (!yes) return;

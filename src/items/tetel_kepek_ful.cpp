@@ -82,7 +82,7 @@ TetelKepekFul::TetelKepekFul(TDM& dm, QWidget* tab, QTabWidget* pages, TZQuery& 
     ev.beforeDelete = [this](Dataset& ds) {
         if (ds.isEmpty() || !TetelJog(m_conn, "d")) throw platform::db::SilentAbort();
         if (platform::ui::askQuestion(
-                fajta::langText(QStringLiteral("torolheto?"), QStringLiteral("Törölhető a kijelölt tétel?")))
+                fajta::langText(m_dm, QStringLiteral("torolheto?"), QStringLiteral("Törölhető a kijelölt tétel?")))
             != DialogButton::Yes)
             throw platform::db::SilentAbort();
     };

@@ -59,25 +59,7 @@ SzurtListaProfil tetelListaProfil(const TetelBeallitasok& b)
     p.title = QStringLiteral("Tétel lista");
     p.sorokSzama = 53;
     p.fekvo = true;
-    p.fej = {
-        QStringLiteral("SELECT tetel.*, mennyisegi_egyseg.lang_0000040e as mennyisegi_egyseg_nev, (SELECT nev FROM "
-                       "partner WHERE partner.kod = tetel.jellemzo_beszallito) as jellemzo_beszallito_neve,"),
-        QStringLiteral("  fajta1.lang_0000040e as fajta1_nev, fajta2.lang_0000040e as fajta2_nev, fajta3.lang_0000040e "
-                       "as fajta3_nev, fajta4.lang_0000040e as fajta4_nev, fajta5.lang_0000040e as fajta5_nev, "
-                       "fajta6.lang_0000040e as fajta6_nev,"),
-        QStringLiteral("  tetel_egysegar.egysegar, tetel_egysegar.egysegar_brutto, (SELECT szabad FROM tetel_raktar "
-                       "WHERE raktar_kod = :rkod AND tetel_kod = tetel.kod LIMIT 1) as keszlet, (SELECT szabad FROM "
-                       "tetel_raktar WHERE raktar_kod = :rkod2 AND tetel_kod = tetel.kod LIMIT 1) as keszlet2, (SELECT "
-                       "hiany_megjegyzes FROM tetel_raktar WHERE raktar_kod = :rkod AND tetel_kod = tetel.kod LIMIT 1) "
-                       "as hiany_megjegyzes"),
-        QStringLiteral("   FROM tetel, mennyisegi_egyseg, tetel_fajtak fajta1, tetel_fajtak fajta2, tetel_fajtak fajta3, "
-                       "tetel_fajtak fajta4, tetel_fajtak fajta5, tetel_fajtak fajta6, tetel_egysegar"),
-        QStringLiteral("  WHERE tetel.mennyisegi_egyseg = mennyisegi_egyseg.kod"),
-        QStringLiteral("  and tetel.fajta1 = fajta1.kod   and tetel.fajta4 = fajta4.kod"),
-        QStringLiteral("  and tetel.fajta2 = fajta2.kod   and tetel.fajta5 = fajta5.kod"),
-        QStringLiteral("  and tetel.fajta3 = fajta3.kod   and tetel.fajta6 = fajta6.kod"),
-        QStringLiteral("  and tetel.kod = tetel_egysegar.tetel_kod"),
-        QStringLiteral("  and tetel_egysegar.egysegar_kod = :egysegar_kod")};
+    p.fej = tetelListaNyomtatasFej();
     const QString ar = QStringLiteral("###,###,###,##0.00");
     const auto& f = b.fajtaNevek;
     p.oszlopok = {{1, QStringLiteral("Név"), QStringLiteral("lang_0000040e"), {}},
@@ -161,19 +143,7 @@ void buildTetelListaNyomtatas(const TetelListaSzurok& sz, SzurtLista& lista)
     if (sz.hiany) {
         // Items marked short in the date range with no receipt since the mark.
         const bool raktar = sz.RaktarSzuroKod != 0;
-        lista.setLine(
-            sHiany,
-            QStringLiteral("    and (tetel.kod in (SELECT tetel_raktar.tetel_kod FROM tetel_raktar LEFT JOIN (SELECT "
-                           "raktar_mozgas.tetel_kod, MAX(raktar_mozgas_fej.datum) as datum FROM raktar_mozgas INNER "
-                           "JOIN raktar_mozgas_fej ON raktar_mozgas_fej.kod = raktar_mozgas.fej_kod")
-                + (raktar ? QStringLiteral(" WHERE (raktar_mozgas_fej.cel_raktar_kod = :hiany_raktar)")
-                          : QStringLiteral(" WHERE (raktar_mozgas_fej.cel_raktar_kod <> 0)"))
-                + QStringLiteral(" GROUP BY raktar_mozgas.tetel_kod ) max_dat ON max_dat.tetel_kod = "
-                                 "tetel_raktar.tetel_kod WHERE (not(tetel_raktar.hiany is null)) AND ((max_dat.datum < "
-                                 "tetel_raktar.hiany) or (max_dat.datum is null)) AND (hiany >= :hiany_tol) AND "
-                                 "(hiany <= :hiany_ig)")
-                + (raktar ? QStringLiteral(" AND tetel_raktar.raktar_kod = :hiany_raktar") : QString())
-                + QStringLiteral(" order by tetel_kod) )"));
+        lista.setLine(sHiany, tetelListaHianySor(raktar));
         lista.setParam(QStringLiteral("hiany_tol"), sz.hianyTol);
         lista.setParam(QStringLiteral("hiany_ig"), sz.hianyIg);
         if (raktar) lista.setParam(QStringLiteral("hiany_raktar"), sz.RaktarSzuroKod);
@@ -182,10 +152,7 @@ void buildTetelListaNyomtatas(const TetelListaSzurok& sz, SzurtLista& lista)
         // Services, intermediated services, non-stock products and shipping
         // pass whatever their stock; an item without a stock row has none.
         const bool raktarral = sz.KeszletRaktarKod != 0 && (sz.keszletMod == 2 || sz.keszletMod == 4);
-        const QString keszlet = raktarral
-            ? QStringLiteral("coalesce((SELECT szabad FROM tetel_raktar WHERE tetel_kod = tetel.kod and raktar_kod = "
-                             ":keszlet_raktar), 0)")
-            : QStringLiteral("coalesce((SELECT SUM(szabad) FROM tetel_raktar WHERE tetel_kod = tetel.kod), 0)");
+        const QString keszlet = tetelListaKeszlet(raktarral);
         const QString nemKeszlet = QStringLiteral(" OR (tetel.tetel_tipus in (0,7,8,9)) )");
         if (sz.keszletMod == 1 || sz.keszletMod == 2)
             lista.setLine(sKeszlet, QStringLiteral("  and ( (") + keszlet + QStringLiteral(" > 0)") + nemKeszlet);
@@ -239,19 +206,6 @@ void buildTetelListaNyomtatas(const TetelListaSzurok& sz, SzurtLista& lista)
         for (const QString& n : sz.fajtaNev) nevek << n;
         lista.addSzuro(QStringLiteral("Fajta: ") + nevek.join(QStringLiteral(", ")));
     }
-}
-
-int tetelListaAlapRaktar(TDM& dm)
-{
-    const auto r = dm.ZConnection.exec(
-        QStringLiteral("SELECT coalesce(s.kizarolagos_raktar_kod, 0) FROM _setup s WHERE s.userid = $1 "
-                       "AND EXISTS (SELECT 1 FROM raktar_nevek r WHERE r.kod = s.kizarolagos_raktar_kod) "
-                       "AND coalesce(s.kizarolagos_raktar_kod, 0) <> 0 ORDER BY s.kod LIMIT 1"),
-        {IniFunct::MainTable.UserId});
-    if (r.rowCount() > 0) return int(r.asInteger(0, 0));
-    const auto a = dm.ZConnection.exec(
-        QStringLiteral("SELECT kod FROM raktar_nevek WHERE hasznalatban = 1 ORDER BY kod LIMIT 1"));
-    return a.rowCount() > 0 ? int(a.asInteger(0, 0)) : 0;
 }
 
 } // namespace items

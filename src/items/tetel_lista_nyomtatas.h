@@ -65,8 +65,4 @@ SzurtListaProfil tetelListaProfil(const TetelBeallitasok& b);
 // Fills lines 10 to 40, the parameters, the subtitle and the filter line.
 void buildTetelListaNyomtatas(const TetelListaSzurok& sz, SzurtLista& lista);
 
-// The default warehouse of the list: the user's exclusive warehouse when it
-// exists, else the lowest-coded active one (0: none).
-int tetelListaAlapRaktar(TDM& dm);
-
 } // namespace items

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "data/windows/lumaro_form.h"
-#include "items/tetel_forgalom.h"
+#include "items/rules/tetel_forgalom.h"
 
 class TDM;
 class QAction;

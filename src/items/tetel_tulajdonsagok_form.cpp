@@ -44,8 +44,8 @@ master::MasterHooks Ttetel_tulajdonsagokForm::Hooks(bool* elofordulasokTorlese)
     return h;
 }
 
-Ttetel_tulajdonsagokForm::Ttetel_tulajdonsagokForm(QWidget* parent, platform::db::Connection* conn)
-    : master::MasterForm(Profile(), Hooks(&m_elofordulasokTorlese), parent, conn)
+Ttetel_tulajdonsagokForm::Ttetel_tulajdonsagokForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : master::MasterForm(dm, Profile(), Hooks(&m_elofordulasokTorlese), parent, conn)
 {
     auto& q = editor().query();
     TulajdonsagEdit = new QLineEdit(this);

@@ -12,7 +12,7 @@ class QLineEdit;
 class Ttetel_tulajdonsagokForm : public master::MasterForm {
     Q_OBJECT
 public:
-    explicit Ttetel_tulajdonsagokForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit Ttetel_tulajdonsagokForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
     // `elofordulasokTorlese` is the flag the usage question sets for the

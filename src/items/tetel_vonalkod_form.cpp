@@ -52,7 +52,7 @@ void elotte(std::function<void(Dataset&)>& event, std::function<void(Dataset&)> 
 MasterProfile Ttetel_vonalkodForm::Profile() { return items::tetelVonalkodProfile(); }
 
 Ttetel_vonalkodForm::Ttetel_vonalkodForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : master::MasterForm(Profile(), {}, parent, conn)
+    : master::MasterForm(dm, Profile(), {}, parent, conn)
     , m_dm(dm)
 {
     master::MasterHooks& h = editor().hooks();
@@ -175,7 +175,7 @@ std::vector<master::ReportColumn> Ttetel_kizart_vonalkodokForm::EllenorzoListaOs
 }
 
 Ttetel_kizart_vonalkodokForm::Ttetel_kizart_vonalkodokForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : master::MasterForm(Profile(), Hooks(), parent, conn)
+    : master::MasterForm(dm, Profile(), Hooks(), parent, conn)
     , m_dm(dm)
 {
     m_ellenorzo = std::make_unique<TZReadOnlyQuery>(&editor().connection());
@@ -227,7 +227,7 @@ void Ttetel_kizart_vonalkodokForm::EllenorzoLista_()
     p.reportColumns = EllenorzoListaOszlopok(m_sor2Cim);
     p.rowLimit = false;
     p.filters.clear();
-    master::MasterEditor lista(p, {}, m_ellenorzo->connection());
+    master::MasterEditor lista(m_dm, p, {}, m_ellenorzo->connection());
     Report& r = lista.report();
     r.relabel(QStringLiteral("QRLabel_szuro"), QString());
     listaRiportAtad(r, *m_ellenorzo, 114);

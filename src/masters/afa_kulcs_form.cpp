@@ -81,8 +81,8 @@ void TAFAkulcsForm::attachRateRule(Dataset& query)
     });
 }
 
-TAFAkulcsForm::TAFAkulcsForm(QWidget* parent, platform::db::Connection* conn)
-    : masters::MasterWindow(Profile(), Hooks(), parent, conn)
+TAFAkulcsForm::TAFAkulcsForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : masters::MasterWindow(dm, Profile(), Hooks(), parent, conn)
 {
     Dataset& q = editor().query();
     connect(&q, &Dataset::structureChanged, this, [&q] { attachRateRule(q); });

@@ -13,7 +13,7 @@ class QToolButton;
 class TAFAkulcsForm : public masters::MasterWindow {
     Q_OBJECT
 public:
-    explicit TAFAkulcsForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TAFAkulcsForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
     static master::MasterHooks Hooks();

@@ -39,8 +39,8 @@ master::MasterHooks TBesorolasokForm::Hooks()
     return h;
 }
 
-TBesorolasokForm::TBesorolasokForm(QWidget* parent, platform::db::Connection* conn)
-    : masters::MasterWindow(Profile(), Hooks(), parent, conn)
+TBesorolasokForm::TBesorolasokForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : masters::MasterWindow(dm, Profile(), Hooks(), parent, conn)
 {
     auto& q = editor().query();
     editor().hooks().beforeOpen = [this](master::MasterEditor&, platform::db::Query& query) {

@@ -13,7 +13,7 @@ class QLineEdit;
 class TBesorolasokForm : public masters::MasterWindow {
     Q_OBJECT
 public:
-    explicit TBesorolasokForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TBesorolasokForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
     static master::MasterHooks Hooks();

@@ -67,7 +67,7 @@ master::MasterHooks TDeviza_arfolyamForm::Hooks()
 }
 
 TDeviza_arfolyamForm::TDeviza_arfolyamForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : masters::MasterWindow(Profile(), Hooks(), parent, conn)
+    : masters::MasterWindow(dm, Profile(), Hooks(), parent, conn)
     , m_dm(dm)
 {
     Dataset& q = editor().query();

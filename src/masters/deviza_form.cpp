@@ -27,8 +27,8 @@ const QStringList& TDevizaForm::KerekitesNevek()
 
 MasterProfile TDevizaForm::Profile() { return masters::devizaProfile(); }
 
-TDevizaForm::TDevizaForm(QWidget* parent, platform::db::Connection* conn)
-    : masters::MasterWindow(Profile(), {}, parent, conn)
+TDevizaForm::TDevizaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : masters::MasterWindow(dm, Profile(), {}, parent, conn)
 {
     auto& q = editor().query();
     // This list has no export.

@@ -11,7 +11,7 @@ class QLineEdit;
 class TDevizaForm : public masters::MasterWindow {
     Q_OBJECT
 public:
-    explicit TDevizaForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TDevizaForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
     // The rounding choices of document totals, as stored and as shown.

@@ -65,8 +65,8 @@ void TFizetesmodForm::attachCashOrCard(Dataset& query)
     });
 }
 
-TFizetesmodForm::TFizetesmodForm(QWidget* parent, platform::db::Connection* conn)
-    : masters::MasterWindow(Profile(), Hooks(), parent, conn)
+TFizetesmodForm::TFizetesmodForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : masters::MasterWindow(dm, Profile(), Hooks(), parent, conn)
 {
     Dataset& q = editor().query();
     connect(&q, &Dataset::structureChanged, this, [&q] { attachCashOrCard(q); });

@@ -13,7 +13,7 @@ class QToolButton;
 class TFizetesmodForm : public masters::MasterWindow {
     Q_OBJECT
 public:
-    explicit TFizetesmodForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TFizetesmodForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
     static master::MasterHooks Hooks();

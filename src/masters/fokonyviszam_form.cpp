@@ -23,8 +23,8 @@ master::MasterHooks TfokonyviszamForm::Hooks()
     return h;
 }
 
-TfokonyviszamForm::TfokonyviszamForm(QWidget* parent, platform::db::Connection* conn)
-    : masters::MasterWindow(Profile(), Hooks(), parent, conn)
+TfokonyviszamForm::TfokonyviszamForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : masters::MasterWindow(dm, Profile(), Hooks(), parent, conn)
 {
     auto& q = editor().query();
     auto line = [&](QLineEdit*& e, const char* name, const char* field, const QString& label) {

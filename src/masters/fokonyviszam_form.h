@@ -11,7 +11,7 @@ class QTimer;
 class TfokonyviszamForm : public masters::MasterWindow {
     Q_OBJECT
 public:
-    explicit TfokonyviszamForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TfokonyviszamForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
     static master::MasterHooks Hooks();

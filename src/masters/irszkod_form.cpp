@@ -32,8 +32,8 @@ master::MasterHooks TIrszkodForm::Hooks()
     return h;
 }
 
-TIrszkodForm::TIrszkodForm(QWidget* parent, platform::db::Connection* conn)
-    : masters::MasterWindow(Profile(), Hooks(), parent, conn)
+TIrszkodForm::TIrszkodForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : masters::MasterWindow(dm, Profile(), Hooks(), parent, conn)
 {
     auto& q = editor().query();
     for (QAction* a : {Ujtetel, Torles, Rogzites, Visszavonas, Export, Import}) {

@@ -13,7 +13,7 @@ class TZQuery;
 class TIrszkodForm : public masters::MasterWindow {
     Q_OBJECT
 public:
-    explicit TIrszkodForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TIrszkodForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
     static master::MasterHooks Hooks();

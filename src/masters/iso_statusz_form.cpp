@@ -24,8 +24,8 @@ master::MasterHooks TISO_statuszForm::Hooks()
     return h;
 }
 
-TISO_statuszForm::TISO_statuszForm(QWidget* parent, platform::db::Connection* conn)
-    : masters::MasterWindow(Profile(), Hooks(), parent, conn)
+TISO_statuszForm::TISO_statuszForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : masters::MasterWindow(dm, Profile(), Hooks(), parent, conn)
 {
     // This list has no export.
     PopupMenu->removeAction(Export);

@@ -11,7 +11,7 @@ class QToolButton;
 class TISO_statuszForm : public masters::MasterWindow {
     Q_OBJECT
 public:
-    explicit TISO_statuszForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TISO_statuszForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
     static master::MasterHooks Hooks();

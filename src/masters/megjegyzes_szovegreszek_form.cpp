@@ -59,8 +59,8 @@ master::MasterHooks Tmegjegyzes_szovegreszekForm::Hooks()
     return h;
 }
 
-Tmegjegyzes_szovegreszekForm::Tmegjegyzes_szovegreszekForm(QWidget* parent, platform::db::Connection* conn)
-    : masters::MasterWindow(Profile(), Hooks(), parent, conn)
+Tmegjegyzes_szovegreszekForm::Tmegjegyzes_szovegreszekForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : masters::MasterWindow(dm, Profile(), Hooks(), parent, conn)
 {
     // The store has no printed list.
     disconnect(Nyomtatas, &QAction::triggered, this, nullptr);

@@ -14,7 +14,7 @@ class QLineEdit;
 class Tmegjegyzes_szovegreszekForm : public masters::MasterWindow {
     Q_OBJECT
 public:
-    explicit Tmegjegyzes_szovegreszekForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit Tmegjegyzes_szovegreszekForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
     static master::MasterHooks Hooks();

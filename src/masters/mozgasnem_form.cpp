@@ -142,7 +142,7 @@ QString TMozgasnemForm::raktarNev(int kod) const
 }
 
 TMozgasnemForm::TMozgasnemForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : masters::MasterWindow(Profile(), {}, parent, conn)
+    : masters::MasterWindow(dm, Profile(), {}, parent, conn)
     , m_dm(dm)
 {
     editor().hooks() = hooks();

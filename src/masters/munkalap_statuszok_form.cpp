@@ -47,8 +47,8 @@ qlonglong TMunkalapStatuszokForm::szinFromColor(const QColor& color)
 
 void TMunkalapStatuszokForm::setColorChooser(ColorChooser chooser) { chooserSlot() = std::move(chooser); }
 
-TMunkalapStatuszokForm::TMunkalapStatuszokForm(QWidget* parent, platform::db::Connection* conn)
-    : masters::MasterWindow(Profile(), Hooks(), parent, conn)
+TMunkalapStatuszokForm::TMunkalapStatuszokForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : masters::MasterWindow(dm, Profile(), Hooks(), parent, conn)
 {
     Dataset& q = editor().query();
     q.events().afterScroll = [this](Dataset& ds) {

@@ -16,7 +16,7 @@ class TMunkalapStatuszokForm : public masters::MasterWindow {
     Q_OBJECT
 public:
     // Made before the database is reached: the constructor reads nothing.
-    explicit TMunkalapStatuszokForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TMunkalapStatuszokForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
     static master::MasterHooks Hooks();

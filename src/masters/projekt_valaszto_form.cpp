@@ -21,8 +21,8 @@ master::MasterHooks TProjektValasztoForm::Hooks()
     return h;
 }
 
-TProjektValasztoForm::TProjektValasztoForm(QWidget* parent, platform::db::Connection* conn)
-    : masters::MasterWindow(Profile(), Hooks(), parent, conn)
+TProjektValasztoForm::TProjektValasztoForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : masters::MasterWindow(dm, Profile(), Hooks(), parent, conn)
 {
     editor().hooks().beforeOpen = [this](master::MasterEditor&, platform::db::Query& q) {
         if (PartnerSzuro != 0) {

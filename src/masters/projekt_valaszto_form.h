@@ -9,7 +9,7 @@
 class TProjektValasztoForm : public masters::MasterWindow {
     Q_OBJECT
 public:
-    explicit TProjektValasztoForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TProjektValasztoForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
     static master::MasterHooks Hooks();

@@ -133,7 +133,7 @@ master::MasterHooks Traktar_nevekForm::hooks()
 }
 
 Traktar_nevekForm::Traktar_nevekForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : masters::MasterWindow(Profile(), {}, parent, conn)
+    : masters::MasterWindow(dm, Profile(), {}, parent, conn)
     , m_dm(dm)
 {
     editor().hooks() = hooks();

@@ -76,7 +76,7 @@ void TszallitasmodForm::pageRow(QWidget* page, const QString& label, QWidget* co
 }
 
 TszallitasmodForm::TszallitasmodForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : masters::MasterWindow(Profile(), Hooks(dm), parent, conn)
+    : masters::MasterWindow(dm, Profile(), Hooks(dm), parent, conn)
     , m_dm(dm)
 {
     Dataset& q = editor().query();

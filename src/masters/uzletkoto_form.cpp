@@ -63,7 +63,7 @@ void TUzletkotoForm::attachAddressCompletion(Dataset& query, TDM& dm)
 }
 
 TUzletkotoForm::TUzletkotoForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : masters::MasterWindow(Profile(), Hooks(dm), parent, conn)
+    : masters::MasterWindow(dm, Profile(), Hooks(dm), parent, conn)
 {
     Dataset& q = editor().query();
     connect(&q, &Dataset::structureChanged, this, [&q, &dm] { attachAddressCompletion(q, dm); });

@@ -66,7 +66,7 @@ master::MasterHooks TKedvezmenyForm::Hooks(TDM& dm, TKedvezmenyForm* form)
 }
 
 TKedvezmenyForm::TKedvezmenyForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : master::MasterForm(Profile(), Hooks(dm, this), parent, conn)
+    : master::MasterForm(dm, Profile(), Hooks(dm, this), parent, conn)
     , m_dm(dm)
 {
     Dataset& q = editor().query();

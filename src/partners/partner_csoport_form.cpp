@@ -56,7 +56,7 @@ master::MasterHooks TPartner_csoportForm::Hooks(TPartner_csoportForm* form)
 }
 
 TPartner_csoportForm::TPartner_csoportForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : master::MasterForm(Profile(), Hooks(this), parent, conn)
+    : master::MasterForm(dm, Profile(), Hooks(this), parent, conn)
     , m_dm(dm)
 {
     master::MasterEditor& ed = editor();
@@ -100,7 +100,7 @@ TPartner_csoportForm::TPartner_csoportForm(TDM& dm, QWidget* parent, platform::d
     connect(SablonButton, &QToolButton::clicked, this, guarded([this] { Sablnok(); }));
     rl->addWidget(SablonButton, 0, Qt::AlignLeft);
     Tabs->addTab(rulePage, QStringLiteral("Fajta csoport szerinti kedvezmény"));
-    Items = new ItemPriceTab(c, Tabs);
+    Items = new ItemPriceTab(dm, c, Tabs);
     Tabs->addTab(Items, QStringLiteral("Tételre vonatkozó egyedi ár"));
 
     auto* textPage = new QWidget(Tabs);

@@ -54,8 +54,8 @@ master::MasterHooks Tpartner_csoport_tetel_kampanyForm::Hooks(Tpartner_csoport_t
     return h;
 }
 
-Tpartner_csoport_tetel_kampanyForm::Tpartner_csoport_tetel_kampanyForm(QWidget* parent, platform::db::Connection* conn)
-    : master::MasterForm(Profile(), Hooks(this), parent, conn)
+Tpartner_csoport_tetel_kampanyForm::Tpartner_csoport_tetel_kampanyForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : master::MasterForm(dm, Profile(), Hooks(this), parent, conn)
 {
     master::MasterEditor& ed = editor();
     Dataset& q = ed.query();

@@ -22,7 +22,7 @@ namespace partners {
 class Tpartner_csoport_tetel_kampanyForm : public master::MasterForm {
     Q_OBJECT
 public:
-    explicit Tpartner_csoport_tetel_kampanyForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit Tpartner_csoport_tetel_kampanyForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
     static master::MasterHooks Hooks(Tpartner_csoport_tetel_kampanyForm* form);

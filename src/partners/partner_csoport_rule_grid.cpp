@@ -47,9 +47,7 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
     {
         auto* combo = new QComboBox(parent);
-        const platform::db::Result r
-            = m_conn.exec(QStringLiteral("SELECT kod, lang_0000040e FROM egysegarak ORDER BY lang_0000040e"));
-        for (int i = 0; i < r.rowCount(); ++i) combo->addItem(r.asString(i, 1), int(r.asInteger(i, 0)));
+        for (const auto& [kod, nev] : csoport::PriceKinds(m_conn)) combo->addItem(nev, kod);
         return combo;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
@@ -96,20 +94,7 @@ RuleGrid::RuleGrid(csoport::RuleTable table, TDM& dm, platform::db::Connection& 
 {
     m_query = new TZQuery(&conn, this);
     m_query->setName(QStringLiteral("partner_csoport_egysegarakZQuery"));
-    QStringList sql;
-    if (table == csoport::RuleTable::Group) {
-        sql << QStringLiteral("select (SELECT lang_0000040e FROM tetel_fajtak WHERE kod = pcse.fajta1) as fajta1_n,");
-        for (int i = 2; i <= 6; ++i)
-            sql << QStringLiteral("       (SELECT lang_0000040e FROM tetel_fajtak WHERE kod = pcse.fajta%1) as fajta%1_n,")
-                       .arg(i);
-        sql << QStringLiteral("       pcse.*") << QStringLiteral("  from partner_csoport_egysegarak pcse")
-            << QStringLiteral("  where partner_csoport_kod = :kod") << QString()
-            << QStringLiteral("  ORDER BY 1,2,3,4,5,6");
-    } else {
-        sql << QStringLiteral("select *") << QStringLiteral("  from partner_csoport_egysegarak_sablon")
-            << QStringLiteral("  where partner_csoport_kod = :kod") << QStringLiteral("  order by kod");
-    }
-    m_query->sql().setLines(sql);
+    m_query->sql().setLines(csoport::RuleGridSql(table));
     m_query->setUpdateTable(csoport::RuleTableName(table));
     m_query->setKeyFields({QStringLiteral("kod")});
     for (int i = 1; i <= 6; ++i)
@@ -124,10 +109,8 @@ RuleGrid::RuleGrid(csoport::RuleTable table, TDM& dm, platform::db::Connection& 
     QStringList titles;
     for (int i = 1; i <= 6; ++i) titles << QStringLiteral("fajta %1").arg(i);
     if (table == csoport::RuleTable::Group) {
-        const platform::db::Result r = conn.exec(QStringLiteral(
-            "SELECT fajta1_nev, fajta2_nev, fajta3_nev, fajta4_nev, fajta5_nev, fajta6_nev FROM _setup_main LIMIT 1"));
-        if (r.rowCount() > 0)
-            for (int i = 0; i < 6; ++i) titles[i] = r.asString(0, i);
+        const QStringList names = csoport::CategoryLevelNames(conn);
+        for (int i = 0; i < int(names.size()); ++i) titles[i] = names[i];
     }
     const auto levelTitle = [&titles](int level) { return titles.value(level - 1); };
     for (int i = 1; i <= 3; ++i) cols.push_back(GridCol(fajtaField(i) + QStringLiteral("_nev"), levelTitle(i), 130, pos++));

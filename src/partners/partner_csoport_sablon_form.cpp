@@ -22,7 +22,7 @@ namespace partners {
 master::MasterProfile TPartner_csoport_sablonForm::Profile() { return partners::partnerCsoportSablonProfile(); }
 
 TPartner_csoport_sablonForm::TPartner_csoport_sablonForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : master::MasterForm(Profile(), {}, parent, conn)
+    : master::MasterForm(dm, Profile(), {}, parent, conn)
     , m_dm(dm)
 {
     Dataset& q = editor().query();

@@ -47,9 +47,9 @@ QString shownDecimal(const Decimal& d)
     return t;
 }
 
-QString shown(const platform::db::Result& r, const QString& col)
+QString shown(const QVariant& v)
 {
-    return r.isNull(0, col) ? QString() : shownDecimal(r.asDecimal(0, col));
+    return v.isNull() ? QString() : shownDecimal(v.value<Decimal>());
 }
 
 } // namespace
@@ -60,9 +60,10 @@ bool& TPartner_csoport_tetel_karbantartoForm::BruttoMod()
     return brutto;
 }
 
-TPartner_csoport_tetel_karbantartoForm::TPartner_csoport_tetel_karbantartoForm(platform::db::Connection& conn,
+TPartner_csoport_tetel_karbantartoForm::TPartner_csoport_tetel_karbantartoForm(TDM& dm, platform::db::Connection& conn,
                                                                                QWidget* parent)
     : LumaroForm(parent)
+    , m_dm(dm)
     , m_conn(conn)
 {
     setObjectName(QStringLiteral("Partner_csoport_tetel_karbantartoForm"));
@@ -143,19 +144,16 @@ void TPartner_csoport_tetel_karbantartoForm::showPriceEdit()
 void TPartner_csoport_tetel_karbantartoForm::loadCampaigns(int current)
 {
     DBLookupComboBox_kampanynev->clear();
-    const platform::db::Result r = m_conn.exec(QStringLiteral("select kod, nev from partner_csoport_tetel_kampany order BY nev"));
-    for (int i = 0; i < r.rowCount(); ++i) DBLookupComboBox_kampanynev->addItem(r.asString(i, 1), int(r.asInteger(i, 0)));
+    for (const auto& [kod, nev] : csoport::Campaigns(m_conn)) DBLookupComboBox_kampanynev->addItem(nev, kod);
     DBLookupComboBox_kampanynev->setCurrentIndex(DBLookupComboBox_kampanynev->findData(current));
 }
 
 void TPartner_csoport_tetel_karbantartoForm::setTetel(int tetelKod)
 {
     m_tetelKod = tetelKod;
-    const platform::db::Result r = m_conn.exec(
-        QStringLiteral("SELECT CAST(lang_0000040e||' | '||sor2||' | '||sor3 AS varchar(250)), afa_kulcs FROM tetel WHERE kod = $1"),
-        {tetelKod});
-    TermekEdit->setText(r.rowCount() ? r.asString(0, 0) : QString());
-    TetelAfaKulcs = r.rowCount() && !r.isNull(0, 1) ? int(r.asInteger(0, 1)) : 0;
+    const csoport::PriceItem item = csoport::PriceItemOf(m_conn, tetelKod);
+    TermekEdit->setText(item.nev);
+    TetelAfaKulcs = item.afaKulcs;
 }
 
 void TPartner_csoport_tetel_karbantartoForm::Betolt()
@@ -170,19 +168,16 @@ void TPartner_csoport_tetel_karbantartoForm::Betolt()
     Mennyiseg2Edit->clear();
     int kampany = 0;
     if (ArSorKod != 0) {
-        const platform::db::Result r = m_conn.exec(
-            QStringLiteral("SELECT tetel_kod, egysegar, egysegar_brutto, mennyiseg1, mennyiseg2, kampany_kod"
-                           "  FROM partner_csoport_tetel WHERE partner_csoport_kod = $1 AND kod = $2"),
-            {CsoportKod, ArSorKod});
-        if (r.rowCount()) {
-            setTetel(int(r.asInteger(0, QStringLiteral("tetel_kod"))));
-            m_nettoNull = r.isNull(0, QStringLiteral("egysegar"));
-            m_netto = r.asDecimal(0, QStringLiteral("egysegar"));
-            m_bruttoNull = r.isNull(0, QStringLiteral("egysegar_brutto"));
-            m_brutto = r.asDecimal(0, QStringLiteral("egysegar_brutto"));
-            Mennyiseg1Edit->setText(shown(r, QStringLiteral("mennyiseg1")));
-            Mennyiseg2Edit->setText(shown(r, QStringLiteral("mennyiseg2")));
-            kampany = int(r.asInteger(0, QStringLiteral("kampany_kod")));
+        const csoport::ItemPriceLine line = csoport::ReadItemPriceLine(m_conn, CsoportKod, ArSorKod);
+        if (line.found) {
+            setTetel(line.tetelKod);
+            m_nettoNull = line.egysegar.isNull();
+            m_netto = m_nettoNull ? Decimal() : line.egysegar.value<Decimal>();
+            m_bruttoNull = line.egysegarBrutto.isNull();
+            m_brutto = m_bruttoNull ? Decimal() : line.egysegarBrutto.value<Decimal>();
+            Mennyiseg1Edit->setText(shown(line.mennyiseg1));
+            Mennyiseg2Edit->setText(shown(line.mennyiseg2));
+            kampany = line.kampanyKod;
         }
     } else {
         setTetel(0);
@@ -253,7 +248,7 @@ void TPartner_csoport_tetel_karbantartoForm::Rogzites()
         brutto = ar;
         if (!ar.isNull()) {
             TAFAInfo afa;
-            TDM::instance().GetAFAInfo(TetelAfaKulcs, QString(), afa);
+            m_dm.GetAFAInfo(TetelAfaKulcs, QString(), afa);
             netto = QVariant::fromValue(csoport::NetFromGross(ar.value<Decimal>(), afa.afakulcs, 4));
         }
     } else {
@@ -261,19 +256,14 @@ void TPartner_csoport_tetel_karbantartoForm::Rogzites()
     }
     // A changed price is a change of the group's prices: it needs the right.
     csoport::RequireRight(m_conn, ArSorKod == 0 ? csoport::Jog::Insert : csoport::Jog::Edit);
-    const QVariant tetel = m_tetelKod;
-    if (ArSorKod == 0) {
-        const platform::db::Result r = m_conn.exec(
-            QStringLiteral("INSERT INTO partner_csoport_tetel (partner_csoport_kod, tetel_kod, egysegar, egysegar_brutto,"
-                           " mennyiseg1, mennyiseg2, kampany_kod) VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING kod"),
-            {CsoportKod, tetel, netto, brutto, m1, m2, kampany});
-        ArSorKod = int(r.asInteger(0, 0));
-    } else {
-        m_conn.exec(QStringLiteral("UPDATE partner_csoport_tetel SET tetel_kod = $1, egysegar = $2, egysegar_brutto = $3,"
-                                   " mennyiseg1 = $4, mennyiseg2 = $5, kampany_kod = $6"
-                                   " WHERE kod = $7 AND partner_csoport_kod = $8"),
-                    {tetel, netto, brutto, m1, m2, kampany, ArSorKod, CsoportKod});
-    }
+    csoport::ItemPriceLine line;
+    line.tetelKod = m_tetelKod;
+    line.egysegar = netto;
+    line.egysegarBrutto = brutto;
+    line.mennyiseg1 = m1;
+    line.mennyiseg2 = m2;
+    line.kampanyKod = kampany.toInt();
+    ArSorKod = csoport::WriteItemPriceLine(m_conn, CsoportKod, ArSorKod, line);
     RogzitettTetelKod = m_tetelKod;
     accept();
 }

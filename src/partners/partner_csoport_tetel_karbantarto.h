@@ -15,6 +15,8 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
+class TDM;
+
 namespace platform::db {
 class Connection;
 }
@@ -24,7 +26,7 @@ namespace partners {
 class TPartner_csoport_tetel_karbantartoForm : public LumaroForm {
     Q_OBJECT
 public:
-    explicit TPartner_csoport_tetel_karbantartoForm(platform::db::Connection& conn, QWidget* parent = nullptr);
+    TPartner_csoport_tetel_karbantartoForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
 
     int CsoportKod = 0;
     int ArSorKod = 0;
@@ -66,6 +68,7 @@ protected:
 private:
     void loadCampaigns(int current);
     void showPriceEdit();
+    TDM& m_dm;
     platform::db::Connection& m_conn;
     int m_tetelKod = 0;
     platform::Decimal m_netto;

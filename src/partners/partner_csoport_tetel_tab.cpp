@@ -27,8 +27,9 @@ using platform::ui::runAction;
 
 namespace partners {
 
-ItemPriceTab::ItemPriceTab(platform::db::Connection& conn, QWidget* parent)
+ItemPriceTab::ItemPriceTab(TDM& dm, platform::db::Connection& conn, QWidget* parent)
     : QWidget(parent)
+    , m_dm(dm)
     , m_conn(conn)
 {
     m_query = new TZQuery(&conn, this);
@@ -143,7 +144,7 @@ void ItemPriceTab::close()
 void ItemPriceTab::openEditor(int arSorKod)
 {
     if (m_csoport == 0) return;
-    TPartner_csoport_tetel_karbantartoForm editor(m_conn, window());
+    TPartner_csoport_tetel_karbantartoForm editor(m_dm, m_conn, window());
     editor.CsoportKod = m_csoport;
     editor.ArSorKod = arSorKod;
     if (editor.exec() != QDialog::Accepted) return;
@@ -179,9 +180,7 @@ void ItemPriceTab::KeresesValtas()
 
 void ItemPriceTab::showCampaignName()
 {
-    const platform::db::Result r = m_conn.exec(
-        QStringLiteral("SELECT nev FROM partner_csoport_tetel_kampany WHERE kod = $1"), {KampanySzuroKod});
-    Edit_kampany_szuro->setText(r.rowCount() ? r.asString(0, 0) : QString());
+    Edit_kampany_szuro->setText(csoport::CampaignName(m_conn, KampanySzuroKod));
 }
 
 void ItemPriceTab::KampanySzuroValasztas()

@@ -18,6 +18,8 @@ class QTableView;
 class QToolButton;
 class TZQuery;
 
+class TDM;
+
 namespace platform::db {
 class Connection;
 }
@@ -30,7 +32,7 @@ namespace partners {
 class ItemPriceTab : public QWidget {
     Q_OBJECT
 public:
-    ItemPriceTab(platform::db::Connection& conn, QWidget* parent = nullptr);
+    ItemPriceTab(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
 
     // Reopens the lines of `csoportKod` (Frissit_tetel).
     void setGroup(int csoportKod);
@@ -71,6 +73,7 @@ protected:
 private:
     void openEditor(int arSorKod);
     void showCampaignName();
+    TDM& m_dm;
     platform::db::Connection& m_conn;
     TZQuery* m_query = nullptr;
     platform::ui::DatasetModel* m_model = nullptr;

@@ -28,6 +28,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_themes.h"
 #include "data/pick_reference.h"
+#include "partners/rules/partner_data.h"
 #include "partners/rules/partner_save.h"
 #include "partners/partner_sheet.h"
 #include "partners/partner_sublist.h"
@@ -65,7 +66,7 @@ QString rowField(PartnerLookupTable t)
 } // namespace
 
 TPartnerForm::TPartnerForm(TDM& dm, QWidget* parent)
-    : master::MasterForm(PartnerList::Profile(), {}, parent, &dm.ZConnection)
+    : master::MasterForm(dm, PartnerList::Profile(), {}, parent, &dm.ZConnection)
     , m_dm(dm)
     , m_list(dm, editor())
     , KivalasztoMod(m_list.KivalasztoMod)
@@ -625,9 +626,7 @@ void TPartnerForm::FormShow()
     auto setting = [this](const char* column) {
         QString v;
         runAction([&] {
-            m_dm.GetSQLResult(QStringLiteral("SELECT ") + QString::fromLatin1(column)
-                                  + QStringLiteral(" FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
-                              v, {IniFunct::MainTable.UserId});
+            v = userSettingText(m_dm, column);
         });
         return v.trimmed() == QLatin1String("1");
     };

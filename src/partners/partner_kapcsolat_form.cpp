@@ -61,7 +61,7 @@ QString kapcsolatTipusSzoveg(int tipus)
 master::MasterProfile Tpartner_kapcsolatForm::Profile() { return partners::partnerKapcsolatProfile(); }
 
 Tpartner_kapcsolatForm::Tpartner_kapcsolatForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : masters::MasterWindow(Profile(), {}, parent, conn)
+    : masters::MasterWindow(dm, Profile(), {}, parent, conn)
     , m_dm(dm)
 {
     master::MasterHooks& h = editor().hooks();

@@ -16,7 +16,7 @@ master::MasterProfile PartnerList::Profile() { return partners::partnerListProfi
 PartnerList::PartnerList(TDM& dm, QObject* parent)
     : QObject(parent)
     , m_dm(dm)
-    , m_ownEditor(std::make_unique<master::MasterEditor>(Profile(), master::MasterHooks{}, &dm.ZConnection))
+    , m_ownEditor(std::make_unique<master::MasterEditor>(dm, Profile(), master::MasterHooks{}, &dm.ZConnection))
     , m_editor(m_ownEditor.get())
 {
     installHooks();

@@ -349,14 +349,7 @@ void TPartnerForm::buildSheet()
             g->setModel(model);
             h->addWidget(g, 1);
         };
-        const QString fizmodText = QStringLiteral(
-            "CASE WHEN k.kotott_fizetesmod = 1 THEN (SELECT z.lang_0000040e FROM fizetesmod z WHERE z.kod = k.fizetesmod)"
-            " ELSE '' END AS kot_fizetesmod_szoveg");
-        grid(DBGrid_partner_kedvezmeny, m_partnerKedvezmeny, "DBGrid_partner_kedvezmeny",
-             {QStringLiteral("select pk.kod, pk.partner_kod, pk.kedvezmeny_kod, k.lang_0000040e, k.kedvezmeny, ")
-                  + fizmodText,
-              QStringLiteral("  from partner_kedvezmeny pk join kedvezmeny k on k.kod = pk.kedvezmeny_kod"),
-              QStringLiteral("  where pk.Partner_kod = :Partner_kod"), QStringLiteral("  order by pk.kod")});
+        grid(DBGrid_partner_kedvezmeny, m_partnerKedvezmeny, "DBGrid_partner_kedvezmeny", partnerKedvezmenyekSql());
         auto* buttons = new QVBoxLayout;
         h->addLayout(buttons);
         auto button = [&](QToolButton*& b, const char* name, const char* label, std::function<void()> fn) {
@@ -366,13 +359,7 @@ void TPartnerForm::buildSheet()
             connect(b, &QToolButton::clicked, this, guarded(std::move(fn)));
             buttons->addWidget(b);
         };
-        grid(DBGrid_kedvezmeny, m_kedvezmeny, "DBGrid_kedvezmeny",
-             {QStringLiteral("select k.kod, k.lang_0000040e, k.kedvezmeny, k.kotott_fizetesmod, k.fizetesmod, ")
-                  + fizmodText,
-              QStringLiteral("  from kedvezmeny k"), QStringLiteral("  left outer"),
-              QStringLiteral("  join partner_kedvezmeny"), QStringLiteral("  on k.kod = partner_kedvezmeny.Kedvezmeny_kod"),
-              QStringLiteral("  and partner_kedvezmeny.Partner_kod = :Partner_kod"),
-              QStringLiteral("  where partner_kedvezmeny.kod is null"), QStringLiteral("  order by k.kod")});
+        grid(DBGrid_kedvezmeny, m_kedvezmeny, "DBGrid_kedvezmeny", szabadKedvezmenyekSql());
         auto partnerKod = [this] {
             auto& row = editor().query();
             return row.isActive() && !row.isEmpty() && !editor().isInserting() ? sheetRowText(row, "kod").toInt() : 0;
@@ -753,10 +740,8 @@ void TPartnerForm::pickGroup()
     request.KeresettKod = sheetRowText(row, "partner_csoport_kod").toInt();
     request.presets.insert(QStringLiteral("KezdoKod"), request.KeresettKod);
     // Many groups: the picker starts at the current group's first letter.
-    QString count;
-    m_dm.GetSQLResult(QStringLiteral("SELECT count(*) FROM partner_csoport"), count);
     QString szuro;
-    if (count.toInt() >= 41 && request.KeresettKod != 0) {
+    if (partnerCsoportokSzama(m_dm) >= 41 && request.KeresettKod != 0) {
         TPartnerCsoportInfo info;
         m_dm.GetPartnerCsoportInfo(request.KeresettKod, info);
         szuro = info.nev.left(1);
@@ -833,10 +818,7 @@ void TPartnerForm::sheetBlink()
 void TPartnerForm::applyOwnerVariants()
 {
     QString owner;
-    runAction([&] {
-        m_dm.GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"), owner);
-    });
-    owner = owner.trimmed();
+    runAction([&] { owner = ownerTaxNumber(m_dm.ZConnection); });
     m_saveRules->ownerTaxNumber = owner;
     const owners::OwnerSwitches& sw = owners::ownerSwitches(owner);
     Panel_kelmarion->setVisible(sw.partnerKelmarionType);

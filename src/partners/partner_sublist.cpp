@@ -48,21 +48,6 @@ std::vector<SubListColumn> listColumnsOf(SubRowKind kind)
             {"bankszamla", "Bankszámla sz.:"}, {"swift", "SWIFT kód:"}, {"iban", "IBAN:"}};
 }
 
-QStringList listStatement(SubRowKind kind)
-{
-    switch (kind) {
-    case SubRowKind::Cim:
-        return {QStringLiteral("select *"), QStringLiteral("  from partner_cimtar"),
-                QStringLiteral("  where Partner_kod = :Partner_kod"), QStringLiteral("  order by Cim_tipus, kod")};
-    case SubRowKind::Kapcsolat:
-        return {QStringLiteral("select *"), QStringLiteral("  from partner_emailtar"),
-                QStringLiteral("  where Partner_kod = :Partner_kod"), QStringLiteral("  order by nev, kod")};
-    case SubRowKind::Bank: break;
-    }
-    return {QStringLiteral("select *"), QStringLiteral("  from partner_bank"),
-            QStringLiteral("  where Partner_kod = :Partner_kod"), QStringLiteral("  order by kod")};
-}
-
 } // namespace
 
 PartnerSubList::PartnerSubList(SubRowKind kind, TDM& dm, PartnerSubRows& rows, QWidget* parent)
@@ -72,7 +57,7 @@ PartnerSubList::PartnerSubList(SubRowKind kind, TDM& dm, PartnerSubRows& rows, Q
     , m_rows(rows)
     , m_query(std::make_unique<platform::db::ReadOnlyQuery>(&dm.ZConnection))
 {
-    m_query->sql().setLines(listStatement(kind));
+    m_query->sql().setLines(subRowListSql(kind));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     auto* top = new QHBoxLayout;

@@ -24,6 +24,7 @@
 #include "platform/ui/dialog_service.h"
 #include "shell/menu_form.h"
 #include "shell/menu_rights.h"
+#include "shell/rules/heartbeat_reads.h"
 #include "shell/window_registry.h"
 
 namespace shell {
@@ -31,34 +32,6 @@ namespace shell {
 namespace {
 
 IniFunct::TMainTable& hbMain() { return IniFunct::MainTable; }
-
-const QString kPendingPicking = QStringLiteral(
-    "SELECT count(*) FROM raktar_mozgas_fej WHERE (sztornozo_bizonylat_kod = 0) AND (sztornozott_bizonylat_kod = 0) "
-    "AND (raktar_mozgas_fej.bizonylat_fajta > $1::int)");
-
-// The picking documents ready on the shelf-managed warehouse: every stock
-// line fully covered by its shelf rows.
-const QStringList kReadyPickings = {
-    QStringLiteral("SELECT rmf.kod"),
-    QStringLiteral("FROM raktar_mozgas_fej rmf"),
-    QStringLiteral("INNER JOIN raktar_mozgas rm ON rm.fej_kod = rmf.kod"),
-    QStringLiteral("WHERE (rmf.sztornozo_bizonylat_kod = 0) AND (rmf.sztornozott_bizonylat_kod = 0)"),
-    QStringLiteral("AND ("),
-    QStringLiteral("( ( rmf.bizonylat_fajta = ANY($2::int[]) )"),
-    QStringLiteral("AND (rmf.cel_raktar_kod = $1) )"),
-    QStringLiteral("OR"),
-    QStringLiteral("( ( rmf.bizonylat_fajta = ANY($3::int[]) )"),
-    QStringLiteral("AND (rmf.forras_raktar_kod = $1)"),
-    QStringLiteral("AND (rmf.rendben = 1) )"),
-    QStringLiteral(")"),
-    QStringLiteral("AND (coalesce((SELECT count(data.rmm) FROM (SELECT rm.mennyiseg as rmm, SUM(rmp.mennyiseg) as rmpm "
-                   "FROM raktar_mozgas rm, raktar_mozgas_polc rmp WHERE rm.kod = rmp.rm_kod AND rm.fej_kod = rmf.kod AND "
-                   "(rm.tetel_tipus not in (0,8,9,10,11,12)) AND (not(rmp.kod is null)) GROUP BY rm.kod) data WHERE rmm = "
-                   "rmpm),'0') = (SELECT COUNT(rm.kod) FROM raktar_mozgas rm WHERE rm.fej_kod = rmf.kod AND "
-                   "(rm.tetel_tipus not in (0,8,9,10,11,12)) ))"),
-    QString(),
-    QStringLiteral("GROUP BY rmf.kod ORDER BY rmf.kod"),
-};
 
 int hbNumber(const QString& text)
 {
@@ -164,51 +137,33 @@ void Heartbeat::steps(int interval)
     }
     m_form.DeleteInfoItemKind(3);
 
-    QString age;
-    dm.GetSQLResult(QStringLiteral("SELECT EXTRACT(EPOCH FROM(current_timestamp - comm_start))/60  FROM _currentip_nav "
-                                   "WHERE not(comm_start is null) ORDER BY comm_start DESC LIMIT 1"),
-                    age);
-    m_form.SetSenderAge(hbNumber(age));
+    m_form.SetSenderAge(hbNumber(heartbeat::SenderAgeMinutes(dm)));
 
     TZQuery* setup = dm._setupSQL();
     if (!setup || !setup->isActive()) return;
 
     if (UserSetting(dm, QStringLiteral("torzs_jog_projektek_statusz"), 0).toInt() == 1) {
-        QString n;
-        dm.GetSQLResult(QStringLiteral("SELECT COUNT(*) FROM projektek WHERE (statusz in (SELECT kod FROM "
-                                       "projekt_statusz WHERE instabil_statusz = 1))"),
-                        n);
+        const QString n = heartbeat::InstableProjects(dm);
         if (hbNumber(n) > 0)
             m_form.AddInfoItem(3, 0, QStringLiteral("Átmeneti státuszú projektek száma: ") + n + QStringLiteral("db"),
                                today);
     }
-    QString pending;
-    dm.GetSQLResult(kPendingPicking, pending, {kinds::Fajta::Komissio});
+    const QString pending = heartbeat::PendingPickings(dm);
     if (hbNumber(pending) != 0)
         m_form.AddInfoItem(4, 0, QStringLiteral("Függőben lévő komissiók: ") + pending + QStringLiteral("db"), today);
 
-    QString message;
-    dm.GetSQLResult(QStringLiteral("SELECT messages_from_server FROM munkatars WHERE userid = $1"), message,
-                    {hbMain().UserId});
+    const QString message = heartbeat::ServerMessage(dm, hbMain().UserId);
     if (!message.isEmpty()) {
         m_form.Label_szerver_uzenet->setText(message);
         m_form.Panel_szerver_uzenet->show();
     }
 
-    if (first) {
-        const platform::db::Result r = dm.ZConnection.exec(QStringLiteral(
-            "SELECT COALESCE(bizonylat_betujel_5, ''), COALESCE(bizonylat_betujel_16, ''), "
-            "COALESCE(bizonylat_betujel_18, '') FROM _setup_main ORDER BY kod LIMIT 1"));
-        if (r.rowCount() > 0) {
-            const QString a = r.asString(0, 0), b = r.asString(0, 1), c = r.asString(0, 2);
-            if (a == b || a == c || b == c)
-                platform::ui::showMessage(
-                    QStringLiteral("A belföldi, export és előleg számlatömböknek nem lehet azonos betűjele !\rAzonnal "
-                                   "korrigálni kell a Minden felhasználóra vonatkozó beállítások \"bizonylatok\" "
-                                   "lapján!\rNAV beküldési hibát okozhat a probléma!"),
-                    QStringLiteral("Bizonylat tartomány betűjel egyezés"));
-        }
-    }
+    if (first && heartbeat::SeriesLettersClash(dm.ZConnection))
+        platform::ui::showMessage(
+            QStringLiteral("A belföldi, export és előleg számlatömböknek nem lehet azonos betűjele !\rAzonnal "
+                           "korrigálni kell a Minden felhasználóra vonatkozó beállítások \"bizonylatok\" "
+                           "lapján!\rNAV beküldési hibát okozhat a probléma!"),
+            QStringLiteral("Bizonylat tartomány betűjel egyezés"));
 
     const TDateTimeRec now = m_hooks.serverTime();
     dm.Naptar_hangjelzes_elerve(now);
@@ -260,14 +215,7 @@ void Heartbeat::claimRates(const TDateTimeRec& now)
         // One conditional statement claims the day: of several workstations
         // only the one whose update changed the row fetches, and a failed
         // fetch is not repeated that day.
-        const platform::db::Result r = dm.ZConnection.exec(
-            QStringLiteral("UPDATE _setup_main SET arfolyam_automatikus_frissites_mnbtol_utolsodatum = $1::date "
-                           "WHERE kod = (SELECT kod FROM _setup_main ORDER BY kod LIMIT 1) "
-                           "AND arfolyam_automatikus_frissites_mnbtol = 1 "
-                           "AND (arfolyam_automatikus_frissites_mnbtol_utolsodatum IS NULL "
-                           "OR arfolyam_automatikus_frissites_mnbtol_utolsodatum::date <> $1::date) RETURNING kod"),
-            {now.Date});
-        if (r.rowCount() == 0) return;
+        if (!heartbeat::ClaimRateDay(dm.ZConnection, now.Date)) return;
         m_hooks.fetchRates();
     } catch (const std::exception& e) {
         IniFunct::WriteLog(QStringLiteral("Árfolyam letöltés: ") + QString::fromUtf8(e.what()));
@@ -277,30 +225,19 @@ void Heartbeat::claimRates(const TDateTimeRec& now)
 void Heartbeat::convertPickings()
 {
     TDM& dm = TDM::instance();
-    const platform::db::Result ready =
-        dm.ZConnection.exec(kReadyPickings.join(u'\n'), {qlonglong(hbMain().komissiopolckezelesraktar),
-                             kinds::kindsParam(kinds::KindTrait::PickingInbound),
-                             kinds::kindsParam(kinds::KindTrait::PickingOutbound)});
-    for (int i = 0; i < ready.rowCount(); ++i) {
-        const int kod = int(ready.asInteger(i, 0));
+    for (const int kod : heartbeat::ReadyPickings(dm.ZConnection, hbMain().komissiopolckezelesraktar)) {
         m_hooks.processEvents();
         // Read again: another workstation may have turned it meanwhile.
-        const platform::db::Result h = dm.ZConnection.exec(
-            QStringLiteral("SELECT bizonylat_fajta, COALESCE(raktar_mozgas_bizonylat, '') FROM raktar_mozgas_fej "
-                           "WHERE kod = $1 AND sztornozo_bizonylat_kod = 0 AND sztornozott_bizonylat_kod = 0"),
-            {qlonglong(kod)});
-        if (h.rowCount() == 0 || h.asInteger(0, 0) <= 100) continue;
-        const int fajta = int(h.asInteger(0, 0));
-        const QString szam = h.asString(0, 1);
+        const heartbeat::LiveDocument h = heartbeat::LiveDocumentOf(dm.ZConnection, kod);
+        if (!h.found || h.fajta <= 100) continue;
+        const int fajta = h.fajta;
+        const QString szam = h.szam;
         if (activationOf(dm).BizonylatAktivalas(kod) == 1) {
             m_form.Memo_komissio_automatikus_forditas->appendPlainText(szam);
             if (fajta != ::kinds::Fajta::KomissioBevet) m_hooks.printDocument(kod);
             continue;
         }
-        QString now;
-        dm.GetSQLResult(QStringLiteral("SELECT bizonylat_fajta FROM raktar_mozgas_fej WHERE kod = $1"), now,
-                        {qlonglong(kod)});
-        if (hbNumber(now) <= 100) continue; // turned elsewhere in between
+        if (hbNumber(heartbeat::DocumentKindText(dm, kod)) <= 100) continue; // turned elsewhere in between
         m_form.Memo_komissio_automatikus_forditas->appendPlainText(szam + QStringLiteral(" X"));
         platform::ui::showMessage(QStringLiteral("Nem sikerült a bizonylattá fordítás!!"),
                                   QStringLiteral("Bizonylat létrehozási hiba!"));
@@ -323,10 +260,7 @@ void Heartbeat::finish(bool first)
 
 QString Heartbeat::PendingPickingMessage(TDM& dm)
 {
-    QString total;
-    dm.GetSQLResult(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej WHERE sztornozo_bizonylat_kod = 0 AND "
-                                   "sztornozott_bizonylat_kod = 0 AND bizonylat_fajta >= $1::int"),
-                    total, {kinds::Fajta::Komissio});
+    const QString total = heartbeat::PickingsTotal(dm);
     QString text = QStringLiteral("Függőben lévő komissiók (") + total + QStringLiteral(" db): \n\nEBBŐL: \n");
     const std::pair<int, const char*> kinds[] = {
         {kinds::Fajta::KomissioBevet, "Bevét bizonylat: "},
@@ -338,11 +272,7 @@ QString Heartbeat::PendingPickingMessage(TDM& dm)
         {kinds::Fajta::KomissioExport, "Export számla célú komissiók: "},
     };
     for (const auto& [fajta, label] : kinds) {
-        const QStringList numbers = dm.GetSQLResultList(
-            QStringLiteral("SELECT COALESCE(raktar_mozgas_bizonylat, '') FROM raktar_mozgas_fej WHERE "
-                           "sztornozo_bizonylat_kod = 0 AND sztornozott_bizonylat_kod = 0 AND bizonylat_fajta = $1 "
-                           "ORDER BY kod"),
-            {fajta});
+        const QStringList numbers = heartbeat::PickingNumbers(dm, fajta);
         text += QString::fromUtf8(label) + QString::number(numbers.size()) + QStringLiteral(" db\n") +
                 numbers.join(fajta == kinds::Fajta::KomissioSzamla ? QStringLiteral(", ") : QStringLiteral(",")) + QStringLiteral("\n\n");
     }

@@ -214,8 +214,8 @@ void RegisterWindows()
                            // for one preset invoice.
                            static_cast<printing::TCsekkNyomtatasForm*>(w)->BizonylatKod = 0;
                        });
-    reg.RegisterWindow(QStringLiteral("TMennyisegi_egysegForm"), [] { return new TMennyisegi_egysegForm; });
-    reg.RegisterWindow(QStringLiteral("TTermekdijForm"), [] { return new TTermekdijForm; });
+    reg.RegisterWindow(QStringLiteral("TMennyisegi_egysegForm"), [] { return new TMennyisegi_egysegForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TTermekdijForm"), [] { return new TTermekdijForm(TDM::instance()); });
     wireMasterPicker<pick::MennyisegiEgysegPicker>(QStringLiteral("TMennyisegi_egysegForm"));
     wireMasterPicker<pick::TermekdijPicker>(QStringLiteral("TTermekdijForm"));
     reg.RegisterWindow(QStringLiteral("TRaktarmozgasForm"), [] { return new TRaktarmozgasForm(TDM::instance()); },
@@ -236,7 +236,7 @@ void RegisterWindows()
     reg.RegisterWindow(QStringLiteral("TKedvezmenyForm"), [] { return new partners::TKedvezmenyForm(TDM::instance()); });
     wireMasterPicker<pick::KedvezmenyPicker>(QStringLiteral("TKedvezmenyForm"));
     reg.RegisterWindow(QStringLiteral("Tpartner_csoport_tetel_kampanyForm"),
-                       [] { return new partners::Tpartner_csoport_tetel_kampanyForm; });
+                       [] { return new partners::Tpartner_csoport_tetel_kampanyForm(TDM::instance()); });
     wireMasterPicker<pick::KampanyPicker>(QStringLiteral("Tpartner_csoport_tetel_kampanyForm"));
     reg.RegisterWindow(QStringLiteral("TFajtaForm"), [] { return new TFajtaForm(TDM::instance()); });
     app::services().picker<pick::FajtaPicker>() = std::make_shared<FajtaFormPicker>(
@@ -272,15 +272,15 @@ void RegisterWindows()
     wireMasterPicker<pick::RaktarPicker>(QStringLiteral("Traktar_nevekForm"));
     reg.RegisterWindow(QStringLiteral("TMozgasnemForm"), [] { return new TMozgasnemForm(TDM::instance()); });
     wireMasterPicker<pick::MozgasnemPicker>(QStringLiteral("TMozgasnemForm"));
-    reg.RegisterWindow(QStringLiteral("TFizetesmodForm"), [] { return new TFizetesmodForm; });
-    reg.RegisterWindow(QStringLiteral("TAFAkulcsForm"), [] { return new TAFAkulcsForm; });
-    reg.RegisterWindow(QStringLiteral("TDevizaForm"), [] { return new TDevizaForm; });
+    reg.RegisterWindow(QStringLiteral("TFizetesmodForm"), [] { return new TFizetesmodForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TAFAkulcsForm"), [] { return new TAFAkulcsForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TDevizaForm"), [] { return new TDevizaForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TUzletkotoForm"), [] { return new TUzletkotoForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TISO_statuszForm"), [] { return new TISO_statuszForm; });
-    reg.RegisterWindow(QStringLiteral("TMunkalapStatuszokForm"), [] { return new TMunkalapStatuszokForm; });
-    reg.RegisterWindow(QStringLiteral("TfokonyviszamForm"), [] { return new TfokonyviszamForm; });
-    reg.RegisterWindow(QStringLiteral("TBesorolasokForm"), [] { return new TBesorolasokForm; });
-    reg.RegisterWindow(QStringLiteral("TIrszkodForm"), [] { return new TIrszkodForm; });
+    reg.RegisterWindow(QStringLiteral("TISO_statuszForm"), [] { return new TISO_statuszForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TMunkalapStatuszokForm"), [] { return new TMunkalapStatuszokForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TfokonyviszamForm"), [] { return new TfokonyviszamForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TBesorolasokForm"), [] { return new TBesorolasokForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TIrszkodForm"), [] { return new TIrszkodForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TszallitasmodForm"), [] { return new TszallitasmodForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TDeviza_arfolyamForm"), [] { return new TDeviza_arfolyamForm(TDM::instance()); });
     // The reference pickers of the document header and of each other.
@@ -293,7 +293,7 @@ void RegisterWindows()
     wireMasterPicker<pick::IranyitoszamPicker>(QStringLiteral("TIrszkodForm"));
     WireItemRecordWindows();
     // The project picker stands in for the projects window until it is built.
-    reg.RegisterWindow(QStringLiteral("TProjektValasztoForm"), [] { return new TProjektValasztoForm; });
+    reg.RegisterWindow(QStringLiteral("TProjektValasztoForm"), [] { return new TProjektValasztoForm(TDM::instance()); });
     wireMasterPicker<pick::ProjektPicker>(QStringLiteral("TProjektValasztoForm"));
     // The main documents window, opened for the menu item's kind; the agent
     // filter picks from the agent master.

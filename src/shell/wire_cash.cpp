@@ -22,7 +22,7 @@ void wireCash(WindowRegistry& reg)
     // straight to the workstation's printer.
     dmcash::SetPenztarbizonylatPrinter(
         [](int irany, const QString& szam) { cash::PrintPenztarbizonylatDirect(TDM::instance(), irany, szam); });
-    reg.RegisterWindow(QStringLiteral("Tpenzeszkoz_nevekForm"), [] { return new cash::Tpenzeszkoz_nevekForm; });
+    reg.RegisterWindow(QStringLiteral("Tpenzeszkoz_nevekForm"), [] { return new cash::Tpenzeszkoz_nevekForm(TDM::instance()); });
     app::services().picker<pick::PenzeszkozPicker>() = std::make_shared<master::FormPicker>([] {
         return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("Tpenzeszkoz_nevekForm")));
     });

@@ -7,6 +7,7 @@
 #include "data/pick_reference.h"
 #include "data/services.h"
 #include "data/windows/master_form.h"
+#include "items/rules/item_reads.h"
 #include "items/tetel_ablakok.h"
 #include "items/tetel_tulajdonsagok_form.h"
 #include "masters/memo_editor_form.h"
@@ -19,18 +20,17 @@ namespace {
 
 // The key of the row whose text column holds `text` (0: none), so that a
 // picker listing by key can stand on a field that stores the text.
-int kodSzovegbol(const char* sql, const QString& text)
+int kodSzovegbol(int (*olvas)(platform::db::Connection&, const QString&), const QString& text)
 {
     if (text.isEmpty() || !TDM::hasInstance()) return 0;
-    const platform::db::Result r = TDM::instance().ZConnection.exec(QString::fromLatin1(sql), {text});
-    return r.rowCount() > 0 && !r.isNull(0, 0) ? int(r.asInteger(0, 0)) : 0;
+    return olvas(TDM::instance().ZConnection, text);
 }
 
 } // namespace
 
 void WireItemRecordWindows()
 {
-    Windows().RegisterWindow(QStringLiteral("Ttetel_tulajdonsagokForm"), [] { return new Ttetel_tulajdonsagokForm; });
+    Windows().RegisterWindow(QStringLiteral("Ttetel_tulajdonsagokForm"), [] { return new Ttetel_tulajdonsagokForm(TDM::instance()); });
     app::services().picker<pick::TulajdonsagPicker>() = std::make_shared<master::FormPicker>([] {
         return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("Ttetel_tulajdonsagokForm")));
     });
@@ -44,13 +44,13 @@ void WireItemRecordWindows()
     // The item stores the classification and the ledger account as text.
     a.besorolas = [](const QString& kod) {
         pick::PickRequest r;
-        r.KeresettKod = kodSzovegbol("SELECT kod FROM besorolasok WHERE besorolas = $1 ORDER BY kod LIMIT 1", kod);
+        r.KeresettKod = kodSzovegbol(items::besorolasKod, kod);
         const pick::PickResult p = PickFromWindow(QStringLiteral("TBesorolasokForm"), r);
         return p.picked() ? p.extras.value(QStringLiteral("besorolas")).toString() : QString();
     };
     a.fokonyviSzam = [](const QString& kod) {
         pick::PickRequest r;
-        r.KeresettKod = kodSzovegbol("SELECT kod FROM fokonyviszamok WHERE fokonyviszam = $1 ORDER BY kod LIMIT 1", kod);
+        r.KeresettKod = kodSzovegbol(items::fokonyviszamKod, kod);
         const pick::PickResult p = pick::FokonyviszamPicker::pick(r);
         return p.picked() ? p.extras.value(QStringLiteral("fokonyviszam")).toString() : QString();
     };

@@ -40,7 +40,7 @@ void partnerMenuPontok(partners::PartnerAblakok& a)
 
 void wirePartners(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("Tmegjegyzes_szovegreszekForm"), [] { return new Tmegjegyzes_szovegreszekForm; });
+    reg.RegisterWindow(QStringLiteral("Tmegjegyzes_szovegreszekForm"), [] { return new Tmegjegyzes_szovegreszekForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("Tpartner_kapcsolatForm"),
                        [] { return new partners::Tpartner_kapcsolatForm(TDM::instance()); });
 

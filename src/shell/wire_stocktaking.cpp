@@ -27,7 +27,7 @@ void wireStocktaking(WindowRegistry& reg)
     reg.RegisterWindow(QStringLiteral("TIdokozi_leltar_kezelesForm"),
                        [] { return new planning::stocktaking::TIdokozi_leltar_kezelesForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("Tleltar_dunelvoltForm"), [] { return new planning::stocktaking::Tleltar_dunelvoltForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("Traktar_polcForm"), [] { return new planning::shelves::Traktar_polcForm; });
+    reg.RegisterWindow(QStringLiteral("Traktar_polcForm"), [] { return new planning::shelves::Traktar_polcForm(TDM::instance()); });
     // The item window's stock grid opens the item's shelves in the row's warehouse.
     reg.RegisterWindow(QStringLiteral("Ttetel_raktar_polcrendszerForm"),
                        [] { return new planning::shelves::Ttetel_raktar_polcrendszerForm(TDM::instance()); });

@@ -4,6 +4,19 @@
 
 namespace cash {
 
+QStringList PenzeszkozNevekSql()
+{
+    QStringList sql{QStringLiteral("select *"), QStringLiteral("from penzeszkoz_nevek"), QStringLiteral("where (kod <> 0)")};
+    for (int i = 3; i <= 9; ++i) sql << QString();
+    sql << QStringLiteral("  order by Lang_0000040E");
+    return sql;
+}
+
+QStringList DevizaListaSql()
+{
+    return {QStringLiteral("select *"), QStringLiteral("from deviza"), QStringLiteral("order by nev")};
+}
+
 const std::vector<std::pair<QString, QString>>& BankLista()
 {
     static const std::vector<std::pair<QString, QString>> banks = {

@@ -17,6 +17,12 @@ class Connection;
 
 namespace cash {
 
+// The statement of the table's list: every row but row 0, by Hungarian
+// name (the name's order on line 10).
+QStringList PenzeszkozNevekSql();
+// The currencies by name.
+QStringList DevizaListaSql();
+
 // The banks the bank-name box offers, with their SWIFT codes, in list order.
 const std::vector<std::pair<QString, QString>>& BankLista();
 // The SWIFT code of a listed bank; empty for a name not on the list.

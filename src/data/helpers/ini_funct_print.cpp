@@ -2,21 +2,19 @@
 
 #include <algorithm>
 
-#include "data/dm.h"
 #include "data/services.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 
 namespace IniFunct {
 
-void PrintBizonylat(const PrintRequest& request)
+bool PrintBizonylat(const PrintRequest& request)
 {
-    if (request.kod == 0) return;
-    if (const std::shared_ptr<DocumentPrinter> printer = app::services().printer) {
-        printer->print(request);
-        return;
-    }
-    if (request.draft) TDM::instance().ErasePrev(request.kod);
+    if (request.kod == 0) return true;
+    const std::shared_ptr<DocumentPrinter> printer = app::services().printer;
+    if (!printer) return false;
+    printer->print(request);
+    return true;
 }
 
 PeldanyFoglalas PeldanyokFoglalasa(platform::db::Connection& conn, int kod, int darab)

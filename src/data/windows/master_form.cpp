@@ -54,9 +54,10 @@ private:
 
 } // namespace
 
-MasterForm::MasterForm(MasterProfile profile, MasterHooks hooks, QWidget* parent, platform::db::Connection* conn)
+MasterForm::MasterForm(TDM& dm, MasterProfile profile, MasterHooks hooks, QWidget* parent,
+                       platform::db::Connection* conn)
     : LumaroForm(parent)
-    , m_editor(std::make_unique<MasterEditor>(std::move(profile), std::move(hooks), conn))
+    , m_editor(std::make_unique<MasterEditor>(dm, std::move(profile), std::move(hooks), conn))
 {
     const MasterProfile& p = m_editor->profile();
     setObjectName(p.formName);

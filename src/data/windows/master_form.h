@@ -38,7 +38,8 @@ namespace master {
 class MasterForm : public LumaroForm {
     Q_OBJECT
 public:
-    MasterForm(MasterProfile profile, MasterHooks hooks = {}, QWidget* parent = nullptr,
+    // `dm`: the data module its wire file gave the window.
+    MasterForm(TDM& dm, MasterProfile profile, MasterHooks hooks = {}, QWidget* parent = nullptr,
                platform::db::Connection* conn = nullptr);
     ~MasterForm() override;
 

@@ -9,6 +9,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
+#include "data/mpl_helyek.h"
 
 using platform::Decimal;
 
@@ -18,15 +19,6 @@ Decimal readOr(const QLineEdit* edit, const Decimal& fallback)
 {
     const auto v = Decimal::parseHungarian(edit->text());
     return v ? *v : fallback;
-}
-
-QStringList places(TDM& dm, const QString& sql, const QString& telepules)
-{
-    try {
-        return dm.GetSQLResultList(sql, {telepules});
-    } catch (const std::exception&) {
-        return {};
-    }
 }
 
 } // namespace
@@ -163,20 +155,8 @@ Tmpl_valaszto_dialogusValues Tmpl_valaszto_dialogusForm::values() const
 
 bool Tmpl_valaszto_dialogusForm::Ask(Tmpl_valaszto_dialogusValues& values, TDM& dm, QWidget* parent)
 {
-    Tmpl_valaszto_dialogusForm form(
-        [&dm](const QString& town) {
-            return places(dm,
-                          QStringLiteral("SELECT postanev FROM _mpl_postai_szolgaltatohelyek WHERE telepules = $1 "
-                                         "ORDER BY postanev"),
-                          town);
-        },
-        [&dm](const QString& town) {
-            return places(dm,
-                          QStringLiteral("SELECT pontnev FROM _mpl_mol_postapontok WHERE telepules = $1 "
-                                         "ORDER BY pontnev"),
-                          town);
-        },
-        parent);
+    Tmpl_valaszto_dialogusForm form([&dm](const QString& town) { return mpl::postak(dm, town); },
+                                    [&dm](const QString& town) { return mpl::postapontok(dm, town); }, parent);
     form.setValues(values);
     if (form.exec() != QDialog::Accepted) return false;
     values = form.values();

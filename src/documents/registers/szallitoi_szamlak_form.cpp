@@ -238,13 +238,13 @@ std::shared_ptr<SzsAblakAllapot> ujAllapot(TDM& dm)
 } // namespace
 
 TSzallitoi_szamlakForm::TSzallitoi_szamlakForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : TSzallitoi_szamlakForm(ujAllapot(dm), parent, conn)
+    : TSzallitoi_szamlakForm(dm, ujAllapot(dm), parent, conn)
 {
 }
 
-TSzallitoi_szamlakForm::TSzallitoi_szamlakForm(std::shared_ptr<SzsAblakAllapot> allapot, QWidget* parent,
+TSzallitoi_szamlakForm::TSzallitoi_szamlakForm(TDM& dm, std::shared_ptr<SzsAblakAllapot> allapot, QWidget* parent,
                                                platform::db::Connection* conn)
-    : master::MasterForm(Profile(), Hooks(allapot), parent, conn)
+    : master::MasterForm(dm, Profile(), Hooks(allapot), parent, conn)
     , m_allapot(std::move(allapot))
 {
     TZQuery& q = editor().query();

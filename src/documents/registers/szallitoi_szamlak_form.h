@@ -83,7 +83,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TSzallitoi_szamlakForm(std::shared_ptr<SzsAblakAllapot> allapot, QWidget* parent, platform::db::Connection* conn);
+    TSzallitoi_szamlakForm(TDM& dm, std::shared_ptr<SzsAblakAllapot> allapot, QWidget* parent,
+                           platform::db::Connection* conn);
     void sorValtozott();
     void partnerValasztas();
     void fizetesmodValasztas();

@@ -26,6 +26,40 @@ QStringList tetelKepBelyegekSql()
             QStringLiteral("  order by nev")};
 }
 
+QStringList devizaListaSql()
+{
+    return {QStringLiteral("select *"), QStringLiteral("  from deviza"), QStringLiteral("  order by nev")};
+}
+
+QStringList fajtaSzintSql(int n)
+{
+    QStringList sql{QStringLiteral("select *"), QStringLiteral("  from tetel_fajtak"),
+                    QStringLiteral("  where fajta_kod = %1").arg(n)};
+    if (n > 1) {
+        QStringList params;
+        for (int m = 1; m < n; ++m) params << QStringLiteral(":fajta%1").arg(m);
+        sql << QStringLiteral("    and (lanc_kapcsolt_kod in (%1) or lanc_kapcsolt_kod = 0 or ures = 1)")
+                   .arg(params.join(QStringLiteral(", ")));
+    }
+    sql << QStringLiteral("  order by ures desc, lang_0000040e, kod");
+    return sql;
+}
+
+QStringList fajtaListaSql()
+{
+    return {QStringLiteral("select *"), QStringLiteral("  from _temp_tetel_fajtak"),
+            QStringLiteral("  where coalesce(lang_0000040e, '') <> '' and alkalom = :alkalom"),
+            QStringLiteral("  order by lista_kod, kod")};
+}
+
+QStringList szuloListaSql()
+{
+    return {QStringLiteral("SELECT tetel.kod, tetel.Lang_0000040E, tetel.Lang_00000409, tetel.Lang_00000407, tetel.Sor2, "
+                           "tetel.Sor3, tetel.Sor4, tetel.szoveges_kod, tetel.hasznalatban, tetel.tetel_tipus, "
+                           "tetel.AFA_kulcs, tetel.mennyisegi_egyseg"),
+            QStringLiteral("  FROM tetel"), QStringLiteral("  where (tetel.kod <> 0)")};
+}
+
 QStringList tetelKepSql()
 {
     return {QStringLiteral("select *"), QStringLiteral("  from tetel_kepek"), QStringLiteral("  where kod = :KepKod")};
@@ -46,16 +80,56 @@ QStringList kizartVonalkodosTetelekSql()
             QStringLiteral(" ORDER BY tv.vonalkod COLLATE \"C\", t.kod")};
 }
 
-bool tetelJog(platform::db::Connection& conn, const char* op)
+bool userRight(platform::db::Connection& conn, const QString& column)
 {
-    // The column name comes from this fixed prefix and a one-letter
-    // operation of the code, never from input.
-    const QString column = QStringLiteral("torzs_jog_tetel_") + QLatin1String(op);
     const platform::db::Result r
         = conn.exec(QStringLiteral("SELECT ") + column
                         + QStringLiteral(" AS jog FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
                     {IniFunct::MainTable.UserId});
     return r.rowCount() > 0 && !r.isNull(0, QStringLiteral("jog")) && r.asInteger(0, QStringLiteral("jog")) == 1;
+}
+
+bool tetelJog(platform::db::Connection& conn, const char* op)
+{
+    // The column name comes from this fixed prefix and a one-letter
+    // operation of the code, never from input.
+    return userRight(conn, QStringLiteral("torzs_jog_tetel_") + QLatin1String(op));
+}
+
+bool fajtaJog(platform::db::Connection& conn, const char* op)
+{
+    return userRight(conn, QStringLiteral("torzs_jog_fajta_") + QLatin1String(op));
+}
+
+FajtaBeallitasok fajtaBeallitasok(platform::db::Connection& conn)
+{
+    const platform::db::Result r = conn.exec(QStringLiteral(
+        "SELECT fajta1_nev, fajta2_nev, fajta3_nev, fajta4_nev, fajta5_nev, fajta6_nev, fajta_ablak_szelessege"
+        "  FROM _setup_main LIMIT 1"));
+    FajtaBeallitasok b;
+    if (r.rowCount() == 0) return b;
+    b.van = true;
+    for (int i = 1; i <= 6; ++i) b.nevek << r.asString(0, QStringLiteral("fajta%1_nev").arg(i));
+    const QString width = QStringLiteral("fajta_ablak_szelessege");
+    b.szelesseg = r.isNull(0, width) ? 0 : int(r.asInteger(0, width));
+    return b;
+}
+
+int fajtaListaAlkalom(platform::db::Connection& conn)
+{
+    const platform::db::Result r
+        = conn.exec(QStringLiteral("SELECT nextval('_temp_tetel_fajtak_alkalom_seq')::integer AS alkalom"));
+    return int(r.asInteger(0, QStringLiteral("alkalom")));
+}
+
+void fajtaListaFeltoltes(platform::db::Connection& conn, int alkalom)
+{
+    conn.exec(QStringLiteral("SELECT temp_fajta_lista_feltoltes(0, 0, $1)"), {alkalom});
+}
+
+void fajtaListaTorles(platform::db::Connection& conn, int alkalom)
+{
+    conn.exec(QStringLiteral("DELETE FROM _temp_tetel_fajtak WHERE alkalom = $1"), {alkalom});
 }
 
 int userSettingInt(TDM& dm, const QString& column)
@@ -108,6 +182,107 @@ KizarolagosRaktar kizarolagosRaktar(platform::db::Connection& conn)
     if (r.rowCount() == 0)
         return {};
     return {r.asInteger(0, QStringLiteral("kotott")) != 0, int(r.asInteger(0, QStringLiteral("kod")))};
+}
+
+QString tetelNevSor2(TDM& dm, int tetelKod)
+{
+    QString nev;
+    dm.GetSQLResult(QStringLiteral("SELECT lang_0000040e||' '||coalesce(sor2, '') FROM tetel WHERE kod = $1"), nev,
+                    {tetelKod});
+    return nev;
+}
+
+QString hianyMegjegyzes(TDM& dm, int raktarKod, int tetelKod)
+{
+    QString megjegyzes;
+    dm.GetSQLResult(QStringLiteral("SELECT hiany_megjegyzes FROM tetel_raktar WHERE raktar_kod = $1 AND tetel_kod = $2"),
+                    megjegyzes, {raktarKod, tetelKod});
+    return megjegyzes;
+}
+
+namespace {
+
+int kodOf(const platform::db::Result& r)
+{
+    return r.rowCount() > 0 && !r.isNull(0, QStringLiteral("kod")) ? int(r.asInteger(0, QStringLiteral("kod"))) : 0;
+}
+
+} // namespace
+
+int besorolasKod(platform::db::Connection& conn, const QString& besorolas)
+{
+    return kodOf(
+        conn.exec(QStringLiteral("SELECT kod FROM besorolasok WHERE besorolas = $1 ORDER BY kod LIMIT 1"), {besorolas}));
+}
+
+int fokonyviszamKod(platform::db::Connection& conn, const QString& fokonyviszam)
+{
+    return kodOf(conn.exec(QStringLiteral("SELECT kod FROM fokonyviszamok WHERE fokonyviszam = $1 ORDER BY kod LIMIT 1"),
+                           {fokonyviszam}));
+}
+
+int egysegarakDevizaban(platform::db::Connection& conn, const QVariant& devizaNev)
+{
+    const platform::db::Result r
+        = conn.exec(QStringLiteral("SELECT count(*) AS db FROM egysegarak WHERE deviza_nev = $1"), {devizaNev});
+    return r.rowCount() ? int(r.asInteger(0, QStringLiteral("db"))) : 0;
+}
+
+void egysegarAlapertelmezesPotlasa(platform::db::Connection& conn)
+{
+    conn.exec(QStringLiteral("UPDATE egysegarak SET alapertelmezett = 1"
+                             " WHERE kod IN (SELECT min(e.kod) FROM egysegarak e"
+                             "                WHERE NOT EXISTS (SELECT 1 FROM egysegarak a"
+                             "                                   WHERE a.deviza_nev = e.deviza_nev AND a.alapertelmezett = 1)"
+                             "                GROUP BY e.deviza_nev)"));
+}
+
+QList<int> tetelKodokNevSzerint(platform::db::Connection& conn)
+{
+    const platform::db::Result r
+        = conn.exec(QStringLiteral("SELECT kod FROM tetel WHERE kod <> 0 ORDER BY lang_0000040e, kod"));
+    QList<int> kodok;
+    kodok.reserve(r.rowCount());
+    for (int i = 0; i < r.rowCount(); ++i) kodok << int(r.asInteger(i, QStringLiteral("kod")));
+    return kodok;
+}
+
+QString userSettingText(TDM& dm, const char* column)
+{
+    const platform::db::Result r
+        = dm.ZConnection.exec(QStringLiteral("SELECT ") + QString::fromLatin1(column)
+                                  + QStringLiteral("::text AS ertek FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
+                              {IniFunct::MainTable.UserId});
+    return r.rowCount() > 0 ? r.value(0, QStringLiteral("ertek")).toString() : QString();
+}
+
+QStringList tetelNevsorCimek(platform::db::Connection& conn)
+{
+    const platform::db::Result r
+        = conn.exec(QStringLiteral("SELECT tetel_nevsor2, tetel_nevsor3, tetel_nevsor4 FROM _setup_main LIMIT 1"));
+    QStringList cimek;
+    if (r.rowCount() == 0) return cimek;
+    for (int i = 2; i <= 4; ++i) cimek << r.value(0, QStringLiteral("tetel_nevsor%1").arg(i)).toString();
+    return cimek;
+}
+
+void defaultMennyisegiEgysegBeallitas(platform::db::Connection& conn, const QVariant& mennyisegiEgyseg)
+{
+    conn.exec(QStringLiteral("UPDATE _setup_main SET default_mennyisegi_egyseg = $1"), {mennyisegiEgyseg});
+}
+
+int szuloHivatkozasok(TDM& dm, qint64 szuloKod)
+{
+    QString db;
+    dm.GetSQLResult(QStringLiteral("SELECT count(*) FROM tetel WHERE tetel_kapcsolat_szulo = $1"), db, {szuloKod});
+    return db.toInt();
+}
+
+QString tetelSor2(TDM& dm, int tetelKod)
+{
+    QString sor2;
+    dm.GetSQLResult(QStringLiteral("SELECT sor2 FROM tetel WHERE kod = $1"), sor2, {tetelKod});
+    return sor2;
 }
 
 qint64 tulajdonsagElofordulasok(platform::db::Connection& conn, const QVariant& tulajdonsagKod)

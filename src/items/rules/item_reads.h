@@ -26,7 +26,24 @@ QStringList tetelKepSql();
 // order, with their typical supplier's name.
 QStringList kizartVonalkodosTetelekSql();
 
+// The currencies by name.
+QStringList devizaListaSql();
+
+// The categories of level `n` (1-6); below level 1 those chained to the
+// picked categories of the levels above (:fajta1 ... :fajta<n-1>), the
+// empty ones and those chained to none.
+QStringList fajtaSzintSql(int n);
+// The printed category list of run :alkalom, by list order.
+QStringList fajtaListaSql();
+
+// The item-link parents' list as its template: the parents' columns of
+// every item but item 0 (filters and order come after it).
+QStringList szuloListaSql();
+
 // ---- single reads and writes ----------------------------------------------------
+// Whether the logged user holds the right of _setup's column `column`
+// (= 1); the column comes from the code, never from input.
+bool userRight(platform::db::Connection& conn, const QString& column);
 // Whether the logged user has the item right `op` ("i", "e" or "d":
 // _setup.torzs_jog_tetel_<op> = 1).
 bool tetelJog(platform::db::Connection& conn, const char* op);
@@ -48,6 +65,51 @@ struct KizarolagosRaktar {
     int kod = 0;
 };
 KizarolagosRaktar kizarolagosRaktar(platform::db::Connection& conn);
+// The item's name followed by its second name line.
+QString tetelNevSor2(TDM& dm, int tetelKod);
+// The shortage note of the item in the warehouse; empty without one.
+QString hianyMegjegyzes(TDM& dm, int raktarKod, int tetelKod);
+// The key of the classification row / ledger account row holding the text
+// (the first by key; 0: none), for the pickers that list by key.
+int besorolasKod(platform::db::Connection& conn, const QString& besorolas);
+int fokonyviszamKod(platform::db::Connection& conn, const QString& fokonyviszam);
+// How many price kinds are in the currency.
+int egysegarakDevizaban(platform::db::Connection& conn, const QVariant& devizaNev);
+// Each currency left without a default price kind gets its lowest-coded one
+// as default (inside the caller's transaction).
+void egysegarAlapertelmezesPotlasa(platform::db::Connection& conn);
+// Every item but item 0, by name.
+QList<int> tetelKodokNevSzerint(platform::db::Connection& conn);
+// Whether the logged user has the category right `op` ("i", "e" or "d":
+// _setup.torzs_jog_fajta_<op> = 1).
+bool fajtaJog(platform::db::Connection& conn, const char* op);
+// The names of the six category levels and the width of a level's column in
+// the category window; `van` false without a settings row.
+struct FajtaBeallitasok {
+    bool van = false;
+    QStringList nevek;
+    int szelesseg = 0;
+};
+FajtaBeallitasok fajtaBeallitasok(platform::db::Connection& conn);
+// The category list's print run: a number of its own from the sequence (two
+// workstations never share one), the rows of the run written by the
+// database's function, and their removal.
+int fajtaListaAlkalom(platform::db::Connection& conn);
+void fajtaListaFeltoltes(platform::db::Connection& conn, int alkalom);
+void fajtaListaTorles(platform::db::Connection& conn, int alkalom);
+// A column of the logged user's _setup row as text (empty without a row);
+// the column comes from the code, never from input.
+QString userSettingText(TDM& dm, const char* column);
+// The firm's captions of the item's name lines 2-4 (none without a
+// settings row).
+QStringList tetelNevsorCimek(platform::db::Connection& conn);
+// The firm's default unit for the next new item (inside the caller's
+// transaction).
+void defaultMennyisegiEgysegBeallitas(platform::db::Connection& conn, const QVariant& mennyisegiEgyseg);
+// How many items name the item as their link parent.
+int szuloHivatkozasok(TDM& dm, qint64 szuloKod);
+// The item's second name line; empty for an unknown item.
+QString tetelSor2(TDM& dm, int tetelKod);
 // How many items have the property, and the removal of its every use
 // (inside the delete's transaction).
 qint64 tulajdonsagElofordulasok(platform::db::Connection& conn, const QVariant& tulajdonsagKod);

@@ -358,4 +358,63 @@ void saveTetelListaSql(const platform::db::Query& query, const QString& fileName
     IniFunct::WriteTempText(fileName, text.toUtf8(), true);
 }
 
+QStringList tetelListaNyomtatasFej()
+{
+    return {
+        QStringLiteral("SELECT tetel.*, mennyisegi_egyseg.lang_0000040e as mennyisegi_egyseg_nev, (SELECT nev FROM "
+                       "partner WHERE partner.kod = tetel.jellemzo_beszallito) as jellemzo_beszallito_neve,"),
+        QStringLiteral("  fajta1.lang_0000040e as fajta1_nev, fajta2.lang_0000040e as fajta2_nev, fajta3.lang_0000040e "
+                       "as fajta3_nev, fajta4.lang_0000040e as fajta4_nev, fajta5.lang_0000040e as fajta5_nev, "
+                       "fajta6.lang_0000040e as fajta6_nev,"),
+        QStringLiteral("  tetel_egysegar.egysegar, tetel_egysegar.egysegar_brutto, (SELECT szabad FROM tetel_raktar "
+                       "WHERE raktar_kod = :rkod AND tetel_kod = tetel.kod LIMIT 1) as keszlet, (SELECT szabad FROM "
+                       "tetel_raktar WHERE raktar_kod = :rkod2 AND tetel_kod = tetel.kod LIMIT 1) as keszlet2, (SELECT "
+                       "hiany_megjegyzes FROM tetel_raktar WHERE raktar_kod = :rkod AND tetel_kod = tetel.kod LIMIT 1) "
+                       "as hiany_megjegyzes"),
+        QStringLiteral("   FROM tetel, mennyisegi_egyseg, tetel_fajtak fajta1, tetel_fajtak fajta2, tetel_fajtak fajta3, "
+                       "tetel_fajtak fajta4, tetel_fajtak fajta5, tetel_fajtak fajta6, tetel_egysegar"),
+        QStringLiteral("  WHERE tetel.mennyisegi_egyseg = mennyisegi_egyseg.kod"),
+        QStringLiteral("  and tetel.fajta1 = fajta1.kod   and tetel.fajta4 = fajta4.kod"),
+        QStringLiteral("  and tetel.fajta2 = fajta2.kod   and tetel.fajta5 = fajta5.kod"),
+        QStringLiteral("  and tetel.fajta3 = fajta3.kod   and tetel.fajta6 = fajta6.kod"),
+        QStringLiteral("  and tetel.kod = tetel_egysegar.tetel_kod"),
+        QStringLiteral("  and tetel_egysegar.egysegar_kod = :egysegar_kod")};
+}
+
+QString tetelListaHianySor(bool raktar)
+{
+    return QStringLiteral("    and (tetel.kod in (SELECT tetel_raktar.tetel_kod FROM tetel_raktar LEFT JOIN (SELECT "
+                          "raktar_mozgas.tetel_kod, MAX(raktar_mozgas_fej.datum) as datum FROM raktar_mozgas INNER "
+                          "JOIN raktar_mozgas_fej ON raktar_mozgas_fej.kod = raktar_mozgas.fej_kod")
+        + (raktar ? QStringLiteral(" WHERE (raktar_mozgas_fej.cel_raktar_kod = :hiany_raktar)")
+                  : QStringLiteral(" WHERE (raktar_mozgas_fej.cel_raktar_kod <> 0)"))
+        + QStringLiteral(" GROUP BY raktar_mozgas.tetel_kod ) max_dat ON max_dat.tetel_kod = "
+                         "tetel_raktar.tetel_kod WHERE (not(tetel_raktar.hiany is null)) AND ((max_dat.datum < "
+                         "tetel_raktar.hiany) or (max_dat.datum is null)) AND (hiany >= :hiany_tol) AND "
+                         "(hiany <= :hiany_ig)")
+        + (raktar ? QStringLiteral(" AND tetel_raktar.raktar_kod = :hiany_raktar") : QString())
+        + QStringLiteral(" order by tetel_kod) )");
+}
+
+QString tetelListaKeszlet(bool raktarral)
+{
+    return raktarral
+        ? QStringLiteral("coalesce((SELECT szabad FROM tetel_raktar WHERE tetel_kod = tetel.kod and raktar_kod = "
+                         ":keszlet_raktar), 0)")
+        : QStringLiteral("coalesce((SELECT SUM(szabad) FROM tetel_raktar WHERE tetel_kod = tetel.kod), 0)");
+}
+
+int tetelListaAlapRaktar(TDM& dm)
+{
+    const auto r = dm.ZConnection.exec(
+        QStringLiteral("SELECT coalesce(s.kizarolagos_raktar_kod, 0) AS kod FROM _setup s WHERE s.userid = $1 "
+                       "AND EXISTS (SELECT 1 FROM raktar_nevek r WHERE r.kod = s.kizarolagos_raktar_kod) "
+                       "AND coalesce(s.kizarolagos_raktar_kod, 0) <> 0 ORDER BY s.kod LIMIT 1"),
+        {IniFunct::MainTable.UserId});
+    if (r.rowCount() > 0) return int(r.asInteger(0, QStringLiteral("kod")));
+    const auto a = dm.ZConnection.exec(
+        QStringLiteral("SELECT kod FROM raktar_nevek WHERE hasznalatban = 1 ORDER BY kod LIMIT 1"));
+    return a.rowCount() > 0 ? int(a.asInteger(0, QStringLiteral("kod"))) : 0;
+}
+
 } // namespace items

@@ -111,4 +111,17 @@ TetelListaKornyezet loadTetelListaKornyezet(TDM& dm);
 void saveTetelListaSql(const platform::db::Query& query,
                        const QString& fileName = QStringLiteral("TetelForm_TetelZQuery.SQL"));
 
+// The printable item list's fixed lines (the items with their unit,
+// categories, the price of :egysegar_kod and the stock in :rkod and :rkod2).
+QStringList tetelListaNyomtatasFej();
+// Its shortage line: items marked short in :hiany_tol - :hiany_ig with no
+// receipt since the mark (in :hiany_raktar when `raktar`).
+QString tetelListaHianySor(bool raktar);
+// Its stock expression: the item's free stock in :keszlet_raktar when
+// `raktarral`, in every warehouse otherwise.
+QString tetelListaKeszlet(bool raktarral);
+// The default warehouse of the list: the user's exclusive warehouse when it
+// exists, else the lowest-coded active one (0: none).
+int tetelListaAlapRaktar(TDM& dm);
+
 } // namespace items

@@ -179,7 +179,7 @@ TetelTorzs::TetelTorzs(TDM& dm, master::MasterEditor* editor, QObject* parent)
         m_editor = editor;
         m_editor->hooks() = std::move(hooks);
     } else {
-        m_ownEditor = std::make_unique<master::MasterEditor>(tetelProfile(), std::move(hooks), &dm.ZConnection);
+        m_ownEditor = std::make_unique<master::MasterEditor>(dm, tetelProfile(), std::move(hooks), &dm.ZConnection);
         m_editor = m_ownEditor.get();
     }
     m_egysegar = std::make_unique<TZQuery>(&dm.ZConnection);

@@ -180,4 +180,115 @@ void DeleteItemPriceLine(Connection& conn, int kod)
     conn.exec(QStringLiteral("DELETE FROM partner_csoport_tetel WHERE kod = $1"), {kod});
 }
 
+QStringList RuleGridSql(RuleTable table)
+{
+    QStringList sql;
+    if (table == RuleTable::Group) {
+        sql << QStringLiteral("select (SELECT lang_0000040e FROM tetel_fajtak WHERE kod = pcse.fajta1) as fajta1_n,");
+        for (int i = 2; i <= 6; ++i)
+            sql << QStringLiteral("       (SELECT lang_0000040e FROM tetel_fajtak WHERE kod = pcse.fajta%1) as fajta%1_n,")
+                       .arg(i);
+        sql << QStringLiteral("       pcse.*") << QStringLiteral("  from partner_csoport_egysegarak pcse")
+            << QStringLiteral("  where partner_csoport_kod = :kod") << QString()
+            << QStringLiteral("  ORDER BY 1,2,3,4,5,6");
+    } else {
+        sql << QStringLiteral("select *") << QStringLiteral("  from partner_csoport_egysegarak_sablon")
+            << QStringLiteral("  where partner_csoport_kod = :kod") << QStringLiteral("  order by kod");
+    }
+    return sql;
+}
+
+namespace {
+
+// The rows (kod, nev) of a statement, in its order.
+std::vector<std::pair<int, QString>> codesAndNames(Connection& conn, const QString& sql)
+{
+    const Result r = conn.exec(sql);
+    std::vector<std::pair<int, QString>> out;
+    for (int i = 0; i < r.rowCount(); ++i)
+        out.emplace_back(int(r.asInteger(i, QStringLiteral("kod"))), r.asString(i, QStringLiteral("nev")));
+    return out;
+}
+
+} // namespace
+
+std::vector<std::pair<int, QString>> PriceKinds(Connection& conn)
+{
+    return codesAndNames(conn,
+                         QStringLiteral("SELECT kod, lang_0000040e AS nev FROM egysegarak ORDER BY lang_0000040e"));
+}
+
+QStringList CategoryLevelNames(Connection& conn)
+{
+    const Result r = conn.exec(QStringLiteral(
+        "SELECT fajta1_nev, fajta2_nev, fajta3_nev, fajta4_nev, fajta5_nev, fajta6_nev FROM _setup_main LIMIT 1"));
+    QStringList names;
+    if (r.rowCount() > 0)
+        for (int i = 1; i <= 6; ++i) names << r.asString(0, QStringLiteral("fajta%1_nev").arg(i));
+    return names;
+}
+
+QString CampaignName(Connection& conn, int kod)
+{
+    const platform::db::Result r
+        = conn.exec(QStringLiteral("SELECT nev FROM partner_csoport_tetel_kampany WHERE kod = $1"), {kod});
+    return r.rowCount() ? r.asString(0, QStringLiteral("nev")) : QString();
+}
+
+std::vector<std::pair<int, QString>> Campaigns(Connection& conn)
+{
+    return codesAndNames(conn, QStringLiteral("select kod, nev from partner_csoport_tetel_kampany order BY nev"));
+}
+
+PriceItem PriceItemOf(Connection& conn, int tetelKod)
+{
+    const Result r = conn.exec(QStringLiteral("SELECT CAST(lang_0000040e||' | '||sor2||' | '||sor3 AS varchar(250)) AS nev,"
+                                              " afa_kulcs FROM tetel WHERE kod = $1"),
+                               {tetelKod});
+    PriceItem item;
+    if (!r.rowCount()) return item;
+    item.nev = r.asString(0, QStringLiteral("nev"));
+    if (!r.isNull(0, QStringLiteral("afa_kulcs"))) item.afaKulcs = int(r.asInteger(0, QStringLiteral("afa_kulcs")));
+    return item;
+}
+
+ItemPriceLine ReadItemPriceLine(Connection& conn, int csoportKod, int kod)
+{
+    const Result r = conn.exec(QStringLiteral("SELECT tetel_kod, egysegar, egysegar_brutto, mennyiseg1, mennyiseg2, kampany_kod"
+                                              "  FROM partner_csoport_tetel WHERE partner_csoport_kod = $1 AND kod = $2"),
+                               {csoportKod, kod});
+    ItemPriceLine line;
+    if (!r.rowCount()) return line;
+    const auto decimalOrNull = [&r](const char* column) {
+        const QString c = QString::fromLatin1(column);
+        return r.isNull(0, c) ? QVariant() : QVariant::fromValue(r.asDecimal(0, c));
+    };
+    line.found = true;
+    line.tetelKod = int(r.asInteger(0, QStringLiteral("tetel_kod")));
+    line.egysegar = decimalOrNull("egysegar");
+    line.egysegarBrutto = decimalOrNull("egysegar_brutto");
+    line.mennyiseg1 = decimalOrNull("mennyiseg1");
+    line.mennyiseg2 = decimalOrNull("mennyiseg2");
+    line.kampanyKod = int(r.asInteger(0, QStringLiteral("kampany_kod")));
+    return line;
+}
+
+int WriteItemPriceLine(Connection& conn, int csoportKod, int kod, const ItemPriceLine& line)
+{
+    if (kod == 0) {
+        const Result r = conn.exec(
+            QStringLiteral("INSERT INTO partner_csoport_tetel (partner_csoport_kod, tetel_kod, egysegar, egysegar_brutto,"
+                           " mennyiseg1, mennyiseg2, kampany_kod) VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING kod"),
+            {csoportKod, line.tetelKod, line.egysegar, line.egysegarBrutto, line.mennyiseg1, line.mennyiseg2,
+             line.kampanyKod});
+        return int(r.asInteger(0, QStringLiteral("kod")));
+    }
+    conn.exec(QStringLiteral("UPDATE partner_csoport_tetel SET tetel_kod = $1, egysegar = $2, egysegar_brutto = $3,"
+                             " mennyiseg1 = $4, mennyiseg2 = $5, kampany_kod = $6"
+                             " WHERE kod = $7 AND partner_csoport_kod = $8"),
+              {line.tetelKod, line.egysegar, line.egysegarBrutto, line.mennyiseg1, line.mennyiseg2, line.kampanyKod, kod,
+               csoportKod});
+    return kod;
+}
+
 } // namespace partners::csoport

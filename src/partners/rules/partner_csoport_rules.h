@@ -8,9 +8,13 @@
 // Every value from the user goes to the server bound; LIKE patterns have
 // their wildcards escaped.
 
+#include <utility>
+#include <vector>
+
 #include <QtCore/QDate>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVariant>
 #include <QtCore/QVariantMap>
 
 #include "platform/decimal/decimal.h"
@@ -82,5 +86,44 @@ platform::Decimal NetFromGross(const platform::Decimal& gross, const platform::D
 
 // Deletes an item-price line: needs the delete right.
 void DeleteItemPriceLine(platform::db::Connection& conn, int kod);
+
+// The statement of a rule table's rows of group :kod (the group's rules with
+// their category names, line 3 kept for a filter; the templates' rules).
+QStringList RuleGridSql(RuleTable table);
+// The price kinds (code, name) by name.
+std::vector<std::pair<int, QString>> PriceKinds(platform::db::Connection& conn);
+// The firm's names of the six category levels (none without a settings
+// row).
+QStringList CategoryLevelNames(platform::db::Connection& conn);
+
+// The campaign's name; empty for an unknown code.
+QString CampaignName(platform::db::Connection& conn, int kod);
+// The campaigns (code, name) by name.
+std::vector<std::pair<int, QString>> Campaigns(platform::db::Connection& conn);
+
+// The item as the item-price editor shows it: its name with its second and
+// third lines, and its VAT code (0: none).
+struct PriceItem {
+    QString nev;
+    int afaKulcs = 0;
+};
+PriceItem PriceItemOf(platform::db::Connection& conn, int tetelKod);
+
+// An item-price line of a group; `found` false when the group has no such
+// line. Null columns are kept as null.
+struct ItemPriceLine {
+    bool found = false;
+    int tetelKod = 0;
+    QVariant egysegar;
+    QVariant egysegarBrutto;
+    QVariant mennyiseg1;
+    QVariant mennyiseg2;
+    int kampanyKod = 0;
+};
+ItemPriceLine ReadItemPriceLine(platform::db::Connection& conn, int csoportKod, int kod);
+// Writes the line: `kod` 0 inserts it and returns the new key; otherwise
+// changes line `kod` of the group and returns `kod`. The caller checks the
+// right first.
+int WriteItemPriceLine(platform::db::Connection& conn, int csoportKod, int kod, const ItemPriceLine& line);
 
 } // namespace partners::csoport

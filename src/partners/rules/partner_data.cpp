@@ -483,6 +483,51 @@ void fillPickedPartnerContacts(TDM& dm, TPartnerInfo& p)
     p.posta_cim.kod = posta.toInt();
 }
 
+namespace {
+
+QString kotottFizetesmodSzoveg()
+{
+    return QStringLiteral(
+        "CASE WHEN k.kotott_fizetesmod = 1 THEN (SELECT z.lang_0000040e FROM fizetesmod z WHERE z.kod = k.fizetesmod)"
+        " ELSE '' END AS kot_fizetesmod_szoveg");
+}
+
+} // namespace
+
+QStringList partnerKedvezmenyekSql()
+{
+    return {QStringLiteral("select pk.kod, pk.partner_kod, pk.kedvezmeny_kod, k.lang_0000040e, k.kedvezmeny, ")
+                + kotottFizetesmodSzoveg(),
+            QStringLiteral("  from partner_kedvezmeny pk join kedvezmeny k on k.kod = pk.kedvezmeny_kod"),
+            QStringLiteral("  where pk.Partner_kod = :Partner_kod"), QStringLiteral("  order by pk.kod")};
+}
+
+QStringList szabadKedvezmenyekSql()
+{
+    return {QStringLiteral("select k.kod, k.lang_0000040e, k.kedvezmeny, k.kotott_fizetesmod, k.fizetesmod, ")
+                + kotottFizetesmodSzoveg(),
+            QStringLiteral("  from kedvezmeny k"), QStringLiteral("  left outer"),
+            QStringLiteral("  join partner_kedvezmeny"), QStringLiteral("  on k.kod = partner_kedvezmeny.Kedvezmeny_kod"),
+            QStringLiteral("  and partner_kedvezmeny.Partner_kod = :Partner_kod"),
+            QStringLiteral("  where partner_kedvezmeny.kod is null"), QStringLiteral("  order by k.kod")};
+}
+
+int partnerCsoportokSzama(TDM& dm)
+{
+    QString count;
+    dm.GetSQLResult(QStringLiteral("SELECT count(*) FROM partner_csoport"), count);
+    return count.toInt();
+}
+
+QString userSettingText(TDM& dm, const char* column)
+{
+    QString v;
+    dm.GetSQLResult(QStringLiteral("SELECT ") + QString::fromLatin1(column)
+                        + QStringLiteral(" FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
+                    v, {IniFunct::MainTable.UserId});
+    return v;
+}
+
 int ownerPartnerCode(TDM& dm)
 {
     QString own;

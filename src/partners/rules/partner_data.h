@@ -117,6 +117,16 @@ struct PartnerStatement {
 void fillPickedPartnerContacts(TDM& dm, TPartnerInfo& p);
 // The owner firm's partner code (0: none).
 int ownerPartnerCode(TDM& dm);
+// The statements of the partner's assigned discounts and of the discounts
+// not assigned to it (:Partner_kod), each with its bound payment method's
+// name.
+QStringList partnerKedvezmenyekSql();
+QStringList szabadKedvezmenyekSql();
+// How many partner groups there are.
+int partnerCsoportokSzama(TDM& dm);
+// The logged user's setting `column` of _setup as text (empty without a
+// row); the column comes from the code, never from input.
+QString userSettingText(TDM& dm, const char* column);
 // The owner firm's tax number, trimmed (empty: none).
 QString ownerTaxNumber(platform::db::Connection& conn);
 

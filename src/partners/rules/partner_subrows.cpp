@@ -84,6 +84,21 @@ QVariantHash subStoredRow(Connection& conn, SubRowKind kind, int kod, int& partn
 
 } // namespace
 
+QStringList subRowListSql(SubRowKind kind)
+{
+    switch (kind) {
+    case SubRowKind::Cim:
+        return {QStringLiteral("select *"), QStringLiteral("  from partner_cimtar"),
+                QStringLiteral("  where Partner_kod = :Partner_kod"), QStringLiteral("  order by Cim_tipus, kod")};
+    case SubRowKind::Kapcsolat:
+        return {QStringLiteral("select *"), QStringLiteral("  from partner_emailtar"),
+                QStringLiteral("  where Partner_kod = :Partner_kod"), QStringLiteral("  order by nev, kod")};
+    case SubRowKind::Bank: break;
+    }
+    return {QStringLiteral("select *"), QStringLiteral("  from partner_bank"),
+            QStringLiteral("  where Partner_kod = :Partner_kod"), QStringLiteral("  order by kod")};
+}
+
 QString subRowLogCategory(SubRowKind kind)
 {
     switch (kind) {

@@ -13,6 +13,7 @@
 // The audit row is written once the change is committed.
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QVariantHash>
 
 class TDM;
@@ -31,6 +32,10 @@ struct SubRow {
     int partnerKod = 0; // 0: the partner is not stored yet
     QVariantHash values;
 };
+
+// The statement of the partner's rows of a kind (:Partner_kod), in list
+// order.
+QStringList subRowListSql(SubRowKind kind);
 
 // The audit category and text of a row ("PARTNER, CÍMTÁR", ...).
 QString subRowLogCategory(SubRowKind kind);

@@ -56,6 +56,11 @@ struct GyorsGomb {
     int icon = 0;
     QString menuobject; // "nil" for none
 };
+// The user's buttons, in their order.
+std::vector<GyorsGomb> LoadButtonRows(platform::db::Connection& conn, const QString& userId);
+// The buttons' icon files (below the icon theme's 32x32 folder), by the
+// number a stored button names.
+const std::vector<QString>& ButtonIconFiles();
 // Rewrites the user's buttons in one transaction: a failure throws and
 // keeps the old ones.
 void SaveButtons(platform::db::Connection& conn, const QString& userId, const std::vector<GyorsGomb>& gombok);

@@ -55,7 +55,7 @@ master::MasterHooks Tabev_nyomtatvanyok_mezoiForm::Hooks()
 }
 
 Tabev_nyomtatvanyok_mezoiForm::Tabev_nyomtatvanyok_mezoiForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : master::MasterForm(Profile(), Hooks(), parent, conn)
+    : master::MasterForm(dm, Profile(), Hooks(), parent, conn)
     , m_dm(dm)
 {
     Edit_Nev = filterEdit(QStringLiteral("nev"));

@@ -17,7 +17,7 @@
 #include "data/temp_folder.h"
 #include "data/z_query.h"
 #include "items/tetel_ablakok.h"
-#include "items/tetel_forgalom.h"
+#include "items/rules/tetel_forgalom.h"
 #include "items/tetel_mozgas_megjelenito_form.h"
 #include "platform/widgets/dataset_model.h"
 #include "platform/db/db_error.h"

@@ -37,7 +37,7 @@ protected:
     }
     std::unique_ptr<TetelAlrekord> open(AlrekordFajta f, int tetel)
     {
-        auto a = std::make_unique<TetelAlrekord>(f, conn());
+        auto a = std::make_unique<TetelAlrekord>(f, dm(), conn());
         a->setTetelKod(tetel);
         a->Nyitas();
         return a;

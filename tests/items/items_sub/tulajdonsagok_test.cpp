@@ -24,7 +24,7 @@ protected:
         szin = scalar("INSERT INTO tetel_tulajdonsagok (tulajdonsag, ertek_maszk) VALUES ('Szín', 'LLL') RETURNING kod")
                    .toInt();
         meret = scalar("INSERT INTO tetel_tulajdonsagok (tulajdonsag) VALUES ('Méret') RETURNING kod").toInt();
-        form = std::make_unique<Ttetel_tulajdonsagokForm>(nullptr, &conn());
+        form = std::make_unique<Ttetel_tulajdonsagokForm>(dm(), nullptr, &conn());
         form->editor().setInteractive(true);
         form->editor().show();
     }

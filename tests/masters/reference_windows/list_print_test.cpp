@@ -15,7 +15,7 @@ namespace {
 
 struct PrintCase {
     const char* name;
-    std::function<std::unique_ptr<master::MasterForm>()> make;
+    std::function<std::unique_ptr<master::MasterForm>(TDM&)> make;
     const char* rows;        // 120 rows of the list
     const char* firstTitle;  // the first column title
 };
@@ -32,7 +32,7 @@ protected:
 TEST_P(TwoColumnPrintTest, RowsFillTheFirstColumnThenTheSecond)
 {
     exec(QString::fromUtf8(GetParam().rows));
-    std::unique_ptr<master::MasterForm> form = GetParam().make();
+    std::unique_ptr<master::MasterForm> form = GetParam().make(dm());
     platform::report::Document doc;
     int columns = 0;
     double columnWidth = 0, left = 0, space = 0;
@@ -83,11 +83,11 @@ TEST_P(TwoColumnPrintTest, RowsFillTheFirstColumnThenTheSecond)
 INSTANTIATE_TEST_SUITE_P(
     Table, TwoColumnPrintTest,
     ::testing::Values(
-        PrintCase{"Fokonyviszam", [] { return std::unique_ptr<master::MasterForm>(new TfokonyviszamForm); },
+        PrintCase{"Fokonyviszam", [](TDM& dm) { return std::unique_ptr<master::MasterForm>(new TfokonyviszamForm(dm)); },
                   "INSERT INTO fokonyviszamok (fokonyviszam, nev) "
                   "SELECT (9000 + g)::text, 'Számla ' || g FROM generate_series(1, 120) g",
                   "Főkönyvi szám"},
-        PrintCase{"Irszkod", [] { return std::unique_ptr<master::MasterForm>(new TIrszkodForm); },
+        PrintCase{"Irszkod", [](TDM& dm) { return std::unique_ptr<master::MasterForm>(new TIrszkodForm(dm)); },
                   "INSERT INTO wsh_co_city (cit_zip, cit_name) "
                   "SELECT (1000 + g)::text, 'Település ' || g FROM generate_series(1, 120) g",
                   "I.szám"}),

@@ -422,7 +422,7 @@ TEST_F(SzallitasmodTest, TheProjectPickerListsThePartnersProjects)
 {
     exec("INSERT INTO projektek (kod, partner_kod, helyszin, leiras) VALUES (1, 504, 'Szeged', 'Csarnok'), "
          "(2, 505, 'Pécs', 'Iroda'), (3, 504, 'Győr', 'Raktár')");
-    TProjektValasztoForm picker;
+    TProjektValasztoForm picker(dm());
     QStringList listed;
     QTimer::singleShot(0, &picker, [&] {
         listed = columnTexts(picker, 0);

@@ -27,7 +27,7 @@ protected:
     {
         PricesTest::SetUp();
         today = partners::csoport::CampaignDay();
-        form = std::make_unique<partners::Tpartner_csoport_tetel_kampanyForm>(nullptr, &conn());
+        form = std::make_unique<partners::Tpartner_csoport_tetel_kampanyForm>(dm(), nullptr, &conn());
     }
     void TearDown() override
     {

@@ -34,7 +34,7 @@ protected:
     bool enterLine(int item, const QString& ar, const QString& m1, const QString& m2, int kampany, bool brutto = false,
                    int arSorKod = 0)
     {
-        partners::TPartner_csoport_tetel_karbantartoForm editor(conn());
+        partners::TPartner_csoport_tetel_karbantartoForm editor(dm(), conn());
         editor.CsoportKod = 1;
         editor.ArSorKod = arSorKod;
         editor.Betolt();
@@ -60,7 +60,7 @@ TEST_F(ItemPricesTest, AGrossPriceIsStoredNetAtTheItemsRate)
               "1000.0000/1270.0000");
     EXPECT_EQ(price(1), dec("1000"));
     // The label's choice stays for the next showing.
-    partners::TPartner_csoport_tetel_karbantartoForm again(conn());
+    partners::TPartner_csoport_tetel_karbantartoForm again(dm(), conn());
     EXPECT_EQ(again.ArLabel->text(), "Bruttó egységár:");
 }
 

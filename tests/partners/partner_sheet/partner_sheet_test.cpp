@@ -775,7 +775,7 @@ TEST_F(PartnerSheetTest, EveryColumnTypedOnTheSheetIsSavedAndReadBack)
 TEST_F(PartnerSheetTest, IsoStatusAndAgentArePickedInTheirOwnWindows)
 {
     exec("INSERT INTO uzletkoto (nev, telepules, cim) VALUES ('Kovács Anna', 'Pécs', 'Fő tér 2')");
-    TISO_statuszForm isoForm(nullptr, &dm().ZConnection);
+    TISO_statuszForm isoForm(dm(), nullptr, &dm().ZConnection);
     TUzletkotoForm agentForm(dm(), nullptr, &dm().ZConnection);
     app::services().picker<pick::IsoStatuszPicker>() = std::make_shared<master::FormPicker>([&] { return &isoForm; });
     app::services().picker<pick::UzletkotoPicker>() = std::make_shared<master::FormPicker>([&] { return &agentForm; });
@@ -819,7 +819,7 @@ TEST_F(PartnerSheetTest, SettlementRegisterPicksThePostalCodeAndTheSettlement)
     exec("INSERT INTO wsh_co_city (cit_zip, cit_name) VALUES ('6720', 'Szeged'), ('6721', 'Szeged'), "
          "('6600', 'Szentes'), ('1011', 'Budapest')");
     exec("UPDATE partner SET iszam = '672', telepules = 'Sz' WHERE kod = $1", {partner});
-    TIrszkodForm register_(nullptr, &dm().ZConnection);
+    TIrszkodForm register_(dm(), nullptr, &dm().ZConnection);
     app::services().picker<pick::IranyitoszamPicker>() =
         std::make_shared<master::FormPicker>([&] { return &register_; });
     showOn(partner);

@@ -24,7 +24,7 @@ protected:
         if (HasFatalFailure()) return;
         exec("INSERT INTO megjegyzes_szovegreszek (szovegresz, mindenhol) VALUES "
              "('Köszönjük a vásárlást!', 1), ('A számla kiegyenlítve.', 0)");
-        form = std::make_unique<Tmegjegyzes_szovegreszekForm>();
+        form = std::make_unique<Tmegjegyzes_szovegreszekForm>(dm());
     }
     void TearDown() override
     {

@@ -145,7 +145,7 @@ protected:
     {
         groupForm = std::make_unique<partners::TPartner_csoportForm>(dm(), nullptr, &dm().ZConnection);
         agentForm = std::make_unique<TUzletkotoForm>(dm(), nullptr, &dm().ZConnection);
-        isoForm = std::make_unique<TISO_statuszForm>(nullptr, &dm().ZConnection);
+        isoForm = std::make_unique<TISO_statuszForm>(dm(), nullptr, &dm().ZConnection);
         app::services().picker<pick::PartnerCsoportPicker>() =
             std::make_shared<master::FormPicker>([this] { return groupForm.get(); });
         app::services().picker<pick::UzletkotoPicker>() =

@@ -42,9 +42,7 @@ MasterProfile Tpenzeszkoz_nevekForm::Profile()
     p.formName = QStringLiteral("penzeszkoz_nevekForm");
     p.caption = QStringLiteral("Pénzeszközök");
     p.queryName = QStringLiteral("penzeszkoz_nevekZQuery");
-    p.sql = {QStringLiteral("select *"), QStringLiteral("from penzeszkoz_nevek"), QStringLiteral("where (kod <> 0)")};
-    for (int i = 3; i <= 9; ++i) p.sql << QString();
-    p.sql << QStringLiteral("  order by Lang_0000040E");
+    p.sql = PenzeszkozNevekSql();
     p.orderLine = 10;
     p.table = QStringLiteral("penzeszkoz_nevek");
     p.rightsKey = QStringLiteral("penzeszkozok");
@@ -77,7 +75,7 @@ MasterProfile Tpenzeszkoz_nevekForm::Profile()
     return p;
 }
 
-master::MasterHooks Tpenzeszkoz_nevekForm::Hooks()
+master::MasterHooks Tpenzeszkoz_nevekForm::Hooks(TDM& dm)
 {
     master::MasterHooks h;
     h.newRecord = [](MasterEditor& ed) {
@@ -87,12 +85,12 @@ master::MasterHooks Tpenzeszkoz_nevekForm::Hooks()
         q.fieldByName(QStringLiteral("deviza_nev")).setValue(QStringLiteral("HUF"));
         q.fieldByName(QStringLiteral("kapcsolt_telephely")).setValue(0);
     };
-    h.calcFields = [](Dataset& ds) {
+    h.calcFields = [&dm](Dataset& ds) {
         ds.fieldByName(QStringLiteral("tipus_nev")).setValue(PenzeszkozTipusNev(rowInt(ds, "tipus")));
         QString telephely;
-        if (const int kod = rowInt(ds, "kapcsolt_telephely"); kod != 0 && TDM::hasInstance()) {
+        if (const int kod = rowInt(ds, "kapcsolt_telephely"); kod != 0) {
             TRaktarInfo info;
-            TDM::instance().GetRaktarInfo(kod, info);
+            dm.GetRaktarInfo(kod, info);
             telephely = info.nev;
         }
         ds.fieldByName(QStringLiteral("kapcsolt_telephely_str")).setValue(telephely);
@@ -116,8 +114,8 @@ master::MasterHooks Tpenzeszkoz_nevekForm::Hooks()
     return h;
 }
 
-Tpenzeszkoz_nevekForm::Tpenzeszkoz_nevekForm(QWidget* parent, platform::db::Connection* conn)
-    : masters::MasterWindow(Profile(), Hooks(), parent, conn)
+Tpenzeszkoz_nevekForm::Tpenzeszkoz_nevekForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : masters::MasterWindow(dm, Profile(), Hooks(dm), parent, conn)
 {
     auto& q = editor().query();
     q.events().afterScroll = [this](Dataset&) { updateEnabled(); };
@@ -185,7 +183,7 @@ void Tpenzeszkoz_nevekForm::buildEditPanel()
     DevizaZQuery = new TZQuery(&editor().connection(), this);
     DevizaZQuery->setName(QStringLiteral("DevizaZQuery"));
     DevizaZQuery->setReadOnly(true);
-    DevizaZQuery->sql().setLines({QStringLiteral("select *"), QStringLiteral("from deviza"), QStringLiteral("order by nev")});
+    DevizaZQuery->sql().setLines(DevizaListaSql());
     DevizaCombo = new QComboBox(this);
     DevizaCombo->setObjectName(QStringLiteral("DevizaCombo"));
     platform::ui::bindLookupCombo(DevizaCombo, &q, QStringLiteral("deviza_nev"), DevizaZQuery, QStringLiteral("nev"),

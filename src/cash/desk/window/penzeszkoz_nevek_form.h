@@ -7,6 +7,7 @@ class QComboBox;
 class QLineEdit;
 class QTabWidget;
 class QToolButton;
+class TDM;
 class TZQuery;
 
 namespace cash {
@@ -17,10 +18,11 @@ namespace cash {
 class Tpenzeszkoz_nevekForm : public masters::MasterWindow {
     Q_OBJECT
 public:
-    explicit Tpenzeszkoz_nevekForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit Tpenzeszkoz_nevekForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
-    static master::MasterHooks Hooks();
+    // `dm`: the data module the site names are read through.
+    static master::MasterHooks Hooks(TDM& dm);
 
     // Bank-name box chosen: a listed bank fills an empty SWIFT code.
     void BankNeveChange(const QString& text);

@@ -188,12 +188,13 @@ private:
     MasterEditor& m_editor;
 };
 
-MasterEditor::MasterEditor(MasterProfile profile, MasterHooks hooks, Connection* conn, QObject* parent)
+MasterEditor::MasterEditor(TDM& dm, MasterProfile profile, MasterHooks hooks, Connection* conn, QObject* parent)
     : QObject(parent)
+    , m_dm(dm)
     , m_profile(std::move(profile))
     , m_hooks(std::move(hooks))
 {
-    m_conn = conn ? conn : &dm().ZConnection;
+    m_conn = conn ? conn : &m_dm.ZConnection;
     auto q = std::make_unique<WriteQuery>(*this, m_conn);
     q->setName(m_profile.queryName);
     q->setPingServerBeforeOpen(IniFunct::MainTable.PingBeforeOpen);
@@ -209,14 +210,10 @@ MasterEditor::~MasterEditor() = default;
 
 Connection& MasterEditor::connection() const { return *m_conn; }
 
-// The one place the editor looks the data module up, until every window
-// hands its own in.
-TDM& MasterEditor::dm() const { return TDM::instance(); }
-
 QString MasterEditor::lang(const QString& key, const QString& def) const
 {
     QString text = def;
-    if (TDM::hasInstance()) dm().GetLangText(QStringLiteral("All"), key, text, def);
+    dm().GetLangText(QStringLiteral("All"), key, text, def);
     return text;
 }
 
@@ -481,7 +478,7 @@ bool MasterEditor::canClose()
 void MasterEditor::close()
 {
     KivalasztoMod = false;
-    if (!m_profile.lookupTable.isEmpty() && TDM::hasInstance()) CloseLookup(dm(), m_profile.lookupTable);
+    if (!m_profile.lookupTable.isEmpty()) CloseLookup(dm(), m_profile.lookupTable);
     m_query->close();
 }
 
@@ -693,7 +690,7 @@ QString MasterEditor::filterLine() const
     if (m_hooks.filterLabels) parts << m_hooks.filterLabels(*this);
     if (parts.isEmpty()) return {};
     QString szuro = QStringLiteral("Szűrő:");
-    if (TDM::hasInstance()) dm().GetLangText(QStringLiteral("All"), QStringLiteral("Szuro"), szuro, szuro);
+    dm().GetLangText(QStringLiteral("All"), QStringLiteral("Szuro"), szuro, szuro);
     return szuro + u' ' + parts.join(QStringLiteral("  *  "));
 }
 
@@ -703,7 +700,7 @@ QString MasterEditor::logText() const
 {
     if (m_hooks.logText) return m_hooks.logText(*m_query);
     const QString langCode
-        = TDM::hasInstance() ? LangInForce(dm()) : QStringLiteral("0000040E");
+        = LangInForce(dm());
     QStringList parts;
     for (const QString& name : m_profile.logFields) {
         const QString fieldName = name.contains(QStringLiteral("%1")) ? name.arg(langCode) : name;

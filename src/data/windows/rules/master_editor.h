@@ -254,11 +254,15 @@ const ExportRunner& exportRunner();
 class MasterEditor : public QObject {
     Q_OBJECT
 public:
-    MasterEditor(MasterProfile profile, MasterHooks hooks = {}, platform::db::Connection* conn = nullptr,
+    // `dm`: the data module of the editor's settings, texts, audit rows and
+    // look-ups; `conn` (none: the data module's) the connection its rows are
+    // read and written on.
+    MasterEditor(TDM& dm, MasterProfile profile, MasterHooks hooks = {}, platform::db::Connection* conn = nullptr,
                  QObject* parent = nullptr);
     ~MasterEditor() override;
 
     const MasterProfile& profile() const { return m_profile; }
+    TDM& dm() const { return m_dm; }
     MasterHooks& hooks() { return m_hooks; }
     TZQuery& query() const { return *m_query; }
     platform::db::Connection& connection() const;
@@ -396,11 +400,11 @@ private:
     void clearOtherDefaults(platform::db::Connection& conn);
     void writeInTransaction(std::vector<QVariant>& row, Right right, const std::function<void()>& write);
     QString lang(const QString& key, const QString& def) const;
-    TDM& dm() const;
     void setStale(bool on);
     void buildReport();
     void printList(platform::report::Report& r);
 
+    TDM& m_dm;
     MasterProfile m_profile;
     MasterHooks m_hooks;
     platform::db::Connection* m_conn = nullptr;

@@ -82,11 +82,13 @@ void DocumentSession::PrevExecute()
     auto ujra = qScopeGuard([&] { setActionEnabled(prev, true); });
     TBizonylat b;
     Ellenorzes_es_Rogzites(1, true, b);
-    if (b.kod != 0)
-        IniFunct::PrintBizonylat({.kod = b.kod,
-                                  .kind = IniFunct::PrintKind::Preview,
-                                  .role = printRole(b.bizonylat_fajta),
-                                  .draft = true});
+    // Without a printer the draft is erased here, as a printer would.
+    if (b.kod != 0
+        && !IniFunct::PrintBizonylat({.kod = b.kod,
+                                      .kind = IniFunct::PrintKind::Preview,
+                                      .role = printRole(b.bizonylat_fajta),
+                                      .draft = true}))
+        m_dm.ErasePrev(b.kod);
 }
 
 } // namespace documents::entry

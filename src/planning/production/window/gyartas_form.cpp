@@ -89,7 +89,7 @@ MasterProfile TGyartasForm::MuveletProfile()
 QString TGyartasForm::tetelNev(int kod) { return planning::production::tetelNev(m_dm, kod); }
 
 TGyartasForm::TGyartasForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : masters::MasterWindow(Profile(), {}, parent, conn)
+    : masters::MasterWindow(dm, Profile(), {}, parent, conn)
     , m_dm(dm)
 {
     master::MasterHooks& h = editor().hooks();
@@ -192,7 +192,7 @@ void TGyartasForm::buildMuveletek(QWidget* host)
             + ds.fieldByName(QStringLiteral("nev")).asString() + QStringLiteral("; ")
             + ds.fieldByName(QStringLiteral("kod")).asString();
     };
-    m_muveletek = std::make_unique<master::MasterEditor>(MuveletProfile(), std::move(h), &editor().connection(), this);
+    m_muveletek = std::make_unique<master::MasterEditor>(m_dm, MuveletProfile(), std::move(h), &editor().connection(), this);
     TZQuery& q = m_muveletek->query();
 
     auto* box = new QWidget(host);

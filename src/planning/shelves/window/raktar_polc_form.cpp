@@ -42,8 +42,8 @@ master::MasterHooks Traktar_polcForm::Hooks()
     return h;
 }
 
-Traktar_polcForm::Traktar_polcForm(QWidget* parent, platform::db::Connection* conn)
-    : masters::MasterWindow(Profile(), Hooks(), parent, conn)
+Traktar_polcForm::Traktar_polcForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : masters::MasterWindow(dm, Profile(), Hooks(), parent, conn)
 {
     platform::db::Dataset& q = editor().query();
     FirstField = new QLineEdit(this);

@@ -12,7 +12,7 @@ class Traktar_polcForm : public masters::MasterWindow {
     Q_OBJECT
 public:
     // Made before the database is reached: the constructor reads nothing.
-    explicit Traktar_polcForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit Traktar_polcForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
     static master::MasterHooks Hooks();

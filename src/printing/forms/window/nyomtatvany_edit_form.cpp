@@ -189,7 +189,7 @@ master::MasterProfile TNyomtatvanyEditForm::Profile()
 }
 
 TNyomtatvanyEditForm::TNyomtatvanyEditForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : master::MasterForm(Profile(), {}, parent, conn)
+    : master::MasterForm(dm, Profile(), {}, parent, conn)
     , m_dm(dm)
 {
     master::MasterEditor& ed = editor();

@@ -28,8 +28,8 @@ master::MasterProfile TReportDesigner_CimkekForm::Profile()
     return p;
 }
 
-TReportDesigner_CimkekForm::TReportDesigner_CimkekForm(QWidget* parent, platform::db::Connection* conn)
-    : master::MasterForm(Profile(), {}, parent, conn)
+TReportDesigner_CimkekForm::TReportDesigner_CimkekForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : master::MasterForm(dm, Profile(), {}, parent, conn)
 {
     // The layouts are made in the designer: here they are only chosen or deleted.
     for (QAction* a : {Ujtetel, Rogzites, Visszavonas, Kinyit, Becsuk})

@@ -10,7 +10,7 @@ namespace printing::labels {
 class TReportDesigner_CimkekForm : public master::MasterForm {
     Q_OBJECT
 public:
-    explicit TReportDesigner_CimkekForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TReportDesigner_CimkekForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
     static master::MasterProfile Profile();
 

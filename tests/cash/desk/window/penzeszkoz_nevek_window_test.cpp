@@ -29,7 +29,7 @@ protected:
         exec("INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev, alapertelmezett) VALUES "
              "(1, 'Házipénztár', 1, 'HUF', 1), (2, 'Kispénztár', 1, 'HUF', 0), (3, 'Euró pénztár', 1, 'EUR', 1), "
              "(4, 'OTP', 2, 'HUF', 1)");
-        form = std::make_unique<cash::Tpenzeszkoz_nevekForm>();
+        form = std::make_unique<cash::Tpenzeszkoz_nevekForm>(dm());
     }
     void TearDown() override
     {

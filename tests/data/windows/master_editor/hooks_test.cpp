@@ -16,7 +16,7 @@ class HooksTest : public MasterFixture {
 protected:
     std::unique_ptr<master::MasterEditor> make(master::MasterHooks hooks)
     {
-        auto ed = std::make_unique<master::MasterEditor>(TMennyisegi_egysegForm::Profile(), std::move(hooks));
+        auto ed = std::make_unique<master::MasterEditor>(dm(), TMennyisegi_egysegForm::Profile(), std::move(hooks));
         ed->show();
         return ed;
     }
@@ -126,7 +126,7 @@ TEST_F(HooksTest, ARefusedWriteKeepsTheTypedValuesWhenTheProfileSaysSo)
         master::MasterProfile p = TMennyisegi_egysegForm::Profile();
         p.laterForm = true;
         p.keepEditOnPostError = keep;
-        master::MasterEditor ed(p);
+        master::MasterEditor ed(dm(), p);
         ed.setInteractive(false);
         ed.show();
         ed.Ujtetel();
@@ -213,7 +213,7 @@ TEST_F(HooksTest, AFilterCanMatchAnywhereInTheTextWithItsWildcardsLiteral)
              QStringLiteral("  where lang_0000040e like :nev"), QStringLiteral("  order by lang_0000040e")};
     p.orderLine = 3;
     p.filters = {{QStringLiteral("nev"), QStringLiteral("Név:"), true, true}};
-    master::MasterEditor ed(p);
+    master::MasterEditor ed(dm(), p);
     ed.show();
     auto names = [&] {
         QStringList out;

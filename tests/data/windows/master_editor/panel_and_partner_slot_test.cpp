@@ -26,7 +26,7 @@ using PanelAndSlotTest = MasterFixture;
 
 TEST_F(PanelAndSlotTest, FilterPanelOpensAndClosesFromCode)
 {
-    master::MasterForm form(unitsWithFilter());
+    master::MasterForm form(dm(), unitsWithFilter());
     showForm(form);
     EXPECT_FALSE(form.isFilterPanelOpen());
     const int collapsed = form.Panel_Szures->maximumHeight();
@@ -42,7 +42,7 @@ TEST_F(PanelAndSlotTest, FilterPanelOpensAndClosesFromCode)
     // A window without a filter panel ignores it.
     master::MasterProfile plain = unitsWithFilter();
     plain.rowLimit = false;
-    master::MasterForm other(plain);
+    master::MasterForm other(dm(), plain);
     other.setFilterPanelOpen(true);
     EXPECT_FALSE(other.isFilterPanelOpen());
 }

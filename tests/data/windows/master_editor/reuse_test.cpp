@@ -73,7 +73,7 @@ protected:
         exec("INSERT INTO egysegarak (kod, lang_0000040e, deviza_nev, alapertelmezett) "
              "VALUES (3, 'Euró lista', 'EUR', 1), (4, 'Euró akció', 'EUR', 0)");
         exec("SELECT setval(pg_get_serial_sequence('egysegarak', 'kod'), 4)");
-        form = std::make_unique<master::MasterForm>(priceKinds(), priceKindHooks(&trail));
+        form = std::make_unique<master::MasterForm>(dm(), priceKinds(), priceKindHooks(&trail));
     }
     void TearDown() override
     {

@@ -22,7 +22,7 @@ protected:
              "VALUES (10, 1, 'B', '12', '34', '56', 'Papír doboz', 19), (11, 2, 'K', '01', '02', '03', 'Fólia', 57)");
         exec("SELECT setval(pg_get_serial_sequence('termekdij', 'kod'), 11)");
         exec("SELECT setval(pg_get_serial_sequence('termekdij_tipus', 'kod'), 2)");
-        form = std::make_unique<TTermekdijForm>();
+        form = std::make_unique<TTermekdijForm>(dm());
     }
     void TearDown() override
     {

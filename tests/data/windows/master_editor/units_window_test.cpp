@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         MasterFixture::SetUp();
-        form = std::make_unique<TMennyisegi_egysegForm>();
+        form = std::make_unique<TMennyisegi_egysegForm>(dm());
     }
     void TearDown() override
     {

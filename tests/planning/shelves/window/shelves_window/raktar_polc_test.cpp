@@ -17,7 +17,7 @@ protected:
         MasterFixture::SetUp();
         exec("INSERT INTO raktar_polc (kod, polc_cim, sorrend) VALUES (1, 'A1-01', 10), (2, 'B2-03', 20)");
         exec("SELECT setval(pg_get_serial_sequence('raktar_polc', 'kod'), 2)");
-        form = std::make_unique<Traktar_polcForm>();
+        form = std::make_unique<Traktar_polcForm>(dm());
     }
     void TearDown() override
     {

@@ -1,4 +1,4 @@
-#include "items/tetel_forgalom.h"
+#include "items/rules/tetel_forgalom.h"
 
 #include <QtCore/QFile>
 
@@ -15,7 +15,7 @@
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialog_service.h"
-#include "platform/widgets/dataset_model.h"
+#include "platform/ui/grid_column.h"
 #include "data/document_kinds.h"
 
 using platform::Decimal;
