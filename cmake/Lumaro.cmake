@@ -97,6 +97,8 @@ function(lumaro_library name)
   target_precompile_headers(${name} REUSE_FROM lumaro_pch)
   # One batch per library, however many sources it has: each batch costs a
   # compiler start and a pass over the headers it shares with the others.
+  list(TRANSFORM ARG_INSTALLS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE _installs)
+  _lumaro_moc_only_if_needed(${name} ${_src} ${_hdr} ${_installs})
   lumaro_unity(${name} BATCH 0)
   # An installer is compiled once, into the library, outside the unity
   # batches; every program linking the library asks the linker for its
@@ -107,8 +109,6 @@ function(lumaro_library name)
     get_filename_component(_stem ${_install} NAME_WE)
     target_link_options(${name} INTERFACE "LINKER:--undefined=lumaro_${_stem}")
   endforeach()
-  list(TRANSFORM ARG_INSTALLS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE _installs)
-  _lumaro_moc_only_if_needed(${name} ${_src} ${_hdr} ${_installs})
 endfunction()
 
 # moc runs over a library only when one of its files declares a meta-object
@@ -201,10 +201,21 @@ function(lumaro_unity target)
   if(_count LESS 2 OR (_count LESS LUMARO_UNITY_MIN_SOURCES AND NOT ARG_BATCH EQUAL 0))
     return()
   endif()
+  set(_dir ${CMAKE_CURRENT_BINARY_DIR}/unity)
+  # moc's output for the target's headers (mocs_compilation.cpp, written by
+  # the target's autogen step before anything of it compiles) goes into the
+  # last batch rather than compiling on its own: alone, it read again every
+  # header the batch has already read, once per library.
+  get_target_property(_automoc ${target} AUTOMOC)
+  if(_automoc)
+    set(_mocs ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp)
+    set_source_files_properties(${_mocs} PROPERTIES HEADER_FILE_ONLY ON GENERATED ON)
+    list(APPEND _src ${_mocs})
+    math(EXPR _count "${_count} + 1")
+  endif()
   if(ARG_BATCH EQUAL 0)
     set(ARG_BATCH ${_count})
   endif()
-  set(_dir ${CMAKE_CURRENT_BINARY_DIR}/unity)
   set(_batch 0)
   set(_in_batch 0)
   set(_text)
