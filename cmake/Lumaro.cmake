@@ -309,7 +309,8 @@ endfunction()
 # A small program builds each header, so that it is compiled with the flags
 # of a program (GCC refuses a header built as position independent code in a
 # position independent executable, and CMake may give programs the latter).
-set(LUMARO_TEST_PCH_HEADERS ${PROJECT_SOURCE_DIR}/src/pch.h <gtest/gtest.h> <QtTest/QTest>)
+# src/pch.h goes by its name, as the libraries' does (src/CMakeLists.txt).
+set(LUMARO_TEST_PCH_HEADERS <pch.h> <gtest/gtest.h> <QtTest/QTest>)
 set(LUMARO_QT_MODULES Core Gui Widgets PrintSupport Network Test)
 
 # lumaro_share_test_pch(<target>): <target> reuses the precompiled header of
@@ -385,6 +386,7 @@ function(_lumaro_assign_test_pch)
       set_target_properties(${_pch} PROPERTIES AUTOMOC OFF)
       list(TRANSFORM _modules PREPEND "Qt6::" OUTPUT_VARIABLE _qt)
       target_link_libraries(${_pch} PRIVATE ${_qt} Boost::headers GTest::gtest)
+      target_include_directories(${_pch} PRIVATE ${PROJECT_SOURCE_DIR}/src)
       target_compile_options(${_pch} PRIVATE ${LUMARO_WARNINGS})
       lumaro_share_test_pch(${_pch})
       target_precompile_headers(${_pch} PRIVATE ${LUMARO_TEST_PCH_HEADERS})
