@@ -97,6 +97,8 @@ function(lumaro_library name)
   target_precompile_headers(${name} REUSE_FROM lumaro_pch)
   # One batch per library, however many sources it has: each batch costs a
   # compiler start and a pass over the headers it shares with the others.
+  list(TRANSFORM ARG_INSTALLS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE _installs)
+  _lumaro_moc_only_if_needed(${name} ${_src} ${_hdr} ${_installs})
   lumaro_unity(${name} BATCH 0)
   # An installer is compiled once, into the library, outside the unity
   # batches; every program linking the library asks the linker for its
@@ -107,8 +109,6 @@ function(lumaro_library name)
     get_filename_component(_stem ${_install} NAME_WE)
     target_link_options(${name} INTERFACE "LINKER:--undefined=lumaro_${_stem}")
   endforeach()
-  list(TRANSFORM ARG_INSTALLS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE _installs)
-  _lumaro_moc_only_if_needed(${name} ${_src} ${_hdr} ${_installs})
 endfunction()
 
 # moc runs over a library only when one of its files declares a meta-object
@@ -201,10 +201,21 @@ function(lumaro_unity target)
   if(_count LESS 2 OR (_count LESS LUMARO_UNITY_MIN_SOURCES AND NOT ARG_BATCH EQUAL 0))
     return()
   endif()
+  set(_dir ${CMAKE_CURRENT_BINARY_DIR}/unity)
+  # moc's output for the target's headers (mocs_compilation.cpp, written by
+  # the target's autogen step before anything of it compiles) goes into the
+  # last batch rather than compiling on its own: alone, it read again every
+  # header the batch has already read, once per library.
+  get_target_property(_automoc ${target} AUTOMOC)
+  if(_automoc)
+    set(_mocs ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp)
+    set_source_files_properties(${_mocs} PROPERTIES HEADER_FILE_ONLY ON GENERATED ON)
+    list(APPEND _src ${_mocs})
+    math(EXPR _count "${_count} + 1")
+  endif()
   if(ARG_BATCH EQUAL 0)
     set(ARG_BATCH ${_count})
   endif()
-  set(_dir ${CMAKE_CURRENT_BINARY_DIR}/unity)
   set(_batch 0)
   set(_in_batch 0)
   set(_text)
@@ -298,7 +309,8 @@ endfunction()
 # A small program builds each header, so that it is compiled with the flags
 # of a program (GCC refuses a header built as position independent code in a
 # position independent executable, and CMake may give programs the latter).
-set(LUMARO_TEST_PCH_HEADERS ${PROJECT_SOURCE_DIR}/src/pch.h <gtest/gtest.h> <QtTest/QTest>)
+# src/pch.h goes by its name, as the libraries' does (src/CMakeLists.txt).
+set(LUMARO_TEST_PCH_HEADERS <pch.h> <gtest/gtest.h> <QtTest/QTest>)
 set(LUMARO_QT_MODULES Core Gui Widgets PrintSupport Network Test)
 
 # lumaro_share_test_pch(<target>): <target> reuses the precompiled header of
@@ -374,6 +386,7 @@ function(_lumaro_assign_test_pch)
       set_target_properties(${_pch} PROPERTIES AUTOMOC OFF)
       list(TRANSFORM _modules PREPEND "Qt6::" OUTPUT_VARIABLE _qt)
       target_link_libraries(${_pch} PRIVATE ${_qt} Boost::headers GTest::gtest)
+      target_include_directories(${_pch} PRIVATE ${PROJECT_SOURCE_DIR}/src)
       target_compile_options(${_pch} PRIVATE ${LUMARO_WARNINGS})
       lumaro_share_test_pch(${_pch})
       target_precompile_headers(${_pch} PRIVATE ${LUMARO_TEST_PCH_HEADERS})

@@ -4,11 +4,21 @@
 LUMARO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 PG_BIN=${PG_BIN:-/usr/lib/postgresql/15/bin}
 
-# Configures and builds into $1 (default build/); extra arguments are targets.
+# Two builds, each in its own folder, so that neither undoes the other:
+# - the tests' (scripts/test): build type Check (-O1, no debug information;
+#   see CMakeLists.txt), in build/;
+# - the program's and the benchmarks' (scripts/run, scripts/bench):
+#   RelWithDebInfo (-O2 -g), in build-release/.
+# LUMARO_BUILD_DIR names another folder for the script it is given to.
+LUMARO_TEST_BUILD_DIR=$LUMARO_ROOT/build
+LUMARO_RELEASE_BUILD_DIR=$LUMARO_ROOT/build-release
+
+# lumaro_build DIR TYPE [TARGET...]: configures DIR with build type TYPE and
+# builds the targets (all without any).
 lumaro_build() {
-  local dir=${1:-$LUMARO_ROOT/build}; shift || true
+  local dir=$1 type=$2; shift 2
   local jobs; jobs=${LUMARO_JOBS:-$(nproc)}
-  cmake -S "$LUMARO_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S "$LUMARO_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
   if [ $# -gt 0 ]; then
     cmake --build "$dir" -j "$jobs" --target "$@"
   else

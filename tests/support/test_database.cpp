@@ -90,9 +90,11 @@ TestDatabase::TestDatabase(const std::string& hint, bool fromTemplate)
     PGconn* admin = connectTo("postgres");
     try {
         // a copy keeps the template's Hungarian collation; an empty one gets it as every firm
-        // database does
+        // database does. The copy is made file by file: the server's default (page by page
+        // through its buffers and its log) cost three times the CPU, and a database per test
+        // made that the biggest part of the whole run.
         execScalar(admin, "CREATE DATABASE \"" + m_name + "\" "
-                              + (fromTemplate ? "TEMPLATE \"" + serverParams().templateDb + "\""
+                              + (fromTemplate ? "TEMPLATE \"" + serverParams().templateDb + "\" STRATEGY FILE_COPY"
                                               : std::string("TEMPLATE template0 ENCODING 'UTF8' LOCALE_PROVIDER icu"
                                                             " ICU_LOCALE 'hu-HU' LOCALE 'C.UTF-8'")));
     } catch (...) {

@@ -8,7 +8,11 @@
 
 #include <QtCore/QMetaType>
 #include <QtCore/QString>
+// moc reads every header a window's header includes; Boost's would cost it
+// some 550 files per window, and it needs none of them.
+#ifndef Q_MOC_RUN
 #include <boost/multiprecision/cpp_dec_float.hpp>
+#endif
 
 namespace platform {
 

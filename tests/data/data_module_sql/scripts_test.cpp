@@ -91,7 +91,7 @@ TEST_F(UpdateScripts, OldScriptsAreRecordedWithoutRunning)
 
 TEST_F(UpdateScripts, OtherWorkstationsAskOnceAndNoEndsTheStartUp)
 {
-    otherWorkstation(54);
+    otherWorkstation(30);
     script(QStringLiteral("update_8.2#1.sql"), QStringLiteral("INSERT INTO futas (nev) VALUES ('a');"));
     script(QStringLiteral("update_8.2#2.sql"), QStringLiteral("INSERT INTO futas (nev) VALUES ('b');"));
     answers = {QMessageBox::Ok, QMessageBox::No};
