@@ -31,8 +31,8 @@ INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev) VALUES
 INSERT INTO partner (kod, nev, telepules, partner_tipus) VALUES
   (10, 'Vevő Kft.', 'Szeged', 1), (11, 'Másik Bt.', 'Pécs', 1), (12, 'Szállító Zrt.', 'Győr', 2);
 )SQL"));
-        app::services().voucherPrinter = [this](int irany, const QString& v) {
-            prints << QString::number(irany) + u' ' + v;
+        app::services().voucherPrinter = [this](const IniFunct::PrintRequest& r) {
+            prints << QString::number(r.voucher.irany) + u' ' + r.voucher.szam;
         };
     }
     void TearDown() override

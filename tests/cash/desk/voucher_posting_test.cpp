@@ -182,8 +182,8 @@ TEST_F(VoucherPosting, TheNextVouchersFirstLineMeetsTheDateRuleAsThePostingLeftI
              {c.exempt ? QStringLiteral("91630551-2-13") : QStringLiteral("12345678-2-41")});
         exec("UPDATE _setup_main SET penztarbiz_be_nyomtatas_letrejottekor = $1", {c.printed ? 1 : 0});
         prints.clear();
-        app::services().voucherPrinter = [this, c](int irany, const QString& v) {
-            prints << QString::number(irany) + u' ' + v;
+        app::services().voucherPrinter = [this, c](const IniFunct::PrintRequest& r) {
+            prints << QString::number(r.voucher.irany) + u' ' + r.voucher.szam;
             if (c.laterByPrinter)
                 exec("INSERT INTO penzeszkoz_iktato (datum, penztar_bizonylat_irany, penztar_bizonylat, osszeg) "
                      "VALUES (current_date - $1::int, 1, 'Y', 1)",
@@ -295,7 +295,7 @@ namespace {
 
 TEST_F(VoucherPosting, APrintFailingAfterTheCommitKeepsTheVoucherAndSaysSo)
 {
-    app::services().voucherPrinter = [](int, const QString&) { throw std::runtime_error("nincs papír"); };
+    app::services().voucherPrinter = [](const IniFunct::PrintRequest&) { throw std::runtime_error("nincs papír"); };
     auto e = entry(0, 1, true);
     ASSERT_TRUE(line(*e, "1000", {}, 10));
     dialogs->expect({"A pénztárbizonylat rögzítve, de nem sikerült kinyomtatni: nincs papír", platform::ui::DialogButton::Ok,

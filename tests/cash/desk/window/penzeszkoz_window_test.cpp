@@ -47,7 +47,9 @@ INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev) VALUES (1, 
   (4, 'Bank', 2, 'HUF');
 INSERT INTO partner (kod, nev, telepules, partner_tipus) VALUES (10, 'Vevő Kft.', 'Szeged', 1);
 )SQL"));
-        app::services().voucherPrinter = [this](int irany, const QString& v) { prints << QString::number(irany) + u' ' + v; };
+        app::services().voucherPrinter = [this](const IniFunct::PrintRequest& r) {
+            prints << QString::number(r.voucher.irany) + u' ' + r.voucher.szam;
+        };
     }
     void TearDown() override
     {
