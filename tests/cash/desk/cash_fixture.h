@@ -4,10 +4,13 @@
 // currency), a euro cash desk and a forint bank account, three partners and
 // a few open documents; voucher prints are recorded instead of printed.
 
+#include <functional>
+
 #include <QtCore/QStringList>
 
 #include "cash/desk/penzeszkoz_valtozas.h"
 #include "data/services.h"
+#include "platform/core/user_error.h"
 #include "support/firm_fixture.h"
 
 namespace cashtest {
@@ -55,6 +58,18 @@ INSERT INTO partner (kod, nev, telepules, partner_tipus) VALUES
         exec(QStringLiteral("INSERT INTO szallitoi_szamlak (kod, bizonylatszam, partner_kod, kelte, brutto_vegosszeg, "
                             "kapcsolt_fokonyviszam) VALUES ($1, $2, $3, current_date, $4::numeric, '454')"),
              {kod, number, partner, gross});
+    }
+
+    // The text of the refusal `step` throws (platform::UserError); empty
+    // when it throws none.
+    static QString refusal(const std::function<void()>& step)
+    {
+        try {
+            step();
+        } catch (const platform::UserError& e) {
+            return e.text();
+        }
+        return {};
     }
 
     // The entry as a menu item opens it.

@@ -111,8 +111,7 @@ TEST_F(VoucherPosting, LineChecksRefuseAndKeepTheLineInEdit)
         SCOPED_TRACE(c.name);
         auto e = entry(c.forras, c.cel, true);
         c.fill(*e);
-        dialogs->expect(QString::fromUtf8(c.message));
-        EXPECT_FALSE(e->Rogzites());
+        EXPECT_EQ(refusal([&] { e->Rogzites(); }), QString::fromUtf8(c.message));
         EXPECT_TRUE(e->szerkesztes);
         EXPECT_TRUE(e->FejMemoryTable.empty());
     }
@@ -128,8 +127,7 @@ TEST_F(VoucherPosting, ADocumentSettlesOnceInAVoucherAndATransferSettlesNothing)
     EXPECT_EQ(e->sor.osszeg, Decimal(1000));
     ASSERT_TRUE(e->Rogzites());
     e->DBGrid2CellClick(e->tartozoSzamlak.front());
-    dialogs->expect("Egy számviteli bizonylathoz csak egy pénzmozgás bizonylat sor kapcsolódhat!");
-    EXPECT_FALSE(e->Rogzites());
+    EXPECT_EQ(refusal([&] { e->Rogzites(); }), "Egy számviteli bizonylathoz csak egy pénzmozgás bizonylat sor kapcsolódhat!");
     e->Visszavonas();
     ASSERT_TRUE(e->BizonylatRogzites());
     EXPECT_TRUE(e->FelhasznaltBizonylatok.isEmpty());
@@ -263,8 +261,7 @@ TEST_F(VoucherPosting, AFailureAnywhereLeavesNothingAndKeepsTheLines)
         ASSERT_TRUE(line(*e, "2000"));
         c.arrange(*e);
         const QString counterBefore = counter(101);
-        dialogs->expect({"Hiba a rögzítéskor e:", platform::ui::DialogButton::Ok, Match::Contains, {}});
-        EXPECT_FALSE(e->BizonylatRogzites());
+        EXPECT_TRUE(refusal([&] { e->BizonylatRogzites(); }).contains("Hiba a rögzítéskor e:"));
         EXPECT_EQ(count("SELECT count(*) FROM penzeszkoz_iktato"), 0);
         EXPECT_EQ(counter(101), counterBefore);
         ASSERT_EQ(e->FejMemoryTable.size(), 2u); // the rounding line went again
@@ -283,8 +280,7 @@ TEST_F(VoucherPosting, ABalanceThatMovedSinceTheLineTookItRefusesTheVoucher)
         ASSERT_TRUE(e->Rogzites());
     }
     ASSERT_TRUE(a->BizonylatRogzites());
-    dialogs->expect("A(z) 2024/0000050 bizonylat egyenlege időközben megváltozott!");
-    EXPECT_FALSE(b->BizonylatRogzites());
+    EXPECT_EQ(refusal([&] { b->BizonylatRogzites(); }), "A(z) 2024/0000050 bizonylat egyenlege időközben megváltozott!");
     EXPECT_EQ(b->FejMemoryTable.size(), 1u);
     EXPECT_EQ(scalar("SELECT sum(osszeg) FROM penzeszkoz_iktato WHERE raktar_mozgas_fej_kod = 50"), "1000");
 }

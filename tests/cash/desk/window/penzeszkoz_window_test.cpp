@@ -97,6 +97,23 @@ TEST_F(CashWindowTest, AReceiptVoucherIsEnteredLineByLineAndBookedWithItsRoundin
     f.close();
 }
 
+// A line the rules refuse: the window shows the reason and keeps the line
+// in edit.
+TEST_F(CashWindowTest, ARefusedLineIsToldAndStaysInEdit)
+{
+    cash::TPenzeszkozForm f(dm());
+    f.setPresets(0, 1, true, "Pénztári bevétel");
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    dialogs->expect(QStringLiteral("Érték nélkül nem rögzíthető tétel!"));
+    QTest::mouseClick(button(&f, "RogzitesButton"), Qt::LeftButton);
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown().back().kind, platform::ui::DialogKind::Error);
+    EXPECT_EQ(f.DBGrid1->rowCount(), 0);
+    EXPECT_TRUE(f.OsszegEdit->isEnabled());
+    f.close();
+}
+
 // A customer picked by name, then its invoice by number: the address and the
 // open amount show, the amount records, the voucher settles the invoice and
 // the window closes like any other.
