@@ -45,7 +45,7 @@ struct PrintRequest {
     bool group = false; // one document of a group print (no mail, no archive copy)
     // The cash voucher a voucher printer prints (app::services().voucherPrinter);
     // a document's request leaves it empty.
-    Penztarbizonylat voucher;
+    Penztarbizonylat voucher = {};
 
     bool operator==(const PrintRequest&) const = default;
 };
