@@ -18,6 +18,9 @@ class Connection;
 }
 class NumberingService;
 class TDM;
+namespace IniFunct {
+struct PrintRequest;
+}
 
 // One row of a voucher booked together with its others: the values of
 // AddNew_PenzeszkozValt without the direction and the number.
@@ -127,8 +130,8 @@ bool Print_PenztarbizonylatRogzitve(TDM& dm, int irany, const QString& penztarBi
 
 // Installs the program's voucher printer (app::services().voucherPrinter)
 // for every writer of vouchers, unless one is in place already (a test's
-// recorder); the shell gives it the cash voucher layout sent straight to the
-// workstation's printer.
-void SetPenztarbizonylatPrinter(std::function<void(int irany, const QString& voucher)> printer);
+// recorder); the shell gives it the cash voucher layout, sent straight to
+// the workstation's printer or previewed as the request says.
+void SetPenztarbizonylatPrinter(std::function<void(const IniFunct::PrintRequest& request)> printer);
 
 } // namespace dmcash

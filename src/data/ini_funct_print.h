@@ -1,13 +1,15 @@
 #pragma once
 
-// The one way to print or preview a saved document or a draft: a typed
-// request sent to the printer the program's services hold. The print
-// dispatcher is that printer in the program; tests put a recording one in
-// its place. With no printer the request prints nothing, and the caller
-// erases a draft itself (the "_prev_" tables hold a document only for its
-// one print).
+// The one way to print or preview a saved document, a draft or a cash
+// voucher: a typed request sent to the printer the program's services hold
+// (a voucher's to the voucher printer). The print dispatcher is that printer
+// in the program; tests put a recording one in its place. With no printer
+// the request prints nothing, and the caller erases a draft itself (the
+// "_prev_" tables hold a document only for its one print).
 
 #include <memory>
+
+#include <QtCore/QString>
 
 #include "data/document_kinds.h"
 
@@ -26,12 +28,24 @@ using PrintRole = ::kinds::PrintRole;
 // on screen.
 enum class PrintKind { Paper, Preview };
 
+// A cash voucher by its direction (1 in, -1 out) and number: it has no
+// document key.
+struct Penztarbizonylat {
+    int irany = 0;
+    QString szam;
+
+    bool operator==(const Penztarbizonylat&) const = default;
+};
+
 struct PrintRequest {
     int kod = 0; // the document's key; 0: nothing is printed
     PrintKind kind = PrintKind::Paper;
     PrintRole role = PrintRole::Document;
     bool draft = false; // the document as written into the "_prev_" tables
     bool group = false; // one document of a group print (no mail, no archive copy)
+    // The cash voucher a voucher printer prints (app::services().voucherPrinter);
+    // a document's request leaves it empty.
+    Penztarbizonylat voucher = {};
 
     bool operator==(const PrintRequest&) const = default;
 };

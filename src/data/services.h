@@ -73,10 +73,11 @@ struct Services {
     std::function<int(const QList<egyedvalaszto::EgyedSor>& egyedek, int tetelKod, int raktarKod, int rmKod)>
         unitPicker;
 
-    // Prints a cash voucher at once, without preview, by its direction (1
-    // in, -1 out) and number (unset: nothing is printed; this version has no
-    // voucher layout). CashService::Print_Penztarbizonylat decides whether it is due.
-    std::function<void(int irany, const QString& voucher)> voucherPrinter;
+    // Prints (paper: at once, without the print dialog) or previews the
+    // request's cash voucher (unset: nothing is printed; this version has no
+    // voucher layout). CashService::Print_Penztarbizonylat decides whether a
+    // booking's print is due.
+    std::function<void(const IniFunct::PrintRequest& request)> voucherPrinter;
 
     // Where paper copies of the invoice and receipt layouts go (null: CUPS).
     printing::PrintOutput* printOutput = nullptr;

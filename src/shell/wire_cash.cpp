@@ -21,7 +21,7 @@ void wireCash(WindowRegistry& reg)
     // invoice paid at once, a storno) is printed on the cash voucher layout,
     // straight to the workstation's printer.
     dmcash::SetPenztarbizonylatPrinter(
-        [](int irany, const QString& szam) { cash::PrintPenztarbizonylatDirect(TDM::instance(), irany, szam); });
+        [](const IniFunct::PrintRequest& request) { cash::PrintPenztarbizonylat(TDM::instance(), request); });
     reg.RegisterWindow(QStringLiteral("Tpenzeszkoz_nevekForm"), [] { return new cash::Tpenzeszkoz_nevekForm(TDM::instance()); });
     app::services().picker<pick::PenzeszkozPicker>() = std::make_shared<master::FormPicker>([] {
         return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("Tpenzeszkoz_nevekForm")));

@@ -110,7 +110,7 @@ protected:
         };
         app::services().picker<pick::PartnerPicker>() = std::make_shared<pick::FunctionPicker>(
             [this](const pick::PickRequest&) { return pick::PickResult{QString::number(m_minta), {}}; });
-        app::services().voucherPrinter = [this](int, const QString& v) { m_vouchers << v; };
+        app::services().voucherPrinter = [this](const IniFunct::PrintRequest& r) { m_vouchers << r.voucher.szam; };
         m_watch = std::make_unique<testsupport::TransactionWatch>(dm().ZConnection);
     }
     void TearDown() override

@@ -52,7 +52,9 @@ public:
     using Voucher = std::pair<int, QString>; // direction, number
     RecordedVouchers() : m_before(app::services().voucherPrinter)
     {
-        app::services().voucherPrinter = [this](int irany, const QString& szam) { m_vouchers.emplace_back(irany, szam); };
+        app::services().voucherPrinter = [this](const IniFunct::PrintRequest& r) {
+            m_vouchers.emplace_back(r.voucher.irany, r.voucher.szam);
+        };
     }
     ~RecordedVouchers() { app::services().voucherPrinter = m_before; }
     RecordedVouchers(const RecordedVouchers&) = delete;
@@ -62,7 +64,7 @@ public:
 
 private:
     std::vector<Voucher> m_vouchers;
-    std::function<void(int, const QString&)> m_before;
+    std::function<void(const IniFunct::PrintRequest&)> m_before;
 };
 
 } // namespace testsupport

@@ -6,6 +6,7 @@
 #include "data/cash_service.h"
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
+#include "platform/core/user_error.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialog_service.h"
 
@@ -108,36 +109,33 @@ std::vector<MozgasSor> PenzeszkozMozgasok::lista(MozgasSzuro& s) const
     return out;
 }
 
-bool PenzeszkozMozgasok::jog() const
+void PenzeszkozMozgasok::jogEllenorzes() const
 {
     const int state = m_dm.GetMenuVisible(IniFunct::MainTable.UserId, menuItem());
-    if (state == 0 || state == 3) return true;
+    if (state == 0 || state == 3) return;
     QString text = QStringLiteral("Nincs jogosultsága ehhez a művelethez!");
     m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("Nincsjog!"), text, text);
-    platform::ui::showMessage(text);
-    return false;
+    throw platform::UserError(text);
 }
 
 QString PenzeszkozMozgasok::Sztorno(const MozgasSor& row)
 {
     if (row.penztar_bizonylat_irany == 0 || row.penztar_bizonylat.isEmpty()) return {};
-    if (!jog()) return {};
+    jogEllenorzes();
     const QDate last = cashOf(m_dm).GetLastPenztBizKelt(row.penztar_bizonylat_irany);
     QDate datum = m_dm.GetDate();
     if (last.isValid() && last > datum) datum = last;
     const QString uj = cashOf(m_dm).PenzeszkozSztorno(row.penztar_bizonylat, row.penztar_bizonylat_irany, datum, nullptr);
     if (uj.isEmpty())
-        platform::ui::showMessage(QStringLiteral("A bizonylat minden sora sztornózva van már, nincs mit sztornózni!"));
+        throw platform::UserError(QStringLiteral("A bizonylat minden sora sztornózva van már, nincs mit sztornózni!"));
     return uj;
 }
 
 bool PenzeszkozMozgasok::Torles(const MozgasSor& row)
 {
-    if (row.penztar_bizonylat_irany != 0) {
-        platform::ui::showMessage(QStringLiteral("Ez egy gépi pénztárbizonylat, ezért nem törölhető!"));
-        return false;
-    }
-    if (!jog()) return false;
+    if (row.penztar_bizonylat_irany != 0)
+        throw platform::UserError(QStringLiteral("Ez egy gépi pénztárbizonylat, ezért nem törölhető!"));
+    jogEllenorzes();
     if (!platform::ui::confirm(QStringLiteral("Törölhető a kijelölt tétel?"))) return false;
     // A stale list cannot delete a voucher's row: the direction is checked
     // again where the row is deleted.

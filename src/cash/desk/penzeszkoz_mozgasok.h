@@ -71,18 +71,21 @@ public:
     int telephelyPenztar() const;
 
     // Reverses the row's voucher dated max(today, the direction's latest
-    // voucher). Returns the new voucher number; empty (with the reason told)
-    // when refused.
+    // voucher). Returns the new voucher number; empty for a row without
+    // voucher. A refusal (no right, nothing left to reverse) throws
+    // platform::UserError.
     QString Sztorno(const MozgasSor& row);
-    // Deletes a row without voucher after the question; false when refused
-    // or not confirmed.
+    // Deletes a row without voucher after the question; false when not
+    // confirmed or gone already. A refusal (a voucher's row, no right)
+    // throws platform::UserError.
     bool Torles(const MozgasSor& row);
     // The supplier-invoice register opened on the row's invoice: every
     // invoice date from the earliest to today, the invoice's number and key.
     pick::PickRequest SzallitoiSzamlaKeres(const MozgasSor& row) const;
 
 private:
-    bool jog() const;
+    // Throws platform::UserError when the user lacks the menu item's right.
+    void jogEllenorzes() const;
 
     TDM& m_dm;
 };

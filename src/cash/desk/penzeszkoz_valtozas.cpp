@@ -10,6 +10,7 @@
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_settings.h"
 #include "data/owner_switches.h"
+#include "platform/core/user_error.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialog_service.h"
@@ -64,7 +65,7 @@ PenzeszkozValtozas::PenzeszkozValtozas(TDM& dm)
 
 void PenzeszkozValtozas::refuse(const QString& text, const QString& caption) const
 {
-    platform::ui::showMessage(text, caption);
+    throw platform::UserError(text, caption);
 }
 
 QString PenzeszkozValtozas::FokonyviszamKodbol(int kod) const
@@ -263,40 +264,24 @@ void PenzeszkozValtozas::ObjectRefresh()
     TartozoSzamlakFrissites();
 }
 
-bool PenzeszkozValtozas::ellenorzes(PenzeszkozSor& s)
+void PenzeszkozValtozas::ellenorzes(PenzeszkozSor& s)
 {
     if (forrasEngedett() && celEngedett()
-        && penzeszkozDeviza(s.forras_penzeszkoz) != penzeszkozDeviza(s.cel_penzeszkoz)) {
+        && penzeszkozDeviza(s.forras_penzeszkoz) != penzeszkozDeviza(s.cel_penzeszkoz))
         refuse(QStringLiteral("A cél és a forrás pénzeszköz csak azonos devizanemű lehet!"),
                platform::ui::applicationTitle());
-        return false;
-    }
     if (s.forras_penzeszkoz != 0) s.deviza_nev = penzeszkozDeviza(s.forras_penzeszkoz);
-    if (s.forras_penzeszkoz == s.cel_penzeszkoz) {
+    if (s.forras_penzeszkoz == s.cel_penzeszkoz)
         refuse(QStringLiteral("Azonos forrás és cél pénzeszköz beállítás mellett nem lehet mozgást kezdeményezni!"));
-        return false;
-    }
-    if (s.Datum.isValid() && s.Datum > MaiNap) {
-        refuse(QStringLiteral("A megadott dátum nagyobb a mainapnál!"));
-        return false;
-    }
-    if (s.osszeg.isZero()) {
-        refuse(QStringLiteral("Érték nélkül nem rögzíthető tétel!"));
-        return false;
-    }
+    if (s.Datum.isValid() && s.Datum > MaiNap) refuse(QStringLiteral("A megadott dátum nagyobb a mainapnál!"));
+    if (s.osszeg.isZero()) refuse(QStringLiteral("Érték nélkül nem rögzíthető tétel!"));
     const QString egyszer = QStringLiteral("Egy számviteli bizonylathoz csak egy pénzmozgás bizonylat sor kapcsolódhat!");
     if (s.raktar_mozgas_fej_kod != 0) {
-        if (FelhasznaltBizonylatok.contains(s.raktar_mozgas_fej_kod)) {
-            refuse(egyszer);
-            return false;
-        }
+        if (FelhasznaltBizonylatok.contains(s.raktar_mozgas_fej_kod)) refuse(egyszer);
         FelhasznaltBizonylatok << s.raktar_mozgas_fej_kod;
     }
     if (s.szallitoi_szamlak_kod != 0) {
-        if (FelhasznaltSzallitoiSzamlak.contains(s.szallitoi_szamlak_kod)) {
-            refuse(egyszer);
-            return false;
-        }
+        if (FelhasznaltSzallitoiSzamlak.contains(s.szallitoi_szamlak_kod)) refuse(egyszer);
         FelhasznaltSzallitoiSzamlak << s.szallitoi_szamlak_kod;
     }
     if (s.forras_penzeszkoz != 0 && s.cel_penzeszkoz != 0) {
@@ -305,13 +290,12 @@ bool PenzeszkozValtozas::ellenorzes(PenzeszkozSor& s)
         s.szallitoi_szamlak_kod = 0;
         s.tartozasRogzitve = false;
     }
-    return true;
 }
 
 bool PenzeszkozValtozas::Rogzites()
 {
     if (!szerkesztes || !rogzitesEngedett()) return false;
-    if (!ellenorzes(sor)) return false;
+    ellenorzes(sor);
     FejMemoryTable.push_back(sor);
     szerkesztes = false;
     AlapDatum = sor.Datum;
@@ -434,10 +418,7 @@ bool PenzeszkozValtozas::BizonylatRogzites()
     bool korabbi = false;
     if (m_bizonytalan) {
         const platform::db::CommitOutcome outcome = m_bizonytalan->commit->resolve(m_dm.ZConnection);
-        if (outcome == platform::db::CommitOutcome::Unknown) {
-            refuse(platform::db::CommitUncertain::text());
-            return false;
-        }
+        if (outcome == platform::db::CommitOutcome::Unknown) refuse(platform::db::CommitUncertain::text());
         const Bizonytalan earlier = *std::exchange(m_bizonytalan, std::nullopt);
         if (outcome == platform::db::CommitOutcome::Committed) {
             korabbi = true;
@@ -478,20 +459,18 @@ bool PenzeszkozValtozas::BizonylatRogzites()
             post();
         } catch (const EgyenlegValtozott& e) {
             if (kerekitett) FejMemoryTable.pop_back();
-            refuse(e.text());
             UjSor();
-            return false;
+            refuse(e.text());
         } catch (const platform::db::CommitUncertain&) {
             // The lines stay on screen; the next posting asks the server.
             // No new line is prepared: its presets would need the server.
             if (kerekitett) FejMemoryTable.pop_back();
             refuse(platform::db::CommitUncertain::text());
-            return false;
         } catch (const std::exception& e) {
             if (kerekitett) FejMemoryTable.pop_back();
-            refuse(QStringLiteral("Hiba a rögzítéskor e:") + QString::fromUtf8(e.what()));
+            const QString text = QStringLiteral("Hiba a rögzítéskor e:") + QString::fromUtf8(e.what());
             UjSor();
-            return false;
+            refuse(text);
         }
     }
 

@@ -124,11 +124,14 @@ public:
     void SetDatum(const QDate& datum);
     void SetForras(int kod);
     void SetCel(int kod);
-    // "Rögzítés": checks and posts the line in edit; false when refused.
+    // "Rögzítés": checks and posts the line in edit; false when no line can
+    // be posted now. A refused line stays in edit: platform::UserError.
     bool Rogzites();
     // "Visszavonás": drops the line's edits.
     void Visszavonas();
-    // "Bizonylat rögzítés": books every posted line; false on failure.
+    // "Bizonylat rögzítés": books every posted line; false when there was
+    // none. A refused or failed booking throws platform::UserError with the
+    // reason (the window shows it).
     bool BizonylatRogzites();
     // "Bizonylat törlés".
     void BizonylatTorles();
@@ -178,9 +181,10 @@ private:
     // The date rule on `d` for direction `irany`; `moved` tells whether it
     // changed it.
     QDate szabalyosDatum(const QDate& d, int irany, bool* moved) const;
-    bool ellenorzes(PenzeszkozSor& s);
+    // The line's checks; a refusal throws platform::UserError.
+    void ellenorzes(PenzeszkozSor& s);
     void takeDocument(const TartozoSzamla& doc, bool fromSearch);
-    void refuse(const QString& text, const QString& caption = {}) const;
+    [[noreturn]] void refuse(const QString& text, const QString& caption = {}) const;
     void post();
 
     TDM& m_dm;

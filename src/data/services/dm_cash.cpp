@@ -187,7 +187,8 @@ bool CashService::Print_Penztarbizonylat(int irany, const QString& penztarBizony
 bool CashService::Print_Penztarbizonylat(int irany, const QString& penztarBizonylat, bool nyomtatando)
 {
     if ((irany != 1 && irany != -1) || penztarBizonylat.isEmpty() || !nyomtatando) return false;
-    if (const auto& printer = app::services().voucherPrinter) printer(irany, penztarBizonylat);
+    if (const auto& printer = app::services().voucherPrinter)
+        printer(IniFunct::PrintRequest{.kind = IniFunct::PrintKind::Paper, .voucher = {irany, penztarBizonylat}});
     return true;
 }
 
@@ -338,7 +339,7 @@ bool Print_PenztarbizonylatRogzitve(TDM&, int irany, const QString& penztarBizon
     return printCommitted([&] { CashService::Print_Penztarbizonylat(irany, penztarBizonylat, nyomtatando); });
 }
 
-void SetPenztarbizonylatPrinter(std::function<void(int irany, const QString& voucher)> printer)
+void SetPenztarbizonylatPrinter(std::function<void(const IniFunct::PrintRequest& request)> printer)
 {
     auto& installed = app::services().voucherPrinter;
     if (!installed) installed = std::move(printer);

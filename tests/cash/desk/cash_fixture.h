@@ -4,10 +4,13 @@
 // currency), a euro cash desk and a forint bank account, three partners and
 // a few open documents; voucher prints are recorded instead of printed.
 
+#include <functional>
+
 #include <QtCore/QStringList>
 
 #include "cash/desk/penzeszkoz_valtozas.h"
 #include "data/services.h"
+#include "platform/core/user_error.h"
 #include "support/firm_fixture.h"
 
 namespace cashtest {
@@ -31,8 +34,8 @@ INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev) VALUES
 INSERT INTO partner (kod, nev, telepules, partner_tipus) VALUES
   (10, 'Vevő Kft.', 'Szeged', 1), (11, 'Másik Bt.', 'Pécs', 1), (12, 'Szállító Zrt.', 'Győr', 2);
 )SQL"));
-        app::services().voucherPrinter = [this](int irany, const QString& v) {
-            prints << QString::number(irany) + u' ' + v;
+        app::services().voucherPrinter = [this](const IniFunct::PrintRequest& r) {
+            prints << QString::number(r.voucher.irany) + u' ' + r.voucher.szam;
         };
     }
     void TearDown() override
@@ -55,6 +58,18 @@ INSERT INTO partner (kod, nev, telepules, partner_tipus) VALUES
         exec(QStringLiteral("INSERT INTO szallitoi_szamlak (kod, bizonylatszam, partner_kod, kelte, brutto_vegosszeg, "
                             "kapcsolt_fokonyviszam) VALUES ($1, $2, $3, current_date, $4::numeric, '454')"),
              {kod, number, partner, gross});
+    }
+
+    // The text of the refusal `step` throws (platform::UserError); empty
+    // when it throws none.
+    static QString refusal(const std::function<void()>& step)
+    {
+        try {
+            step();
+        } catch (const platform::UserError& e) {
+            return e.text();
+        }
+        return {};
     }
 
     // The entry as a menu item opens it.

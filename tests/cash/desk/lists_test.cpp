@@ -126,8 +126,7 @@ TEST_F(CashLists, AReversalNegatesTheVoucherLinksBothWaysAndComesOnce)
     // The voucher and its reversal net out: only the later row is left.
     const auto journal = cash::TPenzeszkoz_naplo(dm()).lista(1, QDate(2000, 1, 1), QDate(2100, 1, 1), false);
     EXPECT_EQ(journal.zaro, Decimal(5));
-    dialogs->expect("A bizonylat minden sora sztornózva van már, nincs mit sztornózni!");
-    EXPECT_TRUE(m.Sztorno(*it).isEmpty());
+    EXPECT_EQ(refusal([&] { m.Sztorno(*it); }), "A bizonylat minden sora sztornózva van már, nincs mit sztornózni!");
 }
 
 TEST_F(CashLists, OnlyRowsWithoutVoucherAreDeletedAndOnlyWithTheMenuRight)
@@ -137,8 +136,7 @@ TEST_F(CashLists, OnlyRowsWithoutVoucherAreDeletedAndOnlyWithTheMenuRight)
     cash::PenzeszkozMozgasok m(dm());
     cash::MozgasSor r;
     r.kod = plain;
-    dialogs->expect("Nincs jogosultsága ehhez a művelethez!");
-    EXPECT_FALSE(m.Torles(r));
+    EXPECT_EQ(refusal([&] { m.Torles(r); }), "Nincs jogosultsága ehhez a művelethez!");
     allowMenu();
     CloseMenuQuery(dm());
     dialogs->expect("Törölhető a kijelölt tétel?", platform::ui::DialogButton::Yes);
@@ -146,8 +144,7 @@ TEST_F(CashLists, OnlyRowsWithoutVoucherAreDeletedAndOnlyWithTheMenuRight)
     EXPECT_EQ(audit("Pénzmozgás").size(), 1);
     r.kod = voucher;
     r.penztar_bizonylat_irany = 1;
-    dialogs->expect("Ez egy gépi pénztárbizonylat, ezért nem törölhető!");
-    EXPECT_FALSE(m.Torles(r));
+    EXPECT_EQ(refusal([&] { m.Torles(r); }), "Ez egy gépi pénztárbizonylat, ezért nem törölhető!");
     // A stale list that still shows the row without its voucher cannot
     // delete it either.
     r.penztar_bizonylat_irany = 0;

@@ -10,7 +10,6 @@
 #include "support/db_params.h"
 #include "support/pg_proxy.h"
 
-using Match = platform::ui::ScriptedDialogService::Match;
 using testsupport::PgProxy;
 
 namespace {
@@ -69,13 +68,11 @@ TEST_F(LostCashCommit, AnUncertainVoucherIsSettledByTheServerBeforeItIsBookedAga
         ASSERT_TRUE(line(*e, "1235", {}, 10));
         m_proxy.refuseNew(true);
         m_proxy.arm(c.drop);
-        dialogs->expect({platform::db::CommitUncertain::text(), platform::ui::DialogButton::Ok, Match::Exact, {}});
-        EXPECT_FALSE(e->BizonylatRogzites());
+        EXPECT_EQ(refusal([&] { e->BizonylatRogzites(); }), platform::db::CommitUncertain::text());
         EXPECT_TRUE(m_proxy.fired());
         // The lines stay on screen; still no server: refused again.
         EXPECT_EQ(e->FejMemoryTable.size(), 1u);
-        dialogs->expect({platform::db::CommitUncertain::text(), platform::ui::DialogButton::Ok, Match::Exact, {}});
-        EXPECT_FALSE(e->BizonylatRogzites());
+        EXPECT_EQ(refusal([&] { e->BizonylatRogzites(); }), platform::db::CommitUncertain::text());
         EXPECT_TRUE(prints.isEmpty());
 
         m_proxy.refuseNew(false);
@@ -93,8 +90,7 @@ TEST_F(LostCashCommit, AVoucherWhoseCommitNeverArrivedBooksNothing)
     auto e = entry(0, 1, true);
     ASSERT_TRUE(line(*e, "1235", {}, 10));
     m_proxy.arm(PgProxy::Drop::BeforeCommit);
-    dialogs->expect({"Hiba a rögzítéskor e:", platform::ui::DialogButton::Ok, Match::Contains, {}});
-    EXPECT_FALSE(e->BizonylatRogzites());
+    EXPECT_TRUE(refusal([&] { e->BizonylatRogzites(); }).contains("Hiba a rögzítéskor e:"));
     EXPECT_TRUE(m_proxy.fired());
     EXPECT_EQ(rowCount(), 0);
     EXPECT_TRUE(prints.isEmpty());

@@ -111,8 +111,7 @@ TEST_F(VoucherPosting, LineChecksRefuseAndKeepTheLineInEdit)
         SCOPED_TRACE(c.name);
         auto e = entry(c.forras, c.cel, true);
         c.fill(*e);
-        dialogs->expect(QString::fromUtf8(c.message));
-        EXPECT_FALSE(e->Rogzites());
+        EXPECT_EQ(refusal([&] { e->Rogzites(); }), QString::fromUtf8(c.message));
         EXPECT_TRUE(e->szerkesztes);
         EXPECT_TRUE(e->FejMemoryTable.empty());
     }
@@ -128,8 +127,7 @@ TEST_F(VoucherPosting, ADocumentSettlesOnceInAVoucherAndATransferSettlesNothing)
     EXPECT_EQ(e->sor.osszeg, Decimal(1000));
     ASSERT_TRUE(e->Rogzites());
     e->DBGrid2CellClick(e->tartozoSzamlak.front());
-    dialogs->expect("Egy számviteli bizonylathoz csak egy pénzmozgás bizonylat sor kapcsolódhat!");
-    EXPECT_FALSE(e->Rogzites());
+    EXPECT_EQ(refusal([&] { e->Rogzites(); }), "Egy számviteli bizonylathoz csak egy pénzmozgás bizonylat sor kapcsolódhat!");
     e->Visszavonas();
     ASSERT_TRUE(e->BizonylatRogzites());
     EXPECT_TRUE(e->FelhasznaltBizonylatok.isEmpty());
@@ -182,8 +180,8 @@ TEST_F(VoucherPosting, TheNextVouchersFirstLineMeetsTheDateRuleAsThePostingLeftI
              {c.exempt ? QStringLiteral("91630551-2-13") : QStringLiteral("12345678-2-41")});
         exec("UPDATE _setup_main SET penztarbiz_be_nyomtatas_letrejottekor = $1", {c.printed ? 1 : 0});
         prints.clear();
-        app::services().voucherPrinter = [this, c](int irany, const QString& v) {
-            prints << QString::number(irany) + u' ' + v;
+        app::services().voucherPrinter = [this, c](const IniFunct::PrintRequest& r) {
+            prints << QString::number(r.voucher.irany) + u' ' + r.voucher.szam;
             if (c.laterByPrinter)
                 exec("INSERT INTO penzeszkoz_iktato (datum, penztar_bizonylat_irany, penztar_bizonylat, osszeg) "
                      "VALUES (current_date - $1::int, 1, 'Y', 1)",
@@ -263,8 +261,7 @@ TEST_F(VoucherPosting, AFailureAnywhereLeavesNothingAndKeepsTheLines)
         ASSERT_TRUE(line(*e, "2000"));
         c.arrange(*e);
         const QString counterBefore = counter(101);
-        dialogs->expect({"Hiba a rögzítéskor e:", platform::ui::DialogButton::Ok, Match::Contains, {}});
-        EXPECT_FALSE(e->BizonylatRogzites());
+        EXPECT_TRUE(refusal([&] { e->BizonylatRogzites(); }).contains("Hiba a rögzítéskor e:"));
         EXPECT_EQ(count("SELECT count(*) FROM penzeszkoz_iktato"), 0);
         EXPECT_EQ(counter(101), counterBefore);
         ASSERT_EQ(e->FejMemoryTable.size(), 2u); // the rounding line went again
@@ -283,8 +280,7 @@ TEST_F(VoucherPosting, ABalanceThatMovedSinceTheLineTookItRefusesTheVoucher)
         ASSERT_TRUE(e->Rogzites());
     }
     ASSERT_TRUE(a->BizonylatRogzites());
-    dialogs->expect("A(z) 2024/0000050 bizonylat egyenlege időközben megváltozott!");
-    EXPECT_FALSE(b->BizonylatRogzites());
+    EXPECT_EQ(refusal([&] { b->BizonylatRogzites(); }), "A(z) 2024/0000050 bizonylat egyenlege időközben megváltozott!");
     EXPECT_EQ(b->FejMemoryTable.size(), 1u);
     EXPECT_EQ(scalar("SELECT sum(osszeg) FROM penzeszkoz_iktato WHERE raktar_mozgas_fej_kod = 50"), "1000");
 }
@@ -295,7 +291,7 @@ namespace {
 
 TEST_F(VoucherPosting, APrintFailingAfterTheCommitKeepsTheVoucherAndSaysSo)
 {
-    app::services().voucherPrinter = [](int, const QString&) { throw std::runtime_error("nincs papír"); };
+    app::services().voucherPrinter = [](const IniFunct::PrintRequest&) { throw std::runtime_error("nincs papír"); };
     auto e = entry(0, 1, true);
     ASSERT_TRUE(line(*e, "1000", {}, 10));
     dialogs->expect({"A pénztárbizonylat rögzítve, de nem sikerült kinyomtatni: nincs papír", platform::ui::DialogButton::Ok,

@@ -365,7 +365,8 @@ void Tpenzeszkoz_mozgasokForm::BizonylatExecute()
 {
     const MozgasSor* s = aktualis();
     if (!s || s->penztar_bizonylat_irany == 0) return;
-    PreviewPenztarbizonylat(m_dm, s->penztar_bizonylat_irany, s->penztar_bizonylat);
+    PrintPenztarbizonylat(m_dm, {.kind = IniFunct::PrintKind::Preview,
+                                 .voucher = {s->penztar_bizonylat_irany, s->penztar_bizonylat}});
 }
 
 void Tpenzeszkoz_mozgasokForm::BizonylatSztornoExecute()
@@ -378,7 +379,7 @@ void Tpenzeszkoz_mozgasokForm::BizonylatSztornoExecute()
     FrissitExecute();
     // The reversal prints at once, whatever the print settings say.
     try {
-        PrintPenztarbizonylatDirect(m_dm, irany, uj);
+        PrintPenztarbizonylat(m_dm, {.kind = IniFunct::PrintKind::Paper, .voucher = {irany, uj}});
     } catch (const std::exception& e) {
         platform::ui::showMessage(QStringLiteral("A sztornó pénztárbizonylat rögzítve, de nem sikerült kinyomtatni: ")
                                   + QString::fromUtf8(e.what()));

@@ -12,6 +12,7 @@
 
 #include "cash/desk/penztarbizonylat_nyomtatas.h"
 #include "data/dm_fwd.h"
+#include "data/ini_funct_print.h"
 #include "data/ini_funct_settings.h"
 #include "data/services.h"
 #include "platform/report/painter.h"
@@ -21,6 +22,13 @@
 #include "printing/print_settings.h"
 
 namespace cash {
+
+void PrintPenztarbizonylat(TDM& dm, const IniFunct::PrintRequest& request)
+{
+    if (request.kind == IniFunct::PrintKind::Paper)
+        PrintPenztarbizonylatDirect(dm, request.voucher.irany, request.voucher.szam);
+    else PreviewPenztarbizonylat(dm, request.voucher.irany, request.voucher.szam);
+}
 
 void PrintPenztarbizonylatDirect(TDM& dm, int irany, const QString& szam)
 {

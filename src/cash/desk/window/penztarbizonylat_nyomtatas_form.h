@@ -5,8 +5,15 @@
 class QDateEdit;
 class QRadioButton;
 class TDM;
+namespace IniFunct {
+struct PrintRequest;
+}
 
 namespace cash {
+
+// The request's voucher on paper (PrintPenztarbizonylatDirect) or in the
+// preview (PreviewPenztarbizonylat): the program's voucher printer.
+void PrintPenztarbizonylat(TDM& dm, const IniFunct::PrintRequest& request);
 
 // Prints one voucher straight to the workstation's printer, whatever the
 // settings say (the booking's own print asks the settings first). Throws

@@ -47,7 +47,9 @@ INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev) VALUES (1, 
   (4, 'Bank', 2, 'HUF');
 INSERT INTO partner (kod, nev, telepules, partner_tipus) VALUES (10, 'Vevő Kft.', 'Szeged', 1);
 )SQL"));
-        app::services().voucherPrinter = [this](int irany, const QString& v) { prints << QString::number(irany) + u' ' + v; };
+        app::services().voucherPrinter = [this](const IniFunct::PrintRequest& r) {
+            prints << QString::number(r.voucher.irany) + u' ' + r.voucher.szam;
+        };
     }
     void TearDown() override
     {
@@ -92,6 +94,23 @@ TEST_F(CashWindowTest, AReceiptVoucherIsEnteredLineByLineAndBookedWithItsRoundin
     EXPECT_EQ(count("SELECT count(DISTINCT penztar_bizonylat) FROM penzeszkoz_iktato"), 1);
     EXPECT_EQ(scalar("SELECT sum(osszeg) FROM penzeszkoz_iktato"), "3235");
     EXPECT_EQ(prints.size(), 1);
+    f.close();
+}
+
+// A line the rules refuse: the window shows the reason and keeps the line
+// in edit.
+TEST_F(CashWindowTest, ARefusedLineIsToldAndStaysInEdit)
+{
+    cash::TPenzeszkozForm f(dm());
+    f.setPresets(0, 1, true, "Pénztári bevétel");
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    dialogs->expect(QStringLiteral("Érték nélkül nem rögzíthető tétel!"));
+    QTest::mouseClick(button(&f, "RogzitesButton"), Qt::LeftButton);
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown().back().kind, platform::ui::DialogKind::Error);
+    EXPECT_EQ(f.DBGrid1->rowCount(), 0);
+    EXPECT_TRUE(f.OsszegEdit->isEnabled());
     f.close();
 }
 

@@ -9,6 +9,7 @@
 
 #define LUMARO_WORKSTATION_SIDE
 #include "cash/desk/penzeszkoz_valtozas.h"
+#include "platform/core/user_error.h"
 #include "support/workstations.h"
 
 int main(int argc, char** argv)
@@ -28,7 +29,12 @@ int main(int argc, char** argv)
                 // Some lines dated a little back: the date rule moves them.
                 e.SetDatum(e.MaiNap.addDays(-(v % 3)));
                 e.sor.osszeg = platform::Decimal(100 + ws * 1000 + v);
-                if (!e.Rogzites()) {
+                bool posted = false;
+                try {
+                    posted = e.Rogzites();
+                } catch (const platform::UserError&) {
+                }
+                if (!posted) {
                     std::cout << "REFUSED" << std::endl;
                     continue;
                 }
@@ -36,7 +42,12 @@ int main(int argc, char** argv)
                     e.probe = [](cash::PostingStage s, int) {
                         if (s == cash::PostingStage::BeforeCommit) throw std::runtime_error("pulled plug");
                     };
-                if (e.BizonylatRogzites())
+                bool booked = false;
+                try {
+                    booked = e.BizonylatRogzites();
+                } catch (const platform::UserError&) {
+                }
+                if (booked)
                     std::cout << "OK " << e.lastIrany() << ' ' << e.lastVoucher().toStdString() << ' '
                               << (100 + ws * 1000 + v) << std::endl;
                 else

@@ -240,7 +240,7 @@ TEST_F(SzallitoiSzamlakTest, APrinterFailingAfterThePaymentKeepsThePaymentAndSay
     dm().ExecSQL(QStringLiteral("UPDATE penzeszkoz_nevek SET penztarbiz_kezeles_azonnaliszamla_eseten = 5 WHERE kod = 21"));
     CloseLookup(dm(), QStringLiteral("penzeszkoz_nevek"));
     const auto before = app::services().voucherPrinter;
-    app::services().voucherPrinter = [](int, const QString&) { throw std::runtime_error("nincs papír"); };
+    app::services().voucherPrinter = [](const IniFunct::PrintRequest&) { throw std::runtime_error("nincs papír"); };
     auto restore = qScopeGuard([&] { app::services().voucherPrinter = before; });
     SzallitoiSzamlak r(dm());
     SzallitoiSzamla sz = szamla(QStringLiteral("P-NYOMTATO"));
