@@ -195,7 +195,8 @@ QString documentKindText(int fajta)
     return {};
 }
 
-platform::db::Result projectDocuments(TDM& dm, int projekt, const QString& sortField, bool descending)
+platform::db::Result projectDocuments(TDM& dm, int projekt, const QString& sortField, bool descending,
+                                      const CustomerDocumentFilter& filter)
 {
     static const QStringList sortable{QStringLiteral("datum"),        QStringLiteral("raktar_mozgas_bizonylat"),
                                       QStringLiteral("bizonylatszam"), QStringLiteral("bizonylat_fajta"),
@@ -203,11 +204,21 @@ platform::db::Result projectDocuments(TDM& dm, int projekt, const QString& sortF
                                       QStringLiteral("fiz_hatarido"),  QStringLiteral("partner_nev"),
                                       QStringLiteral("netto_osszeg_huf"), QStringLiteral("brutto_osszeg_huf"),
                                       QStringLiteral("osszeg"),        QStringLiteral("netto_nyilv_huf")};
-    // $1 project, $2 its partner, $3 the delivery kinds, $4 the invoice.
+    // The date column from a fixed list.
+    const QString dateColumn = filter.datum == CustomerDocumentFilter::Datum::TeljDatum ? QStringLiteral("telj_datum")
+                               : filter.datum == CustomerDocumentFilter::Datum::FizHatarido
+                                   ? QStringLiteral("fiz_hatarido")
+                                   : QStringLiteral("kelte");
+    QVariantList deliveryKinds;
+    if (filter.szallito) deliveryKinds << Fajta::Szallito;
+    if (filter.projektFelhasznalas) deliveryKinds << Fajta::ProjektSzallito;
+    // $1 project, $2 its partner, $3 the ticked delivery kinds, $4 the
+    // invoice, $5 invoices ticked, $6 and $7 the date range.
     const QString sql = QStringLiteral(
         "WITH docs AS ("
         " SELECT f.* FROM raktar_mozgas_fej f WHERE f.projekt = $1::integer AND f.projekt <> 0"
-        "  AND (f.bizonylat_fajta = ANY($3::integer[]) OR f.bizonylat_fajta = $4::integer)"
+        "  AND (f.bizonylat_fajta = ANY($3::integer[]) OR ($5::boolean AND f.bizonylat_fajta = $4::integer))"
+        "  AND ($6::date IS NULL OR f.%1 >= $6::date) AND ($7::date IS NULL OR f.%1 <= $7::date)"
         "  AND f.sztornozott_bizonylat_kod = 0 AND f.sztornozo_bizonylat_kod = 0),"
         "sorok AS ("
         " SELECT m.fej_kod,"
@@ -244,12 +255,15 @@ platform::db::Result projectDocuments(TDM& dm, int projekt, const QString& sortF
         " FROM docs d LEFT JOIN sorok s ON s.fej_kod = d.kod LEFT JOIN fiz p ON p.kod = d.kod"
         " LEFT JOIN bizonylatszoveg_fej bf ON bf.fej_kod = d.kod"
         " WHERE d.bizonylat_fajta = $4::integer OR COALESCE(s.nyitott_sorok, 0) > 0) x")
+                            .arg(dateColumn)
         + orderBy(sortField, sortable, descending);
     const int partner = dm.ZConnection
                             .exec(QStringLiteral("SELECT COALESCE(max(partner_kod), 0) FROM projektek WHERE kod = $1::integer"),
                                   {projekt})
                             .asInteger(0, 0);
-    return dm.ZConnection.exec(sql, {projekt, partner, kinds::kindsParam(KindTrait::ProjectDelivery), Fajta::Szamla});
+    return dm.ZConnection.exec(sql, {projekt, partner, QVariant(deliveryKinds), Fajta::Szamla, filter.szamla,
+                                     filter.tol.isValid() ? QVariant(filter.tol) : QVariant(),
+                                     filter.ig.isValid() ? QVariant(filter.ig) : QVariant()});
 }
 
 platform::db::Result projectSupplierInvoices(TDM& dm, int projekt, const QString& sortField, bool descending)

@@ -77,7 +77,15 @@ private:
 // partner, summed per invoice and turned into forints by the invoice's
 // ratio (0 for a zero total). Sorted by a column of the fixed list (empty:
 // datum); any other is refused.
-platform::db::Result projectDocuments(TDM& dm, int projekt, const QString& sortField, bool descending);
+// The kinds and dates of the customer-documents list: which kinds take
+// part, and the inclusive range of one of the document's dates.
+struct CustomerDocumentFilter {
+    bool szallito = true, szamla = true, projektFelhasznalas = true;
+    enum class Datum { Kelte, TeljDatum, FizHatarido } datum = Datum::Kelte;
+    QDate tol, ig; // invalid: no limit
+};
+platform::db::Result projectDocuments(TDM& dm, int projekt, const QString& sortField, bool descending,
+                                      const CustomerDocumentFilter& filter = {});
 // "szállító", "számla", "projekt felhasználás" by the document's kind.
 QString documentKindText(int bizonylatFajta);
 

@@ -62,6 +62,23 @@ QString whereClause(const ProjectFilters& f, QVariantList& params)
 
 } // namespace
 
+QString projectSelect(bool withPartnerOnly)
+{
+    return QStringLiteral(
+               "SELECT p.*, COALESCE(pa.nev, '') AS partner_str, COALESCE(b.lang_0000040e, '') AS besorolas_str,"
+               " COALESCE(st.lang_0000040e, '') AS statusz_str, COALESCE(u.lang_0000040e, '') AS utemezes_str,"
+               " COALESCE(mk.nev, '') AS kiadta_str, COALESCE(me.nev, '') AS ellenorzi_str,"
+               " COALESCE(mv.nev, '') AS vegzi_str"
+               " FROM projektek p %1 JOIN partner pa ON pa.kod = p.partner_kod"
+               " LEFT JOIN projekt_besorolas b ON b.kod = p.besorolas"
+               " LEFT JOIN projekt_statusz st ON st.kod = p.statusz"
+               " LEFT JOIN projekt_utemezes u ON u.kod = p.utemezes"
+               " LEFT JOIN munkatars mk ON mk.kod = p.kiadta"
+               " LEFT JOIN munkatars me ON me.kod = p.ellenorzi"
+               " LEFT JOIN munkatars mv ON mv.kod = p.vegzi")
+        .arg(withPartnerOnly ? QStringLiteral("INNER") : QStringLiteral("LEFT"));
+}
+
 QString notSortableText() { return QStringLiteral("Erre az oszlopra a lista nem rendezhető!"); }
 
 bool isSortable(const QString& field) { return field.isEmpty() || sortableColumns().contains(field.toLower()); }
@@ -73,19 +90,7 @@ ProjectListStatement projectListStatement(const ProjectFilters& filters, const Q
     ProjectListStatement s;
     const QString where = whereClause(filters, s.params);
     const QString order = sortField.isEmpty() ? QStringLiteral("kod") : sortField.toLower();
-    s.sql = QStringLiteral(
-                "SELECT p.*, COALESCE(pa.nev, '') AS partner_str, COALESCE(b.lang_0000040e, '') AS besorolas_str,"
-                " COALESCE(st.lang_0000040e, '') AS statusz_str, COALESCE(u.lang_0000040e, '') AS utemezes_str,"
-                " COALESCE(mk.nev, '') AS kiadta_str, COALESCE(me.nev, '') AS ellenorzi_str,"
-                " COALESCE(mv.nev, '') AS vegzi_str"
-                " FROM projektek p"
-                " LEFT JOIN partner pa ON pa.kod = p.partner_kod"
-                " LEFT JOIN projekt_besorolas b ON b.kod = p.besorolas"
-                " LEFT JOIN projekt_statusz st ON st.kod = p.statusz"
-                " LEFT JOIN projekt_utemezes u ON u.kod = p.utemezes"
-                " LEFT JOIN munkatars mk ON mk.kod = p.kiadta"
-                " LEFT JOIN munkatars me ON me.kod = p.ellenorzi"
-                " LEFT JOIN munkatars mv ON mv.kod = p.vegzi")
+    s.sql = projectSelect(false)
             + where + QStringLiteral(" ORDER BY p.") + order + (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"))
             + (order == QLatin1String("kod") ? QString() : QStringLiteral(", p.kod"));
     if (limit > 0) {

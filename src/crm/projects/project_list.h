@@ -38,6 +38,10 @@ QString notSortableText();
 // Whether the list may be sorted by `field`.
 bool isSortable(const QString& field);
 
+// The projects' columns with the names of their partner, code-table rows and
+// users; `withPartnerOnly`: only projects whose partner row exists.
+QString projectSelect(bool withPartnerOnly);
+
 struct ProjectListStatement {
     QString sql;
     QVariantList params;

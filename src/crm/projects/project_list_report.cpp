@@ -106,18 +106,7 @@ ProjectListStatement projectListReportStatement(const ProjectListOptions& o)
         codeFilter(f.ellenorzi, "ellenorzi");
         where += QStringLiteral(" AND p.hasznalatban = 1");
     }
-    s.sql = QStringLiteral(
-                "SELECT p.*, pa.nev AS partner_str, COALESCE(b.lang_0000040e, '') AS besorolas_str,"
-                " COALESCE(st.lang_0000040e, '') AS statusz_str, COALESCE(u.lang_0000040e, '') AS utemezes_str,"
-                " COALESCE(mk.nev, '') AS kiadta_str, COALESCE(me.nev, '') AS ellenorzi_str,"
-                " COALESCE(mv.nev, '') AS vegzi_str"
-                " FROM projektek p JOIN partner pa ON pa.kod = p.partner_kod"
-                " LEFT JOIN projekt_besorolas b ON b.kod = p.besorolas"
-                " LEFT JOIN projekt_statusz st ON st.kod = p.statusz"
-                " LEFT JOIN projekt_utemezes u ON u.kod = p.utemezes"
-                " LEFT JOIN munkatars mk ON mk.kod = p.kiadta"
-                " LEFT JOIN munkatars me ON me.kod = p.ellenorzi"
-                " LEFT JOIN munkatars mv ON mv.kod = p.vegzi")
+    s.sql = projectSelect(true)
             + where
             + (o.byPartnerName ? QStringLiteral(" ORDER BY pa.nev, p.partner_kod, p.kod") : QStringLiteral(" ORDER BY p.kod"));
     return s;

@@ -178,3 +178,34 @@ TEST_F(ProjectBookTest, TheSupplierInvoicesList)
     EXPECT_EQ(r.asDecimal(0, r.requireColumn("osszeg")).toString(), "0");
     EXPECT_EQ(r.asDecimal(1, r.requireColumn("osszeg")).toString(), "20000");
 }
+
+TEST_F(ProjectBookTest, TheCustomerDocumentsListByKindAndDate)
+{
+    const int note = doc(4, 42, "0", "0", "0");
+    line(note, "2", "0", "10");
+    const int invoice = doc(5, 42, "100", "127", "127");
+    exec(QStringLiteral("UPDATE raktar_mozgas_fej SET kelte = '2024-03-01' WHERE kod = $1::integer"), {note});
+    exec(QStringLiteral("UPDATE raktar_mozgas_fej SET kelte = '2024-03-31' WHERE kod = $1::integer"), {invoice});
+    const auto kods = [&](const crm::CustomerDocumentFilter& f) {
+        const auto r = crm::projectDocuments(dm(), 42, QStringLiteral("kelte"), false, f);
+        QList<int> out;
+        for (int i = 0; i < r.rowCount(); ++i) out << int(r.asInteger(i, r.requireColumn("kod")));
+        return out;
+    };
+    crm::CustomerDocumentFilter f;
+    f.tol = QDate(2024, 3, 1);
+    f.ig = QDate(2024, 3, 31);
+    EXPECT_EQ(kods(f), (QList<int>{note, invoice})); // both ends included
+    f.ig = QDate(2024, 3, 30);
+    EXPECT_EQ(kods(f), (QList<int>{note}));
+    f.ig = QDate();
+    f.szallito = false;
+    EXPECT_EQ(kods(f), (QList<int>{invoice}));
+    f.szamla = false;
+    f.projektFelhasznalas = false;
+    EXPECT_EQ(kods(f), (QList<int>{})); // no kind: nothing
+    f = {};
+    f.datum = crm::CustomerDocumentFilter::Datum::TeljDatum;
+    f.tol = QDate(2024, 1, 1);
+    EXPECT_EQ(kods(f), (QList<int>{})); // no completion date
+}
