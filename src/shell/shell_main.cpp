@@ -92,6 +92,7 @@
 #include "shell/wire_stock_docs.h"
 #include "shell/wire_quotes.h"
 #include "shell/wire_orders.h"
+#include "shell/wire_projects.h"
 #include "shell/wire_stocktaking.h"
 #include "shell/wire_tax.h"
 #include "shell/wire_analyses.h"
@@ -262,6 +263,7 @@ void RegisterWindows()
     wireStocktaking(reg);
     wireProduction(reg);
     wireOrders(reg);
+    wireProjects(reg);
     wireAnalyses(reg);
     wireRegisters(reg);
     wireAccounting(reg);

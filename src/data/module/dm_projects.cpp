@@ -7,48 +7,11 @@
 
 #include "data/dm.h"
 #include "data/module/dm_topic_helpers.h"
-#include "data/document_kinds.h"
 #include "data/esemeny_naplo.h"
+#include "data/project_turnover.h"
 #include "platform/db/transaction.h"
 
-using platform::Decimal;
 using platform::db::Result;
-using kinds::KindTrait;
-using kinds::kindsParam;
-namespace Fajta = kinds::Fajta;
-
-namespace {
-
-using TEgysegar = TDMFormula::TEgysegar;
-
-Decimal decAt(const Result& r, int row, int column)
-{
-    return r.isNull(row, column) ? Decimal(0) : r.asDecimal(row, column);
-}
-
-// The program's rounding of a paid share: halves to the even neighbour.
-Decimal roundPaid(const Decimal& d)
-{
-    return d.rounded(0, platform::RoundingMode::HalfEven);
-}
-
-void add(TEgysegar& e, const Decimal& net, const Decimal& gross)
-{
-    e.netto += net;
-    e.brutto += gross;
-}
-
-Decimal withVat(const Decimal& net, const Decimal& ratePercent)
-{
-    return net * (Decimal(1) + ratePercent / Decimal(100));
-}
-
-const char* const kOpen = "(COALESCE(m.mennyiseg, 0) - COALESCE(m.mennyiseg_szamlazva, 0))";
-const char* const kActive = "f.sztornozott_bizonylat_kod = 0 AND f.sztornozo_bizonylat_kod = 0";
-const char* const kHasSnapshot = "EXISTS (SELECT 1 FROM bizonylatszoveg_fej bf WHERE bf.fej_kod = f.kod)";
-const char* const kLineRate = "LEFT JOIN tetel t ON t.kod = m.tetel_kod LEFT JOIN afa_kulcs a ON a.kod = t.afa_kulcs";
-
-} // namespace
 
 void TDM::GetProjektInfo(int projekt, TProjektInfo& info)
 {
@@ -85,156 +48,27 @@ void TDM::GetProjektInfo(int projekt, TProjektInfo& info)
 
 void TDM::GetProjektForgalomInfo(int kod, const QString& mode, TProjektForgalomInfo& info)
 {
-    info.kod = 0;
-    if (kod == 0) return;
-    // A mode outside the three is a programming error; it must not turn
-    // into a summary of every project.
-    QString filter;
-    if (mode == QLatin1String("projekt"))
-        filter = QStringLiteral("p.kod = $1::integer");
-    else if (mode == QLatin1String("partner"))
-        filter = QStringLiteral("p.partner_kod = $1::integer");
-    else if (mode.isEmpty())
-        filter = QStringLiteral("$1::integer IS NOT NULL");
-    else
+    // The empty mode sums every project whatever the code; the other two
+    // leave the record empty for code 0. A mode outside the three is a
+    // programming error: it must not turn into a summary of every project.
+    dmprojects::TurnoverSelection sel;
+    if (mode == QLatin1String("projekt")) {
+        sel.scope = dmprojects::TurnoverScope::Projects;
+        sel.projects = {kod};
+    } else if (mode == QLatin1String("partner")) {
+        sel.scope = dmprojects::TurnoverScope::Partner;
+        sel.partner = kod;
+    } else if (mode.isEmpty()) {
+        sel.scope = dmprojects::TurnoverScope::All;
+    } else {
         throw std::invalid_argument(QStringLiteral("GetProjektForgalomInfo - érvénytelen mode: \"%1\"").arg(mode).toStdString());
-    const QVariantList params{qlonglong(kod)};
-    const auto sql = [&](QString text) { return text.replace(QStringLiteral("{F}"), filter); };
-    const QString open = QLatin1String(kOpen), active = QLatin1String(kActive), snap = QLatin1String(kHasSnapshot),
-                  lineRate = QLatin1String(kLineRate);
-
-    TProjektForgalomInfo out;
-    const QString huf = QStringLiteral("HUF");
-
-    // Open delivery notes and project consumption notes, per partner and
-    // classification kind; the partial sums all add up.
-    const auto notes = ZConnection.exec(
-        sql(QStringLiteral("SELECT f.bizonylat_fajta, sum(COALESCE(m.netto_egysegar_huf, 0) * %1) AS netto, "
-                           "sum(COALESCE(m.brutto_egysegar_huf, 0) * %1) AS brutto, "
-                           "sum(COALESCE(m.forras_raktar_atlagar, 0) * %1) AS konyv, "
-                           "max(COALESCE(a.afakulcs, 0)) AS afakulcs "
-                           "FROM raktar_mozgas_fej f JOIN projektek p ON p.kod = f.projekt "
-                           "JOIN projekt_besorolas b ON b.kod = p.besorolas "
-                           "JOIN raktar_mozgas m ON m.fej_kod = f.kod %2 "
-                           "WHERE f.bizonylat_fajta = ANY($2::integer[]) AND %3 AND %4 AND {F} "
-                           "GROUP BY f.bizonylat_fajta, f.partner_kod, b.automata_tervezes")
-                .arg(open, lineRate, active, snap)),
-        params + QVariantList{kindsParam(KindTrait::ProjectDelivery)});
-    {
-        const int kind = notes.requireColumn(QStringLiteral("bizonylat_fajta"));
-        const int net = notes.requireColumn(QStringLiteral("netto"));
-        const int gross = notes.requireColumn(QStringLiteral("brutto"));
-        const int bookCol = notes.requireColumn(QStringLiteral("konyv"));
-        const int vat = notes.requireColumn(QStringLiteral("afakulcs"));
-        for (int i = 0; i < notes.rowCount(); ++i) {
-            const bool delivery = notes.asInteger(i, kind) == Fajta::Szallito;
-            const Decimal book = decAt(notes, i, bookCol);
-            add(delivery ? out.szallitolevelek : out.projekt_szallitolevelek, decAt(notes, i, net),
-                decAt(notes, i, gross));
-            add(delivery ? out.szallitolevelek_nyilv : out.projekt_szallitolevelek_nyilv, book,
-                withVat(book, decAt(notes, i, vat)));
-        }
     }
-
-    // Invoices, per document; the paid share of a zero-total invoice is 0.
-    const auto invoices = ZConnection.exec(
-        sql(QStringLiteral("SELECT f.netto_arbevetel_vegosszeg_huf, f.brutto_arbevetel_vegosszeg_huf, "
-                           "(SELECT sum(COALESCE(m.forras_raktar_atlagar, 0) * COALESCE(m.mennyiseg, 0)) "
-                           "   FROM raktar_mozgas m WHERE m.fej_kod = f.kod) AS konyv, "
-                           "(SELECT max(COALESCE(a.afakulcs, 0)) FROM raktar_mozgas m %1 WHERE m.fej_kod = f.kod) "
-                           "AS afakulcs, "
-                           "CASE WHEN COALESCE(f.brutto_arbevetel_vegosszeg, 0) = 0 THEN 0 ELSE "
-                           "  (SELECT COALESCE(sum(pi.osszeg), 0) FROM penzeszkoz_iktato pi "
-                           "    WHERE pi.raktar_mozgas_fej_kod = f.kod) "
-                           "  / f.brutto_arbevetel_vegosszeg * COALESCE(f.brutto_arbevetel_vegosszeg_huf, 0) END "
-                           "AS fizetve "
-                           "FROM raktar_mozgas_fej f JOIN projektek p ON p.kod = f.projekt "
-                           "WHERE f.bizonylat_fajta = $2::integer AND %2 AND %3 AND {F}")
-                .arg(lineRate, active, snap)),
-        params + QVariantList{Fajta::Szamla});
-    {
-        const int net = invoices.requireColumn(QStringLiteral("netto_arbevetel_vegosszeg_huf"));
-        const int gross = invoices.requireColumn(QStringLiteral("brutto_arbevetel_vegosszeg_huf"));
-        const int bookCol = invoices.requireColumn(QStringLiteral("konyv"));
-        const int vat = invoices.requireColumn(QStringLiteral("afakulcs"));
-        const int paid = invoices.requireColumn(QStringLiteral("fizetve"));
-        for (int i = 0; i < invoices.rowCount(); ++i) {
-            add(out.szamlak, decAt(invoices, i, net), decAt(invoices, i, gross));
-            const Decimal book = decAt(invoices, i, bookCol);
-            add(out.szamlak_nyilv, book, withVat(book, decAt(invoices, i, vat)));
-            out.szamlak_kifizetve.brutto += roundPaid(decAt(invoices, i, paid));
-        }
+    if (kod == 0 && !mode.isEmpty()) {
+        info = dmprojects::emptyRecord();
+        return;
     }
-
-    const auto supplier = ZConnection.exec(
-        sql(QStringLiteral("SELECT s.netto_vegosszeg_huf, s.brutto_vegosszeg_huf, "
-                           "CASE WHEN COALESCE(s.brutto_vegosszeg, 0) = 0 THEN 0 ELSE "
-                           "  (SELECT COALESCE(sum(pi.osszeg), 0) FROM penzeszkoz_iktato pi "
-                           "    WHERE pi.szallitoi_szamlak_kod = s.kod) "
-                           "  / s.brutto_vegosszeg * COALESCE(s.brutto_vegosszeg_huf, 0) END "
-                           "FROM szallitoi_szamlak s JOIN projektek p ON p.kod = s.projekt "
-                           "WHERE s.kod > 0 AND {F}")),
-        params);
-    for (int i = 0; i < supplier.rowCount(); ++i) {
-        add(out.szallitoi_szamlak, decAt(supplier, i, 0), decAt(supplier, i, 1));
-        out.szallitoi_szamlak_kifizetve.brutto += roundPaid(decAt(supplier, i, 2));
-    }
-
-    const auto planned = ZConnection.exec(
-        sql(QStringLiteral(
-                "SELECT COALESCE(sum(n), 0), COALESCE(sum(g), 0) FROM ("
-                " SELECT sum(k.novekedes) AS n, sum(k.novekedes + k.afa) AS g FROM projektek_konyveles k "
-                "  JOIN projektek p ON p.kod = k.projekt LEFT JOIN projekt_besorolas b ON b.kod = p.besorolas "
-                "  WHERE k.tipus = 1 AND k.novekedes > 0 AND COALESCE(b.automata_tervezes, 0) <> 1 AND {F} "
-                " UNION ALL "
-                " SELECT sum(COALESCE(m.netto_egysegar_huf, 0) * %1), sum(COALESCE(m.brutto_egysegar_huf, 0) * %1) "
-                "  FROM raktar_mozgas_fej f JOIN projektek p ON p.kod = f.projekt "
-                "  JOIN projekt_besorolas b ON b.kod = p.besorolas JOIN raktar_mozgas m ON m.fej_kod = f.kod "
-                "  WHERE f.bizonylat_fajta = ANY($2::integer[]) AND b.automata_tervezes = 1 AND %2 AND {F} "
-                " UNION ALL "
-                " SELECT sum(f.netto_arbevetel_vegosszeg_huf), sum(f.brutto_arbevetel_vegosszeg_huf) "
-                "  FROM raktar_mozgas_fej f JOIN projektek p ON p.kod = f.projekt "
-                "  JOIN projekt_besorolas b ON b.kod = p.besorolas "
-                "  WHERE f.bizonylat_fajta = $3::integer AND b.automata_tervezes = 1 AND %2 AND {F}) x")
-                .arg(open, active)),
-        params + QVariantList{kindsParam(KindTrait::ProjectDelivery), Fajta::Szamla});
-    add(out.tervezett_bevetel, decAt(planned, 0, 0), decAt(planned, 0, 1));
-
-    const auto costs = ZConnection.exec(
-        sql(QStringLiteral(
-                "SELECT COALESCE(sum(n), 0), COALESCE(sum(g), 0) FROM ("
-                " SELECT -sum(k.novekedes) AS n, -sum(k.novekedes + k.afa) AS g FROM projektek_konyveles k "
-                "  JOIN projektek p ON p.kod = k.projekt LEFT JOIN projekt_besorolas b ON b.kod = p.besorolas "
-                "  WHERE k.tipus = 1 AND k.novekedes < 0 AND COALESCE(b.automata_tervezes, 0) <> 1 AND {F} "
-                " UNION ALL "
-                " SELECT book, book * (1 + rate / 100) FROM ("
-                "  SELECT sum(COALESCE(m.forras_raktar_atlagar, 0) * %1) AS book, max(COALESCE(a.afakulcs, 0)) AS rate "
-                "   FROM raktar_mozgas_fej f JOIN projektek p ON p.kod = f.projekt "
-                "   JOIN projekt_besorolas b ON b.kod = p.besorolas JOIN raktar_mozgas m ON m.fej_kod = f.kod %2 "
-                "   WHERE f.bizonylat_fajta = ANY($2::integer[]) AND b.automata_tervezes = 1 AND %3 AND {F} "
-                "   GROUP BY f.partner_kod) per_partner) x")
-                .arg(open, lineRate, active)),
-        params + QVariantList{kindsParam(KindTrait::ProjectCost)});
-    add(out.koltseg, decAt(costs, 0, 0), decAt(costs, 0, 1));
-
-    const auto bookings = ZConnection.exec(
-        sql(QStringLiteral("SELECT COALESCE(sum(k.novekedes) FILTER (WHERE k.tipus = 4), 0), "
-                           "COALESCE(sum(k.novekedes) FILTER (WHERE k.tipus = 5), 0) "
-                           "FROM projektek_konyveles k JOIN projektek p ON p.kod = k.projekt WHERE {F}")),
-        params);
-    out.konyveles_tipus4 = decAt(bookings, 0, 0);
-    out.konyveles_tipus5 = decAt(bookings, 0, 1);
-
-    out.konyvelt_bevetel = out.szamlak;
-    add(out.nyilvantartasi_ertek, out.szallitolevelek_nyilv.netto + out.projekt_szallitolevelek_nyilv.netto +
-                                      out.szamlak_nyilv.netto,
-        out.szallitolevelek_nyilv.brutto + out.projekt_szallitolevelek_nyilv.brutto + out.szamlak_nyilv.brutto);
-    for (TEgysegar* e : {&out.tervezett_bevetel, &out.konyvelt_bevetel, &out.szallitolevelek,
-                         &out.projekt_szallitolevelek, &out.szamlak, &out.szamlak_kifizetve, &out.nyilvantartasi_ertek,
-                         &out.szallitolevelek_nyilv, &out.projekt_szallitolevelek_nyilv, &out.szamlak_nyilv,
-                         &out.szallitoi_szamlak, &out.szallitoi_szamlak_kifizetve})
-        e->deviza_nev = huf;
-    info = out;
+    info = dmprojects::ProjectTurnover(ZConnection, sel).front();
+    info.kod = 0;
 }
 
 void TDM::GetMaxMinProjektDatum(int projekt, QDate& start, QDate& end)

@@ -1,0 +1,50 @@
+#include "crm/projects/window/projekt_kodtabla_form.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
+
+#include "platform/widgets/field_binder.h"
+
+namespace crm {
+
+ProjektKodtablaForm::ProjektKodtablaForm(ProjectCodeTable table, QWidget* parent, platform::db::Connection* conn)
+    : master::MasterForm(codeTableProfile(table), codeTableHooks(table), parent, conn)
+{
+    FirstField = addNameRow(QStringLiteral("Besorolás:"), TobbNyelvuButton);
+    HasznalatbanCheck = addCheck(QStringLiteral("Használatban"), QStringLiteral("hasznalatban"),
+                                 QStringLiteral("HasznalatbanCheck"));
+}
+
+QCheckBox* ProjektKodtablaForm::addCheck(const QString& text, const QString& field, const QString& objectName)
+{
+    auto* box = new QCheckBox(text, this);
+    box->setObjectName(objectName);
+    platform::ui::bindCheckBox(box, &editor().query(), field);
+    addEditRow(QString(), box, field);
+    return box;
+}
+
+} // namespace crm
+
+TProjekt_utemezesForm::TProjekt_utemezesForm(QWidget* parent, platform::db::Connection* conn)
+    : crm::ProjektKodtablaForm(crm::ProjectCodeTable::Utemezes, parent, conn)
+{
+}
+
+TProjekt_statuszForm::TProjekt_statuszForm(QWidget* parent, platform::db::Connection* conn)
+    : crm::ProjektKodtablaForm(crm::ProjectCodeTable::Statusz, parent, conn)
+{
+    ProjektZarvaCheck = addCheck(QStringLiteral("Ezzel a besorolással jelölt projekt lezártnak minősül"),
+                                 QStringLiteral("projekt_zarva"), QStringLiteral("ProjektZarvaCheck"));
+    InstabilCheck = addCheck(QStringLiteral("Ezzel a besorolással jelölt projekt átmenetinek minősül, kijelzést igényel!"),
+                             QStringLiteral("instabil_statusz"), QStringLiteral("InstabilCheck"));
+    AlapertelmezettCheck = addCheck(QStringLiteral("Alapertelmezett"), QStringLiteral("alapertelmezett"),
+                                    QStringLiteral("AlapertelmezettCheck"));
+}
+
+TProjekt_besorolasForm::TProjekt_besorolasForm(QWidget* parent, platform::db::Connection* conn)
+    : crm::ProjektKodtablaForm(crm::ProjectCodeTable::Besorolas, parent, conn)
+{
+    AutomataCheck = addCheck(QStringLiteral("Automata tervezés"), QStringLiteral("automata_tervezes"),
+                             QStringLiteral("AutomataCheck"));
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+// The three project code tables' windows ("Projekt ütemezés", "Projekt
+// státusz", "Projekt besorolás"): the master-table editor with the name in
+// three languages, "Használatban" and each table's own check boxes.
+
+#include "crm/projects/code_tables.h"
+#include "data/windows/master_form.h"
+
+class QCheckBox;
+class QLineEdit;
+class QToolButton;
+
+namespace crm {
+
+class ProjektKodtablaForm : public master::MasterForm {
+    Q_OBJECT
+public:
+    ProjektKodtablaForm(ProjectCodeTable table, QWidget* parent, platform::db::Connection* conn);
+
+    QLineEdit* FirstField = nullptr;
+    QToolButton* TobbNyelvuButton = nullptr;
+    QCheckBox* HasznalatbanCheck = nullptr;
+
+protected:
+    QCheckBox* addCheck(const QString& text, const QString& field, const QString& objectName);
+};
+
+} // namespace crm
+
+class TProjekt_utemezesForm : public crm::ProjektKodtablaForm {
+    Q_OBJECT
+public:
+    explicit TProjekt_utemezesForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+};
+
+class TProjekt_statuszForm : public crm::ProjektKodtablaForm {
+    Q_OBJECT
+public:
+    explicit TProjekt_statuszForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    QCheckBox* ProjektZarvaCheck = nullptr;
+    QCheckBox* InstabilCheck = nullptr;
+    QCheckBox* AlapertelmezettCheck = nullptr;
+};
+
+class TProjekt_besorolasForm : public crm::ProjektKodtablaForm {
+    Q_OBJECT
+public:
+    explicit TProjekt_besorolasForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    QCheckBox* AutomataCheck = nullptr;
+};
