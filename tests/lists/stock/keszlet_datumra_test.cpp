@@ -281,7 +281,9 @@ TEST_F(StockAtDateTest, RetailPriceAtTheDateIsGetKiskerarsAndALaterChangeIsUnuse
                   Decimal::fromPg(scalar("SELECT get_kiskerar(DATE '2024-03-01', $1)", {kod}).toStdString()));
         EXPECT_EQ(l.query().fieldByName("kiskerar").asDecimal(),
                   Decimal::fromPg(scalar("SELECT get_kiskerar_netto(DATE '2024-03-01', $1)", {kod}).toStdString()));
-        if (kod == 100) EXPECT_EQ(l.query().fieldByName("kiskerar_brutto").asDecimal().toString(), QStringLiteral("190.5"));
+        if (kod == 100) {
+            EXPECT_EQ(l.query().fieldByName("kiskerar_brutto").asDecimal().toString(), QStringLiteral("190.5"));
+        }
     }
     EXPECT_EQ(n, 2);
 }
