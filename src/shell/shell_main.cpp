@@ -95,6 +95,7 @@
 #include "shell/wire_stocktaking.h"
 #include "shell/wire_tax.h"
 #include "shell/wire_analyses.h"
+#include "shell/wire_lists.h"
 #include "shell/wire_cash.h"
 #include "shell/wire_registers.h"
 #include "platform/ui/action_boundary.h"
@@ -262,6 +263,7 @@ void RegisterWindows()
     wireProduction(reg);
     wireOrders(reg);
     wireAnalyses(reg);
+    wireLists(reg);
     wireRegisters(reg);
     wireAccounting(reg);
     wireCash(reg);

@@ -61,13 +61,7 @@ SqlSzoveg elfekvoStatement(const ElfekvoKeres& k)
     s.bind(QStringLiteral("arany"), QVariant::fromValue(Decimal(qBound(0, k.szazalek, 1000)) / Decimal(100)));
     const bool koltseg = k.beszerzesiAr;
     s.add(QStringLiteral("WITH mozgas AS (") + StockAtDate::mozgasCte() + QStringLiteral("),"));
-    s.add(QStringLiteral(
-        "kisker_fajta AS (SELECT e.kod FROM egysegarak e WHERE e.alapertelmezett = 1 AND e.deviza_nev = 'HUF'\n"
-        "                  ORDER BY e.kod LIMIT 1),\n"
-        "kisker_naplo AS (SELECT DISTINCT ON (n.tetel_kod) n.tetel_kod, n.egysegar_brutto\n"
-        "                   FROM tetel_egysegar_naplo n JOIN kisker_fajta kf ON kf.kod = n.egysegar_kod\n"
-        "                  WHERE n.datum < CAST(:datum AS date) + 1\n"
-        "                  ORDER BY n.tetel_kod, n.datum DESC, n.kod DESC),"));
+    s.add(StockAtDate::kiskerArCte() + u',');
     // The period's issues: document lines and the earlier turnover, each side
     // summed with its empty quantities as 0.
     if (k.tetelek == 0)
@@ -94,15 +88,14 @@ SqlSzoveg elfekvoStatement(const ElfekvoKeres& k)
               "SELECT tetel.kod, tetel.lang_0000040e, tetel.sor2, tetel.sor3, tetel.sor4, tetel.fajta1,\n"
               "  f1.lang_0000040e AS fajta_nev, mee.lang_0000040e AS mee, m.keszlet, abs(ki.mennyiseg) AS eladas,\n"
               "  %1 AS keszlet_ertek, %2 AS keszlet_ertek_fifo, afa.afakulcs,\n"
-              "  CASE WHEN kn.tetel_kod IS NOT NULL THEN kn.egysegar_brutto ELSE te.egysegar_brutto END AS kiskerar_brutto\n"
+              "  ka.brutto AS kiskerar_brutto\n"
               "FROM tetel\n"
               "JOIN mozgas m ON m.tetel_kod = tetel.kod\n"
               "JOIN mennyisegi_egyseg mee ON mee.kod = tetel.mennyisegi_egyseg\n"
               "JOIN afa_kulcs afa ON afa.kod = tetel.afa_kulcs\n"
               "JOIN tetel_fajtak f1 ON f1.kod = tetel.fajta1\n"
               "LEFT JOIN kiadas ki ON ki.tetel_kod = tetel.kod\n"
-              "LEFT JOIN kisker_naplo kn ON kn.tetel_kod = tetel.kod\n"
-              "LEFT JOIN tetel_egysegar te ON te.tetel_kod = tetel.kod AND te.egysegar_kod = (SELECT kod FROM kisker_fajta)\n"
+              "LEFT JOIN kisker_ar ka ON ka.tetel_kod = tetel.kod\n"
               "WHERE tetel.hasznalatban = 1 AND tetel.tetel_tipus <> 0 AND m.keszlet > 0")
               .arg(koltseg ? QStringLiteral("m.atlagar_osszeg") : QStringLiteral("CAST(NULL AS numeric)"),
                    koltseg ? QStringLiteral("m.fifo_osszeg") : QStringLiteral("CAST(NULL AS numeric)")));

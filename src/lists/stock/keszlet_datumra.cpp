@@ -154,6 +154,10 @@ const char* const kCsoportOsszegek =
 
 } // namespace
 
+QString StockAtDate::labak() { return QLatin1String(kLabak); }
+
+QString StockAtDate::kiskerArCte() { return QLatin1String(kKiskerAr); }
+
 QString StockAtDate::mozgasCte(Valtozat v)
 {
     // A receipt from outside: its own net value, except (stock variant) a

@@ -65,6 +65,12 @@ public:
     // "mozgas(tetel_kod, keszlet, atlagar_osszeg, fifo_osszeg)": the items'
     // stock and values over W on or before D, lines counted in every role.
     static QString mozgasCte(Valtozat v = Valtozat::Keszlet);
+    // The lateral joins giving a line `rm` of header `f` and movement type
+    // `mn` its legs as the stock triggers take them: lab.s loses, lab.t gains.
+    static QString labak();
+    // "kisker_fajta, kisker_naplo, kisker_ar(tetel_kod, brutto, netto)": the
+    // retail prices at :datum, set-based, as get_kiskerar gives them per item.
+    static QString kiskerArCte();
     // One row per item of the row set, carrying every candidate amount
     // (keszlet, atlagar_osszeg, fifo_osszeg, utolsobeszerzesiar_osszeg,
     // kiskerar_brutto, kiskerar) and the requirement szukseglet.

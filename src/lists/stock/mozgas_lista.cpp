@@ -93,13 +93,9 @@ SqlSzoveg mozgasListaStatement(const MozgasListaKeres& k)
               "JOIN raktar_nevek cr ON cr.kod = COALESCE(rm.cel_raktar_kod, 0)\n"
               "JOIN raktar_nevek fr ON fr.kod = COALESCE(rm.forras_raktar_kod, 0)\n")
               .arg(koltseg)
+          + StockAtDate::labak()
           + QLatin1String(
-              "CROSS JOIN LATERAL (SELECT bizonylat_keszlet_irany(f.bizonylat_fajta, mn.tipus) AS ir) i\n"
-              "CROSS JOIN LATERAL (SELECT CASE WHEN i.ir IN (2, 3) THEN COALESCE(rm.forras_raktar_kod, 0) ELSE 0 END AS s0,\n"
-              "                           CASE WHEN i.ir IN (1, 3) THEN COALESCE(rm.cel_raktar_kod, 0) ELSE 0 END AS t0) l0\n"
-              "CROSS JOIN LATERAL (SELECT CASE WHEN l0.s0 <> 0 AND l0.s0 = l0.t0 THEN 0 ELSE l0.s0 END AS s,\n"
-              "                           CASE WHEN l0.s0 <> 0 AND l0.s0 = l0.t0 THEN 0 ELSE l0.t0 END AS t) lab\n"
-              "CROSS JOIN LATERAL (SELECT 1 AS szerep WHERE lab.t = :raktar AND lab.s = 0\n"
+              "\nCROSS JOIN LATERAL (SELECT 1 AS szerep WHERE lab.t = :raktar AND lab.s = 0\n"
               "                    UNION ALL SELECT 2 WHERE lab.t = :raktar AND lab.s <> 0\n"
               "                    UNION ALL SELECT 3 WHERE lab.s = :raktar) sz\n")
           + QStringLiteral("WHERE rm.csak_fobizonylat_tetel = 0 AND %1 BETWEEN CAST(:datum1 AS date) AND CAST(:datum2 AS date)\n"

@@ -73,12 +73,7 @@ SqlSzoveg mozgasOsszesitesStatement(const MozgasOsszesitesKeres& k)
               "JOIN mennyisegi_egyseg mee ON mee.kod = tetel.mennyisegi_egyseg\n"
               "JOIN afa_kulcs afa ON afa.kod = tetel.afa_kulcs\n")
               .arg(koltseg)
-          + QLatin1String(
-              "CROSS JOIN LATERAL (SELECT bizonylat_keszlet_irany(f.bizonylat_fajta, mn.tipus) AS ir) i\n"
-              "CROSS JOIN LATERAL (SELECT CASE WHEN i.ir IN (2, 3) THEN COALESCE(rm.forras_raktar_kod, 0) ELSE 0 END AS s0,\n"
-              "                           CASE WHEN i.ir IN (1, 3) THEN COALESCE(rm.cel_raktar_kod, 0) ELSE 0 END AS t0) l0\n"
-              "CROSS JOIN LATERAL (SELECT CASE WHEN l0.s0 <> 0 AND l0.s0 = l0.t0 THEN 0 ELSE l0.s0 END AS s,\n"
-              "                           CASE WHEN l0.s0 <> 0 AND l0.s0 = l0.t0 THEN 0 ELSE l0.t0 END AS t) lab\n")
+          + StockAtDate::labak() + u'\n'
           + QStringLiteral("WHERE rm.csak_fobizonylat_tetel = 0 AND %1 BETWEEN CAST(:datum1 AS date) AND CAST(:datum2 AS date)\n"
                            "  AND (lab.t = ANY(:raktarak) OR lab.s = ANY(:raktarak))")
                 .arg(QLatin1String(datum)));

@@ -32,6 +32,7 @@
 #include "data/windows/master_editor.h"
 #include "data/windows/progress_form.h"
 #include "lists/stock/keszlet_lista.h"
+#include "lists/stock/window/lista_reszek.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
 
@@ -239,26 +240,7 @@ TElfekvo_listaForm::TElfekvo_listaForm(QWidget* parent, platform::db::Connection
                                           tetelTipusFeliratok(), 2);
     RadioGroup_sorrend = addRadioGroup(this, right, QStringLiteral(" Lista sorrend "), QStringLiteral("RadioGroup_sorrend"),
                                        elfekvoSorrendFeliratok(m_sor2Cim, m_sor3Cim, m_sor4Cim, m_fajta1Cim));
-    auto* fajtaSor = new QHBoxLayout;
-    CheckBox_fajta = new QCheckBox(QStringLiteral("fajta szűrő:"), this);
-    CheckBox_fajta->setObjectName(QStringLiteral("CheckBox_fajta"));
-    auto* fajtaGomb = new QPushButton(QStringLiteral("..."), this);
-    fajtaGomb->setObjectName(QStringLiteral("SpeedButton_Fajta"));
-    fajtaGomb->setToolTip(QStringLiteral("Fajta törzs"));
-    fajtaSor->addWidget(CheckBox_fajta);
-    fajtaSor->addWidget(fajtaGomb);
-    right->addLayout(fajtaSor);
-    auto* fajtak = new QGridLayout;
-    for (int i = 0; i < 6; ++i) {
-        Edit_Fajta[size_t(i)] = new QLineEdit(this);
-        Edit_Fajta[size_t(i)]->setObjectName(QStringLiteral("Edit_Fajta%1").arg(i + 1));
-        Edit_Fajta[size_t(i)]->setReadOnly(true);
-        fajtak->addWidget(Edit_Fajta[size_t(i)], i / 2, i % 2);
-    }
-    right->addLayout(fajtak);
-    m_fajtak.CheckBox_fajta = CheckBox_fajta;
-    m_fajtak.Edit_Fajta = Edit_Fajta;
-    connect(fajtaGomb, &QPushButton::clicked, this, guarded([this] { FajtaValasztas(); }));
+    fajtaSzuroSor(this, right, m_fajtak, CheckBox_fajta, Edit_Fajta, 2, [this] { FajtaValasztas(); });
 
     ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { Nyomtatas_(); });
     ablakAkcio(this, KiadasBizonylat, "KiadasBizonylat", QStringLiteral("Kikönyvelés előkészítése"),
@@ -382,16 +364,6 @@ void TElfekvo_listaForm::KiadasBizonylat_()
     b->showModal();
 }
 
-void TElfekvo_listaForm::FajtaValasztas()
-{
-    m_fajtak.kod = FajtaKod;
-    m_fajtak.valaszt(m_conn);
-    FajtaKod = m_fajtak.kod;
-}
-
-bool TElfekvo_listaForm::eventFilter(QObject* watched, QEvent* event)
-{
-    return LumaroForm::eventFilter(watched, event);
-}
+void TElfekvo_listaForm::FajtaValasztas() { fajtaValaszt(m_fajtak, FajtaKod, m_conn); }
 
 } // namespace lists

@@ -25,6 +25,7 @@
 #include "data/pick_contract.h"
 #include "data/windows/master_editor.h"
 #include "lists/stock/keszlet_lista.h"
+#include "lists/stock/window/lista_reszek.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
 
@@ -123,24 +124,7 @@ Traktarmozgas_osszesites_listaForm::Traktarmozgas_osszesites_listaForm(QWidget* 
                                                            QStringLiteral("Mozgásnem törzs"), [this] { MozgasnemValasztas(); }));
     RadioGroup_ertekelesmod = addRadioGroup(this, middle, QStringLiteral(" Választott értlékelési mód "),
                                             QStringLiteral("RadioGroup_ertekelesmod"), osszesitesErtekelesFeliratok());
-    auto* fajtaSor = new QHBoxLayout;
-    CheckBox_fajta = new QCheckBox(QStringLiteral("fajta szűrő:"), this);
-    CheckBox_fajta->setObjectName(QStringLiteral("CheckBox_fajta"));
-    auto* fajtaGomb = new QPushButton(QStringLiteral("..."), this);
-    fajtaGomb->setObjectName(QStringLiteral("SpeedButton_Fajta"));
-    fajtaGomb->setToolTip(QStringLiteral("Fajta törzs"));
-    fajtaSor->addWidget(CheckBox_fajta);
-    fajtaSor->addWidget(fajtaGomb);
-    middle->addLayout(fajtaSor);
-    auto* fajtak = new QGridLayout;
-    for (int i = 0; i < 6; ++i) {
-        Edit_Fajta[size_t(i)] = kodEdit(this, QStringLiteral("Edit_Fajta%1").arg(i + 1));
-        fajtak->addWidget(Edit_Fajta[size_t(i)], i / 2, i % 2);
-    }
-    middle->addLayout(fajtak);
-    m_fajtak.CheckBox_fajta = CheckBox_fajta;
-    m_fajtak.Edit_Fajta = Edit_Fajta;
-    connect(fajtaGomb, &QPushButton::clicked, this, guarded([this] { FajtaValasztas(); }));
+    fajtaSzuroSor(this, middle, m_fajtak, CheckBox_fajta, Edit_Fajta, 2, [this] { FajtaValasztas(); });
 
     auto* right = new QVBoxLayout;
     top->addLayout(right);
@@ -229,12 +213,7 @@ void Traktarmozgas_osszesites_listaForm::MozgasnemValasztas()
     Edit_Mozgasnem_kod->setText(analyses::kodNev(m_conn, analyses::KodNev::Mozgasnem, MozgasnemKod));
 }
 
-void Traktarmozgas_osszesites_listaForm::FajtaValasztas()
-{
-    m_fajtak.kod = FajtaKod;
-    m_fajtak.valaszt(m_conn);
-    FajtaKod = m_fajtak.kod;
-}
+void Traktarmozgas_osszesites_listaForm::FajtaValasztas() { fajtaValaszt(m_fajtak, FajtaKod, m_conn); }
 
 bool Traktarmozgas_osszesites_listaForm::eventFilter(QObject* watched, QEvent* event)
 {

@@ -27,6 +27,7 @@
 #include "data/pick_reference.h"
 #include "data/windows/master_editor.h"
 #include "lists/stock/keszlet_lista.h"
+#include "lists/stock/window/lista_reszek.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
 
@@ -159,30 +160,7 @@ TRkmozg_listazasaForm::TRkmozg_listazasaForm(QWidget* parent, platform::db::Conn
                                             QStringLiteral("RadioGroup_ertekelesmod"),
                                             {QStringLiteral("Mérlegelt átlagáron"), QStringLiteral("FIFO"),
                                              QStringLiteral("Kiskereskedelmi áron")});
-    auto* fajtaSor = new QHBoxLayout;
-    CheckBox_fajta = new QCheckBox(QStringLiteral("fajta szűrő:"), this);
-    CheckBox_fajta->setObjectName(QStringLiteral("CheckBox_fajta"));
-    auto* fajtaGomb = new QPushButton(QStringLiteral("..."), this);
-    fajtaGomb->setObjectName(QStringLiteral("SpeedButton_Fajta"));
-    fajtaGomb->setToolTip(QStringLiteral("Fajta törzs"));
-    fajtaSor->addWidget(CheckBox_fajta);
-    fajtaSor->addWidget(fajtaGomb);
-    outer->addLayout(fajtaSor);
-    auto* fajtak = new QHBoxLayout;
-    for (int i = 0; i < 6; ++i) {
-        Edit_Fajta[size_t(i)] = new QLineEdit(this);
-        Edit_Fajta[size_t(i)]->setObjectName(QStringLiteral("Edit_Fajta%1").arg(i + 1));
-        Edit_Fajta[size_t(i)]->setReadOnly(true);
-        fajtak->addWidget(Edit_Fajta[size_t(i)]);
-    }
-    outer->addLayout(fajtak);
-    m_fajtak.CheckBox_fajta = CheckBox_fajta;
-    m_fajtak.Edit_Fajta = Edit_Fajta;
-    connect(fajtaGomb, &QPushButton::clicked, this, guarded([this] {
-                m_fajtak.kod = FajtaKod;
-                m_fajtak.valaszt(m_conn);
-                FajtaKod = m_fajtak.kod;
-            }));
+    fajtaSzuroSor(this, outer, m_fajtak, CheckBox_fajta, Edit_Fajta, 6, [this] { fajtaValaszt(m_fajtak, FajtaKod, m_conn); });
 
     ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { Nyomtatas_(); });
     segitsegKilepes(this, Segitseg, Kilepes, 0);

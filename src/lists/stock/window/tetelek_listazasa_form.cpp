@@ -26,6 +26,7 @@
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
 #include "data/windows/master_editor.h"
+#include "lists/stock/window/lista_reszek.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
 
@@ -111,19 +112,9 @@ TTetelek_listazasaForm::TTetelek_listazasaForm(QWidget* parent, platform::db::Co
                                        {QStringLiteral("Megnevezés"), m_sor2Cim, m_sor3Cim, m_sor4Cim});
     auto* szurok = new QGridLayout;
     right->addLayout(szurok);
-    CheckBox_fajta = new QCheckBox(QStringLiteral("fajta szűrő:"), this);
-    CheckBox_fajta->setObjectName(QStringLiteral("CheckBox_fajta"));
-    QPushButton* fajtaGomb = gomb(this, QStringLiteral("SpeedButton_Fajta"), QStringLiteral("Fajta törzs"));
-    szurok->addWidget(CheckBox_fajta, 0, 0);
-    szurok->addWidget(fajtaGomb, 0, 2);
-    auto* fajtak = new QGridLayout;
-    for (int i = 0; i < 6; ++i) {
-        Edit_Fajta[size_t(i)] = csakOlvasoEdit(this, QStringLiteral("Edit_Fajta%1").arg(i + 1));
-        fajtak->addWidget(Edit_Fajta[size_t(i)], i / 2, i % 2);
-    }
-    szurok->addLayout(fajtak, 1, 0, 1, 3);
-    m_fajtak.CheckBox_fajta = CheckBox_fajta;
-    m_fajtak.Edit_Fajta = Edit_Fajta;
+    auto* fajtaDoboz = new QVBoxLayout;
+    fajtaSzuroSor(this, fajtaDoboz, m_fajtak, CheckBox_fajta, Edit_Fajta, 2, [this] { FajtaValasztas(); });
+    szurok->addLayout(fajtaDoboz, 0, 0, 2, 3);
     Edit_partner_kod = csakOlvasoEdit(this, QStringLiteral("Edit_partner_kod"));
     QPushButton* partnerGomb = gomb(this, QStringLiteral("SpeedButton_Partner"), QStringLiteral("Partner törzs"));
     szurok->addWidget(new QLabel(QStringLiteral("Jellemző beszállító:"), this), 2, 0);
@@ -154,7 +145,6 @@ TTetelek_listazasaForm::TTetelek_listazasaForm(QWidget* parent, platform::db::Co
     CheckBox_egyedi->setObjectName(QStringLiteral("CheckBox_egyedi"));
     for (QCheckBox* c : {CheckBox_rendelt, CheckBox_foglalt, CheckBox_egyedi}) outer->addWidget(c);
 
-    connect(fajtaGomb, &QPushButton::clicked, this, guarded([this] { FajtaValasztas(); }));
     connect(partnerGomb, &QPushButton::clicked, this, guarded([this] { PartnerValasztas(); }));
     connect(fokonyvGomb, &QPushButton::clicked, this, guarded([this] { FokonyviszamValasztas(); }));
     connect(RadioGroup_Lista, &QButtonGroup::idClicked, this, guarded([this] { RadioGroup_ListaClick(); }));
@@ -261,12 +251,7 @@ void TTetelek_listazasaForm::Nyomtatas_()
     analyses::listaRiportAtad(m_lista->report(), m_lista->query(), reportSzam(k.lista));
 }
 
-void TTetelek_listazasaForm::FajtaValasztas()
-{
-    m_fajtak.kod = FajtaKod;
-    m_fajtak.valaszt(m_conn);
-    FajtaKod = m_fajtak.kod;
-}
+void TTetelek_listazasaForm::FajtaValasztas() { fajtaValaszt(m_fajtak, FajtaKod, m_conn); }
 
 void TTetelek_listazasaForm::PartnerValasztas()
 {
