@@ -99,20 +99,7 @@ SqlSzoveg elfekvoStatement(const ElfekvoKeres& k)
               "WHERE tetel.hasznalatban = 1 AND tetel.tetel_tipus <> 0 AND m.keszlet > 0")
               .arg(koltseg ? QStringLiteral("m.atlagar_osszeg") : QStringLiteral("CAST(NULL AS numeric)"),
                    koltseg ? QStringLiteral("m.fifo_osszeg") : QStringLiteral("CAST(NULL AS numeric)")));
-    if (k.engkot == 1 || k.engkot == 2) {
-        s.add(QStringLiteral("AND tetel.engedely_koteles = :engedely_koteles"));
-        s.bind(QStringLiteral("engedely_koteles"), k.engkot == 1 ? 1 : 0);
-    }
-    if (k.teteltipus >= 1) {
-        s.add(QStringLiteral("AND tetel.tetel_tipus = :tetel_tipus"));
-        s.bind(QStringLiteral("tetel_tipus"), k.teteltipus - 1);
-    }
-    if (k.fajtaSzuro)
-        for (int i = 0; i < 6; ++i) {
-            if (k.fajtaNev[size_t(i)] == analyses::uresFajtaNev()) continue;
-            s.add(QStringLiteral("AND tetel.fajta%1 = :fajta%1").arg(i + 1));
-            s.bind(QStringLiteral("fajta%1").arg(i + 1), k.fajtaKod[size_t(i)]);
-        }
+    tetelFeltetelek(s, {k.engkot, k.teteltipus, 0, k.fajtaSzuro, k.fajtaKod, k.fajtaNev});
     // an item whose creation date is not known is not taken for a later one
     if (k.kesobbiekKizarasa) s.add(QStringLiteral("AND (tetel.c_date IS NULL OR tetel.c_date <= CAST(:idoszak2 AS date))"));
     if (k.mukodes == 0) s.add(QStringLiteral("AND (ki.tetel_kod IS NULL OR abs(ki.mennyiseg) < m.keszlet * CAST(:arany AS numeric))"));

@@ -64,20 +64,7 @@ void tetelSzurok(SqlSzoveg& s, const KeszletKeres& k)
 {
     // services never carry stock
     s.add(QStringLiteral("WHERE tetel.tetel_tipus <> 0"));
-    if (k.engkot == 1 || k.engkot == 2) {
-        s.add(QStringLiteral("AND tetel.engedely_koteles = :engedely_koteles"));
-        s.bind(QStringLiteral("engedely_koteles"), k.engkot == 1 ? 1 : 0);
-    }
-    if (k.teteltipus >= 1) {
-        s.add(QStringLiteral("AND tetel.tetel_tipus = :tetel_tipus"));
-        s.bind(QStringLiteral("tetel_tipus"), k.teteltipus - 1);
-    }
-    if (k.fajtaSzuro)
-        for (int i = 0; i < 6; ++i) {
-            if (k.fajtaNev[size_t(i)] == analyses::uresFajtaNev()) continue;
-            s.add(QStringLiteral("AND tetel.fajta%1 = :fajta%1").arg(i + 1));
-            s.bind(QStringLiteral("fajta%1").arg(i + 1), k.fajtaKod[size_t(i)]);
-        }
+    tetelFeltetelek(s, {k.engkot, k.teteltipus, 0, k.fajtaSzuro, k.fajtaKod, k.fajtaNev});
     if (k.partnerKod != 0) {
         s.add(QStringLiteral("AND tetel.jellemzo_beszallito = :jellemzo_beszallito"));
         s.bind(QStringLiteral("jellemzo_beszallito"), k.partnerKod);
@@ -153,6 +140,28 @@ const char* const kCsoportOsszegek =
     "  sum(sorok.fifo_osszeg) AS fifo_osszeg, sum(sorok.keszlet * COALESCE(sorok.kiskerar_brutto, 0)) AS kiskerar_osszeg";
 
 } // namespace
+
+void tetelFeltetelek(SqlSzoveg& s, const TetelSzuro& sz)
+{
+    if (sz.engkot == 1 || sz.engkot == 2) {
+        s.add(QStringLiteral("  AND tetel.engedely_koteles = :engedely_koteles"));
+        s.bind(QStringLiteral("engedely_koteles"), sz.engkot == 1 ? 1 : 0);
+    }
+    if (sz.teteltipus >= 1) {
+        s.add(QStringLiteral("  AND tetel.tetel_tipus = :tetel_tipus"));
+        s.bind(QStringLiteral("tetel_tipus"), sz.teteltipus - 1);
+    }
+    if (sz.fajtaSzuro)
+        for (int i = 0; i < 6; ++i) {
+            if (sz.fajtaNev[size_t(i)] == analyses::uresFajtaNev()) continue;
+            s.add(QStringLiteral("  AND tetel.fajta%1 = :fajta%1").arg(i + 1));
+            s.bind(QStringLiteral("fajta%1").arg(i + 1), sz.fajtaKod[size_t(i)]);
+        }
+    if (sz.akcios == 1 || sz.akcios == 2) {
+        s.add(QStringLiteral("  AND tetel.akcios = :akcios"));
+        s.bind(QStringLiteral("akcios"), sz.akcios == 1 ? 1 : 0);
+    }
+}
 
 QString StockAtDate::labak() { return QLatin1String(kLabak); }
 

@@ -86,6 +86,18 @@ public:
     static SqlSzoveg egyediek(const KeszletKeres& k);
 };
 
+// The item conditions the lists share, each an "AND ..." line with its bound
+// value: "Engedély köteles" (1 permit items, 2 the others), "Tétel típus"
+// (k: type k − 1), the category levels not left at "< üres >" while the
+// filter is ticked, and "Akciós tétel" (1 on sale, 2 not).
+struct TetelSzuro {
+    int engkot = 0, teteltipus = 0, akcios = 0;
+    bool fajtaSzuro = false;
+    std::array<int, 6> fajtaKod{};
+    std::array<QString, 6> fajtaNev;
+};
+void tetelFeltetelek(SqlSzoveg& s, const TetelSzuro& sz);
+
 // The value and unit price of an item row in a valuation mode.
 struct Ertek {
     platform::Decimal osszeg;

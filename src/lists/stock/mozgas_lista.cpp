@@ -112,24 +112,7 @@ SqlSzoveg mozgasListaStatement(const MozgasListaKeres& k)
     szam("p.partner_csoport_kod = :partner_csoport", "partner_csoport", k.partnerCsoport);
     szam("f.projekt = :projekt", "projekt", k.projekt);
     szam("tetel.jellemzo_beszallito = :jellemzo_beszallito", "jellemzo_beszallito", k.jellemzoBeszallito);
-    if (k.engkot == 1 || k.engkot == 2) {
-        s.add(QStringLiteral("  AND tetel.engedely_koteles = :engedely_koteles"));
-        s.bind(QStringLiteral("engedely_koteles"), k.engkot == 1 ? 1 : 0);
-    }
-    if (k.teteltipus >= 1) {
-        s.add(QStringLiteral("  AND tetel.tetel_tipus = :tetel_tipus"));
-        s.bind(QStringLiteral("tetel_tipus"), k.teteltipus - 1);
-    }
-    if (k.fajtaSzuro)
-        for (int i = 0; i < 6; ++i) {
-            if (k.fajtaNev[size_t(i)] == analyses::uresFajtaNev()) continue;
-            s.add(QStringLiteral("  AND tetel.fajta%1 = :fajta%1").arg(i + 1));
-            s.bind(QStringLiteral("fajta%1").arg(i + 1), k.fajtaKod[size_t(i)]);
-        }
-    if (k.akcios == 1 || k.akcios == 2) {
-        s.add(QStringLiteral("  AND tetel.akcios = :akcios"));
-        s.bind(QStringLiteral("akcios"), k.akcios == 1 ? 1 : 0);
-    }
+    tetelFeltetelek(s, {k.engkot, k.teteltipus, k.akcios, k.fajtaSzuro, k.fajtaKod, k.fajtaNev});
     // the typed beginnings: bound patterns whose "%" and "_" stay wildcards
     const QList<QPair<const char*, QString>> kezdetek = {{"lang_0000040e", k.nev},
                                                         {"sor2", k.sor2},

@@ -91,24 +91,7 @@ SqlSzoveg mozgasOsszesitesStatement(const MozgasOsszesitesKeres& k)
         s.add(QStringLiteral("  AND f.partner_kod = ANY(:partnerek)"));
         s.bind(QStringLiteral("partnerek"), p);
     }
-    if (k.engkot == 1 || k.engkot == 2) {
-        s.add(QStringLiteral("  AND tetel.engedely_koteles = :engedely_koteles"));
-        s.bind(QStringLiteral("engedely_koteles"), k.engkot == 1 ? 1 : 0);
-    }
-    if (k.teteltipus >= 1) {
-        s.add(QStringLiteral("  AND tetel.tetel_tipus = :tetel_tipus"));
-        s.bind(QStringLiteral("tetel_tipus"), k.teteltipus - 1);
-    }
-    if (k.fajtaSzuro)
-        for (int i = 0; i < 6; ++i) {
-            if (k.fajtaNev[size_t(i)] == analyses::uresFajtaNev()) continue;
-            s.add(QStringLiteral("  AND tetel.fajta%1 = :fajta%1").arg(i + 1));
-            s.bind(QStringLiteral("fajta%1").arg(i + 1), k.fajtaKod[size_t(i)]);
-        }
-    if (k.akcios == 1 || k.akcios == 2) {
-        s.add(QStringLiteral("  AND tetel.akcios = :akcios"));
-        s.bind(QStringLiteral("akcios"), k.akcios == 1 ? 1 : 0);
-    }
+    tetelFeltetelek(s, {k.engkot, k.teteltipus, k.akcios, k.fajtaSzuro, k.fajtaKod, k.fajtaNev});
     s.add(QStringLiteral("),"));
     // the retail price once per item and stock-change date
     s.add(QStringLiteral("arak AS (SELECT v.tetel_kod, v.datum, get_kiskerar(v.datum, v.tetel_kod) AS ar\n"
