@@ -96,6 +96,7 @@
 #include "shell/wire_stocktaking.h"
 #include "shell/wire_tax.h"
 #include "shell/wire_analyses.h"
+#include "shell/wire_lists.h"
 #include "shell/wire_cash.h"
 #include "shell/wire_registers.h"
 #include "shell/wire_lists_trade.h"
@@ -265,6 +266,7 @@ void RegisterWindows()
     wireOrders(reg);
     wireProjects(reg);
     wireAnalyses(reg);
+    wireLists(reg);
     wireRegisters(reg);
     wireAccounting(reg);
     wireCash(reg);

@@ -1,0 +1,49 @@
+#include "lists/stock/window/lista_reszek.h"
+
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+#include "platform/ui/action_boundary.h"
+
+namespace lists {
+
+void fajtaSzuroSor(QWidget* parent, QBoxLayout* into, analyses::FajtaSzuroResz& resz, QCheckBox*& box,
+                   std::array<QLineEdit*, 6>& edits, int oszlopok, std::function<void()> valaszt)
+{
+    auto* sor = new QHBoxLayout;
+    box = new QCheckBox(QStringLiteral("fajta szűrő:"), parent);
+    box->setObjectName(QStringLiteral("CheckBox_fajta"));
+    auto* gomb = new QPushButton(QStringLiteral("..."), parent);
+    gomb->setObjectName(QStringLiteral("SpeedButton_Fajta"));
+    gomb->setToolTip(QStringLiteral("Fajta törzs"));
+    gomb->setMaximumWidth(28);
+    QObject::connect(gomb, &QPushButton::clicked, parent, platform::ui::guarded(std::move(valaszt)));
+    sor->addWidget(box);
+    sor->addStretch();
+    sor->addWidget(gomb);
+    into->addLayout(sor);
+    auto* racs = new QGridLayout;
+    for (int i = 0; i < 6; ++i) {
+        auto* e = new QLineEdit(parent);
+        e->setObjectName(QStringLiteral("Edit_Fajta%1").arg(i + 1));
+        e->setReadOnly(true);
+        e->installEventFilter(parent);
+        edits[size_t(i)] = e;
+        racs->addWidget(e, i / oszlopok, i % oszlopok);
+    }
+    into->addLayout(racs);
+    resz.CheckBox_fajta = box;
+    resz.Edit_Fajta = edits;
+}
+
+void fajtaValaszt(analyses::FajtaSzuroResz& resz, std::array<int, 6>& kod, platform::db::Connection* db)
+{
+    resz.kod = kod;
+    resz.valaszt(db);
+    kod = resz.kod;
+}
+
+} // namespace lists

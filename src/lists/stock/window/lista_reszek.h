@@ -1,0 +1,26 @@
+#pragma once
+
+// What the stock list windows share: the category filter row.
+
+#include <array>
+#include <functional>
+
+#include "analyses/window/ablak_reszek.h"
+
+class QBoxLayout;
+class QCheckBox;
+class QLineEdit;
+class QWidget;
+
+namespace lists {
+
+// "fajta szűrő:" with its button (hint "Fajta törzs") and the six read-only
+// level edits in `oszlopok` columns below, bound to `resz`; the edits report
+// their keys to `parent`. The button picks through `valaszt`.
+void fajtaSzuroSor(QWidget* parent, QBoxLayout* into, analyses::FajtaSzuroResz& resz, QCheckBox*& box,
+                   std::array<QLineEdit*, 6>& edits, int oszlopok, std::function<void()> valaszt);
+
+// The category picker on the kept codes: the levels it returns take their codes.
+void fajtaValaszt(analyses::FajtaSzuroResz& resz, std::array<int, 6>& kod, platform::db::Connection* db);
+
+} // namespace lists

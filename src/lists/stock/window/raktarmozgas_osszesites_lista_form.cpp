@@ -1,0 +1,246 @@
+#include "lists/stock/window/raktarmozgas_osszesites_lista_form.h"
+
+#include <algorithm>
+
+#include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "analyses/egysegar_ellenorzo.h"
+#include "analyses/kod_nevek.h"
+#include "analyses/window/ertekesites_szuro_form.h"
+#include "data/ini_funct_settings.h"
+#include "data/message_box.h"
+#include "data/pick_contract.h"
+#include "data/windows/master_editor.h"
+#include "lists/stock/keszlet_lista.h"
+#include "lists/stock/window/lista_reszek.h"
+#include "platform/report/report.h"
+#include "platform/ui/action_boundary.h"
+
+namespace lists {
+
+using platform::ui::guarded;
+
+namespace {
+
+QLineEdit* kodEdit(QWidget* parent, const QString& name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->installEventFilter(parent);
+    return e;
+}
+
+QHBoxLayout* editGombbal(QWidget* parent, QLineEdit* edit, const QString& gombNev, const QString& tipp,
+                         std::function<void()> valaszt)
+{
+    auto* sor = new QHBoxLayout;
+    auto* b = new QPushButton(QStringLiteral("..."), parent);
+    b->setObjectName(gombNev);
+    b->setToolTip(tipp);
+    b->setMaximumWidth(28);
+    QObject::connect(b, &QPushButton::clicked, parent, guarded(std::move(valaszt)));
+    sor->addWidget(edit);
+    sor->addWidget(b);
+    return sor;
+}
+
+} // namespace
+
+Traktarmozgas_osszesites_listaForm::Traktarmozgas_osszesites_listaForm(QWidget* parent, platform::db::Connection* conn)
+    : LumaroForm(parent)
+    , m_conn(conn)
+    , m_lista(std::make_unique<MozgasOsszesites>(conn))
+{
+    using namespace analyses;
+    setObjectName(QStringLiteral("raktarmozgas_osszesites_listaForm"));
+    setWindowTitle(QStringLiteral("Raktármozgás összesítő"));
+    platform::report::Report& r = m_lista->report();
+    master::addListFooter(r, r.pageSize().width() - r.margins.left - r.margins.right);
+    const QDate ma = m_conn ? szerverDatum(*m_conn) : QDate::currentDate();
+
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    outer->addLayout(top);
+    auto* left = new QVBoxLayout;
+    top->addLayout(left);
+    RadioGroup_Lista = addRadioGroup(this, left, QStringLiteral(" Lista fajta (összesítés módja) "),
+                                     QStringLiteral("RadioGroup_Lista"), osszesitesFajtaFeliratok({}), 2);
+    auto* datumSor = new QHBoxLayout;
+    datumSor->addWidget(new QLabel(QStringLiteral("Dátum szűrő:"), this));
+    RadioGroup_datum = addRadioGroup(this, left, QString(), QStringLiteral("RadioGroup_datum"), osszesitesDatumFeliratok(), 3);
+    DateTimePicker_szabad1 = new QDateEdit(ma, this);
+    DateTimePicker_szabad1->setObjectName(QStringLiteral("DateTimePicker_szabad1"));
+    DateTimePicker_szabad2 = new QDateEdit(ma, this);
+    DateTimePicker_szabad2->setObjectName(QStringLiteral("DateTimePicker_szabad2"));
+    for (QDateEdit* e : {DateTimePicker_szabad1, DateTimePicker_szabad2}) {
+        e->setCalendarPopup(true);
+        e->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+    }
+    datumSor->addWidget(DateTimePicker_szabad1);
+    datumSor->addWidget(new QLabel(QStringLiteral("-"), this));
+    datumSor->addWidget(DateTimePicker_szabad2);
+    datumSor->addStretch();
+    left->addLayout(datumSor);
+    CheckListBox_raktar_kod = addCheckList(this, left, QStringLiteral(" Raktárak "), QStringLiteral("CheckListBox_raktar_kod"));
+
+    auto* middle = new QVBoxLayout;
+    top->addLayout(middle);
+    auto* form = new QFormLayout;
+    middle->addLayout(form);
+    Edit_tetel_kod = kodEdit(this, QStringLiteral("Edit_tetel_kod"));
+    form->addRow(QStringLiteral("Tétel:"), editGombbal(this, Edit_tetel_kod, QStringLiteral("SpeedButton_EditItemName"),
+                                                       QStringLiteral("Tétel törzs"), [this] { TetelValasztas(); }));
+    ListBox_partner_nev = new QListWidget(this);
+    ListBox_partner_nev->setObjectName(QStringLiteral("ListBox_partner_nev"));
+    ListBox_partner_nev->setToolTip(QStringLiteral("Delete - kijelölt tétel törlése\r\nBackspace - teljes törlés"));
+    ListBox_partner_nev->setMaximumHeight(70);
+    ListBox_partner_nev->installEventFilter(this);
+    m_partnerek.ListBox_partner_nev = ListBox_partner_nev;
+    auto* partnerSor = new QHBoxLayout;
+    auto* partnerGomb = new QPushButton(QStringLiteral("..."), this);
+    partnerGomb->setObjectName(QStringLiteral("SpeedButton_Partner"));
+    partnerGomb->setToolTip(QStringLiteral("Partner törzs"));
+    partnerGomb->setMaximumWidth(28);
+    connect(partnerGomb, &QPushButton::clicked, this, guarded([this] { m_partnerek.valaszt(m_conn); }));
+    partnerSor->addWidget(ListBox_partner_nev);
+    partnerSor->addWidget(partnerGomb, 0, Qt::AlignTop);
+    form->addRow(QStringLiteral("Partner:"), partnerSor);
+    Edit_Mozgasnem_kod = kodEdit(this, QStringLiteral("Edit_Mozgasnem_kod"));
+    form->addRow(QStringLiteral("Mozgásnem:"), editGombbal(this, Edit_Mozgasnem_kod, QStringLiteral("SpeedButton_Mozgasnem"),
+                                                           QStringLiteral("Mozgásnem törzs"), [this] { MozgasnemValasztas(); }));
+    RadioGroup_ertekelesmod = addRadioGroup(this, middle, QStringLiteral(" Választott értlékelési mód "),
+                                            QStringLiteral("RadioGroup_ertekelesmod"), osszesitesErtekelesFeliratok());
+    fajtaSzuroSor(this, middle, m_fajtak, CheckBox_fajta, Edit_Fajta, 2, [this] { FajtaValasztas(); });
+
+    auto* right = new QVBoxLayout;
+    top->addLayout(right);
+    RadioGroup_teteltipus = addRadioGroup(this, right, QStringLiteral(" Tétel típus "), QStringLiteral("RadioGroup_teteltipus"),
+                                          tetelTipusFeliratok(), 2);
+    RadioGroup_engkot = addRadioGroup(this, right, QStringLiteral(" Engedély köteles "), QStringLiteral("RadioGroup_engkot"),
+                                      engedelyFeliratok());
+    RadioGroup_akcios = addRadioGroup(this, right, QStringLiteral(" Akciós tétel "), QStringLiteral("RadioGroup_akcios"),
+                                      akciosFeliratok());
+
+    ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { Nyomtatas_(); });
+    segitsegKilepes(this, Segitseg, Kilepes, 0);
+    addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
+    resize(770, 533);
+    FajtaKod = IniFunct::MainTable.UresFajtaKod;
+    FormCreate();
+}
+
+Traktarmozgas_osszesites_listaForm::~Traktarmozgas_osszesites_listaForm() = default;
+
+void Traktarmozgas_osszesites_listaForm::FormShow()
+{
+    if (!m_conn) return;
+    const analyses::AnalizisBeallitasok b = analyses::analizisBeallitasok(*m_conn);
+    m_fajtaSzintNevek = b.fajtaNevek;
+    const QStringList feliratok = osszesitesFajtaFeliratok(m_fajtaSzintNevek);
+    for (int i = 1; i <= 6; ++i) RadioGroup_Lista->button(i)->setText(feliratok[i]);
+    if (FajtaKod == std::array<int, 6>{}) FajtaKod = IniFunct::MainTable.UresFajtaKod;
+    m_fajtak.kod = FajtaKod;
+    m_fajtak.nevek(m_conn);
+    // No cost leaves the database for a user who may not see purchase prices.
+    m_beszerzesiAr = analyses::beszerzesiArLathato(*m_conn);
+    if (!m_beszerzesiAr) RadioGroup_ertekelesmod->button(2)->setChecked(true);
+    for (QAbstractButton* r : RadioGroup_ertekelesmod->buttons()) r->setEnabled(m_beszerzesiAr);
+    Edit_tetel_kod->setText(analyses::kodNev(m_conn, analyses::KodNev::Tetel, TetelKod));
+    Edit_Mozgasnem_kod->setText(analyses::kodNev(m_conn, analyses::KodNev::Mozgasnem, MozgasnemKod));
+    Raktarak = analyses::raktarakFeltolt(*m_conn, CheckListBox_raktar_kod, m_dm);
+}
+
+MozgasOsszesitesKeres Traktarmozgas_osszesites_listaForm::keres() const
+{
+    MozgasOsszesitesKeres k;
+    k.lista = RadioGroup_Lista->checkedId();
+    k.datumFajta = RadioGroup_datum->checkedId();
+    k.datum1 = DateTimePicker_szabad1->date();
+    k.datum2 = DateTimePicker_szabad2->date();
+    k.raktarak = analyses::jeloltSorok(Raktarak, CheckListBox_raktar_kod);
+    k.tetelKod = TetelKod;
+    k.tetelNev = Edit_tetel_kod->text();
+    k.partnerKodok = m_partnerek.kodok;
+    k.partnerNevek = m_partnerek.nevek;
+    k.mozgasnemKod = MozgasnemKod;
+    k.mozgasnemNev = Edit_Mozgasnem_kod->text();
+    k.ertekelesmod = RadioGroup_ertekelesmod->checkedId();
+    k.teteltipus = RadioGroup_teteltipus->checkedId();
+    k.engkot = RadioGroup_engkot->checkedId();
+    k.akcios = RadioGroup_akcios->checkedId();
+    k.fajtaSzuro = CheckBox_fajta->isChecked();
+    k.fajtaKod = FajtaKod;
+    for (int i = 0; i < 6; ++i) k.fajtaNev[size_t(i)] = Edit_Fajta[size_t(i)]->text();
+    k.fajtaSzintNevek = m_fajtaSzintNevek;
+    k.beszerzesiAr = m_beszerzesiAr;
+    return k;
+}
+
+void Traktarmozgas_osszesites_listaForm::Nyomtatas_()
+{
+    const QString refusal = m_lista->run(keres());
+    if (!refusal.isEmpty()) {
+        IniFunct::ShowBox(refusal, IniFunct::DialogCaption());
+        CheckListBox_raktar_kod->setFocus();
+        return;
+    }
+    analyses::listaRiportAtad(m_lista->report(), m_lista->query(), 95);
+}
+
+void Traktarmozgas_osszesites_listaForm::TetelValasztas() { analyses::tetelValaszt(m_conn, TetelKod, Edit_tetel_kod); }
+
+void Traktarmozgas_osszesites_listaForm::MozgasnemValasztas()
+{
+    pick::PickRequest req;
+    req.KeresettKod = MozgasnemKod;
+    const pick::PickResult r = pick::MozgasnemPicker::pick(req);
+    if (!r.picked()) return;
+    MozgasnemKod = r.KivalasztottKod.toInt();
+    Edit_Mozgasnem_kod->setText(analyses::kodNev(m_conn, analyses::KodNev::Mozgasnem, MozgasnemKod));
+}
+
+void Traktarmozgas_osszesites_listaForm::FajtaValasztas() { fajtaValaszt(m_fajtak, FajtaKod, m_conn); }
+
+bool Traktarmozgas_osszesites_listaForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == ListBox_partner_nev && m_partnerek.billentyu(key, m_conn)) return true;
+        const bool fajta = std::find(Edit_Fajta.begin(), Edit_Fajta.end(), watched) != Edit_Fajta.end();
+        if (key == Qt::Key_F2 && (fajta || watched == Edit_tetel_kod || watched == Edit_Mozgasnem_kod)) {
+            guarded([this, fajta, watched] {
+                if (fajta) FajtaValasztas();
+                else if (watched == Edit_tetel_kod) TetelValasztas();
+                else MozgasnemValasztas();
+            })();
+            return true;
+        }
+        if (key == Qt::Key_Delete && watched == Edit_tetel_kod) {
+            TetelKod = 0;
+            Edit_tetel_kod->clear();
+            return true;
+        }
+        if (key == Qt::Key_Delete && watched == Edit_Mozgasnem_kod) {
+            MozgasnemKod = 0;
+            Edit_Mozgasnem_kod->clear();
+            return true;
+        }
+    }
+    return LumaroForm::eventFilter(watched, event);
+}
+
+} // namespace lists

@@ -1,0 +1,90 @@
+#pragma once
+
+// "Raktármozgások listázása": date kind and interval, the one warehouse,
+// item, movement type, partner, project and partner group on the first page,
+// the item filters on the second, valuation, item type, sale and permit
+// radios and the category filter; the statement and report are MozgasLista's.
+
+#include <array>
+
+#include "analyses/window/ablak_reszek.h"
+#include "data/windows/lumaro_form.h"
+#include "lists/stock/mozgas_lista.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+
+namespace lists {
+
+class TRkmozg_listazasaForm : public LumaroForm {
+    Q_OBJECT
+public:
+    explicit TRkmozg_listazasaForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    ~TRkmozg_listazasaForm() override;
+
+    void setDataModule(TDM* dm) { m_dm = dm; }
+
+    MozgasLista& lista() { return *m_lista; }
+    MozgasListaKeres keres() const;
+    void Nyomtatas_();
+    // The item picker's choice, refused for a service item.
+    void tetelBeallit(int kod);
+
+    // kept between openings: warehouse, movement type, project
+    int RaktarKod = 0, MozgasnemKod = 0, ProjektKod = 0;
+    int TetelKod = 0, PartnerKod = 0, PartnerCsoportKod = 0, JellemzoBeszallito = 0;
+    std::array<int, 6> FajtaKod{};
+
+    QTabWidget* PageControl = nullptr;
+    QButtonGroup* RadioGroup_datum = nullptr;
+    QDateEdit* DateTimePicker1 = nullptr;
+    QDateEdit* DateTimePicker2 = nullptr;
+    QLineEdit* Edit_raktar_kod = nullptr;
+    QLineEdit* Edit_tetel_kod = nullptr;
+    QLineEdit* Edit_Mozgasnem_kod = nullptr;
+    QLineEdit* Edit_partner_kod2 = nullptr;
+    QLineEdit* Edit_projekt_kod = nullptr;
+    QLineEdit* Edit_partnercsoport = nullptr;
+    QLineEdit* Edit_partner_kod = nullptr;
+    QLineEdit* Edit_nev = nullptr;
+    QLineEdit* Edit_sor2 = nullptr;
+    QLineEdit* Edit_sor3 = nullptr;
+    QLineEdit* Edit_sor4 = nullptr;
+    QLineEdit* Edit_Tetel_azonosito_kod = nullptr;
+    QLineEdit* Edit_Besorolas = nullptr;
+    QLineEdit* Edit_Kapcsolt_fokonyviszam = nullptr;
+    QButtonGroup* RadioGroup_teteltipus = nullptr;
+    QButtonGroup* RadioGroup_akcios = nullptr;
+    QButtonGroup* RadioGroup_engkot = nullptr;
+    QButtonGroup* RadioGroup_ertekelesmod = nullptr;
+    QCheckBox* CheckBox_fajta = nullptr;
+    std::array<QLineEdit*, 6> Edit_Fajta{};
+    QAction* Nyomtatas = nullptr;
+    QAction* Segitseg = nullptr;
+    QAction* Kilepes = nullptr;
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The code edits: their pickers and what Delete clears.
+    void valaszt(QLineEdit* edit);
+    void torol(QLineEdit* edit);
+    void nevekFrissit();
+
+    platform::db::Connection* m_conn;
+    TDM* m_dm = nullptr;
+    std::unique_ptr<MozgasLista> m_lista;
+    analyses::FajtaSzuroResz m_fajtak;
+    std::array<QLabel*, 3> m_sorCimkek{};
+    QString m_sor2Cim = QStringLiteral("Sor2"), m_sor3Cim = QStringLiteral("Sor3"), m_sor4Cim = QStringLiteral("Sor4");
+    bool m_beszerzesiAr = true;
+};
+
+} // namespace lists

@@ -1,0 +1,305 @@
+#include "lists/stock/window/tetelek_listazasa_form.h"
+
+#include <algorithm>
+
+#include <QtGui/QAction>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "analyses/egysegar_ellenorzo.h"
+#include "analyses/kod_nevek.h"
+#include "analyses/window/ertekesites_szuro_form.h"
+#include "data/ini_funct_settings.h"
+#include "data/message_box.h"
+#include "data/pick_contract.h"
+#include "data/pick_reference.h"
+#include "data/windows/master_editor.h"
+#include "lists/stock/window/lista_reszek.h"
+#include "platform/report/report.h"
+#include "platform/ui/action_boundary.h"
+
+namespace lists {
+
+using platform::ui::guarded;
+
+namespace {
+
+// The wait cursor while a statement runs.
+struct VarakozoKurzor {
+    VarakozoKurzor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~VarakozoKurzor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+QLineEdit* csakOlvasoEdit(QWidget* parent, const QString& name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->installEventFilter(parent);
+    return e;
+}
+
+QPushButton* gomb(QWidget* parent, const QString& name, const QString& hint)
+{
+    auto* b = new QPushButton(QStringLiteral("..."), parent);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setMaximumWidth(28);
+    return b;
+}
+
+} // namespace
+
+TTetelek_listazasaForm::TTetelek_listazasaForm(QWidget* parent, platform::db::Connection* conn)
+    : LumaroForm(parent)
+    , m_conn(conn)
+    , m_lista(std::make_unique<KeszletLista>(conn))
+{
+    using namespace analyses;
+    setObjectName(QStringLiteral("Tetelek_listazasaForm"));
+    setWindowTitle(QStringLiteral("Készlet lista"));
+    for (int lista = 0; lista < 4; ++lista) {
+        platform::report::Report& r = m_lista->report(lista);
+        master::addListFooter(r, r.pageSize().width() - r.margins.left - r.margins.right);
+    }
+
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    outer->addLayout(top);
+
+    auto* left = new QVBoxLayout;
+    top->addLayout(left);
+    auto* datumSor = new QHBoxLayout;
+    datumSor->addWidget(new QLabel(QStringLiteral("Elszámolás dátuma:"), this));
+    DateTimePicker_datum = new QDateEdit(this);
+    DateTimePicker_datum->setObjectName(QStringLiteral("DateTimePicker_datum"));
+    DateTimePicker_datum->setCalendarPopup(true);
+    DateTimePicker_datum->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+    DateTimePicker_datum->setDate(m_conn ? szerverDatum(*m_conn) : QDate::currentDate());
+    datumSor->addWidget(DateTimePicker_datum);
+    datumSor->addStretch();
+    left->addLayout(datumSor);
+    CheckListBox_raktar_kod = addCheckList(this, left, QStringLiteral(" Raktárak "), QStringLiteral("CheckListBox_raktar_kod"));
+    RadioGroup_Lista = addRadioGroup(this, left, QStringLiteral(" LISTA FAJTA "), QStringLiteral("RadioGroup_Lista"),
+                                     listaFajtaFeliratok());
+    RadioGroup_Teljesseg = addRadioGroup(this, left, QStringLiteral(" TELJESSÉG "), QStringLiteral("RadioGroup_Teljesseg"),
+                                         teljessegFeliratok());
+
+    auto* middle = new QVBoxLayout;
+    top->addLayout(middle);
+    RadioGroup_ertekelesmod = addRadioGroup(this, middle, QStringLiteral(" Választott értlékelési mód "),
+                                            QStringLiteral("RadioGroup_ertekelesmod"), ertekelesmodFeliratok());
+    RadioGroup_teteltipus = addRadioGroup(this, middle, QStringLiteral(" Tétel típus "),
+                                          QStringLiteral("RadioGroup_teteltipus"), tetelTipusFeliratok(), 2);
+    RadioGroup_engkot = addRadioGroup(this, middle, QStringLiteral(" Engedély köteles "), QStringLiteral("RadioGroup_engkot"),
+                                      engedelyFeliratok());
+
+    auto* right = new QVBoxLayout;
+    top->addLayout(right);
+    RadioGroup_sorrend = addRadioGroup(this, right, QStringLiteral(" Lista sorrend "), QStringLiteral("RadioGroup_sorrend"),
+                                       {QStringLiteral("Megnevezés"), m_sor2Cim, m_sor3Cim, m_sor4Cim});
+    auto* szurok = new QGridLayout;
+    right->addLayout(szurok);
+    auto* fajtaDoboz = new QVBoxLayout;
+    fajtaSzuroSor(this, fajtaDoboz, m_fajtak, CheckBox_fajta, Edit_Fajta, 2, [this] { FajtaValasztas(); });
+    szurok->addLayout(fajtaDoboz, 0, 0, 2, 3);
+    Edit_partner_kod = csakOlvasoEdit(this, QStringLiteral("Edit_partner_kod"));
+    QPushButton* partnerGomb = gomb(this, QStringLiteral("SpeedButton_Partner"), QStringLiteral("Partner törzs"));
+    szurok->addWidget(new QLabel(QStringLiteral("Jellemző beszállító:"), this), 2, 0);
+    szurok->addWidget(Edit_partner_kod, 2, 1);
+    szurok->addWidget(partnerGomb, 2, 2);
+    Edit_fokonyviszam = csakOlvasoEdit(this, QStringLiteral("Edit_fokonyviszam"));
+    QPushButton* fokonyvGomb = gomb(this, QStringLiteral("SpeedButton_fokonyviszam"), QString());
+    szurok->addWidget(new QLabel(QStringLiteral("Főkönyvi szám:"), this), 3, 0);
+    szurok->addWidget(Edit_fokonyviszam, 3, 1);
+    szurok->addWidget(fokonyvGomb, 3, 2);
+    ComboBox_hasznalatban = new QComboBox(this);
+    ComboBox_hasznalatban->setObjectName(QStringLiteral("ComboBox_hasznalatban"));
+    ComboBox_hasznalatban->addItems(statuszFeliratok());
+    szurok->addWidget(new QLabel(QStringLiteral("Státusz:"), this), 4, 0);
+    szurok->addWidget(ComboBox_hasznalatban, 4, 1);
+    ComboBox_fajtankent = new QComboBox(this);
+    ComboBox_fajtankent->setObjectName(QStringLiteral("ComboBox_fajtankent"));
+    szurok->addWidget(new QLabel(QStringLiteral("Fajta:"), this), 5, 0);
+    szurok->addWidget(ComboBox_fajtankent, 5, 1);
+
+    CheckBox_rendelt = new QCheckBox(QStringLiteral("Rendelés alatt álló tételek beszámítása a szükségletszámításba"), this);
+    CheckBox_rendelt->setObjectName(QStringLiteral("CheckBox_rendelt"));
+    CheckBox_rendelt->setChecked(true);
+    CheckBox_foglalt = new QCheckBox(QStringLiteral("Visszaigazolt (foglalt) tételek beszámítása a szükségletszámításba"), this);
+    CheckBox_foglalt->setObjectName(QStringLiteral("CheckBox_foglalt"));
+    CheckBox_foglalt->setChecked(true);
+    CheckBox_egyedi = new QCheckBox(QStringLiteral("Egyed azonosítók és egyedazonosítónkénti mennyiségek a listában"), this);
+    CheckBox_egyedi->setObjectName(QStringLiteral("CheckBox_egyedi"));
+    for (QCheckBox* c : {CheckBox_rendelt, CheckBox_foglalt, CheckBox_egyedi}) outer->addWidget(c);
+
+    connect(partnerGomb, &QPushButton::clicked, this, guarded([this] { PartnerValasztas(); }));
+    connect(fokonyvGomb, &QPushButton::clicked, this, guarded([this] { FokonyviszamValasztas(); }));
+    connect(RadioGroup_Lista, &QButtonGroup::idClicked, this, guarded([this] { RadioGroup_ListaClick(); }));
+
+    ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { Nyomtatas_(); });
+    segitsegKilepes(this, Segitseg, Kilepes, 0);
+    addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
+    resize(778, 494);
+    FormCreate();
+}
+
+TTetelek_listazasaForm::~TTetelek_listazasaForm() = default;
+
+void TTetelek_listazasaForm::FormShow()
+{
+    if (!m_conn) return;
+    const analyses::AnalizisBeallitasok b = analyses::analizisBeallitasok(*m_conn);
+    if (b.tetelNevsorok.size() >= 3) {
+        m_sor2Cim = b.tetelNevsorok[0];
+        m_sor3Cim = b.tetelNevsorok[1];
+        m_sor4Cim = b.tetelNevsorok[2];
+    }
+    RadioGroup_sorrend->button(1)->setText(m_sor2Cim);
+    RadioGroup_sorrend->button(2)->setText(m_sor3Cim);
+    RadioGroup_sorrend->button(3)->setText(m_sor4Cim);
+    m_fajtaSzintNevek = b.fajtaNevek;
+    ComboBox_fajtankent->clear();
+    ComboBox_fajtankent->addItems(m_fajtaSzintNevek);
+    ComboBox_fajtankent->setCurrentIndex(0);
+    ComboBox_fajtankent->setEnabled(false);
+
+    for (QButtonGroup* g : {RadioGroup_Lista, RadioGroup_Teljesseg, RadioGroup_teteltipus, RadioGroup_engkot, RadioGroup_sorrend})
+        g->button(0)->setChecked(true);
+    RadioGroup_ListaClick();
+    // Without the purchase-price right only retail values are shown.
+    m_beszerzesiAr = analyses::beszerzesiArLathato(*m_conn);
+    const int mod = m_beszerzesiAr ? qBound(0, b.arnyilvantartasModja, 2) : int(Ertekelesmod::KiskerBrutto);
+    RadioGroup_ertekelesmod->button(mod)->setChecked(true);
+    for (QAbstractButton* r : RadioGroup_ertekelesmod->buttons()) r->setEnabled(m_beszerzesiAr);
+
+    FajtaKod = IniFunct::MainTable.UresFajtaKod;
+    m_fajtak.kod = FajtaKod;
+    m_fajtak.nevek(m_conn);
+    CheckBox_fajta->setChecked(false);
+    Edit_partner_kod->setText(analyses::kodNev(m_conn, analyses::KodNev::Partner, PartnerKod));
+    ComboBox_hasznalatban->setCurrentIndex(1);
+    Raktarak = analyses::raktarakFeltolt(*m_conn, CheckListBox_raktar_kod, m_dm);
+}
+
+void TTetelek_listazasaForm::RadioGroup_ListaClick()
+{
+    const int lista = RadioGroup_Lista->checkedId();
+    for (QAbstractButton* b : RadioGroup_Teljesseg->buttons()) b->setEnabled(lista <= 2);
+    if (lista == 3) RadioGroup_Teljesseg->button(1)->setChecked(true);
+    for (QAbstractButton* b : RadioGroup_sorrend->buttons()) b->setEnabled(lista <= 1);
+    ComboBox_fajtankent->setEnabled(lista == 3);
+    CheckBox_egyedi->setEnabled(lista <= 1);
+    CheckBox_egyedi->setChecked(false);
+}
+
+KeszletKeres TTetelek_listazasaForm::keres() const
+{
+    KeszletKeres k;
+    k.datum = DateTimePicker_datum->date();
+    k.raktarak = analyses::jeloltSorok(Raktarak, CheckListBox_raktar_kod);
+    k.lista = RadioGroup_Lista->checkedId();
+    k.ertekelesmod = RadioGroup_ertekelesmod->checkedId();
+    k.teljesseg = RadioGroup_Teljesseg->checkedId();
+    k.teteltipus = RadioGroup_teteltipus->checkedId();
+    k.engkot = RadioGroup_engkot->checkedId();
+    k.sorrend = RadioGroup_sorrend->checkedId();
+    k.fajtaSzuro = CheckBox_fajta->isChecked();
+    k.fajtaKod = FajtaKod;
+    for (int i = 0; i < 6; ++i) k.fajtaNev[size_t(i)] = Edit_Fajta[size_t(i)]->text();
+    k.partnerKod = PartnerKod;
+    k.partnerNev = Edit_partner_kod->text();
+    k.fokonyviszam = Edit_fokonyviszam->text();
+    k.statusz = ComboBox_hasznalatban->currentIndex();
+    k.fajtaSzint = ComboBox_fajtankent->currentIndex() + 1;
+    k.rendelt = CheckBox_rendelt->isChecked();
+    k.foglalt = CheckBox_foglalt->isChecked();
+    k.egyedi = CheckBox_egyedi->isChecked() && CheckBox_egyedi->isEnabled();
+    k.beszerzesiAr = m_beszerzesiAr;
+    k.sor2Cim = m_sor2Cim;
+    k.sor3Cim = m_sor3Cim;
+    k.sor4Cim = m_sor4Cim;
+    k.fajtaSzintNevek = m_fajtaSzintNevek;
+    return k;
+}
+
+void TTetelek_listazasaForm::Nyomtatas_()
+{
+    const KeszletKeres k = keres();
+    QString refusal;
+    {
+        VarakozoKurzor kurzor;
+        refusal = m_lista->run(k);
+    }
+    if (!refusal.isEmpty()) {
+        IniFunct::ShowBox(refusal, IniFunct::DialogCaption());
+        CheckListBox_raktar_kod->setFocus();
+        return;
+    }
+    analyses::listaRiportAtad(m_lista->report(), m_lista->query(), reportSzam(k.lista));
+}
+
+void TTetelek_listazasaForm::FajtaValasztas() { fajtaValaszt(m_fajtak, FajtaKod, m_conn); }
+
+void TTetelek_listazasaForm::PartnerValasztas()
+{
+    pick::PickRequest req;
+    req.KeresettKod = PartnerKod;
+    req.presets.insert(QStringLiteral("hasznalatban"), 0);
+    const pick::PickResult r = pick::PartnerPicker::pick(req);
+    if (!r.picked()) return;
+    PartnerKod = r.KivalasztottKod.toInt();
+    Edit_partner_kod->setText(analyses::kodNev(m_conn, analyses::KodNev::Partner, PartnerKod));
+    Edit_partner_kod->setFocus();
+}
+
+void TTetelek_listazasaForm::FokonyviszamValasztas()
+{
+    pick::PickRequest req;
+    req.presets.insert(QStringLiteral("fokonyviszam"), Edit_fokonyviszam->text());
+    const pick::PickResult r = pick::FokonyviszamPicker::pick(req);
+    if (!r.picked()) return;
+    const QString szam = r.extras.value(QStringLiteral("fokonyviszam")).toString();
+    Edit_fokonyviszam->setText(szam.isEmpty() ? r.KivalasztottKod : szam);
+    Edit_fokonyviszam->setFocus();
+}
+
+bool TTetelek_listazasaForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool fajta = std::find(Edit_Fajta.begin(), Edit_Fajta.end(), watched) != Edit_Fajta.end();
+        if (key == Qt::Key_F2 && (fajta || watched == Edit_partner_kod || watched == Edit_fokonyviszam)) {
+            guarded([this, fajta, watched] {
+                if (fajta) FajtaValasztas();
+                else if (watched == Edit_partner_kod) PartnerValasztas();
+                else FokonyviszamValasztas();
+            })();
+            return true;
+        }
+        if (key == Qt::Key_Delete && watched == Edit_partner_kod) {
+            PartnerKod = 0;
+            Edit_partner_kod->setText(analyses::kodNev(m_conn, analyses::KodNev::Partner, 0));
+            return true;
+        }
+        if (key == Qt::Key_Delete && watched == Edit_fokonyviszam) {
+            Edit_fokonyviszam->clear();
+            return true;
+        }
+    }
+    return LumaroForm::eventFilter(watched, event);
+}
+
+} // namespace lists

@@ -1,0 +1,224 @@
+// "Készlet lista" on screen: no warehouse gives the box and no statement, the
+// exclusive warehouse is locked, a user without the purchase-price right sees
+// gross retail values and no cost, the kind changes, the report numbers, and
+// the serial units under the item rows at a past date and today.
+
+#include <QtCore/QFile>
+#include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+
+#include "data/windows/rules/master_editor.h"
+#include "lists/stock/window/raktarmozgas_osszesites_lista_form.h"
+#include "lists/stock/window/rkmozg_listazasa_form.h"
+#include "lists/stock/window/tetelek_listazasa_form.h"
+#include "platform/report/data_source.h"
+#include "platform/report/report.h"
+#include "support/firm_fixture.h"
+
+namespace {
+
+using namespace lists;
+
+class StockListWindowTest : public testsupport::FirmTest {
+protected:
+    StockListWindowTest() : FirmTest("lists_stock_window") {}
+
+    void SetUp() override
+    {
+        qputenv("TMPDIR", QFile::encodeName(m_root.path()));
+        FirmTest::SetUp();
+        exec("INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES "
+             "(1, 'Központ', 1, 1), (2, 'Bolt', 1, 1), (3, 'Külső', 2, 1)");
+        exec("INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, mennyisegi_egyseg, "
+             "utolsobeszerzesiar, egyedi) VALUES (100, 'Alma', 1, 1, 1, 1, 110, 0), (102, 'Sorozatszámos', 1, 1, 1, 1, 10, 1)");
+        exec("INSERT INTO tetel_egyedi (kod, egyedi_azonosito) VALUES (50, 'SN1'), (51, 'SN2')");
+        exec("INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, afa_kulcs) VALUES "
+             "(100, 1, 100, 127, 1) ON CONFLICT (tetel_kod, egysegar_kod) DO UPDATE "
+             "SET egysegar = EXCLUDED.egysegar, egysegar_brutto = EXCLUDED.egysegar_brutto");
+        const int fej = scalar("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, bizonylatszam, kelte, telj_datum, datum, "
+                               "partner_kod, mozgasnem_kod, deviza_nev, c_userid) "
+                               "VALUES (1, 'B1', DATE '2024-03-01', DATE '2024-03-01', DATE '2024-03-01', 0, 1, 'HUF', 'teszt') "
+                               "RETURNING kod")
+                            .toInt();
+        exec("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mee_kod, mennyiseg, forras_raktar_kod, cel_raktar_kod, afakulcs, "
+             "netto_osszeg_huf) VALUES ($1, 100, 1, 4, 0, 1, 1, 400)",
+             {fej});
+        // one serial unit received at the date; sold today, its unit row stays with 0 free
+        const int sn = scalar("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mee_kod, mennyiseg, forras_raktar_kod, "
+                              "cel_raktar_kod, afakulcs, netto_osszeg_huf) VALUES ($1, 102, 1, 1, 0, 1, 1, 10) RETURNING kod",
+                              {fej})
+                           .toInt();
+        exec("INSERT INTO raktar_mozgas_egyedi (rm_kod, egyedi_azonosito_kod, mennyiseg) VALUES ($1, 50, 1)", {sn});
+        exec("UPDATE tetel_raktar_egyedi SET szabad = 0, foglalt = 1 WHERE tetel_kod = 102");
+    }
+
+    // Runs "Lista előnézet" and gives the report number and the rows' texts.
+    QStringList futtat(TTetelek_listazasaForm& f, int& number, const char* mezo)
+    {
+        QStringList rows;
+        master::setListReportRunner([&](const master::ListReportRequest& r) {
+            number = r.reportNumber;
+            for (r.report->dataSource->first(); !r.report->dataSource->eof(); r.report->dataSource->next())
+                rows << f.lista().query().fieldByName(QLatin1String(mezo)).asString();
+        });
+        f.Nyomtatas->trigger();
+        master::setListReportRunner({});
+        return rows;
+    }
+};
+
+} // namespace
+
+TEST_F(StockListWindowTest, NoWarehouseGivesTheBoxAndRunsNothing)
+{
+    TTetelek_listazasaForm f(nullptr, &conn());
+    f.show();
+    ASSERT_EQ(f.CheckListBox_raktar_kod->count(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(f.CheckListBox_raktar_kod->item(i)->checkState(), Qt::Unchecked);
+    dialogs->expect(raktarKellUzenet());
+    int number = -1;
+    futtat(f, number, "kod");
+    EXPECT_EQ(number, -1);
+    EXPECT_FALSE(f.lista().query().isActive());
+    f.close();
+}
+
+TEST_F(StockListWindowTest, ExclusiveWarehouseIsTickedAndLocked)
+{
+    exec("UPDATE _setup SET kizarolagos_raktar_kod = 2, kizarolagos_raktar = 1 WHERE userid = 'teszt'");
+    TTetelek_listazasaForm f(nullptr, &conn());
+    f.show();
+    EXPECT_FALSE(f.CheckListBox_raktar_kod->isEnabled());
+    int ticked = 0;
+    for (int i = 0; i < f.CheckListBox_raktar_kod->count(); ++i)
+        if (f.CheckListBox_raktar_kod->item(i)->checkState() == Qt::Checked) {
+            ++ticked;
+            EXPECT_EQ(f.CheckListBox_raktar_kod->item(i)->text(), QStringLiteral("Bolt"));
+        }
+    EXPECT_EQ(ticked, 1);
+    f.close();
+}
+
+TEST_F(StockListWindowTest, WithoutThePurchasePriceRightGrossRetailAndNoCost)
+{
+    exec("UPDATE _setup SET beszerzesiar_lathato = 0, kizarolagos_raktar_kod = 1 WHERE userid = 'teszt'");
+    TTetelek_listazasaForm f(nullptr, &conn());
+    f.show();
+    EXPECT_EQ(f.RadioGroup_ertekelesmod->checkedId(), 2);
+    EXPECT_FALSE(f.RadioGroup_ertekelesmod->button(0)->isEnabled());
+    f.DateTimePicker_datum->setDate(QDate(2024, 3, 1));
+    int number = 0;
+    const QStringList ertekek = futtat(f, number, "Osszeg");
+    EXPECT_EQ(number, 15);
+    ASSERT_EQ(ertekek.size(), 2);
+    f.lista().query().first();
+    EXPECT_EQ(f.lista().query().fieldByName("Osszeg").asDecimal().toString(), QStringLiteral("508"));
+    EXPECT_TRUE(f.lista().query().fieldByName("atlagar_osszeg").isNull());
+    EXPECT_TRUE(f.lista().query().fieldByName("utolsobeszerzesiar").isNull());
+    f.close();
+}
+
+TEST_F(StockListWindowTest, KindsReportNumbersAndFilterLines)
+{
+    exec("UPDATE _setup SET kizarolagos_raktar_kod = 1 WHERE userid = 'teszt'");
+    TTetelek_listazasaForm f(nullptr, &conn());
+    f.show();
+    f.DateTimePicker_datum->setDate(QDate(2024, 3, 1));
+    struct Eset {
+        int lista, szam;
+    };
+    for (const Eset e : {Eset{0, 15}, Eset{1, 18}, Eset{2, 75}, Eset{3, 75}}) {
+        f.RadioGroup_Lista->button(e.lista)->click();
+        int number = 0;
+        futtat(f, number, "keszlet");
+        EXPECT_EQ(number, e.szam);
+    }
+    // kind 3 forces "Csak készlettel NEM rendelkezők" and locks it; kind 0 keeps the choice
+    EXPECT_EQ(f.RadioGroup_Teljesseg->checkedId(), 1);
+    EXPECT_FALSE(f.RadioGroup_Teljesseg->button(0)->isEnabled());
+    EXPECT_TRUE(f.ComboBox_fajtankent->isEnabled());
+    f.RadioGroup_Lista->button(0)->click();
+    EXPECT_EQ(f.RadioGroup_Teljesseg->checkedId(), 1);
+    EXPECT_TRUE(f.RadioGroup_Teljesseg->button(0)->isEnabled());
+    EXPECT_FALSE(f.ComboBox_fajtankent->isEnabled());
+    // "Áru" is type 1
+    f.RadioGroup_teteltipus->button(2)->click();
+    f.RadioGroup_Teljesseg->button(0)->click();
+    int number = 0;
+    EXPECT_EQ(futtat(f, number, "lang_0000040e"), (QStringList{"Alma", "Sorozatszámos"}));
+    EXPECT_TRUE(f.lista().report().control(QStringLiteral("QRLabel_szuro"))->caption.contains(QStringLiteral("Tétel típus: Áru")));
+    f.close();
+}
+
+TEST_F(StockListWindowTest, SerialUnitsAtAPastDateAndToday)
+{
+    exec("UPDATE _setup SET kizarolagos_raktar_kod = 1 WHERE userid = 'teszt'");
+    TTetelek_listazasaForm f(nullptr, &conn());
+    f.show();
+    f.CheckBox_egyedi->setChecked(true);
+    f.DateTimePicker_datum->setDate(QDate(2024, 3, 1));
+    int number = 0;
+    EXPECT_EQ(futtat(f, number, "egyedi_megjegyzes"), (QStringList{"", "[SN1]"}));
+    // today: the unit rows as they stand, free quantity 0 shown
+    f.DateTimePicker_datum->setDate(szerverDatum(conn()));
+    EXPECT_EQ(futtat(f, number, "egyedi_megjegyzes"), (QStringList{"", "[SN1 (0)]"}));
+    // a change of kind unticks the option
+    f.RadioGroup_Lista->button(1)->click();
+    EXPECT_FALSE(f.CheckBox_egyedi->isChecked());
+    f.close();
+}
+
+TEST_F(StockListWindowTest, MovementSummaryWindowAsksForAWarehouseAndPrintsReport95)
+{
+    Traktarmozgas_osszesites_listaForm f(nullptr, &conn());
+    f.show();
+    dialogs->expect(QStringLiteral("Legalább egy raktárat ki kell választani a lista készítéshez!"));
+    int number = -1, rows = 0;
+    master::setListReportRunner([&](const master::ListReportRequest& r) {
+        number = r.reportNumber;
+        for (r.report->dataSource->first(); !r.report->dataSource->eof(); r.report->dataSource->next()) ++rows;
+    });
+    f.Nyomtatas->trigger();
+    EXPECT_EQ(number, -1);
+    f.CheckListBox_raktar_kod->item(1)->setCheckState(Qt::Checked); // "Központ" after "Bolt"
+    f.DateTimePicker_szabad1->setDate(QDate(2024, 3, 1));
+    f.DateTimePicker_szabad2->setDate(QDate(2024, 3, 1));
+    f.Nyomtatas->trigger();
+    master::setListReportRunner({});
+    EXPECT_EQ(number, 95);
+    EXPECT_EQ(rows, 2);
+    f.close();
+}
+
+TEST_F(StockListWindowTest, MovementLinesWindowRefusesAServiceItemAndPrintsReport17)
+{
+    exec("INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, mennyisegi_egyseg) "
+         "VALUES (103, 'Munkadíj', 0, 1, 1, 1)");
+    exec("UPDATE _setup SET kizarolagos_raktar_kod = 1 WHERE userid = 'teszt'");
+    TRkmozg_listazasaForm f(nullptr, &conn());
+    f.show();
+    EXPECT_EQ(f.Edit_raktar_kod->text(), QStringLiteral("Központ"));
+    f.tetelBeallit(100);
+    dialogs->expect(nemKeszletkezeltUzenet());
+    f.tetelBeallit(103);
+    EXPECT_EQ(f.TetelKod, 100);
+    EXPECT_EQ(f.Edit_tetel_kod->text(), QStringLiteral("Alma"));
+    f.DateTimePicker1->setDate(QDate(2024, 1, 1));
+    int number = -1, rows = 0;
+    master::setListReportRunner([&](const master::ListReportRequest& r) {
+        number = r.reportNumber;
+        for (r.report->dataSource->first(); !r.report->dataSource->eof(); r.report->dataSource->next()) ++rows;
+    });
+    f.Nyomtatas->trigger();
+    master::setListReportRunner({});
+    EXPECT_EQ(number, 17);
+    EXPECT_EQ(rows, 1);
+    f.close();
+}
