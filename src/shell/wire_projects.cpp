@@ -24,9 +24,9 @@ void wireCodeTablePicker(const QString& className)
 
 void wireProjects(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TProjekt_utemezesForm"), [] { return new TProjekt_utemezesForm; });
-    reg.RegisterWindow(QStringLiteral("TProjekt_statuszForm"), [] { return new TProjekt_statuszForm; });
-    reg.RegisterWindow(QStringLiteral("TProjekt_besorolasForm"), [] { return new TProjekt_besorolasForm; });
+    reg.RegisterWindow(QStringLiteral("TProjekt_utemezesForm"), [] { return new TProjekt_utemezesForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TProjekt_statuszForm"), [] { return new TProjekt_statuszForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TProjekt_besorolasForm"), [] { return new TProjekt_besorolasForm(TDM::instance()); });
     wireCodeTablePicker<pick::ProjektUtemezesPicker>(QStringLiteral("TProjekt_utemezesForm"));
     wireCodeTablePicker<pick::ProjektStatuszPicker>(QStringLiteral("TProjekt_statuszForm"));
     wireCodeTablePicker<pick::ProjektBesorolasPicker>(QStringLiteral("TProjekt_besorolasForm"));

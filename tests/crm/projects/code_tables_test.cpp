@@ -34,7 +34,7 @@ protected:
     }
     std::unique_ptr<master::MasterEditor> editor(ProjectCodeTable t, bool pick = false)
     {
-        auto ed = std::make_unique<master::MasterEditor>(crm::codeTableProfile(t), crm::codeTableHooks(t));
+        auto ed = std::make_unique<master::MasterEditor>(dm(), crm::codeTableProfile(t), crm::codeTableHooks(t));
         ed->KivalasztoMod = pick;
         ed->show();
         return ed;

@@ -7,8 +7,8 @@
 
 namespace crm {
 
-ProjektKodtablaForm::ProjektKodtablaForm(ProjectCodeTable table, QWidget* parent, platform::db::Connection* conn)
-    : master::MasterForm(codeTableProfile(table), codeTableHooks(table), parent, conn)
+ProjektKodtablaForm::ProjektKodtablaForm(TDM& dm, ProjectCodeTable table, QWidget* parent, platform::db::Connection* conn)
+    : master::MasterForm(dm, codeTableProfile(table), codeTableHooks(table), parent, conn)
 {
     FirstField = addNameRow(QStringLiteral("Besorolás:"), TobbNyelvuButton);
     HasznalatbanCheck = addCheck(QStringLiteral("Használatban"), QStringLiteral("hasznalatban"),
@@ -26,13 +26,13 @@ QCheckBox* ProjektKodtablaForm::addCheck(const QString& text, const QString& fie
 
 } // namespace crm
 
-TProjekt_utemezesForm::TProjekt_utemezesForm(QWidget* parent, platform::db::Connection* conn)
-    : crm::ProjektKodtablaForm(crm::ProjectCodeTable::Utemezes, parent, conn)
+TProjekt_utemezesForm::TProjekt_utemezesForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : crm::ProjektKodtablaForm(dm, crm::ProjectCodeTable::Utemezes, parent, conn)
 {
 }
 
-TProjekt_statuszForm::TProjekt_statuszForm(QWidget* parent, platform::db::Connection* conn)
-    : crm::ProjektKodtablaForm(crm::ProjectCodeTable::Statusz, parent, conn)
+TProjekt_statuszForm::TProjekt_statuszForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : crm::ProjektKodtablaForm(dm, crm::ProjectCodeTable::Statusz, parent, conn)
 {
     ProjektZarvaCheck = addCheck(QStringLiteral("Ezzel a besorolással jelölt projekt lezártnak minősül"),
                                  QStringLiteral("projekt_zarva"), QStringLiteral("ProjektZarvaCheck"));
@@ -42,8 +42,8 @@ TProjekt_statuszForm::TProjekt_statuszForm(QWidget* parent, platform::db::Connec
                                     QStringLiteral("AlapertelmezettCheck"));
 }
 
-TProjekt_besorolasForm::TProjekt_besorolasForm(QWidget* parent, platform::db::Connection* conn)
-    : crm::ProjektKodtablaForm(crm::ProjectCodeTable::Besorolas, parent, conn)
+TProjekt_besorolasForm::TProjekt_besorolasForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : crm::ProjektKodtablaForm(dm, crm::ProjectCodeTable::Besorolas, parent, conn)
 {
     AutomataCheck = addCheck(QStringLiteral("Automata tervezés"), QStringLiteral("automata_tervezes"),
                              QStringLiteral("AutomataCheck"));

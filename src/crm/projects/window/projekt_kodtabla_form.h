@@ -16,7 +16,7 @@ namespace crm {
 class ProjektKodtablaForm : public master::MasterForm {
     Q_OBJECT
 public:
-    ProjektKodtablaForm(ProjectCodeTable table, QWidget* parent, platform::db::Connection* conn);
+    ProjektKodtablaForm(TDM& dm, ProjectCodeTable table, QWidget* parent, platform::db::Connection* conn);
 
     QLineEdit* FirstField = nullptr;
     QToolButton* TobbNyelvuButton = nullptr;
@@ -31,13 +31,13 @@ protected:
 class TProjekt_utemezesForm : public crm::ProjektKodtablaForm {
     Q_OBJECT
 public:
-    explicit TProjekt_utemezesForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TProjekt_utemezesForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 };
 
 class TProjekt_statuszForm : public crm::ProjektKodtablaForm {
     Q_OBJECT
 public:
-    explicit TProjekt_statuszForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TProjekt_statuszForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
     QCheckBox* ProjektZarvaCheck = nullptr;
     QCheckBox* InstabilCheck = nullptr;
     QCheckBox* AlapertelmezettCheck = nullptr;
@@ -46,6 +46,6 @@ public:
 class TProjekt_besorolasForm : public crm::ProjektKodtablaForm {
     Q_OBJECT
 public:
-    explicit TProjekt_besorolasForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TProjekt_besorolasForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
     QCheckBox* AutomataCheck = nullptr;
 };

@@ -42,7 +42,7 @@ TEST_F(ProjectWindows, TheStatusWindowListsItsRowsWithTheirUse)
 {
     exec(QStringLiteral("INSERT INTO projekt_statusz (kod, lang_0000040e, hasznalatban) VALUES "
                         "(5, 'Nyitott', 1), (6, 'Régi', 0), (7, 'Furcsa', 2)"));
-    TProjekt_statuszForm f(nullptr, &conn());
+    TProjekt_statuszForm f(dm(), nullptr, &conn());
     f.resize(1000, 700);
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
@@ -60,7 +60,7 @@ TEST_F(ProjectWindows, TheClassificationWindowShowsAutomaticPlanning)
 {
     exec(QStringLiteral("INSERT INTO projekt_besorolas (kod, lang_0000040e, hasznalatban, automata_tervezes) VALUES "
                         "(5, 'Automata', 1, 1), (6, 'Kézi', 1, 0)"));
-    TProjekt_besorolasForm f(nullptr, &conn());
+    TProjekt_besorolasForm f(dm(), nullptr, &conn());
     f.resize(1000, 700);
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
