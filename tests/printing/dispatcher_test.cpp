@@ -209,13 +209,15 @@ TEST_F(PrintDispatch, KeyZeroDoesNothing)
     EXPECT_TRUE(hivasok().isEmpty());
 }
 
-TEST_F(PrintDispatch, WithoutAPrinterNothingPrintsAndADraftIsStillErased)
+// Without a printer nothing prints and the caller is told so: the draft's
+// preview then erases the draft itself (the document session does).
+TEST_F(PrintDispatch, WithoutAPrinterNothingPrintsAndTheCallerIsTold)
 {
     app::services().printer = nullptr;
     const int kod = document(5, 0, true);
-    IniFunct::PrintBizonylat({.kod = kod, .draft = true});
+    EXPECT_FALSE(IniFunct::PrintBizonylat({.kod = kod, .draft = true}));
     EXPECT_TRUE(hivasok().isEmpty());
-    EXPECT_EQ(drafts(kod), 0);
+    EXPECT_EQ(drafts(kod), 1);
 }
 
 TEST_F(PrintDispatch, InvoicePrintGoesToItsLayoutWithTheGroupFlagAndTheDefaultPrinter)

@@ -442,7 +442,7 @@ TEST_F(SzallitasmodTest, TheProjectPickerListsThePartnersProjects)
     watchdog(&picker);
     EXPECT_TRUE(picker.pickRow({}).KivalasztottKod.isEmpty());
     EXPECT_EQ(listed.size(), 3);
-    EXPECT_EQ(count("SELECT count(*) FROM projektek"), 3);
+    EXPECT_EQ(count("SELECT count(*) FROM projektek WHERE kod <> 0"), 3); // row 0 is the seed's "no project"
 }
 
 } // namespace
