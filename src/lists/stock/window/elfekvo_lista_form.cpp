@@ -164,17 +164,11 @@ QDateEdit* datumMezo(QWidget* parent, const QString& name, const QDate& d)
 } // namespace
 
 TElfekvo_listaForm::TElfekvo_listaForm(QWidget* parent, platform::db::Connection* conn)
-    : LumaroForm(parent)
-    , m_conn(conn)
+    : RaktarListaForm(parent, conn, QStringLiteral("Elfekvo_listaForm"), QStringLiteral("Elfekvő lista"))
     , m_lista(std::make_unique<ElfekvoLista>(conn))
 {
     using namespace analyses;
-    setObjectName(QStringLiteral("Elfekvo_listaForm"));
-    setWindowTitle(QStringLiteral("Elfekvő lista"));
-    for (int n = 0; n < 2; ++n) {
-        platform::report::Report& r = m_lista->report(n);
-        master::addListFooter(r, r.pageSize().width() - r.margins.left - r.margins.right);
-    }
+    for (int n = 0; n < 2; ++n) lablec(m_lista->report(n));
     const QDate ma = m_conn ? szerverDatum(*m_conn) : QDate::currentDate();
 
     auto* outer = new QVBoxLayout(this);
@@ -255,12 +249,7 @@ TElfekvo_listaForm::~TElfekvo_listaForm() = default;
 void TElfekvo_listaForm::FormShow()
 {
     if (!m_conn) return;
-    const analyses::AnalizisBeallitasok b = analyses::analizisBeallitasok(*m_conn);
-    if (b.tetelNevsorok.size() >= 3) {
-        m_sor2Cim = b.tetelNevsorok[0];
-        m_sor3Cim = b.tetelNevsorok[1];
-        m_sor4Cim = b.tetelNevsorok[2];
-    }
+    const analyses::AnalizisBeallitasok b = beallitasok();
     if (!b.fajtaNevek.isEmpty()) m_fajta1Cim = b.fajtaNevek[0];
     const QStringList sorrendek = elfekvoSorrendFeliratok(m_sor2Cim, m_sor3Cim, m_sor4Cim, m_fajta1Cim);
     for (int i = 1; i < 5; ++i) RadioGroup_sorrend->button(i)->setText(sorrendek[i]);
@@ -268,8 +257,7 @@ void TElfekvo_listaForm::FormShow()
     RadioGroup_ertekelesmod->button(m_beszerzesiAr ? qBound(0, b.arnyilvantartasModja, 2) : 2)->setChecked(true);
     for (QAbstractButton* r : RadioGroup_ertekelesmod->buttons()) r->setEnabled(m_beszerzesiAr);
     if (FajtaKod == std::array<int, 6>{}) FajtaKod = IniFunct::MainTable.UresFajtaKod;
-    m_fajtak.kod = FajtaKod;
-    m_fajtak.nevek(m_conn);
+    fajtaNevek();
     Raktarak = analyses::raktarakFeltolt(*m_conn, CheckListBox_raktar_kod, m_dm);
 }
 
@@ -312,10 +300,7 @@ void TElfekvo_listaForm::Nyomtatas_()
 {
     if (!raktarVan()) return;
     {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Vissza {
-            ~Vissza() { QGuiApplication::restoreOverrideCursor(); }
-        } vissza;
+        VarakozoKurzor kurzor;
         m_lista->run(keres());
     }
     analyses::listaRiportAtad(m_lista->report(), m_lista->query(), 40);
@@ -363,7 +348,5 @@ void TElfekvo_listaForm::KiadasBizonylat_()
     progress.hide();
     b->showModal();
 }
-
-void TElfekvo_listaForm::FajtaValasztas() { fajtaValaszt(m_fajtak, FajtaKod, m_conn); }
 
 } // namespace lists

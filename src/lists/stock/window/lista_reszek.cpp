@@ -1,5 +1,6 @@
 #include "lists/stock/window/lista_reszek.h"
 
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
@@ -9,6 +10,10 @@
 #include "platform/ui/action_boundary.h"
 
 namespace lists {
+
+VarakozoKurzor::VarakozoKurzor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+
+VarakozoKurzor::~VarakozoKurzor() { QGuiApplication::restoreOverrideCursor(); }
 
 void fajtaSzuroSor(QWidget* parent, QBoxLayout* into, analyses::FajtaSzuroResz& resz, QCheckBox*& box,
                    std::array<QLineEdit*, 6>& edits, int oszlopok, std::function<void()> valaszt)

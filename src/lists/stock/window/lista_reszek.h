@@ -14,6 +14,14 @@ class QWidget;
 
 namespace lists {
 
+// The wait cursor while a statement runs.
+struct VarakozoKurzor {
+    VarakozoKurzor();
+    ~VarakozoKurzor();
+    VarakozoKurzor(const VarakozoKurzor&) = delete;
+    VarakozoKurzor& operator=(const VarakozoKurzor&) = delete;
+};
+
 // "fajta szűrő:" with its button (hint "Fajta törzs") and the six read-only
 // level edits in `oszlopok` columns below, bound to `resz`; the edits report
 // their keys to `parent`. The button picks through `valaszt`.

@@ -61,15 +61,11 @@ QHBoxLayout* editGombbal(QWidget* parent, QLineEdit* edit, const QString& gombNe
 } // namespace
 
 Traktarmozgas_osszesites_listaForm::Traktarmozgas_osszesites_listaForm(QWidget* parent, platform::db::Connection* conn)
-    : LumaroForm(parent)
-    , m_conn(conn)
+    : RaktarListaForm(parent, conn, QStringLiteral("raktarmozgas_osszesites_listaForm"), QStringLiteral("Raktármozgás összesítő"))
     , m_lista(std::make_unique<MozgasOsszesites>(conn))
 {
     using namespace analyses;
-    setObjectName(QStringLiteral("raktarmozgas_osszesites_listaForm"));
-    setWindowTitle(QStringLiteral("Raktármozgás összesítő"));
-    platform::report::Report& r = m_lista->report();
-    master::addListFooter(r, r.pageSize().width() - r.margins.left - r.margins.right);
+    lablec(m_lista->report());
     const QDate ma = m_conn ? szerverDatum(*m_conn) : QDate::currentDate();
 
     auto* outer = new QVBoxLayout(this);
@@ -153,8 +149,7 @@ void Traktarmozgas_osszesites_listaForm::FormShow()
     const QStringList feliratok = osszesitesFajtaFeliratok(m_fajtaSzintNevek);
     for (int i = 1; i <= 6; ++i) RadioGroup_Lista->button(i)->setText(feliratok[i]);
     if (FajtaKod == std::array<int, 6>{}) FajtaKod = IniFunct::MainTable.UresFajtaKod;
-    m_fajtak.kod = FajtaKod;
-    m_fajtak.nevek(m_conn);
+    fajtaNevek();
     // No cost leaves the database for a user who may not see purchase prices.
     m_beszerzesiAr = analyses::beszerzesiArLathato(*m_conn);
     if (!m_beszerzesiAr) RadioGroup_ertekelesmod->button(2)->setChecked(true);
@@ -212,8 +207,6 @@ void Traktarmozgas_osszesites_listaForm::MozgasnemValasztas()
     MozgasnemKod = r.KivalasztottKod.toInt();
     Edit_Mozgasnem_kod->setText(analyses::kodNev(m_conn, analyses::KodNev::Mozgasnem, MozgasnemKod));
 }
-
-void Traktarmozgas_osszesites_listaForm::FajtaValasztas() { fajtaValaszt(m_fajtak, FajtaKod, m_conn); }
 
 bool Traktarmozgas_osszesites_listaForm::eventFilter(QObject* watched, QEvent* event)
 {

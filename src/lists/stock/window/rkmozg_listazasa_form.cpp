@@ -47,15 +47,11 @@ QLineEdit* szovegEdit(QWidget* parent, const QString& name)
 } // namespace
 
 TRkmozg_listazasaForm::TRkmozg_listazasaForm(QWidget* parent, platform::db::Connection* conn)
-    : LumaroForm(parent)
-    , m_conn(conn)
+    : RaktarListaForm(parent, conn, QStringLiteral("Rkmozg_listazasaForm"), QStringLiteral("Raktármozgások listázása"))
     , m_lista(std::make_unique<MozgasLista>(conn))
 {
     using namespace analyses;
-    setObjectName(QStringLiteral("Rkmozg_listazasaForm"));
-    setWindowTitle(QStringLiteral("Raktármozgások listázása"));
-    platform::report::Report& r = m_lista->report();
-    master::addListFooter(r, r.pageSize().width() - r.margins.left - r.margins.right);
+    lablec(m_lista->report());
 
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -160,7 +156,7 @@ TRkmozg_listazasaForm::TRkmozg_listazasaForm(QWidget* parent, platform::db::Conn
                                             QStringLiteral("RadioGroup_ertekelesmod"),
                                             {QStringLiteral("Mérlegelt átlagáron"), QStringLiteral("FIFO"),
                                              QStringLiteral("Kiskereskedelmi áron")});
-    fajtaSzuroSor(this, outer, m_fajtak, CheckBox_fajta, Edit_Fajta, 6, [this] { fajtaValaszt(m_fajtak, FajtaKod, m_conn); });
+    fajtaSzuroSor(this, outer, m_fajtak, CheckBox_fajta, Edit_Fajta, 6, [this] { FajtaValasztas(); });
 
     ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { Nyomtatas_(); });
     segitsegKilepes(this, Segitseg, Kilepes, 0);
@@ -186,12 +182,7 @@ void TRkmozg_listazasaForm::FormShow()
     for (QLineEdit* e : {Edit_nev, Edit_sor2, Edit_sor3, Edit_sor4, Edit_Tetel_azonosito_kod, Edit_Besorolas,
                          Edit_Kapcsolt_fokonyviszam})
         e->clear();
-    const analyses::AnalizisBeallitasok b = analyses::analizisBeallitasok(*m_conn);
-    if (b.tetelNevsorok.size() >= 3) {
-        m_sor2Cim = b.tetelNevsorok[0];
-        m_sor3Cim = b.tetelNevsorok[1];
-        m_sor4Cim = b.tetelNevsorok[2];
-    }
+    const analyses::AnalizisBeallitasok b = beallitasok();
     m_sorCimkek[0]->setText(m_sor2Cim + u':');
     m_sorCimkek[1]->setText(m_sor3Cim + u':');
     m_sorCimkek[2]->setText(m_sor4Cim + u':');
@@ -201,8 +192,7 @@ void TRkmozg_listazasaForm::FormShow()
     RadioGroup_ertekelesmod->button(m_beszerzesiAr ? qBound(0, b.arnyilvantartasModja, 2) : 2)->setChecked(true);
     for (QAbstractButton* r : RadioGroup_ertekelesmod->buttons()) r->setEnabled(m_beszerzesiAr);
     FajtaKod = IniFunct::MainTable.UresFajtaKod;
-    m_fajtak.kod = FajtaKod;
-    m_fajtak.nevek(m_conn);
+    fajtaNevek();
     CheckBox_fajta->setChecked(false);
     nevekFrissit();
 }

@@ -36,12 +36,6 @@ using platform::ui::guarded;
 
 namespace {
 
-// The wait cursor while a statement runs.
-struct VarakozoKurzor {
-    VarakozoKurzor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~VarakozoKurzor() { QGuiApplication::restoreOverrideCursor(); }
-};
-
 QLineEdit* csakOlvasoEdit(QWidget* parent, const QString& name)
 {
     auto* e = new QLineEdit(parent);
@@ -63,17 +57,11 @@ QPushButton* gomb(QWidget* parent, const QString& name, const QString& hint)
 } // namespace
 
 TTetelek_listazasaForm::TTetelek_listazasaForm(QWidget* parent, platform::db::Connection* conn)
-    : LumaroForm(parent)
-    , m_conn(conn)
+    : RaktarListaForm(parent, conn, QStringLiteral("Tetelek_listazasaForm"), QStringLiteral("Készlet lista"))
     , m_lista(std::make_unique<KeszletLista>(conn))
 {
     using namespace analyses;
-    setObjectName(QStringLiteral("Tetelek_listazasaForm"));
-    setWindowTitle(QStringLiteral("Készlet lista"));
-    for (int lista = 0; lista < 4; ++lista) {
-        platform::report::Report& r = m_lista->report(lista);
-        master::addListFooter(r, r.pageSize().width() - r.margins.left - r.margins.right);
-    }
+    for (int lista = 0; lista < 4; ++lista) lablec(m_lista->report(lista));
 
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -161,12 +149,7 @@ TTetelek_listazasaForm::~TTetelek_listazasaForm() = default;
 void TTetelek_listazasaForm::FormShow()
 {
     if (!m_conn) return;
-    const analyses::AnalizisBeallitasok b = analyses::analizisBeallitasok(*m_conn);
-    if (b.tetelNevsorok.size() >= 3) {
-        m_sor2Cim = b.tetelNevsorok[0];
-        m_sor3Cim = b.tetelNevsorok[1];
-        m_sor4Cim = b.tetelNevsorok[2];
-    }
+    const analyses::AnalizisBeallitasok b = beallitasok();
     RadioGroup_sorrend->button(1)->setText(m_sor2Cim);
     RadioGroup_sorrend->button(2)->setText(m_sor3Cim);
     RadioGroup_sorrend->button(3)->setText(m_sor4Cim);
@@ -186,8 +169,7 @@ void TTetelek_listazasaForm::FormShow()
     for (QAbstractButton* r : RadioGroup_ertekelesmod->buttons()) r->setEnabled(m_beszerzesiAr);
 
     FajtaKod = IniFunct::MainTable.UresFajtaKod;
-    m_fajtak.kod = FajtaKod;
-    m_fajtak.nevek(m_conn);
+    fajtaNevek();
     CheckBox_fajta->setChecked(false);
     Edit_partner_kod->setText(analyses::kodNev(m_conn, analyses::KodNev::Partner, PartnerKod));
     ComboBox_hasznalatban->setCurrentIndex(1);
@@ -250,8 +232,6 @@ void TTetelek_listazasaForm::Nyomtatas_()
     }
     analyses::listaRiportAtad(m_lista->report(), m_lista->query(), reportSzam(k.lista));
 }
-
-void TTetelek_listazasaForm::FajtaValasztas() { fajtaValaszt(m_fajtak, FajtaKod, m_conn); }
 
 void TTetelek_listazasaForm::PartnerValasztas()
 {

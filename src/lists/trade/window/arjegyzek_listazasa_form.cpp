@@ -48,13 +48,9 @@ QLineEdit* csakOlvashato(QWidget* parent, const char* name)
 } // namespace
 
 TArjegyzek_listazasaForm::TArjegyzek_listazasaForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
-    , m_dm(dm)
-    , m_conn(dm.ZConnection)
+    : TetelListaForm(dm, parent, QStringLiteral("Arjegyzek_listazasaForm"), QStringLiteral("Árjegyzék készítés"))
     , m_lista(std::make_unique<ArjegyzekLista>(dm))
 {
-    setObjectName(QStringLiteral("Arjegyzek_listazasaForm"));
-    setWindowTitle(QStringLiteral("Árjegyzék készítés"));
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     outer->addLayout(top);
@@ -137,12 +133,10 @@ void TArjegyzek_listazasaForm::FormShow()
     modValtas();
     for (QButtonGroup* g : {RadioGroup_teteltipus, RadioGroup_akcios, RadioGroup_engkot, RadioGroup_sorrend})
         g->button(0)->setChecked(true);
-    m_nevsorok = analyses::analizisBeallitasok(m_conn).tetelNevsorok;
-    for (int i = 0; i < m_nevsorok.size() && i < 3; ++i) RadioGroup_sorrend->button(i + 1)->setText(m_nevsorok[i]);
+    nevsorok(analyses::analizisBeallitasok(m_conn));
     m_lista->setNevsorok(m_nevsorok);
     FajtaKod = IniFunct::MainTable.UresFajtaKod;
-    m_fajtak.kod = FajtaKod;
-    m_fajtak.nevek(&m_conn);
+    fajtaNevek();
     CheckBox_fajta->setChecked(false);
 }
 
@@ -226,13 +220,6 @@ void TArjegyzek_listazasaForm::PartnerValasztas()
     modValtas();
     PartnerKod = kod;
     Edit_partner_nev->setText(nev);
-}
-
-void TArjegyzek_listazasaForm::FajtaValasztas()
-{
-    m_fajtak.kod = FajtaKod;
-    m_fajtak.valaszt(&m_conn);
-    FajtaKod = m_fajtak.kod;
 }
 
 bool TArjegyzek_listazasaForm::eventFilter(QObject* watched, QEvent* event)
