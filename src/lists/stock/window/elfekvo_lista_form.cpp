@@ -149,20 +149,6 @@ bool TElfekvo_lista_dlgForm::eventFilter(QObject* watched, QEvent* event)
 
 // -- the list window
 
-namespace {
-
-QDateEdit* datumMezo(QWidget* parent, const QString& name, const QDate& d)
-{
-    auto* e = new QDateEdit(parent);
-    e->setObjectName(name);
-    e->setCalendarPopup(true);
-    e->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    e->setDate(d);
-    return e;
-}
-
-} // namespace
-
 TElfekvo_listaForm::TElfekvo_listaForm(QWidget* parent, platform::db::Connection* conn)
     : RaktarListaForm(parent, conn, QStringLiteral("Elfekvo_listaForm"), QStringLiteral("Elfekvő lista"))
     , m_lista(std::make_unique<ElfekvoLista>(conn))

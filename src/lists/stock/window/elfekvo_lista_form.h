@@ -5,8 +5,6 @@
 // statement, report and the document's filling are ElfekvoLista's and
 // elfekvoKiadasKitolt's.
 
-#include <array>
-
 #include <QtWidgets/QDialog>
 
 #include "analyses/window/ablak_reszek.h"

@@ -3,6 +3,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -14,6 +15,25 @@ namespace lists {
 VarakozoKurzor::VarakozoKurzor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
 
 VarakozoKurzor::~VarakozoKurzor() { QGuiApplication::restoreOverrideCursor(); }
+
+QDateEdit* datumMezo(QWidget* parent, const QString& name, const QDate& datum)
+{
+    auto* e = new QDateEdit(parent);
+    e->setObjectName(name);
+    e->setCalendarPopup(true);
+    e->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+    if (datum.isValid()) e->setDate(datum);
+    return e;
+}
+
+QLineEdit* kodMezo(QWidget* parent, const QString& name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->installEventFilter(parent);
+    return e;
+}
 
 void fajtaSzuroSor(QWidget* parent, QBoxLayout* into, analyses::FajtaSzuroResz& resz, QCheckBox*& box,
                    std::array<QLineEdit*, 6>& edits, int oszlopok, std::function<void()> valaszt)

@@ -9,6 +9,8 @@
 
 class QBoxLayout;
 class QCheckBox;
+class QDate;
+class QDateEdit;
 class QLineEdit;
 class QWidget;
 
@@ -21,6 +23,13 @@ struct VarakozoKurzor {
     VarakozoKurzor(const VarakozoKurzor&) = delete;
     VarakozoKurzor& operator=(const VarakozoKurzor&) = delete;
 };
+
+// A date edit with the calendar popup and the "yyyy.MM.dd." display, at
+// `datum` when that is valid.
+QDateEdit* datumMezo(QWidget* parent, const QString& name, const QDate& datum);
+
+// A read-only code edit whose keys go to `parent`'s event filter.
+QLineEdit* kodMezo(QWidget* parent, const QString& name);
 
 // "fajta szűrő:" with its button (hint "Fajta törzs") and the six read-only
 // level edits in `oszlopok` columns below, bound to `resz`; the edits report

@@ -35,15 +35,6 @@ using platform::ui::guarded;
 
 namespace {
 
-QLineEdit* kodEdit(QWidget* parent, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->installEventFilter(parent);
-    return e;
-}
-
 QHBoxLayout* editGombbal(QWidget* parent, QLineEdit* edit, const QString& gombNev, const QString& tipp,
                          std::function<void()> valaszt)
 {
@@ -78,14 +69,8 @@ Traktarmozgas_osszesites_listaForm::Traktarmozgas_osszesites_listaForm(QWidget* 
     auto* datumSor = new QHBoxLayout;
     datumSor->addWidget(new QLabel(QStringLiteral("Dátum szűrő:"), this));
     RadioGroup_datum = addRadioGroup(this, left, QString(), QStringLiteral("RadioGroup_datum"), osszesitesDatumFeliratok(), 3);
-    DateTimePicker_szabad1 = new QDateEdit(ma, this);
-    DateTimePicker_szabad1->setObjectName(QStringLiteral("DateTimePicker_szabad1"));
-    DateTimePicker_szabad2 = new QDateEdit(ma, this);
-    DateTimePicker_szabad2->setObjectName(QStringLiteral("DateTimePicker_szabad2"));
-    for (QDateEdit* e : {DateTimePicker_szabad1, DateTimePicker_szabad2}) {
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    }
+    DateTimePicker_szabad1 = datumMezo(this, QStringLiteral("DateTimePicker_szabad1"), ma);
+    DateTimePicker_szabad2 = datumMezo(this, QStringLiteral("DateTimePicker_szabad2"), ma);
     datumSor->addWidget(DateTimePicker_szabad1);
     datumSor->addWidget(new QLabel(QStringLiteral("-"), this));
     datumSor->addWidget(DateTimePicker_szabad2);
@@ -97,7 +82,7 @@ Traktarmozgas_osszesites_listaForm::Traktarmozgas_osszesites_listaForm(QWidget* 
     top->addLayout(middle);
     auto* form = new QFormLayout;
     middle->addLayout(form);
-    Edit_tetel_kod = kodEdit(this, QStringLiteral("Edit_tetel_kod"));
+    Edit_tetel_kod = kodMezo(this, QStringLiteral("Edit_tetel_kod"));
     form->addRow(QStringLiteral("Tétel:"), editGombbal(this, Edit_tetel_kod, QStringLiteral("SpeedButton_EditItemName"),
                                                        QStringLiteral("Tétel törzs"), [this] { TetelValasztas(); }));
     ListBox_partner_nev = new QListWidget(this);
@@ -115,7 +100,7 @@ Traktarmozgas_osszesites_listaForm::Traktarmozgas_osszesites_listaForm(QWidget* 
     partnerSor->addWidget(ListBox_partner_nev);
     partnerSor->addWidget(partnerGomb, 0, Qt::AlignTop);
     form->addRow(QStringLiteral("Partner:"), partnerSor);
-    Edit_Mozgasnem_kod = kodEdit(this, QStringLiteral("Edit_Mozgasnem_kod"));
+    Edit_Mozgasnem_kod = kodMezo(this, QStringLiteral("Edit_Mozgasnem_kod"));
     form->addRow(QStringLiteral("Mozgásnem:"), editGombbal(this, Edit_Mozgasnem_kod, QStringLiteral("SpeedButton_Mozgasnem"),
                                                            QStringLiteral("Mozgásnem törzs"), [this] { MozgasnemValasztas(); }));
     RadioGroup_ertekelesmod = addRadioGroup(this, middle, QStringLiteral(" Választott értlékelési mód "),

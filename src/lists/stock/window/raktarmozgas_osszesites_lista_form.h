@@ -4,15 +4,11 @@
 // item, partners, movement type, valuation and the item filters; the
 // statement and report are MozgasOsszesites's.
 
-#include <array>
-
 #include "analyses/window/ablak_reszek.h"
 #include "lists/stock/mozgas_osszesites.h"
 #include "lists/stock/window/raktar_lista_form.h"
 
-class QAction;
 class QButtonGroup;
-class QCheckBox;
 class QDateEdit;
 class QLineEdit;
 class QListWidget;

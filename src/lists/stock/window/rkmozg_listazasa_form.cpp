@@ -67,14 +67,8 @@ TRkmozg_listazasaForm::TRkmozg_listazasaForm(QWidget* parent, platform::db::Conn
     alapL->addLayout(datumSor);
     RadioGroup_datum = addRadioGroup(alap, alapL, QString(), QStringLiteral("RadioGroup_datum"), mozgasDatumFeliratok(), 3);
     auto* datumok = new QHBoxLayout;
-    DateTimePicker1 = new QDateEdit(alap);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker2 = new QDateEdit(alap);
-    DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
-    for (QDateEdit* e : {DateTimePicker1, DateTimePicker2}) {
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    }
+    DateTimePicker1 = datumMezo(alap, QStringLiteral("DateTimePicker1"), QDate());
+    DateTimePicker2 = datumMezo(alap, QStringLiteral("DateTimePicker2"), QDate());
     datumok->addWidget(DateTimePicker1);
     datumok->addWidget(new QLabel(QStringLiteral("-"), alap));
     datumok->addWidget(DateTimePicker2);

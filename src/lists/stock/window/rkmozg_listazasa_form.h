@@ -11,9 +11,7 @@
 #include "lists/stock/mozgas_lista.h"
 #include "lists/stock/window/raktar_lista_form.h"
 
-class QAction;
 class QButtonGroup;
-class QCheckBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;

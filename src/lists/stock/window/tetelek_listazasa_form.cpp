@@ -36,15 +36,6 @@ using platform::ui::guarded;
 
 namespace {
 
-QLineEdit* csakOlvasoEdit(QWidget* parent, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->installEventFilter(parent);
-    return e;
-}
-
 QPushButton* gomb(QWidget* parent, const QString& name, const QString& hint)
 {
     auto* b = new QPushButton(QStringLiteral("..."), parent);
@@ -71,11 +62,8 @@ TTetelek_listazasaForm::TTetelek_listazasaForm(QWidget* parent, platform::db::Co
     top->addLayout(left);
     auto* datumSor = new QHBoxLayout;
     datumSor->addWidget(new QLabel(QStringLiteral("Elszámolás dátuma:"), this));
-    DateTimePicker_datum = new QDateEdit(this);
-    DateTimePicker_datum->setObjectName(QStringLiteral("DateTimePicker_datum"));
-    DateTimePicker_datum->setCalendarPopup(true);
-    DateTimePicker_datum->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    DateTimePicker_datum->setDate(m_conn ? szerverDatum(*m_conn) : QDate::currentDate());
+    DateTimePicker_datum = datumMezo(this, QStringLiteral("DateTimePicker_datum"),
+                                     m_conn ? szerverDatum(*m_conn) : QDate::currentDate());
     datumSor->addWidget(DateTimePicker_datum);
     datumSor->addStretch();
     left->addLayout(datumSor);
@@ -103,12 +91,12 @@ TTetelek_listazasaForm::TTetelek_listazasaForm(QWidget* parent, platform::db::Co
     auto* fajtaDoboz = new QVBoxLayout;
     fajtaSzuroSor(this, fajtaDoboz, m_fajtak, CheckBox_fajta, Edit_Fajta, 2, [this] { FajtaValasztas(); });
     szurok->addLayout(fajtaDoboz, 0, 0, 2, 3);
-    Edit_partner_kod = csakOlvasoEdit(this, QStringLiteral("Edit_partner_kod"));
+    Edit_partner_kod = kodMezo(this, QStringLiteral("Edit_partner_kod"));
     QPushButton* partnerGomb = gomb(this, QStringLiteral("SpeedButton_Partner"), QStringLiteral("Partner törzs"));
     szurok->addWidget(new QLabel(QStringLiteral("Jellemző beszállító:"), this), 2, 0);
     szurok->addWidget(Edit_partner_kod, 2, 1);
     szurok->addWidget(partnerGomb, 2, 2);
-    Edit_fokonyviszam = csakOlvasoEdit(this, QStringLiteral("Edit_fokonyviszam"));
+    Edit_fokonyviszam = kodMezo(this, QStringLiteral("Edit_fokonyviszam"));
     QPushButton* fokonyvGomb = gomb(this, QStringLiteral("SpeedButton_fokonyviszam"), QString());
     szurok->addWidget(new QLabel(QStringLiteral("Főkönyvi szám:"), this), 3, 0);
     szurok->addWidget(Edit_fokonyviszam, 3, 1);

@@ -4,13 +4,10 @@
 // chosen method, as a value list, a count sheet or one of two summaries; the
 // statements, valuation and reports are KeszletLista's.
 
-#include <array>
-
 #include "analyses/window/ablak_reszek.h"
 #include "lists/stock/keszlet_lista.h"
 #include "lists/stock/window/raktar_lista_form.h"
 
-class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;

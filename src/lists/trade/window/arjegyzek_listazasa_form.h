@@ -4,15 +4,11 @@
 // partner's prices, the item filters and order, and the preview.
 // ArjegyzekLista reads the rows and their prices.
 
-#include <array>
 #include <memory>
 
 #include "lists/trade/arjegyzek_lista.h"
 #include "lists/trade/window/tetel_lista_form.h"
 
-class QAction;
-class QButtonGroup;
-class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QRadioButton;

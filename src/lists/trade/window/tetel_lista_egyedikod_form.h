@@ -4,7 +4,6 @@
 // codes to list, the price kind of the price columns, the preview and the
 // export. EgyedikodLista reads and lays out.
 
-#include <array>
 #include <functional>
 #include <memory>
 
@@ -13,7 +12,6 @@
 
 class QAction;
 class QButtonGroup;
-class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
