@@ -119,16 +119,7 @@ void TElfekvo_lista_dlgForm::Inditas()
     accept();
 }
 
-void TElfekvo_lista_dlgForm::PartnerValasztas()
-{
-    pick::PickRequest req;
-    req.KeresettKod = PartnerKod;
-    req.presets.insert(QStringLiteral("hasznalatban"), 0);
-    const pick::PickResult r = pick::PartnerPicker::pick(req);
-    if (!r.picked()) return;
-    PartnerKod = r.KivalasztottKod.toInt();
-    Edit_partner->setText(analyses::kodNev(m_conn, analyses::KodNev::Partner, PartnerKod));
-}
+void TElfekvo_lista_dlgForm::PartnerValasztas() { partnerValaszt(m_conn, PartnerKod, Edit_partner); }
 
 bool TElfekvo_lista_dlgForm::eventFilter(QObject* watched, QEvent* event)
 {

@@ -8,6 +8,9 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
+#include "analyses/kod_nevek.h"
+#include "data/pick_contract.h"
+#include "data/pick_reference.h"
 #include "platform/ui/action_boundary.h"
 
 namespace lists {
@@ -33,6 +36,18 @@ QLineEdit* kodMezo(QWidget* parent, const QString& name)
     e->setReadOnly(true);
     e->installEventFilter(parent);
     return e;
+}
+
+bool partnerValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit)
+{
+    pick::PickRequest req;
+    req.KeresettKod = kod;
+    req.presets.insert(QStringLiteral("hasznalatban"), 0);
+    const pick::PickResult r = pick::PartnerPicker::pick(req);
+    if (!r.picked()) return false;
+    kod = r.KivalasztottKod.toInt();
+    edit->setText(analyses::kodNev(db, analyses::KodNev::Partner, kod));
+    return true;
 }
 
 void fajtaSzuroSor(QWidget* parent, QBoxLayout* into, analyses::FajtaSzuroResz& resz, QCheckBox*& box,

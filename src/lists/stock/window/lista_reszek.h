@@ -31,6 +31,10 @@ QDateEdit* datumMezo(QWidget* parent, const QString& name, const QDate& datum);
 // A read-only code edit whose keys go to `parent`'s event filter.
 QLineEdit* kodMezo(QWidget* parent, const QString& name);
 
+// The partner picker (partners in use) from `kod`; the chosen one's code goes
+// into `kod` and its name into `edit`. False when nothing was chosen.
+bool partnerValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit);
+
 // "fajta szűrő:" with its button (hint "Fajta törzs") and the six read-only
 // level edits in `oszlopok` columns below, bound to `resz`; the edits report
 // their keys to `parent`. The button picks through `valaszt`.

@@ -223,14 +223,7 @@ void TTetelek_listazasaForm::Nyomtatas_()
 
 void TTetelek_listazasaForm::PartnerValasztas()
 {
-    pick::PickRequest req;
-    req.KeresettKod = PartnerKod;
-    req.presets.insert(QStringLiteral("hasznalatban"), 0);
-    const pick::PickResult r = pick::PartnerPicker::pick(req);
-    if (!r.picked()) return;
-    PartnerKod = r.KivalasztottKod.toInt();
-    Edit_partner_kod->setText(analyses::kodNev(m_conn, analyses::KodNev::Partner, PartnerKod));
-    Edit_partner_kod->setFocus();
+    if (partnerValaszt(m_conn, PartnerKod, Edit_partner_kod)) Edit_partner_kod->setFocus();
 }
 
 void TTetelek_listazasaForm::FokonyviszamValasztas()

@@ -194,12 +194,7 @@ void TArjegyzek_listazasaForm::NyomtatasExecute()
 
 void TArjegyzek_listazasaForm::EgysegarValasztas()
 {
-    pick::PickRequest req;
-    req.KeresettKod = EgysegarKod;
-    const pick::PickResult r = pick::EgysegarPicker::pick(req);
-    if (!r.picked()) return;
-    EgysegarKod = r.KivalasztottKod.toInt();
-    Edit_egysegar_nev->setText(analyses::kodNev(&m_conn, analyses::KodNev::Egysegar, EgysegarKod));
+    if (!egysegarValaszt(Edit_egysegar_nev)) return;
     RadioButton_alapar->setChecked(true);
     modValtas();
 }
@@ -224,23 +219,14 @@ void TArjegyzek_listazasaForm::PartnerValasztas()
 
 bool TArjegyzek_listazasaForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Edit_partner_nev && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_F2) {
-            guarded([this] { PartnerValasztas(); })();
-            return true;
-        }
-        if (key == Qt::Key_Delete) {
-            PartnerKod = 0;
-            Edit_partner_nev->clear();
-            return true;
-        }
-    }
-    if (watched == Edit_egysegar_nev && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
-        guarded([this] { EgysegarValasztas(); })();
+    if (watched == Edit_partner_nev
+        && analyses::keresoBillentyu(event, [this] { PartnerValasztas(); },
+                                     [this] {
+                                         PartnerKod = 0;
+                                         Edit_partner_nev->clear();
+                                     }))
         return true;
-    }
+    if (egysegarBillentyu(watched, event, Edit_egysegar_nev, [this] { EgysegarValasztas(); })) return true;
     return LumaroForm::eventFilter(watched, event);
 }
 

@@ -179,15 +179,7 @@ void Ttetel_lista_egyedikodForm::PartnerValasztas()
     Edit_partner_kod->setText(analyses::kodNev(&m_conn, analyses::KodNev::Partner, PartnerKod));
 }
 
-void Ttetel_lista_egyedikodForm::EgysegarValasztas()
-{
-    pick::PickRequest req;
-    req.KeresettKod = EgysegarKod;
-    const pick::PickResult r = pick::EgysegarPicker::pick(req);
-    if (!r.picked()) return;
-    EgysegarKod = r.KivalasztottKod.toInt();
-    Edit_egysegar_kod->setText(analyses::kodNev(&m_conn, analyses::KodNev::Egysegar, EgysegarKod));
-}
+void Ttetel_lista_egyedikodForm::EgysegarValasztas() { egysegarValaszt(Edit_egysegar_kod); }
 
 bool Ttetel_lista_egyedikodForm::eventFilter(QObject* watched, QEvent* event)
 {
@@ -198,11 +190,7 @@ bool Ttetel_lista_egyedikodForm::eventFilter(QObject* watched, QEvent* event)
                                          Edit_partner_kod->clear();
                                      }))
         return true;
-    if (watched == Edit_egysegar_kod && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
-        guarded([this] { EgysegarValasztas(); })();
-        return true;
-    }
+    if (egysegarBillentyu(watched, event, Edit_egysegar_kod, [this] { EgysegarValasztas(); })) return true;
     for (QLineEdit* e : Edit_Fajta)
         if (watched == e && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
             guarded([this] { FajtaValasztas(); })();

@@ -1,9 +1,13 @@
 #include "lists/trade/window/tetel_lista_form.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QButtonGroup>
 
 #include "data/dm.h"
+#include "data/pick_contract.h"
+#include "data/pick_reference.h"
+#include "platform/ui/action_boundary.h"
 
 namespace lists {
 
@@ -28,6 +32,25 @@ void TetelListaForm::fajtaNevek()
 {
     m_fajtak.kod = FajtaKod;
     m_fajtak.nevek(&m_conn);
+}
+
+bool TetelListaForm::egysegarValaszt(QLineEdit* edit)
+{
+    pick::PickRequest req;
+    req.KeresettKod = EgysegarKod;
+    const pick::PickResult r = pick::EgysegarPicker::pick(req);
+    if (!r.picked()) return false;
+    EgysegarKod = r.KivalasztottKod.toInt();
+    edit->setText(analyses::kodNev(&m_conn, analyses::KodNev::Egysegar, EgysegarKod));
+    return true;
+}
+
+bool TetelListaForm::egysegarBillentyu(QObject* watched, QEvent* event, QLineEdit* edit, const std::function<void()>& valaszt)
+{
+    if (watched != edit || event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F2)
+        return false;
+    platform::ui::guarded(valaszt)();
+    return true;
 }
 
 void TetelListaForm::FajtaValasztas()

@@ -6,6 +6,7 @@
 // actions.
 
 #include <array>
+#include <functional>
 
 #include "analyses/kod_nevek.h"
 #include "analyses/window/ablak_reszek.h"
@@ -48,6 +49,11 @@ protected:
     void nevsorok(const analyses::AnalizisBeallitasok& b);
     // The category edits show the names of the kept codes.
     void fajtaNevek();
+    // The price kind picker on EgysegarKod; the chosen kind's name goes into
+    // `edit`. False when nothing was chosen.
+    bool egysegarValaszt(QLineEdit* edit);
+    // F2 on the price kind's edit runs its picker, `valaszt`.
+    static bool egysegarBillentyu(QObject* watched, QEvent* event, QLineEdit* edit, const std::function<void()>& valaszt);
 
     TDM& m_dm;
     platform::db::Connection& m_conn;
