@@ -22,6 +22,7 @@
 #include "analyses/egysegar_ellenorzo.h"
 #include "analyses/kod_nevek.h"
 #include "analyses/window/ertekesites_szuro_form.h"
+#include "analyses/window/kereso_mezok.h"
 #include "data/dm.h"
 #include "data/document_builder.h"
 #include "data/document_kinds.h"
@@ -123,18 +124,13 @@ void TElfekvo_lista_dlgForm::PartnerValasztas() { partnerValaszt(m_conn, Partner
 
 bool TElfekvo_lista_dlgForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Edit_partner && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_F2) {
-            guarded([this] { PartnerValasztas(); })();
-            return true;
-        }
-        if (key == Qt::Key_Delete) {
-            PartnerKod = 0;
-            Edit_partner->clear();
-            return true;
-        }
-    }
+    if (watched == Edit_partner
+        && analyses::keresoBillentyu(event, [this] { PartnerValasztas(); },
+                                     [this] {
+                                         PartnerKod = 0;
+                                         Edit_partner->clear();
+                                     }))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
