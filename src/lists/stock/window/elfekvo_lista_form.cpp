@@ -22,6 +22,7 @@
 #include "analyses/egysegar_ellenorzo.h"
 #include "analyses/kod_nevek.h"
 #include "analyses/window/ertekesites_szuro_form.h"
+#include "analyses/window/kereso_mezok.h"
 #include "data/dm.h"
 #include "data/document_builder.h"
 #include "data/document_kinds.h"
@@ -119,62 +120,28 @@ void TElfekvo_lista_dlgForm::Inditas()
     accept();
 }
 
-void TElfekvo_lista_dlgForm::PartnerValasztas()
-{
-    pick::PickRequest req;
-    req.KeresettKod = PartnerKod;
-    req.presets.insert(QStringLiteral("hasznalatban"), 0);
-    const pick::PickResult r = pick::PartnerPicker::pick(req);
-    if (!r.picked()) return;
-    PartnerKod = r.KivalasztottKod.toInt();
-    Edit_partner->setText(analyses::kodNev(m_conn, analyses::KodNev::Partner, PartnerKod));
-}
+void TElfekvo_lista_dlgForm::PartnerValasztas() { partnerValaszt(m_conn, PartnerKod, Edit_partner); }
 
 bool TElfekvo_lista_dlgForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Edit_partner && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_F2) {
-            guarded([this] { PartnerValasztas(); })();
-            return true;
-        }
-        if (key == Qt::Key_Delete) {
-            PartnerKod = 0;
-            Edit_partner->clear();
-            return true;
-        }
-    }
+    if (watched == Edit_partner
+        && analyses::keresoBillentyu(event, [this] { PartnerValasztas(); },
+                                     [this] {
+                                         PartnerKod = 0;
+                                         Edit_partner->clear();
+                                     }))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
 // -- the list window
 
-namespace {
-
-QDateEdit* datumMezo(QWidget* parent, const QString& name, const QDate& d)
-{
-    auto* e = new QDateEdit(parent);
-    e->setObjectName(name);
-    e->setCalendarPopup(true);
-    e->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    e->setDate(d);
-    return e;
-}
-
-} // namespace
-
 TElfekvo_listaForm::TElfekvo_listaForm(QWidget* parent, platform::db::Connection* conn)
-    : LumaroForm(parent)
-    , m_conn(conn)
+    : RaktarListaForm(parent, conn, QStringLiteral("Elfekvo_listaForm"), QStringLiteral("Elfekvő lista"))
     , m_lista(std::make_unique<ElfekvoLista>(conn))
 {
     using namespace analyses;
-    setObjectName(QStringLiteral("Elfekvo_listaForm"));
-    setWindowTitle(QStringLiteral("Elfekvő lista"));
-    for (int n = 0; n < 2; ++n) {
-        platform::report::Report& r = m_lista->report(n);
-        master::addListFooter(r, r.pageSize().width() - r.margins.left - r.margins.right);
-    }
+    for (int n = 0; n < 2; ++n) lablec(m_lista->report(n));
     const QDate ma = m_conn ? szerverDatum(*m_conn) : QDate::currentDate();
 
     auto* outer = new QVBoxLayout(this);
@@ -255,12 +222,7 @@ TElfekvo_listaForm::~TElfekvo_listaForm() = default;
 void TElfekvo_listaForm::FormShow()
 {
     if (!m_conn) return;
-    const analyses::AnalizisBeallitasok b = analyses::analizisBeallitasok(*m_conn);
-    if (b.tetelNevsorok.size() >= 3) {
-        m_sor2Cim = b.tetelNevsorok[0];
-        m_sor3Cim = b.tetelNevsorok[1];
-        m_sor4Cim = b.tetelNevsorok[2];
-    }
+    const analyses::AnalizisBeallitasok b = beallitasok();
     if (!b.fajtaNevek.isEmpty()) m_fajta1Cim = b.fajtaNevek[0];
     const QStringList sorrendek = elfekvoSorrendFeliratok(m_sor2Cim, m_sor3Cim, m_sor4Cim, m_fajta1Cim);
     for (int i = 1; i < 5; ++i) RadioGroup_sorrend->button(i)->setText(sorrendek[i]);
@@ -268,8 +230,7 @@ void TElfekvo_listaForm::FormShow()
     RadioGroup_ertekelesmod->button(m_beszerzesiAr ? qBound(0, b.arnyilvantartasModja, 2) : 2)->setChecked(true);
     for (QAbstractButton* r : RadioGroup_ertekelesmod->buttons()) r->setEnabled(m_beszerzesiAr);
     if (FajtaKod == std::array<int, 6>{}) FajtaKod = IniFunct::MainTable.UresFajtaKod;
-    m_fajtak.kod = FajtaKod;
-    m_fajtak.nevek(m_conn);
+    fajtaNevek();
     Raktarak = analyses::raktarakFeltolt(*m_conn, CheckListBox_raktar_kod, m_dm);
 }
 
@@ -312,10 +273,7 @@ void TElfekvo_listaForm::Nyomtatas_()
 {
     if (!raktarVan()) return;
     {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Vissza {
-            ~Vissza() { QGuiApplication::restoreOverrideCursor(); }
-        } vissza;
+        VarakozoKurzor kurzor;
         m_lista->run(keres());
     }
     analyses::listaRiportAtad(m_lista->report(), m_lista->query(), 40);
@@ -363,7 +321,5 @@ void TElfekvo_listaForm::KiadasBizonylat_()
     progress.hide();
     b->showModal();
 }
-
-void TElfekvo_listaForm::FajtaValasztas() { fajtaValaszt(m_fajtak, FajtaKod, m_conn); }
 
 } // namespace lists

@@ -5,13 +5,11 @@
 // statement, report and the document's filling are ElfekvoLista's and
 // elfekvoKiadasKitolt's.
 
-#include <array>
-
 #include <QtWidgets/QDialog>
 
 #include "analyses/window/ablak_reszek.h"
-#include "data/windows/lumaro_form.h"
 #include "lists/stock/elfekvo_lista.h"
+#include "lists/stock/window/raktar_lista_form.h"
 
 class QAction;
 class QButtonGroup;
@@ -50,23 +48,19 @@ private:
     platform::db::Connection* m_conn;
 };
 
-class TElfekvo_listaForm : public LumaroForm {
+class TElfekvo_listaForm : public RaktarListaForm {
     Q_OBJECT
 public:
     explicit TElfekvo_listaForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
     ~TElfekvo_listaForm() override;
 
-    void setDataModule(TDM* dm) { m_dm = dm; }
-
     ElfekvoLista& lista() { return *m_lista; }
     ElfekvoKeres keres() const;
     void Nyomtatas_();
     void KiadasBizonylat_();
-    void FajtaValasztas();
     // The parameter dialog of the issue document; a test answers it.
     std::function<bool(ElfekvoKiadas&)> parameterek;
 
-    std::array<int, 6> FajtaKod{};
     QList<JeloltSor> Raktarak;
 
     QListWidget* CheckListBox_raktar_kod = nullptr;
@@ -80,13 +74,8 @@ public:
     QButtonGroup* RadioGroup_engkot = nullptr;
     QButtonGroup* RadioGroup_teteltipus = nullptr;
     QButtonGroup* RadioGroup_sorrend = nullptr;
-    QCheckBox* CheckBox_fajta = nullptr;
-    std::array<QLineEdit*, 6> Edit_Fajta{};
     QCheckBox* CheckBox_kesobb_rogzitettek_kizarasa = nullptr;
-    QAction* Nyomtatas = nullptr;
     QAction* KiadasBizonylat = nullptr;
-    QAction* Segitseg = nullptr;
-    QAction* Kilepes = nullptr;
 
 protected:
     void FormShow() override;
@@ -94,13 +83,8 @@ protected:
 private:
     bool raktarVan();
 
-    platform::db::Connection* m_conn;
-    TDM* m_dm = nullptr;
     std::unique_ptr<ElfekvoLista> m_lista;
-    analyses::FajtaSzuroResz m_fajtak;
-    QString m_sor2Cim = QStringLiteral("Sor2"), m_sor3Cim = QStringLiteral("Sor3"), m_sor4Cim = QStringLiteral("Sor4");
     QString m_fajta1Cim = QStringLiteral("Fajta 1.");
-    bool m_beszerzesiAr = true;
 };
 
 } // namespace lists

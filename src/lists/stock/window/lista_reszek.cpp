@@ -1,14 +1,54 @@
 #include "lists/stock/window/lista_reszek.h"
 
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
+#include "analyses/kod_nevek.h"
+#include "data/pick_contract.h"
+#include "data/pick_reference.h"
 #include "platform/ui/action_boundary.h"
 
 namespace lists {
+
+VarakozoKurzor::VarakozoKurzor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+
+VarakozoKurzor::~VarakozoKurzor() { QGuiApplication::restoreOverrideCursor(); }
+
+QDateEdit* datumMezo(QWidget* parent, const QString& name, const QDate& datum)
+{
+    auto* e = new QDateEdit(parent);
+    e->setObjectName(name);
+    e->setCalendarPopup(true);
+    e->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+    if (datum.isValid()) e->setDate(datum);
+    return e;
+}
+
+QLineEdit* kodMezo(QWidget* parent, const QString& name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->installEventFilter(parent);
+    return e;
+}
+
+bool partnerValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit)
+{
+    pick::PickRequest req;
+    req.KeresettKod = kod;
+    req.presets.insert(QStringLiteral("hasznalatban"), 0);
+    const pick::PickResult r = pick::PartnerPicker::pick(req);
+    if (!r.picked()) return false;
+    kod = r.KivalasztottKod.toInt();
+    edit->setText(analyses::kodNev(db, analyses::KodNev::Partner, kod));
+    return true;
+}
 
 void fajtaSzuroSor(QWidget* parent, QBoxLayout* into, analyses::FajtaSzuroResz& resz, QCheckBox*& box,
                    std::array<QLineEdit*, 6>& edits, int oszlopok, std::function<void()> valaszt)

@@ -9,10 +9,31 @@
 
 class QBoxLayout;
 class QCheckBox;
+class QDate;
+class QDateEdit;
 class QLineEdit;
 class QWidget;
 
 namespace lists {
+
+// The wait cursor while a statement runs.
+struct VarakozoKurzor {
+    VarakozoKurzor();
+    ~VarakozoKurzor();
+    VarakozoKurzor(const VarakozoKurzor&) = delete;
+    VarakozoKurzor& operator=(const VarakozoKurzor&) = delete;
+};
+
+// A date edit with the calendar popup and the "yyyy.MM.dd." display, at
+// `datum` when that is valid.
+QDateEdit* datumMezo(QWidget* parent, const QString& name, const QDate& datum);
+
+// A read-only code edit whose keys go to `parent`'s event filter.
+QLineEdit* kodMezo(QWidget* parent, const QString& name);
+
+// The partner picker (partners in use) from `kod`; the chosen one's code goes
+// into `kod` and its name into `edit`. False when nothing was chosen.
+bool partnerValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit);
 
 // "fajta szűrő:" with its button (hint "Fajta törzs") and the six read-only
 // level edits in `oszlopok` columns below, bound to `resz`; the edits report

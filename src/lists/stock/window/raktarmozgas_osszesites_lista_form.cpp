@@ -35,15 +35,6 @@ using platform::ui::guarded;
 
 namespace {
 
-QLineEdit* kodEdit(QWidget* parent, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->installEventFilter(parent);
-    return e;
-}
-
 QHBoxLayout* editGombbal(QWidget* parent, QLineEdit* edit, const QString& gombNev, const QString& tipp,
                          std::function<void()> valaszt)
 {
@@ -61,15 +52,11 @@ QHBoxLayout* editGombbal(QWidget* parent, QLineEdit* edit, const QString& gombNe
 } // namespace
 
 Traktarmozgas_osszesites_listaForm::Traktarmozgas_osszesites_listaForm(QWidget* parent, platform::db::Connection* conn)
-    : LumaroForm(parent)
-    , m_conn(conn)
+    : RaktarListaForm(parent, conn, QStringLiteral("raktarmozgas_osszesites_listaForm"), QStringLiteral("Raktármozgás összesítő"))
     , m_lista(std::make_unique<MozgasOsszesites>(conn))
 {
     using namespace analyses;
-    setObjectName(QStringLiteral("raktarmozgas_osszesites_listaForm"));
-    setWindowTitle(QStringLiteral("Raktármozgás összesítő"));
-    platform::report::Report& r = m_lista->report();
-    master::addListFooter(r, r.pageSize().width() - r.margins.left - r.margins.right);
+    lablec(m_lista->report());
     const QDate ma = m_conn ? szerverDatum(*m_conn) : QDate::currentDate();
 
     auto* outer = new QVBoxLayout(this);
@@ -82,14 +69,8 @@ Traktarmozgas_osszesites_listaForm::Traktarmozgas_osszesites_listaForm(QWidget* 
     auto* datumSor = new QHBoxLayout;
     datumSor->addWidget(new QLabel(QStringLiteral("Dátum szűrő:"), this));
     RadioGroup_datum = addRadioGroup(this, left, QString(), QStringLiteral("RadioGroup_datum"), osszesitesDatumFeliratok(), 3);
-    DateTimePicker_szabad1 = new QDateEdit(ma, this);
-    DateTimePicker_szabad1->setObjectName(QStringLiteral("DateTimePicker_szabad1"));
-    DateTimePicker_szabad2 = new QDateEdit(ma, this);
-    DateTimePicker_szabad2->setObjectName(QStringLiteral("DateTimePicker_szabad2"));
-    for (QDateEdit* e : {DateTimePicker_szabad1, DateTimePicker_szabad2}) {
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    }
+    DateTimePicker_szabad1 = datumMezo(this, QStringLiteral("DateTimePicker_szabad1"), ma);
+    DateTimePicker_szabad2 = datumMezo(this, QStringLiteral("DateTimePicker_szabad2"), ma);
     datumSor->addWidget(DateTimePicker_szabad1);
     datumSor->addWidget(new QLabel(QStringLiteral("-"), this));
     datumSor->addWidget(DateTimePicker_szabad2);
@@ -101,7 +82,7 @@ Traktarmozgas_osszesites_listaForm::Traktarmozgas_osszesites_listaForm(QWidget* 
     top->addLayout(middle);
     auto* form = new QFormLayout;
     middle->addLayout(form);
-    Edit_tetel_kod = kodEdit(this, QStringLiteral("Edit_tetel_kod"));
+    Edit_tetel_kod = kodMezo(this, QStringLiteral("Edit_tetel_kod"));
     form->addRow(QStringLiteral("Tétel:"), editGombbal(this, Edit_tetel_kod, QStringLiteral("SpeedButton_EditItemName"),
                                                        QStringLiteral("Tétel törzs"), [this] { TetelValasztas(); }));
     ListBox_partner_nev = new QListWidget(this);
@@ -119,7 +100,7 @@ Traktarmozgas_osszesites_listaForm::Traktarmozgas_osszesites_listaForm(QWidget* 
     partnerSor->addWidget(ListBox_partner_nev);
     partnerSor->addWidget(partnerGomb, 0, Qt::AlignTop);
     form->addRow(QStringLiteral("Partner:"), partnerSor);
-    Edit_Mozgasnem_kod = kodEdit(this, QStringLiteral("Edit_Mozgasnem_kod"));
+    Edit_Mozgasnem_kod = kodMezo(this, QStringLiteral("Edit_Mozgasnem_kod"));
     form->addRow(QStringLiteral("Mozgásnem:"), editGombbal(this, Edit_Mozgasnem_kod, QStringLiteral("SpeedButton_Mozgasnem"),
                                                            QStringLiteral("Mozgásnem törzs"), [this] { MozgasnemValasztas(); }));
     RadioGroup_ertekelesmod = addRadioGroup(this, middle, QStringLiteral(" Választott értlékelési mód "),
@@ -153,8 +134,7 @@ void Traktarmozgas_osszesites_listaForm::FormShow()
     const QStringList feliratok = osszesitesFajtaFeliratok(m_fajtaSzintNevek);
     for (int i = 1; i <= 6; ++i) RadioGroup_Lista->button(i)->setText(feliratok[i]);
     if (FajtaKod == std::array<int, 6>{}) FajtaKod = IniFunct::MainTable.UresFajtaKod;
-    m_fajtak.kod = FajtaKod;
-    m_fajtak.nevek(m_conn);
+    fajtaNevek();
     // No cost leaves the database for a user who may not see purchase prices.
     m_beszerzesiAr = analyses::beszerzesiArLathato(*m_conn);
     if (!m_beszerzesiAr) RadioGroup_ertekelesmod->button(2)->setChecked(true);
@@ -212,8 +192,6 @@ void Traktarmozgas_osszesites_listaForm::MozgasnemValasztas()
     MozgasnemKod = r.KivalasztottKod.toInt();
     Edit_Mozgasnem_kod->setText(analyses::kodNev(m_conn, analyses::KodNev::Mozgasnem, MozgasnemKod));
 }
-
-void Traktarmozgas_osszesites_listaForm::FajtaValasztas() { fajtaValaszt(m_fajtak, FajtaKod, m_conn); }
 
 bool Traktarmozgas_osszesites_listaForm::eventFilter(QObject* watched, QEvent* event)
 {

@@ -4,40 +4,32 @@
 // item, partners, movement type, valuation and the item filters; the
 // statement and report are MozgasOsszesites's.
 
-#include <array>
-
 #include "analyses/window/ablak_reszek.h"
-#include "data/windows/lumaro_form.h"
 #include "lists/stock/mozgas_osszesites.h"
+#include "lists/stock/window/raktar_lista_form.h"
 
-class QAction;
 class QButtonGroup;
-class QCheckBox;
 class QDateEdit;
 class QLineEdit;
 class QListWidget;
 
 namespace lists {
 
-class Traktarmozgas_osszesites_listaForm : public LumaroForm {
+class Traktarmozgas_osszesites_listaForm : public RaktarListaForm {
     Q_OBJECT
 public:
     explicit Traktarmozgas_osszesites_listaForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
     ~Traktarmozgas_osszesites_listaForm() override;
-
-    void setDataModule(TDM* dm) { m_dm = dm; }
 
     MozgasOsszesites& lista() { return *m_lista; }
     MozgasOsszesitesKeres keres() const;
     void Nyomtatas_();
     void TetelValasztas();
     void MozgasnemValasztas();
-    void FajtaValasztas();
 
     // kept between openings
     int TetelKod = 0;
     int MozgasnemKod = 0;
-    std::array<int, 6> FajtaKod{};
     QList<JeloltSor> Raktarak;
 
     QButtonGroup* RadioGroup_Lista = nullptr;
@@ -52,24 +44,15 @@ public:
     QButtonGroup* RadioGroup_teteltipus = nullptr;
     QButtonGroup* RadioGroup_engkot = nullptr;
     QButtonGroup* RadioGroup_akcios = nullptr;
-    QCheckBox* CheckBox_fajta = nullptr;
-    std::array<QLineEdit*, 6> Edit_Fajta{};
-    QAction* Nyomtatas = nullptr;
-    QAction* Segitseg = nullptr;
-    QAction* Kilepes = nullptr;
 
 protected:
     void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    platform::db::Connection* m_conn;
-    TDM* m_dm = nullptr;
     std::unique_ptr<MozgasOsszesites> m_lista;
-    analyses::FajtaSzuroResz m_fajtak;
     analyses::PartnerListaResz m_partnerek;
     QStringList m_fajtaSzintNevek;
-    bool m_beszerzesiAr = true;
 };
 
 } // namespace lists

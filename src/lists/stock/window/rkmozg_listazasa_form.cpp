@@ -47,15 +47,11 @@ QLineEdit* szovegEdit(QWidget* parent, const QString& name)
 } // namespace
 
 TRkmozg_listazasaForm::TRkmozg_listazasaForm(QWidget* parent, platform::db::Connection* conn)
-    : LumaroForm(parent)
-    , m_conn(conn)
+    : RaktarListaForm(parent, conn, QStringLiteral("Rkmozg_listazasaForm"), QStringLiteral("Raktármozgások listázása"))
     , m_lista(std::make_unique<MozgasLista>(conn))
 {
     using namespace analyses;
-    setObjectName(QStringLiteral("Rkmozg_listazasaForm"));
-    setWindowTitle(QStringLiteral("Raktármozgások listázása"));
-    platform::report::Report& r = m_lista->report();
-    master::addListFooter(r, r.pageSize().width() - r.margins.left - r.margins.right);
+    lablec(m_lista->report());
 
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -71,14 +67,8 @@ TRkmozg_listazasaForm::TRkmozg_listazasaForm(QWidget* parent, platform::db::Conn
     alapL->addLayout(datumSor);
     RadioGroup_datum = addRadioGroup(alap, alapL, QString(), QStringLiteral("RadioGroup_datum"), mozgasDatumFeliratok(), 3);
     auto* datumok = new QHBoxLayout;
-    DateTimePicker1 = new QDateEdit(alap);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker2 = new QDateEdit(alap);
-    DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
-    for (QDateEdit* e : {DateTimePicker1, DateTimePicker2}) {
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    }
+    DateTimePicker1 = datumMezo(alap, QStringLiteral("DateTimePicker1"), QDate());
+    DateTimePicker2 = datumMezo(alap, QStringLiteral("DateTimePicker2"), QDate());
     datumok->addWidget(DateTimePicker1);
     datumok->addWidget(new QLabel(QStringLiteral("-"), alap));
     datumok->addWidget(DateTimePicker2);
@@ -160,7 +150,7 @@ TRkmozg_listazasaForm::TRkmozg_listazasaForm(QWidget* parent, platform::db::Conn
                                             QStringLiteral("RadioGroup_ertekelesmod"),
                                             {QStringLiteral("Mérlegelt átlagáron"), QStringLiteral("FIFO"),
                                              QStringLiteral("Kiskereskedelmi áron")});
-    fajtaSzuroSor(this, outer, m_fajtak, CheckBox_fajta, Edit_Fajta, 6, [this] { fajtaValaszt(m_fajtak, FajtaKod, m_conn); });
+    fajtaSzuroSor(this, outer, m_fajtak, CheckBox_fajta, Edit_Fajta, 6, [this] { FajtaValasztas(); });
 
     ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { Nyomtatas_(); });
     segitsegKilepes(this, Segitseg, Kilepes, 0);
@@ -186,12 +176,7 @@ void TRkmozg_listazasaForm::FormShow()
     for (QLineEdit* e : {Edit_nev, Edit_sor2, Edit_sor3, Edit_sor4, Edit_Tetel_azonosito_kod, Edit_Besorolas,
                          Edit_Kapcsolt_fokonyviszam})
         e->clear();
-    const analyses::AnalizisBeallitasok b = analyses::analizisBeallitasok(*m_conn);
-    if (b.tetelNevsorok.size() >= 3) {
-        m_sor2Cim = b.tetelNevsorok[0];
-        m_sor3Cim = b.tetelNevsorok[1];
-        m_sor4Cim = b.tetelNevsorok[2];
-    }
+    const analyses::AnalizisBeallitasok b = beallitasok();
     m_sorCimkek[0]->setText(m_sor2Cim + u':');
     m_sorCimkek[1]->setText(m_sor3Cim + u':');
     m_sorCimkek[2]->setText(m_sor4Cim + u':');
@@ -201,8 +186,7 @@ void TRkmozg_listazasaForm::FormShow()
     RadioGroup_ertekelesmod->button(m_beszerzesiAr ? qBound(0, b.arnyilvantartasModja, 2) : 2)->setChecked(true);
     for (QAbstractButton* r : RadioGroup_ertekelesmod->buttons()) r->setEnabled(m_beszerzesiAr);
     FajtaKod = IniFunct::MainTable.UresFajtaKod;
-    m_fajtak.kod = FajtaKod;
-    m_fajtak.nevek(m_conn);
+    fajtaNevek();
     CheckBox_fajta->setChecked(false);
     nevekFrissit();
 }

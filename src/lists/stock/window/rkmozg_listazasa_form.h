@@ -8,12 +8,10 @@
 #include <array>
 
 #include "analyses/window/ablak_reszek.h"
-#include "data/windows/lumaro_form.h"
 #include "lists/stock/mozgas_lista.h"
+#include "lists/stock/window/raktar_lista_form.h"
 
-class QAction;
 class QButtonGroup;
-class QCheckBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -21,13 +19,11 @@ class QTabWidget;
 
 namespace lists {
 
-class TRkmozg_listazasaForm : public LumaroForm {
+class TRkmozg_listazasaForm : public RaktarListaForm {
     Q_OBJECT
 public:
     explicit TRkmozg_listazasaForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
     ~TRkmozg_listazasaForm() override;
-
-    void setDataModule(TDM* dm) { m_dm = dm; }
 
     MozgasLista& lista() { return *m_lista; }
     MozgasListaKeres keres() const;
@@ -38,7 +34,6 @@ public:
     // kept between openings: warehouse, movement type, project
     int RaktarKod = 0, MozgasnemKod = 0, ProjektKod = 0;
     int TetelKod = 0, PartnerKod = 0, PartnerCsoportKod = 0, JellemzoBeszallito = 0;
-    std::array<int, 6> FajtaKod{};
 
     QTabWidget* PageControl = nullptr;
     QButtonGroup* RadioGroup_datum = nullptr;
@@ -62,11 +57,6 @@ public:
     QButtonGroup* RadioGroup_akcios = nullptr;
     QButtonGroup* RadioGroup_engkot = nullptr;
     QButtonGroup* RadioGroup_ertekelesmod = nullptr;
-    QCheckBox* CheckBox_fajta = nullptr;
-    std::array<QLineEdit*, 6> Edit_Fajta{};
-    QAction* Nyomtatas = nullptr;
-    QAction* Segitseg = nullptr;
-    QAction* Kilepes = nullptr;
 
 protected:
     void FormShow() override;
@@ -78,13 +68,8 @@ private:
     void torol(QLineEdit* edit);
     void nevekFrissit();
 
-    platform::db::Connection* m_conn;
-    TDM* m_dm = nullptr;
     std::unique_ptr<MozgasLista> m_lista;
-    analyses::FajtaSzuroResz m_fajtak;
     std::array<QLabel*, 3> m_sorCimkek{};
-    QString m_sor2Cim = QStringLiteral("Sor2"), m_sor3Cim = QStringLiteral("Sor3"), m_sor4Cim = QStringLiteral("Sor4");
-    bool m_beszerzesiAr = true;
 };
 
 } // namespace lists

@@ -36,21 +36,6 @@ using platform::ui::guarded;
 
 namespace {
 
-// The wait cursor while a statement runs.
-struct VarakozoKurzor {
-    VarakozoKurzor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~VarakozoKurzor() { QGuiApplication::restoreOverrideCursor(); }
-};
-
-QLineEdit* csakOlvasoEdit(QWidget* parent, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->installEventFilter(parent);
-    return e;
-}
-
 QPushButton* gomb(QWidget* parent, const QString& name, const QString& hint)
 {
     auto* b = new QPushButton(QStringLiteral("..."), parent);
@@ -63,17 +48,11 @@ QPushButton* gomb(QWidget* parent, const QString& name, const QString& hint)
 } // namespace
 
 TTetelek_listazasaForm::TTetelek_listazasaForm(QWidget* parent, platform::db::Connection* conn)
-    : LumaroForm(parent)
-    , m_conn(conn)
+    : RaktarListaForm(parent, conn, QStringLiteral("Tetelek_listazasaForm"), QStringLiteral("Készlet lista"))
     , m_lista(std::make_unique<KeszletLista>(conn))
 {
     using namespace analyses;
-    setObjectName(QStringLiteral("Tetelek_listazasaForm"));
-    setWindowTitle(QStringLiteral("Készlet lista"));
-    for (int lista = 0; lista < 4; ++lista) {
-        platform::report::Report& r = m_lista->report(lista);
-        master::addListFooter(r, r.pageSize().width() - r.margins.left - r.margins.right);
-    }
+    for (int lista = 0; lista < 4; ++lista) lablec(m_lista->report(lista));
 
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -83,11 +62,8 @@ TTetelek_listazasaForm::TTetelek_listazasaForm(QWidget* parent, platform::db::Co
     top->addLayout(left);
     auto* datumSor = new QHBoxLayout;
     datumSor->addWidget(new QLabel(QStringLiteral("Elszámolás dátuma:"), this));
-    DateTimePicker_datum = new QDateEdit(this);
-    DateTimePicker_datum->setObjectName(QStringLiteral("DateTimePicker_datum"));
-    DateTimePicker_datum->setCalendarPopup(true);
-    DateTimePicker_datum->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    DateTimePicker_datum->setDate(m_conn ? szerverDatum(*m_conn) : QDate::currentDate());
+    DateTimePicker_datum = datumMezo(this, QStringLiteral("DateTimePicker_datum"),
+                                     m_conn ? szerverDatum(*m_conn) : QDate::currentDate());
     datumSor->addWidget(DateTimePicker_datum);
     datumSor->addStretch();
     left->addLayout(datumSor);
@@ -115,12 +91,12 @@ TTetelek_listazasaForm::TTetelek_listazasaForm(QWidget* parent, platform::db::Co
     auto* fajtaDoboz = new QVBoxLayout;
     fajtaSzuroSor(this, fajtaDoboz, m_fajtak, CheckBox_fajta, Edit_Fajta, 2, [this] { FajtaValasztas(); });
     szurok->addLayout(fajtaDoboz, 0, 0, 2, 3);
-    Edit_partner_kod = csakOlvasoEdit(this, QStringLiteral("Edit_partner_kod"));
+    Edit_partner_kod = kodMezo(this, QStringLiteral("Edit_partner_kod"));
     QPushButton* partnerGomb = gomb(this, QStringLiteral("SpeedButton_Partner"), QStringLiteral("Partner törzs"));
     szurok->addWidget(new QLabel(QStringLiteral("Jellemző beszállító:"), this), 2, 0);
     szurok->addWidget(Edit_partner_kod, 2, 1);
     szurok->addWidget(partnerGomb, 2, 2);
-    Edit_fokonyviszam = csakOlvasoEdit(this, QStringLiteral("Edit_fokonyviszam"));
+    Edit_fokonyviszam = kodMezo(this, QStringLiteral("Edit_fokonyviszam"));
     QPushButton* fokonyvGomb = gomb(this, QStringLiteral("SpeedButton_fokonyviszam"), QString());
     szurok->addWidget(new QLabel(QStringLiteral("Főkönyvi szám:"), this), 3, 0);
     szurok->addWidget(Edit_fokonyviszam, 3, 1);
@@ -161,12 +137,7 @@ TTetelek_listazasaForm::~TTetelek_listazasaForm() = default;
 void TTetelek_listazasaForm::FormShow()
 {
     if (!m_conn) return;
-    const analyses::AnalizisBeallitasok b = analyses::analizisBeallitasok(*m_conn);
-    if (b.tetelNevsorok.size() >= 3) {
-        m_sor2Cim = b.tetelNevsorok[0];
-        m_sor3Cim = b.tetelNevsorok[1];
-        m_sor4Cim = b.tetelNevsorok[2];
-    }
+    const analyses::AnalizisBeallitasok b = beallitasok();
     RadioGroup_sorrend->button(1)->setText(m_sor2Cim);
     RadioGroup_sorrend->button(2)->setText(m_sor3Cim);
     RadioGroup_sorrend->button(3)->setText(m_sor4Cim);
@@ -186,8 +157,7 @@ void TTetelek_listazasaForm::FormShow()
     for (QAbstractButton* r : RadioGroup_ertekelesmod->buttons()) r->setEnabled(m_beszerzesiAr);
 
     FajtaKod = IniFunct::MainTable.UresFajtaKod;
-    m_fajtak.kod = FajtaKod;
-    m_fajtak.nevek(m_conn);
+    fajtaNevek();
     CheckBox_fajta->setChecked(false);
     Edit_partner_kod->setText(analyses::kodNev(m_conn, analyses::KodNev::Partner, PartnerKod));
     ComboBox_hasznalatban->setCurrentIndex(1);
@@ -251,18 +221,9 @@ void TTetelek_listazasaForm::Nyomtatas_()
     analyses::listaRiportAtad(m_lista->report(), m_lista->query(), reportSzam(k.lista));
 }
 
-void TTetelek_listazasaForm::FajtaValasztas() { fajtaValaszt(m_fajtak, FajtaKod, m_conn); }
-
 void TTetelek_listazasaForm::PartnerValasztas()
 {
-    pick::PickRequest req;
-    req.KeresettKod = PartnerKod;
-    req.presets.insert(QStringLiteral("hasznalatban"), 0);
-    const pick::PickResult r = pick::PartnerPicker::pick(req);
-    if (!r.picked()) return;
-    PartnerKod = r.KivalasztottKod.toInt();
-    Edit_partner_kod->setText(analyses::kodNev(m_conn, analyses::KodNev::Partner, PartnerKod));
-    Edit_partner_kod->setFocus();
+    if (partnerValaszt(m_conn, PartnerKod, Edit_partner_kod)) Edit_partner_kod->setFocus();
 }
 
 void TTetelek_listazasaForm::FokonyviszamValasztas()

@@ -48,13 +48,9 @@ QLineEdit* csakOlvashato(QWidget* parent, const char* name)
 } // namespace
 
 TArjegyzek_listazasaForm::TArjegyzek_listazasaForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
-    , m_dm(dm)
-    , m_conn(dm.ZConnection)
+    : TetelListaForm(dm, parent, QStringLiteral("Arjegyzek_listazasaForm"), QStringLiteral("Árjegyzék készítés"))
     , m_lista(std::make_unique<ArjegyzekLista>(dm))
 {
-    setObjectName(QStringLiteral("Arjegyzek_listazasaForm"));
-    setWindowTitle(QStringLiteral("Árjegyzék készítés"));
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     outer->addLayout(top);
@@ -137,12 +133,10 @@ void TArjegyzek_listazasaForm::FormShow()
     modValtas();
     for (QButtonGroup* g : {RadioGroup_teteltipus, RadioGroup_akcios, RadioGroup_engkot, RadioGroup_sorrend})
         g->button(0)->setChecked(true);
-    m_nevsorok = analyses::analizisBeallitasok(m_conn).tetelNevsorok;
-    for (int i = 0; i < m_nevsorok.size() && i < 3; ++i) RadioGroup_sorrend->button(i + 1)->setText(m_nevsorok[i]);
+    nevsorok(analyses::analizisBeallitasok(m_conn));
     m_lista->setNevsorok(m_nevsorok);
     FajtaKod = IniFunct::MainTable.UresFajtaKod;
-    m_fajtak.kod = FajtaKod;
-    m_fajtak.nevek(&m_conn);
+    fajtaNevek();
     CheckBox_fajta->setChecked(false);
 }
 
@@ -200,12 +194,7 @@ void TArjegyzek_listazasaForm::NyomtatasExecute()
 
 void TArjegyzek_listazasaForm::EgysegarValasztas()
 {
-    pick::PickRequest req;
-    req.KeresettKod = EgysegarKod;
-    const pick::PickResult r = pick::EgysegarPicker::pick(req);
-    if (!r.picked()) return;
-    EgysegarKod = r.KivalasztottKod.toInt();
-    Edit_egysegar_nev->setText(analyses::kodNev(&m_conn, analyses::KodNev::Egysegar, EgysegarKod));
+    if (!egysegarValaszt(Edit_egysegar_nev)) return;
     RadioButton_alapar->setChecked(true);
     modValtas();
 }
@@ -228,32 +217,16 @@ void TArjegyzek_listazasaForm::PartnerValasztas()
     Edit_partner_nev->setText(nev);
 }
 
-void TArjegyzek_listazasaForm::FajtaValasztas()
-{
-    m_fajtak.kod = FajtaKod;
-    m_fajtak.valaszt(&m_conn);
-    FajtaKod = m_fajtak.kod;
-}
-
 bool TArjegyzek_listazasaForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Edit_partner_nev && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_F2) {
-            guarded([this] { PartnerValasztas(); })();
-            return true;
-        }
-        if (key == Qt::Key_Delete) {
-            PartnerKod = 0;
-            Edit_partner_nev->clear();
-            return true;
-        }
-    }
-    if (watched == Edit_egysegar_nev && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
-        guarded([this] { EgysegarValasztas(); })();
+    if (watched == Edit_partner_nev
+        && analyses::keresoBillentyu(event, [this] { PartnerValasztas(); },
+                                     [this] {
+                                         PartnerKod = 0;
+                                         Edit_partner_nev->clear();
+                                     }))
         return true;
-    }
+    if (egysegarBillentyu(watched, event, Edit_egysegar_nev, [this] { EgysegarValasztas(); })) return true;
     return LumaroForm::eventFilter(watched, event);
 }
 

@@ -31,13 +31,9 @@ namespace lists {
 using platform::ui::guarded;
 
 Ttetel_lista_egyedikodForm::Ttetel_lista_egyedikodForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
-    , m_dm(dm)
-    , m_conn(dm.ZConnection)
+    : TetelListaForm(dm, parent, QStringLiteral("tetel_lista_egyedikodForm"), QStringLiteral("Tétel lista - egyedikód lekérdezésre"))
     , m_lista(std::make_unique<EgyedikodLista>(&dm.ZConnection))
 {
-    setObjectName(QStringLiteral("tetel_lista_egyedikodForm"));
-    setWindowTitle(QStringLiteral("Tétel lista - egyedikód lekérdezésre"));
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     outer->addLayout(top);
@@ -107,8 +103,7 @@ void Ttetel_lista_egyedikodForm::FormShow()
     EgysegarKod = m_dm.GetAlapertelmezettEgysegar(QStringLiteral("HUF"));
     Edit_egysegar_kod->setText(analyses::kodNev(&m_conn, analyses::KodNev::Egysegar, EgysegarKod));
     const analyses::AnalizisBeallitasok b = analyses::analizisBeallitasok(m_conn);
-    m_nevsorok = b.tetelNevsorok;
-    for (int i = 0; i < m_nevsorok.size() && i < 3; ++i) RadioGroup_sorrend->button(i + 1)->setText(m_nevsorok[i]);
+    nevsorok(b);
     m_lista->setFeliratok(b.fajtaNevek, m_nevsorok);
     // The item window on screen hands over its filters.
     if (const items::TetelSzuro* t = tetelAblakSzuro ? tetelAblakSzuro() : nullptr) {
@@ -126,8 +121,7 @@ void Ttetel_lista_egyedikodForm::FormShow()
             CheckBox_fajta->setChecked(true);
         }
     }
-    m_fajtak.kod = FajtaKod;
-    m_fajtak.nevek(&m_conn);
+    fajtaNevek();
 }
 
 EgyedikodSzuro Ttetel_lista_egyedikodForm::szuro() const
@@ -185,22 +179,7 @@ void Ttetel_lista_egyedikodForm::PartnerValasztas()
     Edit_partner_kod->setText(analyses::kodNev(&m_conn, analyses::KodNev::Partner, PartnerKod));
 }
 
-void Ttetel_lista_egyedikodForm::EgysegarValasztas()
-{
-    pick::PickRequest req;
-    req.KeresettKod = EgysegarKod;
-    const pick::PickResult r = pick::EgysegarPicker::pick(req);
-    if (!r.picked()) return;
-    EgysegarKod = r.KivalasztottKod.toInt();
-    Edit_egysegar_kod->setText(analyses::kodNev(&m_conn, analyses::KodNev::Egysegar, EgysegarKod));
-}
-
-void Ttetel_lista_egyedikodForm::FajtaValasztas()
-{
-    m_fajtak.kod = FajtaKod;
-    m_fajtak.valaszt(&m_conn);
-    FajtaKod = m_fajtak.kod;
-}
+void Ttetel_lista_egyedikodForm::EgysegarValasztas() { egysegarValaszt(Edit_egysegar_kod); }
 
 bool Ttetel_lista_egyedikodForm::eventFilter(QObject* watched, QEvent* event)
 {
@@ -211,11 +190,7 @@ bool Ttetel_lista_egyedikodForm::eventFilter(QObject* watched, QEvent* event)
                                          Edit_partner_kod->clear();
                                      }))
         return true;
-    if (watched == Edit_egysegar_kod && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
-        guarded([this] { EgysegarValasztas(); })();
-        return true;
-    }
+    if (egysegarBillentyu(watched, event, Edit_egysegar_kod, [this] { EgysegarValasztas(); })) return true;
     for (QLineEdit* e : Edit_Fajta)
         if (watched == e && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
             guarded([this] { FajtaValasztas(); })();
