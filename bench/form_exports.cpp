@@ -18,6 +18,7 @@
 #include <QtCore/QTemporaryDir>
 
 #include "data/dm.h"
+#include "data/document_kinds.h"
 #include "data/ini_funct_codepage.h"
 #include "data/ini_funct_settings.h"
 #include "interleave.h"
@@ -119,7 +120,9 @@ int purchaseTicketsBaseline(PGconn* c, const QString& sql, int year, const QStri
     int files = 0;
     for (int month = 1; month <= 12; ++month) {
         const QDate first(year, month, 1);
-        const Params p{isoDate(first), isoDate(first.addMonths(1).addDays(-1))};
+        // The period's first and last day and the purchase tickets' kind, as the program binds them.
+        const Params p{isoDate(first), isoDate(first.addMonths(1).addDays(-1)),
+                       std::to_string(kinds::Fajta::FelvasarlasiJegy)};
         PGresult* r = run(c, sql, p);
         if (!benchsupport::baselineOk(r, "purchase tickets")) {
             PQclear(r);
@@ -228,7 +231,8 @@ int ptgszlahBaseline(PGconn* c, int year, const FieldCodes& codes, const QString
     int sheets = 0;
     for (int month = 1; month <= 12; ++month) {
         const QDate first(year, month, 1), last = first.addMonths(1).addDays(-1);
-        PGresult* r = run(c, sql, Params{isoDate(first), isoDate(last)});
+        // The month's first and last day and the invoices' kind, as the program binds them.
+        PGresult* r = run(c, sql, Params{isoDate(first), isoDate(last), std::to_string(kinds::Fajta::Szamla)});
         if (!benchsupport::baselineOk(r, "invoices")) {
             PQclear(r);
             continue;
