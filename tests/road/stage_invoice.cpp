@@ -105,14 +105,16 @@ int pdfPages(const QString& file)
     return -1;
 }
 
-// The PDFs the cups-pdf printer wrote since `since`.
+// The PDFs the cups-pdf printer wrote since `since`, but for the jobs other
+// test areas print at the same time under names of their own ("lumaro_...").
 QStringList cupsPdfs(const QDateTime& since)
 {
     QStringList out;
     QDirIterator it(cupsPdfFolder(), {QStringLiteral("*.pdf")}, QDir::Files);
     while (it.hasNext()) {
         const QFileInfo f(it.next());
-        if (f.lastModified() >= since) out << f.absoluteFilePath();
+        if (f.lastModified() >= since && !f.fileName().startsWith(QLatin1String("lumaro_")))
+            out << f.absoluteFilePath();
     }
     // In the order the jobs were made.
     const auto job = [](const QString& f) {

@@ -86,10 +86,18 @@ void StageReprint(Road& road)
         EXPECT_FALSE(printed.copies[i].contains(QStringLiteral("1. példány")));
         EXPECT_TRUE(printed.copies[i].contains(QStringLiteral("SZÁMLA MÁSOLAT"))) << printed.copies[i].toStdString();
     }
-    // The printer got them (its files come a little later).
-    for (int i = 0; i < 200 && QDir(cupsPdfFolder()).entryList(QDir::Files).size() < cupsBefore.size() + 2; ++i)
+    // The printer got them (its files come a little later). Counted by name:
+    // other test areas print to the same folder under job names of their own
+    // ("lumaro_...") and take their files away again.
+    const auto newCupsFiles = [&] {
+        int n = 0;
+        for (const QString& f : QDir(cupsPdfFolder()).entryList(QDir::Files))
+            if (!cupsBefore.contains(f) && !f.startsWith(QLatin1String("lumaro_"))) ++n;
+        return n;
+    };
+    for (int i = 0; i < 1200 && newCupsFiles() < 2; ++i)
         QTest::qWait(50);
-    EXPECT_GE(QDir(cupsPdfFolder()).entryList(QDir::Files).size(), cupsBefore.size() + 2);
+    EXPECT_GE(newCupsFiles(), 2);
 
     // The archive copy is written again as the original, with the old
     // address; the invoice folder's copy stays as the first print made it.
