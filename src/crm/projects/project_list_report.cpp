@@ -145,13 +145,10 @@ std::unique_ptr<platform::report::MemoryDataSource> projectListRows(platform::db
     auto out = std::make_unique<platform::report::MemoryDataSource>(fields);
     if (r.rowCount() == 0) return out;
 
-    dmprojects::TurnoverSelection sel;
-    sel.scope = dmprojects::TurnoverScope::Projects;
-    sel.perProject = true;
+    QList<int> codes;
     const int kodCol = r.requireColumn(QStringLiteral("kod"));
-    for (int i = 0; i < r.rowCount(); ++i) sel.projects << int(r.asInteger(i, kodCol));
-    std::map<int, TProjektForgalomInfo> figures;
-    for (auto& t : dmprojects::ProjectTurnover(db, sel)) figures.emplace(t.kod, std::move(t));
+    for (int i = 0; i < r.rowCount(); ++i) codes << int(r.asInteger(i, kodCol));
+    const std::map<int, TProjektForgalomInfo> figures = projectBalancesOf(db, codes);
 
     const auto text = [&](int i, const QString& c) {
         const int col = r.columnIndex(c);
