@@ -169,6 +169,9 @@ TProjektekForm::TProjektekForm(TDM& dm, QWidget* parent, platform::db::Connectio
     Dataset& q = editor().query();
     connect(&q, &Dataset::currentChanged, this, [this](int) { refreshforditott_adozas(); });
     connect(&q, &Dataset::fieldChanged, this, [this](int) { refreshforditott_adozas(); });
+    connect(&q, &Dataset::stateChanged, this, [this](platform::db::DatasetState s) {
+        m_editing = s == platform::db::DatasetState::Edit || s == platform::db::DatasetState::Insert;
+    });
 
     // A title click on a computed column: the list cannot be ordered by it.
     connect(DBGridMAIN->horizontalHeader(), &QHeaderView::sectionClicked, this, guarded([this](int section) {
@@ -520,7 +523,9 @@ void TProjektekForm::calcRow(Dataset& ds)
 {
     // The names come with the row; a code changed in an edit is looked up
     // (once per code).
-    const bool editing = editor().isEditing();
+    // (The dataset reports its calculating state meanwhile: the window
+    // keeps whether a row is being edited.)
+    const bool editing = m_editing;
     for (const LookupField& l : m_lookups) {
         const int code = int(ds.fieldByName(l.field).asInteger());
         QString nev;

@@ -161,5 +161,6 @@ private:
     QHash<QString, QHash<int, QString>> m_names;
     std::unique_ptr<TZQuery> m_afaKulcsok;
     bool m_firstOpen = false;
+    bool m_editing = false;
     int m_statusRight = -1;
 };
