@@ -2,6 +2,8 @@
 
 #include "data/dm.h"
 #include "data/dm_info_records.h"
+#include "data/pick_contract.h"
+#include "data/pick_projects.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
 
@@ -72,6 +74,53 @@ void checkStatusRight(platform::db::Connection& db, const QString& userId, bool 
     }
     if (statusz == before || hasStatusRight(db, userId)) return;
     throw platform::UserError(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
+}
+
+QString projectLookupName(TDM& dm, ProjectLookup kind, int code)
+{
+    QString nev;
+    switch (kind) {
+    case ProjectLookup::Partner: {
+        TPartnerInfo info;
+        dm.GetPartnerInfo(code, 0, 0, info);
+        return info.nev;
+    }
+    case ProjectLookup::Besorolas:
+        if (code != 0) dm.GetProjekt_besorolasNev(code, nev);
+        break;
+    case ProjectLookup::Statusz:
+        if (code != 0) dm.GetProjekt_statuszNev(code, nev);
+        break;
+    case ProjectLookup::Utemezes:
+        if (code != 0) dm.GetProjekt_utemezesNev(code, nev);
+        break;
+    case ProjectLookup::Munkatars: {
+        if (code == 0) break;
+        TMunkatarsInfo info;
+        dm.GetMunkatarsInfo(code, info);
+        if (info.kod != 0) nev = info.Nev;
+        break;
+    }
+    }
+    return nev;
+}
+
+int pickProjectLookup(ProjectLookup kind, int current)
+{
+    if (kind == ProjectLookup::Partner) {
+        pick::PartnerPickRequest req;
+        req.KezdoKod = current;
+        req.partnerTipusIndex = 0; // "Vevő"
+        req.hasznalatbanIndex = 0; // "Aktív"
+        const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
+        return r.picked() ? r.KivalasztottKod.toInt() : -1;
+    }
+    const pick::PickRequest req{current, {}};
+    const pick::PickResult r = kind == ProjectLookup::Besorolas ? pick::ProjektBesorolasPicker::pick(req)
+                               : kind == ProjectLookup::Statusz ? pick::ProjektStatuszPicker::pick(req)
+                               : kind == ProjectLookup::Utemezes ? pick::ProjektUtemezesPicker::pick(req)
+                                                                 : pick::MunkatarsPicker::pick(req);
+    return r.picked() ? r.KivalasztottKod.toInt() : -1;
 }
 
 bool isClosedStatus(platform::db::Connection& db, int statusz)

@@ -46,6 +46,15 @@ bool hasStatusRight(platform::db::Connection& db, const QString& userId);
 // default (a new project) needs the status right; refused otherwise.
 void checkStatusRight(platform::db::Connection& db, const QString& userId, bool inserting, int kod, int statusz);
 
+// The look-ups of a project (and of the project filters): the partner, the
+// three code tables and the users.
+enum class ProjectLookup { Partner, Besorolas, Statusz, Utemezes, Munkatars };
+// The name of a look-up's code as the data module gives it.
+QString projectLookupName(TDM& dm, ProjectLookup kind, int code);
+// Runs the look-up's picker from `current` (the partner window with "Vevő"
+// and "Aktív"): the chosen code, or -1 when nothing was chosen.
+int pickProjectLookup(ProjectLookup kind, int current);
+
 // Whether the status marks a closed project, and the refusal of its pick.
 bool isClosedStatus(platform::db::Connection& db, int statusz);
 QString closedProjectText();

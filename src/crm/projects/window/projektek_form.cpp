@@ -260,11 +260,11 @@ void TProjektekForm::buildFilterPanel()
                   lookupRow(host, Edit_ellenorzi_szuro, "Edit_ellenorzi_szuro", EllenorziSzuroButton, "EllenorziSzuroButton"));
     static_cast<QVBoxLayout*>(Panel_Szures->layout())->addWidget(host);
 
-    m_filters = {{&TProjektekForm::PartnerSzuro, Lookup::Partner, Edit_partner_szuro, PartnerSzuroButton},
-                 {&TProjektekForm::BesorolasSzuro, Lookup::Besorolas, Edit_besorolas_szuro, BesorolasSzuroButton},
-                 {&TProjektekForm::StatuszSzuro, Lookup::Statusz, Edit_statusz_szuro, StatuszSzuroButton},
-                 {&TProjektekForm::UtemezesSzuro, Lookup::Utemezes, Edit_utemezes_szuro, UtemezesSzuroButton},
-                 {&TProjektekForm::EllenorziSzuro, Lookup::Munkatars, Edit_ellenorzi_szuro, EllenorziSzuroButton}};
+    m_filters = {{&TProjektekForm::PartnerSzuro, crm::ProjectLookup::Partner, Edit_partner_szuro, PartnerSzuroButton},
+                 {&TProjektekForm::BesorolasSzuro, crm::ProjectLookup::Besorolas, Edit_besorolas_szuro, BesorolasSzuroButton},
+                 {&TProjektekForm::StatuszSzuro, crm::ProjectLookup::Statusz, Edit_statusz_szuro, StatuszSzuroButton},
+                 {&TProjektekForm::UtemezesSzuro, crm::ProjectLookup::Utemezes, Edit_utemezes_szuro, UtemezesSzuroButton},
+                 {&TProjektekForm::EllenorziSzuro, crm::ProjectLookup::Munkatars, Edit_ellenorzi_szuro, EllenorziSzuroButton}};
     for (size_t i = 0; i < m_filters.size(); ++i) {
         connect(m_filters[i].button, &QToolButton::clicked, this, guarded([this, i] { pickFilter(m_filters[i]); }));
         m_filters[i].edit->installEventFilter(this);
@@ -401,13 +401,13 @@ void TProjektekForm::buildEditPanel()
     pv->addWidget(PageControl);
     addEditRow(QString(), panel, QStringLiteral("helyszin"));
 
-    m_lookups = {{QStringLiteral("partner_kod"), QStringLiteral("partner_str"), Lookup::Partner, PartnerEdit, PartnerButton},
-                 {QStringLiteral("besorolas"), QStringLiteral("besorolas_str"), Lookup::Besorolas, BesorolasEdit, BesorolasButton},
-                 {QStringLiteral("statusz"), QStringLiteral("statusz_str"), Lookup::Statusz, StatuszEdit, StatuszButton},
-                 {QStringLiteral("utemezes"), QStringLiteral("utemezes_str"), Lookup::Utemezes, UtemezesEdit, UtemezesButton},
-                 {QStringLiteral("kiadta"), QStringLiteral("kiadta_str"), Lookup::Munkatars, KiadtaEdit, KiadtaButton},
-                 {QStringLiteral("ellenorzi"), QStringLiteral("ellenorzi_str"), Lookup::Munkatars, EllenorziEdit, EllenorziButton},
-                 {QStringLiteral("vegzi"), QStringLiteral("vegzi_str"), Lookup::Munkatars, VegziEdit, VegziButton}};
+    m_lookups = {{QStringLiteral("partner_kod"), QStringLiteral("partner_str"), crm::ProjectLookup::Partner, PartnerEdit, PartnerButton},
+                 {QStringLiteral("besorolas"), QStringLiteral("besorolas_str"), crm::ProjectLookup::Besorolas, BesorolasEdit, BesorolasButton},
+                 {QStringLiteral("statusz"), QStringLiteral("statusz_str"), crm::ProjectLookup::Statusz, StatuszEdit, StatuszButton},
+                 {QStringLiteral("utemezes"), QStringLiteral("utemezes_str"), crm::ProjectLookup::Utemezes, UtemezesEdit, UtemezesButton},
+                 {QStringLiteral("kiadta"), QStringLiteral("kiadta_str"), crm::ProjectLookup::Munkatars, KiadtaEdit, KiadtaButton},
+                 {QStringLiteral("ellenorzi"), QStringLiteral("ellenorzi_str"), crm::ProjectLookup::Munkatars, EllenorziEdit, EllenorziButton},
+                 {QStringLiteral("vegzi"), QStringLiteral("vegzi_str"), crm::ProjectLookup::Munkatars, VegziEdit, VegziButton}};
     for (size_t i = 0; i < m_lookups.size(); ++i) {
         bindComputed(m_lookups[i].edit, m_lookups[i].name);
         m_lookups[i].edit->installEventFilter(this);
@@ -490,34 +490,7 @@ bool TProjektekForm::balanceColumnsShown() const
     return false;
 }
 
-QString TProjektekForm::nameOf(Lookup kind, int code)
-{
-    QString nev;
-    if (code == 0 && kind != Lookup::Partner) return nev;
-    TDM& dm = editor().dm();
-    switch (kind) {
-    case Lookup::Partner: {
-        TPartnerInfo info;
-        dm.GetPartnerInfo(code, 0, 0, info);
-        return info.nev;
-    }
-    case Lookup::Besorolas:
-        dm.GetProjekt_besorolasNev(code, nev);
-        return nev;
-    case Lookup::Statusz:
-        dm.GetProjekt_statuszNev(code, nev);
-        return nev;
-    case Lookup::Utemezes:
-        dm.GetProjekt_utemezesNev(code, nev);
-        return nev;
-    case Lookup::Munkatars: {
-        TMunkatarsInfo info;
-        dm.GetMunkatarsInfo(code, info);
-        return info.kod != 0 ? info.Nev : QString();
-    }
-    }
-    return nev;
-}
+QString TProjektekForm::nameOf(Lookup kind, int code) { return crm::projectLookupName(editor().dm(), kind, code); }
 
 void TProjektekForm::calcRow(Dataset& ds)
 {
@@ -636,33 +609,7 @@ void TProjektekForm::focusFilter(QWidget* edit, bool pick)
     if (pick && PartnerSzuroButton->isEnabled()) pickFilter(m_filters.front());
 }
 
-int TProjektekForm::pickCode(Lookup kind, int current)
-{
-    pick::PickResult r;
-    switch (kind) {
-    case Lookup::Partner: {
-        pick::PartnerPickRequest req;
-        req.KezdoKod = current;
-        req.partnerTipusIndex = 0;  // "Vevő"
-        req.hasznalatbanIndex = 0;  // "Aktív"
-        const pick::PartnerPickResult p = pick::PartnerPick::pick(req);
-        return p.picked() ? p.KivalasztottKod.toInt() : -1;
-    }
-    case Lookup::Besorolas:
-        r = pick::ProjektBesorolasPicker::pick({current, {}});
-        break;
-    case Lookup::Statusz:
-        r = pick::ProjektStatuszPicker::pick({current, {}});
-        break;
-    case Lookup::Utemezes:
-        r = pick::ProjektUtemezesPicker::pick({current, {}});
-        break;
-    case Lookup::Munkatars:
-        r = pick::MunkatarsPicker::pick({current, {}});
-        break;
-    }
-    return r.picked() ? r.KivalasztottKod.toInt() : -1;
-}
+int TProjektekForm::pickCode(Lookup kind, int current) { return crm::pickProjectLookup(kind, current); }
 
 void TProjektekForm::pickFilter(const CodeFilter& f)
 {
@@ -688,7 +635,7 @@ void TProjektekForm::setLookup(const LookupField& l, int code)
     TZQuery& q = editor().query();
     if (!editor().isEditing()) q.edit();
     q.fieldByName(l.field).setValue(code);
-    if (l.kind == Lookup::Partner) {
+    if (l.kind == crm::ProjectLookup::Partner) {
         // The site follows the partner: its seat's settlement and street.
         TPartnerInfo info;
         editor().dm().GetPartnerInfo(code, 0, 0, info);
@@ -700,7 +647,7 @@ void TProjektekForm::pickLookup(const LookupField& l)
 {
     TZQuery& q = editor().query();
     if (!q.isActive() || (q.isEmpty() && !editor().isInserting())) return;
-    if (l.kind == Lookup::Statusz && !statusRight()) return;
+    if (l.kind == crm::ProjectLookup::Statusz && !statusRight()) return;
     const int code = pickCode(l.kind, int(q.fieldByName(l.field).asInteger()));
     if (code < 0) return;
     setLookup(l, code);
@@ -711,7 +658,7 @@ void TProjektekForm::clearLookup(const LookupField& l)
 {
     TZQuery& q = editor().query();
     if (!q.isActive() || (q.isEmpty() && !editor().isInserting())) return;
-    if (l.kind == Lookup::Statusz && !statusRight()) return;
+    if (l.kind == crm::ProjectLookup::Statusz && !statusRight()) return;
     setLookup(l, 0);
 }
 

@@ -12,6 +12,7 @@
 #include <QtCore/QHash>
 
 #include "crm/projects/project_list_report.h"
+#include "crm/projects/project_master.h"
 #include "data/pick_contract.h"
 #include "data/projekt_info.h"
 #include "masters/master_window.h"
@@ -119,7 +120,7 @@ protected:
 
 private:
     // A look-up of the edit panel or a code filter: its picker.
-    enum class Lookup { Partner, Besorolas, Statusz, Utemezes, Munkatars };
+    using Lookup = crm::ProjectLookup;
     struct LookupField {
         QString field;      // the projektek column
         QString name;       // the computed name column

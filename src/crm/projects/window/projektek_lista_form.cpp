@@ -15,7 +15,6 @@
 #include "data/dm.h"
 #include "data/ini_funct_env.h"
 #include "data/message_box.h"
-#include "data/pick_projects.h"
 #include "data/windows/master_editor.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
@@ -112,11 +111,11 @@ Tprojektek_listaForm::Tprojektek_listaForm(TDM& dm, QWidget* parent, platform::d
     buttons->insertStretch(1, 1);
     root->addLayout(buttons);
 
-    m_filters = {{&Tprojektek_listaForm::m_partner, Kind::Partner, Edit_partner, PartnerButton},
-                 {&Tprojektek_listaForm::m_besorolas, Kind::Besorolas, Edit_besorolas, BesorolasButton},
-                 {&Tprojektek_listaForm::m_statusz, Kind::Statusz, Edit_statusz, StatuszButton},
-                 {&Tprojektek_listaForm::m_utemezes, Kind::Utemezes, Edit_utemezes, UtemezesButton},
-                 {&Tprojektek_listaForm::m_ellenorzi, Kind::Munkatars, Edit_ellenorzi, EllenorziButton}};
+    m_filters = {{&Tprojektek_listaForm::m_partner, crm::ProjectLookup::Partner, Edit_partner, PartnerButton},
+                 {&Tprojektek_listaForm::m_besorolas, crm::ProjectLookup::Besorolas, Edit_besorolas, BesorolasButton},
+                 {&Tprojektek_listaForm::m_statusz, crm::ProjectLookup::Statusz, Edit_statusz, StatuszButton},
+                 {&Tprojektek_listaForm::m_utemezes, crm::ProjectLookup::Utemezes, Edit_utemezes, UtemezesButton},
+                 {&Tprojektek_listaForm::m_ellenorzi, crm::ProjectLookup::Munkatars, Edit_ellenorzi, EllenorziButton}};
     for (size_t i = 0; i < m_filters.size(); ++i)
         connect(m_filters[i].button, &QToolButton::clicked, this, guarded([this, i] { pick(m_filters[i]); }));
     FormCreate();
@@ -138,7 +137,7 @@ void Tprojektek_listaForm::ClearFilters()
     for (QLineEdit* e : {Edit_helyszin, Edit_leiras, Edit_megjegyzes, Edit_kod}) e->clear();
     for (const CodeFilter& f : m_filters) {
         this->*f.code = 0;
-        f.edit->setText(nameOf(f.kind, 0));
+        f.edit->setText(crm::projectLookupName(m_dm, f.kind, 0));
     }
 }
 
@@ -218,62 +217,19 @@ void Tprojektek_listaForm::ListaElonezetExecute()
     report->dataSource = nullptr;
 }
 
-QString Tprojektek_listaForm::nameOf(Kind kind, int code) const
-{
-    QString nev;
-    switch (kind) {
-    case Kind::Partner: {
-        TPartnerInfo info;
-        m_dm.GetPartnerInfo(code, 0, 0, info);
-        return info.nev;
-    }
-    case Kind::Besorolas:
-        m_dm.GetProjekt_besorolasNev(code, nev);
-        break;
-    case Kind::Statusz:
-        m_dm.GetProjekt_statuszNev(code, nev);
-        break;
-    case Kind::Utemezes:
-        m_dm.GetProjekt_utemezesNev(code, nev);
-        break;
-    case Kind::Munkatars: {
-        TMunkatarsInfo info;
-        m_dm.GetMunkatarsInfo(code, info);
-        return info.kod != 0 ? info.Nev : QString();
-    }
-    }
-    return nev;
-}
-
 void Tprojektek_listaForm::pick(const CodeFilter& f)
 {
-    const int current = this->*f.code;
-    int code = -1;
-    if (f.kind == Kind::Partner) {
-        pick::PartnerPickRequest req;
-        req.KezdoKod = current;
-        req.partnerTipusIndex = 0; // "Vevő"
-        req.hasznalatbanIndex = 0; // "Aktív"
-        const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
-        if (r.picked()) code = r.KivalasztottKod.toInt();
-    } else {
-        const pick::PickRequest req{current, {}};
-        const pick::PickResult r = f.kind == Kind::Besorolas ? pick::ProjektBesorolasPicker::pick(req)
-                                   : f.kind == Kind::Statusz ? pick::ProjektStatuszPicker::pick(req)
-                                   : f.kind == Kind::Utemezes ? pick::ProjektUtemezesPicker::pick(req)
-                                                              : pick::MunkatarsPicker::pick(req);
-        if (r.picked()) code = r.KivalasztottKod.toInt();
-    }
+    const int code = crm::pickProjectLookup(f.kind, this->*f.code);
     if (code < 0) return;
     this->*f.code = code;
-    f.edit->setText(nameOf(f.kind, code));
+    f.edit->setText(crm::projectLookupName(m_dm, f.kind, code));
     f.edit->setFocus();
 }
 
 void Tprojektek_listaForm::clear(const CodeFilter& f)
 {
     this->*f.code = 0;
-    f.edit->setText(nameOf(f.kind, 0));
+    f.edit->setText(crm::projectLookupName(m_dm, f.kind, 0));
 }
 
 bool Tprojektek_listaForm::eventFilter(QObject* watched, QEvent* event)

@@ -5,6 +5,7 @@
 // one turnover statement over the listed projects.
 
 #include "crm/projects/project_list_report.h"
+#include "crm/projects/project_master.h"
 #include "data/windows/lumaro_form.h"
 
 class QAction;
@@ -59,14 +60,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class Kind { Partner, Besorolas, Statusz, Utemezes, Munkatars };
     struct CodeFilter {
         int Tprojektek_listaForm::*code;
-        Kind kind;
+        crm::ProjectLookup kind;
         QLineEdit* edit;
         QToolButton* button;
     };
-    QString nameOf(Kind kind, int code) const;
     void pick(const CodeFilter& f);
     void clear(const CodeFilter& f);
     void orderChanged();
