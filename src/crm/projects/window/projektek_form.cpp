@@ -42,10 +42,10 @@ using platform::ui::runAction;
 
 namespace {
 
-const char* const kNames[] = {"partner_str", "besorolas_str", "statusz_str", "utemezes_str",
+const char* const kProjektekNevek[] = {"partner_str", "besorolas_str", "statusz_str", "utemezes_str",
                               "kiadta_str",  "ellenorzi_str", "vegzi_str"};
 
-QToolButton* pickButton(QWidget* parent, const char* name)
+QToolButton* projektekPickButton(QWidget* parent, const char* name)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -55,7 +55,7 @@ QToolButton* pickButton(QWidget* parent, const char* name)
 }
 
 // A read-only edit with its picker button in one row.
-QWidget* lookupRow(QWidget* parent, QLineEdit*& edit, const char* editName, QToolButton*& button, const char* buttonName)
+QWidget* projektekLookupRow(QWidget* parent, QLineEdit*& edit, const char* editName, QToolButton*& button, const char* buttonName)
 {
     auto* row = new QWidget(parent);
     auto* l = new QHBoxLayout(row);
@@ -63,7 +63,7 @@ QWidget* lookupRow(QWidget* parent, QLineEdit*& edit, const char* editName, QToo
     edit = new QLineEdit(row);
     edit->setObjectName(QString::fromLatin1(editName));
     edit->setReadOnly(true);
-    button = pickButton(row, buttonName);
+    button = projektekPickButton(row, buttonName);
     l->addWidget(edit, 1);
     l->addWidget(button);
     row->setFocusProxy(edit);
@@ -83,7 +83,7 @@ MasterProfile TProjektekForm::Profile()
     p.keepEditOnPostError = true;
     p.rowLimit = true;
     p.logFields = {QStringLiteral("helyszin"), QStringLiteral("kod")};
-    for (const char* n : kNames) p.calcFields.push_back({QString::fromLatin1(n), platform::db::FieldType::String});
+    for (const char* n : kProjektekNevek) p.calcFields.push_back({QString::fromLatin1(n), platform::db::FieldType::String});
     for (const auto& c : crm::balanceColumns())
         p.calcFields.push_back({QString::fromLatin1(c.field), platform::db::FieldType::Decimal});
     std::vector<master::ColumnSpec> cols = {
@@ -235,7 +235,7 @@ void TProjektekForm::buildFilterPanel()
     auto* partnerRow = new QWidget(host);
     auto* pl = new QHBoxLayout(partnerRow);
     pl->setContentsMargins(0, 0, 0, 0);
-    QWidget* partner = lookupRow(partnerRow, Edit_partner_szuro, "Edit_partner_szuro", PartnerSzuroButton, "PartnerSzuroButton");
+    QWidget* partner = projektekLookupRow(partnerRow, Edit_partner_szuro, "Edit_partner_szuro", PartnerSzuroButton, "PartnerSzuroButton");
     pl->addWidget(partner, 2);
     pl->addWidget(new QLabel(QStringLiteral("Kód:"), partnerRow));
     Edit_kod = new QLineEdit(partnerRow);
@@ -251,13 +251,13 @@ void TProjektekForm::buildFilterPanel()
     text(Edit_leiras, "Edit_leiras", QStringLiteral("Leírás: "));
     text(Edit_megjegyzes, "Edit_megjegyzes", QStringLiteral("Megjegyzés: "));
     right->addRow(QStringLiteral("Besorolás: "),
-                  lookupRow(host, Edit_besorolas_szuro, "Edit_besorolas_szuro", BesorolasSzuroButton, "BesorolasSzuroButton"));
+                  projektekLookupRow(host, Edit_besorolas_szuro, "Edit_besorolas_szuro", BesorolasSzuroButton, "BesorolasSzuroButton"));
     right->addRow(QStringLiteral("Státusz: "),
-                  lookupRow(host, Edit_statusz_szuro, "Edit_statusz_szuro", StatuszSzuroButton, "StatuszSzuroButton"));
+                  projektekLookupRow(host, Edit_statusz_szuro, "Edit_statusz_szuro", StatuszSzuroButton, "StatuszSzuroButton"));
     right->addRow(QStringLiteral("Ütemezés: "),
-                  lookupRow(host, Edit_utemezes_szuro, "Edit_utemezes_szuro", UtemezesSzuroButton, "UtemezesSzuroButton"));
+                  projektekLookupRow(host, Edit_utemezes_szuro, "Edit_utemezes_szuro", UtemezesSzuroButton, "UtemezesSzuroButton"));
     right->addRow(QStringLiteral("Ellenőrzi: "),
-                  lookupRow(host, Edit_ellenorzi_szuro, "Edit_ellenorzi_szuro", EllenorziSzuroButton, "EllenorziSzuroButton"));
+                  projektekLookupRow(host, Edit_ellenorzi_szuro, "Edit_ellenorzi_szuro", EllenorziSzuroButton, "EllenorziSzuroButton"));
     static_cast<QVBoxLayout*>(Panel_Szures->layout())->addWidget(host);
 
     m_filters = {{&TProjektekForm::PartnerSzuro, crm::ProjectLookup::Partner, Edit_partner_szuro, PartnerSzuroButton},
@@ -330,7 +330,7 @@ void TProjektekForm::buildEditPanel()
     auto* right = new QFormLayout;
     cols->addLayout(left, 1);
     cols->addLayout(right, 1);
-    left->addRow(QStringLiteral("Partner:"), lookupRow(TabSheet_adatok, PartnerEdit, "PartnerEdit", PartnerButton, "PartnerButton"));
+    left->addRow(QStringLiteral("Partner:"), projektekLookupRow(TabSheet_adatok, PartnerEdit, "PartnerEdit", PartnerButton, "PartnerButton"));
     RogzitesEdit = new QLineEdit(TabSheet_adatok);
     RogzitesEdit->setObjectName(QStringLiteral("RogzitesEdit"));
     bindComputed(RogzitesEdit, QStringLiteral("rogzites"));
@@ -374,18 +374,18 @@ void TProjektekForm::buildEditPanel()
     left->addRow(QString(), reverse);
 
     right->addRow(QStringLiteral("Besorolás:"),
-                  lookupRow(TabSheet_adatok, BesorolasEdit, "BesorolasEdit", BesorolasButton, "BesorolasButton"));
-    right->addRow(QStringLiteral("Státusz:"), lookupRow(TabSheet_adatok, StatuszEdit, "StatuszEdit", StatuszButton, "StatuszButton"));
+                  projektekLookupRow(TabSheet_adatok, BesorolasEdit, "BesorolasEdit", BesorolasButton, "BesorolasButton"));
+    right->addRow(QStringLiteral("Státusz:"), projektekLookupRow(TabSheet_adatok, StatuszEdit, "StatuszEdit", StatuszButton, "StatuszButton"));
     right->addRow(QStringLiteral("Ütemezés:"),
-                  lookupRow(TabSheet_adatok, UtemezesEdit, "UtemezesEdit", UtemezesButton, "UtemezesButton"));
+                  projektekLookupRow(TabSheet_adatok, UtemezesEdit, "UtemezesEdit", UtemezesButton, "UtemezesButton"));
     BejelentoEdit = new QLineEdit(TabSheet_adatok);
     BejelentoEdit->setObjectName(QStringLiteral("BejelentoEdit"));
     platform::ui::bindLineEdit(BejelentoEdit, &q, QStringLiteral("bejelento"));
     right->addRow(QStringLiteral("Bejelentette:"), BejelentoEdit);
-    right->addRow(QStringLiteral("Kiadta:"), lookupRow(TabSheet_adatok, KiadtaEdit, "KiadtaEdit", KiadtaButton, "KiadtaButton"));
+    right->addRow(QStringLiteral("Kiadta:"), projektekLookupRow(TabSheet_adatok, KiadtaEdit, "KiadtaEdit", KiadtaButton, "KiadtaButton"));
     right->addRow(QStringLiteral("Ellenőrzi:"),
-                  lookupRow(TabSheet_adatok, EllenorziEdit, "EllenorziEdit", EllenorziButton, "EllenorziButton"));
-    right->addRow(QStringLiteral("Végzi:"), lookupRow(TabSheet_adatok, VegziEdit, "VegziEdit", VegziButton, "VegziButton"));
+                  projektekLookupRow(TabSheet_adatok, EllenorziEdit, "EllenorziEdit", EllenorziButton, "EllenorziButton"));
+    right->addRow(QStringLiteral("Végzi:"), projektekLookupRow(TabSheet_adatok, VegziEdit, "VegziEdit", VegziButton, "VegziButton"));
 
     auto* memo = new QFormLayout(TabSheet_megjegyzes);
     MegjegyzesMemo = new QPlainTextEdit(TabSheet_megjegyzes);
