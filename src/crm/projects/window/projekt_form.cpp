@@ -452,8 +452,9 @@ QWidget* TprojektForm::makeEntryPage(EntryPage& p)
                     if (p.loading || p.state != EntryPage::State::Insert) return;
                     p.entry.novekedes = amountOf(p.osszeg);
                     p.entry.afa = amountOf(p.afa);
+                    const Decimal typed = p.entry.afa;
                     crm::ProjectBook::amountChanged(p.entry, true, m_project.forditott_adozas);
-                    p.afa->setText(amountText(p.entry.afa));
+                    if (p.entry.afa != typed || p.afa->text().trimmed().isEmpty()) p.afa->setText(amountText(p.entry.afa));
                 }));
     } else {
         form->addWidget(new QLabel(QStringLiteral("Dátum:"), p.editor), 0, 0);
