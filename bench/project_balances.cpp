@@ -125,7 +125,8 @@ struct Bare {
         static const std::string note = std::to_string(Fajta::Szallito), invoice = std::to_string(Fajta::Szamla);
         const char* values[7] = {keys, partner, perProject ? "t" : "f", cost.c_str(), delivery.c_str(), note.c_str(),
                                  invoice.c_str()};
-        PGresult* r = PQexecParams(conn, sql.c_str(), 7, nullptr, values, nullptr, nullptr, 0);
+        // Prepared once, as the program's connection keeps its statements.
+        PGresult* r = PQexecPrepared(conn, "turnover", 7, values, nullptr, nullptr, 0);
         if (benchsupport::baselineOk(r, "turnover")) {
             int chars = 0;
             for (int i = 0; i < PQntuples(r); ++i)
@@ -192,6 +193,9 @@ int main(int argc, char** argv)
     IniFunct::MainTable.UserId = QStringLiteral("admin");
 
     Bare bare{db.connect(), dmprojects::ProjectTurnoverSql().toStdString()};
+    // The bare side's session as the program's connection sets it up.
+    testsupport::execScalar(bare.conn, "SET DateStyle = ISO, YMD; SET jit = off");
+    PQclear(PQprepare(bare.conn, "turnover", bare.sql.c_str(), 0, nullptr));
     const int busiest = int(dm.ZConnection
                                 .exec(QStringLiteral("SELECT projekt FROM raktar_mozgas_fej WHERE projekt <> 0 "
                                                      "GROUP BY projekt ORDER BY count(*) DESC, projekt LIMIT 1"))
@@ -222,6 +226,7 @@ int main(int argc, char** argv)
     const auto pageStatement = crm::projectListStatement(filters, QString(), false, 50, 0);
     PGconn* pageConn = bare.conn;
     std::string pageSql = pageStatement.sql.toStdString();
+    PQclear(PQprepare(pageConn, "page", pageSql.c_str(), 0, nullptr));
     std::vector<int> pageKeys;
     {
         const auto page = crm::loadProjectPage(dm.ZConnection, filters, QString(), false, 50, 0, true);
@@ -235,7 +240,7 @@ int main(int argc, char** argv)
         pageBare,
         [&] {
             const char* values[2] = {"50", "0"};
-            PGresult* r = PQexecParams(pageConn, pageSql.c_str(), 2, nullptr, values, nullptr, nullptr, 0);
+            PGresult* r = PQexecPrepared(pageConn, "page", 2, values, nullptr, nullptr, 0);
             if (benchsupport::baselineOk(r, "page")) {
                 int chars = 0;
                 for (int i = 0; i < PQntuples(r); ++i)

@@ -1,5 +1,6 @@
 #include "crm/projects/project_customer_list.h"
 
+#include "crm/projects/project_data_sheet.h"
 #include "crm/projects/project_figures.h"
 
 #include "analyses/lista_report.h"
@@ -178,15 +179,7 @@ std::unique_ptr<MemoryDataSource> customerListLines(TDM& dm, const MemoryDataSou
                        " LEFT JOIN bizonylatszoveg bs ON bs.sor_kod = m.kod WHERE m.fej_kod = ANY($1::integer[])"
                        " ORDER BY m.fej_kod, m.kod"),
         {QVariant(keys)});
-    QStringList fields;
-    for (int c = 0; c < r.columnCount(); ++c) fields << r.columnName(c);
-    auto out = std::make_unique<MemoryDataSource>(fields);
-    for (int i = 0; i < r.rowCount(); ++i) {
-        QVariantList row;
-        for (int c = 0; c < r.columnCount(); ++c) row << (r.isNull(i, c) ? QVariant() : r.value(i, c));
-        out->addRow(row);
-    }
-    return out;
+    return reportRows(r);
 }
 
 std::unique_ptr<platform::report::Report> customerListReport(const CustomerListOptions& o, const QString& filterLine,

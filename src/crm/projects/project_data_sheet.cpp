@@ -170,20 +170,6 @@ QDate day(const platform::db::Result& r, int row, const QString& c)
     return r.isNull(row, col) ? QDate() : r.asDate(row, col);
 }
 
-// Rows of a statement for a report, every column as the database gives it.
-std::unique_ptr<MemoryDataSource> source(const platform::db::Result& r)
-{
-    QStringList fields;
-    for (int c = 0; c < r.columnCount(); ++c) fields << r.columnName(c);
-    auto out = std::make_unique<MemoryDataSource>(fields);
-    for (int i = 0; i < r.rowCount(); ++i) {
-        QVariantList row;
-        for (int c = 0; c < r.columnCount(); ++c) row << (r.isNull(i, c) ? QVariant() : r.value(i, c));
-        out->addRow(row);
-    }
-    return out;
-}
-
 const QString kMoney = QStringLiteral("###,###,###,##0.00");
 const QString kWhole = QStringLiteral("###,###,###,##0");
 
@@ -439,7 +425,7 @@ Document sheet(const DataSheetRows& rows, const DataSheetOptions& o, const DataS
 Document planningListing(const DataSheetRows& rows, int projekt)
 {
     SheetReport s(QStringLiteral("Projekt_tervezes"), projekt);
-    auto data = source(rows.planning);
+    auto data = reportRows(rows.planning);
     s.report->dataSource = data.get();
     addColumns(s, QStringLiteral("Tervezési tételek"),
                {{QStringLiteral("Árbevétel"), QStringLiteral("datum"), 90, QString()},
@@ -456,7 +442,7 @@ Document documentsListing(const DataSheetRows& rows, const DataSheetOptions& o, 
 {
     SheetReport s(QStringLiteral("Projekt_forgalom"), projekt);
     Report& r = *s.report;
-    auto data = source(rows.documents);
+    auto data = reportRows(rows.documents);
     data->addCalculatedField(QStringLiteral("fajta_nev"), [](const MemoryDataSource& d) {
         return QVariant(kindName(d.value(QStringLiteral("bizonylat_fajta")).toInt()));
     });
@@ -516,7 +502,7 @@ Document documentsListing(const DataSheetRows& rows, const DataSheetOptions& o, 
 Document supplierListing(const DataSheetRows& rows, int projekt)
 {
     SheetReport s(QStringLiteral("Projekt_kiadas"), projekt);
-    auto data = source(rows.supplierInvoices);
+    auto data = reportRows(rows.supplierInvoices);
     s.report->dataSource = data.get();
     addColumns(s, QStringLiteral("Kapcsolódó kiadás bizonylatok"),
                {{QStringLiteral("Dátum"), QStringLiteral("kelte"), 80, QString()},
@@ -532,6 +518,19 @@ Document supplierListing(const DataSheetRows& rows, int projekt)
 }
 
 } // namespace
+
+std::unique_ptr<MemoryDataSource> reportRows(const platform::db::Result& r)
+{
+    QStringList fields;
+    for (int c = 0; c < r.columnCount(); ++c) fields << r.columnName(c);
+    auto out = std::make_unique<MemoryDataSource>(fields);
+    for (int i = 0; i < r.rowCount(); ++i) {
+        QVariantList row;
+        for (int c = 0; c < r.columnCount(); ++c) row << (r.isNull(i, c) ? QVariant() : r.value(i, c));
+        out->addRow(row);
+    }
+    return out;
+}
 
 DataSheetRows readDataSheet(platform::db::Connection& db, const DataSheetScope& scope)
 {

@@ -20,6 +20,9 @@ class TDM;
 namespace platform::db {
 class Connection;
 }
+namespace platform::report {
+class MemoryDataSource;
+}
 
 namespace crm {
 
@@ -84,6 +87,9 @@ struct DataSheetPrint {
 };
 platform::report::Document dataSheetDocument(const DataSheetRows& rows, const DataSheetOptions& options,
                                              const DataSheetPrint& print);
+
+// The rows of a statement for a report, every column as the database gives it.
+std::unique_ptr<platform::report::MemoryDataSource> reportRows(const platform::db::Result& result);
 
 // The time table's report alone (revenue or money kind, by the table's kind).
 platform::report::Document timeTableDocument(const TimeTable& table, int projekt);

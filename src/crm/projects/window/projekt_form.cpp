@@ -16,11 +16,11 @@
 
 #include "crm/projects/project_figures.h"
 #include "crm/projects/window/project_panels.h"
+#include "crm/projects/window/project_window_parts.h"
 #include "data/dm.h"
 #include "data/ini_funct_print.h"
 #include "data/pick_contract.h"
 #include "data/windows/grid_column_edit_form.h"
-#include "data/windows/ini_funct_forms.h"
 #include "data/message_box.h"
 #include "platform/core/user_error.h"
 #include "platform/db/mem_table.h"
@@ -61,11 +61,10 @@ QDateEdit* dateEdit(QWidget* parent, const QString& name)
     return d;
 }
 
-QLineEdit* lineEdit(QWidget* parent, const QString& name, bool readOnly = false)
+QLineEdit* lineEdit(QWidget* parent, const QString& name)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    e->setReadOnly(readOnly);
     return e;
 }
 
@@ -154,32 +153,22 @@ TprojektForm::TprojektForm(TDM& dm, QWidget* parent)
     root->setContentsMargins(6, 6, 6, 6);
 
     // Window toolbar.
-    auto* bars = new QHBoxLayout;
-    auto* left = new QToolBar(this);
-    left->setObjectName(QStringLiteral("ActionToolBar1"));
-    left->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto* right = new QToolBar(this);
-    right->setObjectName(QStringLiteral("ActionToolBar2"));
-    right->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    left->addAction(addWindowAction(OsszesitoTablazat, "OsszesitoTablazat", QStringLiteral("Összesítő táblázat")));
-    left->addAction(addWindowAction(KapcsoltFajlok, "KapcsoltFajlok", QStringLiteral("Kapcsolt fájlok")));
-    right->addAction(addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés")));
-    right->addAction(addWindowAction(Frissites, "Frissites", QStringLiteral("Frissítés")));
-    right->addAction(addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség")));
+    addWindowAction(OsszesitoTablazat, "OsszesitoTablazat", QStringLiteral("Összesítő táblázat"));
+    addWindowAction(KapcsoltFajlok, "KapcsoltFajlok", QStringLiteral("Kapcsolt fájlok"));
+    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    addWindowAction(Frissites, "Frissites", QStringLiteral("Frissítés"));
+    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
     Segitseg->setShortcut(QKeySequence(Qt::Key_F1));
     Segitseg->setEnabled(false); // no help page of its own
-    bars->addWidget(left);
-    bars->addStretch();
-    bars->addWidget(right);
-    root->addLayout(bars);
+    root->addLayout(crm::actionBars(this, {OsszesitoTablazat, KapcsoltFajlok}, {Kilepes, Frissites, Segitseg}));
 
     // Header.
     auto* head = new QGridLayout;
-    PartnerEdit = lineEdit(this, QStringLiteral("PartnerEdit"), true);
-    HelyszinEdit = lineEdit(this, QStringLiteral("HelyszinEdit"), true);
-    LeirasEdit = lineEdit(this, QStringLiteral("LeirasEdit"), true);
-    KodEdit = lineEdit(this, QStringLiteral("KodEdit"), true);
-    TervezesEdit = lineEdit(this, QStringLiteral("TervezesEdit"), true);
+    PartnerEdit = crm::headerField(this, "PartnerEdit");
+    HelyszinEdit = crm::headerField(this, "HelyszinEdit");
+    LeirasEdit = crm::headerField(this, "LeirasEdit");
+    KodEdit = crm::headerField(this, "KodEdit");
+    TervezesEdit = crm::headerField(this, "TervezesEdit");
     head->addWidget(new QLabel(QStringLiteral("Partner:"), this), 0, 0);
     head->addWidget(PartnerEdit, 0, 1);
     head->addWidget(new QLabel(QStringLiteral("Projekt kód:"), this), 0, 2);
@@ -414,7 +403,8 @@ QWidget* TprojektForm::makeEntryPage(EntryPage& p)
     p.rogzites = new QPushButton(QStringLiteral("Rögzítés"), p.editor);
     p.rogzites->setObjectName(p.name + QStringLiteral("Rogzites"));
     if (plan) {
-        p.partner = lineEdit(p.editor, p.name + QStringLiteral("Partner"), true);
+        p.partner = lineEdit(p.editor, p.name + QStringLiteral("Partner"));
+        p.partner->setReadOnly(true);
         p.partnerButton = new QPushButton(QStringLiteral("..."), p.editor);
         p.partnerButton->setObjectName(p.name + QStringLiteral("PartnerButton"));
         p.partnerButton->setMaximumWidth(30);
@@ -513,7 +503,6 @@ void TprojektForm::FormShow()
     const bool manual = !m_project.automata;
     for (QWidget* w : std::initializer_list<QWidget*>{m_tervPage->editor}) w->setEnabled(manual);
     for (QAction* a : {TervUj, TervTorles, TervVisszavonas}) a->setEnabled(manual);
-    for (QWidget* w : LayoutGrids()) IniFunct::LoadGridLayout(FormName(), qobject_cast<QTableView*>(w));
     SetEnterMovesFocus(true);
 }
 

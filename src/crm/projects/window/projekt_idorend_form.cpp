@@ -14,6 +14,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "crm/projects/window/project_window_parts.h"
 #include "data/dm.h"
 #include "data/pick_contract.h"
 #include "platform/ui/action_boundary.h"
@@ -31,16 +32,10 @@ TProjekt_idorendForm::TProjekt_idorendForm(TDM& dm, QWidget* parent) : LumaroFor
     ProjektPanel = new QGroupBox(this);
     ProjektPanel->setObjectName(QStringLiteral("ProjektPanel"));
     auto* head = new QFormLayout(ProjektPanel);
-    const auto ro = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(true);
-        return e;
-    };
-    PartnerEdit = ro("PartnerEdit");
-    HelyszinEdit = ro("HelyszinEdit");
-    LeirasEdit = ro("LeirasEdit");
-    KodEdit = ro("KodEdit");
+    PartnerEdit = crm::headerField(this, "PartnerEdit");
+    HelyszinEdit = crm::headerField(this, "HelyszinEdit");
+    LeirasEdit = crm::headerField(this, "LeirasEdit");
+    KodEdit = crm::headerField(this, "KodEdit");
     head->addRow(QStringLiteral("Partner:"), PartnerEdit);
     head->addRow(QStringLiteral("Helyszín:"), HelyszinEdit);
     head->addRow(QStringLiteral("Leírás:"), LeirasEdit);
@@ -117,22 +112,12 @@ TProjekt_idorendForm::TProjekt_idorendForm(TDM& dm, QWidget* parent) : LumaroFor
     ppl->addWidget(SzuroPartnerButton);
     root->addWidget(PartnerPanel);
 
-    auto* bars = new QHBoxLayout;
-    auto* left = new QToolBar(this);
-    left->setObjectName(QStringLiteral("ActionToolBar1"));
-    left->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto* right = new QToolBar(this);
-    right->setObjectName(QStringLiteral("ActionToolBar2"));
-    right->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    left->addAction(addWindowAction(Listazas, "Listazas", QStringLiteral("Listázás")));
-    right->addAction(addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés")));
-    right->addAction(addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség")));
+    addWindowAction(Listazas, "Listazas", QStringLiteral("Listázás"));
+    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
     Segitseg->setShortcut(QKeySequence(Qt::Key_F1));
     Segitseg->setEnabled(false); // no help page of its own
-    bars->addWidget(left);
-    bars->addStretch();
-    bars->addWidget(right);
-    root->addLayout(bars);
+    root->addLayout(crm::actionBars(this, {Listazas}, {Kilepes, Segitseg}));
 
     // Ticking the customer documents ticks their three kinds; the four
     // options under it follow it.

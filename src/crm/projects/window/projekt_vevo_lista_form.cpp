@@ -13,6 +13,7 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
+#include "crm/projects/window/project_window_parts.h"
 #include "data/dm.h"
 #include "data/windows/rules/master_editor.h"
 #include "platform/report/data_source.h"
@@ -28,35 +29,19 @@ Tprojekt_vevo_listaForm::Tprojekt_vevo_listaForm(TDM& dm, QWidget* parent) : Lum
     setModal(true);
     auto* root = new QVBoxLayout(this);
 
-    auto* bars = new QHBoxLayout;
-    auto* left = new QToolBar(this);
-    left->setObjectName(QStringLiteral("ActionToolBar1"));
-    left->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto* right = new QToolBar(this);
-    right->setObjectName(QStringLiteral("ActionToolBar2"));
-    right->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    left->addAction(addWindowAction(Listazas, "Listazas", QStringLiteral("Listázás")));
+    addWindowAction(Listazas, "Listazas", QStringLiteral("Listázás"));
     Listazas->setToolTip(QStringLiteral("Lista előnézet"));
-    right->addAction(addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés")));
-    right->addAction(addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség")));
+    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
     Segitseg->setEnabled(false); // no help page of its own
-    bars->addWidget(left);
-    bars->addStretch();
-    bars->addWidget(right);
-    root->addLayout(bars);
+    root->addLayout(crm::actionBars(this, {Listazas}, {Kilepes, Segitseg}));
 
     auto* head = new QFormLayout;
-    const auto ro = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(true);
-        return e;
-    };
-    PartnerEdit = ro("PartnerEdit");
-    HelyszinEdit = ro("HelyszinEdit");
-    LeirasEdit = ro("LeirasEdit");
-    KodEdit = ro("KodEdit");
-    TervezesEdit = ro("TervezesEdit");
+    PartnerEdit = crm::headerField(this, "PartnerEdit");
+    HelyszinEdit = crm::headerField(this, "HelyszinEdit");
+    LeirasEdit = crm::headerField(this, "LeirasEdit");
+    KodEdit = crm::headerField(this, "KodEdit");
+    TervezesEdit = crm::headerField(this, "TervezesEdit");
     head->addRow(QStringLiteral("Partner:"), PartnerEdit);
     head->addRow(QStringLiteral("Helyszín:"), HelyszinEdit);
     head->addRow(QStringLiteral("Leírás:"), LeirasEdit);
