@@ -213,6 +213,13 @@ struct SheetReport {
         line.shape = ShapeKind::HorizontalLine;
         line.setPixelGeometry(0, 23, width, 2);
     }
+    // The pages, the rows let go again.
+    Document layOut()
+    {
+        Document doc = report->layout();
+        report->dataSource = nullptr;
+        return doc;
+    }
 };
 
 struct Column {
@@ -417,25 +424,19 @@ Document sheet(const DataSheetRows& rows, const DataSheetOptions& o, const DataS
         }
     }
     body.height = pxToMm(y + 2);
-    Document doc = r.layout();
-    r.dataSource = nullptr;
-    return doc;
+    return s.layOut();
 }
 
-Document planningListing(const DataSheetRows& rows, int projekt)
+// A listing of a statement's rows, with each row's remark under it.
+Document listing(const QString& name, int projekt, const platform::db::Result& rows, const QString& heading,
+                 const std::vector<Column>& columns, bool remarks)
 {
-    SheetReport s(QStringLiteral("Projekt_tervezes"), projekt);
-    auto data = reportRows(rows.planning);
+    SheetReport s(name, projekt);
+    auto data = reportRows(rows);
     s.report->dataSource = data.get();
-    addColumns(s, QStringLiteral("Tervezési tételek"),
-               {{QStringLiteral("Árbevétel"), QStringLiteral("datum"), 90, QString()},
-                {QStringLiteral("Pü.teljesülés"), QStringLiteral("datum_pugyi"), 90, QString()},
-                {QStringLiteral("Összeg"), QStringLiteral("osszeg"), 130, kMoney, true},
-                {QStringLiteral("Partner"), QStringLiteral("partner_nev"), 260, QString()},
-                {QStringLiteral("Leírás"), QStringLiteral("leiras"), 420, QString()}});
-    Document doc = s.report->layout();
-    s.report->dataSource = nullptr;
-    return doc;
+    addColumns(s, heading, columns);
+    if (remarks) addRemark(*s.report, s.width);
+    return s.layOut();
 }
 
 Document documentsListing(const DataSheetRows& rows, const DataSheetOptions& o, int projekt)
@@ -494,27 +495,7 @@ Document documentsListing(const DataSheetRows& rows, const DataSheetOptions& o, 
         };
     }
     addRemark(r, s.width);
-    Document doc = r.layout();
-    r.dataSource = nullptr;
-    return doc;
-}
-
-Document supplierListing(const DataSheetRows& rows, int projekt)
-{
-    SheetReport s(QStringLiteral("Projekt_kiadas"), projekt);
-    auto data = reportRows(rows.supplierInvoices);
-    s.report->dataSource = data.get();
-    addColumns(s, QStringLiteral("Kapcsolódó kiadás bizonylatok"),
-               {{QStringLiteral("Dátum"), QStringLiteral("kelte"), 80, QString()},
-                {QStringLiteral("Bizonylatszám"), QStringLiteral("bizonylatszam"), 150, QString()},
-                {QStringLiteral("Nettó"), QStringLiteral("netto_vegosszeg_huf"), 120, kMoney, true},
-                {QStringLiteral("Bruttó"), QStringLiteral("brutto_vegosszeg_huf"), 120, kMoney, true},
-                {QStringLiteral("Fizetve"), QStringLiteral("osszeg"), 120, kMoney, true},
-                {QStringLiteral("Partner"), QStringLiteral("partner_nev"), 330, QString()}});
-    addRemark(*s.report, s.width);
-    Document doc = s.report->layout();
-    s.report->dataSource = nullptr;
-    return doc;
+    return s.layOut();
 }
 
 } // namespace
@@ -661,9 +642,7 @@ Document timeTableDocument(const TimeTable& table, int projekt)
         const int weekday = data.value(QStringLiteral("nap")).toInt();
         period->color = daily && weekday == 7 ? QColor(Qt::red) : daily && weekday == 6 ? QColor(Qt::darkGreen) : QColor(Qt::black);
     };
-    Document doc = r.layout();
-    r.dataSource = nullptr;
-    return doc;
+    return s.layOut();
 }
 
 Document dataSheetDocument(const DataSheetRows& rows, const DataSheetOptions& o, const DataSheetPrint& p)
@@ -671,9 +650,25 @@ Document dataSheetDocument(const DataSheetRows& rows, const DataSheetOptions& o,
     const int projekt = p.scope.projekt;
     Document doc = sheet(rows, o, p);
     doc.title = QStringLiteral("PROJEKT TÖRZSLAP");
-    if (o.tervezesiTetelek && rows.planning.rowCount() > 0) doc.append(planningListing(rows, projekt));
+    if (o.tervezesiTetelek && rows.planning.rowCount() > 0)
+        doc.append(listing(QStringLiteral("Projekt_tervezes"), projekt, rows.planning, QStringLiteral("Tervezési tételek"),
+                           {{QStringLiteral("Árbevétel"), QStringLiteral("datum"), 90, QString()},
+                            {QStringLiteral("Pü.teljesülés"), QStringLiteral("datum_pugyi"), 90, QString()},
+                            {QStringLiteral("Összeg"), QStringLiteral("osszeg"), 130, kMoney, true},
+                            {QStringLiteral("Partner"), QStringLiteral("partner_nev"), 260, QString()},
+                            {QStringLiteral("Leírás"), QStringLiteral("leiras"), 420, QString()}},
+                           false));
     if (o.forgalom && rows.documents.rowCount() > 0) doc.append(documentsListing(rows, o, projekt));
-    if (o.kiadas && rows.supplierInvoices.rowCount() > 0) doc.append(supplierListing(rows, projekt));
+    if (o.kiadas && rows.supplierInvoices.rowCount() > 0)
+        doc.append(listing(QStringLiteral("Projekt_kiadas"), projekt, rows.supplierInvoices,
+                           QStringLiteral("Kapcsolódó kiadás bizonylatok"),
+                           {{QStringLiteral("Dátum"), QStringLiteral("kelte"), 80, QString()},
+                            {QStringLiteral("Bizonylatszám"), QStringLiteral("bizonylatszam"), 150, QString()},
+                            {QStringLiteral("Nettó"), QStringLiteral("netto_vegosszeg_huf"), 120, kMoney, true},
+                            {QStringLiteral("Bruttó"), QStringLiteral("brutto_vegosszeg_huf"), 120, kMoney, true},
+                            {QStringLiteral("Fizetve"), QStringLiteral("osszeg"), 120, kMoney, true},
+                            {QStringLiteral("Partner"), QStringLiteral("partner_nev"), 330, QString()}},
+                           true));
     if (o.tablazat && p.table) doc.append(timeTableDocument(*p.table, projekt));
     return doc;
 }
