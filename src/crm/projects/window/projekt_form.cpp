@@ -1,6 +1,7 @@
 #include "crm/projects/window/projekt_form.h"
 
 #include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QFormLayout>
@@ -504,6 +505,18 @@ void TprojektForm::FormShow()
     for (QWidget* w : std::initializer_list<QWidget*>{m_tervPage->editor}) w->setEnabled(manual);
     for (QAction* a : {TervUj, TervTorles, TervVisszavonas}) a->setEnabled(manual);
     SetEnterMovesFocus(true);
+}
+
+void TprojektForm::keyPressEvent(QKeyEvent* e)
+{
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    QWidget* focus = focusWidget();
+    if (enter && focus && (focus == TervezesGrid || focus == ArbevetelGrid || focus == KotelezettsegGrid
+                           || focus == KovetelesGrid)) {
+        e->accept();
+        return;
+    }
+    LumaroForm::keyPressEvent(e);
 }
 
 void TprojektForm::FormClose()

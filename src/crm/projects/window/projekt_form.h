@@ -109,6 +109,9 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
+    // Enter moves on to the next control, but not out of a list of entries
+    // or of the customer documents.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     struct SortState {

@@ -248,3 +248,18 @@ TEST_F(ProjektFormTest, TheDataSheetWindowPreviewsOneDocument)
     ASSERT_NE(f.lastTable(), nullptr);
     f.reject();
 }
+
+TEST_F(ProjektFormTest, EnterMovesOnButNotOutOfTheLists)
+{
+    TprojektForm f(dm());
+    show(f, 42);
+    f.TervLeiras->setFocus();
+    QTest::keyClick(f.TervLeiras, Qt::Key_Return);
+    EXPECT_FALSE(f.TervLeiras->hasFocus());
+    EXPECT_TRUE(f.isVisible());
+    f.TervezesGrid->setFocus();
+    QTest::keyClick(f.TervezesGrid, Qt::Key_Return);
+    EXPECT_TRUE(f.TervezesGrid->hasFocus());
+    EXPECT_TRUE(f.isVisible());
+    f.reject();
+}
