@@ -184,44 +184,42 @@ QString StockAtDate::mozgasCte(Valtozat v)
     // A receipt from outside: its own net value, except (stock variant) a
     // negative one that is no storno, which leaves at the cost it is held at.
     const QString kulsoAtlag = v == Valtozat::Keszlet
-        ? QStringLiteral("CASE WHEN COALESCE(l.netto_osszeg_huf, 0) >= 0 OR l.sztornozott_bizonylat_kod <> 0 "
-                         "THEN COALESCE(l.netto_osszeg_huf, 0) ELSE l.atlag END")
-        : QStringLiteral("COALESCE(l.netto_osszeg_huf, 0)");
+        ? QStringLiteral("CASE WHEN COALESCE(rm.netto_osszeg_huf, 0) >= 0 OR f.sztornozott_bizonylat_kod <> 0 "
+                         "THEN COALESCE(rm.netto_osszeg_huf, 0) ELSE COALESCE(rm.forras_raktar_atlagar, 0) * rm.mennyiseg END")
+        : QStringLiteral("COALESCE(rm.netto_osszeg_huf, 0)");
     const QString kulsoFifo = v == Valtozat::Keszlet
-        ? QStringLiteral("CASE WHEN COALESCE(l.netto_osszeg_huf, 0) >= 0 OR l.sztornozott_bizonylat_kod <> 0 "
-                         "THEN COALESCE(l.netto_osszeg_huf, 0) ELSE l.fifo END")
-        : QStringLiteral("COALESCE(l.netto_osszeg_huf, 0)");
-    // The legs as the stock triggers take them, worked out once per line
-    // (the fences keep the planner from copying them into every sum): the
-    // direction once per header, `be` when the line brings stock into W,
-    // `ki` when it takes stock out of W (both for a transfer inside W, which
-    // nets to zero), none for a transfer within one warehouse; `kulso` when
+        ? QStringLiteral("CASE WHEN COALESCE(rm.netto_osszeg_huf, 0) >= 0 OR f.sztornozott_bizonylat_kod <> 0 "
+                         "THEN COALESCE(rm.netto_osszeg_huf, 0) ELSE COALESCE(rm.forras_raktar_fifo_ar, 0) * rm.mennyiseg END")
+        : QStringLiteral("COALESCE(rm.netto_osszeg_huf, 0)");
+    // The legs as the stock triggers take them: the document's direction is
+    // worked out once per header (the fence keeps the planner from copying it
+    // into every use), then per line `be` when it brings stock into W, `ki`
+    // when it takes stock out of W (both for a transfer inside W, which nets
+    // to zero), neither for a transfer within one warehouse, and `kulso` when
     // it comes from outside the firm. One row per item: what comes in to W
     // less what leaves W.
     return QStringLiteral(
-               "SELECT l.tetel_kod,\n"
-               "  sum(CASE WHEN l.be THEN l.mennyiseg ELSE 0 END - CASE WHEN l.ki THEN l.mennyiseg ELSE 0 END) AS keszlet,\n"
-               "  sum(CASE WHEN l.be THEN CASE WHEN l.kulso THEN %1 ELSE l.atlag END ELSE 0 END\n"
-               "      - CASE WHEN l.ki THEN l.atlag ELSE 0 END) AS atlagar_osszeg,\n"
-               "  sum(CASE WHEN l.be THEN CASE WHEN l.kulso THEN %2 ELSE l.fifo END ELSE 0 END\n"
-               "      - CASE WHEN l.ki THEN l.fifo ELSE 0 END) AS fifo_osszeg\n"
-               "FROM (SELECT rm.tetel_kod, rm.mennyiseg, rm.netto_osszeg_huf, f.sztornozott_bizonylat_kod,\n"
-               "             COALESCE(rm.forras_raktar_atlagar, 0) * rm.mennyiseg AS atlag,\n"
-               "             COALESCE(rm.forras_raktar_fifo_ar, 0) * rm.mennyiseg AS fifo,\n"
-               "             f.ir IN (1, 3) AND rm.cel_raktar_kod = ANY(:raktarak)\n"
-               "               AND (f.ir <> 3 OR rm.forras_raktar_kod IS DISTINCT FROM rm.cel_raktar_kod) AS be,\n"
-               "             f.ir IN (2, 3) AND rm.forras_raktar_kod = ANY(:raktarak)\n"
-               "               AND (f.ir <> 3 OR rm.forras_raktar_kod IS DISTINCT FROM rm.cel_raktar_kod) AS ki,\n"
-               "             NOT (f.ir IN (2, 3) AND COALESCE(rm.forras_raktar_kod, 0) <> 0) AS kulso\n"
-               "        FROM raktar_mozgas rm\n"
-               "        JOIN (SELECT f.kod, f.sztornozott_bizonylat_kod, bizonylat_keszlet_irany(f.bizonylat_fajta, mn.tipus) AS ir\n"
-               "                FROM raktar_mozgas_fej f LEFT JOIN mozgasnem mn ON mn.kod = f.mozgasnem_kod\n"
-               "               WHERE f.datum <= CAST(:datum AS date) OFFSET 0) f ON f.kod = rm.fej_kod\n"
-               "       WHERE rm.csak_fobizonylat_tetel = 0 AND rm.mennyiseg <> 0 AND f.ir <> 0\n"
-               "         AND (rm.cel_raktar_kod = ANY(:raktarak) OR rm.forras_raktar_kod = ANY(:raktarak))\n"
-               "      OFFSET 0) l\n"
-               "WHERE l.be OR l.ki\n"
-               "GROUP BY l.tetel_kod")
+               "SELECT rm.tetel_kod,\n"
+               "  sum(CASE WHEN l.be THEN rm.mennyiseg ELSE 0 END - CASE WHEN l.ki THEN rm.mennyiseg ELSE 0 END) AS keszlet,\n"
+               "  sum(CASE WHEN l.be THEN CASE WHEN l.kulso THEN %1\n"
+               "           ELSE COALESCE(rm.forras_raktar_atlagar, 0) * rm.mennyiseg END ELSE 0 END\n"
+               "      - CASE WHEN l.ki THEN COALESCE(rm.forras_raktar_atlagar, 0) * rm.mennyiseg ELSE 0 END) AS atlagar_osszeg,\n"
+               "  sum(CASE WHEN l.be THEN CASE WHEN l.kulso THEN %2\n"
+               "           ELSE COALESCE(rm.forras_raktar_fifo_ar, 0) * rm.mennyiseg END ELSE 0 END\n"
+               "      - CASE WHEN l.ki THEN COALESCE(rm.forras_raktar_fifo_ar, 0) * rm.mennyiseg ELSE 0 END) AS fifo_osszeg\n"
+               "FROM raktar_mozgas rm\n"
+               "JOIN (SELECT f.kod, f.sztornozott_bizonylat_kod, bizonylat_keszlet_irany(f.bizonylat_fajta, mn.tipus) AS ir\n"
+               "        FROM raktar_mozgas_fej f LEFT JOIN mozgasnem mn ON mn.kod = f.mozgasnem_kod\n"
+               "       WHERE f.datum <= CAST(:datum AS date) OFFSET 0) f ON f.kod = rm.fej_kod\n"
+               "CROSS JOIN LATERAL (SELECT f.ir IN (1, 3) AND rm.cel_raktar_kod = ANY(:raktarak)\n"
+               "                             AND (f.ir <> 3 OR rm.forras_raktar_kod IS DISTINCT FROM rm.cel_raktar_kod) AS be,\n"
+               "                           f.ir IN (2, 3) AND rm.forras_raktar_kod = ANY(:raktarak)\n"
+               "                             AND (f.ir <> 3 OR rm.forras_raktar_kod IS DISTINCT FROM rm.cel_raktar_kod) AS ki,\n"
+               "                           NOT (f.ir IN (2, 3) AND COALESCE(rm.forras_raktar_kod, 0) <> 0) AS kulso) l\n"
+               "WHERE rm.csak_fobizonylat_tetel = 0 AND rm.mennyiseg <> 0 AND f.ir <> 0\n"
+               "  AND (rm.cel_raktar_kod = ANY(:raktarak) OR rm.forras_raktar_kod = ANY(:raktarak))\n"
+               "  AND (l.be OR l.ki)\n"
+               "GROUP BY rm.tetel_kod")
         .arg(kulsoAtlag, kulsoFifo);
 }
 
