@@ -165,7 +165,7 @@ void TMenuManagerForm::ReloadUsers()
 void TMenuManagerForm::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(TDM::instance(), this);
     platform::ui::runAction([this] {
         ReloadUsers();
         RxLookupEditUserId->setCurrentIndex(RxLookupEditUserId->findData(IniFunct::MainTable.UserId));

@@ -53,7 +53,7 @@ void wireProjects(WindowRegistry& reg)
     wireCodeTablePicker<pick::ProjektStatuszPicker>(QStringLiteral("TProjekt_statuszForm"));
     wireCodeTablePicker<pick::ProjektBesorolasPicker>(QStringLiteral("TProjekt_besorolasForm"));
     reg.RegisterWindow(QStringLiteral("TProjekt_osszesitoForm"), [] {
-        auto* f = new TProjekt_osszesitoForm([] {
+        auto* f = new TProjekt_osszesitoForm(TDM::instance(), [] {
             TProjektForgalomInfo info;
             TDM::instance().GetProjektForgalomInfo(0, QString(), info);
             return info;

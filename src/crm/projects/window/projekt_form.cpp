@@ -110,7 +110,7 @@ struct TprojektForm::EntryPage {
 };
 
 TprojektForm::TprojektForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent), m_dm(dm), m_book(dm), m_terv(std::make_unique<MemTable>()), m_arbevetel(std::make_unique<MemTable>()),
+    : LumaroForm(dm, parent), m_dm(dm), m_book(dm), m_terv(std::make_unique<MemTable>()), m_arbevetel(std::make_unique<MemTable>()),
       m_szallitoi(std::make_unique<MemTable>()), m_kot(std::make_unique<MemTable>()), m_kov(std::make_unique<MemTable>()),
       m_tervPage(std::make_unique<EntryPage>()), m_kotPage(std::make_unique<EntryPage>()), m_kovPage(std::make_unique<EntryPage>())
 {

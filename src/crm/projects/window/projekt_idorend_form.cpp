@@ -21,7 +21,7 @@
 
 using platform::ui::guarded;
 
-TProjekt_idorendForm::TProjekt_idorendForm(TDM& dm, QWidget* parent) : LumaroForm(parent), m_dm(dm)
+TProjekt_idorendForm::TProjekt_idorendForm(TDM& dm, QWidget* parent) : LumaroForm(dm, parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("Projekt_idorendForm"));
     setWindowTitle(QStringLiteral("Összesítő táblázat"));

@@ -11,8 +11,8 @@
 #include "data/message_box.h"
 #include "platform/ui/action_boundary.h"
 
-TProjekt_osszesitoForm::TProjekt_osszesitoForm(std::function<TProjektForgalomInfo()> allProjects, QWidget* parent)
-    : LumaroForm(parent), m_allProjects(std::move(allProjects))
+TProjekt_osszesitoForm::TProjekt_osszesitoForm(TDM& dm, std::function<TProjektForgalomInfo()> allProjects, QWidget* parent)
+    : LumaroForm(dm, parent), m_allProjects(std::move(allProjects))
 {
     setObjectName(QStringLiteral("Projekt_osszesitoForm"));
     setWindowTitle(QStringLiteral("Projekt összesítő tábla"));

@@ -22,7 +22,7 @@
 
 using platform::ui::guarded;
 
-Tprojekt_vevo_listaForm::Tprojekt_vevo_listaForm(TDM& dm, QWidget* parent) : LumaroForm(parent), m_dm(dm)
+Tprojekt_vevo_listaForm::Tprojekt_vevo_listaForm(TDM& dm, QWidget* parent) : LumaroForm(dm, parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("projekt_vevo_listaForm"));
     setWindowTitle(QStringLiteral("Projekt vevői bizonylatinak listája"));

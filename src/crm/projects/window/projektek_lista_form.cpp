@@ -24,7 +24,7 @@ using platform::ui::guarded;
 using platform::ui::runAction;
 
 Tprojektek_listaForm::Tprojektek_listaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : LumaroForm(parent), m_dm(dm), m_conn(conn ? *conn : dm.ZConnection)
+    : LumaroForm(dm, parent), m_dm(dm), m_conn(conn ? *conn : dm.ZConnection)
 {
     setObjectName(QStringLiteral("projektek_listaForm"));
     setWindowTitle(QStringLiteral("Projektek listája"));
