@@ -22,6 +22,7 @@
 #include "lists/trade/arjegyzek_lista.h"
 #include "lists/trade/partner_lista.h"
 #include "no_boxes.h"
+#include "platform/report/data_source.h"
 #include "platform/ui/dialog_service.h"
 #include "scale_firm.h"
 #include "statement_replay.h"

@@ -177,6 +177,29 @@ std::vector<ListaOszlop> tetelOszlopok()
             szovegOszlop(11, QStringLiteral("Raktár"), QStringLiteral("forras_raktar_nev"))};
 }
 
+void addEgysegarMezok(platform::db::Dataset& tetelek)
+{
+    using platform::Decimal;
+    tetelek.addCalculatedField(QStringLiteral("netto_egysegar"), platform::db::FieldType::Decimal);
+    tetelek.addCalculatedField(QStringLiteral("brutto_egysegar"), platform::db::FieldType::Decimal);
+    tetelek.events().onCalcFields = [](platform::db::Dataset& d) {
+        const Decimal menny = d.fieldByName(QStringLiteral("mennyiseg")).asDecimal();
+        for (const char* f : {"netto", "brutto"}) {
+            const Decimal osszeg = d.fieldByName(QLatin1String(f) + QStringLiteral("_osszeg_huf")).asDecimal();
+            d.fieldByName(QLatin1String(f) + QStringLiteral("_egysegar")).setAsDecimal(menny.isZero() ? Decimal(0) : osszeg / menny);
+        }
+    };
+}
+
+QString tetelSorrend(int sorrend)
+{
+    static const char* const kSorrend[] = {"ORDER BY tetel.lang_0000040e, tetel.sor2, tetel.sor3, tetel.sor4, raktar_mozgas.kod",
+                                           "ORDER BY tetel.sor2, tetel.lang_0000040e, raktar_mozgas.kod",
+                                           "ORDER BY tetel.sor3, tetel.lang_0000040e, raktar_mozgas.kod",
+                                           "ORDER BY tetel.sor4, tetel.lang_0000040e, raktar_mozgas.kod"};
+    return QString::fromLatin1(kSorrend[qBound(0, sorrend, 3)]);
+}
+
 void addMegjegyzesSor(Report& r, const ListaReportLeiras& l, platform::db::Dataset& sorok)
 {
     Band& megj = r.addChild(*r.band(l.detailBand), QStringLiteral("ChildBand_megjegyzes"), pxToMm(16));

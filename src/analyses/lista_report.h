@@ -76,6 +76,12 @@ std::vector<ListaOszlop> szallitoOszlopok(const std::array<int, 9>& tagok);
 // net and gross sums, gross and net unit price, warehouse; only the sums
 // are summed.
 std::vector<ListaOszlop> tetelOszlopok();
+// The lines' open net and gross unit prices ("netto_egysegar",
+// "brutto_egysegar": the open sums over the open quantity, 0 without one),
+// as calculated fields of `tetelek`.
+void addEgysegarMezok(platform::db::Dataset& tetelek);
+// The lines' order: by name, or by name line 2, 3 or 4 first.
+QString tetelSorrend(int sorrend);
 // The note's remark under its row ("ChildBand_megjegyzes"), printed only
 // when `sorok`' current remark is not empty.
 void addMegjegyzesSor(platform::report::Report& r, const ListaReportLeiras& l, platform::db::Dataset& sorok);

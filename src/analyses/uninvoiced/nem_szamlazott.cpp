@@ -177,11 +177,7 @@ SqlSzoveg nemSzamlazottTetelek(const NemSzamlazottSzuro& sz, const NemSzamlazott
                          "mennyisegi_egyseg.lang_0000040e")
               .arg(p.projektSzallito ? QString() : QStringLiteral("raktar_mozgas.kod, ")));
     s.add(QStringLiteral("HAVING SUM") + kNyitott + QStringLiteral(" <> 0 or ") + nyitottNetto() + QStringLiteral(" <> 0"));
-    static const char* const kSorrend[] = {"ORDER BY tetel.lang_0000040e, tetel.sor2, tetel.sor3, tetel.sor4, raktar_mozgas.kod",
-                                           "ORDER BY tetel.sor2, tetel.lang_0000040e, raktar_mozgas.kod",
-                                           "ORDER BY tetel.sor3, tetel.lang_0000040e, raktar_mozgas.kod",
-                                           "ORDER BY tetel.sor4, tetel.lang_0000040e, raktar_mozgas.kod"};
-    s.add(QString::fromLatin1(kSorrend[qBound(0, sz.sorrend, 3)]));
+    s.add(tetelSorrend(sz.sorrend));
     return s;
 }
 
@@ -275,15 +271,7 @@ NemSzamlazottLista::NemSzamlazottLista(const NemSzamlazottProfil& profil, platfo
     m_projektek.setObjectName(QStringLiteral("ProjektekZReadOnlyQuery"));
     m_egyedi.setObjectName(QStringLiteral("EgyediZQuery"));
     // The average unit prices of the open part.
-    m_tetelek.addCalculatedField(QStringLiteral("netto_egysegar"), FieldType::Decimal);
-    m_tetelek.addCalculatedField(QStringLiteral("brutto_egysegar"), FieldType::Decimal);
-    m_tetelek.events().onCalcFields = [](platform::db::Dataset& d) {
-        const Decimal menny = d.fieldByName(QStringLiteral("mennyiseg")).asDecimal();
-        for (const char* f : {"netto", "brutto"}) {
-            const Decimal osszeg = d.fieldByName(QLatin1String(f) + QStringLiteral("_osszeg_huf")).asDecimal();
-            d.fieldByName(QLatin1String(f) + QStringLiteral("_egysegar")).setAsDecimal(menny.isZero() ? Decimal(0) : osszeg / menny);
-        }
-    };
+    addEgysegarMezok(m_tetelek);
     m_projektek.addCalculatedField(QStringLiteral("projekt_str"), FieldType::String);
     m_projektek.addCalculatedField(QStringLiteral("projekt_kod_str"), FieldType::String);
     m_projektek.events().onCalcFields = [](platform::db::Dataset& d) {

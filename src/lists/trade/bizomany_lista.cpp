@@ -15,7 +15,6 @@ namespace lists {
 using analyses::ListaReportLeiras;
 using analyses::SqlSzoveg;
 using analyses::szovegOszlop;
-using platform::Decimal;
 using namespace platform::report;
 
 namespace {
@@ -125,11 +124,7 @@ SqlSzoveg bizomanyTetelek(const BizomanySzuro& sz)
     s.add(QStringLiteral("LEFT JOIN mennyisegi_egyseg ON mennyisegi_egyseg.kod = tetel.mennyisegi_egyseg"));
     s.add(QStringLiteral("LEFT JOIN raktar_nevek ON raktar_nevek.kod = raktar_mozgas_fej.forras_raktar_kod"));
     feltetelek(sz, s);
-    static const char* const kSorrend[] = {"ORDER BY tetel.lang_0000040e, tetel.sor2, tetel.sor3, tetel.sor4, raktar_mozgas.kod",
-                                           "ORDER BY tetel.sor2, tetel.lang_0000040e, raktar_mozgas.kod",
-                                           "ORDER BY tetel.sor3, tetel.lang_0000040e, raktar_mozgas.kod",
-                                           "ORDER BY tetel.sor4, tetel.lang_0000040e, raktar_mozgas.kod"};
-    s.add(QString::fromLatin1(kSorrend[qBound(0, sz.sorrend, 3)]));
+    s.add(analyses::tetelSorrend(sz.sorrend));
     return s;
 }
 
@@ -178,20 +173,11 @@ BizomanyLista::BizomanyLista(platform::db::Connection* conn)
     , m_egyedek(std::make_unique<MemoryDataSource>(
           QStringList{QStringLiteral("rm_kod"), QStringLiteral("egyedi_azonosito"), QStringLiteral("mennyiseg")}))
 {
-    using platform::db::FieldType;
     m_szallitok.setObjectName(QStringLiteral("SzallitokZReadOnlyQuery"));
     m_tetelek.setObjectName(QStringLiteral("TetelekZReadOnlyQuery"));
     m_partnerek.setObjectName(QStringLiteral("PartnerekZReadOnlyQuery"));
     // The unit prices of the open part.
-    m_tetelek.addCalculatedField(QStringLiteral("netto_egysegar"), FieldType::Decimal);
-    m_tetelek.addCalculatedField(QStringLiteral("brutto_egysegar"), FieldType::Decimal);
-    m_tetelek.events().onCalcFields = [](platform::db::Dataset& d) {
-        const Decimal menny = d.fieldByName(QStringLiteral("mennyiseg")).asDecimal();
-        for (const char* f : {"netto", "brutto"}) {
-            const Decimal osszeg = d.fieldByName(QLatin1String(f) + QStringLiteral("_osszeg_huf")).asDecimal();
-            d.fieldByName(QLatin1String(f) + QStringLiteral("_egysegar")).setAsDecimal(menny.isZero() ? Decimal(0) : osszeg / menny);
-        }
-    };
+    analyses::addEgysegarMezok(m_tetelek);
     build();
 }
 

@@ -21,6 +21,7 @@
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
 #include "data/windows/rules/master_editor.h"
+#include "lists/trade/window/kod_valaszto.h"
 #include "lists/trade/window/szallitas_szervezo_form.h"
 #include "platform/report/data_source.h"
 #include "platform/report/page_model.h"
@@ -33,16 +34,6 @@ namespace {
 using namespace lists;
 using IniFunct::PrintKind;
 using IniFunct::PrintRole;
-
-// Picks one fixed code.
-class KodValaszto : public pick::Picker {
-public:
-    explicit KodValaszto(QString kod) : m_kod(std::move(kod)) {}
-    pick::PickResult pick(const pick::PickRequest&) override { return {m_kod, {}}; }
-
-private:
-    QString m_kod;
-};
 
 class SzallitasAblakTest : public testsupport::FirmTest {
 protected:
@@ -132,7 +123,7 @@ TEST_F(SzallitasAblakTest, FiltersByKeysAndSortsByTitleClicks)
     EXPECT_EQ(sorok(f), (QStringList{"SZ2021/0000014", "SZ2021/0000012"}));
     f.Edit_megjegyzes->clear();
     // The shipping method by its picker (F2), cleared by Delete.
-    app::services().picker<pick::SzallitasmodPicker>() = std::make_shared<KodValaszto>(QStringLiteral("2"));
+    app::services().picker<pick::SzallitasmodPicker>() = std::make_shared<teszt::KodValaszto>(QStringLiteral("2"));
     f.Edit_szallitasmod->setFocus();
     QTest::keyClick(f.Edit_szallitasmod, Qt::Key_F2);
     EXPECT_EQ(f.Edit_szallitasmod->text(), QStringLiteral("Posta"));
