@@ -10,6 +10,7 @@
 // protocol trace and sent again over libpq. Prints the statements per list
 // and per item, and the ratio of each (goal: at most 1.5x).
 #include <cstdio>
+#include <map>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTemporaryDir>
@@ -76,6 +77,11 @@ void measure(const char* what, TDM& dm, PGconn* bare, const std::function<int()>
     const qint64 bareValues = trace.replay(bare);
     std::printf("%s: %d rows; %d statements per list, %s per %s; bare side reads %lld values\n", what, rows, statements,
                 benchsupport::fixed(double(statements) / units, 4).c_str(), unit, static_cast<long long>(bareValues));
+    // The statements sent more than once per list, by their beginning.
+    std::map<QByteArray, int> szam;
+    for (const benchsupport::TracedStatement& t : trace.statements()) ++szam[t.text.left(90).simplified()];
+    for (const auto& [szoveg, n] : szam)
+        if (n > 1) std::printf("  %d times: %s...\n", n, szoveg.constData());
     if (trace.unknown() > 0) {
         std::printf("FAILED: %d statements of %s were prepared before the trace\n", trace.unknown(), what);
         ++g_failed;
@@ -108,6 +114,10 @@ int main(int argc, char** argv)
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     loadFixture(dm);
     PGconn* bare = db.connect();
+    // The bare session runs as the program's does (no JIT compiling of its
+    // reads, the same date style), or its floor would be too high.
+    benchsupport::baselineDone(PQexec(bare, "SET jit = off"), "jit");
+    benchsupport::baselineDone(PQexec(bare, "SET DateStyle = ISO, YMD"), "DateStyle");
 
     // The itemised partner list with contacts and addresses.
     lists::PartnerLista partnerek(&dm.ZConnection);
