@@ -145,13 +145,9 @@ set(LUMARO_UNITY_MIN_SOURCES 6)
 set(LUMARO_UNITY_BATCH 8)
 set(LUMARO_UNITY_SKIP
     # helpers of the same name as a neighbour's, file-local on one side
-    dm_info.cpp dm_projects.cpp document_lines.cpp raktar_nevek_form.cpp
-    bizonylat_masolas.cpp fo_bizonylatok_lista.cpp menu_manager_form.cpp
-    vevoi_szla_nyilv.cpp dm_label_staging.cpp mpl_valaszto_dialogus_form.cpp
-    rendeles_lezaras_muvelet.cpp projekt_csere_form.cpp tetel_torzs.cpp
-    tetel_info_ablak_form.cpp orders/rendelesek.cpp gyartas_inditas_form.cpp
-    gyartas_szukseglet_lista_form.cpp tetel_atrako_form.cpp polcos_leltar.cpp
-    exportszamlabizonylat.cpp
+    dm_info.cpp dm_projects.cpp document_lines.cpp vevoi_szla_nyilv.cpp
+    dm_label_staging.cpp tetel_info_ablak_form.cpp orders/rendelesek.cpp
+    polcos_leltar.cpp exportszamlabizonylat.cpp
     # file-local helpers that hide the data module's shared ones
     # (dm_support.h) from the sources after them
     dm_documents.cpp dm_clauses.cpp dm_labels.cpp
@@ -162,9 +158,7 @@ set(LUMARO_UNITY_SKIP
     platform/report/controls_test.cpp document_save/transaction_test.cpp
     items_fajta/egysegarak_test.cpp reference_windows/shipping_rates_test.cpp
     road/stage_receipt.cpp schema_stock/ warehouse_windows/
-    document_kinds/owner_switches_test.cpp
-    # the registers' rules: file-local names of files that were never neighbours
-    registers/rules/)
+    document_kinds/owner_switches_test.cpp)
 
 # lumaro_unity(<target> [BATCH <n>]): batches of <n> sources (0: one batch,
 # whatever the count; otherwise only from LUMARO_UNITY_MIN_SOURCES sources on).

@@ -1,4 +1,4 @@
-# cmake -DSRC=<src folder> [-DALLOWLIST=OFF] -P check_dm_instance.cmake
+# cmake -DSRC=<src folder> -P check_dm_instance.cmake
 # Fails when code outside src/shell and src/app asks for the global data
 # module (TDM::instance()): a window gets its data module (or the service it
 # uses) from its wire file in src/shell, and rules get theirs from their
@@ -6,15 +6,6 @@
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/LumaroWalls.cmake)
 lumaro_wall_begin(check_dm_instance)
-
-# Files still asking for it, each until its windows take their data module
-# from the wire file.
-set(_allowed
-    # being changed by other work at the time the wall went up
-    # not yet taking their data module from their caller
-    data/windows/ini_funct_forms.cpp
-    data/windows/lumaro_form.cpp
-)
 
 file(GLOB_RECURSE _files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.hpp ${SRC}/*.cpp)
 set(_wrong "")
@@ -36,10 +27,8 @@ foreach(_file IN LISTS _files)
     continue()
   endif()
   list(APPEND _asking ${_file})
-  if(NOT (ALLOWLIST AND _file IN_LIST _allowed))
-    string(APPEND _wrong "  ${_file} calls TDM::instance() ${_n}x: take the data module from the caller (a window: from its wire file in src/shell)\n")
-  endif()
+  string(APPEND _wrong "  ${_file} calls TDM::instance() ${_n}x: take the data module from the caller (a window: from its wire file in src/shell)\n")
 endforeach()
 lumaro_wall_end(check_dm_instance "The global data module asked for outside src/shell and src/app"
-                "no longer calls TDM::instance()" "TDM::instance() outside src/shell and src/app"
-                FOUND ${_asking} ALLOWED ${_allowed} WRONG "${_wrong}")
+                "TDM::instance() outside src/shell and src/app"
+                FOUND ${_asking} WRONG "${_wrong}")

@@ -55,5 +55,4 @@ foreach(_file IN LISTS _files)
   list(APPEND _holding ${_file})
   string(APPEND _wrong "  ${_file} (window library ${_name_of_${_dir}}) holds SQL text on ${_n} lines: move it to the rules library\n")
 endforeach()
-lumaro_wall_end(check_window_sql "SQL text in window libraries" "holds no SQL text any more"
-                "SQL text in window libraries" FOUND ${_holding} WRONG "${_wrong}")
+lumaro_wall_end(check_window_sql "SQL text in window libraries" "SQL text in window libraries" FOUND ${_holding} WRONG "${_wrong}")

@@ -624,15 +624,35 @@ $$;
 -- Locks the stock of the given items until the transaction ends, one lock per item taken in
 -- item key order, so that two transactions booking the same items never wait on each other
 -- in a circle; the transaction's later bookings then share keszlet_zarolas.
+-- The server's lock table holds max_locks_per_transaction × connections locks for every
+-- session together: a transaction locking more than k_hatar items (all its calls counted)
+-- takes the whole stock alone instead, as keszlet_zarolas does for one that locked none, and
+-- needs no item lock after it. A session may set lumaro.keszlet_tetelek_hatara to another
+-- bound.
 CREATE OR REPLACE FUNCTION keszlet_tetelek_zarolasa(p_tetelek integer[])
 RETURNS void LANGUAGE plpgsql AS $$
 DECLARE
+    k_hatar CONSTANT integer := 1000;
+    hatar integer := coalesce(nullif(current_setting('lumaro.keszlet_tetelek_hatara', true), '')::integer, k_hatar);
+    eddig integer := coalesce(nullif(current_setting('lumaro.keszlet_tetelek_szama', true), '')::integer, 0);
+    tetelek integer[];
     t integer;
 BEGIN
+    IF current_setting('lumaro.keszlet_tetelek', true) = 'egesz' THEN
+        RETURN;
+    END IF;
+    SELECT coalesce(array_agg(DISTINCT x ORDER BY x), '{}') INTO tetelek
+      FROM unnest(p_tetelek) x WHERE x IS NOT NULL;
+    IF eddig + cardinality(tetelek) > hatar THEN
+        PERFORM pg_advisory_xact_lock(4705916300000001);
+        PERFORM set_config('lumaro.keszlet_tetelek', 'egesz', true);
+        RETURN;
+    END IF;
     PERFORM pg_advisory_xact_lock_shared(4705916300000001);
-    FOR t IN SELECT DISTINCT x FROM unnest(p_tetelek) x WHERE x IS NOT NULL ORDER BY x LOOP
+    FOREACH t IN ARRAY tetelek LOOP
         PERFORM pg_advisory_xact_lock(470591630, t);
     END LOOP;
+    PERFORM set_config('lumaro.keszlet_tetelek_szama', (eddig + cardinality(tetelek))::text, true);
     PERFORM set_config('lumaro.keszlet_tetelek', 'on', true);
 END
 $$;

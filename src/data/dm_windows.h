@@ -65,11 +65,11 @@ struct Windows {
     // The same for the cancelling of a single-unit deed: the reason.
     std::function<bool(TDM& dm, const QString& szam, const QString& tevesOk, QString& ok)> szEgytekOkirat;
     // The supplier-invoice number and date of a new receipt.
-    std::function<bool(TAddNew_szallitoi_szamla_dlgValues& values)> szallitoiSzamla;
+    std::function<bool(TDM& dm, TAddNew_szallitoi_szamla_dlgValues& values)> szallitoiSzamla;
     // The label print choice.
     std::function<bool(Tmpl_valaszto_dialogusValues& values, TDM& dm)> mplValaszto;
     // After a reconnect: the queries of the windows on screen anew.
-    std::function<void()> reopenWindowQueries;
+    std::function<void(TDM& dm)> reopenWindowQueries;
     // The printers installed on this machine, and the default one.
     std::function<QStringList()> printerNames;
     std::function<QString()> defaultPrinter;

@@ -104,7 +104,7 @@ QLineEdit* valasztoSor(QWidget* host, QFormLayout* form, const QString& cim, con
 
 TCsoportosModositoForm::TCsoportosModositoForm(TDM& dm, CsoportosValtozat valtozat, const QString& name,
                                                const QString& inditasCim, int sugoOldal, QWidget* parent)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
     , m_svc(dm, valtozat)
 {

@@ -40,7 +40,7 @@ struct WaitCursor {
 } // namespace
 
 Tfajta_adatlapForm::Tfajta_adatlapForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
     , m_conn(conn ? conn : &m_dm.ZConnection)
 {

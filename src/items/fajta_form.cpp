@@ -124,7 +124,7 @@ const char* const kHigherCaption[5] = {
 } // namespace
 
 TFajtaForm::TFajtaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
     , m_conn(conn ? conn : &m_dm.ZConnection)
 {

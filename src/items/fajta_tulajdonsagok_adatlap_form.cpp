@@ -32,7 +32,7 @@ using fajta::editing;
 using fajta::langText;
 
 Tfajta_tulajdonsagok_adatlapForm::Tfajta_tulajdonsagok_adatlapForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
     , m_conn(conn ? conn : &m_dm.ZConnection)
 {

@@ -7,7 +7,8 @@
 
 #include "items/tetel_alrekordok.h"
 
-Ttetel_csomagolasi_egyseg_dialogForm::Ttetel_csomagolasi_egyseg_dialogForm(QWidget* parent) : LumaroForm(parent)
+Ttetel_csomagolasi_egyseg_dialogForm::Ttetel_csomagolasi_egyseg_dialogForm(TDM& dm, QWidget* parent)
+    : LumaroForm(dm, parent)
 {
     setObjectName(QStringLiteral("tetel_csomagolasi_egyseg_dialogForm"));
     setWindowTitle(QStringLiteral("Csomagolási egység"));

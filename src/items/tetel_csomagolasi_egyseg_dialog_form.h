@@ -10,7 +10,7 @@ class QListWidget;
 class Ttetel_csomagolasi_egyseg_dialogForm : public LumaroForm {
     Q_OBJECT
 public:
-    explicit Ttetel_csomagolasi_egyseg_dialogForm(QWidget* parent = nullptr);
+    explicit Ttetel_csomagolasi_egyseg_dialogForm(TDM& dm, QWidget* parent = nullptr);
 
     QString BemenoSzoveg;   // in: the stored text
     QString EredmenySzoveg; // out, with OK: the list joined by '|'

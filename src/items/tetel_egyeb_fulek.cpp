@@ -288,7 +288,7 @@ void TetelEgyebFulek::csomagolasiEgyseg()
 {
     const TZQuery& q = m_torzs.TetelZQuery();
     if (!q.isActive() || q.isEmpty()) return;
-    Ttetel_csomagolasi_egyseg_dialogForm dlg(DBEdit_csomagolasi_egyseg->window());
+    Ttetel_csomagolasi_egyseg_dialogForm dlg(m_torzs.dataModule(), DBEdit_csomagolasi_egyseg->window());
     dlg.BemenoSzoveg = q.fieldByName(QStringLiteral("csomagolasi_egyseg")).asString();
     if (dlg.exec() == QDialog::Accepted) m_torzs.kodBeallitas(QStringLiteral("csomagolasi_egyseg"), dlg.EredmenySzoveg);
 }

@@ -51,7 +51,7 @@ bool egysegarVisszaszamitas(TetelTorzs& torzs, const QString& automatikusErtek, 
 }
 
 TTetel_egysegarmodositoForm::TTetel_egysegarmodositoForm(TetelTorzs& torzs, QWidget* parent)
-    : LumaroForm(parent), m_torzs(torzs)
+    : LumaroForm(torzs.dataModule(), parent), m_torzs(torzs)
 {
     setObjectName(QStringLiteral("Tetel_egysegarmodositoForm"));
     setWindowTitle(QStringLiteral("Ármódosítás képlet alapján történő árazás mellett"));

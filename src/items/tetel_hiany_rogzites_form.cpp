@@ -20,7 +20,7 @@ using platform::ui::guarded;
 
 namespace items {
 
-Ttetel_hiany_rogzitesForm::Ttetel_hiany_rogzitesForm(TDM& dm, QWidget* parent) : LumaroForm(parent), m_dm(dm)
+Ttetel_hiany_rogzitesForm::Ttetel_hiany_rogzitesForm(TDM& dm, QWidget* parent) : LumaroForm(dm, parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("tetel_hiany_rogzitesForm"));
     setWindowTitle(QStringLiteral("Tétel hiány rögzítés"));

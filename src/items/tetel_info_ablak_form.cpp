@@ -56,7 +56,7 @@ QLineEdit* csakOlvas(const char* name)
 } // namespace
 
 Ttetel_info_ablakForm::Ttetel_info_ablakForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
     , m_info(std::make_unique<TetelInfo>(dm))
 {
@@ -256,10 +256,10 @@ void Ttetel_info_ablakForm::FormShow()
     for (QLabel* l : {Label_sor2, Label_sor2_szuro}) l->setText(b.tetelNevsor2 + kettospont);
     for (QLabel* l : {Label_sor3, Label_sor3_szuro}) l->setText(b.tetelNevsor3 + kettospont);
     for (QLabel* l : {Label_sor4, Label_sor4_szuro}) l->setText(b.tetelNevsor4 + kettospont);
-    m_partnerModosithato = items::userSettingInt(m_dm, QStringLiteral("nyugta_partnermezo_modosithato")) == 1;
+    m_partnerModosithato = items::userSettingInt(m_dm, items::UserSettingInt::NyugtaPartnermezoModosithato) == 1;
     Button_partner->setEnabled(m_partnerModosithato);
     platform::ui::runAction([this] {
-        m_info->setPartner(items::userSettingInt(m_dm, QStringLiteral("nyugta_default_partner")));
+        m_info->setPartner(items::userSettingInt(m_dm, items::UserSettingInt::NyugtaDefaultPartner));
         forroArak(false);
     });
     partnerMutat();

@@ -45,7 +45,7 @@ struct WaitCursor {
 bool TetelJog(platform::db::Connection& conn, const char* op) { return items::tetelJog(conn, op); }
 
 TTetel_Kepek_DlgForm::TTetel_Kepek_DlgForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
     , m_conn(conn ? conn : &m_dm.ZConnection)
 {

@@ -63,7 +63,7 @@ void select(QButtonGroup* g, int index)
 } // namespace
 
 TTetel_ListaForm::TTetel_ListaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
 {
     setObjectName(QStringLiteral("Tetel_ListaForm"));

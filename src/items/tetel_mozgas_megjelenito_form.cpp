@@ -78,7 +78,7 @@ QToolBar* eszkoztar(const char* name)
 } // namespace
 
 Ttetel_mozgas_megjelenitoForm::Ttetel_mozgas_megjelenitoForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
     , m_forgalom(std::make_unique<TetelForgalom>(dm))
 {

@@ -23,7 +23,7 @@ namespace items {
 using platform::ui::guarded;
 
 TVonalkodForm::TVonalkodForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm), m_kereso(conn ? conn : &dm.ZConnection)
 {
     setObjectName(QStringLiteral("VonalkodForm"));

@@ -48,7 +48,7 @@ QString partnerLine(TDM& dm, int partnerKod)
     return info.nev + QStringLiteral(" (") + info.Telepules + QStringLiteral(", ") + info.Cim + u')';
 }
 
-int intValue(const Dataset& ds, const char* field)
+int raktarInt(const Dataset& ds, const char* field)
 {
     const platform::db::Field* f = ds.findField(QLatin1String(field));
     return f ? int(f->asInteger()) : 0;
@@ -75,11 +75,11 @@ master::MasterHooks Traktar_nevekForm::hooks()
         ed.query().fieldByName(QStringLiteral("partner_kod")).setValue(0);
     };
     h.calcFields = [this](Dataset& ds) {
-        ds.fieldByName(QStringLiteral("raktar_tipus_nev")).setValue(IniFunct::GetRaktarTipusNev(intValue(ds, "raktar_tipus")));
+        ds.fieldByName(QStringLiteral("raktar_tipus_nev")).setValue(IniFunct::GetRaktarTipusNev(raktarInt(ds, "raktar_tipus")));
         // The stored name unless the row is being changed: a partner picked
         // during an edit shows at once.
         // Partner 0 is the placeholder for "none": no name.
-        const int partner = intValue(ds, "partner_kod");
+        const int partner = raktarInt(ds, "partner_kod");
         const QString stored = ds.fieldByName(QStringLiteral("partner_nev_prl")).asString();
         ds.fieldByName(QStringLiteral("partner_nev"))
             .setValue(partner == 0                      ? QString()
@@ -89,8 +89,8 @@ master::MasterHooks Traktar_nevekForm::hooks()
     h.checks = [this](MasterEditor& ed) {
         m_newRow = ed.isInserting();
         const Dataset& q = ed.query();
-        const int kod = intValue(q, "kod");
-        const int link = intValue(q, "kapcsolt_raktar");
+        const int kod = raktarInt(q, "kod");
+        const int link = raktarInt(q, "kapcsolt_raktar");
         if (KapcsoltRaktarSzerkesztheto()) {
             if (kod != 0 && kod == link) {
                 emit ed.focusField(QStringLiteral("kapcsolt_raktar"));
@@ -277,7 +277,7 @@ bool Traktar_nevekForm::KapcsoltRaktarSzerkesztheto()
 {
     const Dataset& q = editor().query();
     if (!q.isActive() || (q.isEmpty() && !editor().isInserting())) return false;
-    const int tipus = intValue(q, "raktar_tipus");
+    const int tipus = raktarInt(q, "raktar_tipus");
     if (tipus < 1 || tipus > 3) return false;
     if (IniFunct::MainTable.UserSuperuser == 1) return true;
     return !masters::telephelyenkentiSorszamozas(editor().connection());
@@ -299,9 +299,9 @@ void Traktar_nevekForm::PartnerValasztas()
 {
     Dataset& q = editor().query();
     if (!q.isActive()) return;
-    const bool bizomanyos = intValue(q, "raktar_tipus") == 3;
+    const bool bizomanyos = raktarInt(q, "raktar_tipus") == 3;
     pick::PickRequest req;
-    req.KeresettKod = intValue(q, "partner_kod");
+    req.KeresettKod = raktarInt(q, "partner_kod");
     req.presets.insert(QStringLiteral("KezdoNevSzuro"), QString());
     // "Bizományos értékesítőnk" and "Vállalkozáson belüli" of the partner
     // type filter; status "Aktív".

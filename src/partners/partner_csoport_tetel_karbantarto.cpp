@@ -62,7 +62,7 @@ bool& TPartner_csoport_tetel_karbantartoForm::BruttoMod()
 
 TPartner_csoport_tetel_karbantartoForm::TPartner_csoport_tetel_karbantartoForm(TDM& dm, platform::db::Connection& conn,
                                                                                QWidget* parent)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
     , m_conn(conn)
 {

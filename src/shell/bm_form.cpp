@@ -125,7 +125,7 @@ void TBMForm::FillFromButtonList()
 void TBMForm::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(TDM::instance(), this);
     FillFromButtonList();
     Mentes->setEnabled(false);
     Kilepes->setEnabled(true);
@@ -251,7 +251,7 @@ void TBMForm::MentesExecute()
     }
     QApplication::restoreOverrideCursor();
     if (Ini_ButtonManager::LoadButtons(m_menuForm)) Ini_ButtonManager::RebuildToolbar(m_menuForm);
-    IniFunct::SetFormAppearance(&m_menuForm);
+    IniFunct::SetFormAppearance(TDM::instance(), &m_menuForm);
     close();
 }
 

@@ -9,6 +9,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "data/dm.h"
 #include "data/windows/ini_funct_forms.h"
 #include "shell/ini_button_manager.h"
 
@@ -78,7 +79,7 @@ void TButtonManager_DialogForm::ChooseIcon(int icon)
 void TButtonManager_DialogForm::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(TDM::instance(), this);
     SpeedButton_minta->setText(Edit_GombAliras->text());
     ListView2->clear();
     for (int i = 0; i < Ini_ButtonManager::ImageCount(); ++i) {

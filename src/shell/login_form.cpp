@@ -154,8 +154,8 @@ bool TLoginForm::BelepesExecute()
     if (m_menuForm) {
         if (Ini_ButtonManager::LoadButtons(*m_menuForm)) Ini_ButtonManager::RebuildToolbar(*m_menuForm);
     }
-    IniFunct::RefreshOpenForms();
-    if (m_menuForm) IniFunct::SetFormAppearance(m_menuForm);
+    IniFunct::RefreshOpenForms(TDM::instance());
+    if (m_menuForm) IniFunct::SetFormAppearance(TDM::instance(), m_menuForm);
     ActivateMenus();
     if (!m_users.contains(userId)) {
         m_users << userId;

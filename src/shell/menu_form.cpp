@@ -439,7 +439,7 @@ void TMenuForm::FirstShow()
     Edit_komissio->clear();
     Ini_ButtonManager::ButtonList().clear();
     if (!Relogin()) return;
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(TDM::instance(), this);
     MainMenu1->update();
     Timer1->start();
     IniFunct::CheckPrinter();

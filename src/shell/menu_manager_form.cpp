@@ -29,8 +29,8 @@
 
 namespace {
 
-constexpr int kItemRole = Qt::UserRole;
-constexpr int kStateRole = Qt::UserRole + 1;
+constexpr int kMenuItemRole = Qt::UserRole;
+constexpr int kMenuStateRole = Qt::UserRole + 1;
 
 } // namespace
 
@@ -105,12 +105,12 @@ TMenuManagerForm::TMenuManagerForm(TMenuForm& menuForm, QWidget* parent)
 
 int TMenuManagerForm::State(const QTreeWidgetItem* node)
 {
-    return node ? node->data(0, kStateRole).toInt() : 0;
+    return node ? node->data(0, kMenuStateRole).toInt() : 0;
 }
 
 QString TMenuManagerForm::ItemName(const QTreeWidgetItem* node)
 {
-    return node ? node->data(0, kItemRole).toString() : QString();
+    return node ? node->data(0, kMenuItemRole).toString() : QString();
 }
 
 void TMenuManagerForm::paintNodeStatic(QTreeWidgetItem* node)
@@ -133,7 +133,7 @@ void TMenuManagerForm::paintNode(QTreeWidgetItem* node)
 void TMenuManagerForm::SetState(QTreeWidgetItem* node, int state)
 {
     if (!node) return;
-    node->setData(0, kStateRole, state);
+    node->setData(0, kMenuStateRole, state);
     paintNodeStatic(node);
 }
 
@@ -165,7 +165,7 @@ void TMenuManagerForm::ReloadUsers()
 void TMenuManagerForm::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(TDM::instance(), this);
     platform::ui::runAction([this] {
         ReloadUsers();
         RxLookupEditUserId->setCurrentIndex(RxLookupEditUserId->findData(IniFunct::MainTable.UserId));
@@ -215,7 +215,7 @@ void TMenuManagerForm::ReadMenuData(const QString& parentItem, QTreeWidgetItem* 
         if (caption.isEmpty()) continue;
         auto* node = parentNode ? new QTreeWidgetItem(parentNode) : new QTreeWidgetItem(TreeView1);
         node->setText(0, caption);
-        node->setData(0, kItemRole, d->Name());
+        node->setData(0, kMenuItemRole, d->Name());
         int state = TDM::instance().GetMenuVisible(m_loadedUser, d->Name());
         if (state == 1) state = 0;
         if (caption == QStringLiteral("Kilépés") || caption == QStringLiteral("Fájl")) state = 3;

@@ -121,7 +121,7 @@ void MenuRuntime::Timer1Timer()
                       ? qobject_cast<TTeendokForm*>(Windows().Window(QStringLiteral("TTeendokForm")))
                       : nullptr;
     if (!hints) {
-        if (!m_hints) m_hints = std::make_unique<TTeendokForm>(&m_form);
+        if (!m_hints) m_hints = std::make_unique<TTeendokForm>(TDM::instance(), &m_form);
         hints = m_hints.get();
     }
     if (hints->TeendokRefresh() > 0) {

@@ -71,7 +71,6 @@
 #include "masters/irszkod_form.h"
 #include "masters/iso_statusz_form.h"
 #include "masters/mozgasnem_form.h"
-#include "masters/projekt_valaszto_form.h"
 #include "masters/munkalap_statuszok_form.h"
 #include "masters/raktar_nevek_form.h"
 #include "masters/szallitasmod_form.h"
@@ -296,9 +295,6 @@ void RegisterWindows()
     wireMasterPicker<pick::IsoStatuszPicker>(QStringLiteral("TISO_statuszForm"));
     wireMasterPicker<pick::IranyitoszamPicker>(QStringLiteral("TIrszkodForm"));
     WireItemRecordWindows();
-    // The project picker stands in for the projects window until it is built.
-    reg.RegisterWindow(QStringLiteral("TProjektValasztoForm"), [] { return new TProjektValasztoForm(TDM::instance()); });
-    wireMasterPicker<pick::ProjektPicker>(QStringLiteral("TProjektValasztoForm"));
     // The main documents window, opened for the menu item's kind; the agent
     // filter picks from the agent master.
     reg.RegisterWindow(QStringLiteral("TFoBizonylatok_Form"),

@@ -27,8 +27,8 @@ QString teendokOwnerText(TZQuery* q, const char* column)
 
 } // namespace
 
-TTeendokForm::TTeendokForm(QWidget* parent)
-    : LumaroForm(parent)
+TTeendokForm::TTeendokForm(TDM& dm, QWidget* parent)
+    : LumaroForm(dm, parent)
 {
     setObjectName(QStringLiteral("TeendokForm"));
     setWindowTitle(QStringLiteral("Javaslatok a munka megkezdéséhez ..."));

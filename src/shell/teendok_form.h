@@ -12,7 +12,7 @@ class QTextEdit;
 class TTeendokForm : public LumaroForm {
     Q_OBJECT
 public:
-    explicit TTeendokForm(QWidget* parent = nullptr);
+    explicit TTeendokForm(TDM& dm, QWidget* parent = nullptr);
 
     // Rebuilds the hints from the owner row and the registers; the number
     // of hints (0 when the owner switched them off).

@@ -21,7 +21,7 @@ template <class Form>
 Form* szuroAblak()
 {
     TDM& dm = TDM::instance();
-    auto* f = new Form(nullptr, &dm.ZConnection);
+    auto* f = new Form(dm, nullptr, &dm.ZConnection);
     f->setDataModule(&dm);
     return f;
 }
@@ -40,9 +40,9 @@ void wireAnalyses(WindowRegistry& reg)
     reg.RegisterWindow(QStringLiteral("Tertekesites_afabontasos_listaForm"),
                        [] { return szuroAblak<analyses::Tertekesites_afabontasos_listaForm>(); });
     reg.RegisterWindow(QStringLiteral("TEgysegar_ellenorzo_listaForm"),
-                       [] { return new analyses::TEgysegar_ellenorzo_listaForm(nullptr, &TDM::instance().ZConnection); });
+                       [] { return new analyses::TEgysegar_ellenorzo_listaForm(TDM::instance(), nullptr, &TDM::instance().ZConnection); });
     reg.RegisterWindow(QStringLiteral("Tfelvasarlas_osszesites_listaForm"),
-                       [] { return new analyses::Tfelvasarlas_osszesites_listaForm(nullptr, &TDM::instance().ZConnection); });
+                       [] { return new analyses::Tfelvasarlas_osszesites_listaForm(TDM::instance(), nullptr, &TDM::instance().ZConnection); });
     app::services().picker<pick::UzletkotoPicker>() = std::make_shared<master::FormPicker>(
         [] { return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("TUzletkotoForm"))); });
 }

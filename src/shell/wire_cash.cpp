@@ -43,7 +43,7 @@ void wireCash(WindowRegistry& reg)
     reg.RegisterWindow(QStringLiteral("TCashFlow_fokonyviszamosForm"),
                        [] { return new cash::TCashFlow_fokonyviszamosForm(TDM::instance()); });
     // Made with the others; nothing opens them.
-    reg.RegisterWindow(QStringLiteral("TcimletezoForm"), [] { return new cash::TcimletezoForm; });
+    reg.RegisterWindow(QStringLiteral("TcimletezoForm"), [] { return new cash::TcimletezoForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("Tpenztarbizonylat_nyomtatasForm"),
                        [] { return new cash::Tpenztarbizonylat_nyomtatasForm(TDM::instance()); });
 }

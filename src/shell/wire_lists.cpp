@@ -17,7 +17,7 @@ template <class Form>
 Form* listaAblak()
 {
     TDM& dm = TDM::instance();
-    auto* f = new Form(nullptr, &dm.ZConnection);
+    auto* f = new Form(dm, nullptr, &dm.ZConnection);
     f->setDataModule(&dm);
     return f;
 }

@@ -23,11 +23,11 @@ namespace shell {
 void wireListsTrade(WindowRegistry& reg)
 {
     reg.RegisterWindow(QStringLiteral("Tbizomanyban_levo_tetelek_listaForm"),
-                       [] { return new lists::Tbizomanyban_levo_tetelek_listaForm(TDM::instance().ZConnection); });
+                       [] { return new lists::Tbizomanyban_levo_tetelek_listaForm(TDM::instance(), TDM::instance().ZConnection); });
     reg.RegisterWindow(QStringLiteral("TEgyed_mozgas_listazoForm"),
-                       [] { return new lists::TEgyed_mozgas_listazoForm(TDM::instance().ZConnection); });
+                       [] { return new lists::TEgyed_mozgas_listazoForm(TDM::instance(), TDM::instance().ZConnection); });
     reg.RegisterWindow(QStringLiteral("TEgyedi_listazoForm"),
-                       [] { return new lists::TEgyedi_listazoForm(TDM::instance().ZConnection); });
+                       [] { return new lists::TEgyedi_listazoForm(TDM::instance(), TDM::instance().ZConnection); });
     // The serial lists pick a unit from the unit register.
     app::services().picker<pick::TetelEgyediPicker>() = std::make_shared<master::FormPicker>(
         [] { return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("TTetel_egyediForm"))); });
@@ -44,7 +44,7 @@ void wireListsTrade(WindowRegistry& reg)
     });
     // The partner list, from the partner window's print with its filters.
     reg.RegisterWindow(QStringLiteral("Tpartner_listaForm"),
-                       [] { return new lists::Tpartner_listaForm(TDM::instance().ZConnection); });
+                       [] { return new lists::Tpartner_listaForm(TDM::instance(), TDM::instance().ZConnection); });
     partners::partnerAblakok().partnerLista = [](const partners::PartnerFilter& szuro) {
         auto* f = qobject_cast<lists::Tpartner_listaForm*>(Windows().Window(QStringLiteral("Tpartner_listaForm")));
         if (!f) return;
@@ -55,7 +55,7 @@ void wireListsTrade(WindowRegistry& reg)
     // the item window its item at the forint default price kind.
     using lists::TArnyilvantartas_listaForm;
     reg.RegisterWindow(
-        QStringLiteral("TArnyilvantartas_listaForm"), [] { return new TArnyilvantartas_listaForm(TDM::instance().ZConnection); },
+        QStringLiteral("TArnyilvantartas_listaForm"), [] { return new TArnyilvantartas_listaForm(TDM::instance(), TDM::instance().ZConnection); },
         [](QWidget* w, const MenuItemDef& item) {
             if (auto* f = qobject_cast<TArnyilvantartas_listaForm*>(w);
                 f && QLatin1String(item.preset) == QLatin1String("ClearFilters")) {

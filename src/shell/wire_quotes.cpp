@@ -2,6 +2,7 @@
 
 #include <QtWidgets/QApplication>
 
+#include "data/dm.h"
 #include "data/services.h"
 #include "printing/delivery/arajanlat.h"
 #include "printing/print_settings.h"
@@ -14,7 +15,7 @@ namespace shell {
 void wireQuotes(WindowRegistry& reg)
 {
     using printing::Tarajanlat_print_dialogForm;
-    reg.RegisterWindow(QStringLiteral("Tarajanlat_print_dialogForm"), [] { return new Tarajanlat_print_dialogForm(); });
+    reg.RegisterWindow(QStringLiteral("Tarajanlat_print_dialogForm"), [] { return new Tarajanlat_print_dialogForm(TDM::instance()); });
     app::services().quoteOptions = []() -> std::optional<printing::ArajanlatOpciok> {
         auto* f = qobject_cast<Tarajanlat_print_dialogForm*>(Windows().Window(QStringLiteral("Tarajanlat_print_dialogForm")));
         if (!f) return std::nullopt;

@@ -14,7 +14,7 @@ namespace shell {
 void wireRegisters(WindowRegistry& reg)
 {
     reg.RegisterWindow(QStringLiteral("TVevoi_szla_nyilv_listazasaForm"),
-                       [] { return new analyses::TVevoi_szla_nyilv_listazasaForm(nullptr, &TDM::instance().ZConnection); });
+                       [] { return new analyses::TVevoi_szla_nyilv_listazasaForm(TDM::instance(), nullptr, &TDM::instance().ZConnection); });
     // The balance letters drive the register's one instance.
     reg.RegisterWindow(QStringLiteral("Tegyenlegkozlo_level_Form"), [] {
         auto* r = qobject_cast<analyses::TVevoi_szla_nyilv_listazasaForm*>(
@@ -26,7 +26,7 @@ void wireRegisters(WindowRegistry& reg)
     reg.RegisterWindow(QStringLiteral("TNemszlaszall_listaForm"), [] { return new analyses::TNemszlaszall_listaForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("Tnemszlaeloleg_listaForm"), [] { return new analyses::Tnemszlaeloleg_listaForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TNemszlapszall_listaForm"), [] { return new analyses::TNemszlapszall_listaForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("Tszlaszall_listaForm"), [] { return new analyses::Tszlaszall_listaForm(nullptr, &TDM::instance().ZConnection); });
+    reg.RegisterWindow(QStringLiteral("Tszlaszall_listaForm"), [] { return new analyses::Tszlaszall_listaForm(TDM::instance(), nullptr, &TDM::instance().ZConnection); });
 }
 
 } // namespace shell

@@ -1,5 +1,6 @@
 #include "shell/wire_runtime.h"
 
+#include "data/dm.h"
 #include "shell/teendok_form.h"
 #include "shell/window_registry.h"
 
@@ -7,7 +8,7 @@ namespace shell {
 
 void wireRuntime(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TTeendokForm"), [] { return new TTeendokForm(); });
+    reg.RegisterWindow(QStringLiteral("TTeendokForm"), [] { return new TTeendokForm(TDM::instance()); });
 }
 
 } // namespace shell

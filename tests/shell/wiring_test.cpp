@@ -10,7 +10,11 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTableView>
+#include <QtWidgets/QToolButton>
 
+#include "crm/projects/window/projektek_form.h"
+#include "platform/widgets/dataset_model.h"
+#include "partners/partner_actions.h"
 #include "partners/partner_form.h"
 #include "partners/partner_pick.h"
 #include "data/windows/master_form.h"
@@ -303,6 +307,35 @@ TEST_F(Pickers, AMasterWindowPicksInItsPickMode)
     answerPicker(false, "TTermekdijForm");
     EXPECT_FALSE(pick::TermekdijPicker::pick().picked());
     EXPECT_FALSE(shell::Windows().Existing("TTermekdijForm")->isVisible());
+}
+
+TEST_F(Pickers, TheProjectPickerAndAPartnersProjectsAreTheProjectMaster)
+{
+    sql("INSERT INTO partner (kod, nev) VALUES (9101, 'Projekt Vevő Kft.'), (9102, 'Másik Bt.')");
+    sql("INSERT INTO projektek (kod, partner_kod, helyszin, hasznalatban) VALUES (9201, 9101, 'Szeged', 1), "
+        "(9202, 9101, 'Pécs', 0), (9203, 9102, 'Győr', 1)");
+    pick::PickRequest r;
+    r.KeresettKod = 9201;
+    r.presets.insert("partner_kod", 9101);
+    answerPicker(true, "TProjektekForm");
+    EXPECT_EQ(pick::ProjektPicker::pick(r).KivalasztottKod, "9201");
+
+    // The partner window's "Projektek": that partner's projects in use, the
+    // partner filter fixed.
+    QList<int> listed;
+    bool partnerButton = true;
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<TProjektekForm*>(shell::Windows().Existing("TProjektekForm"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f && f->isVisible(); }, 5000));
+        partnerButton = f->PartnerSzuroButton->isEnabled();
+        auto* m = f->DBGridMAIN->model();
+        for (int row = 0; row < m->rowCount(); ++row)
+            listed << m->data(m->index(row, f->model()->columnOf("kod"))).toString().toInt();
+        f->Kilepes->trigger();
+    });
+    partners::partnerAblakok().projektek(9101);
+    EXPECT_EQ(listed, QList<int>{9201});
+    EXPECT_FALSE(partnerButton);
 }
 
 TEST_F(Pickers, ThePartnerSheetsLookupsPickInTheirOwnWindows)

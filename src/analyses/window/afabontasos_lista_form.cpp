@@ -8,8 +8,8 @@
 
 namespace analyses {
 
-Tertekesites_afabontasos_listaForm::Tertekesites_afabontasos_listaForm(QWidget* parent, platform::db::Connection* conn)
-    : TErtekesitesSzuroForm(PanelValtozat::Afabontas, parent, conn)
+Tertekesites_afabontasos_listaForm::Tertekesites_afabontasos_listaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : TErtekesitesSzuroForm(dm, PanelValtozat::Afabontas, parent, conn)
     , m_lista(std::make_unique<AfabontasosLista>(m_conn))
 {
     setObjectName(QStringLiteral("ertekesites_afabontasos_listaForm"));

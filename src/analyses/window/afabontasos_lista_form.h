@@ -14,7 +14,7 @@ namespace analyses {
 class Tertekesites_afabontasos_listaForm : public TErtekesitesSzuroForm {
     Q_OBJECT
 public:
-    explicit Tertekesites_afabontasos_listaForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit Tertekesites_afabontasos_listaForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
     ~Tertekesites_afabontasos_listaForm() override;
 
     AfabontasosLista& lista() { return *m_lista; }

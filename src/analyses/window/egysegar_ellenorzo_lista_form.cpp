@@ -34,8 +34,8 @@ namespace analyses {
 
 using platform::ui::guarded;
 
-TEgysegar_ellenorzo_listaForm::TEgysegar_ellenorzo_listaForm(QWidget* parent, platform::db::Connection* conn)
-    : TListaSzuroAblak(parent, conn)
+TEgysegar_ellenorzo_listaForm::TEgysegar_ellenorzo_listaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : TListaSzuroAblak(dm, parent, conn)
     , m_lista(std::make_unique<EgysegarEllenorzo>(m_conn))
 {
     setObjectName(QStringLiteral("Egysegar_ellenorzo_listaForm"));

@@ -22,7 +22,7 @@ namespace analyses {
 class TEgysegar_ellenorzo_listaForm : public TListaSzuroAblak {
     Q_OBJECT
 public:
-    explicit TEgysegar_ellenorzo_listaForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TEgysegar_ellenorzo_listaForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
     ~TEgysegar_ellenorzo_listaForm() override;
 
     EgysegarEllenorzo& lista() { return *m_lista; }

@@ -78,8 +78,8 @@ void listaRiportAtad(platform::report::Report& r, platform::db::Dataset& rows, i
     r.dataSource = nullptr;
 }
 
-TErtekesitesSzuroForm::TErtekesitesSzuroForm(PanelValtozat valtozat, QWidget* parent, platform::db::Connection* conn)
-    : TListaSzuroAblak(parent, conn)
+TErtekesitesSzuroForm::TErtekesitesSzuroForm(TDM& dm, PanelValtozat valtozat, QWidget* parent, platform::db::Connection* conn)
+    : TListaSzuroAblak(dm, parent, conn)
     , m_valtozat(valtozat)
 {
     const bool sales = valtozat != PanelValtozat::Beszerzes;

@@ -37,7 +37,7 @@ namespace analyses {
 class TErtekesitesSzuroForm : public TListaSzuroAblak {
     Q_OBJECT
 public:
-    TErtekesitesSzuroForm(PanelValtozat valtozat, QWidget* parent, platform::db::Connection* conn);
+    TErtekesitesSzuroForm(TDM& dm, PanelValtozat valtozat, QWidget* parent, platform::db::Connection* conn);
     ~TErtekesitesSzuroForm() override;
 
     // The data module whose permitted-warehouse rule narrows the warehouse

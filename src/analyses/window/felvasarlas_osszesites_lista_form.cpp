@@ -33,8 +33,8 @@ namespace analyses {
 
 using platform::ui::guarded;
 
-Tfelvasarlas_osszesites_listaForm::Tfelvasarlas_osszesites_listaForm(QWidget* parent, platform::db::Connection* conn)
-    : TListaSzuroAblak(parent, conn)
+Tfelvasarlas_osszesites_listaForm::Tfelvasarlas_osszesites_listaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : TListaSzuroAblak(dm, parent, conn)
     , m_lista(std::make_unique<FelvasarlasLista>(m_conn))
 {
     setObjectName(QStringLiteral("felvasarlas_osszesites_listaForm"));

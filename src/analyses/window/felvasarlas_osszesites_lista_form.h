@@ -23,7 +23,7 @@ namespace analyses {
 class Tfelvasarlas_osszesites_listaForm : public TListaSzuroAblak {
     Q_OBJECT
 public:
-    explicit Tfelvasarlas_osszesites_listaForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit Tfelvasarlas_osszesites_listaForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
     ~Tfelvasarlas_osszesites_listaForm() override;
 
     FelvasarlasLista& lista() { return *m_lista; }

@@ -17,8 +17,8 @@
 
 namespace analyses {
 
-Thaszon_listaForm::Thaszon_listaForm(QWidget* parent, platform::db::Connection* conn)
-    : TErtekesitesSzuroForm(PanelValtozat::Haszon, parent, conn)
+Thaszon_listaForm::Thaszon_listaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : TErtekesitesSzuroForm(dm, PanelValtozat::Haszon, parent, conn)
     , m_lista(std::make_unique<HaszonLista>(m_conn))
 {
     setObjectName(QStringLiteral("haszon_listaForm"));

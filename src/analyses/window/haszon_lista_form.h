@@ -14,7 +14,7 @@ namespace analyses {
 class Thaszon_listaForm : public TErtekesitesSzuroForm {
     Q_OBJECT
 public:
-    explicit Thaszon_listaForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit Thaszon_listaForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
     ~Thaszon_listaForm() override;
 
     HaszonLista& lista() { return *m_lista; }

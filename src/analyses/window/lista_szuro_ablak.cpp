@@ -14,8 +14,8 @@
 
 namespace analyses {
 
-TListaSzuroAblak::TListaSzuroAblak(QWidget* parent, platform::db::Connection* conn)
-    : LumaroForm(parent)
+TListaSzuroAblak::TListaSzuroAblak(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : LumaroForm(dm, parent)
     , m_conn(conn)
 {
 }

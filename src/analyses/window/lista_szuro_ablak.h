@@ -58,7 +58,7 @@ public:
     QAction* Kilepes = nullptr;
 
 protected:
-    TListaSzuroAblak(QWidget* parent, platform::db::Connection* conn);
+    TListaSzuroAblak(TDM& dm, QWidget* parent, platform::db::Connection* conn);
 
     // The window's frame: a row of two columns above the buttons, the left
     // one with a form on top.

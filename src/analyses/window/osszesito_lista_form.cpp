@@ -33,8 +33,8 @@ QButtonGroup* addRadioGroup(QWidget* parent, QBoxLayout* into, const QString& ti
     return group;
 }
 
-TOsszesitoListaForm::TOsszesitoListaForm(OsszesitoMod mod, QWidget* parent, platform::db::Connection* conn)
-    : TErtekesitesSzuroForm(mod == OsszesitoMod::Ertekesites ? PanelValtozat::Statisztika : PanelValtozat::Beszerzes,
+TOsszesitoListaForm::TOsszesitoListaForm(TDM& dm, OsszesitoMod mod, QWidget* parent, platform::db::Connection* conn)
+    : TErtekesitesSzuroForm(dm, mod == OsszesitoMod::Ertekesites ? PanelValtozat::Statisztika : PanelValtozat::Beszerzes,
                             parent, conn)
     , m_mod(mod)
     , m_lista(std::make_unique<OsszesitoLista>(mod, m_conn))

@@ -14,7 +14,7 @@ namespace analyses {
 class TOsszesitoListaForm : public TErtekesitesSzuroForm {
     Q_OBJECT
 public:
-    TOsszesitoListaForm(OsszesitoMod mod, QWidget* parent, platform::db::Connection* conn);
+    TOsszesitoListaForm(TDM& dm, OsszesitoMod mod, QWidget* parent, platform::db::Connection* conn);
     ~TOsszesitoListaForm() override;
 
     OsszesitoLista& lista() { return *m_lista; }
@@ -35,8 +35,8 @@ private:
 class TErtekesites_osszesites_listaForm : public TOsszesitoListaForm {
     Q_OBJECT
 public:
-    explicit TErtekesites_osszesites_listaForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr)
-        : TOsszesitoListaForm(OsszesitoMod::Ertekesites, parent, conn)
+    explicit TErtekesites_osszesites_listaForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr)
+        : TOsszesitoListaForm(dm, OsszesitoMod::Ertekesites, parent, conn)
     {
     }
 };
@@ -44,8 +44,8 @@ public:
 class Tbeszerzes_osszesites_listaForm : public TOsszesitoListaForm {
     Q_OBJECT
 public:
-    explicit Tbeszerzes_osszesites_listaForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr)
-        : TOsszesitoListaForm(OsszesitoMod::Beszerzes, parent, conn)
+    explicit Tbeszerzes_osszesites_listaForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr)
+        : TOsszesitoListaForm(dm, OsszesitoMod::Beszerzes, parent, conn)
     {
     }
 };

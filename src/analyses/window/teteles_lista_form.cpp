@@ -12,8 +12,8 @@
 
 namespace analyses {
 
-Tertekesites_teteles_listaForm::Tertekesites_teteles_listaForm(QWidget* parent, platform::db::Connection* conn)
-    : TErtekesitesSzuroForm(PanelValtozat::Teteles, parent, conn)
+Tertekesites_teteles_listaForm::Tertekesites_teteles_listaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : TErtekesitesSzuroForm(dm, PanelValtozat::Teteles, parent, conn)
     , m_lista(std::make_unique<TetelesLista>(m_conn))
 {
     setObjectName(QStringLiteral("ertekesites_teteles_listaForm"));

@@ -13,7 +13,7 @@ namespace analyses {
 class Tertekesites_teteles_listaForm : public TErtekesitesSzuroForm {
     Q_OBJECT
 public:
-    explicit Tertekesites_teteles_listaForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit Tertekesites_teteles_listaForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
     ~Tertekesites_teteles_listaForm() override;
 
     TetelesLista& lista() { return *m_lista; }

@@ -162,12 +162,25 @@ void ProjectBook::remove(int kod)
     m_dm.AddLogItem(kAudit, QStringLiteral("Törölve: ") + entryText(e));
 }
 
-std::vector<BookEntry> ProjectBook::entries(int projekt, int tipus)
+namespace {
+const QStringList& entrySortFields()
+{
+    static const QStringList f{QStringLiteral("datum"),  QStringLiteral("datum_pugyi"), QStringLiteral("novekedes"),
+                               QStringLiteral("afa"),    QStringLiteral("leiras")};
+    return f;
+}
+} // namespace
+
+bool ProjectBook::isSortableEntryField(const QString& field) { return entrySortFields().contains(field.toLower()); }
+
+std::vector<BookEntry> ProjectBook::entries(int projekt, int tipus, const QString& sortField, bool descending)
 {
     const auto r = m_dm.ZConnection.exec(
-        QStringLiteral("SELECT kod, projekt, tipus, datum, datum_pugyi, novekedes, afa, partner_kod, leiras "
-                       "FROM projektek_konyveles WHERE projekt = $1::integer AND tipus = $2::integer "
-                       "ORDER BY datum, kod"),
+        QStringLiteral("SELECT k.kod, k.projekt, k.tipus, k.datum, k.datum_pugyi, k.novekedes, k.afa, k.partner_kod, k.leiras,"
+                       " COALESCE(pa.nev, '') AS partner_nev FROM projektek_konyveles k"
+                       " LEFT JOIN partner pa ON pa.kod = k.partner_kod"
+                       " WHERE k.projekt = $1::integer AND k.tipus = $2::integer")
+            + orderBy(sortField, entrySortFields(), descending).replace(QStringLiteral(", kod"), QStringLiteral(", k.kod")),
         {projekt, tipus});
     std::vector<BookEntry> out;
     const auto col = [&](const char* c) { return r.requireColumn(QLatin1String(c)); };
@@ -182,6 +195,7 @@ std::vector<BookEntry> ProjectBook::entries(int projekt, int tipus)
         e.afa = r.isNull(i, col("afa")) ? Decimal(0) : r.asDecimal(i, col("afa"));
         e.partner_kod = r.isNull(i, col("partner_kod")) ? 0 : int(r.asInteger(i, col("partner_kod")));
         e.leiras = r.isNull(i, col("leiras")) ? QString() : r.asString(i, col("leiras"));
+        e.partner_nev = r.asString(i, col("partner_nev"));
         out.push_back(e);
     }
     return out;

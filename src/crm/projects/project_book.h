@@ -30,6 +30,7 @@ struct BookEntry {
     platform::Decimal afa;
     int partner_kod = 0;
     QString leiras;
+    QString partner_nev; // read only: the partner's name
 };
 
 // The project as the window's header shows it.
@@ -64,7 +65,11 @@ public:
     // Deletes an entry under the delete right, without a question.
     void remove(int kod);
 
-    std::vector<BookEntry> entries(int projekt, int tipus);
+    // The entries of one kind, sorted by a stored column (empty: datum);
+    // any other column is refused.
+    std::vector<BookEntry> entries(int projekt, int tipus, const QString& sortField = {}, bool descending = false);
+    // Whether the entries may be sorted by `field`.
+    static bool isSortableEntryField(const QString& field);
 
 private:
     void requireRight(const char* op) const;

@@ -101,4 +101,6 @@ ProjectPanel projectPanel(const TProjektForgalomInfo& info)
     return p;
 }
 
+Decimal wholeForints(const Decimal& amount) { return amount.rounded(0, platform::RoundingMode::HalfEven); }
+
 } // namespace crm

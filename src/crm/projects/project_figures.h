@@ -39,6 +39,9 @@ struct BalanceColumn {
 };
 const BalanceColumn (&balanceColumns())[15];
 
+// An amount rounded to whole forints, halves to the even neighbour.
+platform::Decimal wholeForints(const platform::Decimal& amount);
+
 // An amount as panel text: rounded to a whole number (halves to the even
 // neighbour), digits grouped by three with blanks: "7 654 321", "-1 234".
 QString panelText(const platform::Decimal& amount);

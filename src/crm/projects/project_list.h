@@ -41,6 +41,10 @@ bool isSortable(const QString& field);
 // The projects' columns with the names of their partner, code-table rows and
 // users; `withPartnerOnly`: only projects whose partner row exists.
 QString projectSelect(bool withPartnerOnly);
+// The same in two parts: the select list (the names' aliases followed by
+// `nameSuffix`) and the "FROM" clause with its joins.
+QString projectSelectList(const QString& nameSuffix = {});
+QString projectFrom(bool withPartnerOnly);
 
 struct ProjectListStatement {
     QString sql;
@@ -52,6 +56,24 @@ ProjectListStatement projectListStatement(const ProjectFilters& filters, const Q
                                           int limit, int offset);
 // The count of every row the filters let through.
 ProjectListStatement projectCountStatement(const ProjectFilters& filters);
+
+// The master window's statement, one clause a line as the paging helpers
+// expect (select list, "FROM", where, order; the page's limit line is added
+// by the caller), the names aliased `<name>_str_pre`.
+struct ProjectMasterStatement {
+    QStringList lines;
+    QVariantList params;
+};
+ProjectMasterStatement projectMasterStatement(const ProjectFilters& filters, const QString& sortField, bool descending);
+
+// The codes of the page the master statement lists (`limit` 0: every row),
+// in its order.
+QList<int> projectPageCodes(platform::db::Connection& db, const ProjectFilters& filters, const QString& sortField,
+                            bool descending, int limit, int offset);
+
+// The turnover records of the projects `codes`, by code, read by one
+// statement whatever their number.
+std::map<int, TProjektForgalomInfo> projectBalancesOf(platform::db::Connection& db, const QList<int>& codes);
 
 // One page: its rows (the projektek columns and the names partner_str,
 // besorolas_str, statusz_str, utemezes_str, kiadta_str, ellenorzi_str,

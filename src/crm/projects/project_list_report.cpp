@@ -145,13 +145,10 @@ std::unique_ptr<platform::report::MemoryDataSource> projectListRows(platform::db
     auto out = std::make_unique<platform::report::MemoryDataSource>(fields);
     if (r.rowCount() == 0) return out;
 
-    dmprojects::TurnoverSelection sel;
-    sel.scope = dmprojects::TurnoverScope::Projects;
-    sel.perProject = true;
+    QList<int> codes;
     const int kodCol = r.requireColumn(QStringLiteral("kod"));
-    for (int i = 0; i < r.rowCount(); ++i) sel.projects << int(r.asInteger(i, kodCol));
-    std::map<int, TProjektForgalomInfo> figures;
-    for (auto& t : dmprojects::ProjectTurnover(db, sel)) figures.emplace(t.kod, std::move(t));
+    for (int i = 0; i < r.rowCount(); ++i) codes << int(r.asInteger(i, kodCol));
+    const std::map<int, TProjektForgalomInfo> figures = projectBalancesOf(db, codes);
 
     const auto text = [&](int i, const QString& c) {
         const int col = r.columnIndex(c);
@@ -200,7 +197,25 @@ std::unique_ptr<platform::report::Report> projectListReport(const ProjectListOpt
     r->title = l.cim;
     if (platform::report::Band* head = r->band(l.csoportFej)) {
         head->forceNewPage = o.byPartnerName && o.pageBreak;
-        if (head->groupFooter) head->groupFooter->enabled = o.byPartnerName && o.subtotals;
+        if (head->groupFooter) {
+            head->groupFooter->enabled = o.byPartnerName && o.subtotals;
+            // The list-report dialog hides and moves the columns of the
+            // header, detail and summary: each subtotal follows the total of
+            // its column.
+            platform::report::Band* summary = r->band(QStringLiteral("QRBand_Summary2"));
+            head->groupFooter->beforePrint = [summary](platform::report::Band& footer, bool&) {
+                if (!summary) return;
+                for (const auto& sub : footer.controls()) {
+                    if (sub->tag == 0) continue;
+                    for (const auto& total : summary->controls())
+                        if (total->tag == sub->tag && total->kind == sub->kind) {
+                            sub->enabled = total->enabled;
+                            sub->geometry.moveLeft(total->geometry.left());
+                            sub->geometry.setWidth(total->geometry.width());
+                        }
+                }
+            };
+        }
     }
     analyses::setFejSzovegek(*r, QStringLiteral("/ A lista kód sorrendben készült /"), projectListFilterLine(o));
     return r;

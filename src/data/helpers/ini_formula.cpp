@@ -2,12 +2,12 @@
 
 #include "data/dm_windows.h"
 #include "data/services.h"
+#include "platform/decimal/decimal_backend.h"
 
 #include <exception>
 #include <utility>
 
 #include <QtCore/QCoreApplication>
-#include <boost/multiprecision/cpp_dec_float.hpp>
 
 namespace IniFormula {
 

@@ -85,8 +85,8 @@ TDM::TDM(const platform::db::ConnectionParams& params)
         setupMain->open();
     };
     // After a reconnect: the queries of the windows on screen anew.
-    StartupSteps.ReopenWindowQueries = [] {
-        if (dmwindows::windows().reopenWindowQueries) dmwindows::windows().reopenWindowQueries();
+    StartupSteps.ReopenWindowQueries = [this] {
+        if (dmwindows::windows().reopenWindowQueries) dmwindows::windows().reopenWindowQueries(*this);
     };
     // Whatever write a user action starts, a stock guard's refusal reaches
     // him as a Hungarian sentence, not as the server's text.

@@ -219,7 +219,7 @@ bool SzallitoiSzamlaKerdes(TDM& dm, TAddNew_szallitoi_szamla_dlgValues& v, const
 {
     v = SzallitoiSzamlaJavaslat(bizonylatszam, netto, brutto, nettoHuf, bruttoHuf, devizaNev, fokonyviszam);
     return dm.RunSzallitoiSzamlaDialog ? dm.RunSzallitoiSzamlaDialog(v)
-                                   : dmwindows::windows().szallitoiSzamla && dmwindows::windows().szallitoiSzamla(v);
+                                   : dmwindows::windows().szallitoiSzamla && dmwindows::windows().szallitoiSzamla(dm, v);
 }
 
 int SzallitoiSzamlaIras(TDM& dm, const TAddNew_szallitoi_szamla_dlgValues& v, int partnerKod, const QDate& teljDatum,

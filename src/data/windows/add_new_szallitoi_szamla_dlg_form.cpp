@@ -35,8 +35,9 @@ QString amountText(const Decimal& d)
 
 } // namespace
 
-TAddNew_szallitoi_szamla_dlgForm::TAddNew_szallitoi_szamla_dlgForm(QWidget* parent)
+TAddNew_szallitoi_szamla_dlgForm::TAddNew_szallitoi_szamla_dlgForm(TDM& dm, QWidget* parent)
     : QDialog(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("AddNew_szallitoi_szamla_dlgForm"));
     setWindowTitle(QStringLiteral("Szállítói számla automatikus rögzítése"));
@@ -96,7 +97,7 @@ TAddNew_szallitoi_szamla_dlgForm::TAddNew_szallitoi_szamla_dlgForm(QWidget* pare
     auto* main = new QVBoxLayout(this);
     main->addLayout(g);
     main->addLayout(buttons);
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(m_dm, this);
 }
 
 bool TAddNew_szallitoi_szamla_dlgForm::forint() const
@@ -186,9 +187,9 @@ bool TAddNew_szallitoi_szamla_dlgForm::eventFilter(QObject* o, QEvent* e)
     return QDialog::eventFilter(o, e);
 }
 
-bool TAddNew_szallitoi_szamla_dlgForm::Ask(TAddNew_szallitoi_szamla_dlgValues& values, QWidget* parent)
+bool TAddNew_szallitoi_szamla_dlgForm::Ask(TDM& dm, TAddNew_szallitoi_szamla_dlgValues& values, QWidget* parent)
 {
-    TAddNew_szallitoi_szamla_dlgForm dlg(parent);
+    TAddNew_szallitoi_szamla_dlgForm dlg(dm, parent);
     dlg.setValues(values);
     if (dlg.exec() != QDialog::Accepted) return false;
     values = dlg.values();

@@ -4,6 +4,8 @@
 
 #include "data/raktar_mozgas_fej_info.h"
 
+class TDM;
+
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -14,8 +16,9 @@ class QToolButton;
 // invoice the forint totals follow the totals and cannot be typed.
 class TAddNew_szallitoi_szamla_dlgForm : public QDialog {
     Q_OBJECT
+    TDM& m_dm; // the user's look and layouts
 public:
-    explicit TAddNew_szallitoi_szamla_dlgForm(QWidget* parent = nullptr);
+    explicit TAddNew_szallitoi_szamla_dlgForm(TDM& dm, QWidget* parent = nullptr);
 
     void setValues(const TAddNew_szallitoi_szamla_dlgValues& values);
     // The values as the user left them; a total that cannot be read keeps
@@ -23,7 +26,7 @@ public:
     TAddNew_szallitoi_szamla_dlgValues values() const;
 
     // Shows the dialog modally; true when recorded.
-    static bool Ask(TAddNew_szallitoi_szamla_dlgValues& values, QWidget* parent = nullptr);
+    static bool Ask(TDM& dm, TAddNew_szallitoi_szamla_dlgValues& values, QWidget* parent = nullptr);
 
     // "Szállítói számla eldobása": asks, and cancels on Yes only.
     void Megszakitas();

@@ -49,14 +49,14 @@ TConnectForm& connectForm(TDM& dm)
 TSztorno_dialogForm& Sztorno_dialogForm(TDM& dm)
 {
     auto& m_sztornoDialog = dm.m_sztornoDialog;
-    if (!m_sztornoDialog) m_sztornoDialog = std::make_shared<TSztorno_dialogForm>();
+    if (!m_sztornoDialog) m_sztornoDialog = std::make_shared<TSztorno_dialogForm>(dm);
     return *m_sztornoDialog;
 }
 
 TSzEgytekOkirat_dialogForm& SzEgytekOkirat_dialogForm(TDM& dm)
 {
     auto& m_szEgytekOkiratDialog = dm.m_szEgytekOkiratDialog;
-    if (!m_szEgytekOkiratDialog) m_szEgytekOkiratDialog = std::make_shared<TSzEgytekOkirat_dialogForm>();
+    if (!m_szEgytekOkiratDialog) m_szEgytekOkiratDialog = std::make_shared<TSzEgytekOkirat_dialogForm>(dm);
     return *m_szEgytekOkiratDialog;
 }
 
@@ -160,9 +160,9 @@ void installDataWindows()
     w.connectSettings = connectSettings;
     w.sztorno = sztorno;
     w.szEgytekOkirat = szEgytekOkirat;
-    w.szallitoiSzamla = [](TAddNew_szallitoi_szamla_dlgValues& v) { return TAddNew_szallitoi_szamla_dlgForm::Ask(v); };
+    w.szallitoiSzamla = [](TDM& dm, TAddNew_szallitoi_szamla_dlgValues& v) { return TAddNew_szallitoi_szamla_dlgForm::Ask(dm, v); };
     w.mplValaszto = [](Tmpl_valaszto_dialogusValues& v, TDM& dm) { return Tmpl_valaszto_dialogusForm::Ask(v, dm); };
-    w.reopenWindowQueries = [] { IniFunct::ReopenOpenFormsQueries(); };
+    w.reopenWindowQueries = [](TDM& dm) { IniFunct::ReopenOpenFormsQueries(dm); };
     w.printerNames = [] { return QPrinterInfo::availablePrinterNames(); };
     w.defaultPrinter = [] { return QPrinterInfo::defaultPrinterName(); };
     w.formulaError = formulaError;

@@ -1,7 +1,7 @@
 #include "data/windows/dm_form.h"
 
 DmForm::DmForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
 {
 }

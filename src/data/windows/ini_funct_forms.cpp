@@ -58,28 +58,26 @@ namespace {
 
 const char* const kMenuItemProperty = "MenuItem";
 
-bool mainConnected()
+bool mainConnected(TDM& dm)
 {
-    return TDM::hasInstance() && TDM::instance().ZConnection.isConnected();
+    return dm.ZConnection.isConnected();
 }
 
-TAboutBox* visibleSplash()
+TAboutBox* visibleSplash(TDM& dm)
 {
-    if (!TDM::hasInstance()) return nullptr;
-    TAboutBox* s = dynamic_cast<TAboutBox*>(TDM::instance().Startup.Splash());
+    TAboutBox* s = dynamic_cast<TAboutBox*>(dm.Startup.Splash());
     return s && s->isVisible() ? s : nullptr;
 }
 
-void splashTable(const QString& text)
+void splashTable(TDM& dm, const QString& text)
 {
-    if (TAboutBox* s = visibleSplash()) s->SetTableName(text);
+    if (TAboutBox* s = visibleSplash(dm)) s->SetTableName(text);
 }
 
 // The user's setting from the open settings row, `fallback` without one.
-QVariant setting(const char* column, const QVariant& fallback)
+QVariant setting(TDM& dm, const char* column, const QVariant& fallback)
 {
-    if (!TDM::hasInstance()) return fallback;
-    return UserSetting(TDM::instance(), QLatin1String(column), fallback);
+    return UserSetting(dm, QLatin1String(column), fallback);
 }
 
 // The three font names the settings offer, each as the bundled font that
@@ -108,18 +106,18 @@ struct Fonts {
     QFont gridTitle;
 };
 
-Fonts readFonts()
+Fonts readFonts(TDM& dm)
 {
     auto size = [](const QVariant& v) {
         const int s = v.toInt();
         return s == 0 ? 8 : s;
     };
     Fonts f;
-    f.general = QFont(fontFamily(setting("betutipus_mindenmas", QString()).toString()));
-    f.general.setPointSize(size(setting("betumeret_mindenmas", 0)));
-    f.grid = QFont(fontFamily(setting("betutipus_tablazatok", QString()).toString()));
-    f.grid.setPointSize(size(setting("betumeret_tablazatok", 0)));
-    f.grid.setBold(setting("betustilus_tablazatok", QString()).toString().trimmed() == QStringLiteral("félkövér"));
+    f.general = QFont(fontFamily(setting(dm, "betutipus_mindenmas", QString()).toString()));
+    f.general.setPointSize(size(setting(dm, "betumeret_mindenmas", 0)));
+    f.grid = QFont(fontFamily(setting(dm, "betutipus_tablazatok", QString()).toString()));
+    f.grid.setPointSize(size(setting(dm, "betumeret_tablazatok", 0)));
+    f.grid.setBold(setting(dm, "betustilus_tablazatok", QString()).toString().trimmed() == QStringLiteral("félkövér"));
     f.gridTitle = f.general;
     f.gridTitle.setBold(true);
     return f;
@@ -152,7 +150,7 @@ bool isPanel(const QWidget* w)
     return cls == "QFrame" || cls == "QWidget" || cls == "QGroupBox";
 }
 
-void lookOf(QWidget* form, QWidget* w, const Fonts& fonts)
+void lookOf(TDM& dm, QWidget* form, QWidget* w, const Fonts& fonts)
 {
     const QString name = w->objectName();
     if (auto* label = qobject_cast<QLabel*>(w)) {
@@ -163,7 +161,7 @@ void lookOf(QWidget* form, QWidget* w, const Fonts& fonts)
             f.setPointSize(16);
             label->setFont(f);
             if (!label->text().isEmpty()) form->setWindowTitle(label->text());
-            label->setVisible(setting("showwindowtitles", 1).toInt() == 1);
+            label->setVisible(setting(dm, "showwindowtitles", 1).toInt() == 1);
             return;
         }
         label->setFont(fonts.general);
@@ -223,9 +221,8 @@ void lookOf(QWidget* form, QWidget* w, const Fonts& fonts)
 
 // In multi-language mode: the captions of the component from the language
 // texts.
-void translate(const QString& formName, QObject* o)
+void translate(TDM& dm, const QString& formName, QObject* o)
 {
-    TDM& dm = TDM::instance();
     if (o->objectName() == QLatin1String("VegosszegPanel") || o->objectName() == QLatin1String("Label_Of_No")) return;
     if (auto* grid = qobject_cast<QTableView*>(o)) {
         auto* model = qobject_cast<DatasetModel*>(grid->model());
@@ -256,10 +253,9 @@ void translate(const QString& formName, QObject* o)
     else if (auto* a = qobject_cast<QAction*>(o)) a->setText(text);
 }
 
-QString ownerTaxNumber()
+QString ownerTaxNumber(TDM& dm)
 {
-    if (!TDM::hasInstance()) return {};
-    TZQuery* q = TDM::instance().TulajdonosZQuery();
+    TZQuery* q = dm.TulajdonosZQuery();
     if (!q || !q->isActive() || q->isEmpty()) return {};
     platform::db::Field* f = q->findField(QStringLiteral("adoszam"));
     return f ? f->asString().trimmed() : QString();
@@ -294,17 +290,17 @@ void noteShown(QWidget* form)
 
 // ---------------------------------------------------------------- look
 
-void SetFormAppearance(QWidget* form)
+void SetFormAppearance(TDM& dm, QWidget* form)
 {
     if (!form) return;
     noteShown(form);
     InitThemeColors();
-    SetThemeByIndex(ThemeIndexForSetting(setting("color_main", 1).toInt()));
+    SetThemeByIndex(ThemeIndexForSetting(setting(dm, "color_main", 1).toInt()));
     if (ThemeColors(1) == QColor(Qt::black) && ThemeColors(5) == QColor(Qt::black)
         && ThemeColors(4) == QColor(Qt::black))
         return;
     dmsql::BusyCursor busy;
-    const Fonts fonts = readFonts();
+    const Fonts fonts = readFonts(dm);
     const QString formName = form->objectName();
     const bool isMain = formName == QLatin1String("MenuForm");
 
@@ -327,18 +323,18 @@ void SetFormAppearance(QWidget* form)
         if (const QScreen* s = form->screen() ? form->screen() : QGuiApplication::primaryScreen())
             form->setGeometry(s->availableGeometry());
 
-    const bool multiLang = setting("multilangmode", 0).toInt() == 1 && TDM::hasInstance();
-    const bool projektSwitch = owners::ownerSwitches(ownerTaxNumber()).projectCalledHandoverList;
+    const bool multiLang = setting(dm, "multilangmode", 0).toInt() == 1;
+    const bool projektSwitch = owners::ownerSwitches(ownerTaxNumber(dm)).projectCalledHandoverList;
     QList<QObject*> components = form->findChildren<QObject*>();
     for (QObject* o : components) {
         try {
-            if (multiLang) translate(formName, o);
+            if (multiLang) translate(dm, formName, o);
             if (auto* q = qobject_cast<TZQuery*>(o)) {
                 q->setPingServerBeforeOpen(MainTable.PingBeforeOpen);
                 continue;
             }
             if (ComponentTag(o) < 0) continue;
-            if (auto* w = qobject_cast<QWidget*>(o)) lookOf(form, w, fonts);
+            if (auto* w = qobject_cast<QWidget*>(o)) lookOf(dm, form, w, fonts);
             if (projektSwitch) replaceProjekt(o);
         } catch (const std::exception&) {
             ShowBox(QStringLiteral("Hiba a ") + formName + QStringLiteral(", ") + o->objectName()
@@ -358,15 +354,15 @@ int ComponentTag(const QObject* component)
     return component->property("Tag").toInt();
 }
 
-bool DatasetAction(Dataset* query, const QString& action)
+bool DatasetAction(TDM& dm, Dataset* query, const QString& action)
 {
-    if (!query || !mainConnected()) return true;
+    if (!query || !mainConnected(dm)) return true;
     dmsql::BusyCursor busy;
     bool ok = true;
     const int tag = ComponentTag(query);
     if (action == QLatin1String("OPEN") || action == QLatin1String("CLOSE")) {
         if (tag < 0 || tag == 10) return true;
-        splashTable(query->name());
+        splashTable(dm, query->name());
         try {
             if (action == QLatin1String("OPEN")) {
                 if (auto* z = qobject_cast<TZQuery*>(query)) z->setPingServerBeforeOpen(MainTable.PingBeforeOpen);
@@ -397,13 +393,13 @@ bool DatasetAction(Dataset* query, const QString& action)
             ok = false;
         }
     }
-    splashTable(QString());
+    splashTable(dm, QString());
     return ok;
 }
 
-bool FormDatasetsAction(QObject* owner, const QString& action)
+bool FormDatasetsAction(TDM& dm, QObject* owner, const QString& action)
 {
-    if (!owner || !mainConnected()) return true;
+    if (!owner || !mainConnected(dm)) return true;
     dmsql::BusyCursor busy;
     bool ok = true;
     bool pinged = false;
@@ -414,13 +410,13 @@ bool FormDatasetsAction(QObject* owner, const QString& action)
                     z->PingServerAndReconnect();
                     pinged = true;
                 }
-            if (!DatasetAction(q, action)) ok = false;
+            if (!DatasetAction(dm, q, action)) ok = false;
         }
     } catch (...) {
         // A failed ping ends the round; the window shows what it has.
         ok = false;
     }
-    splashTable(QString());
+    splashTable(dm, QString());
     return ok;
 }
 
@@ -431,10 +427,10 @@ QString GridColumnKey(const QTableView* grid, const QString& columnKey)
     return grid->objectName() + QString::number(ComponentTag(grid)) + columnKey;
 }
 
-void SaveGridLayout(const QString& formName, QTableView* grid)
+void SaveGridLayout(TDM& dm, const QString& formName, QTableView* grid)
 {
     auto* model = grid ? qobject_cast<DatasetModel*>(grid->model()) : nullptr;
-    if (!model || !TDM::hasInstance()) return;
+    if (!model) return;
     dmsql::BusyCursor busy;
     TProgress_Form* progress = nullptr;
     if (grid->isVisible()) {
@@ -456,8 +452,7 @@ void SaveGridLayout(const QString& formName, QTableView* grid)
                 const int section = model->columnOf(c.layoutKey());
                 if (section >= 0 && header) width = header->sectionSize(section);
             }
-            TDM::instance().SetGrid(MainTable.UserId, formName, c.visible ? 1 : 0, width, int(i),
-                                    GridColumnKey(grid, c.layoutKey()));
+            dm.SetGrid(MainTable.UserId, formName, c.visible ? 1 : 0, width, int(i), GridColumnKey(grid, c.layoutKey()));
             if (progress) progress->DuckRepaint(int(i) + 1);
         }
     } catch (...) {
@@ -466,18 +461,17 @@ void SaveGridLayout(const QString& formName, QTableView* grid)
     if (progress) progress->hide();
 }
 
-bool LoadGridLayout(const QString& formName, QTableView* grid)
+bool LoadGridLayout(TDM& dm, const QString& formName, QTableView* grid)
 {
     auto* model = grid ? qobject_cast<DatasetModel*>(grid->model()) : nullptr;
-    if (!model || !TDM::hasInstance()) return false;
+    if (!model) return false;
     bool found = false;
     try {
         std::vector<GridColumn> columns = model->columns();
         std::vector<int> stored(columns.size(), -1);
         for (size_t i = 0; i < columns.size(); ++i) {
             int position = -1, width = -1, visible = -1;
-            TDM::instance().GetGrid(MainTable.UserId, formName, position, width, visible,
-                                    GridColumnKey(grid, columns[i].layoutKey()));
+            dm.GetGrid(MainTable.UserId, formName, position, width, visible, GridColumnKey(grid, columns[i].layoutKey()));
             if (position == -1 && width == -1 && visible == -1) continue;
             found = true;
             columns[i].visible = visible == 1;
@@ -569,26 +563,26 @@ QList<QWidget*> OpenForms()
     return out;
 }
 
-void ReopenOpenFormsQueries()
+void ReopenOpenFormsQueries(TDM& dm)
 {
     for (QWidget* w : OpenForms()) {
         if (w->objectName() == QLatin1String("MenuForm")) continue;
-        FormDatasetsAction(w, QStringLiteral("CLOSE"));
-        FormDatasetsAction(w, QStringLiteral("OPEN"));
+        FormDatasetsAction(dm, w, QStringLiteral("CLOSE"));
+        FormDatasetsAction(dm, w, QStringLiteral("OPEN"));
     }
 }
 
-void RefreshOpenForms()
+void RefreshOpenForms(TDM& dm)
 {
     for (QWidget* w : OpenForms()) {
-        SetFormAppearance(w);
+        SetFormAppearance(dm, w);
         const QString name = w->objectName();
         if (name == QLatin1String("MenuForm") || name == QLatin1String("LoginForm")
             || name == QLatin1String("AboutBox"))
             continue;
         const QString item = FormMenuItem(w);
-        if (item.isEmpty() || !TDM::hasInstance()) continue;
-        if (TDM::instance().GetMenuVisible(MainTable.UserId, item) < 0) w->close();
+        if (item.isEmpty()) continue;
+        if (dm.GetMenuVisible(MainTable.UserId, item) < 0) w->close();
     }
 }
 

@@ -14,6 +14,7 @@
 class QObject;
 class QWidget;
 class QTableView;
+class TDM;
 
 namespace platform::db {
 class Dataset;
@@ -21,24 +22,27 @@ class Dataset;
 
 namespace IniFunct {
 
+// Each helper that reads or writes what the user keeps (settings, layouts,
+// language texts, rights) is given the data module by its caller.
+
 // Applies the current user's theme colours and fonts to the window and all
 // its children (and, in multi-language mode, translated captions).
-void SetFormAppearance(QWidget* form);
+void SetFormAppearance(TDM& dm, QWidget* form);
 
 // "OPEN", "CLOSE" or "REFRESH" on every query owned by `owner` (its QObject
 // children, recursively, that are platform::db::Query objects: TZQuery and
 // TZReadOnlyQuery; in-memory tables are filled by code and left alone);
 // true when all succeeded, or when the main connection is not connected
 // (then nothing is done).
-bool FormDatasetsAction(QObject* owner, const QString& action);
+bool FormDatasetsAction(TDM& dm, QObject* owner, const QString& action);
 // The same for one dataset.
-bool DatasetAction(platform::db::Dataset* query, const QString& action);
+bool DatasetAction(TDM& dm, platform::db::Dataset* query, const QString& action);
 
 // Stores the user's layout (visibility, width, position) of the grid's
 // columns; the grid's model is a platform::ui::DatasetModel.
-void SaveGridLayout(const QString& formName, QTableView* grid);
+void SaveGridLayout(TDM& dm, const QString& formName, QTableView* grid);
 // Restores it; true when at least one stored column setting was found.
-bool LoadGridLayout(const QString& formName, QTableView* grid);
+bool LoadGridLayout(TDM& dm, const QString& formName, QTableView* grid);
 
 // The tag of a component: widgets and other objects carry it as the dynamic
 // property "Tag" (int, default 0); datasets have their own tag.
@@ -72,11 +76,11 @@ QString FormMenuItem(const QWidget* form);
 QList<QWidget*> OpenForms();
 // After a reconnect: closes and opens again the queries of every window on
 // screen but the main window.
-void ReopenOpenFormsQueries();
+void ReopenOpenFormsQueries(TDM& dm);
 // After a change of user: re-applies the look to every window on screen and
 // closes each one (but "MenuForm", "LoginForm" and "AboutBox") whose menu
 // item is hidden or disabled for the new user.
-void RefreshOpenForms();
+void RefreshOpenForms(TDM& dm);
 
 // Copies enabled, left and width of one control to another.
 void CopyControlPlacement(const QWidget* from, QWidget* to);

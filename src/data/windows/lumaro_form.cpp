@@ -9,16 +9,16 @@
 #include "data/dm.h"
 #include "data/windows/ini_funct_forms.h"
 
-LumaroForm::LumaroForm(QWidget* parent)
+LumaroForm::LumaroForm(TDM& dm, QWidget* parent)
     : QDialog(parent)
+    , m_formDm(dm)
 {
 }
 
 void LumaroForm::FormCreate()
 {
-    if (TDM::hasInstance())
-        if (StartupSplash* splash = TDM::instance().Startup.Splash())
-            splash->IncProgress(QStringLiteral("Ablak létrehozása: ") + windowTitle());
+    if (StartupSplash* splash = m_formDm.Startup.Splash())
+        splash->IncProgress(QStringLiteral("Ablak létrehozása: ") + windowTitle());
 }
 
 void LumaroForm::AddLayoutGrid(QTableView* grid)
@@ -29,7 +29,7 @@ void LumaroForm::AddLayoutGrid(QTableView* grid)
 void LumaroForm::SaveGridLayouts()
 {
     for (const auto& g : m_grids)
-        if (g) IniFunct::SaveGridLayout(FormName(), g);
+        if (g) IniFunct::SaveGridLayout(m_formDm, FormName(), g);
 }
 
 QAction* LumaroForm::addWindowAction(QAction*& action, const char* name, const QString& caption)
@@ -67,10 +67,10 @@ void LumaroForm::showEvent(QShowEvent* e)
 {
     if (!e->spontaneous() && !m_open) {
         m_open = true;
-        IniFunct::SetFormAppearance(this);
-        IniFunct::FormDatasetsAction(this, QStringLiteral("OPEN"));
+        IniFunct::SetFormAppearance(m_formDm, this);
+        IniFunct::FormDatasetsAction(m_formDm, this, QStringLiteral("OPEN"));
         for (const auto& g : m_grids)
-            if (g) IniFunct::LoadGridLayout(FormName(), g);
+            if (g) IniFunct::LoadGridLayout(m_formDm, FormName(), g);
         FormShow();
     }
     QDialog::showEvent(e);
@@ -81,7 +81,7 @@ void LumaroForm::closeQueries()
     if (!m_open) return;
     m_open = false;
     FormClose();
-    IniFunct::FormDatasetsAction(this, QStringLiteral("CLOSE"));
+    IniFunct::FormDatasetsAction(m_formDm, this, QStringLiteral("CLOSE"));
 }
 
 void LumaroForm::done(int result)

@@ -7,16 +7,19 @@
 class QAction;
 class QKeyEvent;
 class QTableView;
+class TDM;
 
 // The pattern every window of the program follows: its creation is reported
 // to the splash window; each show applies the user's look, opens the
 // window's queries (by their tags) and restores the user's layout of its
 // grids; each close closes the queries. A window class derives from it,
-// builds its controls in its constructor, then calls FormCreate().
+// builds its controls in its constructor, then calls FormCreate(). The data
+// module (the user's settings, layouts and the main connection) comes from
+// the window's creator.
 class LumaroForm : public QDialog {
     Q_OBJECT
 public:
-    explicit LumaroForm(QWidget* parent = nullptr);
+    explicit LumaroForm(TDM& dm, QWidget* parent = nullptr);
 
     // Reports "Ablak létrehozása: " + the window's title to the splash.
     void FormCreate();
@@ -29,6 +32,8 @@ public:
     void SaveGridLayouts();
     // The window's name for the layouts (its object name).
     QString FormName() const { return objectName(); }
+    // The data module the window was made with.
+    TDM& formDataModule() const { return m_formDm; }
 
 protected:
     // A window action named `name` (its object name, by which layouts and
@@ -51,6 +56,7 @@ protected:
 
 private:
     void closeQueries();
+    TDM& m_formDm;
     QList<QPointer<QTableView>> m_grids;
     bool m_open = false;
     bool m_enterMovesFocus = false;

@@ -56,7 +56,7 @@ private:
 
 MasterForm::MasterForm(TDM& dm, MasterProfile profile, MasterHooks hooks, QWidget* parent,
                        platform::db::Connection* conn)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_editor(std::make_unique<MasterEditor>(dm, std::move(profile), std::move(hooks), conn))
 {
     const MasterProfile& p = m_editor->profile();

@@ -15,7 +15,7 @@ using platform::Decimal;
 
 namespace {
 
-Decimal readOr(const QLineEdit* edit, const Decimal& fallback)
+Decimal readAmountOr(const QLineEdit* edit, const Decimal& fallback)
 {
     const auto v = Decimal::parseHungarian(edit->text());
     return v ? *v : fallback;
@@ -133,9 +133,9 @@ Tmpl_valaszto_dialogusValues Tmpl_valaszto_dialogusForm::values() const
     v.Edit_nev = Edit_nev->text();
     v.Edit_Iranyitoszam = Edit_Iranyitoszam->text();
     v.Edit_Telepules = Edit_Telepules->text();
-    v.NumEdit_Tomeg = readOr(NumEdit_Tomeg, m_values.NumEdit_Tomeg);
-    v.NumEdit_Erteknyilvanitas = readOr(NumEdit_Erteknyilvanitas, m_values.NumEdit_Erteknyilvanitas);
-    v.NumEdit_Arufizetes = readOr(NumEdit_Arufizetes, m_values.NumEdit_Arufizetes);
+    v.NumEdit_Tomeg = readAmountOr(NumEdit_Tomeg, m_values.NumEdit_Tomeg);
+    v.NumEdit_Erteknyilvanitas = readAmountOr(NumEdit_Erteknyilvanitas, m_values.NumEdit_Erteknyilvanitas);
+    v.NumEdit_Arufizetes = readAmountOr(NumEdit_Arufizetes, m_values.NumEdit_Arufizetes);
     v.Edit_megjegyzes = Edit_megjegyzes->text();
     v.Edit_Ugyfeladat1 = Edit_Ugyfeladat1->text();
     v.Edit_Ugyfeladat2 = Edit_Ugyfeladat2->text();

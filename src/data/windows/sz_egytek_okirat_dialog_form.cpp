@@ -1,7 +1,7 @@
 #include "data/windows/sz_egytek_okirat_dialog_form.h"
 
-TSzEgytekOkirat_dialogForm::TSzEgytekOkirat_dialogForm(QWidget* parent)
-    : TBizonylatOkDialogForm(parent, QStringLiteral("SzEgytekOkirat_dialogForm"),
+TSzEgytekOkirat_dialogForm::TSzEgytekOkirat_dialogForm(TDM& dm, QWidget* parent)
+    : TBizonylatOkDialogForm(dm, parent, QStringLiteral("SzEgytekOkirat_dialogForm"),
                              QStringLiteral("Számlával egytekintet alá eső okirat létrehozása"),
                              QStringLiteral("Ez a dokumentum forma a teljesítés és/vagy fizetési határidő módosítására "
                                             "szolgál, \r\ntehát tételeket és végösszeget nem érintő módosításokra "

@@ -7,5 +7,5 @@
 class TSzEgytekOkirat_dialogForm : public TBizonylatOkDialogForm {
     Q_OBJECT
 public:
-    explicit TSzEgytekOkirat_dialogForm(QWidget* parent = nullptr);
+    explicit TSzEgytekOkirat_dialogForm(TDM& dm, QWidget* parent = nullptr);
 };

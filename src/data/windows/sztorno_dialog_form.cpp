@@ -15,10 +15,11 @@
 #include "data/ini_funct_env.h"
 #include "data/windows/ini_funct_forms.h"
 
-TBizonylatOkDialogForm::TBizonylatOkDialogForm(QWidget* parent, const QString& name, const QString& title,
+TBizonylatOkDialogForm::TBizonylatOkDialogForm(TDM& dm, QWidget* parent, const QString& name, const QString& title,
                                                const QString& magyarazat, const QString& kerdesVege,
                                                const QString& rogzitesSzoveg)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
+    , m_dm(dm)
     , m_kerdesVege(kerdesVege)
 {
     setObjectName(name);
@@ -89,7 +90,7 @@ void TBizonylatOkDialogForm::MemoToltes()
 
 void TBizonylatOkDialogForm::showEvent(QShowEvent* e)
 {
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(m_dm, this);
     MemoToltes();
     // Centred on the owner: the parent, else the window the user works in.
     QWidget* owner = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
@@ -113,8 +114,8 @@ void TBizonylatOkDialogForm::done(int result)
     QDialog::done(result);
 }
 
-TSztorno_dialogForm::TSztorno_dialogForm(QWidget* parent)
-    : TBizonylatOkDialogForm(parent, QStringLiteral("Sztorno_dialogForm"), QStringLiteral("Bizonylat sztornózás"),
+TSztorno_dialogForm::TSztorno_dialogForm(TDM& dm, QWidget* parent)
+    : TBizonylatOkDialogForm(dm, parent, QStringLiteral("Sztorno_dialogForm"), QStringLiteral("Bizonylat sztornózás"),
                              QStringLiteral("Sztornózás indoka, leírása:"),
                              QStringLiteral(" számú bizonylat sztornózását kezdte meg!"),
                              QStringLiteral("Rögzítés és a bizonylat sztornózása"))

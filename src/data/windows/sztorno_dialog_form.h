@@ -2,6 +2,8 @@
 
 #include <QtWidgets/QDialog>
 
+class TDM;
+
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -17,6 +19,7 @@ class QVBoxLayout;
 // their owner.
 class TBizonylatOkDialogForm : public QDialog {
     Q_OBJECT
+    TDM& m_dm; // the user's look and layouts
 public:
     // The document's number and the text the memo starts with (empty: an
     // empty memo). The memo is filled at once and again when the window is
@@ -42,7 +45,7 @@ public:
 protected:
     // `kerdesVege` follows the number in the question label; the controls
     // between the explanation and the memo come from the window.
-    TBizonylatOkDialogForm(QWidget* parent, const QString& name, const QString& title, const QString& magyarazat,
+    TBizonylatOkDialogForm(TDM& dm, QWidget* parent, const QString& name, const QString& title, const QString& magyarazat,
                            const QString& kerdesVege, const QString& rogzitesSzoveg);
     // Where a window adds its own controls, between the memo and the buttons.
     QVBoxLayout* Torzs() const { return m_torzs; }
@@ -63,7 +66,7 @@ private:
 class TSztorno_dialogForm : public TBizonylatOkDialogForm {
     Q_OBJECT
 public:
-    explicit TSztorno_dialogForm(QWidget* parent = nullptr);
+    explicit TSztorno_dialogForm(TDM& dm, QWidget* parent = nullptr);
 
     void Start(const QString& bizonylatszam, const QString& elotoltottOk);
 

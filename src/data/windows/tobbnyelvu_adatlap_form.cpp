@@ -22,8 +22,8 @@ bool szerkesztes(const platform::db::Dataset* ds)
 
 } // namespace
 
-TTobbNyelvuAdatlapForm::TTobbNyelvuAdatlapForm(platform::db::Connection& conn, QWidget* parent)
-    : LumaroForm(parent)
+TTobbNyelvuAdatlapForm::TTobbNyelvuAdatlapForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
+    : LumaroForm(dm, parent)
     , m_conn(conn)
 {
     setObjectName(QStringLiteral("TobbNyelvuAdatlapForm"));

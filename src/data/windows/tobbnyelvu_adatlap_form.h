@@ -25,7 +25,7 @@ class FieldBinder;
 class TTobbNyelvuAdatlapForm : public LumaroForm {
     Q_OBJECT
 public:
-    explicit TTobbNyelvuAdatlapForm(platform::db::Connection& conn, QWidget* parent = nullptr);
+    TTobbNyelvuAdatlapForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
 
     // Set by the caller before showing the sheet.
     platform::db::Dataset* DataSource = nullptr;

@@ -32,6 +32,7 @@ namespace Fajta = ::kinds::Fajta;
 
 Tbizonylat_forditoForm::Tbizonylat_forditoForm(TDM& dm, QWidget* parent)
     : QDialog(parent)
+    , m_dm(dm)
     , m_f(dm)
 {
     setObjectName(QStringLiteral("bizonylat_forditoForm"));
@@ -166,7 +167,7 @@ void Tbizonylat_forditoForm::showEvent(QShowEvent* e)
 
 void Tbizonylat_forditoForm::FormShow()
 {
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(m_dm, this);
     Edit_kiindulo_bizonylat_szama->setText(m_f.ForrasBizonylatSzam);
     Edit_kiindulo_bizonylat_fajta->setText(IniFunct::GetBizonylatFajtaNev(m_f.ForrasBizonylatFajta));
     for (QToolButton* b : m_gombok) {

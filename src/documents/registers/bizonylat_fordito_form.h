@@ -15,11 +15,14 @@
 #include "documents/registers/rules/bizonylat_forditas.h"
 #include "documents/entry/window/widget_names.h"
 
+class TDM;
+
 namespace documents::registers {
 
 // The window "Bizonylat fordító".
 class Tbizonylat_forditoForm : public QDialog {
     Q_OBJECT
+    TDM& m_dm; // the user's look and layouts
 public:
     explicit Tbizonylat_forditoForm(TDM& dm, QWidget* parent = nullptr);
     ~Tbizonylat_forditoForm() override;

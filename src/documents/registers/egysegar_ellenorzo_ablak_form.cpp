@@ -298,6 +298,7 @@ void EgysegarEllenorzo::Rogzites()
 
 Tegysegar_ellenorzo_ablakForm::Tegysegar_ellenorzo_ablakForm(TDM& dm, QWidget* parent)
     : QDialog(parent)
+    , m_dm(dm)
     , m_e(dm)
 {
     setObjectName(QStringLiteral("egysegar_ellenorzo_ablakForm"));
@@ -427,7 +428,7 @@ void Tegysegar_ellenorzo_ablakForm::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (e->spontaneous()) return;
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(m_dm, this);
     platform::ui::runAction([this] { m_e.FormShow(); });
     Label_bizonylatszam->setText(m_e.bevetBizonylatSzam);
     arNezet();

@@ -75,6 +75,7 @@ private:
 // The window "Egységár átnéző felület".
 class Tegysegar_ellenorzo_ablakForm : public QDialog {
     Q_OBJECT
+    TDM& m_dm; // the user's look and layouts
 public:
     explicit Tegysegar_ellenorzo_ablakForm(TDM& dm, QWidget* parent = nullptr);
 

@@ -248,7 +248,7 @@ bool FoBizonylatAkcioEngedelyezett(const QString& a, const FoBizonylatSorAllapot
 // ---- the window -------------------------------------------------------------------------
 
 TFoBizonylatok_Form::TFoBizonylatok_Form(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
     , m_lista(std::make_unique<FoBizonylatokLista>(dm))
 {
@@ -331,8 +331,8 @@ void TFoBizonylatok_Form::buildActions()
     };
     own("OszlopKarbantartas", [this, oszlopok] { oszlopok(DBGridMAIN); });
     own("OszlopKarbantartas2", [this, oszlopok] { oszlopok(DBGridTetel); });
-    own("OszlopMentes", [this] { IniFunct::SaveGridLayout(layoutKey(), DBGridMAIN); });
-    own("OszlopMentes2", [this] { IniFunct::SaveGridLayout(layoutKey(), DBGridTetel); });
+    own("OszlopMentes", [this] { IniFunct::SaveGridLayout(m_dm, layoutKey(), DBGridMAIN); });
+    own("OszlopMentes2", [this] { IniFunct::SaveGridLayout(m_dm, layoutKey(), DBGridTetel); });
     static const QStringList sajat = {QStringLiteral("Frissit"), QStringLiteral("Kilepes"),
                                       QStringLiteral("OszlopKarbantartas"), QStringLiteral("OszlopKarbantartas2"),
                                       QStringLiteral("OszlopMentes"), QStringLiteral("OszlopMentes2")};
@@ -833,8 +833,8 @@ QString TFoBizonylatok_Form::layoutKey() const
 
 void TFoBizonylatok_Form::loadLayouts()
 {
-    IniFunct::LoadGridLayout(layoutKey(), DBGridMAIN);
-    IniFunct::LoadGridLayout(layoutKey(), DBGridTetel);
+    IniFunct::LoadGridLayout(m_dm, layoutKey(), DBGridMAIN);
+    IniFunct::LoadGridLayout(m_dm, layoutKey(), DBGridTetel);
 }
 
 void TFoBizonylatok_Form::readFilters()

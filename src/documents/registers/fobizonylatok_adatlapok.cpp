@@ -97,7 +97,7 @@ bool RogzitoAblakLathato()
 // ---------------------------------------------------------------- common part
 
 FobizonylatAdatlapAlap::FobizonylatAdatlapAlap(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
 {
     addWindowAction(Rogzites, "Rogzites", QStringLiteral("Rögzítés"));
@@ -421,7 +421,7 @@ void Tfobizonylatok_megjegyzes_modositasForm::Nyitas()
 // ---------------------------------------------------------------- delivery identifier
 
 Tfobizonylat_kezbesitesi_azonosito_adatlapForm::Tfobizonylat_kezbesitesi_azonosito_adatlapForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
 {
     setObjectName(QStringLiteral("fobizonylat_kezbesitesi_azonosito_adatlapForm"));

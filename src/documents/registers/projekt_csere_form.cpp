@@ -294,6 +294,7 @@ bool ProjektCsere::rogzitesExecute()
 
 Tprojekt_csereForm::Tprojekt_csereForm(TDM& dm, QWidget* parent)
     : QDialog(parent)
+    , m_dm(dm)
     , m_c(dm)
 {
     setObjectName(QStringLiteral("projekt_csereForm"));
@@ -401,7 +402,7 @@ void Tprojekt_csereForm::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (e->spontaneous()) return;
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(m_dm, this);
     setCursor(Qt::WaitCursor);
     platform::ui::runAction([this] { m_c.FormShow(); });
     unsetCursor();

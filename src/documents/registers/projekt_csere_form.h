@@ -73,6 +73,7 @@ private:
 // The window "Projekt hovatartozás cseréje".
 class Tprojekt_csereForm : public QDialog {
     Q_OBJECT
+    TDM& m_dm; // the user's look and layouts
 public:
     explicit Tprojekt_csereForm(TDM& dm, QWidget* parent = nullptr);
 

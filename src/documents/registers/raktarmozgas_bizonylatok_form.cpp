@@ -86,7 +86,7 @@ QString rmRaktarNev(TDM& dm, int kod)
 } // namespace
 
 Traktarmozgas_bizonylatok_Form::Traktarmozgas_bizonylatok_Form(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_lista(dm)
 {
     setObjectName(QStringLiteral("raktarmozgas_bizonylatok_Form"));
@@ -149,9 +149,9 @@ void Traktarmozgas_bizonylatok_Form::buildActions()
     sajat("OszlopKarbantartas", [this, oszlopok] { oszlopok(DBGridMAIN); });
     sajat("OszlopKarbantartas2", [this, oszlopok] { oszlopok(DBGridTetel); });
     sajat("OszlopMentes", [this] {
-        IniFunct::SaveGridLayout(FormName(), DBGridMAIN);
+        IniFunct::SaveGridLayout(formDataModule(), FormName(), DBGridMAIN);
     });
-    sajat("OszlopMentes2", [this] { IniFunct::SaveGridLayout(FormName(), DBGridTetel); });
+    sajat("OszlopMentes2", [this] { IniFunct::SaveGridLayout(formDataModule(), FormName(), DBGridTetel); });
     sajat("RaktarbizonylatNezet", [this] {
         if (m_lista.kod() == 0 || m_lista.fej("raktar_mozgas_bizonylat").toString().isEmpty()) {
             platform::ui::showMessage(QStringLiteral("Nincs kijelölt tétel!"),

@@ -25,6 +25,7 @@ namespace documents::registers {
 
 Traktarmozgas_bizonylatok_mn_csereForm::Traktarmozgas_bizonylatok_mn_csereForm(TDM& dm, QWidget* parent)
     : QDialog(parent)
+    , m_dm(dm)
     , m_c(dm)
 {
     setObjectName(QStringLiteral("raktarmozgas_bizonylatok_mn_csereForm"));
@@ -77,7 +78,7 @@ void Traktarmozgas_bizonylatok_mn_csereForm::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (e->spontaneous()) return;
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(m_dm, this);
     platform::ui::runAction([this] { m_c.FormShow(); });
     DBEdit_bizonylat->setText(m_c.raktarMozgasBizonylat());
     DBEdit_mozgasnem->setText(m_c.mozgasnem());

@@ -12,11 +12,14 @@
 #include "documents/registers/rules/mozgasnem_csere.h"
 #include "documents/entry/window/widget_names.h"
 
+class TDM;
+
 namespace documents::registers {
 
 // The window "Mozgásnem csere a bizonylaton", kept on top.
 class Traktarmozgas_bizonylatok_mn_csereForm : public QDialog {
     Q_OBJECT
+    TDM& m_dm; // the user's look and layouts
 public:
     explicit Traktarmozgas_bizonylatok_mn_csereForm(TDM& dm, QWidget* parent = nullptr);
 

@@ -45,7 +45,7 @@ GridColumn rszOszlop(const char* field, const QString& title, const QString& for
 } // namespace
 
 Trendszeres_szamlaForm::Trendszeres_szamlaForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_sz(dm)
 {
     setObjectName(QStringLiteral("rendszeres_szamlaForm"));

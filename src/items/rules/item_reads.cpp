@@ -1,5 +1,7 @@
 #include "items/rules/item_reads.h"
 
+#include <stdexcept>
+
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/windows/rules/master_editor.h"
@@ -80,10 +82,49 @@ QStringList kizartVonalkodosTetelekSql()
             QStringLiteral(" ORDER BY tv.vonalkod COLLATE \"C\", t.kod")};
 }
 
-bool userRight(platform::db::Connection& conn, const QString& column)
+namespace {
+
+// The column of each right and setting: the only names these reads put
+// into their statements.
+QLatin1String rightColumn(UserRight right)
+{
+    switch (right) {
+    case UserRight::TetelFelvitel: return QLatin1String("torzs_jog_tetel_i");
+    case UserRight::TetelModositas: return QLatin1String("torzs_jog_tetel_e");
+    case UserRight::TetelTorles: return QLatin1String("torzs_jog_tetel_d");
+    case UserRight::FajtaFelvitel: return QLatin1String("torzs_jog_fajta_i");
+    case UserRight::FajtaModositas: return QLatin1String("torzs_jog_fajta_e");
+    case UserRight::FajtaTorles: return QLatin1String("torzs_jog_fajta_d");
+    case UserRight::TulajdonsagModositas: return QLatin1String("torzs_jog_afa_e");
+    }
+    throw std::invalid_argument("userRight: unknown right");
+}
+
+QLatin1String settingColumn(UserSettingInt setting)
+{
+    switch (setting) {
+    case UserSettingInt::NyugtaPartnermezoModosithato: return QLatin1String("nyugta_partnermezo_modosithato");
+    case UserSettingInt::NyugtaDefaultPartner: return QLatin1String("nyugta_default_partner");
+    }
+    throw std::invalid_argument("userSettingInt: unknown setting");
+}
+
+// The right of a one-letter operation ("i" new, "e" edit, "d" delete).
+UserRight operationRight(const char* op, UserRight felvitel, UserRight modositas, UserRight torles)
+{
+    const QLatin1String o(op ? op : "");
+    if (o == QLatin1String("i")) return felvitel;
+    if (o == QLatin1String("e")) return modositas;
+    if (o == QLatin1String("d")) return torles;
+    throw std::invalid_argument("unknown right operation");
+}
+
+} // namespace
+
+bool userRight(platform::db::Connection& conn, UserRight right)
 {
     const platform::db::Result r
-        = conn.exec(QStringLiteral("SELECT ") + column
+        = conn.exec(QStringLiteral("SELECT ") + rightColumn(right)
                         + QStringLiteral(" AS jog FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
                     {IniFunct::MainTable.UserId});
     return r.rowCount() > 0 && !r.isNull(0, QStringLiteral("jog")) && r.asInteger(0, QStringLiteral("jog")) == 1;
@@ -91,14 +132,12 @@ bool userRight(platform::db::Connection& conn, const QString& column)
 
 bool tetelJog(platform::db::Connection& conn, const char* op)
 {
-    // The column name comes from this fixed prefix and a one-letter
-    // operation of the code, never from input.
-    return userRight(conn, QStringLiteral("torzs_jog_tetel_") + QLatin1String(op));
+    return userRight(conn, operationRight(op, UserRight::TetelFelvitel, UserRight::TetelModositas, UserRight::TetelTorles));
 }
 
 bool fajtaJog(platform::db::Connection& conn, const char* op)
 {
-    return userRight(conn, QStringLiteral("torzs_jog_fajta_") + QLatin1String(op));
+    return userRight(conn, operationRight(op, UserRight::FajtaFelvitel, UserRight::FajtaModositas, UserRight::FajtaTorles));
 }
 
 FajtaBeallitasok fajtaBeallitasok(platform::db::Connection& conn)
@@ -132,12 +171,12 @@ void fajtaListaTorles(platform::db::Connection& conn, int alkalom)
     conn.exec(QStringLiteral("DELETE FROM _temp_tetel_fajtak WHERE alkalom = $1"), {alkalom});
 }
 
-int userSettingInt(TDM& dm, const QString& column)
+int userSettingInt(TDM& dm, UserSettingInt setting)
 {
     QString v;
-    dm.GetSQLResult(
-        QStringLiteral("SELECT coalesce(%1::text, '') FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1").arg(column),
-        v, {IniFunct::MainTable.UserId});
+    dm.GetSQLResult(QStringLiteral("SELECT coalesce(%1::text, '') FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1")
+                        .arg(settingColumn(setting)),
+                    v, {IniFunct::MainTable.UserId});
     return v.trimmed().toInt();
 }
 

@@ -41,15 +41,32 @@ QStringList fajtaListaSql();
 QStringList szuloListaSql();
 
 // ---- single reads and writes ----------------------------------------------------
-// Whether the logged user holds the right of _setup's column `column`
-// (= 1); the column comes from the code, never from input.
-bool userRight(platform::db::Connection& conn, const QString& column);
+// The rights of the logged user's _setup row the item windows ask for, each
+// one fixed column (new, edit, delete of items, of categories and of
+// category properties).
+enum class UserRight {
+    TetelFelvitel,
+    TetelModositas,
+    TetelTorles,
+    FajtaFelvitel,
+    FajtaModositas,
+    FajtaTorles,
+    TulajdonsagModositas,
+};
+// Whether the logged user holds the right (its column = 1).
+bool userRight(platform::db::Connection& conn, UserRight right);
 // Whether the logged user has the item right `op` ("i", "e" or "d":
-// _setup.torzs_jog_tetel_<op> = 1).
+// _setup.torzs_jog_tetel_<op> = 1); any other `op` is a fault of the code
+// (std::invalid_argument).
 bool tetelJog(platform::db::Connection& conn, const char* op);
-// A whole-number column of the logged user's _setup row (0 when empty); the
-// column comes from the code, never from input.
-int userSettingInt(TDM& dm, const QString& column);
+// The whole-number settings of the logged user's _setup row the item
+// windows read, each one fixed column.
+enum class UserSettingInt {
+    NyugtaPartnermezoModosithato,
+    NyugtaDefaultPartner,
+};
+// The setting's value (0 when empty).
+int userSettingInt(TDM& dm, UserSettingInt setting);
 // Whether another unique piece (not `kod`, null: none) has the identifier.
 bool egyediAzonositoFoglalt(platform::db::Connection& conn, const QString& azonosito, const QVariant& kod);
 // The packing units the items use, in order.
@@ -81,7 +98,8 @@ void egysegarAlapertelmezesPotlasa(platform::db::Connection& conn);
 // Every item but item 0, by name.
 QList<int> tetelKodokNevSzerint(platform::db::Connection& conn);
 // Whether the logged user has the category right `op` ("i", "e" or "d":
-// _setup.torzs_jog_fajta_<op> = 1).
+// _setup.torzs_jog_fajta_<op> = 1); any other `op` is a fault of the code
+// (std::invalid_argument).
 bool fajtaJog(platform::db::Connection& conn, const char* op);
 // The names of the six category levels and the width of a level's column in
 // the category window; `van` false without a settings row.

@@ -73,7 +73,7 @@ QStringList fajtaTulajdonsagSql()
 
 bool fajtaTulajdonsagJog(platform::db::Connection& conn)
 {
-    return userRight(conn, QStringLiteral("torzs_jog_afa_e"));
+    return userRight(conn, UserRight::TulajdonsagModositas);
 }
 
 int tulajdonsagokAktualizalasa(platform::db::Connection& conn)

@@ -29,7 +29,7 @@ QString setupText(const platform::db::Result& r, const char* column)
     return {};
 }
 
-int setupInt(const platform::db::Result& r, const char* column) { return setupText(r, column).trimmed().toInt(); }
+int torzsSetupInt(const platform::db::Result& r, const char* column) { return setupText(r, column).trimmed().toInt(); }
 
 // 1 + rate / 100, kept for the few rates a list shows.
 Decimal bruttoSzorzo(const Decimal& kulcs)
@@ -55,21 +55,21 @@ TetelBeallitasok loadTetelBeallitasok(TDM& dm)
     TetelBeallitasok b;
     const platform::db::Result u = dm.ZConnection.exec(
         QStringLiteral("SELECT * FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"), {IniFunct::MainTable.UserId});
-    b.automatikusSzuro = setupInt(u, "teteltorzsben_automatikus_szuro_bekapcsolas") == 1;
-    b.szuroTorlesIndulaskor = setupInt(u, "teteltorzsben_szurotorles_indulaskor") == 1;
-    b.arEsKeszletKiterjesztes = setupInt(u, "tetel_torzs_ar_es_keszlet_kiterjesztes") == 1;
+    b.automatikusSzuro = torzsSetupInt(u, "teteltorzsben_automatikus_szuro_bekapcsolas") == 1;
+    b.szuroTorlesIndulaskor = torzsSetupInt(u, "teteltorzsben_szurotorles_indulaskor") == 1;
+    b.arEsKeszletKiterjesztes = torzsSetupInt(u, "tetel_torzs_ar_es_keszlet_kiterjesztes") == 1;
     b.rendezoMezo = setupText(u, "alapertelmezett_tablazatsorrend_tetel").trimmed();
-    b.rendezesIrany = setupInt(u, "alapertelmezett_tablazatsorrend_tetel_irany");
-    b.utolsoBeszArModosithato = setupInt(u, "utolsobeszerzesiar_modosithato") == 1;
-    b.beszerzesiArLathato = setupInt(u, "beszerzesiar_lathato") == 1;
-    b.kiskermod = setupInt(u, "kiskermod") == 1;
-    b.legtobbetHasznaltSzuro = setupInt(u, "legtobbet_hasznalt_tetel_szuro_mezo");
-    b.vonalkodAutKivalasztas = setupInt(u, "vonalkodos_talalt_a_teteltorzsben_aut_kivalasztassal") == 1;
-    b.kizarolagosRaktarKod = setupInt(u, "kizarolagos_raktar_kod");
-    b.colorSajatBoltKeszlet = setupInt(u, "color_sajat_bolt_keszlet");
-    b.szuroMezokVillogtatasa = setupInt(u, "szuro_mezok_villogtatasa") == 1;
+    b.rendezesIrany = torzsSetupInt(u, "alapertelmezett_tablazatsorrend_tetel_irany");
+    b.utolsoBeszArModosithato = torzsSetupInt(u, "utolsobeszerzesiar_modosithato") == 1;
+    b.beszerzesiArLathato = torzsSetupInt(u, "beszerzesiar_lathato") == 1;
+    b.kiskermod = torzsSetupInt(u, "kiskermod") == 1;
+    b.legtobbetHasznaltSzuro = torzsSetupInt(u, "legtobbet_hasznalt_tetel_szuro_mezo");
+    b.vonalkodAutKivalasztas = torzsSetupInt(u, "vonalkodos_talalt_a_teteltorzsben_aut_kivalasztassal") == 1;
+    b.kizarolagosRaktarKod = torzsSetupInt(u, "kizarolagos_raktar_kod");
+    b.colorSajatBoltKeszlet = torzsSetupInt(u, "color_sajat_bolt_keszlet");
+    b.szuroMezokVillogtatasa = torzsSetupInt(u, "szuro_mezok_villogtatasa") == 1;
     const platform::db::Result g = dm.ZConnection.exec(QStringLiteral("SELECT * FROM _setup_main LIMIT 1"));
-    b.ujTetelKiindulo = setupInt(g, "uj_tetel_felvitelkor_kiindulo_adatok");
+    b.ujTetelKiindulo = torzsSetupInt(g, "uj_tetel_felvitelkor_kiindulo_adatok");
     b.tetelNevsor2 = setupText(g, "tetel_nevsor2");
     b.tetelNevsor3 = setupText(g, "tetel_nevsor3");
     b.tetelNevsor4 = setupText(g, "tetel_nevsor4");

@@ -63,12 +63,15 @@ SqlSzoveg elfekvoStatement(const ElfekvoKeres& k)
     s.add(QStringLiteral("WITH mozgas AS (") + StockAtDate::mozgasCte() + QStringLiteral("),"));
     s.add(StockAtDate::kiskerArCte() + u',');
     // The period's issues: document lines and the earlier turnover, each side
-    // summed with its empty quantities as 0.
+    // summed with its empty quantities as 0. Issues out of the firm are the
+    // lines that took stock out: lines of the main document only and order
+    // lines never count.
     if (k.tetelek == 0)
         s.add(QStringLiteral("dokumentum AS (SELECT rm.tetel_kod, sum(COALESCE(rm.mennyiseg, 0)) AS mennyiseg\n"
                              "  FROM raktar_mozgas rm JOIN raktar_mozgas_fej f ON f.kod = rm.fej_kod\n"
                              "  WHERE f.datum BETWEEN CAST(:idoszak1 AS date) AND CAST(:idoszak2 AS date)\n"
                              "    AND f.forras_raktar_kod = ANY(:raktarak) AND f.cel_raktar_kod = 0\n"
+                             "    AND rm.csak_fobizonylat_tetel = 0\n"
                              "  GROUP BY rm.tetel_kod),"));
     else
         s.add(QStringLiteral("dokumentum AS (SELECT rm.tetel_kod, sum(COALESCE(rm.mennyiseg, 0)) AS mennyiseg\n"

@@ -36,13 +36,15 @@ const char* const kLabak =
 
 // The set-based retail prices at D: the default HUF price kind's last logged
 // price up to D, else its current price (what get_kiskerar reads per item).
-const char* const kKiskerAr =
+const char* const kKiskerForras =
     "kisker_fajta AS (SELECT e.kod FROM egysegarak e WHERE e.alapertelmezett = 1 AND e.deviza_nev = 'HUF'\n"
     "                  ORDER BY e.kod LIMIT 1),\n"
     "kisker_naplo AS (SELECT DISTINCT ON (n.tetel_kod) n.tetel_kod, n.egysegar, n.egysegar_brutto\n"
     "                   FROM tetel_egysegar_naplo n JOIN kisker_fajta kf ON kf.kod = n.egysegar_kod\n"
     "                  WHERE n.datum < CAST(:datum AS date) + 1\n"
-    "                  ORDER BY n.tetel_kod, n.datum DESC, n.kod DESC),\n"
+    "                  ORDER BY n.tetel_kod, n.datum DESC, n.kod DESC)";
+// The same per item as a table of its own.
+const char* const kKiskerArTabla =
     "kisker_ar AS (SELECT te.tetel_kod,\n"
     "                     CASE WHEN kn.tetel_kod IS NOT NULL THEN kn.egysegar_brutto ELSE te.egysegar_brutto END AS brutto,\n"
     "                     CASE WHEN kn.tetel_kod IS NOT NULL THEN kn.egysegar ELSE te.egysegar END AS netto\n"
@@ -85,11 +87,14 @@ void kozosParameterek(SqlSzoveg& s, const KeszletKeres& k)
     s.bind(QStringLiteral("datum"), k.datum);
 }
 
-// The item rows with their stock at D, before the list's own grouping.
+// The item rows with their stock at D, before the list's own grouping. What
+// is kept per item (the warehouse rows over W, the stock and its values, the
+// retail prices) is put together by item code first, narrow, and only then
+// joined to the item and its names.
 void tetelSorok(SqlSzoveg& s, const KeszletKeres& k, bool osszesito)
 {
     s.add(QStringLiteral("WITH mozgas AS (") + StockAtDate::mozgasCte() + QStringLiteral("),"));
-    s.add(QLatin1String(kKiskerAr) + QStringLiteral(","));
+    s.add(QLatin1String(kKiskerForras) + QStringLiteral(","));
     s.add(QLatin1String(kRaktaron) + QStringLiteral(","));
     // Without the purchase-price right no cost leaves the database.
     const auto koltseg = [&](const char* kifejezes) {
@@ -101,34 +106,41 @@ void tetelSorok(SqlSzoveg& s, const KeszletKeres& k, bool osszesito)
               "  tetel.kapcsolt_fokonyviszam, tetel.fajta1, tetel.fajta2, tetel.fajta3, tetel.fajta4, tetel.fajta5, tetel.fajta6,\n"
               "  f1.lang_0000040e AS fajta1_nev, f2.lang_0000040e AS fajta2_nev, f3.lang_0000040e AS fajta3_nev,\n"
               "  f4.lang_0000040e AS fajta4_nev, f5.lang_0000040e AS fajta5_nev, f6.lang_0000040e AS fajta6_nev,\n"
-              "  mee.lang_0000040e AS mee, afa.afakulcs, tr.minimum, tr.maximum, tr.rendelt, tr.foglalt,\n"
-              "  COALESCE(m.keszlet, 0) AS keszlet, %2 AS atlagar_osszeg, %3 AS fifo_osszeg,\n"
+              "  mee.lang_0000040e AS mee, afa.afakulcs, e.minimum, e.maximum, e.rendelt, e.foglalt,\n"
+              "  e.keszlet, %2 AS atlagar_osszeg, %3 AS fifo_osszeg,\n"
               "  %4 AS utolsobeszerzesiar_osszeg,\n"
-              "  ka.brutto AS kiskerar_brutto, ka.netto AS kiskerar,\n"
-              "  tr.minimum - CASE WHEN :rendelt_beszamit = 1 THEN tr.rendelt ELSE 0 END\n"
-              "    + CASE WHEN :foglalt_beszamit = 1 THEN tr.foglalt ELSE 0 END - COALESCE(m.keszlet, 0) AS szukseglet\n"
-              "FROM tetel\n"
-              "JOIN raktaron tr ON tr.tetel_kod = tetel.kod\n"
+              "  e.kiskerar_brutto, e.kiskerar,\n"
+              "  e.minimum - CASE WHEN :rendelt_beszamit = 1 THEN e.rendelt ELSE 0 END\n"
+              "    + CASE WHEN :foglalt_beszamit = 1 THEN e.foglalt ELSE 0 END - e.keszlet AS szukseglet\n"
+              "FROM (SELECT tr.tetel_kod, tr.minimum, tr.maximum, tr.rendelt, tr.foglalt,\n"
+              "             COALESCE(m.keszlet, 0) AS keszlet, COALESCE(m.atlagar_osszeg, 0) AS atlagar_osszeg,\n"
+              "             COALESCE(m.fifo_osszeg, 0) AS fifo_osszeg,\n"
+              "             CASE WHEN kn.tetel_kod IS NOT NULL THEN kn.egysegar_brutto ELSE te.egysegar_brutto END AS kiskerar_brutto,\n"
+              "             CASE WHEN kn.tetel_kod IS NOT NULL THEN kn.egysegar ELSE te.egysegar END AS kiskerar\n"
+              "        FROM raktaron tr\n"
+              "        LEFT JOIN mozgas m ON m.tetel_kod = tr.tetel_kod\n"
+              "        LEFT JOIN kisker_naplo kn ON kn.tetel_kod = tr.tetel_kod\n"
+              "        LEFT JOIN (tetel_egysegar te JOIN kisker_fajta kf ON kf.kod = te.egysegar_kod)\n"
+              "          ON te.tetel_kod = tr.tetel_kod) e\n"
+              "JOIN tetel ON tetel.kod = e.tetel_kod\n"
               "JOIN tetel_fajtak f1 ON f1.kod = tetel.fajta1 JOIN tetel_fajtak f2 ON f2.kod = tetel.fajta2\n"
               "JOIN tetel_fajtak f3 ON f3.kod = tetel.fajta3 JOIN tetel_fajtak f4 ON f4.kod = tetel.fajta4\n"
               "JOIN tetel_fajtak f5 ON f5.kod = tetel.fajta5 JOIN tetel_fajtak f6 ON f6.kod = tetel.fajta6\n"
               "JOIN mennyisegi_egyseg mee ON mee.kod = tetel.mennyisegi_egyseg\n"
-              "JOIN afa_kulcs afa ON afa.kod = tetel.afa_kulcs\n"
-              "LEFT JOIN mozgas m ON m.tetel_kod = tetel.kod\n"
-              "LEFT JOIN kisker_ar ka ON ka.tetel_kod = tetel.kod")
-              .arg(koltseg("tetel.utolsobeszerzesiar"), koltseg("COALESCE(m.atlagar_osszeg, 0)"),
-                   koltseg("COALESCE(m.fifo_osszeg, 0)"), koltseg("tetel.utolsobeszerzesiar * COALESCE(m.keszlet, 0)")));
+              "JOIN afa_kulcs afa ON afa.kod = tetel.afa_kulcs")
+              .arg(koltseg("tetel.utolsobeszerzesiar"), koltseg("e.atlagar_osszeg"), koltseg("e.fifo_osszeg"),
+                   koltseg("tetel.utolsobeszerzesiar * e.keszlet")));
     s.bind(QStringLiteral("rendelt_beszamit"), k.rendelt ? 1 : 0);
     s.bind(QStringLiteral("foglalt_beszamit"), k.foglalt ? 1 : 0);
     tetelSzurok(s, k);
     // Completeness: the item lists keep items with stock other than 0, or
     // with none; the summaries count items with stock other than 0, or above 0.
     if (!osszesito) {
-        if (k.teljesseg == 0) s.add(QStringLiteral("AND COALESCE(m.keszlet, 0) <> 0"));
-        else if (k.teljesseg == 1) s.add(QStringLiteral("AND COALESCE(m.keszlet, 0) <= 0"));
+        if (k.teljesseg == 0) s.add(QStringLiteral("AND e.keszlet <> 0"));
+        else if (k.teljesseg == 1) s.add(QStringLiteral("AND e.keszlet <= 0"));
     } else {
-        if (k.teljesseg == 0) s.add(QStringLiteral("AND COALESCE(m.keszlet, 0) <> 0"));
-        else if (k.teljesseg == 1) s.add(QStringLiteral("AND COALESCE(m.keszlet, 0) > 0"));
+        if (k.teljesseg == 0) s.add(QStringLiteral("AND e.keszlet <> 0"));
+        else if (k.teljesseg == 1) s.add(QStringLiteral("AND e.keszlet > 0"));
     }
     s.add(QStringLiteral(")"));
     kozosParameterek(s, k);
@@ -165,7 +177,7 @@ void tetelFeltetelek(SqlSzoveg& s, const TetelSzuro& sz)
 
 QString StockAtDate::labak() { return QLatin1String(kLabak); }
 
-QString StockAtDate::kiskerArCte() { return QLatin1String(kKiskerAr); }
+QString StockAtDate::kiskerArCte() { return QLatin1String(kKiskerForras) + QStringLiteral(",\n") + QLatin1String(kKiskerArTabla); }
 
 QString StockAtDate::mozgasCte(Valtozat v)
 {
@@ -179,36 +191,49 @@ QString StockAtDate::mozgasCte(Valtozat v)
         ? QStringLiteral("CASE WHEN COALESCE(rm.netto_osszeg_huf, 0) >= 0 OR f.sztornozott_bizonylat_kod <> 0 "
                          "THEN COALESCE(rm.netto_osszeg_huf, 0) ELSE COALESCE(rm.forras_raktar_fifo_ar, 0) * rm.mennyiseg END")
         : QStringLiteral("COALESCE(rm.netto_osszeg_huf, 0)");
-    // One row per line: what comes in to W (receipt or transfer in) less what
-    // leaves W; a transfer inside W nets to zero.
+    // The legs as the stock triggers take them: the document's direction is
+    // worked out once per header (the fence keeps the planner from copying it
+    // into every use), then per line `be` when it brings stock into W, `ki`
+    // when it takes stock out of W (both for a transfer inside W, which nets
+    // to zero), neither for a transfer within one warehouse, and `kulso` when
+    // it comes from outside the firm. One row per item: what comes in to W
+    // less what leaves W.
     return QStringLiteral(
                "SELECT rm.tetel_kod,\n"
-               "  sum(CASE WHEN lab.t = ANY(:raktarak) THEN rm.mennyiseg ELSE 0 END\n"
-               "      - CASE WHEN lab.s = ANY(:raktarak) THEN rm.mennyiseg ELSE 0 END) AS keszlet,\n"
-               "  sum(CASE WHEN lab.t = ANY(:raktarak) THEN CASE WHEN lab.s = 0 THEN %1\n"
+               "  sum(CASE WHEN l.be THEN rm.mennyiseg ELSE 0 END - CASE WHEN l.ki THEN rm.mennyiseg ELSE 0 END) AS keszlet,\n"
+               "  sum(CASE WHEN l.be THEN CASE WHEN l.kulso THEN %1\n"
                "           ELSE COALESCE(rm.forras_raktar_atlagar, 0) * rm.mennyiseg END ELSE 0 END\n"
-               "      - CASE WHEN lab.s = ANY(:raktarak) THEN COALESCE(rm.forras_raktar_atlagar, 0) * rm.mennyiseg ELSE 0 END)"
-               " AS atlagar_osszeg,\n"
-               "  sum(CASE WHEN lab.t = ANY(:raktarak) THEN CASE WHEN lab.s = 0 THEN %2\n"
+               "      - CASE WHEN l.ki THEN COALESCE(rm.forras_raktar_atlagar, 0) * rm.mennyiseg ELSE 0 END) AS atlagar_osszeg,\n"
+               "  sum(CASE WHEN l.be THEN CASE WHEN l.kulso THEN %2\n"
                "           ELSE COALESCE(rm.forras_raktar_fifo_ar, 0) * rm.mennyiseg END ELSE 0 END\n"
-               "      - CASE WHEN lab.s = ANY(:raktarak) THEN COALESCE(rm.forras_raktar_fifo_ar, 0) * rm.mennyiseg ELSE 0 END)"
-               " AS fifo_osszeg\n"
+               "      - CASE WHEN l.ki THEN COALESCE(rm.forras_raktar_fifo_ar, 0) * rm.mennyiseg ELSE 0 END) AS fifo_osszeg\n"
                "FROM raktar_mozgas rm\n"
-               "JOIN raktar_mozgas_fej f ON f.kod = rm.fej_kod\n"
-               "LEFT JOIN mozgasnem mn ON mn.kod = f.mozgasnem_kod\n")
-               .arg(kulsoAtlag, kulsoFifo)
-        + QLatin1String(kLabak)
-        + QStringLiteral("\nWHERE rm.csak_fobizonylat_tetel = 0 AND rm.mennyiseg <> 0 AND f.datum <= CAST(:datum AS date)\n"
-                         "  AND (rm.cel_raktar_kod = ANY(:raktarak) OR rm.forras_raktar_kod = ANY(:raktarak))\n"
-                         "  AND (lab.t = ANY(:raktarak) OR lab.s = ANY(:raktarak))\n"
-                         "GROUP BY rm.tetel_kod");
+               "JOIN (SELECT f.kod, f.sztornozott_bizonylat_kod, bizonylat_keszlet_irany(f.bizonylat_fajta, mn.tipus) AS ir\n"
+               "        FROM raktar_mozgas_fej f LEFT JOIN mozgasnem mn ON mn.kod = f.mozgasnem_kod\n"
+               "       WHERE f.datum <= CAST(:datum AS date) OFFSET 0) f ON f.kod = rm.fej_kod\n"
+               "CROSS JOIN LATERAL (SELECT f.ir IN (1, 3) AND rm.cel_raktar_kod = ANY(:raktarak)\n"
+               "                             AND (f.ir <> 3 OR rm.forras_raktar_kod IS DISTINCT FROM rm.cel_raktar_kod) AS be,\n"
+               "                           f.ir IN (2, 3) AND rm.forras_raktar_kod = ANY(:raktarak)\n"
+               "                             AND (f.ir <> 3 OR rm.forras_raktar_kod IS DISTINCT FROM rm.cel_raktar_kod) AS ki,\n"
+               "                           NOT (f.ir IN (2, 3) AND COALESCE(rm.forras_raktar_kod, 0) <> 0) AS kulso) l\n"
+               "WHERE rm.csak_fobizonylat_tetel = 0 AND rm.mennyiseg <> 0 AND f.ir <> 0\n"
+               "  AND (rm.cel_raktar_kod = ANY(:raktarak) OR rm.forras_raktar_kod = ANY(:raktarak))\n"
+               "  AND (l.be OR l.ki)\n"
+               "GROUP BY rm.tetel_kod")
+        .arg(kulsoAtlag, kulsoFifo);
 }
 
 SqlSzoveg StockAtDate::tetelek(const KeszletKeres& k)
 {
     SqlSzoveg s;
     tetelSorok(s, k, false);
-    s.add(QStringLiteral("SELECT * FROM sorok"));
+    // only what the list shows, values and prints (the summaries' keys stay home)
+    s.add(QStringLiteral(
+        "SELECT kod, lang_0000040e, sor2, sor3, sor4, szoveges_kod, \"Vonalkod\", csomagolasi_egyseg, utolsobeszerzesiar,\n"
+        "  fajta1_nev, fajta2_nev, fajta3_nev, fajta4_nev, fajta5_nev, fajta6_nev, mee, afakulcs,\n"
+        "  minimum, maximum, rendelt, foglalt, keszlet, atlagar_osszeg, fifo_osszeg, utolsobeszerzesiar_osszeg,\n"
+        "  kiskerar_brutto, kiskerar, szukseglet\n"
+        "FROM sorok"));
     static const char* const orders[] = {"ORDER BY lang_0000040e, sor2, sor3, sor4, kod", "ORDER BY sor2, lang_0000040e, kod",
                                          "ORDER BY sor3, lang_0000040e, kod", "ORDER BY sor4, lang_0000040e, kod"};
     s.add(QLatin1String(orders[(k.sorrend >= 0 && k.sorrend < 4) ? k.sorrend : 0]));

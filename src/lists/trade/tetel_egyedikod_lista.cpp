@@ -8,7 +8,7 @@
 #include "lists/trade/arjegyzek_lista.h"
 #include "lists/trade/bizomany_lista.h"
 #include "platform/db/connection.h"
-#include "platform/db/transaction.h"
+#include "platform/db/mem_table.h"
 #include "platform/report/report.h"
 
 namespace lists {
@@ -228,11 +228,7 @@ void EgyedikodLista::exportSorok(const EgyedikodSzuro& sz, const std::function<v
     const SqlSzoveg s = egyedikodStatement(sz);
     rows.sql().setLines(s.lines);
     for (auto it = s.params.begin(); it != s.params.end(); ++it) rows.setParam(it.key(), it.value());
-    platform::db::Transaction tx(*m_conn, platform::db::TransactionAccess::ReadOnly);
-    rows.open();
-    sink(rows);
-    rows.close();
-    tx.commit();
+    sink(*platform::db::readOnlyCopy(*m_conn, rows));
 }
 
 } // namespace lists

@@ -55,7 +55,7 @@ public:
 
     void run(const EgyedikodSzuro& sz);
     // The list's rows for the export window, read in a read-only
-    // transaction that `sink` runs inside.
+    // transaction that has ended when `sink` runs.
     void exportSorok(const EgyedikodSzuro& sz, const std::function<void(platform::db::Dataset&)>& sink);
 
 private:

@@ -2,7 +2,35 @@
 
 #include <algorithm>
 
+#include "platform/db/transaction.h"
+
 namespace platform::db {
+
+std::unique_ptr<MemTable> readOnlyCopy(Connection& conn, Dataset& rows)
+{
+    auto copy = std::make_unique<MemTable>();
+    copy->setName(rows.name());
+    Transaction tx(conn, TransactionAccess::ReadOnly);
+    rows.open();
+    for (int i = 0; i < rows.fieldCount(); ++i) {
+        const Field& f = rows.field(i);
+        copy->addField(f.name(), f.type(), f.displayLabel(), f.size());
+    }
+    copy->open();
+    for (int i = 0; i < rows.fieldCount(); ++i) copy->field(i).setDisplayFormat(rows.field(i).displayFormat());
+    copy->disableControls();
+    QVariantList values;
+    for (rows.first(); !rows.eof(); rows.next()) {
+        values.clear();
+        for (int i = 0; i < rows.fieldCount(); ++i) values << rows.field(i).value();
+        copy->appendRecord(values);
+    }
+    copy->enableControls();
+    rows.close();
+    tx.commit();
+    copy->first();
+    return copy;
+}
 
 void MemTable::addField(const QString& name, FieldType type, const QString& displayLabel, int size)
 {

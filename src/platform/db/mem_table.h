@@ -1,8 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/db/dataset.h"
 
 namespace platform::db {
+
+class Connection;
 
 // An in-memory table with the dataset interface: fields defined in code,
 // records kept only in memory. open() creates the table empty; close()
@@ -52,5 +56,11 @@ private:
     QString m_autoIncName;
     qlonglong m_lastAutoInc = 0;
 };
+
+// Reads every record of `rows` (set up, not open) in a read-only transaction
+// of its own on `conn` and ends it; the records, calculated fields as plain
+// ones, come back in an in-memory table open on its first record, so that
+// what is done with them (an export window) runs after the transaction.
+std::unique_ptr<MemTable> readOnlyCopy(Connection& conn, Dataset& rows);
 
 } // namespace platform::db

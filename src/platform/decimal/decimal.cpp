@@ -1,13 +1,29 @@
 #include "platform/decimal/decimal.h"
+#include "platform/decimal/decimal_backend.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <stdexcept>
+#include <type_traits>
 
 namespace platform {
 
+static_assert(sizeof(Decimal::Backend) == Decimal::kStorageSize,
+              "Decimal's storage must be the size of its backend");
+static_assert(alignof(Decimal::Backend) <= Decimal::kStorageAlign,
+              "Decimal's storage must be aligned for its backend");
+// Decimal never runs the backend's destructor.
+static_assert(std::is_trivially_destructible_v<Decimal::Backend>);
+
 namespace {
+
+using Number = Decimal::Backend::Number;
+
+// Boost's operators are templates that take the backend's derived class for
+// a foreign operand type: they are given the number itself.
+const Number& num(const Decimal::Backend& v) { return v; }
 
 constexpr int kDigits = 50;
 
@@ -53,7 +69,7 @@ struct Sci {
     int exponent = 0;    // value = 0.d1d2d3... * 10^(exponent)
 };
 
-Sci toSci(const Decimal::Backend& v)
+Sci toSci(const Number& v)
 {
     Sci r;
     if (v.is_zero()) return r;
@@ -79,13 +95,13 @@ Sci toSci(const Decimal::Backend& v)
 // The value as n / 10^k with the smallest k, when it has at most 18
 // significant digits: amounts, prices and rates mostly do, and their text is
 // then written without the backend's stream.
-bool smallExact(const Decimal::Backend& v, std::int64_t& n, int& k)
+bool smallExact(const Number& v, std::int64_t& n, int& k)
 {
-    static const Decimal::Backend limit(1000000000000000000LL);
-    Decimal::Backend t = boost::multiprecision::abs(v);
+    static const Number limit(1000000000000000000LL);
+    Number t = boost::multiprecision::abs(v);
     for (k = 0; k <= 18; ++k) {
         if (t >= limit) return false;
-        const Decimal::Backend ip = boost::multiprecision::trunc(t);
+        const Number ip = boost::multiprecision::trunc(t);
         if (ip == t) {
             n = ip.convert_to<std::int64_t>();
             return true;
@@ -129,6 +145,58 @@ QString roundedText(const Decimal& v, int decimals, RoundingMode mode)
 }
 
 } // namespace
+
+Decimal::Decimal() noexcept { ::new (static_cast<void*>(m_storage)) Backend(); }
+Decimal::Decimal(int v) { ::new (static_cast<void*>(m_storage)) Backend(v); }
+Decimal::Decimal(long v) { ::new (static_cast<void*>(m_storage)) Backend(v); }
+Decimal::Decimal(long long v) { ::new (static_cast<void*>(m_storage)) Backend(v); }
+Decimal::Decimal(unsigned v) { ::new (static_cast<void*>(m_storage)) Backend(v); }
+Decimal::Decimal(const Decimal& o) noexcept { ::new (static_cast<void*>(m_storage)) Backend(o.v()); }
+
+Decimal& Decimal::operator=(const Decimal& o) noexcept
+{
+    v() = o.v();
+    return *this;
+}
+
+Decimal::Backend& Decimal::v() { return *std::launder(reinterpret_cast<Backend*>(m_storage)); }
+const Decimal::Backend& Decimal::v() const
+{
+    return *std::launder(reinterpret_cast<const Backend*>(m_storage));
+}
+const Decimal::Backend& Decimal::backend() const { return v(); }
+
+int Decimal::sign() const { return v().sign(); }
+bool Decimal::isZero() const { return v().is_zero(); }
+
+Decimal Decimal::operator-() const { return Decimal(Backend(-num(v()))); }
+
+Decimal& Decimal::operator+=(const Decimal& o)
+{
+    static_cast<Number&>(v()) += num(o.v());
+    return *this;
+}
+
+Decimal& Decimal::operator-=(const Decimal& o)
+{
+    static_cast<Number&>(v()) -= num(o.v());
+    return *this;
+}
+
+Decimal& Decimal::operator*=(const Decimal& o)
+{
+    static_cast<Number&>(v()) *= num(o.v());
+    return *this;
+}
+
+bool operator==(const Decimal& a, const Decimal& b) { return num(a.v()) == num(b.v()); }
+
+std::strong_ordering operator<=>(const Decimal& a, const Decimal& b)
+{
+    if (num(a.v()) < num(b.v())) return std::strong_ordering::less;
+    if (num(a.v()) > num(b.v())) return std::strong_ordering::greater;
+    return std::strong_ordering::equal;
+}
 
 Decimal Decimal::fromDouble(double v)
 {
@@ -183,6 +251,7 @@ Decimal Decimal::fromPg(std::string_view text)
 
 std::string Decimal::toStdString() const
 {
+    const Number& m_v = v();
     if (m_v.is_zero()) return "0";
     std::int64_t small = 0;
     int k = 0;
@@ -210,6 +279,7 @@ std::string Decimal::toStdString() const
 QString Decimal::toString(int decimals, RoundingMode mode) const
 {
     if (decimals < 0) decimals = 0;
+    const Number& m_v = v();
     std::int64_t n = 0;
     int k = 0;
     // No more decimals than asked for: nothing to round.
@@ -235,32 +305,33 @@ QString Decimal::toHungarian(int decimals, bool group, RoundingMode mode) const
 
 Decimal Decimal::pow10(int exponent)
 {
-    Backend r(1);
-    const Backend ten(10);
+    Number r(1);
+    const Number ten(10);
     if (exponent >= 0)
         for (int i = 0; i < exponent; ++i) r *= ten;
     else
         for (int i = 0; i < -exponent; ++i) r /= ten;
-    return Decimal(r);
+    return Decimal(Backend(r));
 }
 
 Decimal Decimal::rounded(int decimals, RoundingMode mode) const
 {
+    const Number& m_v = v();
     if (m_v.is_zero()) return Decimal();
-    const Backend scale = pow10(decimals).m_v;
-    const Backend scaled = m_v * scale;
-    Backend ip = boost::multiprecision::trunc(scaled);
-    const Backend frac = scaled - ip;  // same sign as the value, |frac| < 1
+    const Number scale = num(pow10(decimals).v());
+    const Number scaled = m_v * scale;
+    Number ip = boost::multiprecision::trunc(scaled);
+    const Number frac = scaled - ip;  // same sign as the value, |frac| < 1
     if (frac.is_zero()) return Decimal(Backend(ip / scale));
     const bool negative = m_v.sign() < 0;
-    const Backend half("0.5");
-    const Backend absFrac = boost::multiprecision::abs(frac);
+    const Number half("0.5");
+    const Number absFrac = boost::multiprecision::abs(frac);
     bool away = false;  // move one step away from zero
     switch (mode) {
     case RoundingMode::HalfEven:
         if (absFrac > half) away = true;
         else if (absFrac == half) {
-            const Backend halfIp = ip / 2;
+            const Number halfIp = ip / 2;
             away = boost::multiprecision::trunc(halfIp) != halfIp;  // ip odd
         }
         break;
@@ -270,36 +341,38 @@ Decimal Decimal::rounded(int decimals, RoundingMode mode) const
     case RoundingMode::Floor: away = negative; break;
     case RoundingMode::Ceiling: away = !negative; break;
     }
-    if (away) ip += negative ? Backend(-1) : Backend(1);
+    if (away) ip += negative ? Number(-1) : Number(1);
     return Decimal(Backend(ip / scale));
 }
 
-Decimal::Decimal(const Backend& v)
-    : m_v(v)
+Decimal::Decimal(const Backend& value)
 {
-    if (!(boost::multiprecision::isfinite)(m_v)) throw std::invalid_argument("Decimal: not a finite number");
+    if (!(boost::multiprecision::isfinite)(num(value)))
+        throw std::invalid_argument("Decimal: not a finite number");
+    ::new (static_cast<void*>(m_storage)) Backend(value);
 }
 
-Decimal Decimal::abs() const { return Decimal(Backend(boost::multiprecision::abs(m_v))); }
+Decimal Decimal::abs() const { return Decimal(Backend(boost::multiprecision::abs(num(v())))); }
 
-double Decimal::toDouble() const { return m_v.convert_to<double>(); }
+double Decimal::toDouble() const { return v().convert_to<double>(); }
 
 std::int64_t Decimal::toInt64() const
 {
-    const Backend ip = boost::multiprecision::trunc(m_v);
-    if (ip > Backend(std::numeric_limits<std::int64_t>::max())
-        || ip < Backend(std::numeric_limits<std::int64_t>::min()))
+    const Number ip = boost::multiprecision::trunc(num(v()));
+    if (ip > Number(std::numeric_limits<std::int64_t>::max())
+        || ip < Number(std::numeric_limits<std::int64_t>::min()))
         throw std::overflow_error("Decimal::toInt64: value out of range");
     return ip.convert_to<std::int64_t>();
 }
 
 Decimal& Decimal::operator/=(const Decimal& o)
 {
-    if (o.m_v.is_zero()) throw std::domain_error("division by zero");
-    m_v /= o.m_v;
+    if (o.isZero()) throw std::domain_error("division by zero");
+    Number& m_v = v();
+    m_v /= num(o.v());
     // Keep 50 significant digits only, so that the guard digits of the
     // backend never leak into comparisons of results.
-    m_v = Backend(m_v.str(kDigits, std::ios_base::scientific));
+    m_v = Number(m_v.str(kDigits, std::ios_base::scientific));
     return *this;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,11 +9,6 @@
 
 #include <QtCore/QMetaType>
 #include <QtCore/QString>
-// moc reads every header a window's header includes; Boost's would cost it
-// some 550 files per window, and it needs none of them.
-#ifndef Q_MOC_RUN
-#include <boost/multiprecision/cpp_dec_float.hpp>
-#endif
 
 namespace platform {
 
@@ -32,17 +28,25 @@ enum class RoundingMode {
 // Addition, subtraction and multiplication of the values a firm handles are
 // exact (50 significant digits); division keeps 50 significant digits. Values
 // travel to and from PostgreSQL `numeric` as plain text ("-1234.5000").
+//
+// The arithmetic behind it (Boost's 50-digit decimal float) is kept out of
+// this header: every source includes it, and Boost's headers cost each of
+// them seconds to read. The value lives in storage of the backend's size and
+// every operation is in decimal.cpp. The few sources that need the backend
+// itself include platform/decimal/decimal_backend.h.
 class Decimal {
 public:
-    using Backend = boost::multiprecision::cpp_dec_float_50;
+    class Backend;  // platform/decimal/decimal_backend.h
 
-    Decimal() = default;
-    Decimal(int v) : m_v(v) {}                 // NOLINT: implicit on purpose
-    Decimal(long v) : m_v(v) {}                // NOLINT
-    Decimal(long long v) : m_v(v) {}           // NOLINT
-    Decimal(unsigned v) : m_v(v) {}            // NOLINT
+    Decimal() noexcept;                        // zero
+    Decimal(int v);                            // NOLINT: implicit on purpose
+    Decimal(long v);                           // NOLINT
+    Decimal(long long v);                      // NOLINT
+    Decimal(unsigned v);                       // NOLINT
     // Throws std::invalid_argument for NaN and infinities: no amount is one.
     explicit Decimal(const Backend& v);
+    Decimal(const Decimal& o) noexcept;
+    Decimal& operator=(const Decimal& o) noexcept;
 
     // A double is taken by its shortest round-trip text (15 significant
     // digits), so 0.1 becomes exactly 0.1.
@@ -82,9 +86,9 @@ public:
 
     Decimal abs() const;
     Decimal truncated() const { return rounded(0, RoundingMode::Down); }
-    int sign() const { return m_v.sign(); }
-    bool isZero() const { return m_v.is_zero(); }
-    bool isNegative() const { return m_v.sign() < 0; }
+    int sign() const;
+    bool isZero() const;
+    bool isNegative() const { return sign() < 0; }
 
     double toDouble() const;
     // Integer part (towards zero). Throws std::overflow_error when it does not
@@ -93,12 +97,12 @@ public:
 
     static Decimal pow10(int exponent);
 
-    const Backend& backend() const { return m_v; }
+    const Backend& backend() const;
 
-    Decimal operator-() const { return Decimal(Backend(-m_v)); }
-    Decimal& operator+=(const Decimal& o) { m_v += o.m_v; return *this; }
-    Decimal& operator-=(const Decimal& o) { m_v -= o.m_v; return *this; }
-    Decimal& operator*=(const Decimal& o) { m_v *= o.m_v; return *this; }
+    Decimal operator-() const;
+    Decimal& operator+=(const Decimal& o);
+    Decimal& operator-=(const Decimal& o);
+    Decimal& operator*=(const Decimal& o);
     // Throws std::domain_error on division by zero.
     Decimal& operator/=(const Decimal& o);
 
@@ -107,16 +111,19 @@ public:
     friend Decimal operator*(Decimal a, const Decimal& b) { return a *= b; }
     friend Decimal operator/(Decimal a, const Decimal& b) { return a /= b; }
 
-    friend bool operator==(const Decimal& a, const Decimal& b) { return a.m_v == b.m_v; }
-    friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b)
-    {
-        if (a.m_v < b.m_v) return std::strong_ordering::less;
-        if (a.m_v > b.m_v) return std::strong_ordering::greater;
-        return std::strong_ordering::equal;
-    }
+    friend bool operator==(const Decimal& a, const Decimal& b);
+    friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b);
+
+    // The backend's size and alignment on the platforms the program is built
+    // for; decimal.cpp checks them against the backend.
+    static constexpr std::size_t kStorageSize = 56;
+    static constexpr std::size_t kStorageAlign = 8;
 
 private:
-    Backend m_v;
+    Backend& v();
+    const Backend& v() const;
+
+    alignas(kStorageAlign) unsigned char m_storage[kStorageSize];
 };
 
 // Groups the digits of an integer text by three with `sep` ("1234567" ->

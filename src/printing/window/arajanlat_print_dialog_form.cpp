@@ -12,7 +12,9 @@
 
 namespace printing {
 
-Tarajanlat_print_dialogForm::Tarajanlat_print_dialogForm(QWidget* parent) : QDialog(parent)
+Tarajanlat_print_dialogForm::Tarajanlat_print_dialogForm(TDM& dm, QWidget* parent)
+    : QDialog(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("arajanlat_print_dialogForm"));
     setWindowTitle(QStringLiteral("Árajánlat nyomtató ablak"));
@@ -66,7 +68,7 @@ Tarajanlat_print_dialogForm::Tarajanlat_print_dialogForm(QWidget* parent) : QDia
 
 void Tarajanlat_print_dialogForm::showEvent(QShowEvent* e)
 {
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(m_dm, this);
     for (QCheckBox* c : {CheckBox_fedolap, CheckBox_osszegek_soronkent, CheckBox_reszosszegek, CheckBox_szoveges_leiras})
         c->setChecked(true);
     QDialog::showEvent(e);

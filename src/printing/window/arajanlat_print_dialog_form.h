@@ -9,6 +9,8 @@
 
 #include "printing/bizonylat_nyomtatas.h"
 
+class TDM;
+
 class QAction;
 class QCheckBox;
 class QPushButton;
@@ -17,8 +19,9 @@ namespace printing {
 
 class Tarajanlat_print_dialogForm : public QDialog {
     Q_OBJECT
+    TDM& m_dm; // the user's look and layouts
 public:
-    explicit Tarajanlat_print_dialogForm(QWidget* parent = nullptr);
+    explicit Tarajanlat_print_dialogForm(TDM& dm, QWidget* parent = nullptr);
 
     QCheckBox* CheckBox_fedolap = nullptr;
     QCheckBox* CheckBox_osszegek_soronkent = nullptr;

@@ -138,7 +138,7 @@ TCsekkNyomtatasForm::~TCsekkNyomtatasForm() = default;
 
 void TCsekkNyomtatasForm::showEvent(QShowEvent* e)
 {
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(m_dm, this);
     setFixedSize(440, 189);
     Edit_szamlaszam->clear();
     const bool one = BizonylatKod != 0;

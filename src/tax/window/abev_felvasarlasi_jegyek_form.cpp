@@ -65,7 +65,7 @@ TAbev_felvasarlasi_jegyekForm::TAbev_felvasarlasi_jegyekForm(TDM& dm, QWidget* p
 
 void TAbev_felvasarlasi_jegyekForm::FormShow()
 {
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(formDataModule(), this);
     const PurchaseTicketPeriod d =
         PurchaseTicketPeriod::defaults((clock ? clock() : QDateTime::currentDateTime()).date());
     RxSpinEdit_ev->setValue(d.year);

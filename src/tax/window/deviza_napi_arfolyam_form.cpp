@@ -89,7 +89,7 @@ Tdeviza_napi_arfolyamForm::Tdeviza_napi_arfolyamForm(TDM& dm, QWidget* parent)
 
 void Tdeviza_napi_arfolyamForm::FormShow()
 {
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(formDataModule(), this);
     ProgressBar1->show();
     Timer1->start();
 }

@@ -148,7 +148,7 @@ QString TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::ANYK_exportExecute()
 
 void TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::FormShow()
 {
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(formDataModule(), this);
     DateTimePicker_honap->setDate(now().date().addDays(-25));
     SetFizetesmod(PtgszlahDefaultFizetesmod(m_dm));
     FrissitExecute();

@@ -144,7 +144,7 @@ void TEGYEDI_65_szigoruszamadasu_bizonylatokForm::FrissitExecute()
     openSheetList(m_dm.ZConnection, q, EszigLinesSql(sel), EszigLinesParams(sel));
     m_lines = EszigLinesOf(q);
     // The user's layout again, as the list came back with its own columns.
-    IniFunct::LoadGridLayout(FormName(), DBGrid1);
+    IniFunct::LoadGridLayout(formDataModule(), FormName(), DBGrid1);
     frissitve();
 }
 
@@ -161,7 +161,7 @@ QString TEGYEDI_65_szigoruszamadasu_bizonylatokForm::ANYK_exportExecute()
 
 void TEGYEDI_65_szigoruszamadasu_bizonylatokForm::FormShow()
 {
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(formDataModule(), this);
     const EszigSelection d = EszigSelection::defaults(now().date());
     SpinEdit_ev->setValue(d.year);
     SpinEdit_nev->setValue(d.quarter);

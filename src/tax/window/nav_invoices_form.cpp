@@ -361,7 +361,7 @@ void Tnav_invoicesForm::FrissitExecute()
     if (logId != 0) nav_invoices_ZQuery->locate(QStringLiteral("log_id"), logId);
     m_pending = false;
     Frissit->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    IniFunct::LoadGridLayout(FormName(), DBGridMAIN);
+    IniFunct::LoadGridLayout(formDataModule(), FormName(), DBGridMAIN);
     const int col = m_model->columnOf(RendezoMezo);
     DBGridMAIN->horizontalHeader()->setSortIndicator(
         col, RendezesIrany == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
@@ -612,7 +612,7 @@ void Tnav_invoicesForm::NyomtatasExecute()
 
 void Tnav_invoicesForm::FormShow()
 {
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(formDataModule(), this);
     RendezoMezo = QStringLiteral("bizonylatszam");
     RendezesIrany = 2;
     FrissitExecute();

@@ -41,7 +41,7 @@ QVBoxLayout* RangeExportForm::epit(const char* dateRadio, const char* numberRadi
 
 void RangeExportForm::FormShow()
 {
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(formDataModule(), this);
     m_range.setDefaults(AuditDefaults(m_dm, now().date()));
 }
 

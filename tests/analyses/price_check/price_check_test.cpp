@@ -142,7 +142,7 @@ TEST_F(PriceCheckTest, RefusalsBeforeAnythingIsRead)
 TEST_F(PriceCheckTest, WindowWithoutThePurchasePriceRightSaysSoAndCloses)
 {
     exec("UPDATE _setup SET beszerzesiar_lathato = 0 WHERE userid = 'teszt'");
-    TEgysegar_ellenorzo_listaForm form(nullptr, &conn());
+    TEgysegar_ellenorzo_listaForm form(dm(), nullptr, &conn());
     dialogs->expect(jogosultsagHianyUzenet());
     form.show();
     QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 2000);
@@ -150,7 +150,7 @@ TEST_F(PriceCheckTest, WindowWithoutThePurchasePriceRightSaysSoAndCloses)
 
 TEST_F(PriceCheckTest, WindowPrintsReport20)
 {
-    TEgysegar_ellenorzo_listaForm form(nullptr, &conn());
+    TEgysegar_ellenorzo_listaForm form(dm(), nullptr, &conn());
     form.show();
     dialogs->expect(raktarKellUzenet());
     form.Nyomtatas->trigger();

@@ -101,7 +101,7 @@ TEST_F(FelvasarlasTest, DatasheetsOfEveryPartnerInOneGoOnlyWithTheRight)
 
 TEST_F(FelvasarlasTest, WindowOffersTheDatasheetsOnlyForThePartnerAndItemKind)
 {
-    Tfelvasarlas_osszesites_listaForm form(nullptr, &conn());
+    Tfelvasarlas_osszesites_listaForm form(dm(), nullptr, &conn());
     form.show();
     EXPECT_FALSE(form.partner_iso->isEnabled());
     form.RadioGroup_Lista->button(kPartnerTetelFajta)->setChecked(true);

@@ -240,7 +240,7 @@ TEST_F(RegisterTest, CostAndProfitColumnsNeedThePurchasePriceRight)
     invoices();
     for (int right : {0, 1}) {
         exec(QStringLiteral("UPDATE _setup SET beszerzesiar_lathato = $1"), {right});
-        TVevoi_szla_nyilv_listazasaForm f(nullptr, &conn());
+        TVevoi_szla_nyilv_listazasaForm f(dm(), nullptr, &conn());
         f.FormShow();
         f.Nyomtatas_elotti_szurobeallitasok();
         for (int tag : {17, 18})
@@ -251,7 +251,7 @@ TEST_F(RegisterTest, CostAndProfitColumnsNeedThePurchasePriceRight)
 
 TEST_F(RegisterTest, ListKindSetsTheOtherControls)
 {
-    TVevoi_szla_nyilv_listazasaForm f(nullptr, &conn());
+    TVevoi_szla_nyilv_listazasaForm f(dm(), nullptr, &conn());
     f.FormShow();
     struct Case {
         int kind;
@@ -329,7 +329,7 @@ TEST_F(RegisterTest, PdfExportWritesTheLetterOfOnePartner)
     exec(QStringLiteral("UPDATE _setup_main SET level_egyenlegkozlo_szoveg = $1::bytea, level_fejresz_tipus = 1"),
          {QByteArray("{\\rtf1\\ansi Egyenlegkozlo szoveg.}")});
     NoPrinters out;
-    TVevoi_szla_nyilv_listazasaForm f(nullptr, &conn());
+    TVevoi_szla_nyilv_listazasaForm f(dm(), nullptr, &conn());
     f.setPrintOutput(&out);
     f.FormShow();
     f.DateTimePicker1->setDate(vd("2024-01-01"));

@@ -115,7 +115,7 @@ TEST_F(AfabontasTest, NoKindTickedCountsEveryKindAndATickedTypeBringsItsStorno)
 
 TEST_F(AfabontasTest, WindowHasNoItemFiltersAndPrintsReport92)
 {
-    Tertekesites_afabontasos_listaForm form(nullptr, &conn());
+    Tertekesites_afabontasos_listaForm form(dm(), nullptr, &conn());
     form.show();
     EXPECT_FALSE(form.Lapok->isTabVisible(1));
     for (int i = 0; i < form.CheckListBox_raktar_kod->count(); ++i)

@@ -184,7 +184,7 @@ TEST_F(HaszonTest, TotalPerCentComesFromTheSumsAndTheListWritesNothing)
 TEST_F(HaszonTest, WindowLocksFifoWithoutTheRightAndThePeriodicKindIsNotBuilt)
 {
     exec("UPDATE _setup SET beszerzesiar_lathato = 0 WHERE userid = 'teszt'");
-    Thaszon_listaForm form(nullptr, &conn());
+    Thaszon_listaForm form(dm(), nullptr, &conn());
     form.show();
     QTRY_VERIFY_WITH_TIMEOUT(!form.RadioGroup_ertekelesmod->button(0)->isEnabled(), 2000);
     EXPECT_EQ(form.RadioGroup_ertekelesmod->checkedId(), int(Ertekelesmod::Fifo));

@@ -380,7 +380,7 @@ void tickAll(QListWidget* list)
 
 TEST_F(StatisticsTest, WindowRefusesWithoutAWarehouseThenPrintsReport33)
 {
-    TErtekesites_osszesites_listaForm form(nullptr, &conn());
+    TErtekesites_osszesites_listaForm form(dm(), nullptr, &conn());
     form.show();
     ASSERT_EQ(form.CheckListBox_raktar_kod->count(), 2);
     dialogs->expect(QStringLiteral("Legalább egy raktárat ki kell választani a lista készítéshez!"));

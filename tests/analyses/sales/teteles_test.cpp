@@ -136,7 +136,7 @@ TEST_F(TetelesTest, DateOrderPrintsOneSubtotalPerDateAndForeignVatIsNotAddedUp)
 
 TEST_F(TetelesTest, WindowPrintsReport93WithTheTickedWarehouseNames)
 {
-    Tertekesites_teteles_listaForm form(nullptr, &conn());
+    Tertekesites_teteles_listaForm form(dm(), nullptr, &conn());
     form.show();
     for (int i = 0; i < form.CheckListBox_raktar_kod->count(); ++i)
         form.CheckListBox_raktar_kod->item(i)->setCheckState(Qt::Checked);
@@ -171,7 +171,7 @@ TEST_F(TetelesTest, F2OnThePostalCodeOpensThePostalRegisterOnTheTypedText)
     struct Unwire {
         ~Unwire() { app::services().pickers.clear(); }
     } unwire;
-    Tertekesites_teteles_listaForm form(nullptr, &conn());
+    Tertekesites_teteles_listaForm form(dm(), nullptr, &conn());
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.Lapok->setCurrentIndex(0);

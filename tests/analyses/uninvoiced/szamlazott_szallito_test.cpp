@@ -94,7 +94,7 @@ TEST_F(LinkListTest, RowsPerInvoicingLineWithTheFilters)
 
 TEST_F(LinkListTest, OnlyStockItemsFilter)
 {
-    Tszlaszall_listaForm f(nullptr, &conn());
+    Tszlaszall_listaForm f(dm(), nullptr, &conn());
     f.FormShow();
     f.tetelAtvetel(200);
     EXPECT_EQ(f.TetelKod, 200);

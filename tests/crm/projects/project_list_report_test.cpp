@@ -88,6 +88,25 @@ TEST_F(ProjectListReport, TheReportGroupsByPartner)
     auto plain = crm::projectListReport(o);
     EXPECT_FALSE(plain->band(QStringLiteral("QRGroup_Partner"))->forceNewPage);
     EXPECT_FALSE(plain->band(QStringLiteral("QRGroup_Partner"))->groupFooter->enabled);
+    // A subtotal follows its column's total as the dialog left it.
+    {
+        auto moved = crm::projectListReport(o);
+        platform::report::Band* sum = moved->band(QStringLiteral("QRBand_Summary2"));
+        platform::report::Band* foot = moved->band(QStringLiteral("QRGroup_Partner"))->groupFooter;
+        platform::report::Control* total = nullptr;
+        for (const auto& c : sum->controls())
+            if (c->tag == 17 && c->kind == platform::report::ControlKind::Sum) total = c.get();
+        ASSERT_NE(total, nullptr);
+        total->enabled = false;
+        total->geometry.moveLeft(42);
+        bool print = true;
+        foot->beforePrint(*foot, print);
+        for (const auto& c : foot->controls())
+            if (c->tag == 17 && c->kind == total->kind) {
+                EXPECT_FALSE(c->enabled);
+                EXPECT_EQ(c->geometry.left(), 42);
+            }
+    }
     // The partners' subtotals add up to the totals.
     o.byPartnerName = true;
     auto rows = crm::projectListRows(conn(), o);

@@ -233,3 +233,57 @@ TEST_F(StockEdges, SavesNamingItemsInOppositeOrderDoNotDeadlock)
 }
 
 } // namespace
+
+namespace {
+
+// What another session finds locked while one transaction has locked its items' stock: the
+// whole stock (no booking may share it), single items, and how many advisory locks the
+// transaction holds. Up to the bound each item has a lock of its own; past it (all calls of the
+// transaction counted) the whole stock is taken alone and no item lock is added, so that no
+// count of items runs the server's lock table out (64 locks a connection and some spare room:
+// a stock count of 192,000 items once could not be saved).
+TEST_F(StockEdges, ItemLocksUpToTheBoundThenTheWholeStockAlone)
+{
+    const struct {
+        const char* name;
+        const char* bound; // the session's bound, "" for the program's
+        std::vector<std::string> calls;
+        bool wholeStockAlone;
+        int itemLocks;
+    } cases[] = {
+        {"a few items", "", {"'{3,1,2,2,NULL}'"}, false, 3},
+        {"no item", "", {"'{}'"}, false, 0},
+        {"more items than the lock table holds", "", {"ARRAY(SELECT generate_series(1, 200000))"}, true, 0},
+        {"the bound reached in a second call", "", {"ARRAY(SELECT generate_series(1, 600))",
+                                                    "ARRAY(SELECT generate_series(601, 1200))"}, true, 600},
+        {"exactly the session's bound", "3", {"'{1,2,3}'"}, false, 3},
+        {"past the session's bound", "2", {"'{1,2,3}'"}, true, 0},
+        {"a later call once the whole stock is held", "2", {"'{1,2,3}'", "'{4}'"}, true, 0},
+    };
+    PGconn* other = db().database().connect();
+    const auto otherGets = [&](const std::string& sql) {
+        PGresult* r = PQexec(other, ("SELECT " + sql).c_str());
+        const bool got = PQresultStatus(r) == PGRES_TUPLES_OK && std::string(PQgetvalue(r, 0, 0)) == "t";
+        PQclear(r);
+        return got;
+    };
+    const std::string pid = db().scalar("SELECT pg_backend_pid()");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().scalar("BEGIN");
+        if (*c.bound) db().scalar(std::string("SET LOCAL lumaro.keszlet_tetelek_hatara = ") + c.bound);
+        for (const std::string& items : c.calls)
+            EXPECT_NO_THROW(db().scalar("SELECT keszlet_tetelek_zarolasa(" + items + "::integer[])"));
+        EXPECT_EQ(otherGets("pg_try_advisory_xact_lock_shared(4705916300000001)"), !c.wholeStockAlone);
+        EXPECT_EQ(otherGets("pg_try_advisory_xact_lock(470591630, 2)"), c.itemLocks == 0);
+        EXPECT_EQ(db().scalar("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objsubid = 2 AND pid = $1",
+                              {pid}),
+                  std::to_string(c.itemLocks));
+        // The bookings that follow take the stock lock as the items' locks left it.
+        EXPECT_NO_THROW(db().scalar("SELECT keszlet_zarolas()"));
+        db().scalar("ROLLBACK");
+    }
+    PQfinish(other);
+}
+
+} // namespace

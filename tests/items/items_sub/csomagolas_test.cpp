@@ -14,14 +14,20 @@
 
 namespace {
 
-TEST(CsomagolasiEgysegDialog, ComesBackSortedWithNonNumbersAsZero)
+// The dialog alone, on the firm database's data module.
+class CsomagolasiEgysegDialog : public testsupport::FirmTest {
+protected:
+    CsomagolasiEgysegDialog() : FirmTest("csomagolas_dialog") {}
+};
+
+TEST_F(CsomagolasiEgysegDialog, ComesBackSortedWithNonNumbersAsZero)
 {
     struct Case {
         const char* in;
         const char* out;
     };
     for (const Case& c : {Case{"24|6|12", "6|12|24"}, Case{"6|x|12", "0|6|12"}}) {
-        Ttetel_csomagolasi_egyseg_dialogForm dlg;
+        Ttetel_csomagolasi_egyseg_dialogForm dlg(dm());
         dlg.BemenoSzoveg = QString::fromLatin1(c.in);
         dlg.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
@@ -31,9 +37,9 @@ TEST(CsomagolasiEgysegDialog, ComesBackSortedWithNonNumbersAsZero)
     }
 }
 
-TEST(CsomagolasiEgysegDialog, AddedAndDeletedRowsKeepTheOrder)
+TEST_F(CsomagolasiEgysegDialog, AddedAndDeletedRowsKeepTheOrder)
 {
-    Ttetel_csomagolasi_egyseg_dialogForm dlg;
+    Ttetel_csomagolasi_egyseg_dialogForm dlg(dm());
     dlg.BemenoSzoveg = QStringLiteral("12|24");
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));

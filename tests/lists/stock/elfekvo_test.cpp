@@ -1,7 +1,8 @@
 // The slow-moving list: the issued quantity of the period against the share
 // of the stock at the stock date, the earlier turnover counted with the
-// documents, the items created after the period, the statuses never listed,
-// the percentage bound as a number, and the filter line.
+// documents, the lines that move no stock, the items created after the
+// period, the statuses never listed, the percentage bound as a number, and
+// the filter line.
 
 #include <gtest/gtest.h>
 
@@ -52,11 +53,12 @@ protected:
                       {fajta, datum, forras, cel})
             .toInt();
     }
-    void sor(int fejKod, int tetel, const char* menny, int forras, int cel)
+    void sor(int fejKod, int tetel, const char* menny, int forras, int cel, int csak = 0)
     {
         exec(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mee_kod, mennyiseg, forras_raktar_kod, "
-                            "cel_raktar_kod, afakulcs, netto_osszeg_huf) VALUES ($1, $2, 1, $3::numeric, $4, $5, 1, 100)"),
-             {fejKod, tetel, QString::fromLatin1(menny), forras, cel});
+                            "cel_raktar_kod, afakulcs, netto_osszeg_huf, csak_fobizonylat_tetel) "
+                            "VALUES ($1, $2, 1, $3::numeric, $4, $5, 1, 100, $6)"),
+             {fejKod, tetel, QString::fromLatin1(menny), forras, cel, csak});
     }
 
     ElfekvoKeres keres(int szazalek, int mukodes = 0)
@@ -103,6 +105,36 @@ TEST_F(ElfekvoTest, IssuedShareAgainstTheStockInBothModes)
         SCOPED_TRACE(e.szazalek * 10 + e.mukodes);
         EXPECT_EQ(nevek(keres(e.szazalek, e.mukodes)), e.nevek);
     }
+}
+
+TEST_F(ElfekvoTest, LinesThatMoveNoStockAreNoIssues)
+{
+    // in the period, out of warehouse 1: a line of the main document only
+    // and an order line of the never-issued item
+    const int fo = fej(5, QDate(2024, 3, 1), 1, 0);
+    sor(fo, 200, "5", 1, 0, 1);
+    const int rendeles = fej(12, QDate(2024, 3, 2), 1, 0);
+    sor(rendeles, 200, "5", 1, 0, 2);
+    struct Eset {
+        int tetelek;
+        QStringList nevek;
+    };
+    const Eset esetek[] = {
+        // issues out of the firm count the lines that took stock out only
+        {0, {"Álló"}},
+        // every movement leaves out the main-document lines, not the order lines
+        {1, {}},
+    };
+    for (const Eset& e : esetek) {
+        SCOPED_TRACE(e.tetelek);
+        ElfekvoKeres k = keres(0);
+        k.tetelek = e.tetelek;
+        EXPECT_EQ(nevek(k), e.nevek);
+    }
+    exec("DELETE FROM raktar_mozgas WHERE fej_kod = $1", {rendeles});
+    ElfekvoKeres k = keres(0);
+    k.tetelek = 1;
+    EXPECT_EQ(nevek(k), (QStringList{"Álló"}));
 }
 
 TEST_F(ElfekvoTest, ItemsCreatedAfterThePeriodOnlyWithoutTheExclusion)

@@ -110,17 +110,17 @@ TEST_F(EgyedikodTest, ItemWindowFiltersTakenOver)
     EXPECT_FALSE(sz2.fajtaSzuro);
 }
 
-TEST_F(EgyedikodTest, ExportGetsTheRowsReadOnly)
+TEST_F(EgyedikodTest, ExportGetsTheRowsAfterTheirReadOnlyTransaction)
 {
     EgyedikodLista l(&conn());
     int sorok = 0;
-    bool csakOlvas = false;
+    bool tranzakcioban = true;
     l.exportSorok(szuro(), [&](platform::db::Dataset& rows) {
         for (rows.first(); !rows.eof(); rows.next()) ++sorok;
-        csakOlvas = conn().inTransaction() && scalar(QStringLiteral("SHOW transaction_read_only")) == QStringLiteral("on");
+        tranzakcioban = conn().inTransaction();
     });
     EXPECT_EQ(sorok, 5);
-    EXPECT_TRUE(csakOlvas);
+    EXPECT_FALSE(tranzakcioban);
     EXPECT_FALSE(conn().inTransaction());
 }
 

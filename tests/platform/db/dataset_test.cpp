@@ -1,4 +1,5 @@
 #include "db_fixture.h"
+#include "platform/db/mem_table.h"
 #include "platform/db/query.h"
 #include "platform/db/sql_text.h"
 
@@ -283,6 +284,36 @@ TEST_F(DatasetTest, CalculatedFieldsFollowTheRecord)
     q->open();
     EXPECT_EQ(&q->fieldByName(QStringLiteral("brutto")), &brutto);
     EXPECT_EQ(brutto.asDecimal(), dec("12.7"));
+}
+
+// The rows an export window gets: read in a read-only transaction that has
+// ended when they come back, calculated fields as plain ones, labels and
+// formats kept, the copy on its first row.
+TEST_F(DatasetTest, ReadOnlyCopyReadsInsideItsTransactionAndEndsIt)
+{
+    q->sql().setLine(0, QStringLiteral("SELECT kod, nev, ar, current_setting('transaction_read_only') AS ro"));
+    q->addCalculatedField(QStringLiteral("brutto"), FieldType::Decimal, QStringLiteral("Bruttó"));
+    q->events().onCalcFields = [](Dataset& ds) {
+        ds.fieldByName(QStringLiteral("brutto")).setAsDecimal(ds.fieldByName(QStringLiteral("ar")).asDecimal() * dec("1.27"));
+    };
+    q->setReadOnly(true);
+    const std::unique_ptr<MemTable> copy = readOnlyCopy(*conn, *q);
+    EXPECT_FALSE(conn->inTransaction());
+    EXPECT_FALSE(q->isActive());
+    ASSERT_TRUE(copy->isActive());
+    EXPECT_EQ(copy->name(), QStringLiteral("CikkZQuery"));
+    EXPECT_EQ(copy->recordCount(), 3);
+    EXPECT_EQ(copy->fieldByName(QStringLiteral("nev")).asString(), QStringLiteral("alma"));
+    QStringList ro;
+    QList<platform::Decimal> brutto;
+    for (copy->first(); !copy->eof(); copy->next()) {
+        ro << copy->fieldByName(QStringLiteral("ro")).asString();
+        brutto << copy->fieldByName(QStringLiteral("brutto")).asDecimal();
+    }
+    EXPECT_EQ(ro, QStringList({QStringLiteral("on"), QStringLiteral("on"), QStringLiteral("on")}));
+    EXPECT_EQ(brutto, QList<platform::Decimal>({dec("12.7"), dec("26.035"), dec("3.81")}));
+    EXPECT_FALSE(copy->fieldByName(QStringLiteral("brutto")).isCalculated());
+    EXPECT_EQ(copy->fieldByName(QStringLiteral("brutto")).displayLabel(), QStringLiteral("Bruttó"));
 }
 
 // The calculated fields of a listed row are made from that row, whichever row

@@ -1,4 +1,5 @@
 #include "platform/decimal/decimal.h"
+#include "platform/decimal/decimal_backend.h"
 
 #include <clocale>
 #include <cmath>

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "printing/window/arajanlat_print_dialog_form.h"
+#include "support/firm_fixture.h"
 
 using printing::Tarajanlat_print_dialogForm;
 
@@ -29,9 +30,15 @@ void amikorLathato(Tarajanlat_print_dialogForm& f, std::function<void()> lepes, 
     QTimer::singleShot(15000, &f, [&f] { f.reject(); });
 }
 
-TEST(QuoteOptionsWindow, BoxesTickedAtEveryShow)
+// The window on the firm database's data module.
+class QuoteOptionsWindow : public testsupport::FirmTest {
+protected:
+    QuoteOptionsWindow() : FirmTest("quote_options_window") {}
+};
+
+TEST_F(QuoteOptionsWindow, BoxesTickedAtEveryShow)
 {
-    Tarajanlat_print_dialogForm f;
+    Tarajanlat_print_dialogForm f(dm());
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Árajánlat nyomtató ablak"));
     bool volt = false;
     bool mindBejelolve = false;

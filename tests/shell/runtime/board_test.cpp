@@ -147,7 +147,7 @@ TEST_F(Hints, MissingOwnerDataGivesNumberedLinesAndTheSwitchTurnsThemOff)
     sql("DELETE FROM munkatars WHERE userid NOT IN ('admin', 'bea')");
     dm().TulajdonosZQuery()->close();
     dm().StartupSteps.OpenSharedQueries();
-    TTeendokForm form(menu.get());
+    TTeendokForm form(dm(), menu.get());
     ASSERT_EQ(form.TeendokRefresh(), 3);
     const QStringList lines = form.RxRichEdit_teendok->toPlainText().split('\n');
     ASSERT_EQ(lines.size(), 4);

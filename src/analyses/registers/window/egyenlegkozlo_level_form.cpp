@@ -65,7 +65,7 @@ Tegyenlegkozlo_level_Form::Tegyenlegkozlo_level_Form(TDM& dm, QWidget* parent, p
     , m_reg(nyilvantartas)
 {
     if (!m_reg) {
-        m_sajat = std::make_unique<TVevoi_szla_nyilv_listazasaForm>(nullptr, m_conn);
+        m_sajat = std::make_unique<TVevoi_szla_nyilv_listazasaForm>(m_dm, nullptr, m_conn);
         m_reg = m_sajat.get();
     }
     setObjectName(QStringLiteral("egyenlegkozlo_level_Form"));

@@ -24,7 +24,7 @@
 namespace analyses {
 
 Tszallitoi_szla_nyilv_listazasaForm::Tszallitoi_szla_nyilv_listazasaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : SzamlaNyilvantartasForm(parent, conn ? conn : &dm.ZConnection, QStringLiteral("szallitoi_szla_nyilv_listazasaForm"),
+    : SzamlaNyilvantartasForm(dm, parent, conn ? conn : &dm.ZConnection, QStringLiteral("szallitoi_szla_nyilv_listazasaForm"),
                               QStringLiteral("Szállítói számlanyilvántartás"))
     , m_dm(dm)
     , m_lista(std::make_unique<SzallitoiSzamlaNyilvantartas>(m_conn))

@@ -20,9 +20,9 @@
 
 namespace analyses {
 
-SzamlaNyilvantartasForm::SzamlaNyilvantartasForm(QWidget* parent, platform::db::Connection* conn, const QString& name,
+SzamlaNyilvantartasForm::SzamlaNyilvantartasForm(TDM& dm, QWidget* parent, platform::db::Connection* conn, const QString& name,
                                                  const QString& title)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_conn(conn)
 {
     setObjectName(name);

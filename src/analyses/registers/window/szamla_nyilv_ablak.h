@@ -61,7 +61,7 @@ public:
     QAction* Kilepes = nullptr;
 
 protected:
-    SzamlaNyilvantartasForm(QWidget* parent, platform::db::Connection* conn, const QString& name, const QString& title);
+    SzamlaNyilvantartasForm(TDM& dm, QWidget* parent, platform::db::Connection* conn, const QString& name, const QString& title);
 
     // The date panel on `form`; `bizonylatCimke` captions the document dates.
     void datumok(QFormLayout* form, const QString& bizonylatCimke);

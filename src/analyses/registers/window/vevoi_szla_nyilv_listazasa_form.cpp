@@ -29,8 +29,8 @@ namespace analyses {
 
 using platform::ui::guarded;
 
-TVevoi_szla_nyilv_listazasaForm::TVevoi_szla_nyilv_listazasaForm(QWidget* parent, platform::db::Connection* conn)
-    : SzamlaNyilvantartasForm(parent, conn, QStringLiteral("Vevoi_szla_nyilv_listazasaForm"),
+TVevoi_szla_nyilv_listazasaForm::TVevoi_szla_nyilv_listazasaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : SzamlaNyilvantartasForm(dm, parent, conn, QStringLiteral("Vevoi_szla_nyilv_listazasaForm"),
                               QStringLiteral("Vevői számlanyilvántartás"))
     , m_lista(std::make_unique<VevoiSzamlaNyilvantartas>(m_conn))
 {

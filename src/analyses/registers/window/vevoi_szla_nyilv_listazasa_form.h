@@ -26,7 +26,7 @@ namespace analyses {
 class TVevoi_szla_nyilv_listazasaForm : public SzamlaNyilvantartasForm {
     Q_OBJECT
 public:
-    explicit TVevoi_szla_nyilv_listazasaForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TVevoi_szla_nyilv_listazasaForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
     ~TVevoi_szla_nyilv_listazasaForm() override;
 
     VevoiSzamlaNyilvantartas& nyilvantartas() { return *m_lista; }

@@ -31,8 +31,8 @@ namespace analyses {
 
 using platform::ui::guarded;
 
-Tszlaszall_listaForm::Tszlaszall_listaForm(QWidget* parent, platform::db::Connection* conn)
-    : LumaroForm(parent)
+Tszlaszall_listaForm::Tszlaszall_listaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : LumaroForm(dm, parent)
     , m_conn(conn)
     , m_lista(std::make_unique<SzamlazottSzallitoLista>(m_conn))
 {

@@ -23,7 +23,7 @@ namespace analyses {
 class Tszlaszall_listaForm : public LumaroForm {
     Q_OBJECT
 public:
-    explicit Tszlaszall_listaForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit Tszlaszall_listaForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
     ~Tszlaszall_listaForm() override;
 
     SzamlazottSzallitoLista& lista() { return *m_lista; }

@@ -74,7 +74,7 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, b
 } // namespace
 
 Telektr_feladasForm::Telektr_feladasForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
 {
     setObjectName(QStringLiteral("elektr_feladasForm"));
@@ -205,7 +205,7 @@ void Telektr_feladasForm::bindOwner()
 
 void Telektr_feladasForm::FormShow()
 {
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(formDataModule(), this);
     TDM& dm = m_dm;
     Edit_tensoftkod->setText(TensoftKod(dm.ZConnection));
     CheckListBox_fizetesmod_kod->clear();

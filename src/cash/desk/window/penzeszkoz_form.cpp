@@ -52,7 +52,7 @@ void setRow(QTableWidget* g, int row, const QStringList& cells)
 } // namespace
 
 TPenzeszkozForm::TPenzeszkozForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_rules(std::make_unique<PenzeszkozValtozas>(dm))
     , m_dm(dm)
 {

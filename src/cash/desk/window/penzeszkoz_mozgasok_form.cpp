@@ -40,7 +40,7 @@
 namespace cash {
 
 Tpenzeszkoz_mozgasokForm::Tpenzeszkoz_mozgasokForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
     , m_rules(dm)
 {

@@ -115,7 +115,7 @@ void PenzeszkozValaszto::onShow(TDM& dm)
 // ---- journal ------------------------------------------------------------------------------
 
 TPenzeszkoz_naploForm::TPenzeszkoz_naploForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
 {
     setObjectName(QStringLiteral("Penzeszkoz_naploForm"));
@@ -213,7 +213,7 @@ bool TPenzeszkoz_naploForm::eventFilter(QObject* watched, QEvent* event)
 // ---- summary by ledger account ----------------------------------------------------------
 
 TCashFlow_fokonyviszamosForm::TCashFlow_fokonyviszamosForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
 {
     setObjectName(QStringLiteral("CashFlow_fokonyviszamosForm"));
@@ -391,8 +391,8 @@ bool TCashFlow_fokonyviszamosForm::eventFilter(QObject* watched, QEvent* event)
 
 // ---- denomination counter -----------------------------------------------------------------
 
-TcimletezoForm::TcimletezoForm(QWidget* parent)
-    : LumaroForm(parent)
+TcimletezoForm::TcimletezoForm(TDM& dm, QWidget* parent)
+    : LumaroForm(dm, parent)
 {
     setObjectName(QStringLiteral("cimletezoForm"));
     setWindowTitle(QStringLiteral("Címletező"));

@@ -102,7 +102,7 @@ private:
 class TcimletezoForm : public LumaroForm {
     Q_OBJECT
 public:
-    explicit TcimletezoForm(QWidget* parent = nullptr);
+    explicit TcimletezoForm(TDM& dm, QWidget* parent = nullptr);
 
     QLineEdit* OsszegEdit = nullptr;
     QSpinBox* Darab[12] = {};

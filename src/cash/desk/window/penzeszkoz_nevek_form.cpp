@@ -238,7 +238,7 @@ void Tpenzeszkoz_nevekForm::buildEditPanel()
 
 void Tpenzeszkoz_nevekForm::NyelvClick()
 {
-    TTobbNyelvuAdatlapForm sheet(editor().connection(), this);
+    TTobbNyelvuAdatlapForm sheet(formDataModule(), editor().connection(), this);
     sheet.DataSource = &editor().query();
     sheet.AblakCim = windowTitle();
     sheet.rogzit = [this] { editor().Rogzites(); };

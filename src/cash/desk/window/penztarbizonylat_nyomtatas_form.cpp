@@ -61,7 +61,7 @@ void PreviewPenztarbizonylat(TDM& dm, int irany, const QString& szam)
 }
 
 Tpenztarbizonylat_nyomtatasForm::Tpenztarbizonylat_nyomtatasForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
 {
     setObjectName(QStringLiteral("penztarbizonylat_nyomtatasForm"));

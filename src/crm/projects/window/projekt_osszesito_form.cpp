@@ -7,11 +7,12 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "crm/projects/window/project_panels.h"
+#include "crm/projects/window/project_window_parts.h"
 #include "data/message_box.h"
 #include "platform/ui/action_boundary.h"
 
-TProjekt_osszesitoForm::TProjekt_osszesitoForm(std::function<TProjektForgalomInfo()> allProjects, QWidget* parent)
-    : LumaroForm(parent), m_allProjects(std::move(allProjects))
+TProjekt_osszesitoForm::TProjekt_osszesitoForm(TDM& dm, std::function<TProjektForgalomInfo()> allProjects, QWidget* parent)
+    : LumaroForm(dm, parent), m_allProjects(std::move(allProjects))
 {
     setObjectName(QStringLiteral("Projekt_osszesitoForm"));
     setWindowTitle(QStringLiteral("Projekt összesítő tábla"));
@@ -26,24 +27,14 @@ TProjekt_osszesitoForm::TProjekt_osszesitoForm(std::function<TProjektForgalomInf
     Panels = new crm::ProjectPanels(this);
     layout->addWidget(Panels);
 
-    auto* bars = new QHBoxLayout;
-    auto* left = new QToolBar(this);
-    left->setObjectName(QStringLiteral("ActionToolBar1"));
-    left->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto* right = new QToolBar(this);
-    right->setObjectName(QStringLiteral("ActionToolBar2"));
-    right->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    left->addAction(addWindowAction(IdoTablazatNezet, "IdoTablazatNezet", QStringLiteral("Összesítő táblázat")));
-    right->addAction(addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés")));
-    right->addAction(addWindowAction(Frissit, "Frissit", QStringLiteral("Frissítés")));
-    right->addAction(addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség")));
+    addWindowAction(IdoTablazatNezet, "IdoTablazatNezet", QStringLiteral("Összesítő táblázat"));
+    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    addWindowAction(Frissit, "Frissit", QStringLiteral("Frissítés"));
+    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
     Segitseg->setShortcut(QKeySequence(Qt::Key_F1));
     // The help has no page of its own here.
     Segitseg->setEnabled(false);
-    bars->addWidget(left);
-    bars->addStretch();
-    bars->addWidget(right);
-    layout->addLayout(bars);
+    layout->addLayout(crm::actionBars(this, {IdoTablazatNezet}, {Kilepes, Frissit, Segitseg}));
 
     connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
     connect(Frissit, &QAction::triggered, this, [this] { platform::ui::runAction([this] { Frissit_(); }); });

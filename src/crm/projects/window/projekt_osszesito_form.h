@@ -18,7 +18,7 @@ class TProjekt_osszesitoForm : public LumaroForm {
     Q_OBJECT
 public:
     // `allProjects` reads the turnover record of every project.
-    explicit TProjekt_osszesitoForm(std::function<TProjektForgalomInfo()> allProjects, QWidget* parent = nullptr);
+    TProjekt_osszesitoForm(TDM& dm, std::function<TProjektForgalomInfo()> allProjects, QWidget* parent = nullptr);
 
     // Empties the figures, reads every project's turnover and shows it.
     void Frissit_();

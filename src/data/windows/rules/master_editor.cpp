@@ -12,6 +12,7 @@
 #include "data/pick_contract.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
+#include "platform/db/mem_table.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 #include "platform/report/data_source.h"
@@ -841,11 +842,10 @@ void MasterEditor::exportRows(const std::function<void(Dataset&)>& sink)
     rows.assignParams(*m_query);
     for (const CalcField& c : m_profile.calcFields) rows.addCalculatedField(c.name, c.type);
     if (m_hooks.calcFields) rows.events().onCalcFields = m_hooks.calcFields;
-    Transaction tx(*m_conn, platform::db::TransactionAccess::ReadOnly);
-    rows.open();
-    sink(rows);
-    rows.close();
-    tx.commit();
+    // Read inside the transaction, handed on after it: no window opens
+    // while it is open.
+    const std::unique_ptr<platform::db::MemTable> read = platform::db::readOnlyCopy(*m_conn, rows);
+    sink(*read);
 }
 
 void MasterEditor::exportList()

@@ -244,8 +244,8 @@ using ListReportRunner = std::function<void(const ListReportRequest&)>;
 void setListReportRunner(ListReportRunner runner);
 const ListReportRunner& listReportRunner();
 
-// Hands the rows of a list to the export window (inside a read-only
-// transaction; the dataset is open on its first row).
+// Hands the rows of a list to the export window: the rows as read in a
+// read-only transaction that has ended by then, open on their first row.
 using ExportRunner = std::function<void(platform::db::Dataset& rows, const QString& title)>;
 void setExportRunner(ExportRunner runner);
 const ExportRunner& exportRunner();
@@ -356,7 +356,7 @@ public:
     // Hands the report to the list-report engine.
     void print();
     // Runs the list's statement (every page) inside a read-only transaction
-    // and hands the rows to `sink`.
+    // and, the transaction ended, hands the rows read to `sink`.
     void exportRows(const std::function<void(platform::db::Dataset&)>& sink);
     // Through the wired export window.
     void exportList();

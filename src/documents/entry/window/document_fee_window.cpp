@@ -37,7 +37,7 @@ void DocumentSession::TermekdijAdatlapExecute()
     sor.checkBrowseMode();
     const int rmKod = num(sor, "kod");
 
-    Traktarmozgas_termekdijForm dialog;
+    Traktarmozgas_termekdijForm dialog(m_dm);
     dialog.TetelKod = num(sor, "tetel_kod");
     dialog.RmKod = rmKod;
     dialog.Mennyiseg = dec(sor, "mennyiseg");

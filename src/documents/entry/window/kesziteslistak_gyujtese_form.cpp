@@ -18,9 +18,10 @@
 
 namespace documents::entry {
 
-TKesziteslistak_gyujteseForm::TKesziteslistak_gyujteseForm(KesziteslistakGyujtese& a, const QString& fajtaNev,
+TKesziteslistak_gyujteseForm::TKesziteslistak_gyujteseForm(TDM& dm, KesziteslistakGyujtese& a, const QString& fajtaNev,
                                                            QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+    , m_dm(dm)
     , adatok(a)
 {
     setObjectName(QStringLiteral("Kesziteslistak_gyujteseForm"));
@@ -119,9 +120,9 @@ TKesziteslistak_gyujteseForm::TKesziteslistak_gyujteseForm(KesziteslistakGyujtes
 void TKesziteslistak_gyujteseForm::showEvent(QShowEvent* e)
 {
     CheckBox_meg_nem->setChecked(true);
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(m_dm, this);
     FrissitExecute();
-    IniFunct::LoadGridLayout(objectName(), DBGridMAIN);
+    IniFunct::LoadGridLayout(m_dm, objectName(), DBGridMAIN);
     QDialog::showEvent(e);
 }
 

@@ -10,12 +10,15 @@
 #include "documents/entry/session/preparation_lists.h"
 #include "documents/entry/window/widget_names.h"
 
+class TDM;
+
 namespace documents::entry {
 
 class TKesziteslistak_gyujteseForm : public QDialog {
     Q_OBJECT
+    TDM& m_dm; // the user's look and layouts
 public:
-    TKesziteslistak_gyujteseForm(KesziteslistakGyujtese& adatok, const QString& fajtaNev, QWidget* parent = nullptr);
+    TKesziteslistak_gyujteseForm(TDM& dm, KesziteslistakGyujtese& adatok, const QString& fajtaNev, QWidget* parent = nullptr);
 
     KesziteslistakGyujtese& adatok;
 

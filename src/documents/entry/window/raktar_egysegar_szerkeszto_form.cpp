@@ -30,6 +30,7 @@ QString penz(const Decimal& d, int tizedes = 4) { return d.toHungarian(tizedes);
 
 TRaktar_EgysegarSzerkesztoForm::TRaktar_EgysegarSzerkesztoForm(TDM& dm, bool listaarrolIndul, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+    , m_dm(dm)
     , adatok(dm)
     , m_listaarrolIndul(listaarrolIndul)
 {
@@ -126,7 +127,7 @@ TRaktar_EgysegarSzerkesztoForm::TRaktar_EgysegarSzerkesztoForm(TDM& dm, bool lis
 
 void TRaktar_EgysegarSzerkesztoForm::showEvent(QShowEvent* e)
 {
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(m_dm, this);
     platform::ui::runAction([this] { adatok.FormShow(m_listaarrolIndul); });
     Edit_alapert->setText(penz(adatok.alapertelmezettAr));
     Edit_jelenlegi->setText(penz(adatok.jelenlegiAr));

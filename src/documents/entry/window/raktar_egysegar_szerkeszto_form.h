@@ -9,10 +9,13 @@
 #include "documents/entry/session/price_dialogs.h"
 #include "documents/entry/window/widget_names.h"
 
+class TDM;
+
 namespace documents::entry {
 
 class TRaktar_EgysegarSzerkesztoForm : public QDialog {
     Q_OBJECT
+    TDM& m_dm; // the user's look and layouts
 public:
     TRaktar_EgysegarSzerkesztoForm(TDM& dm, bool listaarrolIndul, QWidget* parent = nullptr);
 

@@ -34,6 +34,7 @@ QLineEdit* szamEdit(const QString& name)
 Traktarmozgas_arbevetel_felosztasForm::Traktarmozgas_arbevetel_felosztasForm(DocumentSession& s, const QString& mezo,
                                                                              QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+    , m_dm(s.dm())
     , adatok(s, mezo)
 {
     setObjectName(QStringLiteral("raktarmozgas_arbevetel_felosztasForm"));
@@ -109,7 +110,7 @@ void Traktarmozgas_arbevetel_felosztasForm::showEvent(QShowEvent* e)
     adatok.FormShow();
     RxCalcEdit_kedv->clear();
     RxCalcEdit_kedv_listaar->clear();
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(m_dm, this);
     ProgressBar1->hide();
     Label_kiindulo->setText(adatok.cimke);
     Label_uj->setText(adatok.cimke);

@@ -10,10 +10,13 @@
 #include "documents/entry/session/price_dialogs.h"
 #include "documents/entry/window/widget_names.h"
 
+class TDM;
+
 namespace documents::entry {
 
 class Traktarmozgas_arbevetel_felosztasForm : public QDialog {
     Q_OBJECT
+    TDM& m_dm; // the user's look and layouts
 public:
     // `mezo`: the header's total field that was clicked.
     Traktarmozgas_arbevetel_felosztasForm(DocumentSession& s, const QString& mezo, QWidget* parent = nullptr);

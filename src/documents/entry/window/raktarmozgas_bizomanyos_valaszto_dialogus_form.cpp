@@ -17,6 +17,7 @@ namespace documents::entry {
 
 Traktarmozgas_bizomanyos_valaszto_dialogusForm::Traktarmozgas_bizomanyos_valaszto_dialogusForm(TDM& dm, QWidget* parent)
     : QDialog(parent)
+    , m_dm(dm)
     , m_valaszto(dm)
 {
     setObjectName(QStringLiteral("raktarmozgas_bizomanyos_valaszto_dialogusForm"));
@@ -78,7 +79,7 @@ Traktarmozgas_bizomanyos_valaszto_dialogusForm::Traktarmozgas_bizomanyos_valaszt
 void Traktarmozgas_bizomanyos_valaszto_dialogusForm::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(m_dm, this);
     DBGrid1->setFocus();
 }
 

@@ -12,10 +12,13 @@
 #include "documents/entry/session/bizomanyos_valaszto.h"
 #include "documents/entry/window/widget_names.h"
 
+class TDM;
+
 namespace documents::entry {
 
 class Traktarmozgas_bizomanyos_valaszto_dialogusForm : public QDialog {
     Q_OBJECT
+    TDM& m_dm; // the user's look and layouts
 public:
     explicit Traktarmozgas_bizomanyos_valaszto_dialogusForm(TDM& dm, QWidget* parent = nullptr);
 

@@ -21,6 +21,7 @@ namespace documents::entry {
 
 Traktarmozgas_felosztasForm::Traktarmozgas_felosztasForm(DocumentSession& s, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+    , m_dm(s.dm())
     , adatok(s)
 {
     setObjectName(QStringLiteral("raktarmozgas_felosztasForm"));
@@ -94,7 +95,7 @@ void Traktarmozgas_felosztasForm::showEvent(QShowEvent* e)
     RadioButton_ertek->setChecked(!adatok.mennyisegAlapjan);
     RadioButton_mennyiseg->setChecked(adatok.mennyisegAlapjan);
     Label_koltseg->setText(adatok.koltsegCimke);
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(m_dm, this);
     Edit_bizonylatszam->setText(adatok.bizonylatszam);
     Edit_partner->setText(adatok.partnerNev);
     CurrencyEdit1->setText(adatok.koltseg.toHungarian(0));

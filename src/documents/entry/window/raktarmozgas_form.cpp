@@ -99,7 +99,7 @@ TRaktarmozgasForm::TRaktarmozgasForm(TDM& dm, QWidget* parent, TAboutBox* splash
     attachMovementAndPartner(*this);
     // The two small windows of saving live as long as this one.
     auto* munkalapStatuszForm = new Traktarmozgas_munkalap_statuszForm(dm, &m_session->model().FejMemoryTable, this);
-    auto* osszegDlgForm = new Traktarmozgas_osszeg_dlgForm(this);
+    auto* osszegDlgForm = new Traktarmozgas_osszeg_dlgForm(dm, this);
     m_session->writer().mentesDialogusok.munkalapStatusz = [munkalapStatuszForm] {
         return munkalapStatuszForm->exec() == QDialog::Accepted;
     };
@@ -576,7 +576,7 @@ void TRaktarmozgasForm::applyProfile()
     if (!v.gridLayoutKey.isEmpty() && v.gridLayoutKey != m_gridLayoutKey) {
         m_gridLayoutKey = v.gridLayoutKey;
         if (m_gridLayoutLoader) m_gridLayoutLoader(m_gridLayoutKey, DBGridMAIN);
-        else IniFunct::LoadGridLayout(m_gridLayoutKey, DBGridMAIN);
+        else IniFunct::LoadGridLayout(m_session->dm(), m_gridLayoutKey, DBGridMAIN);
     }
     updateColumns();
 }
@@ -671,7 +671,7 @@ void TRaktarmozgasForm::blink(QAction* a)
 void TRaktarmozgasForm::FormShow()
 {
     Panel_elozmeny->hide();
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(m_session->dm(), this);
     m_session->FormShow();
     Timer_szallito->stop();
     m_actions.value(QStringLiteral("Felosztas"))->setProperty("ImageIndex", 44);
@@ -803,5 +803,5 @@ void TRaktarmozgasForm::FormClose()
 {
     Timer5->stop();
     m_session->FormClose();
-    IniFunct::FormDatasetsAction(this, QStringLiteral("CLOSE"));
+    IniFunct::FormDatasetsAction(m_session->dm(), this, QStringLiteral("CLOSE"));
 }

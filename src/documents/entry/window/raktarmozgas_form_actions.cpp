@@ -211,7 +211,7 @@ void TRaktarmozgasForm::buildActions(QVBoxLayout* root)
         editor.AktivTablazat = DBGridMAIN;
         editor.exec();
     });
-    on("OszlopMentes", [this] { IniFunct::SaveGridLayout(m_gridLayoutKey, DBGridMAIN); });
+    on("OszlopMentes", [this] { IniFunct::SaveGridLayout(m_session->dm(), m_gridLayoutKey, DBGridMAIN); });
 
     auto act = [this](const char* name) { return m_actions.value(QString::fromLatin1(name)); };
     auto bar = [](const char* name) {

@@ -72,11 +72,11 @@ void attachPriceDialogs(TRaktarmozgasForm& form)
         return DocumentSession::VonalkodValasztas{v.tetelKod, v.mennyiseg, v.valasztott};
     };
     s.szallitoGyujtoDialogus = [&form](SzallitokGyujtese& gyujtes) {
-        TSzallitok_gyujteseForm dialog(gyujtes, &form);
+        TSzallitok_gyujteseForm dialog(form.session().dm(), gyujtes, &form);
         return dialog.exec() == QDialog::Accepted;
     };
     s.keszitesListaDialogus = [&form](KesziteslistakGyujtese& picker) {
-        TKesziteslistak_gyujteseForm dialog(picker, BizonylatFajta::nev(picker.bizonylatFajta), &form);
+        TKesziteslistak_gyujteseForm dialog(form.session().dm(), picker, BizonylatFajta::nev(picker.bizonylatFajta), &form);
         return dialog.exec() == QDialog::Accepted;
     };
     // The reserved and ordered goods' actions blink while they offer something.

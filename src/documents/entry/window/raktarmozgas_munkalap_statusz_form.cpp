@@ -21,6 +21,7 @@ namespace documents::entry {
 Traktarmozgas_munkalap_statuszForm::Traktarmozgas_munkalap_statuszForm(TDM& dm, platform::db::Dataset* fej,
                                                                        QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+    , m_dm(dm)
     , munkalap_statuszokZQuery(&dm.ZConnection, this)
     , m_fej(fej)
 {
@@ -77,7 +78,7 @@ Traktarmozgas_munkalap_statuszForm::Traktarmozgas_munkalap_statuszForm(TDM& dm, 
 
 void Traktarmozgas_munkalap_statuszForm::showEvent(QShowEvent* e)
 {
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(m_dm, this);
     munkalap_statuszokZQuery.close();
     munkalap_statuszokZQuery.open();
     Rogzit->setEnabled(true);

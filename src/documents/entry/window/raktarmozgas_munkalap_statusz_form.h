@@ -10,6 +10,8 @@
 #include "data/z_query.h"
 #include "documents/entry/window/widget_names.h"
 
+class TDM;
+
 namespace platform::db {
 class Dataset;
 }
@@ -18,6 +20,7 @@ namespace documents::entry {
 
 class Traktarmozgas_munkalap_statuszForm : public QDialog {
     Q_OBJECT
+    TDM& m_dm; // the user's look and layouts
 public:
     // `fej` is the document-entry window's header table.
     Traktarmozgas_munkalap_statuszForm(TDM& dm, platform::db::Dataset* fej, QWidget* parent = nullptr);

@@ -12,8 +12,9 @@
 
 namespace documents::entry {
 
-Traktarmozgas_osszeg_dlgForm::Traktarmozgas_osszeg_dlgForm(QWidget* parent)
+Traktarmozgas_osszeg_dlgForm::Traktarmozgas_osszeg_dlgForm(TDM& dm, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("Raktarmozgas_osszeg_dlgForm"));
     setWindowTitle(QStringLiteral("Fizetendő végösszeg megjelenítő"));
@@ -61,7 +62,7 @@ bool Traktarmozgas_osszeg_dlgForm::Megjelenit(const platform::Decimal& osszeg, c
 void Traktarmozgas_osszeg_dlgForm::showEvent(QShowEvent* e)
 {
     if (Deviza.isEmpty()) Deviza = QStringLiteral("HUF");
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(m_dm, this);
     VegosszegPanel->setText(platform::formatNumber(QStringLiteral("#,##0.00"), Osszeg) + QStringLiteral(" ") + Deviza);
     LabelTimeLeft->setText(QStringLiteral("(") + QString::number(Masodperc) + QStringLiteral(")"));
     LabelTimeLeft->adjustSize();

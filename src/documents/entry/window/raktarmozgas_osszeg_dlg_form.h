@@ -10,12 +10,15 @@
 #include "platform/decimal/decimal.h"
 #include "documents/entry/window/widget_names.h"
 
+class TDM;
+
 namespace documents::entry {
 
 class Traktarmozgas_osszeg_dlgForm : public QDialog {
     Q_OBJECT
+    TDM& m_dm; // the user's look and layouts
 public:
-    explicit Traktarmozgas_osszeg_dlgForm(QWidget* parent = nullptr);
+    explicit Traktarmozgas_osszeg_dlgForm(TDM& dm, QWidget* parent = nullptr);
 
     // What the caller sets before showing the window.
     platform::Decimal Osszeg;

@@ -119,7 +119,7 @@ Traktarmozgas_teljesites_datum_adatlapForm::Traktarmozgas_teljesites_datum_adatl
 
 void Traktarmozgas_teljesites_datum_adatlapForm::showEvent(QShowEvent* e)
 {
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(m_session.dm(), this);
     betoltes();
     QDialog::showEvent(e);
 }

@@ -85,8 +85,9 @@ const QStringList& Traktarmozgas_termekdijForm::atvallalasSzovegek()
     return szovegek;
 }
 
-Traktarmozgas_termekdijForm::Traktarmozgas_termekdijForm(QWidget* parent)
+Traktarmozgas_termekdijForm::Traktarmozgas_termekdijForm(TDM& dm, QWidget* parent)
     : QDialog(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("Traktarmozgas_termekdijForm"));
     setWindowTitle(QStringLiteral("Termékdíj sorok karbantartása"));
@@ -219,7 +220,7 @@ Traktarmozgas_termekdijForm::Traktarmozgas_termekdijForm(QWidget* parent)
 
 void Traktarmozgas_termekdijForm::showEvent(QShowEvent* e)
 {
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(m_dm, this);
     Edit_bizonylat_sor->setText(BizonylatSor);
     QDialog::showEvent(e);
     DBComboBox_kategoria->setFocus();

@@ -14,10 +14,13 @@
 #include "platform/decimal/decimal.h"
 #include "documents/entry/window/widget_names.h"
 
+class TDM;
+
 class Traktarmozgas_termekdijForm : public QDialog {
     Q_OBJECT
+    TDM& m_dm; // the user's look and layouts
 public:
-    explicit Traktarmozgas_termekdijForm(QWidget* parent = nullptr);
+    explicit Traktarmozgas_termekdijForm(TDM& dm, QWidget* parent = nullptr);
 
     // Inputs set before showing.
     int TetelKod = 0;

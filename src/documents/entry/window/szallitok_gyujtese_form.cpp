@@ -31,8 +31,9 @@ namespace documents::entry {
 
 using Lista = SzallitokGyujtese::Lista;
 
-TSzallitok_gyujteseForm::TSzallitok_gyujteseForm(SzallitokGyujtese& a, QWidget* parent)
+TSzallitok_gyujteseForm::TSzallitok_gyujteseForm(TDM& dm, SzallitokGyujtese& a, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+    , m_dm(dm)
     , adatok(a)
 {
     setObjectName(QStringLiteral("Szallitok_gyujteseForm"));
@@ -209,11 +210,11 @@ TSzallitok_gyujteseForm::TSzallitok_gyujteseForm(SzallitokGyujtese& a, QWidget* 
 
 void TSzallitok_gyujteseForm::showEvent(QShowEvent* e)
 {
-    IniFunct::SetFormAppearance(this);
+    IniFunct::SetFormAppearance(m_dm, this);
     platform::ui::runAction([this] { adatok.FormShow(); });
     showFilters();
     showList();
-    IniFunct::LoadGridLayout(objectName(), DBGridMAIN);
+    IniFunct::LoadGridLayout(m_dm, objectName(), DBGridMAIN);
     QDialog::showEvent(e);
 }
 

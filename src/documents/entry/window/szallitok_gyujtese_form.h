@@ -10,12 +10,15 @@
 #include "documents/entry/session/delivery_collection.h"
 #include "documents/entry/window/widget_names.h"
 
+class TDM;
+
 namespace documents::entry {
 
 class TSzallitok_gyujteseForm : public QDialog {
     Q_OBJECT
+    TDM& m_dm; // the user's look and layouts
 public:
-    TSzallitok_gyujteseForm(SzallitokGyujtese& adatok, QWidget* parent = nullptr);
+    TSzallitok_gyujteseForm(TDM& dm, SzallitokGyujtese& adatok, QWidget* parent = nullptr);
 
     SzallitokGyujtese& adatok;
 

@@ -62,12 +62,12 @@ int szam(Dataset& d, const char* nev)
 {
     return int(mezo(d, nev).asInteger());
 }
-Decimal dec(Dataset& d, const char* nev)
+Decimal masDec(Dataset& d, const char* nev)
 {
     return mezo(d, nev).asDecimal();
 }
 
-void szerkeszt(Dataset& d)
+void masSzerkeszt(Dataset& d)
 {
     if (d.state() != DatasetState::Browse) return;
     if (d.isEmpty()) d.append();
@@ -87,7 +87,7 @@ std::unique_ptr<TZReadOnlyQuery> fejToltes(TDM& dm, int kod, Mod mod, int ablakF
     MemTable& fej = b.FejMemoryTable();
     {
         auto kezelokNelkul = b.detachDateHandlers();
-        szerkeszt(fej);
+        masSzerkeszt(fej);
         IniFunct::CopyRecordFields(*forras, fej);
         const QDate uj = utolsoJelzesDatuma(dm);
         mezo(fej, "Datum").setAsDate(uj);
@@ -173,7 +173,7 @@ void MasolatPolcSorok(TDM& dm, docbuild::DocumentBuilder& b, int forrasSorKod, q
         p.append();
         mezo(p, "kod").setAsInteger(kod + 1);
         mezo(p, "rm_kod").setAsInteger(rmKod);
-        mezo(p, "mennyiseg").setAsDecimal(dec(*polc, "mennyiseg"));
+        mezo(p, "mennyiseg").setAsDecimal(masDec(*polc, "mennyiseg"));
         mezo(p, "polc_cim").setValue(mezo(*polc, "polc_cim").value());
         mezo(p, "lejarat").setValue(mezo(*polc, "lejarat").value());
         p.post();
@@ -240,11 +240,11 @@ void JovairoszamlaToltes(TDM& dm, int kod, int ablakFajta, docbuild::DocumentBui
             }
             b.GetTetelData(szam(*s, "tetel_kod"));
             // The open quantity, negated; a line invoiced in full stays with 0.
-            mezo(t, "mennyiseg").setAsDecimal(-(dec(*s, "mennyiseg") - dec(*s, "mennyiseg_szamlazva")));
+            mezo(t, "mennyiseg").setAsDecimal(-(masDec(*s, "mennyiseg") - masDec(*s, "mennyiseg_szamlazva")));
             osszegAtvetel(b, *s);
             t.post();
             MasolatEgyediSorok(dm, b, szam(*s, "kod"), mezo(t, "kod").asInteger(),
-                        [](Dataset& e) { return -(dec(e, "mennyiseg") - dec(e, "mennyiseg_szamlazva")); });
+                        [](Dataset& e) { return -(masDec(e, "mennyiseg") - masDec(e, "mennyiseg_szamlazva")); });
         }
     });
 }
@@ -278,11 +278,11 @@ void MasolatToltes(TDM& dm, int kod, bool csakNyitott, int sztornozando, docbuil
             }
             const int tetelKod = szam(*s, "tetel_kod");
             b.GetTetelData(tetelKod);
-            Decimal mennyiseg = dec(*s, "mennyiseg");
+            Decimal mennyiseg = masDec(*s, "mennyiseg");
             mezo(t, "mennyiseg").setAsDecimal(mennyiseg);
             osszegAtvetel(b, *s);
             if (csakNyitott) {
-                mennyiseg = dec(*s, "mennyiseg") - dec(*s, "mennyiseg_szamlazva");
+                mennyiseg = masDec(*s, "mennyiseg") - masDec(*s, "mennyiseg_szamlazva");
                 mezo(t, "mennyiseg").setAsDecimal(mennyiseg);
             }
             // A line taken from a delivery note: what is still uninvoiced on
@@ -296,12 +296,12 @@ void MasolatToltes(TDM& dm, int kod, bool csakNyitott, int sztornozando, docbuil
                                       {szallitosTetel});
                 mennyiseg = szallito->isEmpty()
                     ? Decimal(0)
-                    : dec(*szallito, "mennyiseg") - dec(*szallito, "mennyiseg_szamlazva");
+                    : masDec(*szallito, "mennyiseg") - masDec(*szallito, "mennyiseg_szamlazva");
                 auto keszlet = olvas(dm,
                                      QStringLiteral("SELECT keszlet FROM tetel_raktar WHERE raktar_kod = $1::integer "
                                                     "AND tetel_kod = $2::integer"),
                                      {forrasRaktar, tetelKod});
-                Decimal van = keszlet->isEmpty() ? Decimal(0) : dec(*keszlet, "keszlet");
+                Decimal van = keszlet->isEmpty() ? Decimal(0) : masDec(*keszlet, "keszlet");
                 if (van < Decimal(0)) van = Decimal(0);
                 if (mennyiseg > van) mennyiseg = van;
                 mezo(t, "mennyiseg").setAsDecimal(mennyiseg);
@@ -315,7 +315,7 @@ void MasolatToltes(TDM& dm, int kod, bool csakNyitott, int sztornozando, docbuil
             }
             t.post();
             const qlonglong rmKod = mezo(t, "kod").asInteger();
-            MasolatEgyediSorok(dm, b, szam(*s, "kod"), rmKod, [](Dataset& e) { return dec(e, "mennyiseg"); });
+            MasolatEgyediSorok(dm, b, szam(*s, "kod"), rmKod, [](Dataset& e) { return masDec(e, "mennyiseg"); });
             MasolatPolcSorok(dm, b, szam(*s, "kod"), rmKod);
         }
     });

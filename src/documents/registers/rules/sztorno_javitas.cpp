@@ -22,7 +22,7 @@ using platform::ui::DialogButton;
 
 namespace {
 
-const QString kNemEngedelyezett = QStringLiteral("Sztornózás nem engedélyezett!");
+const QString kSztornoNemEngedelyezett = QStringLiteral("Sztornózás nem engedélyezett!");
 const QString kKeszpenzesNap = QStringLiteral("Készpénzes számla nem sztornózható csak a tárgynapon!");
 
 // The document being fixed, from the fix's start until its copy is built.
@@ -62,7 +62,7 @@ void BizonylatSztorno(FoBizonylatKornyezet& env)
     bool vegigfutott = false;
     platform::ui::runAction([&] {
         const KivalasztottBizonylat b = kivalasztottBizonylat(env);
-        const auto elutasit = [](const QString& szoveg) { platform::ui::showMessage(szoveg, kNemEngedelyezett); };
+        const auto elutasit = [](const QString& szoveg) { platform::ui::showMessage(szoveg, kSztornoNemEngedelyezett); };
         // A superuser goes on after the message.
         if (env.Fajta == Fajta::Szamla && korabbiKeszpenzes(dm, b)) {
             elutasit(kKeszpenzesNap);
@@ -121,7 +121,7 @@ void BizonylatJavitas(FoBizonylatKornyezet& env)
         }
         if (b.sztornozo_bizonylat_kod != 0 || b.sztornozott_bizonylat_kod != 0) {
             platform::ui::showMessage(QStringLiteral("Sztornózott / sztornózó bizonylat nem sztornózható ismét!"),
-                                      kNemEngedelyezett);
+                                      kSztornoNemEngedelyezett);
             return;
         }
         // The work sheet is fixed without asking.
@@ -132,7 +132,7 @@ void BizonylatJavitas(FoBizonylatKornyezet& env)
             return;
         // For every user.
         if (env.Fajta == Fajta::Szamla && korabbiKeszpenzes(dm, b)) {
-            platform::ui::showMessage(kKeszpenzesNap, kNemEngedelyezett);
+            platform::ui::showMessage(kKeszpenzesNap, kSztornoNemEngedelyezett);
             return;
         }
         // The copy hands the key to the entry window, whose save cancels

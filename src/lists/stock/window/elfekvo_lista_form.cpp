@@ -136,8 +136,8 @@ bool TElfekvo_lista_dlgForm::eventFilter(QObject* watched, QEvent* event)
 
 // -- the list window
 
-TElfekvo_listaForm::TElfekvo_listaForm(QWidget* parent, platform::db::Connection* conn)
-    : RaktarListaForm(parent, conn, QStringLiteral("Elfekvo_listaForm"), QStringLiteral("Elfekvő lista"))
+TElfekvo_listaForm::TElfekvo_listaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : RaktarListaForm(dm, parent, conn, QStringLiteral("Elfekvo_listaForm"), QStringLiteral("Elfekvő lista"))
     , m_lista(std::make_unique<ElfekvoLista>(conn))
 {
     using namespace analyses;

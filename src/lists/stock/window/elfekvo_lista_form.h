@@ -51,7 +51,7 @@ private:
 class TElfekvo_listaForm : public RaktarListaForm {
     Q_OBJECT
 public:
-    explicit TElfekvo_listaForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TElfekvo_listaForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
     ~TElfekvo_listaForm() override;
 
     ElfekvoLista& lista() { return *m_lista; }

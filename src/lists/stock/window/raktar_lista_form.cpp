@@ -6,8 +6,8 @@
 
 namespace lists {
 
-RaktarListaForm::RaktarListaForm(QWidget* parent, platform::db::Connection* conn, const QString& nev, const QString& cim)
-    : LumaroForm(parent)
+RaktarListaForm::RaktarListaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn, const QString& nev, const QString& cim)
+    : LumaroForm(dm, parent)
     , m_conn(conn)
 {
     setObjectName(nev);

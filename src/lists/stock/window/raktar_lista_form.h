@@ -42,7 +42,7 @@ public:
 
 protected:
     // The window's object name and title.
-    RaktarListaForm(QWidget* parent, platform::db::Connection* conn, const QString& nev, const QString& cim);
+    RaktarListaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn, const QString& nev, const QString& cim);
 
     // The list footer across the report's printable width.
     static void lablec(platform::report::Report& r);

@@ -51,8 +51,8 @@ QHBoxLayout* editGombbal(QWidget* parent, QLineEdit* edit, const QString& gombNe
 
 } // namespace
 
-Traktarmozgas_osszesites_listaForm::Traktarmozgas_osszesites_listaForm(QWidget* parent, platform::db::Connection* conn)
-    : RaktarListaForm(parent, conn, QStringLiteral("raktarmozgas_osszesites_listaForm"), QStringLiteral("Raktármozgás összesítő"))
+Traktarmozgas_osszesites_listaForm::Traktarmozgas_osszesites_listaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : RaktarListaForm(dm, parent, conn, QStringLiteral("raktarmozgas_osszesites_listaForm"), QStringLiteral("Raktármozgás összesítő"))
     , m_lista(std::make_unique<MozgasOsszesites>(conn))
 {
     using namespace analyses;

@@ -18,7 +18,7 @@ namespace lists {
 class Traktarmozgas_osszesites_listaForm : public RaktarListaForm {
     Q_OBJECT
 public:
-    explicit Traktarmozgas_osszesites_listaForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit Traktarmozgas_osszesites_listaForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
     ~Traktarmozgas_osszesites_listaForm() override;
 
     MozgasOsszesites& lista() { return *m_lista; }

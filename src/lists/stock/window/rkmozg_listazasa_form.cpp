@@ -46,8 +46,8 @@ QLineEdit* szovegEdit(QWidget* parent, const QString& name)
 
 } // namespace
 
-TRkmozg_listazasaForm::TRkmozg_listazasaForm(QWidget* parent, platform::db::Connection* conn)
-    : RaktarListaForm(parent, conn, QStringLiteral("Rkmozg_listazasaForm"), QStringLiteral("Raktármozgások listázása"))
+TRkmozg_listazasaForm::TRkmozg_listazasaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : RaktarListaForm(dm, parent, conn, QStringLiteral("Rkmozg_listazasaForm"), QStringLiteral("Raktármozgások listázása"))
     , m_lista(std::make_unique<MozgasLista>(conn))
 {
     using namespace analyses;

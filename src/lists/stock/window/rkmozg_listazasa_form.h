@@ -22,7 +22,7 @@ namespace lists {
 class TRkmozg_listazasaForm : public RaktarListaForm {
     Q_OBJECT
 public:
-    explicit TRkmozg_listazasaForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TRkmozg_listazasaForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
     ~TRkmozg_listazasaForm() override;
 
     MozgasLista& lista() { return *m_lista; }

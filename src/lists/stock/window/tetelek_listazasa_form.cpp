@@ -47,8 +47,8 @@ QPushButton* gomb(QWidget* parent, const QString& name, const QString& hint)
 
 } // namespace
 
-TTetelek_listazasaForm::TTetelek_listazasaForm(QWidget* parent, platform::db::Connection* conn)
-    : RaktarListaForm(parent, conn, QStringLiteral("Tetelek_listazasaForm"), QStringLiteral("Készlet lista"))
+TTetelek_listazasaForm::TTetelek_listazasaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : RaktarListaForm(dm, parent, conn, QStringLiteral("Tetelek_listazasaForm"), QStringLiteral("Készlet lista"))
     , m_lista(std::make_unique<KeszletLista>(conn))
 {
     using namespace analyses;

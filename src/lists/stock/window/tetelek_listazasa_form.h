@@ -20,7 +20,7 @@ namespace lists {
 class TTetelek_listazasaForm : public RaktarListaForm {
     Q_OBJECT
 public:
-    explicit TTetelek_listazasaForm(QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    explicit TTetelek_listazasaForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
     ~TTetelek_listazasaForm() override;
 
     KeszletLista& lista() { return *m_lista; }

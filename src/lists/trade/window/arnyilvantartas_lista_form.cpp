@@ -18,8 +18,8 @@
 
 namespace lists {
 
-TArnyilvantartas_listaForm::TArnyilvantartas_listaForm(platform::db::Connection& conn, QWidget* parent)
-    : LumaroForm(parent)
+TArnyilvantartas_listaForm::TArnyilvantartas_listaForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
+    : LumaroForm(dm, parent)
     , m_conn(conn)
     , m_lista(std::make_unique<ArnyilvantartasLista>(&conn))
 {

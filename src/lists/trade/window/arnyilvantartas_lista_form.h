@@ -18,7 +18,7 @@ namespace lists {
 class TArnyilvantartas_listaForm : public LumaroForm {
     Q_OBJECT
 public:
-    explicit TArnyilvantartas_listaForm(platform::db::Connection& conn, QWidget* parent = nullptr);
+    TArnyilvantartas_listaForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
     ~TArnyilvantartas_listaForm() override;
 
     ArnyilvantartasLista& lista() { return *m_lista; }

@@ -27,8 +27,8 @@ namespace lists {
 
 using platform::ui::guarded;
 
-Tbizomanyban_levo_tetelek_listaForm::Tbizomanyban_levo_tetelek_listaForm(platform::db::Connection& conn, QWidget* parent)
-    : LumaroForm(parent)
+Tbizomanyban_levo_tetelek_listaForm::Tbizomanyban_levo_tetelek_listaForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
+    : LumaroForm(dm, parent)
     , m_conn(conn)
     , m_lista(std::make_unique<BizomanyLista>(&conn))
 {

@@ -22,7 +22,7 @@ namespace lists {
 class Tbizomanyban_levo_tetelek_listaForm : public LumaroForm {
     Q_OBJECT
 public:
-    explicit Tbizomanyban_levo_tetelek_listaForm(platform::db::Connection& conn, QWidget* parent = nullptr);
+    Tbizomanyban_levo_tetelek_listaForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
     ~Tbizomanyban_levo_tetelek_listaForm() override;
 
     BizomanyLista& lista() { return *m_lista; }

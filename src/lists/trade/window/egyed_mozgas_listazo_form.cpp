@@ -27,8 +27,8 @@ namespace lists {
 
 using platform::ui::guarded;
 
-EgyedListaForm::EgyedListaForm(platform::db::Connection& conn, bool kovetes, QWidget* parent)
-    : LumaroForm(parent)
+EgyedListaForm::EgyedListaForm(TDM& dm, platform::db::Connection& conn, bool kovetes, QWidget* parent)
+    : LumaroForm(dm, parent)
     , m_conn(conn)
     , m_kovetes(kovetes)
 {
@@ -161,8 +161,8 @@ bool EgyedListaForm::eventFilter(QObject* watched, QEvent* event)
     return LumaroForm::eventFilter(watched, event);
 }
 
-TEgyed_mozgas_listazoForm::TEgyed_mozgas_listazoForm(platform::db::Connection& conn, QWidget* parent)
-    : EgyedListaForm(conn, false, parent)
+TEgyed_mozgas_listazoForm::TEgyed_mozgas_listazoForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
+    : EgyedListaForm(dm, conn, false, parent)
     , m_lista(std::make_unique<EgyedMozgasLista>(&conn))
 {
     setObjectName(QStringLiteral("Egyed_mozgas_listazoForm"));
@@ -174,8 +174,8 @@ TEgyed_mozgas_listazoForm::~TEgyed_mozgas_listazoForm() = default;
 platform::report::Report& TEgyed_mozgas_listazoForm::report() { return m_lista->report(); }
 platform::db::Dataset& TEgyed_mozgas_listazoForm::sorok() { return m_lista->query(); }
 
-TEgyedi_listazoForm::TEgyedi_listazoForm(platform::db::Connection& conn, QWidget* parent)
-    : EgyedListaForm(conn, true, parent)
+TEgyedi_listazoForm::TEgyedi_listazoForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
+    : EgyedListaForm(dm, conn, true, parent)
     , m_lista(std::make_unique<EgyedKovetoLista>(&conn))
 {
     setObjectName(QStringLiteral("Egyedi_listazoForm"));

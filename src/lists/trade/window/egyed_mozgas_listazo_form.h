@@ -21,7 +21,7 @@ namespace lists {
 class EgyedListaForm : public LumaroForm {
     Q_OBJECT
 public:
-    EgyedListaForm(platform::db::Connection& conn, bool kovetes, QWidget* parent);
+    EgyedListaForm(TDM& dm, platform::db::Connection& conn, bool kovetes, QWidget* parent);
     ~EgyedListaForm() override;
 
     EgyedSzuro szuro() const;
@@ -63,7 +63,7 @@ private:
 class TEgyed_mozgas_listazoForm : public EgyedListaForm {
     Q_OBJECT
 public:
-    explicit TEgyed_mozgas_listazoForm(platform::db::Connection& conn, QWidget* parent = nullptr);
+    TEgyed_mozgas_listazoForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
     ~TEgyed_mozgas_listazoForm() override;
     EgyedMozgasLista& lista() { return *m_lista; }
 
@@ -80,7 +80,7 @@ private:
 class TEgyedi_listazoForm : public EgyedListaForm {
     Q_OBJECT
 public:
-    explicit TEgyedi_listazoForm(platform::db::Connection& conn, QWidget* parent = nullptr);
+    TEgyedi_listazoForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
     ~TEgyedi_listazoForm() override;
     EgyedKovetoLista& lista() { return *m_lista; }
 

@@ -27,8 +27,8 @@ namespace lists {
 
 using platform::ui::guarded;
 
-Tpartner_listaForm::Tpartner_listaForm(platform::db::Connection& conn, QWidget* parent)
-    : LumaroForm(parent)
+Tpartner_listaForm::Tpartner_listaForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
+    : LumaroForm(dm, parent)
     , m_conn(conn)
     , m_lista(std::make_unique<PartnerLista>(&conn))
 {

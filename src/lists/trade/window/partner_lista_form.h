@@ -21,7 +21,7 @@ namespace lists {
 class Tpartner_listaForm : public LumaroForm {
     Q_OBJECT
 public:
-    explicit Tpartner_listaForm(platform::db::Connection& conn, QWidget* parent = nullptr);
+    Tpartner_listaForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
     ~Tpartner_listaForm() override;
 
     PartnerLista& lista() { return *m_lista; }

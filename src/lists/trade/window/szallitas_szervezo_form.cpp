@@ -61,7 +61,7 @@ private:
 } // namespace
 
 Tszallitas_szervezo_Form::Tszallitas_szervezo_Form(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
     , m_lista(std::make_unique<SzallitasSzervezo>(&dm.ZConnection))
 {
@@ -80,7 +80,7 @@ Tszallitas_szervezo_Form::Tszallitas_szervezo_Form(TDM& dm, QWidget* parent)
                              f.exec();
                          });
     analyses::ablakAkcio(this, OszlopMentes, "OszlopMentes", QStringLiteral("Táblázat oszlopbeállításainak mentése"),
-                         [this] { IniFunct::SaveGridLayout(FormName(), DBGridMAIN); });
+                         [this] { IniFunct::SaveGridLayout(m_dm, FormName(), DBGridMAIN); });
     analyses::ablakAkcio(this, Frissit, "Frissit", QStringLiteral("Frissítés"), [this] { Frissites(); });
     Frissit->setProperty("ImageIndex", 7);
     analyses::segitsegKilepes(this, Segitseg, Kilepes, 497);
@@ -341,7 +341,7 @@ void Tszallitas_szervezo_Form::Frissites()
     QHeaderView* h = DBGridMAIN->horizontalHeader();
     h->setSortIndicatorShown(oszlop >= 0);
     if (oszlop >= 0) h->setSortIndicator(oszlop, m_irany == 2 ? Qt::AscendingOrder : Qt::DescendingOrder);
-    IniFunct::LoadGridLayout(FormName(), DBGridMAIN);
+    IniFunct::LoadGridLayout(m_dm, FormName(), DBGridMAIN);
     setStale(false);
     sorAllapot();
 }

@@ -12,7 +12,7 @@
 namespace lists {
 
 TetelListaForm::TetelListaForm(TDM& dm, QWidget* parent, const QString& nev, const QString& cim)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
     , m_conn(dm.ZConnection)
 {

@@ -341,7 +341,7 @@ void TBeszerzesTervezesForm::FrissitExecute()
     const bool lathato = felhasznaloBeallitas(kapcsolat(), "beszerzesiar_lathato").toInt() == 1;
     betolt(tervSorok(kapcsolat(), keres(), arMod(), lathato, QStringLiteral("rendelesekForm_KeszletZReadOnlyQuery.sql")));
     if (elozo != 0) m_tabla->locate(QStringLiteral("kod"), elozo);
-    IniFunct::LoadGridLayout(FormName(), DBGrid1);
+    IniFunct::LoadGridLayout(formDataModule(), FormName(), DBGrid1);
     frissitve();
 }
 

@@ -253,7 +253,7 @@ void TFoglalasokForm::FrissitExecute()
     if (!f.isEmpty()) m_foglalasok->locate(foglalasKulcs.join(u';'), f);
     if (!sz2.isEmpty()) m_szukseglet->locate(QStringLiteral("tetel_kod"), sz2.first());
     if (!v.isEmpty()) m_vevok->locate(QStringLiteral("partner_kod"), v.first());
-    for (QTableView* g : {DBGrid1, DBGrid2, DBGrid3}) IniFunct::LoadGridLayout(FormName(), g);
+    for (QTableView* g : {DBGrid1, DBGrid2, DBGrid3}) IniFunct::LoadGridLayout(formDataModule(), FormName(), g);
     frissitve();
 }
 

@@ -257,7 +257,7 @@ void Tfoglalasok_miniForm::FrissitExecute()
         } vissza{m_panelAll};
         m_sorok->locate(mezok.join(u';'), kulcs);
     }
-    IniFunct::LoadGridLayout(FormName(), DBGrid1);
+    IniFunct::LoadGridLayout(formDataModule(), FormName(), DBGrid1);
     frissitve();
 }
 

@@ -21,7 +21,7 @@ namespace planning::orders {
 using platform::ui::guarded;
 
 TFuggoRendelesekForm::TFuggoRendelesekForm(TDM& dm, QWidget* parent, const QString& name, const QString& title, bool szallitoi)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
     , m_sorok(std::make_unique<platform::db::MemTable>())
     , m_szallitoi(szallitoi)
@@ -102,7 +102,7 @@ void TFuggoRendelesekForm::Frissites()
     for (const FuggoSor& s : sorok) m_sorok->appendRecord({s.partner, s.szallitas, QVariant::fromValue(s.mennyiseg)});
     m_sorok->enableControls();
     m_sorok->first();
-    IniFunct::LoadGridLayout(FormName(), DBGrid1);
+    IniFunct::LoadGridLayout(formDataModule(), FormName(), DBGrid1);
 }
 
 Ttetel_rendelt_tablaForm::Ttetel_rendelt_tablaForm(TDM& dm, QWidget* parent)

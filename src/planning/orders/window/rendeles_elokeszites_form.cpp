@@ -58,7 +58,7 @@ QVariant elokeszitesDec(const Decimal& d) { return QVariant::fromValue(d); }
 } // namespace
 
 Trendeles_elokeszitesForm::Trendeles_elokeszitesForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
     , m_lista(std::make_unique<platform::db::MemTable>())
 {

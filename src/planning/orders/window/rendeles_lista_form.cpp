@@ -21,7 +21,7 @@
 namespace planning::orders {
 
 TRendelesListaForm::TRendelesListaForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -212,8 +212,8 @@ void TrendelesekForm::FrissitExecute()
     megnyit(*m_beszallitokQ, beszallitokSql(sz), QStringLiteral("rendelesekForm_BeszallitokZQuery.sql"));
     if (!t.isEmpty()) m_tablaQ->locate(tablaKulcsok.join(u';'), t);
     if (!s.isEmpty()) m_sorokQ->locate(QStringLiteral("rm_kod"), s.first());
-    IniFunct::LoadGridLayout(FormName(), DBGrid1);
-    IniFunct::LoadGridLayout(FormName(), DBGrid2);
+    IniFunct::LoadGridLayout(formDataModule(), FormName(), DBGrid1);
+    IniFunct::LoadGridLayout(formDataModule(), FormName(), DBGrid2);
     frissitve();
 }
 

@@ -28,7 +28,7 @@ using platform::ui::guarded;
 
 TRendelesTorlesForm::TRendelesTorlesForm(TDM& dm, QWidget* parent, const QString& nev, const QString& cim, const char* menuPont,
                                          const std::vector<std::pair<QString, QString>>& oszlopok)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
     , m_lista(std::make_unique<TZReadOnlyQuery>(&dm.ZConnection))
     , m_menuPont(QString::fromLatin1(menuPont))
@@ -121,7 +121,7 @@ void TRendelesTorlesForm::elavult()
 void TRendelesTorlesForm::FrissitExecute()
 {
     megnyit(*m_lista, listaSql(szuro()), FormName() + QStringLiteral("_ListaZQuery.sql"));
-    IniFunct::LoadGridLayout(FormName(), DBGrid1);
+    IniFunct::LoadGridLayout(formDataModule(), FormName(), DBGrid1);
     m_frissitendo = false;
     Frissit->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
 }

@@ -29,9 +29,9 @@ namespace planning::production {
 namespace {
 
 constexpr int kKesztermekSzuro = 3;
-enum Oszlop { kNev, kSor2, kSor3, kSor4, kMennyiseg, kMee, kOszlopok };
+enum InditasOszlop { kNev, kSor2, kSor3, kSor4, kMennyiseg, kMee, kInditasOszlopok };
 
-QTableWidgetItem* cella(const QString& text, bool szerkesztheto = false)
+QTableWidgetItem* inditasCella(const QString& text, bool szerkesztheto = false)
 {
     auto* it = new QTableWidgetItem(text);
     if (!szerkesztheto) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
@@ -99,7 +99,7 @@ TGyartas_inditasForm::TGyartas_inditasForm(TDM& dm, QWidget* parent)
 
     DBGrid1 = new QTableWidget(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumnCount(kOszlopok);
+    DBGrid1->setColumnCount(kInditasOszlopok);
     DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Név"), QStringLiteral("2. sor"), QStringLiteral("3. sor"),
                                         QStringLiteral("4. sor"), QStringLiteral("Mennyiség"), QStringLiteral("Mee")});
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -199,12 +199,12 @@ void TGyartas_inditasForm::addTermek(int tetelKod)
     QSignalBlocker blocker(DBGrid1);
     const int r = DBGrid1->rowCount();
     DBGrid1->setRowCount(r + 1);
-    DBGrid1->setItem(r, kNev, cella(t.nev));
-    DBGrid1->setItem(r, kSor2, cella(t.sor2));
-    DBGrid1->setItem(r, kSor3, cella(t.sor3));
-    DBGrid1->setItem(r, kSor4, cella(t.sor4));
-    DBGrid1->setItem(r, kMennyiseg, cella(QStringLiteral("1"), true));
-    DBGrid1->setItem(r, kMee, cella(t.mee));
+    DBGrid1->setItem(r, kNev, inditasCella(t.nev));
+    DBGrid1->setItem(r, kSor2, inditasCella(t.sor2));
+    DBGrid1->setItem(r, kSor3, inditasCella(t.sor3));
+    DBGrid1->setItem(r, kSor4, inditasCella(t.sor4));
+    DBGrid1->setItem(r, kMennyiseg, inditasCella(QStringLiteral("1"), true));
+    DBGrid1->setItem(r, kMee, inditasCella(t.mee));
     DBGrid1->setCurrentCell(r, kMennyiseg);
 }
 

@@ -27,7 +27,7 @@ QTableWidget* grid(QWidget* parent, const char* name, const QStringList& titles)
     return g;
 }
 
-QString szam(const Decimal& d) { return d.toString(2).replace(u'.', u','); }
+QString atrakoSzam(const Decimal& d) { return d.toString(2).replace(u'.', u','); }
 
 void put(QTableWidget* g, int row, const QStringList& cells)
 {
@@ -86,7 +86,7 @@ void Ttetel_atrakoForm::FormShow()
     for (int i = 0; i < atrako.size(); ++i) {
         const AtrakoSor& s = atrako[i];
         put(AtrakoGrid, i, {QString::number(s.sorrend), s.megnevezes, s.cikkszam, s.polcraAtrakni, s.polcrol,
-                            szam(s.alapPolcon), szam(s.minimum), szam(s.maximum), szam(s.mennyisegAtrakni), s.mee});
+                            atrakoSzam(s.alapPolcon), atrakoSzam(s.minimum), atrakoSzam(s.maximum), atrakoSzam(s.mennyisegAtrakni), s.mee});
     }
     AtrakoGrid->setSortingEnabled(true);
     komissiok(KiadasGrid, PolcListak::kiadasKomissiok(conn), true);

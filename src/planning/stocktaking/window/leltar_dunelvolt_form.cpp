@@ -25,7 +25,7 @@ QString money(const Decimal& d) { return d.toString(2).replace(u'.', u','); }
 } // namespace
 
 Tleltar_dunelvoltForm::Tleltar_dunelvoltForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
 {
     setObjectName(QStringLiteral("leltar_dunelvoltForm"));

@@ -18,7 +18,7 @@
 namespace planning::stocktaking {
 
 TLeltarKezelesForm::TLeltarKezelesForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
 {
 }

@@ -33,7 +33,7 @@ void leltarKonyvelesFuttatas(TDM& dm, const LeltarKonyvelesBeallitas& b, const L
     LeltarKonyveles k(dm);
     QHash<int, Decimal> arak;
     for (const TobbletArKerdes& kerdes : k.arKerdesek(b, k.sorok(b))) {
-        const std::optional<Decimal> ar = TVakleltar_kezeles_tobblet_dialogForm::instance().kerdez(kerdes);
+        const std::optional<Decimal> ar = TVakleltar_kezeles_tobblet_dialogForm::instance(dm).kerdez(kerdes);
         if (!ar) {
             platform::ui::showMessage(QStringLiteral("A könyvelési folyamat megszakítva."),
                                       QStringLiteral("Felhasználói megszakítás"));

@@ -14,8 +14,8 @@ using platform::Decimal;
 
 namespace planning::stocktaking {
 
-TVakleltar_kezeles_tobblet_dialogForm::TVakleltar_kezeles_tobblet_dialogForm(QWidget* parent)
-    : LumaroForm(parent)
+TVakleltar_kezeles_tobblet_dialogForm::TVakleltar_kezeles_tobblet_dialogForm(TDM& dm, QWidget* parent)
+    : LumaroForm(dm, parent)
 {
     setObjectName(QStringLiteral("Vakleltar_kezeles_tobblet_dialogForm"));
     setWindowTitle(QStringLiteral("Készlet többlet feldolgozás"));
@@ -59,9 +59,14 @@ TVakleltar_kezeles_tobblet_dialogForm::TVakleltar_kezeles_tobblet_dialogForm(QWi
     FormCreate();
 }
 
-TVakleltar_kezeles_tobblet_dialogForm& TVakleltar_kezeles_tobblet_dialogForm::instance()
+TVakleltar_kezeles_tobblet_dialogForm& TVakleltar_kezeles_tobblet_dialogForm::instance(TDM& dm)
 {
-    static TVakleltar_kezeles_tobblet_dialogForm* form = new TVakleltar_kezeles_tobblet_dialogForm;
+    static TVakleltar_kezeles_tobblet_dialogForm* form = nullptr;
+    if (form && &form->formDataModule() != &dm) {
+        delete form;
+        form = nullptr;
+    }
+    if (!form) form = new TVakleltar_kezeles_tobblet_dialogForm(dm);
     return *form;
 }
 

@@ -21,7 +21,7 @@ struct TobbletArKerdes;
 class TVakleltar_kezeles_tobblet_dialogForm : public LumaroForm {
     Q_OBJECT
 public:
-    explicit TVakleltar_kezeles_tobblet_dialogForm(QWidget* parent = nullptr);
+    explicit TVakleltar_kezeles_tobblet_dialogForm(TDM& dm, QWidget* parent = nullptr);
 
     // The window's answer to one question: the price, or nothing for
     // "Mégsem". With "mindegyiket a feljánlott árral" checked and a proposal
@@ -29,7 +29,9 @@ public:
     // the box keeps its last value.
     std::optional<platform::Decimal> kerdez(const TobbletArKerdes& k);
 
-    static TVakleltar_kezeles_tobblet_dialogForm& instance();
+    // The one window of the data module (a window made for another data
+    // module before is replaced); its ticked box holds between questions.
+    static TVakleltar_kezeles_tobblet_dialogForm& instance(TDM& dm);
 
     QLabel* Label_nev = nullptr;
     QLabel* Label_ar = nullptr;

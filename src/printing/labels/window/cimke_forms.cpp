@@ -101,7 +101,7 @@ QString langText(TDM& dm, const QString& key, const QString& fallback)
 // -- "Címke tétel rögzítés" ----------------------------------------------------
 
 TReport_cimke_ujtetelForm::TReport_cimke_ujtetelForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
 {
     setObjectName(QStringLiteral("Report_cimke_ujtetelForm"));
@@ -164,7 +164,7 @@ void TReport_cimke_ujtetelForm::Rogzites()
 // -- "Címke nyomtatása az előkészítéstárból" -------------------------------------
 
 TReport_cimke_nyomtatasForm::TReport_cimke_nyomtatasForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
 {
     setObjectName(QStringLiteral("Report_cimke_nyomtatasForm"));
@@ -265,7 +265,7 @@ void TReport_cimke_nyomtatasForm::NyomtatasElonezet()
 // -- "Nyomtatásra előkészített címkék tára" --------------------------------------
 
 TReport_cimke_elokeszitestarForm::TReport_cimke_elokeszitestarForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
 {
     setObjectName(QStringLiteral("Report_cimke_elokeszitestarForm"));

@@ -283,7 +283,7 @@ private:
 // -- the designer ---------------------------------------------------------------
 
 TDesignerForm::TDesignerForm(TDM& dm, QWidget* parent)
-    : LumaroForm(parent)
+    : LumaroForm(dm, parent)
     , m_dm(dm)
 {
     setObjectName(QStringLiteral("DesignerForm"));

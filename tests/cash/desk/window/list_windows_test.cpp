@@ -101,7 +101,7 @@ TEST_F(CashListWindows, TheSummaryPrintsByAccountOrByAccountAndPartner)
 
 TEST_F(CashListWindows, TheCounterBreaksAnAmountIntoForintDenominations)
 {
-    cash::TcimletezoForm f;
+    cash::TcimletezoForm f(dm());
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(f.OsszegEdit->text(), "0");

@@ -76,7 +76,7 @@ TEST_F(ProjectWindows, TheSummaryShowsEveryProjectsPanels)
     info.konyvelt_bevetel.netto = platform::Decimal(1000);
     info.nyilvantartasi_ertek.netto = *platform::Decimal::parse(std::string_view("2234.4"));
     info.konyveles_tipus5 = *platform::Decimal::parse(std::string_view("1500.5"));
-    TProjekt_osszesitoForm f([&] {
+    TProjekt_osszesitoForm f(dm(), [&] {
         ++reads;
         return info;
     });

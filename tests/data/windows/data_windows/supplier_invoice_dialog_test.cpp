@@ -7,12 +7,19 @@
 
 #include "data/windows/add_new_szallitoi_szamla_dlg_form.h"
 #include "platform/decimal/decimal.h"
+#include "support/firm_fixture.h"
 
 using platform::Decimal;
 
-TEST(Documents, SupplierInvoiceDialogWindow)
+// The dialog on the firm database's data module.
+class Documents : public testsupport::FirmTest {
+protected:
+    Documents() : FirmTest("supplier_invoice_dialog") {}
+};
+
+TEST_F(Documents, SupplierInvoiceDialogWindow)
 {
-    TAddNew_szallitoi_szamla_dlgForm dlg;
+    TAddNew_szallitoi_szamla_dlgForm dlg(dm());
     TAddNew_szallitoi_szamla_dlgValues v;
     v.bizonylatszam = QStringLiteral("B-2");
     v.deviza_nev = QStringLiteral("HUF");

@@ -229,23 +229,27 @@ TEST_F(ReuseTest, PickReturnsTheExtrasAndSearchFollowsTheSortField)
     EXPECT_EQ(r.extras.value("nev").toString(), "Euró lista");
 }
 
-TEST_F(ReuseTest, ExportRunsInAReadOnlyTransactionOverEveryPage)
+TEST_F(ReuseTest, ExportReadsEveryPageAndOpensTheWindowAfterItsTransaction)
 {
     exec("INSERT INTO egysegarak (lang_0000040e, deviza_nev) "
          "SELECT 'Ár ' || i, 'HUF' FROM generate_series(1, 60) i");
     showForm(*form);
     ASSERT_EQ(form->model()->rowCount(), 50);
-    QString readOnly;
+    bool inTransaction = true;
     int rows = 0;
+    QString first;
     master::setExportRunner([&](platform::db::Dataset& ds, const QString& title) {
-        readOnly = scalar("SHOW transaction_read_only");
+        // The read-only transaction the rows were read in has ended.
+        inTransaction = conn().inTransaction();
         rows = ds.recordCount();
+        first = ds.fieldByName("lang_0000040e").asString();
         EXPECT_EQ(title, "Árfajták");
     });
     form->Export->trigger();
     master::setExportRunner({});
-    EXPECT_EQ(readOnly, "on");
+    EXPECT_FALSE(inTransaction);
     EXPECT_EQ(rows, 64);
+    EXPECT_FALSE(first.isEmpty());
     EXPECT_FALSE(conn().inTransaction());
 }
 

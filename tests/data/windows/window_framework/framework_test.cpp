@@ -113,19 +113,19 @@ TEST_F(Framework, GridLayoutComesBackInOrderWidthAndVisibility)
         c[0].width = 111;
         c[2].visible = false;
     });
-    IniFunct::SaveGridLayout("PartnerForm", g);
+    IniFunct::SaveGridLayout(dm(), "PartnerForm", g);
     EXPECT_EQ(scalar("SELECT count(*) FROM _grids WHERE userid = 'bela' AND formname = 'PartnerForm'"), 3);
     EXPECT_EQ(scalar("SELECT index FROM _grids WHERE columnname = 'DBGridMAIN0ar'"), 0);
 
     QTableView* fresh = grid("DBGridMAIN");
-    EXPECT_TRUE(IniFunct::LoadGridLayout("PartnerForm", fresh));
+    EXPECT_TRUE(IniFunct::LoadGridLayout(dm(), "PartnerForm", fresh));
     EXPECT_EQ(order(fresh), (QStringList{"ar", "kod", "nev"}));
     EXPECT_EQ(model(fresh)->columns()[0].width, 111);
     EXPECT_FALSE(model(fresh)->columns()[2].visible);
 
     // Nothing stored for another window: false, the grid as designed.
     QTableView* other = grid("DBGridMAIN");
-    EXPECT_FALSE(IniFunct::LoadGridLayout("TetelForm", other));
+    EXPECT_FALSE(IniFunct::LoadGridLayout(dm(), "TetelForm", other));
     EXPECT_EQ(order(other), (QStringList{"kod", "nev", "ar"}));
 }
 
@@ -134,7 +134,7 @@ TEST_F(Framework, ConflictingStoredPositionsEndAfterAtMostThirtyRounds)
     exec("INSERT INTO _grids (userid, formname, columnname, index, width, visible) VALUES "
          "('bela', 'F', 'G0kod', 1, 50, 1), ('bela', 'F', 'G0nev', 1, 50, 1), ('bela', 'F', 'G0ar', 1, 50, 1)");
     QTableView* g = grid("G");
-    EXPECT_TRUE(IniFunct::LoadGridLayout("F", g));
+    EXPECT_TRUE(IniFunct::LoadGridLayout(dm(), "F", g));
     QStringList got = order(g);
     got.sort();
     EXPECT_EQ(got, (QStringList{"ar", "kod", "nev"})); // every column still there, once
@@ -145,7 +145,7 @@ TEST_F(Framework, AllColumnsStoredInvisibleAreAllShown)
     exec("INSERT INTO _grids (userid, formname, columnname, index, width, visible) VALUES "
          "('bela', 'F', 'G0kod', 0, 50, 0), ('bela', 'F', 'G0nev', 1, 50, 0), ('bela', 'F', 'G0ar', 2, 50, 0)");
     QTableView* g = grid("G");
-    EXPECT_TRUE(IniFunct::LoadGridLayout("F", g));
+    EXPECT_TRUE(IniFunct::LoadGridLayout(dm(), "F", g));
     for (const GridColumn& c : model(g)->columns()) EXPECT_TRUE(c.visible) << c.fieldName.toStdString();
     EXPECT_EQ(model(g)->columnCount(), 3);
 }
@@ -155,28 +155,28 @@ TEST_F(Framework, SavingGrid1LeavesGrid10Alone)
     QTableView* g1 = grid("Grid1");
     QTableView* g10 = grid("Grid10");
     change(g10, [](auto& c) { c[1].width = 222; });
-    IniFunct::SaveGridLayout("PartnerForm", g10);
-    IniFunct::SaveGridLayout("PartnerForm", g1);
+    IniFunct::SaveGridLayout(dm(), "PartnerForm", g10);
+    IniFunct::SaveGridLayout(dm(), "PartnerForm", g1);
     change(g1, [](auto& c) { c[0].width = 77; });
-    IniFunct::SaveGridLayout("PartnerForm", g1);
+    IniFunct::SaveGridLayout(dm(), "PartnerForm", g1);
     EXPECT_EQ(scalar("SELECT count(*) FROM _grids WHERE columnname LIKE 'Grid100%'"), 3);
     EXPECT_EQ(scalar("SELECT width FROM _grids WHERE columnname = 'Grid100nev'"), 222);
     EXPECT_EQ(scalar("SELECT width FROM _grids WHERE columnname = 'Grid10kod'"), 77);
     QTableView* again = grid("Grid10");
-    EXPECT_TRUE(IniFunct::LoadGridLayout("PartnerForm", again));
+    EXPECT_TRUE(IniFunct::LoadGridLayout(dm(), "PartnerForm", again));
     EXPECT_EQ(model(again)->columns()[1].width, 222);
 }
 
 TEST_F(Framework, SavingAnUnchangedLayoutWritesNothing)
 {
     QTableView* g = grid("G");
-    IniFunct::SaveGridLayout("F", g);
+    IniFunct::SaveGridLayout(dm(), "F", g);
     const int writes = dm().GridWrites;
     EXPECT_EQ(writes, 3);
-    IniFunct::SaveGridLayout("F", g);
+    IniFunct::SaveGridLayout(dm(), "F", g);
     EXPECT_EQ(dm().GridWrites, writes);
     change(g, [](auto& c) { c[2].width = 61; });
-    IniFunct::SaveGridLayout("F", g);
+    IniFunct::SaveGridLayout(dm(), "F", g);
     EXPECT_EQ(dm().GridWrites, writes + 1);
 }
 
@@ -194,19 +194,19 @@ TEST_F(Framework, WindowQueriesFollowTheirTags)
     TZQuery* normal = make("NormalZQuery", 0, "SELECT 1 AS kod");
     TZQuery* onDemand = make("IgenyreZQuery", 10, "SELECT kod FROM generate_series(1, 3) AS kod");
     TZQuery* own = make("SajatZQuery", -1, "SELECT 1 AS kod");
-    EXPECT_TRUE(IniFunct::FormDatasetsAction(&form, "OPEN"));
+    EXPECT_TRUE(IniFunct::FormDatasetsAction(dm(), &form, "OPEN"));
     EXPECT_TRUE(normal->isActive());
     EXPECT_FALSE(onDemand->isActive());
     EXPECT_FALSE(own->isActive());
 
     // REFRESH whatever the tag, back on the same record.
-    EXPECT_TRUE(IniFunct::FormDatasetsAction(&form, "REFRESH"));
+    EXPECT_TRUE(IniFunct::FormDatasetsAction(dm(), &form, "REFRESH"));
     EXPECT_TRUE(onDemand->isActive());
     onDemand->locate("kod", 2);
-    EXPECT_TRUE(IniFunct::DatasetAction(onDemand, "REFRESH"));
+    EXPECT_TRUE(IniFunct::DatasetAction(dm(), onDemand, "REFRESH"));
     EXPECT_EQ(onDemand->fieldByName("kod").asInteger(), 2);
 
-    EXPECT_TRUE(IniFunct::FormDatasetsAction(&form, "CLOSE"));
+    EXPECT_TRUE(IniFunct::FormDatasetsAction(dm(), &form, "CLOSE"));
     EXPECT_FALSE(normal->isActive());
     EXPECT_TRUE(onDemand->isActive()); // its owner closes it
 
@@ -215,13 +215,13 @@ TEST_F(Framework, WindowQueriesFollowTheirTags)
     dialogs->expect({"nincs_ilyen_tabla", platform::ui::DialogButton::Ok,
                     platform::ui::ScriptedDialogService::Match::Contains, "Error"});
     dialogs->expectLog("nincs_ilyen_tabla");
-    EXPECT_FALSE(IniFunct::FormDatasetsAction(&form, "OPEN"));
+    EXPECT_FALSE(IniFunct::FormDatasetsAction(dm(), &form, "OPEN"));
     EXPECT_TRUE(normal->isActive());
     EXPECT_FALSE(broken->isActive());
 
     // Without a connection nothing is done.
     dm().ZConnection.disconnect();
-    EXPECT_TRUE(IniFunct::FormDatasetsAction(&form, "CLOSE"));
+    EXPECT_TRUE(IniFunct::FormDatasetsAction(dm(), &form, "CLOSE"));
 }
 
 TEST_F(Framework, LookComesFromTheUsersSettingsRow)
@@ -243,7 +243,7 @@ TEST_F(Framework, LookComesFromTheUsersSettingsRow)
     keep->setProperty("Tag", -1);
     const QFont keepFont = keep->font();
     form.show();
-    IniFunct::SetFormAppearance(&form);
+    IniFunct::SetFormAppearance(dm(), &form);
 
     // color_main 7 is outside the five themes: the grey one.
     EXPECT_EQ(form.palette().color(QPalette::Window), QColor(0xD4, 0xD4, 0xD4));
@@ -261,7 +261,7 @@ TEST_F(Framework, LookComesFromTheUsersSettingsRow)
     exec("UPDATE _setup SET color_main = 3, showwindowtitles = 1 WHERE userid = 'bela'");
     row->close();
     row->open();
-    IniFunct::SetFormAppearance(&form);
+    IniFunct::SetFormAppearance(dm(), &form);
     EXPECT_EQ(form.palette().color(QPalette::Window), QColor(0xFF, 0xB5, 0x6A));
     EXPECT_TRUE(header->isVisible());
 }
@@ -345,7 +345,7 @@ TEST_F(Framework, WindowBaseOpensOnShowAndClosesOnClose)
 {
     exec("INSERT INTO _grids (userid, formname, columnname, index, width, visible) VALUES "
          "('bela', 'ProbaForm', 'DBGridMAIN0nev', 0, 90, 1)");
-    LumaroForm form;
+    LumaroForm form(dm());
     form.setObjectName("ProbaForm");
     form.setWindowTitle("Próba");
     auto* q = new TZQuery(&dm().ZConnection, &form);
@@ -380,7 +380,7 @@ TEST_F(Framework, ChangeOfUserClosesWindowsTheNewUserMayNotSee)
 {
     exec("INSERT INTO _menus (userid, menuitem, menuitemvisible) VALUES ('bela', 'Partnerek1', 0), "
          "('bela', 'Tetelek1', -1)");
-    LumaroForm allowed, refused, plain;
+    LumaroForm allowed(dm()), refused(dm()), plain(dm());
     allowed.setObjectName("PartnerForm");
     refused.setObjectName("TetelForm");
     plain.setObjectName("ProbaForm");
@@ -388,7 +388,7 @@ TEST_F(Framework, ChangeOfUserClosesWindowsTheNewUserMayNotSee)
     IniFunct::SetFormMenuItem(&refused, "Tetelek1");
     for (QWidget* w : {static_cast<QWidget*>(&allowed), static_cast<QWidget*>(&refused), static_cast<QWidget*>(&plain)})
         w->show();
-    IniFunct::RefreshOpenForms();
+    IniFunct::RefreshOpenForms(dm());
     EXPECT_TRUE(allowed.isVisible());
     EXPECT_FALSE(refused.isVisible());
     EXPECT_TRUE(plain.isVisible());
@@ -406,7 +406,7 @@ TEST_F(Framework, MultiLanguageCaptionsFromTheLanguageTexts)
     label->setObjectName("Label_nev");
     auto* fresh = new QLabel(QString::fromUtf8("Cím:"), &form);
     fresh->setObjectName("Label_cim");
-    IniFunct::SetFormAppearance(&form);
+    IniFunct::SetFormAppearance(dm(), &form);
     EXPECT_EQ(label->text(), "Name:");
     // A key met first is added to the texts for the translators.
     EXPECT_EQ(scalar("SELECT count(*) FROM lang_text WHERE lang_formname = 'ProbaForm' AND lang_object = 'Label_cim'"),

@@ -75,9 +75,15 @@ TEST_F(StatusDialogTest, F10SavesAndKilepesOrEscDoNot)
     EXPECT_TRUE(d.Kilepes->isEnabled());
 }
 
-TEST(TotalWindowTest, CountsDownFromItsSecondsAndClosesItself)
+// The total window on the firm database's data module.
+class TotalWindowTest : public testsupport::FirmTest {
+protected:
+    TotalWindowTest() : FirmTest("total_window") {}
+};
+
+TEST_F(TotalWindowTest, CountsDownFromItsSecondsAndClosesItself)
 {
-    Traktarmozgas_osszeg_dlgForm w;
+    Traktarmozgas_osszeg_dlgForm w(dm());
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(w.Megjelenit(*platform::Decimal::parse(QStringLiteral("1234567.5")), QString(), 2));
@@ -92,9 +98,9 @@ TEST(TotalWindowTest, CountsDownFromItsSecondsAndClosesItself)
     EXPECT_FALSE(w.Timer1->isActive());
 }
 
-TEST(TotalWindowTest, ZeroOrNegativeSecondsAreNotShown)
+TEST_F(TotalWindowTest, ZeroOrNegativeSecondsAreNotShown)
 {
-    Traktarmozgas_osszeg_dlgForm w;
+    Traktarmozgas_osszeg_dlgForm w(dm());
     for (int mp : {0, -3}) {
         EXPECT_FALSE(w.Megjelenit(platform::Decimal(1270), QStringLiteral("EUR"), mp));
         EXPECT_FALSE(w.isVisible());
@@ -102,9 +108,9 @@ TEST(TotalWindowTest, ZeroOrNegativeSecondsAreNotShown)
     }
 }
 
-TEST(TotalWindowTest, AClickOrEscClosesAtOnce)
+TEST_F(TotalWindowTest, AClickOrEscClosesAtOnce)
 {
-    Traktarmozgas_osszeg_dlgForm w;
+    Traktarmozgas_osszeg_dlgForm w(dm());
     ASSERT_TRUE(w.Megjelenit(platform::Decimal(1270), QStringLiteral("EUR"), 30));
     EXPECT_EQ(w.VegosszegPanel->text(), QStringLiteral("1 270,00 EUR"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));

@@ -1,11 +1,15 @@
 // The save inside a caller's transaction, the settlement of delivery-note
 // lines by an invoice, and eight workstations saving at once.
 
+#include <string>
+
 #include <QtCore/QSet>
 
 #include "data/dm_storno_tx.h"
+#include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "save_fixture.h"
+#include "support/db_params.h"
 #include "support/workstations.h"
 
 namespace savetest {
@@ -207,31 +211,106 @@ TEST_F(TransactionTest, EightWorkstationsNumberWithoutGapOrRepeat)
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM raktar_mozgas")).toInt(), 2 * ok);
 }
 
+// The bound of items a transaction locks one by one, for the sessions opened
+// from here on (the workstations'); the program's own again when it goes.
+class ItemLockBound {
+public:
+    ItemLockBound(TDM& dm, const std::string& database, int bound) : m_dm(dm), m_database(QString::fromStdString(database))
+    {
+        if (bound > 0)
+            m_dm.ExecSQL(QStringLiteral("ALTER DATABASE \"%1\" SET lumaro.keszlet_tetelek_hatara = %2")
+                             .arg(m_database)
+                             .arg(bound));
+    }
+    ~ItemLockBound() { m_dm.ExecSQL(QStringLiteral("ALTER DATABASE \"%1\" RESET lumaro.keszlet_tetelek_hatara").arg(m_database)); }
+    ItemLockBound(const ItemLockBound&) = delete;
+    ItemLockBound& operator=(const ItemLockBound&) = delete;
+
+private:
+    TDM& m_dm;
+    QString m_database;
+};
+
+// Two tills sell the same items in opposite order at once: both locking
+// item by item, both past the bound of items (each takes the whole stock),
+// and one of each. Every invoice is saved, never a deadlock, the stock goes
+// down once per invoice and every number is given once.
 TEST_F(TransactionTest, TwoTillsSellingTheSameItemsInOppositeOrderBothSave)
 {
-    dm().ExecSQL(QStringLiteral("UPDATE tetel_raktar SET keszlet = 100, szabad = 100 WHERE tetel_kod = 100 AND raktar_kod = 1"));
-    dm().ExecSQL(QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (101, 1, 100, 100)"));
     constexpr int kSzamlak = 15;
-    testsupport::Workstations allomasok(QStringLiteral(LUMARO_SAVE_WORKER));
-    for (const char* sorrend : {"100:1,101:1", "101:1,100:1"}) {
-        QStringList args;
-        for (int i = 0; i < kSzamlak; ++i) args << QString::fromLatin1(sorrend);
-        allomasok.start(s_db->database().name(), args);
-    }
-    ASSERT_TRUE(allomasok.ready());
-    allomasok.go();
-    ASSERT_TRUE(allomasok.finish({}, 120000));
-    int ok = 0;
-    QStringList egyeb;
-    for (int w = 0; w < 2; ++w)
-        for (const QByteArray& sor : allomasok.lines(w)) {
-            if (sor.startsWith("OK ")) ++ok;
-            else egyeb << QString::fromUtf8(sor);
+    const struct {
+        const char* nev;
+        int hatar; // the bound of item locks, 0 for the program's
+        const char* tillak[2];
+    } cases[] = {
+        {"item by item", 0, {"100:1,101:1", "101:1,100:1"}},
+        {"both the whole stock", 1, {"100:1,101:1", "101:1,100:1"}},
+        {"the whole stock beside item locks", 2, {"100:1,101:1,102:1", "101:1,100:1"}},
+    };
+    dm().ExecSQL(QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (101, 1, 100, 100)"));
+    int osszes = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nev);
+        dm().ExecSQL(QStringLiteral("UPDATE tetel_raktar SET keszlet = 100, szabad = 100 WHERE tetel_kod IN (100, 101) "
+                                    "AND raktar_kod = 1"));
+        const ItemLockBound hatar(dm(), s_db->database().name(), c.hatar);
+        testsupport::Workstations allomasok(QStringLiteral(LUMARO_SAVE_WORKER));
+        for (const char* sorrend : c.tillak) {
+            QStringList args;
+            for (int i = 0; i < kSzamlak; ++i) args << QString::fromLatin1(sorrend);
+            allomasok.start(s_db->database().name(), args);
         }
-    EXPECT_EQ(ok, 2 * kSzamlak) << egyeb.join(u'|').toStdString();
-    EXPECT_EQ(stock(Aru, 1), Decimal(100 - 2 * kSzamlak));
-    EXPECT_EQ(stock(Ures, 1), Decimal(100 - 2 * kSzamlak));
-    EXPECT_EQ(counters(), QStringLiteral("1/0/%1,5/0/%1").arg(2 * kSzamlak));
+        ASSERT_TRUE(allomasok.ready());
+        allomasok.go();
+        ASSERT_TRUE(allomasok.finish({}, 120000));
+        int ok = 0;
+        QStringList egyeb;
+        for (int w = 0; w < 2; ++w)
+            for (const QByteArray& sor : allomasok.lines(w)) {
+                if (sor.startsWith("OK ")) ++ok;
+                else egyeb << QString::fromUtf8(sor);
+            }
+        EXPECT_EQ(ok, 2 * kSzamlak) << egyeb.join(u'|').toStdString();
+        osszes += ok;
+        EXPECT_EQ(stock(Aru, 1), Decimal(100 - 2 * kSzamlak));
+        EXPECT_EQ(stock(Ures, 1), Decimal(100 - 2 * kSzamlak));
+        EXPECT_EQ(counters(), QStringLiteral("1/0/%1,5/0/%1").arg(osszes));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(DISTINCT bizonylatszam) FROM raktar_mozgas_fej")).toInt(), osszes);
+    }
+}
+
+// A save of more items than the bound holds the whole stock alone from its
+// lock on (another session may not even share it); one within the bound
+// shares it and locks only its items.
+TEST_F(TransactionTest, ASaveOfMoreItemsThanTheBoundHoldsTheWholeStock)
+{
+    const struct {
+        int hatar;
+        bool egesz;
+    } cases[] = {{2, false}, {1, true}};
+    platform::db::Connection masik(QStringLiteral("masik"), testsupport::connectionParams(s_db->database().name()));
+    masik.connect();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hatar);
+        dm().ExecSQL(QStringLiteral("SET lumaro.keszlet_tetelek_hatara = %1").arg(c.hatar));
+        auto s = session(5);
+        addLine(*s, Aru, "1");
+        addLine(*s, Szolgaltatas, "1");
+        QString keszlet, tetel;
+        s->writer().saveTrace.step = [&](const QString& lepes) {
+            if (lepes != QStringLiteral("Bizonylat fej másolása II")) return;
+            keszlet = masik.exec(QStringLiteral("SELECT pg_try_advisory_xact_lock_shared(4705916300000001)::text")).asString(0, 0);
+            tetel = masik.exec(QStringLiteral("SELECT pg_try_advisory_xact_lock(470591630, $1::integer)::text"), {int(Aru)})
+                        .asString(0, 0);
+        };
+        const TBizonylat b = save(*s);
+        dm().ExecSQL(QStringLiteral("RESET lumaro.keszlet_tetelek_hatara"));
+        ASSERT_NE(b.kod, 0);
+        EXPECT_EQ(keszlet, c.egesz ? QStringLiteral("false") : QStringLiteral("true"));
+        // Past the bound no item has a lock of its own.
+        EXPECT_EQ(tetel, c.egesz ? QStringLiteral("true") : QStringLiteral("false"));
+    }
+    EXPECT_EQ(stock(Aru, 1), Decimal(8));
 }
 
 } // namespace

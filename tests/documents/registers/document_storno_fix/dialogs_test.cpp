@@ -13,6 +13,7 @@
 
 #include "data/windows/sz_egytek_okirat_dialog_form.h"
 #include "data/windows/sztorno_dialog_form.h"
+#include "support/firm_fixture.h"
 
 namespace {
 
@@ -46,9 +47,15 @@ Megjelenes futtat(TBizonylatOkDialogForm& d, QAction* gomb, int& eredmeny, const
     return m;
 }
 
-TEST(StornoDialogs, StornoDialogStartsFromThePresetTextUntickedAndRecordsWithItsAction)
+// The dialogs on the firm database's data module.
+class StornoDialogs : public testsupport::FirmTest {
+protected:
+    StornoDialogs() : FirmTest("storno_dialogs") {}
+};
+
+TEST_F(StornoDialogs, StornoDialogStartsFromThePresetTextUntickedAndRecordsWithItsAction)
 {
-    TSztorno_dialogForm d;
+    TSztorno_dialogForm d(dm());
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Bizonylat sztornózás"));
     EXPECT_EQ(d.Rogzites->text(), QStringLiteral("Rögzítés és a bizonylat sztornózása"));
     EXPECT_EQ(d.Kilepes->text(), QStringLiteral("Kilépés"));
@@ -82,9 +89,9 @@ TEST(StornoDialogs, StornoDialogStartsFromThePresetTextUntickedAndRecordsWithIts
     EXPECT_EQ(ures.memo, QString());
 }
 
-TEST(StornoDialogs, ModifyingDocumentDialogNamesTheDocumentAndExplainsItself)
+TEST_F(StornoDialogs, ModifyingDocumentDialogNamesTheDocumentAndExplainsItself)
 {
-    TSzEgytekOkirat_dialogForm d;
+    TSzEgytekOkirat_dialogForm d(dm());
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Számlával egytekintet alá eső okirat létrehozása"));
     EXPECT_EQ(d.Rogzites->text(), QStringLiteral("Rögzítés és a számlával egytekintet alá eső okirat létrehozása"));
     auto* magyarazat = d.findChild<QLabel*>(QStringLiteral("Label_magyarazat"));

@@ -55,7 +55,7 @@ protected:
 TEST_F(SzallitoiSzamlaDialogTest, ForintTotalsFollowAForintInvoiceOnly)
 {
     {
-        TAddNew_szallitoi_szamla_dlgForm d;
+        TAddNew_szallitoi_szamla_dlgForm d(dm());
         d.setValues(ertekek(QStringLiteral("HUF"), Decimal(1000), Decimal(1270), Decimal(1000), Decimal(1270)));
         d.show();
         EXPECT_FALSE(d.Edit_netto_vegosszeg_huf->isEnabled());
@@ -68,7 +68,7 @@ TEST_F(SzallitoiSzamlaDialogTest, ForintTotalsFollowAForintInvoiceOnly)
         EXPECT_EQ(v.netto_vegosszeg_huf, Decimal(1100));
         EXPECT_EQ(v.brutto_vegosszeg_huf, Decimal(1397));
     }
-    TAddNew_szallitoi_szamla_dlgForm d;
+    TAddNew_szallitoi_szamla_dlgForm d(dm());
     d.setValues(ertekek(QStringLiteral("EUR"), *Decimal::parse(QStringLiteral("100.40")), *Decimal::parse(QStringLiteral("127.51")), Decimal(40160),
                         Decimal(51004)));
     d.show();
@@ -83,7 +83,7 @@ TEST_F(SzallitoiSzamlaDialogTest, ForintTotalsFollowAForintInvoiceOnly)
 
 TEST_F(SzallitoiSzamlaDialogTest, DiscardAsksAndNoKeepsTheDialogWithItsValues)
 {
-    TAddNew_szallitoi_szamla_dlgForm d;
+    TAddNew_szallitoi_szamla_dlgForm d(dm());
     d.setValues(ertekek(QStringLiteral("HUF"), Decimal(1000), Decimal(1270), Decimal(1000), Decimal(1270)));
     int eredmeny = -1;
     bool nyitva = false;
@@ -116,7 +116,7 @@ TEST_F(SzallitoiSzamlaDialogTest, LedgerAccountIsPickedByButtonOrF2AndClearedByD
             e.KivalasztottKod = QStringLiteral("454");
             return e;
         });
-    TAddNew_szallitoi_szamla_dlgForm d;
+    TAddNew_szallitoi_szamla_dlgForm d(dm());
     auto v = ertekek(QStringLiteral("HUF"), Decimal(1), Decimal(1), Decimal(1), Decimal(1));
     v.fokonyviszam = QStringLiteral("38");
     d.setValues(v);

@@ -133,7 +133,7 @@ TEST_F(ElfekvoWindowTest, NegativeFreeStockGivesALineOfNothing)
 
 TEST_F(ElfekvoWindowTest, WindowPrintsReport40AndRestoresItselfWhenNoDocumentCanBeMade)
 {
-    TElfekvo_listaForm f(nullptr, &conn());
+    TElfekvo_listaForm f(dm(), nullptr, &conn());
     f.show();
     f.DateTimePicker_datum->setDate(QDate(2024, 2, 1));
     f.DateTimePicker_elfekvo->setDate(QDate(2024, 6, 30));

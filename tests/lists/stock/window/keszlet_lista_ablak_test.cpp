@@ -78,7 +78,7 @@ protected:
 
 TEST_F(StockListWindowTest, NoWarehouseGivesTheBoxAndRunsNothing)
 {
-    TTetelek_listazasaForm f(nullptr, &conn());
+    TTetelek_listazasaForm f(dm(), nullptr, &conn());
     f.show();
     ASSERT_EQ(f.CheckListBox_raktar_kod->count(), 3);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(f.CheckListBox_raktar_kod->item(i)->checkState(), Qt::Unchecked);
@@ -93,7 +93,7 @@ TEST_F(StockListWindowTest, NoWarehouseGivesTheBoxAndRunsNothing)
 TEST_F(StockListWindowTest, ExclusiveWarehouseIsTickedAndLocked)
 {
     exec("UPDATE _setup SET kizarolagos_raktar_kod = 2, kizarolagos_raktar = 1 WHERE userid = 'teszt'");
-    TTetelek_listazasaForm f(nullptr, &conn());
+    TTetelek_listazasaForm f(dm(), nullptr, &conn());
     f.show();
     EXPECT_FALSE(f.CheckListBox_raktar_kod->isEnabled());
     int ticked = 0;
@@ -109,7 +109,7 @@ TEST_F(StockListWindowTest, ExclusiveWarehouseIsTickedAndLocked)
 TEST_F(StockListWindowTest, WithoutThePurchasePriceRightGrossRetailAndNoCost)
 {
     exec("UPDATE _setup SET beszerzesiar_lathato = 0, kizarolagos_raktar_kod = 1 WHERE userid = 'teszt'");
-    TTetelek_listazasaForm f(nullptr, &conn());
+    TTetelek_listazasaForm f(dm(), nullptr, &conn());
     f.show();
     EXPECT_EQ(f.RadioGroup_ertekelesmod->checkedId(), 2);
     EXPECT_FALSE(f.RadioGroup_ertekelesmod->button(0)->isEnabled());
@@ -128,7 +128,7 @@ TEST_F(StockListWindowTest, WithoutThePurchasePriceRightGrossRetailAndNoCost)
 TEST_F(StockListWindowTest, KindsReportNumbersAndFilterLines)
 {
     exec("UPDATE _setup SET kizarolagos_raktar_kod = 1 WHERE userid = 'teszt'");
-    TTetelek_listazasaForm f(nullptr, &conn());
+    TTetelek_listazasaForm f(dm(), nullptr, &conn());
     f.show();
     f.DateTimePicker_datum->setDate(QDate(2024, 3, 1));
     struct Eset {
@@ -160,7 +160,7 @@ TEST_F(StockListWindowTest, KindsReportNumbersAndFilterLines)
 TEST_F(StockListWindowTest, SerialUnitsAtAPastDateAndToday)
 {
     exec("UPDATE _setup SET kizarolagos_raktar_kod = 1 WHERE userid = 'teszt'");
-    TTetelek_listazasaForm f(nullptr, &conn());
+    TTetelek_listazasaForm f(dm(), nullptr, &conn());
     f.show();
     f.CheckBox_egyedi->setChecked(true);
     f.DateTimePicker_datum->setDate(QDate(2024, 3, 1));
@@ -177,7 +177,7 @@ TEST_F(StockListWindowTest, SerialUnitsAtAPastDateAndToday)
 
 TEST_F(StockListWindowTest, MovementSummaryWindowAsksForAWarehouseAndPrintsReport95)
 {
-    Traktarmozgas_osszesites_listaForm f(nullptr, &conn());
+    Traktarmozgas_osszesites_listaForm f(dm(), nullptr, &conn());
     f.show();
     dialogs->expect(QStringLiteral("Legalább egy raktárat ki kell választani a lista készítéshez!"));
     int number = -1, rows = 0;
@@ -202,7 +202,7 @@ TEST_F(StockListWindowTest, MovementLinesWindowRefusesAServiceItemAndPrintsRepor
     exec("INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, mennyisegi_egyseg) "
          "VALUES (103, 'Munkadíj', 0, 1, 1, 1)");
     exec("UPDATE _setup SET kizarolagos_raktar_kod = 1 WHERE userid = 'teszt'");
-    TRkmozg_listazasaForm f(nullptr, &conn());
+    TRkmozg_listazasaForm f(dm(), nullptr, &conn());
     f.show();
     EXPECT_EQ(f.Edit_raktar_kod->text(), QStringLiteral("Központ"));
     f.tetelBeallit(100);

@@ -76,7 +76,7 @@ TEST_F(ArakAblakTest, HistoryOpenedForAnItem)
 {
     exec("INSERT INTO tetel_egysegar_naplo (tetel_kod, egysegar_kod, afa_kulcs, datum, egysegar, egysegar_brutto) VALUES "
          "(1, 1, 1, current_date, 10, 12.7), (2, 1, 1, current_date, 20, 25.4)");
-    TArnyilvantartas_listaForm f(conn());
+    TArnyilvantartas_listaForm f(dm(), conn());
     f.TetelKod = 1;
     f.EgysegarKod = 1;
     f.FormShow();

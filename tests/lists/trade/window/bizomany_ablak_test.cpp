@@ -51,7 +51,7 @@ protected:
 TEST_F(BizomanyAblakTest, ExclusiveWarehouseOnlyTickedAndLocked)
 {
     exec("UPDATE _setup SET kizarolagos_raktar = 1, kizarolagos_raktar_kod = 12 WHERE userid = 'teszt'");
-    Tbizomanyban_levo_tetelek_listaForm f(conn());
+    Tbizomanyban_levo_tetelek_listaForm f(dm(), conn());
     f.FormShow();
     EXPECT_EQ(jeloltek(f), (QList<bool>{false, true}));
     EXPECT_FALSE(f.CheckListBox_raktar_kod->isEnabled());
@@ -71,7 +71,7 @@ TEST_F(BizomanyAblakTest, ConsigneesPickedTwiceTickTheirWarehouses)
         res.KivalasztottNevek = {QStringLiteral("Béta Bt")};
         return res;
     };
-    Tbizomanyban_levo_tetelek_listaForm f(conn());
+    Tbizomanyban_levo_tetelek_listaForm f(dm(), conn());
     f.FormShow();
     f.show();
     f.ListBox_partner_nev->setFocus();
@@ -90,7 +90,7 @@ TEST_F(BizomanyAblakTest, ConsigneesPickedTwiceTickTheirWarehouses)
 TEST_F(BizomanyAblakTest, AgentWithoutWarehousesLeavesNoneAndTheListAsks)
 {
     app::services().picker<pick::UzletkotoPicker>() = std::make_shared<teszt::KodValaszto>(QStringLiteral("1"));
-    Tbizomanyban_levo_tetelek_listaForm f(conn());
+    Tbizomanyban_levo_tetelek_listaForm f(dm(), conn());
     f.FormShow();
     f.show();
     f.Edit_Uzletkoto_kod->setFocus();

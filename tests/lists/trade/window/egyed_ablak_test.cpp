@@ -42,7 +42,7 @@ protected:
 
 TEST_F(EgyedAblakTest, TraceNeedsAUnitAndServiceItemsAreRefused)
 {
-    TEgyedi_listazoForm f(conn());
+    TEgyedi_listazoForm f(dm(), conn());
     f.FormShow();
     ASSERT_EQ(f.szuro().raktarak, QList<int>{1});
     dialogs->expect(QStringLiteral("Az egyedi azonosító mezőt kötelező megadni!"));
@@ -66,7 +66,7 @@ TEST_F(EgyedAblakTest, TraceNeedsAUnitAndServiceItemsAreRefused)
 
 TEST_F(EgyedAblakTest, SalesListWithoutWarehouseAsks)
 {
-    TEgyed_mozgas_listazoForm f(conn());
+    TEgyed_mozgas_listazoForm f(dm(), conn());
     f.FormShow();
     f.CheckListBox_raktar_kod->item(0)->setCheckState(Qt::Unchecked);
     dialogs->expect(QStringLiteral("A listához meg kell adni egy raktárat!"));

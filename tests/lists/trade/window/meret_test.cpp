@@ -32,13 +32,13 @@ protected:
 TEST_F(MeretTest, WindowsFitTheLaptopScreen)
 {
     std::vector<std::unique_ptr<LumaroForm>> ablakok;
-    ablakok.push_back(std::make_unique<Tbizomanyban_levo_tetelek_listaForm>(conn()));
-    ablakok.push_back(std::make_unique<TEgyed_mozgas_listazoForm>(conn()));
-    ablakok.push_back(std::make_unique<TEgyedi_listazoForm>(conn()));
+    ablakok.push_back(std::make_unique<Tbizomanyban_levo_tetelek_listaForm>(dm(), conn()));
+    ablakok.push_back(std::make_unique<TEgyed_mozgas_listazoForm>(dm(), conn()));
+    ablakok.push_back(std::make_unique<TEgyedi_listazoForm>(dm(), conn()));
     ablakok.push_back(std::make_unique<TArjegyzek_listazasaForm>(dm()));
-    ablakok.push_back(std::make_unique<TArnyilvantartas_listaForm>(conn()));
+    ablakok.push_back(std::make_unique<TArnyilvantartas_listaForm>(dm(), conn()));
     ablakok.push_back(std::make_unique<Ttetel_lista_egyedikodForm>(dm()));
-    ablakok.push_back(std::make_unique<Tpartner_listaForm>(conn()));
+    ablakok.push_back(std::make_unique<Tpartner_listaForm>(dm(), conn()));
     ablakok.push_back(std::make_unique<Tszallitas_szervezo_Form>(dm()));
     for (auto& w : ablakok) {
         w->show();

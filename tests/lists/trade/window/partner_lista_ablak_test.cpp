@@ -33,7 +33,7 @@ protected:
 
 TEST_F(PartnerListaAblakTest, HandedFiltersAndTheDataSheetsSections)
 {
-    Tpartner_listaForm f(conn());
+    Tpartner_listaForm f(dm(), conn());
     f.atvesz(QStringLiteral("alfa"), QStringLiteral("Buda"), QString(), 3, 0);
     f.FormShow();
     EXPECT_EQ(f.Edit_partner_csoport->text(), QStringLiteral("Viszonteladók"));

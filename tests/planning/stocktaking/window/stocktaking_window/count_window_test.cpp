@@ -265,7 +265,7 @@ TEST_F(CountWindow, CancelledSurplusPriceStopsTheWholePosting)
     enter(101, Decimal(2)); // surplus without a last purchase price: asked
     TVakleltar_kezelesForm f(dm());
     open(f, 1);
-    auto& dialog = TVakleltar_kezeles_tobblet_dialogForm::instance();
+    auto& dialog = TVakleltar_kezeles_tobblet_dialogForm::instance(dm());
     dialog.CheckBox_mindegyik->setChecked(false);
     m_boxes.expect(QStringLiteral("A leltárlista kinyomtátásra került?"), DialogButton::Yes,
                    platform::ui::ScriptedDialogService::Match::Contains);
