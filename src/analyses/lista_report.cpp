@@ -2,6 +2,7 @@
 
 #include <QtGui/QColor>
 
+#include "platform/db/dataset.h"
 #include "platform/report/report.h"
 
 namespace analyses {
@@ -128,6 +129,104 @@ void setFejSzovegek(Report& r, const QString& alcim, const QString& szuroSor)
 {
     r.relabel(QStringLiteral("QRLabel_Alcim"), alcim);
     r.relabel(QStringLiteral("QRLabel_szuro"), szuroSor);
+}
+
+// ---- The delivery-note lists ----------------------------------------------------------
+
+QString egeszMaszk() { return QStringLiteral("### ### ### ##0"); }
+QString tizedesMaszk() { return QStringLiteral("### ### ### ##0.00"); }
+
+namespace {
+
+ListaOszlop maszkos(int tag, const QString& cim, const QString& mezo, const QString& maszk, bool osszeg = true)
+{
+    ListaOszlop o = szamOszlop(tag, cim, mezo, osszeg);
+    o.maszk = maszk;
+    return o;
+}
+
+} // namespace
+
+ListaOszlop egeszOszlop(int tag, const QString& cim, const QString& mezo) { return maszkos(tag, cim, mezo, egeszMaszk()); }
+
+std::vector<ListaOszlop> szallitoOszlopok(const std::array<int, 9>& t)
+{
+    return {szovegOszlop(t[0], QStringLiteral("Bizonylat száma"), QStringLiteral("bizonylatszam")),
+            szovegOszlop(t[1], QStringLiteral("Szállító kelte"), QStringLiteral("kelte")),
+            szovegOszlop(t[2], QStringLiteral("Telj. dátum"), QStringLiteral("telj_datum")),
+            szovegOszlop(t[3], QStringLiteral("Partner"), QStringLiteral("nev")),
+            egeszOszlop(t[4], QStringLiteral("Nettó végösszeg"), QStringLiteral("netto_arbevetel_vegosszeg_huf")),
+            egeszOszlop(t[5], QStringLiteral("Bruttó végösszeg"), QStringLiteral("brutto_arbevetel_vegosszeg_huf")),
+            egeszOszlop(t[6], QStringLiteral("Nettó nem számlázott "), QStringLiteral("netto_osszeg_huf")),
+            egeszOszlop(t[7], QStringLiteral("Bruttó nem számlázott"), QStringLiteral("brutto_osszeg_huf")),
+            szovegOszlop(t[8], QStringLiteral("Raktár"), QStringLiteral("forras_raktar_nev"))};
+}
+
+std::vector<ListaOszlop> tetelOszlopok()
+{
+    return {szovegOszlop(1, QStringLiteral("Név"), QStringLiteral("lang_0000040e")),
+            szovegOszlop(2, QStringLiteral("Sor2"), QStringLiteral("sor2")),
+            szovegOszlop(3, QStringLiteral("Sor3"), QStringLiteral("sor3")),
+            szovegOszlop(4, QStringLiteral("Sor4"), QStringLiteral("sor4")),
+            maszkos(5, QStringLiteral("Mennyiség"), QStringLiteral("mennyiseg"), tizedesMaszk(), false),
+            szovegOszlop(6, QStringLiteral("Mee."), QStringLiteral("mee")),
+            egeszOszlop(7, QStringLiteral("Nettó összeg"), QStringLiteral("netto_osszeg_huf")),
+            egeszOszlop(8, QStringLiteral("Bruttó összeg"), QStringLiteral("brutto_osszeg_huf")),
+            maszkos(9, QStringLiteral("Bruttó egységár"), QStringLiteral("brutto_egysegar"), tizedesMaszk(), false),
+            maszkos(10, QStringLiteral("Nettó egységár"), QStringLiteral("netto_egysegar"), tizedesMaszk(), false),
+            szovegOszlop(11, QStringLiteral("Raktár"), QStringLiteral("forras_raktar_nev"))};
+}
+
+void addEgysegarMezok(platform::db::Dataset& tetelek)
+{
+    using platform::Decimal;
+    tetelek.addCalculatedField(QStringLiteral("netto_egysegar"), platform::db::FieldType::Decimal);
+    tetelek.addCalculatedField(QStringLiteral("brutto_egysegar"), platform::db::FieldType::Decimal);
+    tetelek.events().onCalcFields = [](platform::db::Dataset& d) {
+        const Decimal menny = d.fieldByName(QStringLiteral("mennyiseg")).asDecimal();
+        for (const char* f : {"netto", "brutto"}) {
+            const Decimal osszeg = d.fieldByName(QLatin1String(f) + QStringLiteral("_osszeg_huf")).asDecimal();
+            d.fieldByName(QLatin1String(f) + QStringLiteral("_egysegar")).setAsDecimal(menny.isZero() ? Decimal(0) : osszeg / menny);
+        }
+    };
+}
+
+QString tetelSorrend(int sorrend)
+{
+    static const char* const kSorrend[] = {"ORDER BY tetel.lang_0000040e, tetel.sor2, tetel.sor3, tetel.sor4, raktar_mozgas.kod",
+                                           "ORDER BY tetel.sor2, tetel.lang_0000040e, raktar_mozgas.kod",
+                                           "ORDER BY tetel.sor3, tetel.lang_0000040e, raktar_mozgas.kod",
+                                           "ORDER BY tetel.sor4, tetel.lang_0000040e, raktar_mozgas.kod"};
+    return QString::fromLatin1(kSorrend[qBound(0, sorrend, 3)]);
+}
+
+void addMegjegyzesSor(Report& r, const ListaReportLeiras& l, platform::db::Dataset& sorok)
+{
+    Band& megj = r.addChild(*r.band(l.detailBand), QStringLiteral("ChildBand_megjegyzes"), pxToMm(16));
+    megj.addLabel(QStringLiteral("QRLabel_megjegyzes"), QStringLiteral("Megjegyzés:"), {}).setPixelGeometry(0, 0, 60, 16);
+    Control& ms = megj.addDataText(QStringLiteral("QRDBText_megjegyzes"), QStringLiteral("megjegyzes"), {});
+    ms.setPixelGeometry(68, 0, contentWidthPx(r) - 68, 16);
+    ms.wordWrap = true;
+    ms.autoStretch = true;
+    megj.beforePrint = [&sorok](Band&, bool& print) {
+        print = !sorok.fieldByName(QStringLiteral("megjegyzes")).asString().trimmed().isEmpty();
+    };
+}
+
+void addEgyediAlsor(Report& r, DataSource* forras, std::function<void()> prepare)
+{
+    Band& egyedi = r.addBand(BandKind::SubDetail, QStringLiteral("QRSubDetail_egyedi"), pxToMm(16));
+    egyedi.source = forras;
+    egyedi.prepare = std::move(prepare);
+    Control& az = egyedi.addDataText(QStringLiteral("QRDBText_egyedi_azonosito"), QStringLiteral("egyedi_azonosito"), {});
+    Control& me = egyedi.addDataText(QStringLiteral("QRDBText_egyedi_mennyiseg"), QStringLiteral("mennyiseg"), {}, tizedesMaszk());
+    me.alignment = int(Qt::AlignRight | Qt::AlignVCenter);
+    egyedi.beforePrint = [&r, &az, &me](Band&, bool&) {
+        if (Control* q = r.control(QStringLiteral("QRDBText5"))) {
+            me.geometry = QRectF(q->geometry.left(), 0, q->geometry.width(), pxToMm(16));
+            az.geometry = QRectF(qMax(0.0, q->geometry.left() - pxToMm(306)), 0, pxToMm(300), pxToMm(16));
+        }
+    };
 }
 
 } // namespace analyses

@@ -7,6 +7,7 @@
 // subtotal group, and the "Végösszesen:" summary. Sums are named
 // "QRExpr_Sum<n>" on the summary and "QRExpr_GF<n>" on the group footer.
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -58,5 +59,35 @@ void setFejSzovegek(platform::report::Report& r, const QString& alcim, const QSt
 
 // The running sum of a summed column on `band` (0 when none).
 QString osszegNev(const platform::report::Band& band, int tag);
+
+// -- The delivery-note lists (uninvoiced notes, goods on consignment) ------
+
+// Whole forints, and quantities and unit prices with two decimals.
+QString egeszMaszk();   // "### ### ### ##0"
+QString tizedesMaszk(); // "### ### ### ##0.00"
+// A summed column in whole forints.
+ListaOszlop egeszOszlop(int tag, const QString& cim, const QString& mezo);
+
+// The notes' columns, numbered by `tagok` in this order: number, issue and
+// fulfilment date, partner, the notes' net and gross totals, their
+// uninvoiced net and gross (summed), warehouse.
+std::vector<ListaOszlop> szallitoOszlopok(const std::array<int, 9>& tagok);
+// The lines' columns (1 to 11): name, name lines 2 to 4, quantity, unit,
+// net and gross sums, gross and net unit price, warehouse; only the sums
+// are summed.
+std::vector<ListaOszlop> tetelOszlopok();
+// The lines' open net and gross unit prices ("netto_egysegar",
+// "brutto_egysegar": the open sums over the open quantity, 0 without one),
+// as calculated fields of `tetelek`.
+void addEgysegarMezok(platform::db::Dataset& tetelek);
+// The lines' order: by name, or by name line 2, 3 or 4 first.
+QString tetelSorrend(int sorrend);
+// The note's remark under its row ("ChildBand_megjegyzes"), printed only
+// when `sorok`' current remark is not empty.
+void addMegjegyzesSor(platform::report::Report& r, const ListaReportLeiras& l, platform::db::Dataset& sorok);
+// The serial units under each line ("QRSubDetail_egyedi") from `forras`,
+// which `prepare` narrows to the current line; their quantity prints under
+// the line's quantity column (tag 5).
+void addEgyediAlsor(platform::report::Report& r, platform::report::DataSource* forras, std::function<void()> prepare);
 
 } // namespace analyses

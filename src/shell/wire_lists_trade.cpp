@@ -12,6 +12,7 @@
 #include "lists/trade/window/bizomanyban_levo_tetelek_lista_form.h"
 #include "lists/trade/window/egyed_mozgas_listazo_form.h"
 #include "lists/trade/window/partner_lista_form.h"
+#include "lists/trade/window/szallitas_szervezo_form.h"
 #include "lists/trade/window/tetel_lista_egyedikod_form.h"
 #include "shell/menu_form.h"
 #include "shell/menu_table.h"
@@ -69,6 +70,9 @@ void wireListsTrade(WindowRegistry& reg)
         f->EgysegarKod = egysegarKod;
         ShowModal(f);
     };
+    // The shipping organiser.
+    reg.RegisterWindow(QStringLiteral("Tszallitas_szervezo_Form"),
+                       [] { return new lists::Tszallitas_szervezo_Form(TDM::instance()); });
 }
 
 } // namespace shell

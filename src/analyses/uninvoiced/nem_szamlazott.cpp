@@ -16,9 +16,6 @@ using namespace platform::report;
 
 namespace {
 
-const QString kEgeszMaszk = QStringLiteral("### ### ### ##0");
-const QString kTizedesMaszk = QStringLiteral("### ### ### ##0.00");
-
 // The open quantity of a line, and its open net and gross value in forint.
 const QString kNyitott = QStringLiteral("(raktar_mozgas.mennyiseg - raktar_mozgas.mennyiseg_szamlazva)");
 QString nyitottNetto() { return QStringLiteral("SUM(raktar_mozgas.netto_egysegar_huf * ") + kNyitott + QLatin1Char(')'); }
@@ -180,11 +177,7 @@ SqlSzoveg nemSzamlazottTetelek(const NemSzamlazottSzuro& sz, const NemSzamlazott
                          "mennyisegi_egyseg.lang_0000040e")
               .arg(p.projektSzallito ? QString() : QStringLiteral("raktar_mozgas.kod, ")));
     s.add(QStringLiteral("HAVING SUM") + kNyitott + QStringLiteral(" <> 0 or ") + nyitottNetto() + QStringLiteral(" <> 0"));
-    static const char* const kSorrend[] = {"ORDER BY tetel.lang_0000040e, tetel.sor2, tetel.sor3, tetel.sor4, raktar_mozgas.kod",
-                                           "ORDER BY tetel.sor2, tetel.lang_0000040e, raktar_mozgas.kod",
-                                           "ORDER BY tetel.sor3, tetel.lang_0000040e, raktar_mozgas.kod",
-                                           "ORDER BY tetel.sor4, tetel.lang_0000040e, raktar_mozgas.kod"};
-    s.add(QString::fromLatin1(kSorrend[qBound(0, sz.sorrend, 3)]));
+    s.add(tetelSorrend(sz.sorrend));
     return s;
 }
 
@@ -278,15 +271,7 @@ NemSzamlazottLista::NemSzamlazottLista(const NemSzamlazottProfil& profil, platfo
     m_projektek.setObjectName(QStringLiteral("ProjektekZReadOnlyQuery"));
     m_egyedi.setObjectName(QStringLiteral("EgyediZQuery"));
     // The average unit prices of the open part.
-    m_tetelek.addCalculatedField(QStringLiteral("netto_egysegar"), FieldType::Decimal);
-    m_tetelek.addCalculatedField(QStringLiteral("brutto_egysegar"), FieldType::Decimal);
-    m_tetelek.events().onCalcFields = [](platform::db::Dataset& d) {
-        const Decimal menny = d.fieldByName(QStringLiteral("mennyiseg")).asDecimal();
-        for (const char* f : {"netto", "brutto"}) {
-            const Decimal osszeg = d.fieldByName(QLatin1String(f) + QStringLiteral("_osszeg_huf")).asDecimal();
-            d.fieldByName(QLatin1String(f) + QStringLiteral("_egysegar")).setAsDecimal(menny.isZero() ? Decimal(0) : osszeg / menny);
-        }
-    };
+    addEgysegarMezok(m_tetelek);
     m_projektek.addCalculatedField(QStringLiteral("projekt_str"), FieldType::String);
     m_projektek.addCalculatedField(QStringLiteral("projekt_kod_str"), FieldType::String);
     m_projektek.events().onCalcFields = [](platform::db::Dataset& d) {
@@ -321,24 +306,11 @@ platform::report::Report& NemSzamlazottLista::report(int fajta) { return *m_repo
 
 void NemSzamlazottLista::build()
 {
-    auto osszeg = [](int tag, const QString& cim, const QString& mezo, const QString& maszk = kEgeszMaszk) {
-        ListaOszlop o = szamOszlop(tag, cim, mezo);
-        o.maszk = maszk;
-        return o;
-    };
     // Documents.
     {
         ListaReportLeiras l;
         l.cim = m_profil.reportCimek[0];
-        l.oszlopok = {szovegOszlop(1, QStringLiteral("Bizonylat száma"), QStringLiteral("bizonylatszam")),
-                      szovegOszlop(2, QStringLiteral("Szállító kelte"), QStringLiteral("kelte")),
-                      szovegOszlop(3, QStringLiteral("Telj. dátum"), QStringLiteral("telj_datum")),
-                      szovegOszlop(4, QStringLiteral("Partner"), QStringLiteral("nev")),
-                      osszeg(5, QStringLiteral("Nettó végösszeg"), QStringLiteral("netto_arbevetel_vegosszeg_huf")),
-                      osszeg(6, QStringLiteral("Bruttó végösszeg"), QStringLiteral("brutto_arbevetel_vegosszeg_huf")),
-                      osszeg(7, QStringLiteral("Nettó nem számlázott "), QStringLiteral("netto_osszeg_huf")),
-                      osszeg(8, QStringLiteral("Bruttó nem számlázott"), QStringLiteral("brutto_osszeg_huf")),
-                      szovegOszlop(9, QStringLiteral("Raktár"), QStringLiteral("forras_raktar_nev"))};
+        l.oszlopok = szallitoOszlopok({1, 2, 3, 4, 5, 6, 7, 8, 9});
         m_reports[0] = listaReport(l);
         Report& r = *m_reports[0];
         Band* detail = r.band(l.detailBand);
@@ -351,47 +323,15 @@ void NemSzamlazottLista::build()
             for (const char* n : {"QRDBText1", "QRDBText3"})
                 if (Control* c = b.control(QLatin1String(n))) c->color = szin;
         };
-        Band& megj = r.addChild(*detail, QStringLiteral("ChildBand_megjegyzes"), pxToMm(16));
-        megj.addLabel(QStringLiteral("QRLabel_megjegyzes"), QStringLiteral("Megjegyzés:"), {}).setPixelGeometry(0, 0, 60, 16);
-        Control& ms = megj.addDataText(QStringLiteral("QRDBText_megjegyzes"), QStringLiteral("megjegyzes"), {});
-        ms.setPixelGeometry(68, 0, mmToPx(r.pageSize().width() - r.margins.left - r.margins.right) - 68, 16);
-        ms.wordWrap = true;
-        ms.autoStretch = true;
-        megj.beforePrint = [this](Band&, bool& print) {
-            print = !m_szallitok.fieldByName(QStringLiteral("megjegyzes")).asString().trimmed().isEmpty();
-        };
+        addMegjegyzesSor(r, l, m_szallitok);
     }
-    // Lines.
+    // Lines, the open units under each line.
     {
         ListaReportLeiras l;
         l.cim = m_profil.reportCimek[1];
-        l.oszlopok = {szovegOszlop(1, QStringLiteral("Név"), QStringLiteral("lang_0000040e")),
-                      szovegOszlop(2, QStringLiteral("Sor2"), QStringLiteral("sor2")),
-                      szovegOszlop(3, QStringLiteral("Sor3"), QStringLiteral("sor3")),
-                      szovegOszlop(4, QStringLiteral("Sor4"), QStringLiteral("sor4")),
-                      osszeg(5, QStringLiteral("Mennyiség"), QStringLiteral("mennyiseg"), kTizedesMaszk),
-                      szovegOszlop(6, QStringLiteral("Mee."), QStringLiteral("mee")),
-                      osszeg(7, QStringLiteral("Nettó összeg"), QStringLiteral("netto_osszeg_huf")),
-                      osszeg(8, QStringLiteral("Bruttó összeg"), QStringLiteral("brutto_osszeg_huf")),
-                      osszeg(9, QStringLiteral("Bruttó egységár"), QStringLiteral("brutto_egysegar"), kTizedesMaszk),
-                      osszeg(10, QStringLiteral("Nettó egységár"), QStringLiteral("netto_egysegar"), kTizedesMaszk),
-                      szovegOszlop(11, QStringLiteral("Raktár"), QStringLiteral("forras_raktar_nev"))};
-        for (int t : {5, 9, 10}) l.oszlopok[size_t(t - 1)].osszeg = false;
+        l.oszlopok = tetelOszlopok();
         m_reports[1] = listaReport(l);
-        Report& r = *m_reports[1];
-        // The open units under each line, the quantity under the line's.
-        Band& egyedi = r.addBand(BandKind::SubDetail, QStringLiteral("QRSubDetail_egyedi"), pxToMm(16));
-        egyedi.source = m_egyediForras.get();
-        egyedi.prepare = [this] { egyediNyit(); };
-        Control& az = egyedi.addDataText(QStringLiteral("QRDBText_egyedi_azonosito"), QStringLiteral("egyedi_azonosito"), {});
-        Control& me = egyedi.addDataText(QStringLiteral("QRDBText_egyedi_mennyiseg"), QStringLiteral("mennyiseg"), {}, kTizedesMaszk);
-        me.alignment = int(Qt::AlignRight | Qt::AlignVCenter);
-        egyedi.beforePrint = [&r, &az, &me](Band&, bool&) {
-            if (Control* q = r.control(QStringLiteral("QRDBText5"))) {
-                me.geometry = QRectF(q->geometry.left(), 0, q->geometry.width(), pxToMm(16));
-                az.geometry = QRectF(qMax(0.0, q->geometry.left() - pxToMm(306)), 0, pxToMm(300), pxToMm(16));
-            }
-        };
+        addEgyediAlsor(*m_reports[1], m_egyediForras.get(), [this] { egyediNyit(); });
     }
     // Partners.
     {
@@ -399,8 +339,8 @@ void NemSzamlazottLista::build()
         l.cim = m_profil.reportCimek[2];
         l.oszlopok = {szovegOszlop(1, QStringLiteral("Partner kód"), QStringLiteral("partner_kod")),
                       szovegOszlop(2, QStringLiteral("Partner"), QStringLiteral("nev")),
-                      osszeg(3, QStringLiteral("Nettó nem számlázott "), QStringLiteral("netto_osszeg_huf")),
-                      osszeg(4, QStringLiteral("Bruttó nem számlázott"), QStringLiteral("brutto_osszeg_huf"))};
+                      egeszOszlop(3, QStringLiteral("Nettó nem számlázott "), QStringLiteral("netto_osszeg_huf")),
+                      egeszOszlop(4, QStringLiteral("Bruttó nem számlázott"), QStringLiteral("brutto_osszeg_huf"))};
         m_reports[2] = listaReport(l);
     }
     // Projects.
@@ -410,8 +350,8 @@ void NemSzamlazottLista::build()
         l.oszlopok = {szovegOszlop(1, QStringLiteral("Projekt kód"), QStringLiteral("projekt_kod_str")),
                       szovegOszlop(2, QStringLiteral("Projekt leírás"), QStringLiteral("projekt_str")),
                       szovegOszlop(3, QStringLiteral("Partner"), QStringLiteral("nev")),
-                      osszeg(4, QStringLiteral("Nettó nem számlázott "), QStringLiteral("netto_osszeg_huf")),
-                      osszeg(5, QStringLiteral("Bruttó nem számlázott"), QStringLiteral("brutto_osszeg_huf"))};
+                      egeszOszlop(4, QStringLiteral("Nettó nem számlázott "), QStringLiteral("netto_osszeg_huf")),
+                      egeszOszlop(5, QStringLiteral("Bruttó nem számlázott"), QStringLiteral("brutto_osszeg_huf"))};
         m_reports[3] = listaReport(l);
     }
 }

@@ -12,18 +12,13 @@
 
 namespace lists {
 
-using analyses::ListaOszlop;
 using analyses::ListaReportLeiras;
 using analyses::SqlSzoveg;
-using analyses::szamOszlop;
 using analyses::szovegOszlop;
-using platform::Decimal;
 using namespace platform::report;
 
 namespace {
 
-const QString kEgeszMaszk = QStringLiteral("### ### ### ##0");
-const QString kTizedesMaszk = QStringLiteral("### ### ### ##0.00");
 const QString kSqlElotag = QStringLiteral("bizomanyban_levo_tetelek_listaForm_");
 
 // The open quantity of a line, and its open net and gross value in forint.
@@ -129,11 +124,7 @@ SqlSzoveg bizomanyTetelek(const BizomanySzuro& sz)
     s.add(QStringLiteral("LEFT JOIN mennyisegi_egyseg ON mennyisegi_egyseg.kod = tetel.mennyisegi_egyseg"));
     s.add(QStringLiteral("LEFT JOIN raktar_nevek ON raktar_nevek.kod = raktar_mozgas_fej.forras_raktar_kod"));
     feltetelek(sz, s);
-    static const char* const kSorrend[] = {"ORDER BY tetel.lang_0000040e, tetel.sor2, tetel.sor3, tetel.sor4, raktar_mozgas.kod",
-                                           "ORDER BY tetel.sor2, tetel.lang_0000040e, raktar_mozgas.kod",
-                                           "ORDER BY tetel.sor3, tetel.lang_0000040e, raktar_mozgas.kod",
-                                           "ORDER BY tetel.sor4, tetel.lang_0000040e, raktar_mozgas.kod"};
-    s.add(QString::fromLatin1(kSorrend[qBound(0, sz.sorrend, 3)]));
+    s.add(analyses::tetelSorrend(sz.sorrend));
     return s;
 }
 
@@ -182,20 +173,11 @@ BizomanyLista::BizomanyLista(platform::db::Connection* conn)
     , m_egyedek(std::make_unique<MemoryDataSource>(
           QStringList{QStringLiteral("rm_kod"), QStringLiteral("egyedi_azonosito"), QStringLiteral("mennyiseg")}))
 {
-    using platform::db::FieldType;
     m_szallitok.setObjectName(QStringLiteral("SzallitokZReadOnlyQuery"));
     m_tetelek.setObjectName(QStringLiteral("TetelekZReadOnlyQuery"));
     m_partnerek.setObjectName(QStringLiteral("PartnerekZReadOnlyQuery"));
     // The unit prices of the open part.
-    m_tetelek.addCalculatedField(QStringLiteral("netto_egysegar"), FieldType::Decimal);
-    m_tetelek.addCalculatedField(QStringLiteral("brutto_egysegar"), FieldType::Decimal);
-    m_tetelek.events().onCalcFields = [](platform::db::Dataset& d) {
-        const Decimal menny = d.fieldByName(QStringLiteral("mennyiseg")).asDecimal();
-        for (const char* f : {"netto", "brutto"}) {
-            const Decimal osszeg = d.fieldByName(QLatin1String(f) + QStringLiteral("_osszeg_huf")).asDecimal();
-            d.fieldByName(QLatin1String(f) + QStringLiteral("_egysegar")).setAsDecimal(menny.isZero() ? Decimal(0) : osszeg / menny);
-        }
-    };
+    analyses::addEgysegarMezok(m_tetelek);
     build();
 }
 
@@ -219,74 +201,26 @@ platform::report::Report& BizomanyLista::report(int fajta) { return *m_reports[q
 
 void BizomanyLista::build()
 {
-    auto osszeg = [](int tag, const QString& cim, const QString& mezo, const QString& maszk = kEgeszMaszk) {
-        ListaOszlop o = szamOszlop(tag, cim, mezo);
-        o.maszk = maszk;
-        return o;
-    };
     // Documents.
     {
         ListaReportLeiras l;
         l.cim = QStringLiteral("Bizományos átadó bizonylatok");
-        l.oszlopok = {szovegOszlop(1, QStringLiteral("Bizonylat száma"), QStringLiteral("bizonylatszam")),
-                      szovegOszlop(2, QStringLiteral("Szállító kelte"), QStringLiteral("kelte")),
-                      szovegOszlop(3, QStringLiteral("Telj. dátum"), QStringLiteral("telj_datum")),
-                      szovegOszlop(5, QStringLiteral("Partner"), QStringLiteral("nev")),
-                      osszeg(6, QStringLiteral("Nettó végösszeg"), QStringLiteral("netto_arbevetel_vegosszeg_huf")),
-                      osszeg(7, QStringLiteral("Bruttó végösszeg"), QStringLiteral("brutto_arbevetel_vegosszeg_huf")),
-                      osszeg(8, QStringLiteral("Nettó nem számlázott "), QStringLiteral("netto_osszeg_huf")),
-                      osszeg(9, QStringLiteral("Bruttó nem számlázott"), QStringLiteral("brutto_osszeg_huf")),
-                      szovegOszlop(10, QStringLiteral("Raktár"), QStringLiteral("forras_raktar_nev"))};
+        l.oszlopok = analyses::szallitoOszlopok({1, 2, 3, 5, 6, 7, 8, 9, 10});
         m_reports[0] = analyses::listaReport(l);
-        Report& r = *m_reports[0];
-        Band* detail = r.band(l.detailBand);
-        // The remark under the row, only when there is one.
-        Band& megj = r.addChild(*detail, QStringLiteral("ChildBand_megjegyzes"), pxToMm(16));
-        megj.addLabel(QStringLiteral("QRLabel_megjegyzes"), QStringLiteral("Megjegyzés:"), {}).setPixelGeometry(0, 0, 60, 16);
-        Control& ms = megj.addDataText(QStringLiteral("QRDBText_megjegyzes"), QStringLiteral("megjegyzes"), {});
-        ms.setPixelGeometry(68, 0, mmToPx(r.pageSize().width() - r.margins.left - r.margins.right) - 68, 16);
-        ms.wordWrap = true;
-        ms.autoStretch = true;
-        megj.beforePrint = [this](Band&, bool& print) {
-            print = !m_szallitok.fieldByName(QStringLiteral("megjegyzes")).asString().trimmed().isEmpty();
-        };
+        analyses::addMegjegyzesSor(*m_reports[0], l, m_szallitok);
     }
-    // Lines.
+    // Lines, the open units under each line.
     {
         ListaReportLeiras l;
         l.cim = QStringLiteral("Bizományban levő tételek listája");
-        l.oszlopok = {szovegOszlop(1, QStringLiteral("Név"), QStringLiteral("lang_0000040e")),
-                      szovegOszlop(2, QStringLiteral("Sor2"), QStringLiteral("sor2")),
-                      szovegOszlop(3, QStringLiteral("Sor3"), QStringLiteral("sor3")),
-                      szovegOszlop(4, QStringLiteral("Sor4"), QStringLiteral("sor4")),
-                      osszeg(5, QStringLiteral("Mennyiség"), QStringLiteral("mennyiseg"), kTizedesMaszk),
-                      szovegOszlop(6, QStringLiteral("Mee."), QStringLiteral("mee")),
-                      osszeg(7, QStringLiteral("Nettó összeg"), QStringLiteral("netto_osszeg_huf")),
-                      osszeg(8, QStringLiteral("Bruttó összeg"), QStringLiteral("brutto_osszeg_huf")),
-                      osszeg(9, QStringLiteral("Bruttó egységár"), QStringLiteral("brutto_egysegar"), kTizedesMaszk),
-                      osszeg(10, QStringLiteral("Nettó egységár"), QStringLiteral("netto_egysegar"), kTizedesMaszk),
-                      szovegOszlop(11, QStringLiteral("Raktár"), QStringLiteral("forras_raktar_nev"))};
-        for (int t : {5, 9, 10}) l.oszlopok[size_t(t - 1)].osszeg = false;
+        l.oszlopok = analyses::tetelOszlopok();
         m_reports[1] = analyses::listaReport(l);
-        Report& r = *m_reports[1];
-        // The open units under each line, their quantity under the line's.
-        Band& egyedi = r.addBand(BandKind::SubDetail, QStringLiteral("QRSubDetail_egyedi"), pxToMm(16));
-        egyedi.source = m_egyedek.get();
-        egyedi.prepare = [this] {
+        analyses::addEgyediAlsor(*m_reports[1], m_egyedek.get(), [this] {
             const QVariant kod = m_tetelek.isEmpty() ? QVariant() : QVariant(m_tetelek.fieldByName(QStringLiteral("rm_kod")).asInteger());
             m_egyedek->setFilter([kod](const MemoryDataSource& s, int row) {
                 return kod.isValid() && s.valueAt(row, QStringLiteral("rm_kod")).toLongLong() == kod.toLongLong();
             });
-        };
-        Control& az = egyedi.addDataText(QStringLiteral("QRDBText_egyedi_azonosito"), QStringLiteral("egyedi_azonosito"), {});
-        Control& me = egyedi.addDataText(QStringLiteral("QRDBText_egyedi_mennyiseg"), QStringLiteral("mennyiseg"), {}, kTizedesMaszk);
-        me.alignment = int(Qt::AlignRight | Qt::AlignVCenter);
-        egyedi.beforePrint = [&r, &az, &me](Band&, bool&) {
-            if (Control* q = r.control(QStringLiteral("QRDBText5"))) {
-                me.geometry = QRectF(q->geometry.left(), 0, q->geometry.width(), pxToMm(16));
-                az.geometry = QRectF(qMax(0.0, q->geometry.left() - pxToMm(306)), 0, pxToMm(300), pxToMm(16));
-            }
-        };
+        });
     }
     // Consignees.
     {
@@ -294,8 +228,8 @@ void BizomanyLista::build()
         l.cim = QStringLiteral("Bizományban levő tételek partnerenkénti összesítése");
         l.oszlopok = {szovegOszlop(1, QStringLiteral("Partner kód"), QStringLiteral("partner_kod")),
                       szovegOszlop(5, QStringLiteral("Partner"), QStringLiteral("nev")),
-                      osszeg(8, QStringLiteral("Nettó nem számlázott "), QStringLiteral("netto_osszeg_huf")),
-                      osszeg(9, QStringLiteral("Bruttó nem számlázott"), QStringLiteral("brutto_osszeg_huf"))};
+                      analyses::egeszOszlop(8, QStringLiteral("Nettó nem számlázott "), QStringLiteral("netto_osszeg_huf")),
+                      analyses::egeszOszlop(9, QStringLiteral("Bruttó nem számlázott"), QStringLiteral("brutto_osszeg_huf"))};
         m_reports[2] = analyses::listaReport(l);
     }
 }

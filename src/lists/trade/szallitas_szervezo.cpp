@@ -174,7 +174,8 @@ SzallitasSzervezo::SzallitasSzervezo(platform::db::Connection* conn)
 {
     using platform::db::FieldType;
     m_query.setObjectName(QStringLiteral("raktar_mozgas_fej_ZQuery"));
-    for (const char* f : {"sztorno_info", "bizonylat_fajta_nev", "bizonylat_fajta_txt", "megjegyzes_text"})
+    // The quote status is not worked out here: it stays empty.
+    for (const char* f : {"sztorno_info", "bizonylat_fajta_nev", "bizonylat_fajta_txt", "megjegyzes_text", "Ajanlat_Elfogadva"})
         m_query.addCalculatedField(QLatin1String(f), FieldType::String);
     for (const char* f : {"kedvezmeny_huf", "kedvezmeny", "tartozas"}) m_query.addCalculatedField(QLatin1String(f), FieldType::Decimal);
     m_query.events().onCalcFields = [](platform::db::Dataset& d) {
@@ -242,6 +243,7 @@ SzallitasSzervezo::~SzallitasSzervezo() = default;
 
 void SzallitasSzervezo::run(const SzallitasSzuro& sz)
 {
+    m_devizankent = sz.devizankent;
     analyses::lekerdezesNyit(m_query, szallitasStatement(sz), QStringLiteral("szallitas_szervezo_Form_raktar_mozgas_fej_ZQuery.sql"));
 }
 
@@ -260,6 +262,7 @@ void SzallitasSzervezo::listaElokeszit(const SzallitasSzuro& sz)
 {
     SzallitasSzuro lista = sz;
     lista.devizankent = devizas();
+    m_devizankent = lista.devizankent;
     if (lista.devizankent) run(lista);
     m_report->band(QStringLiteral("QRGroup_deviza"))->enabled = lista.devizankent;
     m_report->band(QStringLiteral("QRBand_deviza_lab"))->enabled = lista.devizankent;

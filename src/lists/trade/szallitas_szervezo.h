@@ -58,10 +58,14 @@ public:
     bool devizas();
     // Reopens grouped by currency when needed and captions the report.
     void listaElokeszit(const SzallitasSzuro& sz);
+    // Whether the last list was grouped by currency (the rows are then in
+    // its order until the next run).
+    bool devizaCsoportos() const { return m_devizankent; }
 
 private:
     TZReadOnlyQuery m_query;
     std::unique_ptr<platform::report::Report> m_report;
+    bool m_devizankent = false;
 };
 
 } // namespace lists

@@ -13,20 +13,12 @@
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
 #include "lists/trade/window/bizomanyban_levo_tetelek_lista_form.h"
+#include "lists/trade/window/kod_valaszto.h"
 #include "support/firm_fixture.h"
 
 namespace {
 
 using namespace lists;
-
-class FixPicker : public pick::Picker {
-public:
-    explicit FixPicker(QString kod) : m_kod(std::move(kod)) {}
-    pick::PickResult pick(const pick::PickRequest&) override { return {m_kod, {}}; }
-
-private:
-    QString m_kod;
-};
 
 class BizomanyAblakTest : public testsupport::FirmTest {
 protected:
@@ -97,7 +89,7 @@ TEST_F(BizomanyAblakTest, ConsigneesPickedTwiceTickTheirWarehouses)
 
 TEST_F(BizomanyAblakTest, AgentWithoutWarehousesLeavesNoneAndTheListAsks)
 {
-    app::services().picker<pick::UzletkotoPicker>() = std::make_shared<FixPicker>(QStringLiteral("1"));
+    app::services().picker<pick::UzletkotoPicker>() = std::make_shared<teszt::KodValaszto>(QStringLiteral("1"));
     Tbizomanyban_levo_tetelek_listaForm f(dm(), conn());
     f.FormShow();
     f.show();
@@ -105,7 +97,7 @@ TEST_F(BizomanyAblakTest, AgentWithoutWarehousesLeavesNoneAndTheListAsks)
     QTest::keyClick(f.Edit_Uzletkoto_kod, Qt::Key_F2);
     EXPECT_EQ(f.Edit_Uzletkoto_kod->text(), QStringLiteral("Kovács"));
     EXPECT_EQ(jeloltek(f), (QList<bool>{true, false}));
-    app::services().picker<pick::UzletkotoPicker>() = std::make_shared<FixPicker>(QStringLiteral("2"));
+    app::services().picker<pick::UzletkotoPicker>() = std::make_shared<teszt::KodValaszto>(QStringLiteral("2"));
     QTest::keyClick(f.Edit_Uzletkoto_kod, Qt::Key_F2);
     EXPECT_EQ(jeloltek(f), (QList<bool>{false, false}));
     dialogs->expect(QStringLiteral("A listához meg kell adni egy raktárat!"));

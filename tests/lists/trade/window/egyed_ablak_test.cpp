@@ -11,20 +11,12 @@
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
 #include "lists/trade/window/egyed_mozgas_listazo_form.h"
+#include "lists/trade/window/kod_valaszto.h"
 #include "support/firm_fixture.h"
 
 namespace {
 
 using namespace lists;
-
-class KodPicker : public pick::Picker {
-public:
-    explicit KodPicker(QString kod) : m_kod(std::move(kod)) {}
-    pick::PickResult pick(const pick::PickRequest&) override { return {m_kod, {}}; }
-
-private:
-    QString m_kod;
-};
 
 class EgyedAblakTest : public testsupport::FirmTest {
 protected:
@@ -56,16 +48,16 @@ TEST_F(EgyedAblakTest, TraceNeedsAUnitAndServiceItemsAreRefused)
     dialogs->expect(QStringLiteral("Az egyedi azonosító mezőt kötelező megadni!"));
     f.Nyomtatas->trigger();
 
-    app::services().picker<pick::TetelPicker>() = std::make_shared<KodPicker>(QStringLiteral("200"));
+    app::services().picker<pick::TetelPicker>() = std::make_shared<teszt::KodValaszto>(QStringLiteral("200"));
     f.TetelValasztas();
     EXPECT_EQ(f.TetelKod, 200);
-    app::services().picker<pick::TetelPicker>() = std::make_shared<KodPicker>(QStringLiteral("201"));
+    app::services().picker<pick::TetelPicker>() = std::make_shared<teszt::KodValaszto>(QStringLiteral("201"));
     dialogs->expect(QStringLiteral("A kiválasztott tétel nem készletkezet típusú."));
     f.TetelValasztas();
     EXPECT_EQ(f.TetelKod, 200);
     EXPECT_EQ(f.Edit_tetel_kod->text(), QStringLiteral("Laptop"));
 
-    app::services().picker<pick::TetelEgyediPicker>() = std::make_shared<KodPicker>(QStringLiteral("7"));
+    app::services().picker<pick::TetelEgyediPicker>() = std::make_shared<teszt::KodValaszto>(QStringLiteral("7"));
     f.EgyediValasztas();
     EXPECT_EQ(f.EgyediKod, 7);
     EXPECT_EQ(f.Edit_egyedi_kod->text(), QStringLiteral("SN-7"));

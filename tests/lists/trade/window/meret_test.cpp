@@ -11,6 +11,7 @@
 #include "lists/trade/window/bizomanyban_levo_tetelek_lista_form.h"
 #include "lists/trade/window/egyed_mozgas_listazo_form.h"
 #include "lists/trade/window/partner_lista_form.h"
+#include "lists/trade/window/szallitas_szervezo_form.h"
 #include "lists/trade/window/tetel_lista_egyedikod_form.h"
 #include "support/firm_fixture.h"
 
@@ -38,6 +39,7 @@ TEST_F(MeretTest, WindowsFitTheLaptopScreen)
     ablakok.push_back(std::make_unique<TArnyilvantartas_listaForm>(dm(), conn()));
     ablakok.push_back(std::make_unique<Ttetel_lista_egyedikodForm>(dm()));
     ablakok.push_back(std::make_unique<Tpartner_listaForm>(dm(), conn()));
+    ablakok.push_back(std::make_unique<Tszallitas_szervezo_Form>(dm()));
     for (auto& w : ablakok) {
         w->show();
         const QSize min = w->layout() ? w->layout()->minimumSize() : w->minimumSizeHint();
