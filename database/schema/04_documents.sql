@@ -628,7 +628,10 @@ $$;
 -- session together: a transaction locking more than k_hatar items (all its calls counted)
 -- takes the whole stock alone instead, as keszlet_zarolas does for one that locked none, and
 -- needs no item lock after it. A session may set lumaro.keszlet_tetelek_hatara to another
--- bound.
+-- bound. A transaction that passes the bound after an earlier call locked items must still
+-- take the whole stock while holding them: two such transactions (or one and a booking waiting
+-- for one of its items) can then wait on each other; the server ends one of them with a
+-- deadlock, and the save runs again.
 CREATE OR REPLACE FUNCTION keszlet_tetelek_zarolasa(p_tetelek integer[])
 RETURNS void LANGUAGE plpgsql AS $$
 DECLARE

@@ -520,10 +520,13 @@ DataSheetRows readDataSheet(platform::db::Connection& db, const DataSheetScope& 
     const int partner = projekt != 0 ? 0 : scope.partner;
     const QVariant deliveryKinds = QVariantList{Fajta::Szallito, Fajta::ProjektSzallito};
     const QVariant customerKinds = QVariantList{Fajta::Szallito, Fajta::ProjektSzallito, Fajta::Szamla};
-    out.project = db.exec(projectSelect(false) + QStringLiteral(", LATERAL (SELECT COALESCE(max(b2.automata_tervezes), 0)"
-                                                                " AS automata_tervezes FROM projekt_besorolas b2"
-                                                                " WHERE b2.kod = p.besorolas) a"
-                                                                " WHERE p.kod = $1::integer AND p.kod <> 0"),
+    // The project with whether its classification plans by itself (the time
+    // table's planned side follows it).
+    out.project = db.exec(projectSelectList() + QStringLiteral(", a.automata_tervezes ") + projectFrom(false)
+                              + QStringLiteral(", LATERAL (SELECT COALESCE(max(b2.automata_tervezes), 0)"
+                                               " AS automata_tervezes FROM projekt_besorolas b2"
+                                               " WHERE b2.kod = p.besorolas) a"
+                                               " WHERE p.kod = $1::integer AND p.kod <> 0"),
                           {projekt});
     out.planning = db.exec(planningSql(), {projekt, partner, customerKinds});
     out.documents = db.exec(documentsSql(), {projekt, partner, deliveryKinds, Fajta::Szamla});

@@ -97,6 +97,10 @@ TEST_F(DataSheetTest, TheStatementsCoverTheScopeAndConvertCurrencyPayments)
     const crm::DataSheetRows one = crm::readDataSheet(conn(), {42, 0});
     ASSERT_EQ(one.project.rowCount(), 1);
     EXPECT_EQ(column(one.project, "partner_str"), "Vevő Bt.");
+    // Whether the project plans by itself, which the time table reads: 42 is
+    // a manual one, 43 an automatic one.
+    EXPECT_EQ(one.project.asInteger(0, QStringLiteral("automata_tervezes")), 0);
+    EXPECT_EQ(crm::readDataSheet(conn(), {43, 0}).project.asInteger(0, QStringLiteral("automata_tervezes")), 1);
     EXPECT_EQ(column(one.documents, "kod"), QStringLiteral("%1|%2").arg(m_note).arg(m_invoice));
     // All payments of the invoice, in forints by its own ratio: 60 EUR of 100 is 24000.
     EXPECT_EQ(Decimal::fromPg(column(one.documents, "osszeg").section('|', 1).toStdString()).toString(), "24000");
