@@ -11,6 +11,7 @@
 #include <clocale>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QtCore/QCoreApplication>
@@ -66,15 +67,15 @@ INSERT INTO raktar_mozgas_fej (kod, bizonylat_fajta, raktar_mozgas_bizonylat, bi
                                telj_datum, fiz_hatarido, deviza_nev, deviza_arfolyam, megjegyzes, projekt,
                                sztornozott_bizonylat_kod, sztornozo_bizonylat_kod)
 SELECT d.g, d.fajta, 'R' || d.g, 'B' || lpad(d.g::text, 7, '0'), d.partner, d.datum, d.datum, d.datum, d.datum + 8, 'HUF', 1,
-       '', CASE WHEN d.fajta IN (4, 5) AND d.partner <= 3000 THEN 1 + d.partner % 1000 + 1000 * (d.g % 2) ELSE 0 END,
+       '', CASE WHEN d.fajta IN ({SZALLITO}, {SZAMLA}) AND d.partner <= 3000 THEN 1 + d.partner % 1000 + 1000 * (d.g % 2) ELSE 0 END,
        CASE WHEN d.g % 50 = 9 THEN d.g - 1 ELSE 0 END, CASE WHEN d.g % 50 = 8 THEN d.g + 1 ELSE 0 END
-  FROM (SELECT g, CASE WHEN g % 10 IN (0, 1) THEN 1 WHEN g % 10 = 2 THEN 4 ELSE 5 END AS fajta,
+  FROM (SELECT g, CASE WHEN g % 10 IN (0, 1) THEN {BEVET} WHEN g % 10 = 2 THEN {SZALLITO} ELSE {SZAMLA} END AS fajta,
                1 + abs(hashint8(g * 7919)) % 20000 AS partner, current_date - 1095 + (g * 1095 / 180000)::integer AS datum
           FROM generate_series(1, 180000) g) d;
 SELECT setval(pg_get_serial_sequence('raktar_mozgas_fej', 'kod'), 180000);
 INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, mennyiseg_szamlazva, netto_egysegar_huf, brutto_egysegar_huf,
                            forras_raktar_atlagar, netto_arbevetel_huf)
-SELECT f.kod, x.t, x.q, CASE WHEN f.bizonylat_fajta = 4 AND (f.kod + l) % 3 = 0 THEN x.q - 1 ELSE 0 END,
+SELECT f.kod, x.t, x.q, CASE WHEN f.bizonylat_fajta = {SZALLITO} AND (f.kod + l) % 3 = 0 THEN x.q - 1 ELSE 0 END,
        x.p, round(x.p * 1.27, 2), round(x.p * 0.7, 2), x.p * x.q
   FROM raktar_mozgas_fej f
  CROSS JOIN LATERAL generate_series(1, 1 + abs(hashint8(f.kod)) % 7) l
@@ -93,7 +94,7 @@ INSERT INTO bizonylatszoveg_fej (fej_kod, partner_kod, partner_nev)
 SELECT f.kod, f.partner_kod, 'Partner ' || f.partner_kod || ' Kft.' FROM raktar_mozgas_fej f WHERE f.kod BETWEEN 1 AND 180000;
 INSERT INTO penzeszkoz_iktato (datum, partner_kod, osszeg, raktar_mozgas_fej_kod)
 SELECT f.kelte + 5, f.partner_kod, f.brutto_arbevetel_vegosszeg, f.kod FROM raktar_mozgas_fej f
- WHERE f.bizonylat_fajta = 5 AND f.kod % 3 = 0;
+ WHERE f.bizonylat_fajta = {SZAMLA} AND f.kod % 3 = 0;
 INSERT INTO projekt_besorolas (kod, lang_0000040e, automata_tervezes) VALUES (1, 'Automata', 1), (2, 'Kézi', 0)
 ON CONFLICT (kod) DO NOTHING;
 INSERT INTO projektek (kod, partner_kod, helyszin, leiras, besorolas, statusz, hasznalatban, datum1, datum2)
@@ -113,6 +114,18 @@ INSERT INTO penzeszkoz_iktato (datum, partner_kod, osszeg, szallitoi_szamlak_kod
 SELECT DATE '2023-07-01', partner_kod, brutto_vegosszeg, kod FROM szallitoi_szamlak WHERE kod > 500000;
 ANALYZE;
 )SQL";
+
+// The firm's script with the kinds it writes put in from the kind table's names.
+std::string firmScript()
+{
+    std::string sql = kFirm;
+    const std::pair<const char*, int> kinds[] = {
+        {"{BEVET}", Fajta::RaktariBevet}, {"{SZALLITO}", Fajta::Szallito}, {"{SZAMLA}", Fajta::Szamla}};
+    for (const auto& [token, kind] : kinds)
+        for (std::size_t at = sql.find(token); at != std::string::npos; at = sql.find(token, at))
+            sql.replace(at, std::char_traits<char>::length(token), std::to_string(kind));
+    return sql;
+}
 
 // The bare turnover statement with its parameters as text.
 struct Bare {
@@ -181,7 +194,7 @@ int main(int argc, char** argv)
     {
         const auto t0 = std::chrono::steady_clock::now();
         PGconn* setup = db.connect();
-        testsupport::execScalar(setup, kFirm);
+        testsupport::execScalar(setup, firmScript());
         PQfinish(setup);
         std::printf("firm written in %.0f s\n",
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
