@@ -57,6 +57,45 @@ QString rendezoKifejezes(const QString& mezo)
 
 } // namespace
 
+std::vector<analyses::ListaOszlop> szallitasListaOszlopok()
+{
+    const auto osszeg = [](int tag, const QString& cim, const QString& mezo, const char* maszk) {
+        analyses::ListaOszlop o = szamOszlop(tag, cim, mezo);
+        o.maszk = QLatin1String(maszk);
+        return o;
+    };
+    const char* egesz = "###,###,###,###,##0";
+    const char* tizedes = "###,###,###,###,##0.00";
+    const auto szoveg = [](int tag, const char* cim, const char* mezo) {
+        return szovegOszlop(tag, QString::fromUtf8(cim), QLatin1String(mezo));
+    };
+    return {szoveg(1, "Mozgásnem", "mozgasnem"),
+            szoveg(2, "Dátum", "datum"),
+            szoveg(3, "Bizonylatszám", "bizonylatszam"),
+            szoveg(4, "Rk.mozg.biz.", "raktar_mozgas_bizonylat"),
+            osszeg(kNettoHufTag, QStringLiteral("Nettó (HUF)"), QStringLiteral("netto_arbevetel_vegosszeg_huf"), egesz),
+            osszeg(kBruttoHufTag, QStringLiteral("Bruttó (HUF)"), QStringLiteral("brutto_arbevetel_vegosszeg_huf"), egesz),
+            szoveg(7, "Név", "nev"),
+            szoveg(8, "Település", "telepules"),
+            szoveg(9, "Cím", "cim"),
+            szoveg(10, "Munkatárs", "atvevo"),
+            szoveg(11, "Bizonylat fajta", "bizonylat_fajta_nev"),
+            szoveg(12, "Ajánlat elfogadva", "Ajanlat_Elfogadva"),
+            szoveg(13, "Fizetésmód", "fizetesmod_szla"),
+            osszeg(14, QStringLiteral("Nettó"), QStringLiteral("netto_arbevetel_vegosszeg"), tizedes),
+            osszeg(15, QStringLiteral("Bruttó"), QStringLiteral("brutto_arbevetel_vegosszeg"), tizedes),
+            szoveg(16, "Kelte", "kelte"),
+            szoveg(17, "Fiz.határidő", "fiz_hatarido"),
+            szoveg(18, "Telj.dátum", "telj_datum"),
+            szoveg(19, "Projekt", "projekt"),
+            osszeg(20, QStringLiteral("Kedvezmény"), QStringLiteral("kedvezmeny"), tizedes),
+            osszeg(21, QStringLiteral("Kedvezmény (HUF)"), QStringLiteral("kedvezmeny_huf"), tizedes),
+            szoveg(22, "Partner kód", "partner_kod"),
+            szoveg(23, "Partner kódmező", "partner_szoveges_kod"),
+            szoveg(24, "Sztornó info", "sztorno_info"),
+            szoveg(25, "Megjegyzés", "megjegyzes_text")};
+}
+
 const QStringList& szallitasRendezoMezok()
 {
     static const QStringList l = [] {
@@ -207,36 +246,46 @@ SzallitasSzervezo::SzallitasSzervezo(platform::db::Connection* conn)
     };
     analyses::ListaReportLeiras l;
     l.cim = QStringLiteral("Szállítás szervező");
-    l.fekvo = true;
-    auto egesz = [](int tag, const QString& cim, const QString& mezo) {
-        analyses::ListaOszlop o = szamOszlop(tag, cim, mezo);
-        o.maszk = QStringLiteral("###,###,###,###,##0");
-        return o;
-    };
-    l.oszlopok = {szovegOszlop(1, QStringLiteral("Bizonylatszám"), QStringLiteral("bizonylatszam")),
-                  szovegOszlop(2, QStringLiteral("Partner név"), QStringLiteral("nev")),
-                  szovegOszlop(3, QStringLiteral("Település"), QStringLiteral("telepules")),
-                  szovegOszlop(4, QStringLiteral("Biz. kelte"), QStringLiteral("kelte")),
-                  szovegOszlop(5, QStringLiteral("Teljesítés dátum"), QStringLiteral("telj_datum")),
-                  szovegOszlop(6, QStringLiteral("Fiz. határidő"), QStringLiteral("fiz_hatarido")),
-                  szovegOszlop(7, QStringLiteral("Bizonylat fajta"), QStringLiteral("bizonylat_fajta_nev")),
-                  szovegOszlop(8, QStringLiteral("Pénznem"), QStringLiteral("deviza_nev")),
-                  szamOszlop(9, QStringLiteral("Nettó végösszeg"), QStringLiteral("netto_arbevetel_vegosszeg")),
-                  szamOszlop(10, QStringLiteral("Bruttó végösszeg"), QStringLiteral("brutto_arbevetel_vegosszeg")),
-                  egesz(11, QStringLiteral("Nettó végösszeg (HUF)"), QStringLiteral("netto_arbevetel_vegosszeg_huf")),
-                  egesz(12, QStringLiteral("Bruttó végösszeg (HUF)"), QStringLiteral("brutto_arbevetel_vegosszeg_huf"))};
+    l.osszegCimke = QStringLiteral("Teljes összeg:");
+    l.oszlopok = szallitasListaOszlopok();
     l.csoportMezo = QStringLiteral("deviza_nev");
     l.csoportFej = QStringLiteral("QRGroup_deviza");
     l.csoportLab = QStringLiteral("QRBand_deviza_lab");
     l.csoportFejMezo = QStringLiteral("deviza_nev");
     l.csoportFejTag = 1;
     m_report = analyses::listaReport(l);
-    if (Band* lab = m_report->band(l.csoportLab)) {
-        Control& c = lab->addDataText(QStringLiteral("QRDBText_deviza_lab"), QStringLiteral("deviza_nev"), {});
-        c.setPixelGeometry(0, 2, 40, 16);
-        Control& r = lab->addLabel(QStringLiteral("QRLabel_reszosszeg"), QStringLiteral(" részösszeg:"), {});
-        r.setPixelGeometry(40, 2, 90, 16);
-    }
+    Report& r = *m_report;
+    Band* detail = r.band(l.detailBand);
+    Band* summary = r.band(l.summaryBand);
+    Band* lab = r.band(l.csoportLab);
+    Control& c = lab->addDataText(QStringLiteral("QRDBText_deviza_lab"), QStringLiteral("deviza_nev"), {});
+    c.setPixelGeometry(0, 2, 40, 16);
+    c.font = reportFont(8, true);
+    Control& reszosszeg = lab->addLabel(QStringLiteral("QRLabel_reszosszeg"), QStringLiteral(" részösszeg:"), {});
+    reszosszeg.setPixelGeometry(40, 2, 75, 16);
+    reszosszeg.font = reportFont(8, true);
+    // The subtotals stand under the columns the list dialog has chosen and
+    // placed: the forint totals under the summary's, the rest under their
+    // detail field.
+    lab->beforePrint = [detail, summary](Band& b, bool&) {
+        for (const auto& s : b.controls()) {
+            if (s->tag <= 0) continue;
+            const bool forint = s->tag == kNettoHufTag || s->tag == kBruttoHufTag;
+            const Band* forras = forint ? summary : detail;
+            for (const auto& m : forras->controls()) {
+                if (m->tag != s->tag || (forint && m->kind != ControlKind::Sum)) continue;
+                s->enabled = m->enabled;
+                s->geometry.setLeft(m->geometry.left());
+                s->geometry.setWidth(m->geometry.width());
+                break;
+            }
+        }
+    };
+    // A voided document's line prints struck through.
+    detail->beforePrint = [this](Band& b, bool&) {
+        const bool torolt = m_query.fieldByName(QStringLiteral("torolve")).asInteger() == 1;
+        for (const auto& d : b.controls()) d->font.setStrikeOut(torolt);
+    };
 }
 
 SzallitasSzervezo::~SzallitasSzervezo() = default;

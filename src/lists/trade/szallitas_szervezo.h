@@ -7,10 +7,12 @@
 // foreign one. No window here.
 
 #include <memory>
+#include <vector>
 
 #include <QtCore/QDate>
 
 #include "analyses/lista_alap.h"
+#include "analyses/lista_report.h"
 
 namespace lists {
 
@@ -39,6 +41,11 @@ bool szallitasRendezes(SzallitasSzuro& sz, const QString& mezo);
 QString bizonylatszamMinta(const SzallitasSzuro& sz);
 // With a number the period is that year.
 SzallitasSzuro bizonylatszamEve(SzallitasSzuro sz);
+
+// The printed list's columns in their order, numbered 1 to 25 (the list
+// dialog keeps them by these numbers); the forint totals are 5 and 6.
+constexpr int kNettoHufTag = 5, kBruttoHufTag = 6;
+std::vector<analyses::ListaOszlop> szallitasListaOszlopok();
 
 analyses::SqlSzoveg szallitasStatement(const SzallitasSzuro& sz);
 QString szallitasSzuroSor(const SzallitasSzuro& sz);

@@ -50,6 +50,16 @@ protected:
         sz.datum2 = QDate(2021, 12, 31);
         return sz;
     }
+    static platform::report::Document lista(SzallitasSzervezo& l, const SzallitasSzuro& sz)
+    {
+        l.run(sz);
+        l.listaElokeszit(sz);
+        platform::report::DatasetSource src(l.query());
+        l.report().dataSource = &src;
+        platform::report::Document doc = l.report().layout();
+        l.report().dataSource = nullptr;
+        return doc;
+    }
     QStringList szamok(SzallitasSzervezo& l, const SzallitasSzuro& sz)
     {
         l.run(sz);
@@ -99,16 +109,10 @@ TEST_F(SzallitasTest, CurrencySubtotalsOnlyWithAForeignDocument)
 {
     SzallitasSzervezo l(&conn());
     const auto reszosszegek = [&l](const SzallitasSzuro& sz) {
-        l.run(sz);
-        l.listaElokeszit(sz);
-        platform::report::DatasetSource src(l.query());
-        l.report().dataSource = &src;
-        const platform::report::Document doc = l.report().layout();
-        l.report().dataSource = nullptr;
         QStringList out;
-        for (const auto& p : doc.pages)
+        for (const auto& p : lista(l, sz).pages)
             for (const auto& it : p.items)
-                if (it.control == QLatin1String("QRExpr_GF12") || it.control == QLatin1String("QRExpr_Sum12")) out << it.text;
+                if (it.control == QLatin1String("QRExpr_GF6") || it.control == QLatin1String("QRExpr_Sum6")) out << it.text;
         return out;
     };
     // Forint only: no groups, the total alone.
@@ -122,6 +126,54 @@ TEST_F(SzallitasTest, CurrencySubtotalsOnlyWithAForeignDocument)
     const auto szam = [](QString t) { return t.remove(QLatin1Char(',')).remove(QLatin1Char(' ')).toLongLong(); };
     EXPECT_EQ(szam(s[0]) + szam(s[1]), szam(s[2]));
     EXPECT_EQ(szam(s[2]), 3500);
+}
+
+TEST_F(SzallitasTest, ThePrintedListIsPortraitWithItsColumnsAndTotals)
+{
+    using platform::report::Orientation;
+    SzallitasSzervezo l(&conn());
+    platform::report::Report& r = l.report();
+    EXPECT_EQ(r.orientation(), Orientation::Portrait);
+    QStringList cimek;
+    for (const auto& c : r.band(QStringLiteral("HeaderBand2"))->controls()) cimek << c->caption;
+    EXPECT_EQ(cimek, (QStringList{"Mozgásnem", "Dátum", "Bizonylatszám", "Rk.mozg.biz.", "Nettó (HUF)", "Bruttó (HUF)", "Név",
+                                  "Település", "Cím", "Munkatárs", "Bizonylat fajta", "Ajánlat elfogadva", "Fizetésmód", "Nettó",
+                                  "Bruttó", "Kelte", "Fiz.határidő", "Telj.dátum", "Projekt", "Kedvezmény", "Kedvezmény (HUF)",
+                                  "Partner kód", "Partner kódmező", "Sztornó info", "Megjegyzés"}));
+    // Six sums, on the summary and on the currency footer alike, in whole
+    // forints or with two decimals.
+    for (const char* sav : {"QRBand_Summary2", "QRBand_deviza_lab"}) {
+        QHash<int, QString> maszkok;
+        for (const auto& c : r.band(QLatin1String(sav))->controls())
+            if (c->kind == platform::report::ControlKind::Sum) maszkok.insert(c->tag, c->mask);
+        const QString egesz = QStringLiteral("###,###,###,###,##0"), tizedes = QStringLiteral("###,###,###,###,##0.00");
+        EXPECT_EQ(maszkok, (QHash<int, QString>{{5, egesz}, {6, egesz}, {14, tizedes}, {15, tizedes}, {20, tizedes}, {21, tizedes}}))
+            << sav;
+    }
+
+    // The dialog leaves out the gross column and moves the forint gross:
+    // the subtotals follow, the forint ones the summary's total.
+    r.control(QStringLiteral("QRDBText15"))->enabled = false;
+    for (const char* n : {"QRDBText6", "QRExpr_Sum6"}) r.control(QLatin1String(n))->geometry.moveLeft(150);
+    r.control(QStringLiteral("QRExpr_Sum6"))->geometry.setWidth(30);
+    exec("UPDATE raktar_mozgas_fej SET torolve = 1 WHERE kod = 2");
+    const platform::report::Document doc = lista(l, szuro());
+    QStringList gf15, gf6;
+    QStringList athuzott, vegosszesen;
+    for (const auto& p : doc.pages)
+        for (const auto& it : p.items) {
+            if (it.control == QLatin1String("QRExpr_GF15")) gf15 << it.text;
+            if (it.control == QLatin1String("QRExpr_GF6")) {
+                gf6 << it.text;
+                EXPECT_DOUBLE_EQ(it.rect.width(), 30);
+            }
+            if (it.control == QLatin1String("QRDBText3") && it.font.strikeOut()) athuzott << it.text;
+            if (it.control == QLatin1String("QRLabel_Vegosszesen")) vegosszesen << it.text;
+        }
+    EXPECT_TRUE(gf15.isEmpty()) << gf15.join(u'|').toStdString();
+    EXPECT_EQ(gf6.size(), 2);
+    EXPECT_EQ(athuzott, QStringList{"SZ2021/0000120"});
+    EXPECT_EQ(vegosszesen, QStringList{"Teljes összeg:"});
 }
 
 } // namespace

@@ -200,7 +200,7 @@ TEST_F(SzallitasAblakTest, TheListGroupsByCurrencyAndGivesTheGridItsOrderBack)
         const platform::report::Document doc = r.report->layout();
         for (const auto& p : doc.pages)
             for (const auto& it : p.items)
-                if (it.control == QLatin1String("QRExpr_GF12")) reszosszegek << it.text;
+                if (it.control == QLatin1String("QRExpr_GF6")) reszosszegek << it.text;
     });
     // The current row and the grid's order stay what they were.
     const QModelIndex masodik = f.DBGridMAIN->model()->index(1, 0);
