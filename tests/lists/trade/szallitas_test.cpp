@@ -1,7 +1,8 @@
 // The shipping organiser's rules: only documents with a shipping method,
 // the document-number pattern bound and the period set to its year, the
 // remark contained in any case, postings summed per document, the order
-// from a fixed list, and subtotals per currency only with a foreign one.
+// from a fixed list, subtotals per currency only with a foreign one, and the
+// printed list in portrait with its columns, totals and struck-through voids.
 
 #include <gtest/gtest.h>
 
