@@ -221,8 +221,9 @@ TEST_F(ArjegyzekTest, PartnerPricesWithDiscountsReadTheirSettingsOncePerList)
             dm().GetPartnerEgysegar(kornyezet, k, 0, true, most, QStringLiteral("HUF"), Decimal(1), e);
         }
     });
-    std::printf("statements for %lld items: %d item by item, %d with the partner read once\n",
-                static_cast<long long>(kodok.size()), egyenkent, egyben);
+    std::printf("statements for %lld items: %d item by item, %d with the partner read once;"
+                " the list's %d for 6 items, %d for 12\n",
+                static_cast<long long>(kodok.size()), egyenkent, egyben, kisLista, nagyLista);
     EXPECT_GE(egyenkent, egyben + 2 * int(kodok.size()));
 }
 
