@@ -424,6 +424,14 @@ public:
     void GetPartnerEgysegar(int tetelKod, int partnerKod, int fizmodKod, int projektKod, bool csendes,
                             const QDateTime& datum, const QString& deviza, const platform::Decimal& mennyiseg,
                             TEgysegar& eredmeny);
+    // The settings and the partner's row the partner price reads, read once
+    // for many items priced one after another.
+    TPartnerArKornyezet PartnerArKornyezet(int partnerKod, int fizmodKod);
+    // The partner's unit price of an item with what `kornyezet` holds; it
+    // keeps the discount and default price kinds read for the next items.
+    void GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelKod, int projektKod, bool csendes,
+                            const QDateTime& datum, const QString& deviza, const platform::Decimal& mennyiseg,
+                            TEgysegar& eredmeny);
     void GetPartnerArajanlatAr(int partnerKod, int tetelKod, const QDate& datum, const platform::Decimal& mennyiseg,
                                TEgysegar& eredmeny);
     platform::Decimal GetPartnerKedvezmeny(int partnerKod, int fizmodKod);

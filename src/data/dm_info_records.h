@@ -7,8 +7,11 @@
 //
 // Money, prices, rates and quantities are exact decimals.
 
+#include <optional>
+
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -108,6 +111,26 @@ struct TSzallitasmodInfo {
     QString atadasi_pont_lista;
     int hasznalatban = 0;
     int alapertelmezett = 0;
+};
+
+// What a partner's prices read once for any number of items: the pricing
+// settings, the partner's row and, when an item first needs them, the
+// partner's discount for the payment method and the default price kind of a
+// currency. TDM::PartnerArKornyezet reads it; it holds for one run of prices
+// (a list): a setting, partner or discount changed meanwhile is not seen.
+struct TPartnerArKornyezet {
+    int partnerKod = 0;
+    int fizmodKod = 0;
+    int arazasimod = 0;
+    int alapListaar = 0;
+    int projektkezeles = 0;
+    int csoport = 0;
+    int mentes = 0;
+    int mentesEu = 0;
+    int forditottNyilatkozat = 0;
+    QString adoszam;
+    std::optional<platform::Decimal> kedvezmeny;
+    QHash<QString, int> alapArfajta;
 };
 
 struct TEgysegarInfo {

@@ -315,7 +315,40 @@ void TDM::GetPartnerArajanlatAr(int partnerKod, int tetelKod, const QDate& datum
     if (!ok) eredmeny.deviza_nev = kHuf;
 }
 
+TPartnerArKornyezet TDM::PartnerArKornyezet(int partnerKod, int fizmodKod)
+{
+    TPartnerArKornyezet k;
+    k.partnerKod = partnerKod;
+    k.fizmodKod = fizmodKod;
+    const PriceSettings settings = readPriceSettings(ZConnection);
+    k.arazasimod = settings.arazasimod;
+    k.alapListaar = settings.alapListaar;
+    k.projektkezeles = settings.projektkezeles;
+    static const QString sql =
+        QStringLiteral("SELECT partner_csoport_kod, afa_mentes_forgalom, afa_mentes_forgalom_eu, adoszam,"
+                       "       forditott_ados_nyiltkozat FROM partner WHERE kod = $1::int");
+    const Result r =
+        dmcache::seriesConstant(sql, {partnerKod}, [&] { return ZConnection.execPrepared(sql, {partnerKod}); });
+    if (r.rowCount() > 0) {
+        k.csoport = intAt(r, 0, 0);
+        k.mentes = intAt(r, 0, 1);
+        k.mentesEu = intAt(r, 0, 2);
+        k.adoszam = strAt(r, 0, 3).trimmed();
+        k.forditottNyilatkozat = intAt(r, 0, 4);
+    }
+    return k;
+}
+
 void TDM::GetPartnerEgysegar(int tetelKod, int partnerKod, int fizmodKod, int projektKod, bool csendes,
+                             const QDateTime& datum, const QString& deviza, const Decimal& mennyiseg,
+                             TEgysegar& eredmeny)
+{
+    const platform::db::KeepPlans keepPlans;
+    TPartnerArKornyezet kornyezet = PartnerArKornyezet(partnerKod, fizmodKod);
+    GetPartnerEgysegar(kornyezet, tetelKod, projektKod, csendes, datum, deviza, mennyiseg, eredmeny);
+}
+
+void TDM::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelKod, int projektKod, bool csendes,
                              const QDateTime& datum, const QString& deviza, const Decimal& mennyiseg,
                              TEgysegar& eredmeny)
 {
@@ -329,29 +362,18 @@ void TDM::GetPartnerEgysegar(int tetelKod, int partnerKod, int fizmodKod, int pr
     // each line priced.
     const platform::db::KeepPlans keepPlans;
 
-    const PriceSettings settings = readPriceSettings(ZConnection);
-
-    // The partner.
-    int csoport = 0, mentes = 0, mentesEu = 0, forditottNyilatkozat = 0;
-    QString adoszam;
-    {
-        static const QString sql =
-            QStringLiteral("SELECT partner_csoport_kod, afa_mentes_forgalom, afa_mentes_forgalom_eu, adoszam,"
-                           "       forditott_ados_nyiltkozat FROM partner WHERE kod = $1::int");
-        const Result r = dmcache::seriesConstant(sql, {partnerKod},
-                                                 [&] { return ZConnection.execPrepared(sql, {partnerKod}); });
-        if (r.rowCount() > 0) {
-            csoport = intAt(r, 0, 0);
-            mentes = intAt(r, 0, 1);
-            mentesEu = intAt(r, 0, 2);
-            adoszam = strAt(r, 0, 3).trimmed();
-            forditottNyilatkozat = intAt(r, 0, 4);
-        }
-    }
+    const int partnerKod = kornyezet.partnerKod;
+    const int csoport = kornyezet.csoport;
+    const auto alapArfajta = [&] {
+        auto it = kornyezet.alapArfajta.constFind(deviza);
+        if (it == kornyezet.alapArfajta.constEnd())
+            it = kornyezet.alapArfajta.insert(deviza, defaultPriceKind(ZConnection, deviza, kornyezet.alapListaar));
+        return *it;
+    };
 
     // The project's reverse charge; a project that cannot be read has none.
     int projektForditott = 0, projektForditottAfa = 0;
-    if (settings.projektkezeles == 1) {
+    if (kornyezet.projektkezeles == 1) {
         tryQuietly(ZConnection, [&] {
             const Result r = ZConnection.execPrepared(
                 QStringLiteral("SELECT forditott_adozas, forditott_adozas_afakulcs FROM projektek WHERE kod = $1::int"),
@@ -433,7 +455,7 @@ void TDM::GetPartnerEgysegar(int tetelKod, int partnerKod, int fizmodKod, int pr
         ar.afa_kulcs = tetelAfa;
         ar.deviza_nev = kHuf;
     } else if (akciosTetel == 1) {
-        GetTetelEgysegar(tetelKod, defaultPriceKind(ZConnection, deviza, settings.alapListaar), ar);
+        GetTetelEgysegar(tetelKod, alapArfajta(), ar);
     } else {
         // The group's category rules: a rule fits when each level is the
         // placeholder or the item's own category; the rule naming most of the
@@ -464,9 +486,10 @@ void TDM::GetPartnerEgysegar(int tetelKod, int partnerKod, int fizmodKod, int pr
             best = score;
             taken = true;
         }
-        if (!taken) GetTetelEgysegar(tetelKod, defaultPriceKind(ZConnection, deviza, settings.alapListaar), ar);
-        if (settings.arazasimod == 1 || settings.arazasimod == 2) {
-            const Decimal d = GetPartnerKedvezmeny(partnerKod, fizmodKod);
+        if (!taken) GetTetelEgysegar(tetelKod, alapArfajta(), ar);
+        if (kornyezet.arazasimod == 1 || kornyezet.arazasimod == 2) {
+            if (!kornyezet.kedvezmeny) kornyezet.kedvezmeny = GetPartnerKedvezmeny(partnerKod, kornyezet.fizmodKod);
+            const Decimal d = *kornyezet.kedvezmeny;
             if (!d.isZero()) {
                 const Decimal f = Decimal(1) - d / Decimal(100);
                 ar.netto = ar.netto * f;
@@ -475,19 +498,19 @@ void TDM::GetPartnerEgysegar(int tetelKod, int partnerKod, int fizmodKod, int pr
         }
     }
 
-    if (mentes == 1) {
+    if (kornyezet.mentes == 1) {
         ar.brutto = ar.netto;
         ar.afa_kulcs = Get3OrszagbeliMentesAFAKulcs();
     }
-    if (mentesEu == 1) {
+    if (kornyezet.mentesEu == 1) {
         ar.brutto = ar.netto;
         ar.afa_kulcs = GetEUsMentesAFAKulcs();
     }
 
-    const bool forditott = (forditottanAdozhat == 1 && forditottNyilatkozat == 1)
-                           || (settings.projektkezeles == 1 && projektForditott == 1);
+    const bool forditott = (forditottanAdozhat == 1 && kornyezet.forditottNyilatkozat == 1)
+                           || (kornyezet.projektkezeles == 1 && projektForditott == 1);
     if (forditott) {
-        if (adoszam.isEmpty()) {
+        if (kornyezet.adoszam.isEmpty()) {
             if (!csendes) {
                 QString text;
                 GetLangText(QStringLiteral("All"), QStringLiteral("ez_a_tetel_forditottan_adozhat"), text,

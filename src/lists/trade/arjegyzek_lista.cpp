@@ -172,9 +172,11 @@ void ArjegyzekLista::partnerArak()
     const int kp = m_dm.GetKpFizmodKod();
     const dmprices::ArakElore elore(m_dm, kodok, m_szuro.partnerKod, most.date(), m_szuro.deviza, egy);
     const dmprices::AktivArakElore aktiv(&elore);
+    // The settings, the partner and its discount once for the list.
+    TPartnerArKornyezet kornyezet = m_dm.PartnerArKornyezet(m_szuro.partnerKod, kp);
     for (int kod : kodok) {
         TEgysegar e;
-        m_dm.GetPartnerEgysegar(kod, m_szuro.partnerKod, kp, 0, true, most, m_szuro.deviza, egy, e);
+        m_dm.GetPartnerEgysegar(kornyezet, kod, 0, true, most, m_szuro.deviza, egy, e);
         m_arak.insert(kod, e);
     }
 }

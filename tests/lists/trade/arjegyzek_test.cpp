@@ -1,11 +1,14 @@
 // The price list: a kind's prices (none: 0), converted into another
 // currency as the data module converts, nothing without a rate, the type
-// captions, and a partner's prices equal to the data module's one by one.
+// captions, and a partner's prices equal to the data module's one by one,
+// with the settings, the partner and its discounts read once per list.
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
 
+#include "../../../bench/statement_trace.h"
+#include "data/arak_elore.h"
 #include "data/dm.h"
 #include "lists/trade/arjegyzek_lista.h"
 #include "support/firm_fixture.h"
@@ -139,6 +142,89 @@ TEST_F(ArjegyzekTest, PartnerPricesAreTheDataModulesPerItem)
     // The group's price, not the kind's.
     EXPECT_EQ(s[0].netto, Decimal(700));
     EXPECT_TRUE(l.szuroSor().contains(QStringLiteral("Vevő Kft partner részére, azonnali fizetésmód alkalmazása esetén")));
+}
+
+TEST_F(ArjegyzekTest, PartnerPricesWithDiscountsReadTheirSettingsOncePerList)
+{
+    // Discounts by percent: one for any payment method, one for cash, one for
+    // another method and one above the partner's turnover (neither of the
+    // last two applies), under the discounting price setting.
+    exec("UPDATE _setup_main SET arazasimod = 1");
+    const int kp = dm().GetKpFizmodKod();
+    ASSERT_NE(kp, 0);
+    const int masik = count(QStringLiteral("SELECT min(kod) FROM fizetesmod WHERE kod NOT IN (0, $1::int)"), {kp});
+    ASSERT_NE(masik, 0);
+    exec(QStringLiteral("INSERT INTO kedvezmeny (kod, kedvezmeny, lang_0000040e, fizetesmod, netto_limit) VALUES "
+                        "(2, 5, '5 % kp', %1, 0), (3, 20, 'Más mód', %2, 0), (4, 50, 'Nagy forgalom', 0, 1000000)")
+             .arg(kp)
+             .arg(masik));
+    exec("INSERT INTO partner_kedvezmeny (partner_kod, kedvezmeny_kod) VALUES (10, 2), (10, 3), (10, 4)");
+    const auto ujTetelek = [this](int tol, int ig) {
+        for (int k = tol; k <= ig; ++k) {
+            exec(QStringLiteral("INSERT INTO tetel (kod, lang_0000040e, afa_kulcs, tetel_tipus, arlistaban, akcios, "
+                                "engedely_koteles) VALUES (%1, 'Tétel %2', 1, 1, 1, 0, 0)")
+                     .arg(k)
+                     .arg(k, 2, 10, QLatin1Char('0')));
+            exec(QStringLiteral("UPDATE tetel_egysegar SET egysegar = 1234.5678 + %1, egysegar_brutto = 1567.9011 + %1 "
+                                "WHERE tetel_kod = %1 AND egysegar_kod = 1").arg(k));
+        }
+    };
+    ujTetelek(5, 7);
+
+    ArjegyzekLista l(dm());
+    ArjegyzekSzuro sz;
+    sz.mod = ArMod::Partner;
+    sz.partnerKod = 10;
+    sz.partnerNev = QStringLiteral("Vevő Kft");
+    const QDateTime most = QDateTime::currentDateTime();
+    sz.most = most;
+    const auto egyezik = [&](const QList<int>& kodok) {
+        const QList<Ar> s = sorok(l);
+        ASSERT_EQ(s.size(), kodok.size());
+        for (int i = 0; i < kodok.size(); ++i) {
+            TEgysegar vart;
+            dm().GetPartnerEgysegar(kodok[i], 10, kp, 0, true, most, QStringLiteral("HUF"), Decimal(1), vart);
+            EXPECT_EQ(s[i].netto, vart.netto) << kodok[i];
+            EXPECT_EQ(s[i].brutto, vart.brutto) << kodok[i];
+        }
+    };
+    const int kisLista = benchsupport::countStatements({dm().ZConnection.handle()}, [&] { ASSERT_TRUE(l.run(sz)); });
+    egyezik({1, 2, 3, 5, 6, 7});
+    // 10 % and 5 % together: 14.5 % off the kind's price, 4 decimals.
+    const QList<Ar> s = sorok(l);
+    EXPECT_EQ(s[3].netto, dec("1059.8305")); // 1239.5678 * 0.855 = 1059.830469
+    EXPECT_EQ(s[3].netto, (dec("1239.5678") * dec("0.855")).rounded(4, platform::RoundingMode::HalfEven));
+    EXPECT_EQ(s[3].brutto, (dec("1572.9011") * dec("0.855")).rounded(4, platform::RoundingMode::HalfEven));
+    EXPECT_EQ(s[1].netto, Decimal(500)); // a promotional item: the kind's price, no discount
+
+    // Twice the items: not one statement more for the list.
+    ujTetelek(8, 13);
+    const int nagyLista = benchsupport::countStatements({dm().ZConnection.handle()}, [&] { ASSERT_TRUE(l.run(sz)); });
+    egyezik({1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13});
+    EXPECT_EQ(nagyLista, kisLista);
+
+    // Item by item, as the list priced before, each price read the settings,
+    // the partner and the discount again.
+    const QList<int> kodok = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    const dmprices::ArakElore elore(dm(), kodok, 10, most.date(), QStringLiteral("HUF"), Decimal(1));
+    const dmprices::AktivArakElore aktiv(&elore);
+    const int egyenkent = benchsupport::countStatements({dm().ZConnection.handle()}, [&] {
+        for (int k : kodok) {
+            TEgysegar e;
+            dm().GetPartnerEgysegar(k, 10, kp, 0, true, most, QStringLiteral("HUF"), Decimal(1), e);
+        }
+    });
+    TPartnerArKornyezet kornyezet = dm().PartnerArKornyezet(10, kp);
+    const int egyben = benchsupport::countStatements({dm().ZConnection.handle()}, [&] {
+        for (int k : kodok) {
+            TEgysegar e;
+            dm().GetPartnerEgysegar(kornyezet, k, 0, true, most, QStringLiteral("HUF"), Decimal(1), e);
+        }
+    });
+    std::printf("statements for %lld items: %d item by item, %d with the partner read once;"
+                " the list's %d for 6 items, %d for 12\n",
+                static_cast<long long>(kodok.size()), egyenkent, egyben, kisLista, nagyLista);
+    EXPECT_GE(egyenkent, egyben + 2 * int(kodok.size()));
 }
 
 TEST_F(ArjegyzekTest, PriceChoiceRefusals)
