@@ -27,6 +27,7 @@
 #include "platform/db/mem_table.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/dataset_model.h"
+#include "platform/widgets/read_only_grid.h"
 
 using platform::Decimal;
 using platform::db::FieldType;
@@ -341,23 +342,7 @@ QTableView* TprojektForm::makeGrid(const QString& name, MemTable* table,
 {
     auto* view = new QTableView(this);
     view->setObjectName(name);
-    auto* model = new platform::ui::DatasetModel(table, view);
-    std::vector<platform::ui::GridColumn> cols;
-    int pos = 0;
-    for (const auto& [field, title] : columns) {
-        platform::ui::GridColumn c;
-        c.fieldName = field;
-        c.title = title;
-        c.position = pos++;
-        cols.push_back(c);
-    }
-    model->setColumns(std::move(cols));
-    view->setModel(model);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    model->attachHeader(view->horizontalHeader());
-    model->followCurrent(view->selectionModel());
+    platform::ui::setReadOnlyGrid(view, new platform::ui::DatasetModel(table, view), columns);
     AddLayoutGrid(view);
     // The two column entries of every list's context menu.
     QAction* edit = new QAction(QStringLiteral("Táblázat oszlopainak karbantartása"), view);

@@ -27,6 +27,7 @@
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/widgets/read_only_grid.h"
 
 namespace pick {
 // Sales agents.
@@ -79,23 +80,7 @@ QTableView* rendelesRacs(QWidget* parent, const QString& name, platform::db::Dat
 {
     auto* view = new QTableView(parent);
     view->setObjectName(name);
-    auto* model = new SzinesModel(ds, std::move(szin), view);
-    std::vector<platform::ui::GridColumn> cols;
-    int pos = 0;
-    for (const auto& [mezo, cim] : oszlopok) {
-        platform::ui::GridColumn c;
-        c.fieldName = mezo;
-        c.title = cim;
-        c.position = pos++;
-        cols.push_back(c);
-    }
-    model->setColumns(std::move(cols));
-    view->setModel(model);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    model->attachHeader(view->horizontalHeader());
-    model->followCurrent(view->selectionModel());
+    platform::ui::setReadOnlyGrid(view, new SzinesModel(ds, std::move(szin), view), oszlopok);
     return view;
 }
 
