@@ -29,13 +29,15 @@ inline void scaleExec(PGconn* c, const std::string& sql)
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) throw std::runtime_error(message);
 }
 
+// The bare sides run with the program's own session settings (no plan
+// compiling, as the program's connection), so both sides do the same work.
 inline PGconn* scaleConnect(const std::string& database)
 {
     const auto& s = testsupport::serverParams();
     const std::string ci = "host=" + testsupport::conninfoQuote(s.host) + " port=" + testsupport::conninfoQuote(s.port)
         + " user=" + testsupport::conninfoQuote(s.user) + " password=" + testsupport::conninfoQuote(s.password)
         + " dbname=" + testsupport::conninfoQuote(database)
-        + " application_name=lumaro-bench options='-c client_min_messages=warning'";
+        + " application_name=lumaro-bench options='-c client_min_messages=warning -c jit=off'";
     PGconn* c = PQconnectdb(ci.c_str());
     if (PQstatus(c) != CONNECTION_OK) {
         const std::string m = PQerrorMessage(c);
