@@ -65,6 +65,12 @@ std::optional<BoritekElrendezes> boritekElrendezes(platform::db::Connection& con
     return e;
 }
 
+int tesztBoritekPartner(platform::db::Connection& conn)
+{
+    const auto r = conn.exec(QStringLiteral("SELECT MAX(kod) FROM partner"));
+    return r.rowCount() && !r.isNull(0, 0) ? int(r.asInteger(0, 0)) : 1;
+}
+
 QStringList boritekFelado(platform::db::Connection& conn)
 {
     const auto t = conn.exec(QStringLiteral("SELECT nev1, nev2, telepules, utca, iszam FROM tulajdonos LIMIT 1"));

@@ -55,6 +55,9 @@ std::unique_ptr<platform::report::Report> boritekReport(const BoritekElrendezes&
 // default printer. False, with the reason, when nothing was printed.
 bool boritekNyomtatas(platform::db::Connection& conn, int boritekKod, int partnerKod,
                       const printing::PrintSettings& settings, printing::PrintOutput& out, QString* error);
+// The partner of the test print: the one with the highest code, 1 when
+// there is none.
+int tesztBoritekPartner(platform::db::Connection& conn);
 // The layout of that print, laid out (empty when nothing prints).
 platform::report::Document boritekKep(platform::db::Connection& conn, int boritekKod, int partnerKod,
                                       const printing::PrintSettings& settings);

@@ -4,10 +4,17 @@ namespace crm {
 
 QList<HtmlSzin> htmlSzinek(const QString& text)
 {
+    HtmlAllapot a;
+    return htmlSzinek(text, a);
+}
+
+QList<HtmlSzin> htmlSzinek(const QString& text, HtmlAllapot& allapot)
+{
     QList<HtmlSzin> out;
     out.reserve(text.size());
-    bool tag = false, quoted = false;
-    HtmlSzin elozo = HtmlSzin::Kek;
+    bool& tag = allapot.tag;
+    bool& quoted = allapot.idezet;
+    HtmlSzin& elozo = allapot.elozo;
     for (QChar c : text) {
         if (c == u'<' || c == u'{') tag = true;
         HtmlSzin szin;

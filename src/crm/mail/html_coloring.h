@@ -14,7 +14,17 @@ namespace crm {
 
 enum class HtmlSzin { Kek, Piros, Zold };
 
-// One colour per character of `text`.
+// Where the colouring stands between two pieces of a text (the lines of an
+// editor, coloured one by one).
+struct HtmlAllapot {
+    bool tag = false;
+    bool idezet = false;
+    HtmlSzin elozo = HtmlSzin::Kek;
+};
+
+// One colour per character of `text`; `allapot` carries on from the piece
+// before and is left for the next.
+QList<HtmlSzin> htmlSzinek(const QString& text, HtmlAllapot& allapot);
 QList<HtmlSzin> htmlSzinek(const QString& text);
 QColor htmlSzinRgb(HtmlSzin szin);
 
