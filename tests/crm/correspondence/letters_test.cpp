@@ -12,11 +12,13 @@
 #include "crm/letters/letter_masters.h"
 #include "crm/letters/letter_print.h"
 #include "data/dm.h"
+#include "data/dm_windows.h"
 #include "platform/core/user_error.h"
 #include "platform/db/db_error.h"
 #include "platform/report/painter.h"
 #include "printing/csekk_nyomtatas.h"
 #include "support/firm_fixture.h"
+#include "support/pdf_output.h"
 
 using platform::report::Document;
 using platform::report::PageItem;
@@ -112,6 +114,26 @@ TEST_F(LetterRules, PictureLetterheadStretchedOrNaturalAndThePostalBlockAtItsPla
     d = ny.kep();
     EXPECT_FALSE(item(d, "PostaCim"));
     EXPECT_NEAR(item(d, "LabVonal")->rect.top(), vonal, 0.01);
+}
+
+TEST_F(LetterRules, ThePrintedLetterCarriesAddresseeAndBodyAsText)
+{
+    testsupport::PdfOutput out(m_root.path());
+    crm::KorlevelNyomtatas ny(dm());
+    ny.partnerKod = 100;
+    ny.levelKod = 7;
+    QString error;
+    ASSERT_TRUE(ny.nyomtat(out, QStringLiteral("PDF"), &error)) << error.toStdString();
+    ASSERT_EQ(out.files.size(), 1);
+    EXPECT_EQ(out.printers, QStringList{"PDF"});
+    const QString text = testsupport::pdfText(out.files.first());
+    for (const char* s : {"Minta Kft.", "Alfa Kft", "részére", "Kedves Partner", "Uj ajanlatunk."})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+    EXPECT_EQ(testsupport::pdfPages(out.files.first()), 1);
+    // A missing letter: nothing goes to the printer.
+    ny.levelKod = 99;
+    EXPECT_FALSE(ny.nyomtat(out, QStringLiteral("PDF"), &error));
+    EXPECT_EQ(out.files.size(), 1);
 }
 
 TEST_F(LetterRules, PrintingAFiledLetterOnlyReadsTheEvent)
@@ -246,6 +268,26 @@ TEST_F(EnvelopeRules, PartnerZeroPrintsTheSenderOnlyAndAHiddenLogoNever)
     EXPECT_FALSE(item(d, "Logo"));
     // No such partner: nothing prints.
     EXPECT_EQ(crm::boritekKep(conn(), 1, 12345, s).pageCount(), 0);
+}
+
+TEST_F(EnvelopeRules, TheEnvelopePrinterWhenInstalledElseTheDefault)
+{
+    testsupport::PdfOutput out(m_root.path());
+    printing::PrintSettings s;
+    s.PrinterBoritek = QStringLiteral("PDF");
+    QString error;
+    ASSERT_TRUE(crm::boritekNyomtatas(conn(), 1, 100, s, out, &error));
+    s.PrinterBoritek = QStringLiteral("Nincs ilyen");
+    dmwindows::windows().defaultPrinter = [] { return QStringLiteral("Alap"); };
+    ASSERT_TRUE(crm::boritekNyomtatas(conn(), 1, 100, s, out, &error));
+    dmwindows::windows().defaultPrinter = {};
+    EXPECT_EQ(out.printers, (QStringList{"PDF", "Alap"}));
+    const QString text = testsupport::pdfText(out.files.first());
+    EXPECT_TRUE(text.contains(QStringLiteral("Alfa Első")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Minta Kft.")));
+    // No such layout: nothing printed.
+    EXPECT_FALSE(crm::boritekNyomtatas(conn(), 99, 100, s, out, &error));
+    EXPECT_EQ(out.files.size(), 2);
 }
 
 TEST_F(EnvelopeRules, PostingWithTheLogoClearedRemovesThePictureForGood)

@@ -115,7 +115,7 @@ TemailkuldesForm::TemailkuldesForm(TDM& dm, QWidget* parent) : LumaroForm(dm, pa
     connect(Szinezes, &QAction::triggered, this, [this] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (!m_szinezo) m_szinezo = new crm::HtmlSzinezo(Level->document());
-        else m_szinezo->rehighlight();
+        m_szinezo->rehighlight();
         QApplication::restoreOverrideCursor();
     });
     connect(Level, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
