@@ -748,9 +748,6 @@ public:
     // attached when the kind is "RTF" and the file exists; its kod.
     int AddNew_Esemeny(int partnerKod, const QString& megjegyzes, const QString& leiras, const QDate& datum,
                        const QString& fileName, const QString& fileKind, int emailKuldemenySzam);
-    // The same with the RTF text itself attached (none when empty).
-    int AddNew_EsemenyRtf(int partnerKod, const QString& megjegyzes, const QString& leiras, const QDate& datum,
-                          const QByteArray& rtf, int emailKuldemenySzam);
 
     // ==== After the caller's transaction; storno dialogs (dm_storno.cpp) ====
 
@@ -1002,7 +999,7 @@ public:
     // column for, -2 when its template is not set, else SendEmail_Sablon.
     int SendEmail_Levelfajta(int partnerKod, const QString& levelfajta, const QString& cimzett,
                              const QString& csatolmanyUtvonal, const QString& csatolmanyNev);
-    // With the owner firm's default contact as sender: -1 when its name or
+    // With the owner firm's first contact as sender: -1 when its name or
     // address is missing, else SendEmail.
     int SendEmail_Tulajdonos(int partnerKod, const QString& targy, const QString& szoveg, const QString& cimzett,
                              const QString& csatolmanyUtvonal, const QString& csatolmanyNev);

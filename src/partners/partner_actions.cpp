@@ -2,6 +2,7 @@
 
 
 #include "data/dm.h"
+#include "data/esemeny_naplo.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
 #include "data/windows/progress_form.h"
@@ -162,7 +163,7 @@ int PartnerMuveletek::korlevel(int cursor, const QList<int>& selected)
             break;
         }
         ++nyomtatva;
-        m_dm.AddNew_EsemenyRtf(partnerKod, megjegyzes, nyomat.cimzett.join(u'\n'), QDate::currentDate(), nyomat.level, 0);
+        esemenynaplo::AddRtf(m_dm, partnerKod, megjegyzes, nyomat.cimzett.join(u'\n'), QDate::currentDate(), nyomat.level, 0);
     }
     if (haladas) haladas->vege();
     vege.h = nullptr;

@@ -5,6 +5,7 @@
 #include "crm/letters/letter_masters.h"
 #include "crm/letters/letter_print.h"
 #include "data/dm.h"
+#include "data/esemeny_naplo.h"
 
 namespace crm {
 
@@ -28,7 +29,7 @@ int EgyediLevel::rogzit()
 {
     TPartnerInfo info;
     m_dm.GetPartnerInfo(partnerKod, 0, 0, info);
-    return m_dm.AddNew_EsemenyRtf(partnerKod, targy, info.posta_cim_sorok.join(QLatin1Char('\n')),
+    return esemenynaplo::AddRtf(m_dm, partnerKod, targy, info.posta_cim_sorok.join(QLatin1Char('\n')),
                                   QDate::currentDate(), level, 0);
 }
 

@@ -124,25 +124,19 @@ bool EmailtarBejegyzesek::hozzaad(int listaKod)
     return uj;
 }
 
-void EmailtarBejegyzesek::torol(int bejegyzesKod)
-{
-    jog();
-    const auto r = m_dm.ZConnection.exec(
-        QStringLiteral("DELETE FROM partner_emailtar_bejegyzes b USING partner_email_lista l WHERE b.kod = $1::integer "
-                       "AND b.partner_emailtar_kod = $2::integer AND l.kod = b.partner_email_lista_kod RETURNING l.nev"),
-        {bejegyzesKod, m_emailtarKod});
-    for (int i = 0; i < r.rowCount(); ++i)
-        m_dm.AddLogItem(kKategoria, QStringLiteral("Lista bejegyzés törölve: ") + r.asString(i, 0) + QStringLiteral("; ")
-                                        + kapcsolat());
-}
+void EmailtarBejegyzesek::torol(int bejegyzesKod) { torolNaplozva(bejegyzesKod); }
 
-void EmailtarBejegyzesek::torolMind()
+void EmailtarBejegyzesek::torolMind() { torolNaplozva(0); }
+
+void EmailtarBejegyzesek::torolNaplozva(int bejegyzesKod)
 {
     jog();
+    // One subscription of the address (its key), or all of them (0).
     const auto r = m_dm.ZConnection.exec(
         QStringLiteral("DELETE FROM partner_emailtar_bejegyzes b USING partner_email_lista l WHERE "
-                       "b.partner_emailtar_kod = $1::integer AND l.kod = b.partner_email_lista_kod RETURNING l.nev"),
-        {m_emailtarKod});
+                       "b.partner_emailtar_kod = $1::integer AND ($2::integer = 0 OR b.kod = $2::integer) "
+                       "AND l.kod = b.partner_email_lista_kod RETURNING l.nev"),
+        {m_emailtarKod, bejegyzesKod});
     for (int i = 0; i < r.rowCount(); ++i)
         m_dm.AddLogItem(kKategoria, QStringLiteral("Lista bejegyzés törölve: ") + r.asString(i, 0) + QStringLiteral("; ")
                                         + kapcsolat());

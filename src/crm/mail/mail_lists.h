@@ -47,6 +47,7 @@ public:
 
 private:
     void jog() const;
+    void torolNaplozva(int bejegyzesKod);
     QString kapcsolat() const;
     TDM& m_dm;
     int m_partnerKod;

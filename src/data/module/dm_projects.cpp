@@ -131,12 +131,13 @@ int TDM::AddNew_Esemeny(int partnerKod, const QString& megjegyzes, const QString
         QFile f(fileName);
         if (f.open(QIODevice::ReadOnly)) rtf = f.readAll();
     }
-    return AddNew_EsemenyRtf(partnerKod, megjegyzes, leiras, datum, rtf, emailKuldemenySzam);
+    return esemenynaplo::AddRtf(*this, partnerKod, megjegyzes, leiras, datum, rtf, emailKuldemenySzam);
 }
 
-int TDM::AddNew_EsemenyRtf(int partnerKod, const QString& megjegyzes, const QString& leiras, const QDate& datum,
-                           const QByteArray& rtf, int emailKuldemenySzam)
+int esemenynaplo::AddRtf(TDM& dm, int partnerKod, const QString& megjegyzes, const QString& leiras, const QDate& datum,
+                         const QByteArray& rtf, int emailKuldemenySzam)
 {
+    auto& ZConnection = dm.ZConnection;
     QVariant document, documentKind = QString();
     if (!rtf.isEmpty()) {
         document = rtf;
