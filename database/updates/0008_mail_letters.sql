@@ -1,5 +1,5 @@
 -- Mail and letters: fax and SMS lists, list subscriptions, form letters,
--- envelope layouts, and the reserved rows 0 of form letters and templates.
+-- envelope layouts, and the reserved row 0 of the form letters.
 CREATE TABLE IF NOT EXISTS partner_fax_lista (
     kod serial,
     nev varchar(60) NOT NULL DEFAULT '',
@@ -78,4 +78,3 @@ CREATE TABLE IF NOT EXISTS _boritek (
 );
 
 INSERT INTO korlevel (kod, nev, leiras) VALUES (0, '', '') ON CONFLICT (kod) DO NOTHING;
-INSERT INTO email_sablon (kod, sablonnev) VALUES (0, '') ON CONFLICT (kod) DO NOTHING;
