@@ -26,6 +26,10 @@ inline constexpr int ZarKulcs = 0x4e41504c;
 void Zar(platform::db::Connection& db, int partnerKod);
 // The event remark as its column keeps it: the first 100 characters.
 QString Megjegyzes(const QString& megjegyzes);
+// Files an event (kind -10) with an RTF text attached (none when empty):
+// what TDM::AddNew_Esemeny files from a file, from memory. Its kod.
+int AddRtf(TDM& dm, int partnerKod, const QString& megjegyzes, const QString& leiras, const QDate& datum,
+           const QByteArray& rtf, int emailKuldemenySzam);
 // Files a printed form in the partner's log (kind -10): the remark, the
 // variable lines, the date, the form's code and one RTF document per printed
 // page (up to ten; an empty one leaves its slot empty). Its kod; throws the

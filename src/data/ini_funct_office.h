@@ -8,6 +8,7 @@
 // program's own, so that it never hands the file to a Writer the user has
 // open (which would return at once, before the editing).
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 
 class QTextCursor;
@@ -27,6 +28,10 @@ QString OfficeProgram();
 // unchanged; 2: it changed and is loaded into the field (its dataset left
 // in edit state).
 int EditRtfInWordPad(const QString& name, platform::db::Field& field);
+// Edits RTF text held in memory: the file lies in a folder of its own under
+// the temporary folder, removed afterwards. The same results; on 2 `rtf`
+// holds the new text.
+int EditRtfBytesInWordPad(const QString& name, QByteArray& rtf);
 // Edits the rich text of a control (its document) as name + ".rtf", with
 // the indents of the whole text set to 0 first. 0 when Writer could not be
 // started or ended with an error; 2 otherwise (the document reloaded).

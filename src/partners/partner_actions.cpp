@@ -1,12 +1,10 @@
 #include "partners/partner_actions.h"
 
-#include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 
 #include "data/dm.h"
+#include "data/esemeny_naplo.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
-#include "data/temp_folder.h"
 #include "data/windows/progress_form.h"
 #include "platform/ui/dialog_service.h"
 
@@ -34,8 +32,6 @@ QList<int> korlevelSorrend(int cursor, const QList<int>& selected)
         if (!out.contains(kod)) out << kod;
     return out;
 }
-
-QString korlevelFajl() { return IniFunct::GetTempDir() + QStringLiteral("Körlével.rtf"); }
 
 namespace {
 
@@ -128,7 +124,6 @@ int PartnerMuveletek::korlevel(int cursor, const QList<int>& selected)
     }
     const KorlevelValasztas level = a.korlevelValaszt();
     if (level.kod == 0) return 0;
-    const QString fajl = korlevelFajl();
     const QString megjegyzes = (level.nev + QStringLiteral("; ") + level.leiras).left(kEsemenyMegjegyzesHossz);
     const QList<int> partnerek = korlevelSorrend(cursor, selected);
     const std::unique_ptr<KorlevelHaladas> haladas = a.korlevelHaladas ? a.korlevelHaladas() : korlevelHaladasAblak();
@@ -143,6 +138,9 @@ int PartnerMuveletek::korlevel(int cursor, const QList<int>& selected)
     if (haladas) haladas->kezdes(int(partnerek.size()));
     int nyomtatva = 0;
     bool megszakitva = false;
+    bool elutasitva = false;
+    QString elutasitas;
+    QStringList maradt;
     for (int partnerKod : partnerek) {
         if (haladas && haladas->megszakitva()) {
             megszakitva = true;
@@ -153,17 +151,29 @@ int PartnerMuveletek::korlevel(int cursor, const QList<int>& selected)
             m_dm.GetPartnerInfo(partnerKod, 0, 0, info);
             haladas->level(nyomtatva + 1, info.nev);
         }
-        // A file left by an earlier print must not pass for this one's.
-        QFile::remove(fajl);
-        const QStringList cimzett = a.korlevelNyomtat(partnerKod, level.kod, 0, fajl);
+        const KorlevelNyomat nyomat = a.korlevelNyomtat(partnerKod, level.kod);
+        if (!nyomat.elfogadva) {
+            elutasitva = true;
+            elutasitas = nyomat.hiba;
+            for (qsizetype i = partnerek.indexOf(partnerKod); i < partnerek.size(); ++i) {
+                TPartnerInfo info;
+                m_dm.GetPartnerInfo(partnerek[i], 0, 0, info);
+                maradt << (info.nev.isEmpty() ? QString::number(partnerek[i]) : info.nev);
+            }
+            break;
+        }
         ++nyomtatva;
-        if (!QFileInfo::exists(fajl)) continue;
-        m_dm.AddNew_Esemeny(partnerKod, megjegyzes, cimzett.join(u'\n'), QDate::currentDate(), fajl,
-                            QStringLiteral("RTF"), 0);
+        esemenynaplo::AddRtf(m_dm, partnerKod, megjegyzes, nyomat.cimzett.join(u'\n'), QDate::currentDate(), nyomat.level, 0);
     }
-    QFile::remove(fajl);
     if (haladas) haladas->vege();
     vege.h = nullptr;
+    if (elutasitva) {
+        platform::ui::showMessage(QStringLiteral("A nyomtató nem fogadta a körlevelet%1. Ezek a partnerek nem kaptak "
+                                                 "levelet:\r%2")
+                                      .arg(elutasitas.isEmpty() ? QString() : QStringLiteral(" (") + elutasitas + u')',
+                                           maradt.join(QStringLiteral(", "))));
+        return nyomtatva;
+    }
     if (megszakitva)
         platform::ui::showMessage(QStringLiteral("A körlevél nyomtatása megszakítva: %1 levél készült el a(z) %2 közül.")
                                       .arg(nyomtatva)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include <QtCore/QByteArray>
 #include <QtCore/QDate>
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -35,6 +36,14 @@ struct KorlevelValasztas {
     int kod = 0;
     QString nev;
     QString leiras;
+};
+
+// One form letter printed for a partner.
+struct KorlevelNyomat {
+    bool elfogadva = false;  // the printer took the job
+    QStringList cimzett;     // the postal address block as printed
+    QByteArray level;        // the letter's RTF text
+    QString hiba;            // why it was not printed
 };
 
 // Where a form-letter run shows how far it has got, and whether the user
@@ -70,9 +79,9 @@ struct PartnerAblakok {
     std::function<bool()> foBizonylatokNyitva;
     std::function<void(const FoBizonylatNyitas&)> foBizonylatok;
     std::function<KorlevelValasztas()> korlevelValaszt;
-    // Prints the letter for the partner at once (mode 0); the print writes
-    // the letter's text into `rtfFile`. The printed addressee lines.
-    std::function<QStringList(int partnerKod, int levelKod, int mod, const QString& rtfFile)> korlevelNyomtat;
+    // Prints the letter for the partner at once: whether the printer took
+    // the job, the printed addressee lines and the letter's text.
+    std::function<KorlevelNyomat(int partnerKod, int levelKod)> korlevelNyomtat;
     // The progress of a form-letter run (unset: the shared progress window).
     std::function<std::unique_ptr<KorlevelHaladas>()> korlevelHaladas;
     // The envelope layout chosen (0: none), and its print for a partner.
@@ -97,10 +106,6 @@ PartnerAblakok& partnerAblakok();
 // in list order.
 QList<int> korlevelSorrend(int cursor, const QList<int>& selected);
 
-// The file a form-letter print writes the letter's text into: in the
-// user's own temporary folder.
-QString korlevelFajl();
-
 // The rules of the partner window's actions, without the window.
 class PartnerMuveletek {
 public:
@@ -116,9 +121,10 @@ public:
     // screen; `ma` gives the month and the year.
     void foBizonylatok(int fajta, int partnerKod, const QDate& ma);
     // The form letter for each partner of the run; an event is recorded for
-    // each partner whose print wrote the letter. The run shows its progress
-    // and may be stopped between two letters (then it says how far it got).
-    // The letters printed.
+    // each partner whose letter the printer took. A refused print stops the
+    // run and names the partners left without a letter. The run shows its
+    // progress and may be stopped between two letters (then it says how far
+    // it got). The letters printed.
     int korlevel(int cursor, const QList<int>& selected);
     // The envelopes; the envelopes printed.
     int boritek(int cursor, const QList<int>& selected);

@@ -3,6 +3,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 #include <QtGui/QTextBlockFormat>
 #include <QtGui/QTextCursor>
@@ -105,6 +106,19 @@ int EditRtfInWordPad(const QString& name, platform::db::Field& field)
     if (e.exitCode != 0) return 0;
     if (!e.changed) return 1;
     setFieldBytes(field, e.bytes);
+    return 2;
+}
+
+int EditRtfBytesInWordPad(const QString& name, QByteArray& rtf)
+{
+    QTemporaryDir dir(GetTempDir() + QStringLiteral("rtf-XXXXXX"));
+    if (!dir.isValid()) return 0;
+    const QString path = dir.filePath(fileName(name) + QStringLiteral(".rtf"));
+    if (!writeFile(path, rtf)) return 0;
+    const Edited e = editFile(path, rtf);
+    if (e.exitCode != 0) return 0;
+    if (!e.changed) return 1;
+    rtf = e.bytes;
     return 2;
 }
 

@@ -168,10 +168,10 @@ int TDM::SendEmail_Tulajdonos(int partnerKod, const QString& targy, const QStrin
     const int p = egy(QStringLiteral("SELECT partner_kod FROM tulajdonos LIMIT 1"), {}).toInt();
     const QString partnerNev = egy(QStringLiteral("SELECT nev FROM partner WHERE kod = $1::integer"), {p});
     const QString nev = egy(QStringLiteral("SELECT nev FROM partner_emailtar WHERE partner_kod = $1::integer "
-                                           "ORDER BY alapertelmezett LIMIT 1"),
+                                           "ORDER BY alapertelmezett DESC, kod LIMIT 1"),
                             {p});
     const QString email = egy(QStringLiteral("SELECT email FROM partner_emailtar WHERE partner_kod = $1::integer "
-                                             "ORDER BY alapertelmezett LIMIT 1"),
+                                             "ORDER BY alapertelmezett DESC, kod LIMIT 1"),
                               {p});
     const QString hol = partnerNev + QStringLiteral(" nevű belső, ") + QString::number(p)
                         + QStringLiteral(" kódú partner kapcsolat adatlapján.");

@@ -126,13 +126,22 @@ void TDM::GetEsemenyInfo(int kod, TEsemenyInfo& info)
 int TDM::AddNew_Esemeny(int partnerKod, const QString& megjegyzes, const QString& leiras, const QDate& datum,
                         const QString& fileName, const QString& fileKind, int emailKuldemenySzam)
 {
-    QVariant document, documentKind = QString();
+    QByteArray rtf;
     if (fileKind == QLatin1String("RTF") && !fileName.isEmpty() && QFile::exists(fileName)) {
         QFile f(fileName);
-        if (f.open(QIODevice::ReadOnly)) {
-            document = f.readAll();
-            documentKind = QStringLiteral("RTF");
-        }
+        if (f.open(QIODevice::ReadOnly)) rtf = f.readAll();
+    }
+    return esemenynaplo::AddRtf(*this, partnerKod, megjegyzes, leiras, datum, rtf, emailKuldemenySzam);
+}
+
+int esemenynaplo::AddRtf(TDM& dm, int partnerKod, const QString& megjegyzes, const QString& leiras, const QDate& datum,
+                         const QByteArray& rtf, int emailKuldemenySzam)
+{
+    auto& ZConnection = dm.ZConnection;
+    QVariant document, documentKind = QString();
+    if (!rtf.isEmpty()) {
+        document = rtf;
+        documentKind = QStringLiteral("RTF");
     }
     // The journal number is the next free one of the partner's entries,
     // taken under the partner's numbering lock so that two workstations

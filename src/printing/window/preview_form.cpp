@@ -26,8 +26,15 @@ namespace printing {
 
 using platform::report::PreviewWidget;
 
+std::function<bool(const PreviewMail&)>& previewMailRoute()
+{
+    static std::function<bool(const PreviewMail&)> route;
+    return route;
+}
+
 bool sendPreviewMail(const PreviewMail& mail)
 {
+    if (const auto& route = previewMailRoute()) return route(mail);
     return IniFunct::SendMapiMail(nullptr, {QStringLiteral("subject=") + mail.subject, QStringLiteral("body=") + mail.body,
                                             QStringLiteral("attachment0=") + mail.attachment})
            == 0;

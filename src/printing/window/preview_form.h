@@ -27,9 +27,12 @@ struct PreviewMail {
     QString attachment;
 };
 
-// Hands the mail to the desktop's mail program, by the program's one road
-// there (IniFunct::SendMapiMail). False when it was not handed over.
+// Hands the mail on: to the program's own compose window when the shell has
+// routed it there, else to the desktop's mail program (IniFunct::SendMapiMail).
+// False when it was not handed over.
 bool sendPreviewMail(const PreviewMail& mail);
+// Where the shell routes previews' mail (unset: the desktop's mail program).
+std::function<bool(const PreviewMail&)>& previewMailRoute();
 
 // The program's preview window ("Nyomtatás vezérlő"): pages and zooms
 // through a laid-out report and prints a page range in a number of copies

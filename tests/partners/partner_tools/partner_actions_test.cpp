@@ -74,22 +74,20 @@ protected:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, r.center());
     }
     QString current() { return form->editor().query().fieldByName("nev").asString(); }
-    // The form-letter windows: the letter chosen, and a print that writes
-    // the letter's file unless `writes` says otherwise.
-    void wireLetters(int kod, const QString& nev, const QString& leiras, std::function<bool(int)> writes = {})
+    // The form-letter windows: the letter chosen, and a print the printer
+    // takes unless `accepts` says otherwise.
+    void wireLetters(int kod, const QString& nev, const QString& leiras, std::function<bool(int)> accepts = {})
     {
         auto& a = partners::partnerAblakok();
         a.korlevelValaszt = [=] { return partners::KorlevelValasztas{kod, nev, leiras}; };
-        a.korlevelNyomtat = [this, writes](int partnerKod, int levelKod, int mod, const QString& file) {
+        a.korlevelNyomtat = [this, accepts](int partnerKod, int levelKod) {
             printed << partnerKod;
-            EXPECT_EQ(mod, 0);
             EXPECT_EQ(levelKod, 7);
-            if (!writes || writes(partnerKod)) {
-                QFile f(file);
-                EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-                f.write("{\\rtf1 Kedves Partnerunk}");
-            }
-            return QStringList{QStringLiteral("Címzett %1").arg(partnerKod), QStringLiteral("1000 Budapest")};
+            partners::KorlevelNyomat n;
+            n.elfogadva = !accepts || accepts(partnerKod);
+            n.cimzett = QStringList{QStringLiteral("Címzett %1").arg(partnerKod), QStringLiteral("1000 Budapest")};
+            n.level = "{\\rtf1 Kedves Partnerunk}";
+            return n;
         };
     }
     QList<int> eventPartners()
@@ -121,8 +119,6 @@ TEST_F(PartnerActionsTest, FormLettersGoToTheCursorFirstThenTheSelectedEachWithA
                      {kodOf("Alfa Kft")}),
               QStringLiteral("Nyári akció; Kedvezmény minden vevőnek|Címzett %1\n1000 Budapest|RTF|25")
                   .arg(kodOf("Alfa Kft")));
-    // The letter's file is not left behind.
-    EXPECT_FALSE(QFile::exists(partners::korlevelFajl()));
 
     // The cursor on one of the selected: that one is not printed twice.
     printed.clear();
@@ -134,18 +130,14 @@ TEST_F(PartnerActionsTest, FormLettersGoToTheCursorFirstThenTheSelectedEachWithA
     EXPECT_EQ(eventPartners().size(), 5);
 }
 
-TEST_F(PartnerActionsTest, APrintThatWroteNoLetterRecordsNoEventAndTheNoteFitsItsColumn)
+TEST_F(PartnerActionsTest, APrintThePrinterRefusedStopsTheRunNamingThePartnersLeftAndTheNoteFitsItsColumn)
 {
-    // A file an earlier run left must not pass for this run's letter.
-    QFile stale(partners::korlevelFajl());
-    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.write("{\\rtf1 regi level}");
-    stale.close();
     const int alfa = kodOf("Alfa Kft");
     wireLetters(7, QStringLiteral("Őszi levél"), QString(150, QChar(u'é')), [alfa](int kod) { return kod == alfa; });
     clickRow(0);                          // Alfa
     clickRow(1, Qt::ControlModifier);     // Béta, the cursor too
     ASSERT_EQ(current(), "Béta Bt");
+    dialogs->expect(QStringLiteral("A nyomtató nem fogadta a körlevelet. Ezek a partnerek nem kaptak levelet:\rBéta Bt"));
     form->Krlevlnyomtats1->trigger();
     EXPECT_EQ(printed.size(), 2);
     EXPECT_EQ(eventPartners(), QList<int>{alfa});
@@ -172,11 +164,11 @@ TEST_F(PartnerActionsTest, AFormLetterRunShowsItsProgressAndStopsBetweenLettersW
     bool cancel = true;
     auto& a = partners::partnerAblakok();
     const auto print = a.korlevelNyomtat;
-    a.korlevelNyomtat = [&, print](int kod, int level, int mod, const QString& file) {
+    a.korlevelNyomtat = [&, print](int kod, int level) {
         EXPECT_TRUE(p.isVisible());
         EXPECT_TRUE(p.Button_Megszakitas->isVisible());
         seen << p.Heading() + QStringLiteral(" @") + QString::number(p.Position());
-        const QStringList cimzett = print(kod, level, mod, file);
+        const partners::KorlevelNyomat cimzett = print(kod, level);
         // The user stops the run while the first letter prints: that letter
         // is finished and recorded, no other begins.
         if (cancel) QTest::mouseClick(p.Button_Megszakitas, Qt::LeftButton);
@@ -188,7 +180,6 @@ TEST_F(PartnerActionsTest, AFormLetterRunShowsItsProgressAndStopsBetweenLettersW
     EXPECT_EQ(eventPartners(), QList<int>{kodOf("Alfa Kft")});
     EXPECT_EQ(seen, QStringList{QStringLiteral("Körlevél nyomtatása: 1 / 3\nAlfa Kft @0")});
     EXPECT_FALSE(p.isVisible());
-    EXPECT_FALSE(QFile::exists(partners::korlevelFajl()));
 
     // The next run starts afresh and goes to the end.
     cancel = false;
