@@ -47,32 +47,6 @@ int RunStartBat(const QString& folder, const QString& program, const QStringList
 // (xdg-open). A text without a scheme is a path, made absolute. False when
 // the opener could not be started.
 bool ShellOpen(const QString& pathOrAddress);
-
-// What OpenAndWait found and did.
-struct OpenAndWaitResult {
-    enum Outcome {
-        NoApplication, // no program is set for the file's type (or its entry is unusable)
-        NotStarted,    // the program named by the entry could not be started
-        Finished,      // the program was started and has ended
-    };
-    Outcome outcome = NoApplication;
-    int exitCode = 0;
-    qint64 elapsedMs = 0;
-    QString program;         // the program as the entry names it
-    QStringList arguments;   // its arguments, the file's path among them
-    // The command as one line, for messages.
-    QString commandLine() const;
-};
-// Opens a local file with the desktop's default program for its type (type
-// by name and content, program by `xdg-mime query default`, its desktop
-// entry's Exec line as an argument list) and waits until it ends, the
-// windows served meanwhile. Many programs hand the file to a running
-// instance and return at once: callers judge that by elapsedMs.
-OpenAndWaitResult OpenAndWait(const QString& path);
-// The arguments of a desktop entry's Exec line for one file: quoting as the
-// desktop entry format has it, %f %F %u %U replaced by `path` (appended when
-// none is given), other field codes dropped. Empty for an unusable line.
-QStringList DesktopExecArguments(const QString& exec, const QString& path);
 // How many running processes have `program` as their program file's name
 // or full path (case ignored), read from /proc.
 int CountRunningProcesses(const QString& program);

@@ -7,6 +7,7 @@
 #include <QtCore/QTemporaryDir>
 
 #include "crm/files/fajl_tar.h"
+#include "data/ini_funct_open.h"
 #include "data/ini_funct_process.h"
 #include "data/message_box.h"
 #include "data/temp_folder.h"

@@ -1,5 +1,7 @@
 #include "crm/files/fajl_tar.h"
 
+#include <libpq-fe.h>
+
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
@@ -8,6 +10,7 @@
 #include "data/ini_funct_settings.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
 
 using platform::UserError;
@@ -46,6 +49,26 @@ QString orderLine(const QString& field, bool descending)
 }
 
 int flag(int v) { return v == 1 ? 1 : 0; }
+
+// The first column of a one-row statement keyed by a row's code, answered
+// in binary form: a bytea comes as its bytes, not as hex text twice its
+// size. Empty for no row or null.
+QByteArray binaryValue(platform::db::Connection& db, const char* sql, int kod)
+{
+    const QByteArray key = QByteArray::number(kod);
+    const char* values[1] = {key.constData()};
+    PGresult* r = PQexecParams(db.handle(), sql, 1, nullptr, values, nullptr, nullptr, 1);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        const QString message = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(db.handle())).trimmed();
+        const QString state = QString::fromUtf8(r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr);
+        PQclear(r);
+        throw platform::db::DbError(db.name(), message, state);
+    }
+    QByteArray out;
+    if (PQntuples(r) > 0 && !PQgetisnull(r, 0, 0)) out = QByteArray(PQgetvalue(r, 0, 0), PQgetlength(r, 0, 0));
+    PQclear(r);
+    return out;
+}
 
 } // namespace
 
@@ -165,12 +188,17 @@ int FajlTar::ensureRoot()
     return rootKod();
 }
 
-std::vector<MappaCsomopont> FajlTar::folderTree()
+QString FajlTar::folderTreeSql()
 {
-    const Result r = m_db.exec(QStringLiteral(
+    return QStringLiteral(
         "WITH RECURSIVE t AS (SELECT kod, mappa_kod, nev, 0 AS szint FROM fajl_tar WHERE mappa_kod = 0 "
         "UNION ALL SELECT f.kod, f.mappa_kod, f.nev, t.szint + 1 FROM fajl_tar f JOIN t ON f.mappa_kod = t.kod "
-        "WHERE f.mappa = 1) SELECT kod, mappa_kod, nev, szint FROM t ORDER BY szint, nev, kod"));
+        "WHERE f.mappa = 1) SELECT kod, mappa_kod, nev, szint FROM t ORDER BY szint, nev, kod");
+}
+
+std::vector<MappaCsomopont> FajlTar::folderTree()
+{
+    const Result r = m_db.exec(folderTreeSql());
     std::vector<MappaCsomopont> out;
     out.reserve(size_t(r.rowCount()));
     const int kod = r.requireColumn(QStringLiteral("kod")), parent = r.requireColumn(QStringLiteral("mappa_kod")),
@@ -284,9 +312,7 @@ QByteArray FajlTar::content(int kod)
     const FajlSor& f = rows.front();
     if (f.isFolder()) throw UserError(QStringLiteral("A kijelölt sor mappa, nem fájl."));
     if (!rights(f).olvasas) throw UserError(noRight());
-    const Result r = m_db.execBinaryResult(QStringLiteral("SELECT fajl FROM fajl_tar WHERE kod = $1::integer"), {kod});
-    QByteArray out;
-    if (r.rowCount() && !r.isNull(0, 0)) out = QByteArray(r.rawText(0, 0), r.rawLength(0, 0));
+    const QByteArray out = binaryValue(m_db, "SELECT fajl FROM fajl_tar WHERE kod = $1::integer", kod);
     tx.commit();
     return out;
 }
@@ -299,9 +325,8 @@ void FajlTar::writeBack(int kod, const QByteArray& newContent, const QByteArray&
     if (f.isFolder()) throw UserError(QStringLiteral("A kijelölt sor mappa, nem fájl."));
     const FajlJogok j = rights(f);
     if (!j.olvasas || !j.modositas) throw UserError(QStringLiteral("Nincs jogosultsága a fájl módosításához!"));
-    const Result h = m_db.execBinaryResult(
-        QStringLiteral("SELECT sha256(COALESCE(fajl, ''::bytea)) FROM fajl_tar WHERE kod = $1::integer"), {kod});
-    const QByteArray stored(h.rawText(0, 0), h.rawLength(0, 0));
+    const QByteArray stored
+        = binaryValue(m_db, "SELECT sha256(COALESCE(fajl, ''::bytea)) FROM fajl_tar WHERE kod = $1::integer", kod);
     if (stored != openedSha256) throw UserError(QStringLiteral("A fájlt közben más módosította."));
     m_db.exec(QStringLiteral("UPDATE fajl_tar SET fajl = $1::bytea, modositva = $2::timestamp, "
                              "file_size_byte = $3::bigint WHERE kod = $4::integer"),

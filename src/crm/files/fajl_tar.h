@@ -95,6 +95,8 @@ public:
     // Every folder under the root in one statement, parents before their
     // children, siblings by name.
     std::vector<MappaCsomopont> folderTree();
+    // Its statement (no parameters).
+    static QString folderTreeSql();
     // The rows of one folder (sub-folders first), sorted by a column of
     // sortFields(); "file_size_kb" sorts by the size in bytes.
     std::vector<FajlSor> list(int mappaKod, const QString& sortField = {}, bool descending = false);

@@ -1,4 +1,5 @@
 #include "data/ini_funct_process.h"
+#include "data/ini_funct_open.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

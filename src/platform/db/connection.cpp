@@ -508,23 +508,6 @@ BoundStatement bindStatement(const QString& connectionName, const QByteArray& sq
 
 } // namespace
 
-Result Connection::execBinaryResult(const QString& sql, const QVariantList& params)
-{
-    checkSession();
-    if (!m_autoCommit && !inTransaction()) control("BEGIN");
-    const BoundStatement b = bindStatement(m_name, sql.toUtf8(), params);
-    try {
-        Result r = checked(PQexecParams(m_conn, b.text.constData(), b.count(), b.types.data(), b.values.data(),
-                                        b.lengths.data(), b.formats.data(), 1),
-                           b.text);
-        syncTransaction();
-        return r;
-    } catch (...) {
-        syncTransaction();
-        throw;
-    }
-}
-
 std::vector<Result> Connection::execPreparedBatch(const std::vector<BatchStatement>& statements)
 {
     std::vector<Result> out;

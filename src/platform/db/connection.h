@@ -164,11 +164,6 @@ public:
     // preparedLimit() statements; the least recently used one goes first.
     Result execPrepared(const QString& sql, const QVariantList& params = {});
     Result execPrepared(const QByteArray& utf8Sql, const QVariantList& params = {});
-    // Like exec(), but the server answers every column in its binary form:
-    // a bytea arrives as its bytes (rawText/rawLength), without the hex text
-    // that doubles a large content on the wire. For reading blobs only; the
-    // typed getters of Result expect text and must not be used on it.
-    Result execBinaryResult(const QString& sql, const QVariantList& params = {});
     static constexpr int preparedLimit() { return 200; }
     // Runs the statements one after another as execPrepared would, in the
     // same order, but sends them all before waiting for the first answer

@@ -15,6 +15,7 @@
 
 #include "crm/files/fajl_megnyitas.h"
 #include "crm/files/fajl_tar.h"
+#include "data/ini_funct_open.h"
 #include "data/ini_funct_process.h"
 #include "support/firm_fixture.h"
 

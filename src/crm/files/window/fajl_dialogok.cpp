@@ -32,14 +32,37 @@
 
 using platform::ui::runAction;
 
+FajlDialogAlap::FajlDialogAlap(TDM& dm, QWidget* parent, const char* name, const QString& caption)
+    : LumaroForm(dm, parent)
+{
+    setObjectName(QLatin1String(name));
+    setWindowTitle(caption);
+    mainLayout = new QVBoxLayout(this);
+    fields = new QFormLayout;
+    mainLayout->addLayout(fields);
+    addWindowAction(Rogzites, "Rogzites", QStringLiteral("Rögzítés"));
+    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
+    Segitseg->setEnabled(false);
+    connect(Rogzites, &QAction::triggered, this, [this] { runAction([this] { Rogzites_(); }); });
+    connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
+}
+
+void FajlDialogAlap::finish(std::initializer_list<QAction*> extra)
+{
+    QHBoxLayout* bars = crm::fajlActionBars(this, {Rogzites}, {Kilepes, Segitseg});
+    auto* left = qobject_cast<QToolBar*>(bars->itemAt(0)->widget());
+    for (QAction* a : extra) left->addAction(a);
+    mainLayout->addLayout(bars);
+    FormCreate();
+}
+
 // --- Store a file ---------------------------------------------------------------------
 
-Tfile_betarolas_dialogForm::Tfile_betarolas_dialogForm(TDM& dm, QWidget* parent) : LumaroForm(dm, parent)
+Tfile_betarolas_dialogForm::Tfile_betarolas_dialogForm(TDM& dm, QWidget* parent)
+    : FajlDialogAlap(dm, parent, "file_betarolas_dialogForm", QStringLiteral("Fájl betárolás"))
 {
-    setObjectName(QStringLiteral("file_betarolas_dialogForm"));
-    setWindowTitle(QStringLiteral("Fájl betárolás"));
-    auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
+    QFormLayout* form = fields;
     auto* fileRow = new QHBoxLayout;
     FajlEdit = new QLineEdit(this);
     FajlEdit->setObjectName(QStringLiteral("FajlEdit"));
@@ -54,14 +77,7 @@ Tfile_betarolas_dialogForm::Tfile_betarolas_dialogForm(TDM& dm, QWidget* parent)
     LeirasEdit->setObjectName(QStringLiteral("LeirasEdit"));
     LeirasEdit->setMaxLength(500);
     form->addRow(QStringLiteral("Leírás:"), LeirasEdit);
-    layout->addLayout(form);
-
-    addWindowAction(Rogzites, "Rogzites", QStringLiteral("Rögzítés"));
     addWindowAction(Szkenneles, "Szkenneles", QStringLiteral("Szkennelés (Twain eszközzel)"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    Segitseg->setEnabled(false);
-    layout->addLayout(crm::fajlActionBars(this, {Rogzites, Szkenneles}, {Kilepes, Segitseg}));
 
     chooseFile = [](QWidget* w) {
         return platform::ui::openFileName(w, QStringLiteral("Fájltár"), QStringLiteral("Betárolandó fájl kiválasztása"),
@@ -77,11 +93,9 @@ Tfile_betarolas_dialogForm::Tfile_betarolas_dialogForm(TDM& dm, QWidget* parent)
     connect(LeirasEdit, &QLineEdit::returnPressed, this, [this] {
         if (Rogzites->isEnabled()) Rogzites->trigger();
     });
-    connect(Rogzites, &QAction::triggered, this, [this] { runAction([this] { Rogzites_(); }); });
     // Scanning needs a scanner library this version does not carry.
     connect(Szkenneles, &QAction::triggered, this, [] { master::showNotYetAvailable(); });
-    connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
-    FormCreate();
+    finish({Szkenneles});
 }
 
 void Tfile_betarolas_dialogForm::FormShow()
@@ -130,26 +144,15 @@ void Tfile_betarolas_dialogForm::Rogzites_()
 
 // --- New folder -----------------------------------------------------------------------
 
-Tfile_Tar_uj_mappaForm::Tfile_Tar_uj_mappaForm(TDM& dm, QWidget* parent) : LumaroForm(dm, parent)
+Tfile_Tar_uj_mappaForm::Tfile_Tar_uj_mappaForm(TDM& dm, QWidget* parent)
+    : FajlDialogAlap(dm, parent, "file_Tar_uj_mappaForm", QStringLiteral("Új mappa létrehozása"))
 {
-    setObjectName(QStringLiteral("file_Tar_uj_mappaForm"));
-    setWindowTitle(QStringLiteral("Új mappa létrehozása"));
-    auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
     MappaEdit = new QLineEdit(this);
     MappaEdit->setObjectName(QStringLiteral("MappaEdit"));
     MappaEdit->setMaxLength(100);
-    form->addRow(QStringLiteral("Mappa:"), MappaEdit);
-    layout->addLayout(form);
-    addWindowAction(Rogzites, "Rogzites", QStringLiteral("Rögzítés"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    Segitseg->setEnabled(false);
-    layout->addLayout(crm::fajlActionBars(this, {Rogzites}, {Kilepes, Segitseg}));
+    fields->addRow(QStringLiteral("Mappa:"), MappaEdit);
     connect(MappaEdit, &QLineEdit::returnPressed, Rogzites, &QAction::trigger);
-    connect(Rogzites, &QAction::triggered, this, [this] { runAction([this] { Rogzites_(); }); });
-    connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
-    FormCreate();
+    finish();
 }
 
 void Tfile_Tar_uj_mappaForm::FormShow()
@@ -200,11 +203,10 @@ QString dateText(const QDateTime& dt)
 
 } // namespace
 
-Tfile_Tar_tulajdonsagokForm::Tfile_Tar_tulajdonsagokForm(TDM& dm, QWidget* parent) : LumaroForm(dm, parent)
+Tfile_Tar_tulajdonsagokForm::Tfile_Tar_tulajdonsagokForm(TDM& dm, QWidget* parent)
+    : FajlDialogAlap(dm, parent, "file_Tar_tulajdonsagokForm", QStringLiteral("Tulajdonságok"))
 {
-    setObjectName(QStringLiteral("file_Tar_tulajdonsagokForm"));
-    setWindowTitle(QStringLiteral("Tulajdonságok"));
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = mainLayout;
     Fejlec = new QGroupBox(QStringLiteral(" Fájl neve "), this);
     auto* nameRow = new QHBoxLayout(Fejlec);
     NevEdit = new QLineEdit(Fejlec);
@@ -280,17 +282,10 @@ Tfile_Tar_tulajdonsagokForm::Tfile_Tar_tulajdonsagokForm(TDM& dm, QWidget* paren
     dl->addWidget(LeirasEdit);
     layout->addWidget(desc);
 
-    addWindowAction(Rogzites, "Rogzites", QStringLiteral("Rögzítés"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    Segitseg->setEnabled(false);
-    layout->addLayout(crm::fajlActionBars(this, {Rogzites}, {Kilepes, Segitseg}));
-    connect(Rogzites, &QAction::triggered, this, [this] { runAction([this] { Rogzites_(); }); });
-    connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
     connect(PartnerGomb, &QToolButton::clicked, this, [this] { runAction([this] { pickPartner(); }); });
     connect(EsemenyGomb, &QToolButton::clicked, this, [this] { runAction([this] { pickEventRow(); }); });
     connect(ProjektGomb, &QToolButton::clicked, this, [this] { runAction([this] { pickProject(); }); });
-    FormCreate();
+    finish();
 }
 
 void Tfile_Tar_tulajdonsagokForm::FormShow()
@@ -443,12 +438,9 @@ void Tfile_Tar_tulajdonsagokForm::Rogzites_()
 
 // --- Copy out -------------------------------------------------------------------------
 
-Tfile_masolat_keszitesForm::Tfile_masolat_keszitesForm(TDM& dm, QWidget* parent) : LumaroForm(dm, parent)
+Tfile_masolat_keszitesForm::Tfile_masolat_keszitesForm(TDM& dm, QWidget* parent)
+    : FajlDialogAlap(dm, parent, "file_masolat_keszitesForm", QStringLiteral("Fájl másolat készítés"))
 {
-    setObjectName(QStringLiteral("file_masolat_keszitesForm"));
-    setWindowTitle(QStringLiteral("Fájl másolat készítés"));
-    auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
     auto* row = new QHBoxLayout;
     HelyEdit = new QLineEdit(this);
     HelyEdit->setObjectName(QStringLiteral("HelyEdit"));
@@ -459,13 +451,7 @@ Tfile_masolat_keszitesForm::Tfile_masolat_keszitesForm(TDM& dm, QWidget* parent)
     Tallozas->setText(QStringLiteral("..."));
     row->addWidget(HelyEdit);
     row->addWidget(Tallozas);
-    form->addRow(QStringLiteral("Hely:"), row);
-    layout->addLayout(form);
-    addWindowAction(Rogzites, "Rogzites", QStringLiteral("Rögzítés"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    Segitseg->setEnabled(false);
-    layout->addLayout(crm::fajlActionBars(this, {Rogzites}, {Kilepes, Segitseg}));
+    fields->addRow(QStringLiteral("Hely:"), row);
     chooseFile = [](QWidget* w, const QString& suggested) {
         return QFileDialog::getSaveFileName(w, QStringLiteral("Fájl másolat készítés"), suggested);
     };
@@ -474,9 +460,7 @@ Tfile_masolat_keszitesForm::Tfile_masolat_keszitesForm(TDM& dm, QWidget* parent)
         if (!f.isEmpty()) HelyEdit->setText(f);
     });
     connect(HelyEdit, &QLineEdit::returnPressed, Rogzites, &QAction::trigger);
-    connect(Rogzites, &QAction::triggered, this, [this] { runAction([this] { Rogzites_(); }); });
-    connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
-    FormCreate();
+    finish();
 }
 
 void Tfile_masolat_keszitesForm::FormShow()

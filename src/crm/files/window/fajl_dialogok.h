@@ -6,6 +6,7 @@
 // typed.
 
 #include <functional>
+#include <initializer_list>
 
 #include "crm/files/fajl_tar.h"
 #include "data/windows/lumaro_form.h"
@@ -16,10 +17,31 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QFormLayout;
 class QToolButton;
+class QVBoxLayout;
+
+// What the four dialogs share: the name and caption, "Rögzítés" running
+// Rogzites_() inside the action boundary, "Kilépés" and "Segítség" (no
+// help page) on the toolbars at the foot.
+class FajlDialogAlap : public LumaroForm {
+    Q_OBJECT
+public:
+    QAction* Rogzites = nullptr;
+    QAction* Kilepes = nullptr;
+    QAction* Segitseg = nullptr;
+    virtual void Rogzites_() = 0;
+
+protected:
+    FajlDialogAlap(TDM& dm, QWidget* parent, const char* name, const QString& caption);
+    // Puts the toolbars at the foot, `extra` after "Rögzítés"; call last.
+    void finish(std::initializer_list<QAction*> extra = {});
+    QVBoxLayout* mainLayout = nullptr;
+    QFormLayout* fields = nullptr;
+};
 
 // "Fájl betárolás".
-class Tfile_betarolas_dialogForm : public LumaroForm {
+class Tfile_betarolas_dialogForm : public FajlDialogAlap {
     Q_OBJECT
 public:
     explicit Tfile_betarolas_dialogForm(TDM& dm, QWidget* parent = nullptr);
@@ -35,14 +57,11 @@ public:
     QLineEdit* FajlEdit = nullptr;
     QToolButton* Tallozas = nullptr;
     QLineEdit* LeirasEdit = nullptr;
-    QAction* Rogzites = nullptr;
     QAction* Szkenneles = nullptr;
-    QAction* Kilepes = nullptr;
-    QAction* Segitseg = nullptr;
     // The file chooser ("Betárolandó fájl kiválasztása"); tests answer it.
     std::function<QString(QWidget*)> chooseFile;
 
-    void Rogzites_();
+    void Rogzites_() override;
 
 protected:
     void FormShow() override;
@@ -53,23 +72,20 @@ private:
 };
 
 // "Új mappa létrehozása".
-class Tfile_Tar_uj_mappaForm : public LumaroForm {
+class Tfile_Tar_uj_mappaForm : public FajlDialogAlap {
     Q_OBJECT
 public:
     explicit Tfile_Tar_uj_mappaForm(TDM& dm, QWidget* parent = nullptr);
     int SzuloKod = 0;
     QLineEdit* MappaEdit = nullptr;
-    QAction* Rogzites = nullptr;
-    QAction* Kilepes = nullptr;
-    QAction* Segitseg = nullptr;
-    void Rogzites_();
+    void Rogzites_() override;
 
 protected:
     void FormShow() override;
 };
 
 // "Tulajdonságok" of a file or folder.
-class Tfile_Tar_tulajdonsagokForm : public LumaroForm {
+class Tfile_Tar_tulajdonsagokForm : public FajlDialogAlap {
     Q_OBJECT
 public:
     explicit Tfile_Tar_tulajdonsagokForm(TDM& dm, QWidget* parent = nullptr);
@@ -96,13 +112,10 @@ public:
     QToolButton* EsemenyGomb = nullptr;
     QToolButton* ProjektGomb = nullptr;
     QLineEdit* LeirasEdit = nullptr;
-    QAction* Rogzites = nullptr;
-    QAction* Kilepes = nullptr;
-    QAction* Segitseg = nullptr;
     // The event log in pick mode for a partner; unset: not available yet.
     std::function<int(int partnerKod, int current)> pickEvent;
 
-    void Rogzites_();
+    void Rogzites_() override;
     const crm::FajlSor& row() const { return m_row; }
 
 protected:
@@ -118,16 +131,13 @@ private:
 };
 
 // "Fájl másolat készítés".
-class Tfile_masolat_keszitesForm : public LumaroForm {
+class Tfile_masolat_keszitesForm : public FajlDialogAlap {
     Q_OBJECT
 public:
     explicit Tfile_masolat_keszitesForm(TDM& dm, QWidget* parent = nullptr);
     int Kod = 0;
     QLineEdit* HelyEdit = nullptr;
     QToolButton* Tallozas = nullptr;
-    QAction* Rogzites = nullptr;
-    QAction* Kilepes = nullptr;
-    QAction* Segitseg = nullptr;
     // The save dialog, offered `suggested` (a path in the home folder).
     std::function<QString(QWidget*, const QString& suggested)> chooseFile;
     // When set, the content to write instead of the stored one (an edit
@@ -136,7 +146,7 @@ public:
     bool VanTartalom = false;
     QString JavasoltNev;
 
-    void Rogzites_();
+    void Rogzites_() override;
 
 protected:
     void FormShow() override;
