@@ -86,7 +86,8 @@ FajlListaAlap::FajlListaAlap(TDM& dm, QWidget* parent) : LumaroForm(dm, parent)
     connect(Tulajdonsagok, &QAction::triggered, this, [this] { runAction([this] { properties(); }); });
     connect(OszlopMentes, &QAction::triggered, this, [this] { SaveGridLayouts(); });
     connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
-    connect(FileDBGrid, &QTableWidget::cellDoubleClicked, this, [this] {
+    // Double-click or Enter on a row.
+    connect(FileDBGrid, &QAbstractItemView::activated, this, [this] {
         if (Megnyitas->isEnabled()) Megnyitas->trigger();
     });
     connect(FileDBGrid, &QTableWidget::currentCellChanged, this, [this] { updateActions(); });

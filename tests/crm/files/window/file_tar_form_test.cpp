@@ -84,7 +84,8 @@ TEST_F(FileTarForm, FoldersAndFilesAreMadeThroughTheDialogsAndDeletedWhole)
 
     // Into the new folder, then a file stored there.
     f.FileDBGrid->setCurrentCell(0, 0);
-    f.Megnyitas->trigger();
+    f.FileDBGrid->setFocus();
+    QTest::keyClick(f.FileDBGrid, Qt::Key_Return);
     ASSERT_EQ(f.MappaTreeView->currentItem()->text(0), QStringLiteral("Iratok"));
     const QString path = m_root.path() + QStringLiteral("/szerződés.v2.pdf");
     QFile file(path);
