@@ -93,6 +93,7 @@
 #include "shell/wire_orders.h"
 #include "shell/wire_projects.h"
 #include "shell/wire_correspondence.h"
+#include "shell/wire_workgroup.h"
 #include "shell/wire_stocktaking.h"
 #include "shell/wire_tax.h"
 #include "shell/wire_analyses.h"
@@ -266,6 +267,7 @@ void RegisterWindows()
     wireOrders(reg);
     wireProjects(reg);
     wireCorrespondence(reg);
+    wireWorkgroup(reg);
     wireAnalyses(reg);
     wireLists(reg);
     wireRegisters(reg);

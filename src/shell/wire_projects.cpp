@@ -20,6 +20,7 @@
 #include "printing/window/preview_form.h"
 #include "shell/menu_form.h"
 #include "shell/window_registry.h"
+#include "shell/wire_workgroup.h"
 
 namespace shell {
 
@@ -65,6 +66,7 @@ void wireProjects(WindowRegistry& reg)
     // each opened on a project (see openOnProject).
     reg.RegisterWindow(QStringLiteral("TprojektForm"), [] {
         auto* f = new TprojektForm(TDM::instance());
+        f->openLinkedFiles = [](int partner, int projekt) { openLinkedFiles(partner, 0, projekt); };
         f->openDataSheet = [](int projekt) { openOnProject(QStringLiteral("TProjekt_idorendForm"), projekt); };
         f->openCustomerList = [](int projekt) { openOnProject(QStringLiteral("Tprojekt_vevo_listaForm"), projekt); };
         return f;
@@ -87,6 +89,7 @@ void wireProjects(WindowRegistry& reg)
     // partner window's list of one partner's projects.
     reg.RegisterWindow(QStringLiteral("TProjektekForm"), [] {
         auto* f = new TProjektekForm(TDM::instance());
+        f->openLinkedFiles = [](int partner, int projekt) { openLinkedFiles(partner, 0, projekt); };
         f->openProject = [](int kod) { openOnProject(QStringLiteral("TprojektForm"), kod); };
         f->openSummary = [] {
             if (QWidget* w = Windows().Window(QStringLiteral("TProjekt_osszesitoForm"))) ShowModal(w);

@@ -1,4 +1,5 @@
 #include "data/ini_funct_process.h"
+#include "data/ini_funct_open.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QMimeDatabase>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
@@ -113,6 +115,131 @@ bool ShellOpen(const QString& pathOrAddress)
         ? pathOrAddress
         : QUrl::fromLocalFile(QFileInfo(pathOrAddress).absoluteFilePath()).toString(QUrl::FullyEncoded);
     return QProcess::startDetached(opener, {target});
+}
+
+QString OpenAndWaitResult::commandLine() const
+{
+    QStringList parts{program};
+    for (const QString& a : arguments) parts << (a.contains(QLatin1Char(' ')) ? QLatin1Char('"') + a + QLatin1Char('"') : a);
+    return parts.join(QLatin1Char(' '));
+}
+
+QStringList DesktopExecArguments(const QString& exec, const QString& path)
+{
+    // Split by blanks; a double-quoted part keeps its blanks, and inside it
+    // a backslash takes the next character as it is.
+    QStringList words;
+    QString word;
+    bool quoted = false, inWord = false;
+    for (int i = 0; i < exec.size(); ++i) {
+        const QChar c = exec.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('\\') && i + 1 < exec.size()) word += exec.at(++i);
+            else if (c == QLatin1Char('"')) quoted = false;
+            else word += c;
+        } else if (c == QLatin1Char('"')) {
+            quoted = inWord = true;
+        } else if (c.isSpace()) {
+            if (inWord) words << word;
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (quoted) return {};
+    if (inWord) words << word;
+    if (words.isEmpty()) return {};
+
+    QStringList out;
+    bool fileGiven = false;
+    for (const QString& w : std::as_const(words)) {
+        static const QStringList fileCodes{QStringLiteral("%f"), QStringLiteral("%F"), QStringLiteral("%u"),
+                                           QStringLiteral("%U")};
+        if (fileCodes.contains(w)) {
+            if (!fileGiven) out << path;
+            fileGiven = true;
+            continue;
+        }
+        QString a;
+        for (int i = 0; i < w.size(); ++i) {
+            if (w.at(i) != QLatin1Char('%') || i + 1 >= w.size()) {
+                a += w.at(i);
+                continue;
+            }
+            const QChar code = w.at(++i);
+            if (code == QLatin1Char('%')) a += code;
+            else if (QStringLiteral("fFuU").contains(code)) {
+                a += path;
+                fileGiven = true;
+            }
+            // %i, %c, %k and the deprecated codes are dropped.
+        }
+        if (!a.isEmpty() || w.isEmpty()) out << a;
+    }
+    if (out.isEmpty()) return {};
+    if (!fileGiven) out << path;
+    return out;
+}
+
+OpenAndWaitResult OpenAndWait(const QString& path)
+{
+    OpenAndWaitResult result;
+    const QString file = QFileInfo(path).absoluteFilePath();
+    // The type by name and, without a known extension, by content.
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(file);
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty() || !type.isValid()) return result;
+    QProcess p;
+    p.start(query, {QStringLiteral("query"), QStringLiteral("default"), type.name()});
+    if (!p.waitForStarted(5000) || !p.waitForFinished(10000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return result;
+    }
+    const QString id = QString::fromUtf8(p.readAllStandardOutput()).trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
+    // A desktop file id is a plain file name ending in ".desktop".
+    if (!id.endsWith(QLatin1String(".desktop")) || id.contains(QLatin1Char('/'))) return result;
+    const QString entry = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id);
+    if (entry.isEmpty()) return result;
+    QFile f(entry);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return result;
+    QString exec;
+    bool mainGroup = false, terminal = false;
+    while (!f.atEnd()) {
+        const QString line = QString::fromUtf8(f.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            mainGroup = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        if (!mainGroup) continue;
+        if (line.startsWith(QLatin1String("Exec="))) exec = line.mid(5);
+        else if (line.startsWith(QLatin1String("Terminal="))) terminal = line.mid(9).trimmed() == QLatin1String("true");
+    }
+    QStringList args = DesktopExecArguments(exec, file);
+    if (args.isEmpty()) return result;
+    if (terminal) {
+        // A program of the terminal runs in one of its own, or not at all.
+        const QString term = QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator"));
+        if (term.isEmpty()) return result;
+        args = QStringList{term, QStringLiteral("-e")} + args;
+    }
+    result.program = args.takeFirst();
+    result.arguments = args;
+    const QString program = QFileInfo(result.program).isAbsolute() ? result.program
+                                                                    : QStandardPaths::findExecutable(result.program);
+    QElapsedTimer clock;
+    clock.start();
+    const int rc = program.isEmpty() ? -1 : RunProcess(program, result.arguments, QFileInfo(file).absolutePath(), true);
+    result.elapsedMs = clock.elapsed();
+    if (rc == -1) {
+        result.outcome = OpenAndWaitResult::NotStarted;
+        return result;
+    }
+    result.outcome = OpenAndWaitResult::Finished;
+    result.exitCode = rc;
+    return result;
 }
 
 int CountRunningProcesses(const QString& program)
