@@ -66,7 +66,8 @@ QStringList BeallitasMasolas::oszlopok(const QString& tabla)
     // The columns as the catalogue has them (the session keeps them), the
     // key left out so that each copy gets a new one.
     const platform::db::TableMeta& meta = m_conn.tableMeta(tabla);
-    std::map<int, QString> ordered(meta.columns.begin(), meta.columns.end());
+    std::map<int, QString> ordered;
+    for (auto it = meta.columns.cbegin(); it != meta.columns.cend(); ++it) ordered.emplace(it.key(), it.value());
     QStringList out;
     for (const auto& [num, name] : ordered)
         if (name != QLatin1String("kod")) out << name;

@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         SettingsTest::SetUp();
-        exec(QStringLiteral(
+        conn().execScript(QStringLiteral(
             "INSERT INTO _buttons (userid, button, caption, menuobject) VALUES ('kezelo', 1, 'Számla', 'Szmlzs1'), "
             "  ('kezelo', 2, 'Partner', 'Partner1'), ('bea', 7, 'Régi', 'Regi1');"
             "INSERT INTO _grids (userid, formname, columnname, index, width) VALUES ('kezelo', 'TPartnerForm', 'nev', 0, 120);"
@@ -45,7 +45,7 @@ TEST_F(SettingsCopy, TheTargetGetsTheSourcesSetUpUnderNewKeysAndTheSourceStays)
     const QString source = snapshot(QStringLiteral("kezelo"));
     const int setupKod = count(QStringLiteral("SELECT kod FROM _setup WHERE userid = 'kezelo'"));
     settings::BeallitasMasolas copy(conn());
-    ASSERT_TRUE(copy.masol(QStringLiteral("admin"), QStringLiteral("kezelo"), QStringLiteral("bea")));
+    ASSERT_TRUE(copy.masol(QStringLiteral("fonok"), QStringLiteral("kezelo"), QStringLiteral("bea")));
     EXPECT_EQ(snapshot(QStringLiteral("bea")), source);
     EXPECT_EQ(snapshot(QStringLiteral("kezelo")), source);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _grids WHERE userid = 'bea' AND width = 120")), 1);
@@ -64,7 +64,7 @@ TEST_F(SettingsCopy, PermissionsFollowTheSourceAndARowWithoutSourceKeepsItsValue
     exec(QStringLiteral("UPDATE _raktar_engedely SET engedelyezett = 0 WHERE munkatars_kod = 902 AND raktar_kod = 1"));
     exec(QStringLiteral("UPDATE _raktar_engedely SET engedelyezett = 0 WHERE munkatars_kod = 903 AND raktar_kod = 3"));
     exec(QStringLiteral("DELETE FROM _raktar_engedely WHERE munkatars_kod = 902 AND raktar_kod = 3"));
-    ASSERT_TRUE(settings::BeallitasMasolas(conn()).masol(QStringLiteral("admin"), QStringLiteral("kezelo"), QStringLiteral("bea")));
+    ASSERT_TRUE(settings::BeallitasMasolas(conn()).masol(QStringLiteral("fonok"), QStringLiteral("kezelo"), QStringLiteral("bea")));
     EXPECT_EQ(rows(QStringLiteral("SELECT raktar_kod || '=' || engedelyezett FROM _raktar_engedely WHERE munkatars_kod = 903")),
               "1=0|2=1|3=0");
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _raktar_engedely WHERE engedelyezett IS NULL")), 0);
@@ -74,9 +74,9 @@ TEST_F(SettingsCopy, NothingHappensForTheSameOrAnEmptyUser)
 {
     const QString before = snapshot(QStringLiteral("kezelo"));
     settings::BeallitasMasolas copy(conn());
-    EXPECT_FALSE(copy.masol(QStringLiteral("admin"), QStringLiteral("kezelo"), QStringLiteral("kezelo")));
-    EXPECT_FALSE(copy.masol(QStringLiteral("admin"), QString(), QStringLiteral("bea")));
-    EXPECT_FALSE(copy.masol(QStringLiteral("admin"), QStringLiteral("kezelo"), QString()));
+    EXPECT_FALSE(copy.masol(QStringLiteral("fonok"), QStringLiteral("kezelo"), QStringLiteral("kezelo")));
+    EXPECT_FALSE(copy.masol(QStringLiteral("fonok"), QString(), QStringLiteral("bea")));
+    EXPECT_FALSE(copy.masol(QStringLiteral("fonok"), QStringLiteral("kezelo"), QString()));
     EXPECT_EQ(snapshot(QStringLiteral("kezelo")), before);
 }
 
@@ -97,11 +97,11 @@ TEST_F(SettingsCopy, OnlyAnAdministratorCopiesAndARefusalWritesNothing)
 
 TEST_F(SettingsCopy, AFailureHalfWayLeavesTheTargetAsItWas)
 {
-    exec(QStringLiteral("CREATE FUNCTION fail_setup() RETURNS trigger LANGUAGE plpgsql AS "
+    conn().execScript(QStringLiteral("CREATE FUNCTION fail_setup() RETURNS trigger LANGUAGE plpgsql AS "
                         "$$ BEGIN RAISE EXCEPTION 'no'; END $$;"
                         "CREATE TRIGGER fail_setup BEFORE INSERT ON _setup FOR EACH ROW EXECUTE FUNCTION fail_setup()"));
     const QString target = snapshot(QStringLiteral("bea"));
-    EXPECT_THROW(settings::BeallitasMasolas(conn()).masol(QStringLiteral("admin"), QStringLiteral("kezelo"),
+    EXPECT_THROW(settings::BeallitasMasolas(conn()).masol(QStringLiteral("fonok"), QStringLiteral("kezelo"),
                                                           QStringLiteral("bea")),
                  platform::db::DbError);
     EXPECT_EQ(snapshot(QStringLiteral("bea")), target);

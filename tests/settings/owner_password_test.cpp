@@ -7,7 +7,7 @@
 #include "data/z_query.h"
 #include "platform/core/user_error.h"
 #include "platform/password/password.h"
-#include "settings/admin/users/jelszo_modositas.h"
+#include "settings/jelszo_modositas.h"
 #include "settings/tulajdonos_adatok.h"
 #include "settings_fixture.h"
 
@@ -33,7 +33,7 @@ protected:
 
 TEST_F(Owner, AnAdministratorSavesTheEditableColumnsAndTheReadOnlyOnesStay)
 {
-    settings::TulajdonosAdatok(conn()).ment(QStringLiteral("admin"), changes());
+    settings::TulajdonosAdatok(conn()).ment(QStringLiteral("fonok"), changes());
     EXPECT_EQ(scalar(QStringLiteral("SELECT nev1 || '|' || adoszam || '|' || telefon || '|' || kisadozo || '|' || nav_password "
                                     "|| '|' || nav_xmlkey1 || '|' || nav_xmlkey2 FROM tulajdonos")),
               "Cég Kft.|12345678-2-13|06-1-555|1|nav-titok|kulcs-1|kulcs-2");
@@ -61,14 +61,14 @@ TEST_F(Owner, SavingOnAnEmptyTableMakesTheRow)
 {
     exec(QStringLiteral("DELETE FROM tulajdonos"));
     EXPECT_TRUE(settings::TulajdonosAdatok(conn()).olvas().isEmpty());
-    settings::TulajdonosAdatok(conn()).ment(QStringLiteral("admin"), {{QStringLiteral("nev2"), QStringLiteral("Második")}});
+    settings::TulajdonosAdatok(conn()).ment(QStringLiteral("fonok"), {{QStringLiteral("nev2"), QStringLiteral("Második")}});
     EXPECT_EQ(scalar(QStringLiteral("SELECT kod || nev2 FROM tulajdonos")), "1Második");
 }
 
 TEST_F(Owner, TheDataModulesOwnerRowHoldsNoSecret)
 {
-    dm().TulajdonosZQuery()->close();
-    dm().TulajdonosZQuery()->open();
+    dm().StartupSteps.OpenSharedQueries();
+    ASSERT_TRUE(dm().TulajdonosZQuery());
     EXPECT_TRUE(dm().TulajdonosZQuery()->findField(QStringLiteral("nev1")));
     EXPECT_TRUE(dm().TulajdonosZQuery()->findField(QStringLiteral("nav_loginname")));
     for (const QString& secret : settings::TulajdonosAdatok::titkos())

@@ -1,4 +1,4 @@
-#include "settings/admin/users/jelszo_modositas.h"
+#include "settings/jelszo_modositas.h"
 
 #include "data/dm.h"
 #include "platform/core/user_error.h"
