@@ -55,6 +55,15 @@ BeallitasMasolas::BeallitasMasolas(platform::db::Connection& conn)
 {
 }
 
+std::vector<std::pair<QString, QString>> BeallitasMasolas::munkatarsak()
+{
+    const platform::db::Result r = m_conn.exec(
+        QStringLiteral("SELECT userid, nev FROM munkatars WHERE hasznalatban = 1 AND userid <> '' ORDER BY nev, userid"));
+    std::vector<std::pair<QString, QString>> out;
+    for (int i = 0; i < r.rowCount(); ++i) out.emplace_back(r.asString(i, 0), r.asString(i, 1));
+    return out;
+}
+
 QStringList BeallitasMasolas::tablak()
 {
     return {QStringLiteral("_buttons"), QStringLiteral("_grids"), QStringLiteral("_menus"), QStringLiteral("_reports"),

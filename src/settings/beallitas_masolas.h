@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -21,6 +24,9 @@ namespace settings {
 class BeallitasMasolas {
 public:
     explicit BeallitasMasolas(platform::db::Connection& conn);
+
+    // The users in use as the pickers list them: login name and name, by name.
+    std::vector<std::pair<QString, QString>> munkatarsak();
 
     // The per-user tables copied, in order (`_reports` with its items).
     static QStringList tablak();

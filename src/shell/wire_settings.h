@@ -1,0 +1,11 @@
+#pragma once
+
+// The settings and user windows in the shell: the staff window (also the
+// staff picker), the password change, the settings copy and the owner firm.
+
+namespace shell {
+
+class WindowRegistry;
+void wireSettings(WindowRegistry& reg);
+
+} // namespace shell
