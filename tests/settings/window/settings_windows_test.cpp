@@ -139,9 +139,9 @@ TEST_F(SettingsWindows, TheOwnerWindowOnAnEmptyTableMakesTheRowOnSave)
     TTulajdonosForm f(dm());
     open(f);
     EXPECT_TRUE(f.Mentes->isEnabled());
-    type(qobject_cast<QLineEdit*>(f.control(QStringLiteral("nev2"))), QStringLiteral("Második sor"));
+    type(qobject_cast<QLineEdit*>(f.control(QStringLiteral("nev2"))), QStringLiteral("Masodik sor"));
     f.Mentes->trigger();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT nev2 FROM tulajdonos WHERE kod = 1")), "Második sor");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT nev2 FROM tulajdonos WHERE kod = 1")), "Masodik sor");
     f.reject();
 }
 

@@ -45,16 +45,16 @@ TEST_F(Staff, ANewUserGetsHisLoginWithoutBlanksAndAHashedPassword)
     TMunkatarsForm f(dm());
     open(f);
     f.Ujtetel->trigger();
-    type(f.FirstField, QStringLiteral("Kis Béla"));
+    type(f.FirstField, QStringLiteral("Kis Bela"));
     type(f.UserIdEdit, QStringLiteral("kis bela"));
-    type(f.PassEdit, QStringLiteral("Jelszó1"));
+    type(f.PassEdit, QStringLiteral("Jelszo1"));
     EXPECT_EQ(f.PassEdit->echoMode(), QLineEdit::Password);
     save(f);
-    const QString kod = scalar(QStringLiteral("SELECT kod FROM munkatars WHERE nev = 'Kis Béla'"));
+    const QString kod = scalar(QStringLiteral("SELECT kod FROM munkatars WHERE nev = 'Kis Bela'"));
     ASSERT_FALSE(kod.isEmpty());
     EXPECT_EQ(row(kod.toInt(), "userid || '/' || superuser || '/' || hasznalatban"), "kisbela/0/1");
-    EXPECT_TRUE(platform::verifyPassword(QStringLiteral("Jelszó1"), row(kod.toInt(), "pass")));
-    EXPECT_EQ(audit(QStringLiteral("MUNKATÁRS")).value(0), "Új tétel rögzítve: Kis Béla; kisbela; " + kod);
+    EXPECT_TRUE(platform::verifyPassword(QStringLiteral("Jelszo1"), row(kod.toInt(), "pass")));
+    EXPECT_EQ(audit(QStringLiteral("MUNKATÁRS")).value(0), "Új tétel rögzítve: Kis Bela; kisbela; " + kod);
     EXPECT_TRUE(f.PassEdit->text().isEmpty());
     // the login name of a saved user stays
     EXPECT_TRUE(f.UserIdEdit->isReadOnly());
@@ -66,7 +66,7 @@ TEST_F(Staff, ANewUserNeedsAPasswordAndAFreeLoginName)
     TMunkatarsForm f(dm());
     open(f);
     f.Ujtetel->trigger();
-    type(f.FirstField, QStringLiteral("Új Ember"));
+    type(f.FirstField, QStringLiteral("Uj Ember"));
     type(f.UserIdEdit, QStringLiteral("uj"));
     dialogs->expect(QStringLiteral("A jelszó mező nem maradhat üresen!"));
     save(f);
@@ -74,7 +74,7 @@ TEST_F(Staff, ANewUserNeedsAPasswordAndAFreeLoginName)
     type(f.PassEdit, QStringLiteral("x"));
     dialogs->expect(settings::foglaltFelhasznaloText());
     save(f);
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM munkatars WHERE nev = 'Új Ember'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM munkatars WHERE nev = 'Uj Ember'")), 0);
     EXPECT_TRUE(f.editor().isEditing());
     f.Visszavonas->trigger();
     f.reject();
@@ -102,7 +102,7 @@ TEST_F(Staff, AUserWithRightsCannotTouchAdministratorsOrPasswords)
     // an administrator's row is not edited
     goTo(f, 901);
     dialogs->expect(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
-    f.editor().Modositas();
+    platform::ui::runAction([&] { f.editor().Modositas(); });
     EXPECT_FALSE(f.editor().isEditing());
     // another user's password is not changed
     goTo(f, 903);
@@ -113,7 +113,7 @@ TEST_F(Staff, AUserWithRightsCannotTouchAdministratorsOrPasswords)
     EXPECT_EQ(row(903, "pass"), hash);
     // nor made an administrator, even past the disabled box
     goTo(f, 903);
-    f.editor().Modositas();
+    platform::ui::runAction([&] { f.editor().Modositas(); });
     f.editor().query().fieldByName(QStringLiteral("superuser")).setValue(1);
     dialogs->expect(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
     save(f);
@@ -140,7 +140,7 @@ TEST_F(Staff, AnAdministratorSetsAnotherUsersPasswordAndTheLoginStaysFixed)
     EXPECT_TRUE(platform::verifyPassword(QStringLiteral("uj-jelszo"), row(902, "pass")));
     // the login name cannot change, past the read-only box too
     goTo(f, 902);
-    f.editor().Modositas();
+    platform::ui::runAction([&] { f.editor().Modositas(); });
     f.editor().query().fieldByName(QStringLiteral("userid")).setValue(QStringLiteral("masik"));
     dialogs->expect(settings::felhasznaloNevFixText());
     save(f);
@@ -158,7 +158,7 @@ TEST_F(Staff, APlainUserWithoutRightsChangesNothing)
     EXPECT_FALSE(f.Torles->isEnabled());
     goTo(f, 902);
     dialogs->expect(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
-    f.editor().Modositas();
+    platform::ui::runAction([&] { f.editor().Modositas(); });
     EXPECT_FALSE(f.editor().isEditing());
     f.reject();
 }

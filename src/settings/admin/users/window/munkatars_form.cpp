@@ -6,6 +6,7 @@
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
 
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
@@ -106,7 +107,7 @@ TMunkatarsForm::TMunkatarsForm(TDM& dm, std::shared_ptr<settings::MunkatarsAllap
         Panel_Szures->layout()->addWidget(row);
     }
     if (SzuresTorles) {
-        disconnect(SzuresTorles, nullptr, this, nullptr);
+        SzuresTorles->disconnect(this);
         connect(SzuresTorles, &QToolButton::clicked, this, platform::ui::guarded([this] { SzuresTorlese(); }));
     }
 
