@@ -13,42 +13,6 @@ namespace settings {
 
 using platform::db::quoteIdentifier;
 
-namespace {
-
-// The rows of a user in one of the simple per-user tables: the target's go,
-// the source's are inserted again under the target's login name (new keys).
-// $1 the target, $2 the source.
-void copyUserRows(platform::db::Connection& conn, const QString& table, const QStringList& columns,
-                  const QString& cel, const QString& forras)
-{
-    const QString t = quoteIdentifier(table);
-    QStringList into, from;
-    for (const QString& c : columns) {
-        into << quoteIdentifier(c);
-        from << (c == QLatin1String("userid") ? QStringLiteral("$1") : quoteIdentifier(c));
-    }
-    conn.exec(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE userid = $1"), {cel});
-    conn.exec(QStringLiteral("INSERT INTO ") + t + u'(' + into.join(u',') + QStringLiteral(") SELECT ")
-                  + from.join(u',') + QStringLiteral(" FROM ") + t + QStringLiteral(" WHERE userid = $2 ORDER BY kod"),
-              {cel, forras});
-}
-
-// The permissions of the target take the source's value row by row; a row
-// the source lacks keeps its value.
-void copyPermissions(platform::db::Connection& conn, const QString& table, const QString& keyColumn,
-                     const QString& cel, const QString& forras)
-{
-    const QString t = quoteIdentifier(table);
-    const QString k = quoteIdentifier(keyColumn);
-    conn.exec(QStringLiteral("UPDATE ") + t + QStringLiteral(" AS c SET engedelyezett = s.engedelyezett FROM ") + t
-                  + QStringLiteral(" AS s, munkatars AS cm, munkatars AS sm"
-                                   " WHERE cm.userid = $1 AND sm.userid = $2 AND c.munkatars_kod = cm.kod"
-                                   " AND s.munkatars_kod = sm.kod AND s.")
-                  + k + QStringLiteral(" = c.") + k + QStringLiteral(" AND c.engedelyezett IS DISTINCT FROM s.engedelyezett"),
-              {cel, forras});
-}
-
-} // namespace
 
 BeallitasMasolas::BeallitasMasolas(platform::db::Connection& conn)
     : m_conn(conn)
@@ -83,42 +47,80 @@ QStringList BeallitasMasolas::oszlopok(const QString& tabla)
     return out;
 }
 
+std::vector<BeallitasMasolas::Utasitas> BeallitasMasolas::utasitasok(const QString& forras, const QString& cel)
+{
+    // The catalogue is read once per session.
+    std::vector<Utasitas> out;
+    const QVariantList users{cel, forras}; // $1 the target, $2 the source
+    auto columnsOf = [this](const QString& table, const QString& without) {
+        QStringList cols = oszlopok(table);
+        cols.removeAll(without);
+        return cols;
+    };
+    // The rows of the target go; the source's are inserted again under the
+    // target's login name (new keys).
+    auto copyUserRows = [&](const QString& table) {
+        const QString t = quoteIdentifier(table);
+        QStringList into, from;
+        for (const QString& c : oszlopok(table)) {
+            into << quoteIdentifier(c);
+            from << (c == QLatin1String("userid") ? QStringLiteral("$1") : quoteIdentifier(c));
+        }
+        out.push_back({QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE userid = $1"), {cel}});
+        out.push_back({QStringLiteral("INSERT INTO ") + t + u'(' + into.join(u',') + QStringLiteral(") SELECT ")
+                           + from.join(u',') + QStringLiteral(" FROM ") + t
+                           + QStringLiteral(" WHERE userid = $2 ORDER BY kod"),
+                       users});
+    };
+    for (const QString& t : tablak()) {
+        if (t != QLatin1String("_reports")) {
+            copyUserRows(t);
+            continue;
+        }
+        out.push_back({QStringLiteral("DELETE FROM _reports_items WHERE report_kod IN "
+                                      "(SELECT kod FROM _reports WHERE userid = $1)"),
+                       {cel}});
+        copyUserRows(t);
+        // Each report's columns go to the target's new report of the same
+        // name (one report of a name per user).
+        QStringList into{QStringLiteral("report_kod")}, from{QStringLiteral("n.kod")};
+        for (const QString& c : columnsOf(QStringLiteral("_reports_items"), QStringLiteral("report_kod"))) {
+            into << quoteIdentifier(c);
+            from << QStringLiteral("i.") + quoteIdentifier(c);
+        }
+        out.push_back({QStringLiteral("INSERT INTO _reports_items (") + into.join(u',') + QStringLiteral(") SELECT ")
+                           + from.join(u',')
+                           + QStringLiteral(" FROM _reports s JOIN _reports n ON n.userid = $1 AND n.reportname = "
+                                            "s.reportname JOIN _reports_items i ON i.report_kod = s.kod"
+                                            " WHERE s.userid = $2 ORDER BY i.kod"),
+                       users});
+    }
+    // The permissions of the target take the source's value row by row; a
+    // row the source lacks keeps its value.
+    const std::pair<const char*, const char*> permissions[] = {{"_mozgasnem_engedely", "mozgasnem_kod"},
+                                                               {"_raktar_engedely", "raktar_kod"}};
+    for (const auto& [table, key] : permissions) {
+        const QString t = quoteIdentifier(QLatin1String(table));
+        const QString k = quoteIdentifier(QLatin1String(key));
+        out.push_back({QStringLiteral("UPDATE ") + t + QStringLiteral(" AS c SET engedelyezett = s.engedelyezett FROM ")
+                           + t
+                           + QStringLiteral(" AS s, munkatars AS cm, munkatars AS sm"
+                                            " WHERE cm.userid = $1 AND sm.userid = $2 AND c.munkatars_kod = cm.kod"
+                                            " AND s.munkatars_kod = sm.kod AND s.")
+                           + k + QStringLiteral(" = c.") + k
+                           + QStringLiteral(" AND c.engedelyezett IS DISTINCT FROM s.engedelyezett"),
+                       users});
+    }
+    return out;
+}
+
 bool BeallitasMasolas::masol(const QString& bejelentkezett, const QString& forras, const QString& cel)
 {
     if (forras.isEmpty() || cel.isEmpty() || forras == cel) return false;
-    // The catalogue is read before the transaction, once per session.
-    std::map<QString, QStringList> columns;
-    for (const QString& t : tablak()) columns[t] = oszlopok(t);
-    QStringList itemColumns = oszlopok(QStringLiteral("_reports_items"));
-    itemColumns.removeAll(QStringLiteral("report_kod"));
-
+    const std::vector<Utasitas> steps = utasitasok(forras, cel);
     platform::db::Transaction tx(m_conn);
     requireSuperuser(m_conn, bejelentkezett);
-    for (const QString& t : tablak()) {
-        if (t == QLatin1String("_reports")) {
-            m_conn.exec(QStringLiteral("DELETE FROM _reports_items WHERE report_kod IN "
-                                       "(SELECT kod FROM _reports WHERE userid = $1)"),
-                        {cel});
-            copyUserRows(m_conn, t, columns[t], cel, forras);
-            // Each report's columns go to the target's new report of the same
-            // name (one report of a name per user).
-            QStringList into{QStringLiteral("report_kod")}, from{QStringLiteral("n.kod")};
-            for (const QString& c : itemColumns) {
-                into << quoteIdentifier(c);
-                from << QStringLiteral("i.") + quoteIdentifier(c);
-            }
-            m_conn.exec(QStringLiteral("INSERT INTO _reports_items (") + into.join(u',') + QStringLiteral(") SELECT ")
-                            + from.join(u',')
-                            + QStringLiteral(" FROM _reports s JOIN _reports n ON n.userid = $1 AND n.reportname = "
-                                             "s.reportname JOIN _reports_items i ON i.report_kod = s.kod"
-                                             " WHERE s.userid = $2 ORDER BY i.kod"),
-                        {cel, forras});
-        } else {
-            copyUserRows(m_conn, t, columns[t], cel, forras);
-        }
-    }
-    copyPermissions(m_conn, QStringLiteral("_mozgasnem_engedely"), QStringLiteral("mozgasnem_kod"), cel, forras);
-    copyPermissions(m_conn, QStringLiteral("_raktar_engedely"), QStringLiteral("raktar_kod"), cel, forras);
+    for (const Utasitas& u : steps) m_conn.execPrepared(u.sql, u.params);
     tx.commit();
     return true;
 }

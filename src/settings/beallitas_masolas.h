@@ -5,6 +5,7 @@
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVariantList>
 
 namespace platform::db {
 class Connection;
@@ -35,6 +36,14 @@ public:
     // False (nothing done) when either is empty or both are the same user;
     // throws platform::UserError when the logged user may not copy.
     bool masol(const QString& bejelentkezett, const QString& forras, const QString& cel);
+
+    // The statements of a copy, in order, with their values; run in one
+    // transaction after the rights check.
+    struct Utasitas {
+        QString sql;
+        QVariantList params;
+    };
+    std::vector<Utasitas> utasitasok(const QString& forras, const QString& cel);
 
 private:
     QStringList oszlopok(const QString& tabla);
