@@ -60,7 +60,7 @@ int main(int argc, char** argv)
     }
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
-    platform::db::Connection conn(p);
+    platform::db::Connection conn(QStringLiteral("ZConnection"), p);
     conn.connect();
     settings::BeallitasMasolas copy(conn);
 
