@@ -4,6 +4,7 @@
 #include "data/pick_contract.h"
 #include "data/services.h"
 #include "data/windows/master_form.h"
+#include "settings/admin/languages/window/bizonylat_nyelv_form.h"
 #include "settings/admin/users/window/munkatars_form.h"
 #include "settings/window/alap_masolas_form.h"
 #include "settings/window/passwd_form.h"
@@ -20,6 +21,7 @@ void wireSettings(WindowRegistry& reg)
     reg.RegisterWindow(QStringLiteral("TPasswdForm"), [] { return new TPasswdForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TAlap_masolasForm"), [] { return new TAlap_masolasForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TTulajdonosForm"), [] { return new TTulajdonosForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TBizonylat_nyelvForm"), [] { return new TBizonylat_nyelvForm(TDM::instance()); });
 }
 
 } // namespace shell
