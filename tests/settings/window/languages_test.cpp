@@ -4,12 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableWidget>
 
 #include "../settings_fixture.h"
 #include "data/dm.h"
+#include "data/windows/tobbnyelvu_adatlap_form.h"
+#include "masters/fizetesmod_form.h"
 #include "platform/core/user_error.h"
 #include "platform/ui/action_boundary.h"
 #include "settings/admin/languages/bizonylat_nyelv.h"
@@ -108,6 +115,38 @@ TEST_F(Languages, ATranslationNeedsTheEditRightAndAColumnOfItsOwn)
                  platform::UserError);
     EXPECT_EQ(scalar(QStringLiteral("SELECT lang_0000040e || lang_00000409 FROM bizonylat_nyelv WHERE kod = 1")),
               "SzámlaInvoice");
+}
+
+TEST_F(Languages, AMasterWindowsLanguageButtonOpensTheSheetOnItsRecord)
+{
+    TFizetesmodForm f(dm());
+    f.resize(1000, 700);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    auto& q = f.editor().query();
+    ASSERT_FALSE(q.isEmpty());
+    const int kod = int(q.fieldByName(QStringLiteral("kod")).asInteger());
+    const QString hungarian = q.fieldByName(QStringLiteral("lang_0000040e")).asString();
+    QStringList labels;
+    QString title, shown;
+    QTimer::singleShot(0, [&] {
+        auto* sheet = qobject_cast<TTobbNyelvuAdatlapForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(sheet, nullptr);
+        title = sheet->Label_cim->text();
+        shown = sheet->DataField[0]->text();
+        for (int i = 0; i < 5; ++i)
+            if (!sheet->LabelForField[size_t(i)]->isHidden()) labels << sheet->LabelForField[size_t(i)]->text();
+        sheet->DataField[1]->setFocus();
+        sheet->DataField[1]->selectAll();
+        QTest::keyClicks(sheet->DataField[1], "Cash payment");
+        QTest::mouseClick(sheet->findChild<QPushButton*>("Button_Rogzites"), Qt::LeftButton);
+    });
+    QTest::mouseClick(f.NyelvButton, Qt::LeftButton);
+    EXPECT_EQ(title, f.windowTitle());
+    EXPECT_EQ(labels, (QStringList{"Magyar", "Angol", "Német"}));
+    EXPECT_EQ(shown, hungarian);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT lang_00000409 FROM fizetesmod WHERE kod = $1"), {kod}), "Cash payment");
+    f.reject();
 }
 
 } // namespace
