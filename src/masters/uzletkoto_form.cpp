@@ -40,10 +40,11 @@ master::MasterHooks TUzletkotoForm::Hooks(TDM& dm)
     return h;
 }
 
-void TUzletkotoForm::attachAddressCompletion(Dataset& query, TDM& dm)
+void TUzletkotoForm::attachAddressCompletion(Dataset& query, TDM& dm, const QString& iszamField,
+                                             const QString& telepulesField)
 {
-    Field* iszam = query.findField(QStringLiteral("iranyitoszam"));
-    Field* telepules = query.findField(QStringLiteral("telepules"));
+    Field* iszam = query.findField(iszamField);
+    Field* telepules = query.findField(telepulesField);
     if (!iszam || !telepules) return;
     iszam->setOnChange([telepules, &dm](Field& f) {
         if (!telepules->asString().isEmpty() || f.asString().isEmpty()) return;

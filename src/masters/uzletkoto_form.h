@@ -18,7 +18,9 @@ public:
     // Address completion on the query's fields: a postal code fills an empty
     // settlement and a settlement an empty postal code, never back again.
     // Attached whenever the query's fields are (re)built.
-    static void attachAddressCompletion(platform::db::Dataset& query, TDM& dm);
+    static void attachAddressCompletion(platform::db::Dataset& query, TDM& dm,
+                                        const QString& iszamField = QStringLiteral("iranyitoszam"),
+                                        const QString& telepulesField = QStringLiteral("telepules"));
 
     // "Munkatárs törzs" / F2: the staff picker's choice into munkatars_kod;
     // Del in the staff box clears it.

@@ -94,6 +94,7 @@
 #include "shell/wire_projects.h"
 #include "shell/wire_correspondence.h"
 #include "shell/wire_workgroup.h"
+#include "shell/wire_settings.h"
 #include "shell/wire_stocktaking.h"
 #include "shell/wire_tax.h"
 #include "shell/wire_analyses.h"
@@ -268,6 +269,7 @@ void RegisterWindows()
     wireProjects(reg);
     wireCorrespondence(reg);
     wireWorkgroup(reg);
+    wireSettings(reg);
     wireAnalyses(reg);
     wireLists(reg);
     wireRegisters(reg);

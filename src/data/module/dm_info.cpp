@@ -142,6 +142,10 @@ void readTable(platform::db::Connection& conn, const LookupDef& def, TDM::InfoLo
 
 void CloseLookup(TDM& dm, const QString& tabla)
 {
+    // The users read by GetUserInfo come from the same table: a change of
+    // munkatars (a new password, a flag) is seen at the next look-up.
+    if (tabla.compare(QLatin1String("munkatars"), Qt::CaseInsensitive) == 0)
+        dmtopic::madeOnFirstUse(dm.m_lookups).users.clear();
     const LookupDef* def = findLookup(tabla);
     if (!def) return;
     auto it = dmtopic::madeOnFirstUse(dm.m_lookups).tables.find(QLatin1String(def->table));

@@ -40,7 +40,14 @@ void openTulajdonos(TDM& dm)
     if (!m_tulajdonos) {
         m_tulajdonos = std::make_unique<TZQuery>(&dm.ZConnection);
         m_tulajdonos->setName(QStringLiteral("TulajdonosZQuery"));
-        m_tulajdonos->sql().setText(QStringLiteral("select * from tulajdonos"));
+        // Named columns: the online-invoice sender's password and keys stay
+        // in the table for the sender and are not held by the program.
+        m_tulajdonos->sql().setText(QStringLiteral(
+            "select kod, nev1, nev2, iszam, telepules, utca, telefon, fax, adoszam, adoszam_eu, adoszam_csoportos, "
+            "egyeb_adat_a_szamlan, kisadozo, egyeni_vallalkozo, ev_nyilv_tart_szam, ev_neve, szvt_tv_szerinti_telj, "
+            "alanyi_adomentes, nav_loginname, nav_repeat_timer, nav_kezdo_datum, nav_afa_hatar, "
+            "nav_invoice_environment, kiallito_sorok, vevo_sorok, segitseg_a_munka_megkezdesehez, partner_kod, "
+            "bankszamla, ertesitesi_email, aktivalt_verzio, tensoft_kod from tulajdonos"));
         m_tulajdonos->setUpdateTable(QStringLiteral("tulajdonos"));
         m_tulajdonos->setPingServerBeforeOpen(IniFunct::MainTable.PingBeforeOpen);
     }

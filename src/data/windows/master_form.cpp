@@ -1,4 +1,5 @@
 #include "data/windows/master_form.h"
+#include "data/windows/tobbnyelvu_adatlap_form.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
@@ -333,7 +334,25 @@ QLineEdit* MasterForm::addNameRow(const QString& label, QToolButton*& languageBu
     languageButton = new QToolButton(row);
     languageButton->setObjectName(QStringLiteral("NyelvButton"));
     languageButton->setText(QStringLiteral("..."));
-    connect(languageButton, &QToolButton::clicked, this, [] { showNotYetAvailable(); });
+    // The multilingual data sheet on the current record: the field's
+    // Hungarian column names the prefix of its language columns.
+    // A name kept in one column only has no sheet.
+    QString prefix = field;
+    const bool languages = prefix.endsWith(QLatin1String("lang_0000040e"), Qt::CaseInsensitive);
+    if (languages) prefix.chop(13);
+    connect(languageButton, &QToolButton::clicked, this, guarded([this, prefix, languages] {
+        if (!languages) {
+            showNotYetAvailable();
+            return;
+        }
+        TTobbNyelvuAdatlapForm sheet(formDataModule(), editor().connection(), this);
+        sheet.DataSource = &editor().query();
+        sheet.OszlopElotag = prefix;
+        sheet.AblakCim = windowTitle();
+        sheet.rogzit = [this] { editor().Rogzites(); };
+        sheet.visszavon = [this] { editor().Visszavonas(); };
+        sheet.exec();
+    }));
     row->setFocusProxy(edit);
     layout->addWidget(edit, 1);
     layout->addWidget(languageButton);

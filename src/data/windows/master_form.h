@@ -100,9 +100,9 @@ protected:
     // mandatory-field check focuses it). The first one added is FirstField.
     void addEditRow(const QString& label, QWidget* control, const QString& field);
     // The name row of the edit panel: an edit bound to `field`, named
-    // `editName`, and the "..." button of the multilingual data sheet (a
-    // window not in this version). With `opensPanel` entering the edit opens
-    // the panel.
+    // `editName`, and the "..." button of the multilingual data sheet on the
+    // current record (for a field named "<prefix>lang_0000040e"). With
+    // `opensPanel` entering the edit opens the panel.
     QLineEdit* addNameRow(const QString& label, QToolButton*& languageButton,
                           const QString& field = QStringLiteral("lang_0000040e"),
                           const QString& editName = QStringLiteral("FirstField"), bool opensPanel = true);

@@ -1,0 +1,171 @@
+#include "settings/admin/users/window/munkatars_form.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
+
+#include "data/dm.h"
+#include "data/ini_funct_settings.h"
+#include "masters/uzletkoto_form.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/widgets/field_binder.h"
+#include "settings/settings_rights.h"
+
+using platform::db::Dataset;
+using settings::MunkatarsStatusz;
+
+TMunkatarsForm::TMunkatarsForm(TDM& dm, QWidget* parent)
+    : TMunkatarsForm(dm, std::make_shared<settings::MunkatarsAllapot>(), parent)
+{
+}
+
+TMunkatarsForm::TMunkatarsForm(TDM& dm, std::shared_ptr<settings::MunkatarsAllapot> allapot, QWidget* parent)
+    : masters::MasterWindow(dm, settings::munkatarsProfile(), settings::munkatarsHooks(dm, allapot), parent)
+    , KivalasztoMod(editor().KivalasztoMod)
+    , KezdoKod(editor().KeresettKod)
+    , m_allapot(std::move(allapot))
+{
+    setObjectName(QStringLiteral("MunkatarsForm"));
+    setWindowTitle(QStringLiteral("Munkatárs"));
+    Dataset& q = editor().query();
+    connect(&q, &Dataset::structureChanged, this,
+            [&q, &dm] { TUzletkotoForm::attachAddressCompletion(q, dm, QStringLiteral("lakas_iszam"), QStringLiteral("lakas_telepules")); });
+
+    auto line = [&](QLineEdit*& e, const char* name, const char* field) {
+        e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        platform::ui::bindLineEdit(e, &q, QLatin1String(field));
+    };
+    line(FirstField, "FirstField", "nev");
+    addEditRow(QStringLiteral("Munkatárs név:"), FirstField, QStringLiteral("nev"));
+    line(UserIdEdit, "UserIdEdit", "userid");
+    addEditRow(QStringLiteral("Felhasználói név:"), UserIdEdit, QStringLiteral("userid"));
+
+    PassEdit = new QLineEdit(this);
+    PassEdit->setObjectName(QStringLiteral("PassEdit"));
+    PassEdit->setEchoMode(QLineEdit::Password);
+    PassEdit->setPlaceholderText(QStringLiteral("(változatlan)"));
+    connect(PassEdit, &QLineEdit::textEdited, this, platform::ui::guarded([this](const QString& text) {
+        Dataset& ds = editor().query();
+        if (!ds.isActive()) return;
+        if (!editor().isEditing()) editor().Modositas();
+        if (editor().isEditing()) m_allapot->ujJelszo = text;
+    }));
+    addEditRow(QStringLiteral("Jelszó:"), PassEdit, QStringLiteral("pass"));
+
+    SuperuserCheck = addCheckRow(QStringLiteral("Adminsztrátor"), QStringLiteral("superuser"), QStringLiteral("SuperuserCheck"));
+    HasznalatbanCheck = addCheckRow(QStringLiteral("Használatban"), QStringLiteral("hasznalatban"),
+                                    QStringLiteral("HasznalatbanCheck"));
+    line(TelefonEdit, "TelefonEdit", "telefon");
+    addEditRow(QStringLiteral("Telefon:"), TelefonEdit, QStringLiteral("telefon"));
+
+    auto* address = new QWidget(this);
+    auto* al = new QHBoxLayout(address);
+    al->setContentsMargins(0, 0, 0, 0);
+    line(IszamEdit, "IszamEdit", "lakas_iszam");
+    IszamEdit->setMaximumWidth(70);
+    line(TelepulesEdit, "TelepulesEdit", "lakas_telepules");
+    line(CimEdit, "CimEdit", "lakas_cim");
+    for (QLineEdit* e : {IszamEdit, TelepulesEdit, CimEdit}) {
+        e->setParent(address);
+        al->addWidget(e, e == IszamEdit ? 0 : 1);
+    }
+    address->setFocusProxy(IszamEdit);
+    addEditRow(QStringLiteral("Bejelentett lakása:"), address, QStringLiteral("lakas_iszam"));
+    line(MegjegyzesEdit, "MegjegyzesEdit", "megjegyzes");
+    addEditRow(QStringLiteral("Megjegyzés:"), MegjegyzesEdit, QStringLiteral("megjegyzes"));
+    line(SzuletesHelyeEdit, "SzuletesHelyeEdit", "szuletes_helye");
+    addEditRow(QStringLiteral("Születés helye:"), SzuletesHelyeEdit, QStringLiteral("szuletes_helye"));
+    SzuletesIdejeEdit = new QDateEdit(this);
+    SzuletesIdejeEdit->setObjectName(QStringLiteral("SzuletesIdejeEdit"));
+    platform::ui::bindDateEdit(SzuletesIdejeEdit, &q, QStringLiteral("szuletes_ideje"));
+    addEditRow(QStringLiteral("Születés időpontja:"), SzuletesIdejeEdit, QStringLiteral("szuletes_ideje"));
+    line(AdoazonositoEdit, "AdoazonositoEdit", "adoazonosito");
+    addEditRow(QStringLiteral("Adóazonosító:"), AdoazonositoEdit, QStringLiteral("adoazonosito"));
+    line(SzemIgSzamEdit, "SzemIgSzamEdit", "szem_ig_szam");
+    addEditRow(QStringLiteral("Személyi ig. szám:"), SzemIgSzamEdit, QStringLiteral("szem_ig_szam"));
+    line(TajEdit, "TajEdit", "taj");
+    addEditRow(QStringLiteral("TAJ szám:"), TajEdit, QStringLiteral("taj"));
+
+    // The status filter beside the name filter.
+    ComboBox_hasznalatban = new QComboBox(this);
+    ComboBox_hasznalatban->setObjectName(QStringLiteral("ComboBox_hasznalatban"));
+    ComboBox_hasznalatban->addItems({QStringLiteral("Használatban"), QStringLiteral("Inaktív"), QStringLiteral("Mind")});
+    connect(ComboBox_hasznalatban, &QComboBox::activated, this, platform::ui::guarded([this](int i) {
+        setStatusz(MunkatarsStatusz(i));
+        editor().Lap = 1;
+        editor().Frissit();
+    }));
+    if (Panel_Szures) {
+        auto* row = new QWidget(Panel_Szures);
+        auto* form = new QFormLayout(row);
+        form->addRow(QStringLiteral("Státusz:"), ComboBox_hasznalatban);
+        Panel_Szures->layout()->addWidget(row);
+    }
+    if (SzuresTorles) {
+        SzuresTorles->disconnect(this);
+        connect(SzuresTorles, &QToolButton::clicked, this, platform::ui::guarded([this] { SzuresTorlese(); }));
+    }
+
+    connect(&q, &Dataset::currentChanged, this, [this] { updateUserIdEdit(); });
+    connect(&q, &Dataset::stateChanged, this, [this] {
+        updateUserIdEdit();
+        if (!editor().isEditing()) {
+            PassEdit->clear();
+            m_allapot->ujJelszo.clear();
+        }
+    });
+}
+
+QString TMunkatarsForm::KivalasztottKod() const { return editor().KivalasztottKod; }
+int TMunkatarsForm::KivalasztottKodSzam() const { return editor().KivalasztottKod.toInt(); }
+
+void TMunkatarsForm::setStatusz(MunkatarsStatusz statusz)
+{
+    m_allapot->statusz = statusz;
+    ComboBox_hasznalatban->setCurrentIndex(int(statusz));
+}
+
+void TMunkatarsForm::SzuresTorlese()
+{
+    if (QLineEdit* e = filterEdit(QStringLiteral("nev"))) e->clear();
+    editor().setFilterValue(QStringLiteral("nev"), QString());
+    setStatusz(MunkatarsStatusz::Hasznalatban);
+    editor().Lap = 1;
+    editor().Frissit();
+}
+
+void TMunkatarsForm::updateUserIdEdit()
+{
+    // A login name once given stays; a row without one may get it.
+    Dataset& q = editor().query();
+    const platform::db::Field* f = q.isActive() ? q.findField(QStringLiteral("userid")) : nullptr;
+    const bool empty = !f || editor().isInserting() || f->oldValue().toString().isEmpty();
+    UserIdEdit->setReadOnly(!empty);
+}
+
+void TMunkatarsForm::FormShow()
+{
+    if (QLineEdit* e = filterEdit(QStringLiteral("nev"))) e->clear();
+    editor().setFilterValue(QStringLiteral("nev"), QString());
+    PassEdit->clear();
+    m_allapot->ujJelszo.clear();
+    setStatusz(editor().KivalasztoMod ? MunkatarsStatusz::Hasznalatban : MunkatarsStatusz::Mind);
+    bool admin = false;
+    platform::ui::runAction(
+        [&] { admin = settings::isSuperuser(editor().connection(), IniFunct::MainTable.UserId); });
+    SuperuserCheck->setEnabled(admin);
+    masters::MasterWindow::FormShow();
+    updateUserIdEdit();
+}
+
+void TMunkatarsForm::FormClose()
+{
+    PassEdit->clear();
+    m_allapot->ujJelszo.clear();
+    masters::MasterWindow::FormClose();
+}
