@@ -37,6 +37,7 @@ inline constexpr int ElolegSzamla = 16;      // "Előlegszámla"
 inline constexpr int AtveteliJegy = 17;      // "Átvételi jegy"
 inline constexpr int ExportSzamla = 18;      // "Exp.számla"
 inline constexpr int Munkalap = 25;          // "Munkalap"
+inline constexpr int HotelFoglalas = 57;     // the hotel module's booking ("Foglalási lap")
 // A picking kind is this much over the kind it prepares.
 inline constexpr int Komissio = 100;
 inline constexpr int KomissioBevet = Komissio + RaktariBevet;
