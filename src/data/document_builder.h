@@ -154,6 +154,14 @@ public:
         (void)kiegeszites;
         throw std::logic_error("setHelybenIras not supported");
     }
+    // Trace points of the next saves, for tests that stop a save at a chosen
+    // moment: each step as it begins (by its name) and the commit.
+    virtual void setMentesNyomkovetes(std::function<void(const QString& lepes)> lepes, std::function<void()> commit)
+    {
+        (void)lepes;
+        (void)commit;
+        throw std::logic_error("setMentesNyomkovetes not supported");
+    }
 };
 
 using Factory = std::function<std::unique_ptr<DocumentBuilder>()>;

@@ -27,6 +27,8 @@ const std::vector<TraitRow>& traitRows()
         {KindTrait::InvoiceNotAdvance, "InvoiceNotAdvance", {Szamla, ExportSzamla, KomissioSzamla, KomissioExport}},
         {KindTrait::ReceiptOrInvoice, "ReceiptOrInvoice",
          {Nyugta, Szamla, ElolegSzamla, ExportSzamla, KomissioSzamla, KomissioExport}},
+        {KindTrait::CollectivePartnerPicked, "CollectivePartnerPicked",
+         {Nyugta, Szamla, ElolegSzamla, ExportSzamla, HotelFoglalas, KomissioSzamla, KomissioExport}},
         {KindTrait::ReceiptOrPlainInvoice, "ReceiptOrPlainInvoice", {Nyugta, Szamla, KomissioSzamla}},
         {KindTrait::ImmediatePayment, "ImmediatePayment",
          {Nyugta, Szamla, FelvasarlasiJegy, ElolegSzamla, ExportSzamla, KomissioSzamla, KomissioExport}},

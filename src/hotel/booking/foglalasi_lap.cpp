@@ -337,8 +337,10 @@ TBizonylat FoglalasiLap::AdatokRogzitese()
     HotelIrasStatisztika stat;
     docbuild::DocumentBuilder& d = dokumentum();
     d.setHelybenIras(m_fejKod, [&](platform::db::Connection& conn, int fejKod) {
+        if (mentesiLepes) mentesiLepes(QStringLiteral("Hotel adatok"));
         ujKod = hotelSorokIrasa(conn, fejKod, regiKod, tartozkodas, &stat);
     });
+    if (mentesiLepes || mentesCommit) d.setMentesNyomkovetes(mentesiLepes, mentesCommit);
     const TBizonylat b = d.Rogzites();
     d.setHelybenIras(0, {});
     if (b.kod != 0) {

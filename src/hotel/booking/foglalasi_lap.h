@@ -8,6 +8,7 @@
 // booking's document written again in place) and the hotel rows after its
 // lines. Questions and refusals go through the dialog service.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -94,6 +95,10 @@ public:
     TBizonylat AdatokRogzitese();
     // What the last save wrote of the hotel rows.
     HotelIrasStatisztika utolsoIras;
+    // Trace points of the saves (tests): each step of the document's writer
+    // as it begins, "Hotel adatok" before the hotel rows, and the commit.
+    std::function<void(const QString& lepes)> mentesiLepes;
+    std::function<void()> mentesCommit;
 
 private:
     void betoltes(int k);

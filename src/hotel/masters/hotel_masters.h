@@ -4,6 +4,7 @@
 // categories (one of them the default for new guests), room kinds, rooms and
 // meal kinds. What each window fixes about its table and the rules it adds.
 
+#include "data/pick_contract.h"
 #include "data/windows/rules/master_editor.h"
 
 class TDM;
@@ -11,6 +12,11 @@ class TDM;
 namespace hotel {
 
 enum class HotelTorzs { SzemelyFajta, SzobaFajta, Szobak, EtkezesFajta };
+
+// The room kinds' window in pick mode: what the rooms window chooses a
+// room's kind with.
+struct SzobaFajtaTag;
+using SzobaFajtaPicker = pick::PickSlot<SzobaFajtaTag>;
 
 master::MasterProfile hotelProfile(HotelTorzs torzs);
 // `dm` outlives the hooks (the rooms' kind name is read per row).

@@ -35,6 +35,7 @@ const std::vector<TraitSpec>& specs()
         {KindTrait::InvoiceNotAdvance, {5, 18, 105, 118}},
         // Collective partner, payment restriction, the total window.
         {KindTrait::ReceiptOrInvoice, {3, 5, 16, 18, 105, 118}},
+        {KindTrait::CollectivePartnerPicked, {3, 5, 16, 18, 57, 105, 118}},
         {KindTrait::ReceiptOrPlainInvoice, {3, 5, 105}},
         {KindTrait::ImmediatePayment, {3, 5, 14, 16, 18, 105, 118}},
         {KindTrait::SalesDocument, {3, 4, 5, 16, 18, 104, 105, 118}},

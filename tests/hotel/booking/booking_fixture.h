@@ -24,7 +24,7 @@ INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, 
 INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES (1, 'Központ', 1, 1);
 INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, mennyisegi_egyseg, tizedesjegy)
   VALUES (300, 'Szállás', 1, 1, 1, 1, 2), (301, 'Reggeli', 1, 1, 1, 1, 2), (302, 'Kaució', 1, 1, 1, 1, 2);
-UPDATE tetel SET fobizonylaton_nem_jelenik_meg = 1 WHERE kod = 302;
+UPDATE tetel SET fobizonylaton_nem_latszik = 1 WHERE kod = 302;
 INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, afa_kulcs)
   VALUES (300, 1, 10000, 12700, 1), (301, 1, 1000, 1270, 1), (302, 1, 5000, 6350, 1)
   ON CONFLICT (tetel_kod, egysegar_kod) DO UPDATE
@@ -48,7 +48,7 @@ protected:
     {
         BuilderDocumentTest::SetUp();
         dm().ZConnection.execScript(QStringLiteral(
-            "DELETE FROM _57_foglalas_fej; DELETE FROM bizonylatszoveg; DELETE FROM bizonylatszoveg_fej;"
+            "DELETE FROM partner_kedvezmeny; DELETE FROM _57_foglalas_fej; DELETE FROM bizonylatszoveg; DELETE FROM bizonylatszoveg_fej;"
             " DELETE FROM raktar_mozgas; DELETE FROM raktar_mozgas_fej; UPDATE _setup SET kiskermod = 0;"
             " UPDATE _setup_main SET arazasimod = 1;"));
     }

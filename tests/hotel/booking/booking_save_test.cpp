@@ -16,7 +16,7 @@ TEST_F(HotelTest, NewBookingTakesTheNextNumberAndWritesItsRows)
     ujFoglalas(lap);
     ketSzoba(lap);
     lap.tartozkodas.etkezesBeiras(QDate(2024, 3, 11), 0, 4);
-    lap.ujTetel(300, Decimal(6));
+    lap.ujTetel(300, Decimal(6), Decimal(10000));
     const TBizonylat b = lap.Ellenorzes_es_Rogzites();
     ASSERT_NE(b.kod, 0) << m_boxes.unanswered().join(u'|').toStdString();
     EXPECT_EQ(b.bizonylat_fajta, kinds::Fajta::HotelFoglalas);
@@ -27,21 +27,24 @@ TEST_F(HotelTest, NewBookingTakesTheNextNumberAndWritesItsRows)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _57_foglalas_szobak_szemelyek WHERE fo = 2")), 6);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _57_foglalas_etkezes WHERE letszam = 4 AND datum = '2024-03-11'")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM raktar_mozgas WHERE fej_kod = $1"), {b.kod}), 1);
-    EXPECT_EQ(one(QStringLiteral("SELECT brutto_arbevetel_vegosszeg_huf = brutto_arbevetel_vegosszeg"
-                                 " AND netto_arbevetel_vegosszeg_huf = netto_arbevetel_vegosszeg FROM raktar_mozgas_fej WHERE kod = $1"),
-                  {b.kod}),
-              QStringLiteral("true"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej WHERE kod = $1 AND brutto_arbevetel_vegosszeg > 0"
+                                   " AND brutto_arbevetel_vegosszeg_huf = brutto_arbevetel_vegosszeg"
+                                   " AND netto_arbevetel_vegosszeg_huf = netto_arbevetel_vegosszeg"),
+                    {b.kod}),
+              1);
     EXPECT_EQ(lap.FoglalasKod, count(QStringLiteral("SELECT kod FROM _57_foglalas_fej")));
 }
 
 TEST_F(HotelTest, ResaveKeepsNumberAndDocumentAndReplacesTheRest)
 {
     dm().ZConnection.exec(QStringLiteral("UPDATE _setup_main SET arazasimod = 3"));
-    dm().ZConnection.exec(QStringLiteral("UPDATE partner SET kedvezmeny = 10 WHERE kod = 601"));
+    dm().ZConnection.execScript(QStringLiteral(
+        "INSERT INTO kedvezmeny (kod, kedvezmeny, lang_0000040e, fizetesmod) VALUES (90, 10, 'Törzsvendég', 0) ON CONFLICT DO NOTHING;"
+        "INSERT INTO partner_kedvezmeny (partner_kod, kedvezmeny_kod) VALUES (601, 90);"));
     hotel::FoglalasiLap lap(dm());
     ujFoglalas(lap);
     ketSzoba(lap);
-    lap.ujTetel(301, Decimal(1));
+    lap.ujTetel(301, Decimal(1), Decimal(1000));
     const TBizonylat elso = lap.Ellenorzes_es_Rogzites();
     ASSERT_NE(elso.kod, 0);
     const int elsoKod = lap.FoglalasKod;
@@ -78,7 +81,7 @@ TEST_F(HotelTest, SecondWorkstationResavingIsRefused)
     hotel::FoglalasiLap lap(dm());
     ujFoglalas(lap);
     ketSzoba(lap);
-    lap.ujTetel(300, Decimal(1));
+    lap.ujTetel(300, Decimal(1), Decimal(10000));
     ASSERT_NE(lap.Ellenorzes_es_Rogzites().kod, 0);
     const int kod = lap.FoglalasKod;
 
@@ -89,6 +92,7 @@ TEST_F(HotelTest, SecondWorkstationResavingIsRefused)
     b.FormShow();
     ASSERT_NE(a.Ellenorzes_es_Rogzites().kod, 0);
     m_boxes.expect(hotel::masikMunkaallomasSzoveg());
+    m_boxes.expectLog(hotel::masikMunkaallomasSzoveg());
     EXPECT_EQ(b.Ellenorzes_es_Rogzites().kod, 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _57_foglalas_fej")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _57_foglalas_szobak")), 6);
@@ -99,8 +103,10 @@ TEST_F(HotelTest, OnlyHiddenLinesWriteNothing)
     hotel::FoglalasiLap lap(dm());
     ujFoglalas(lap);
     ketSzoba(lap);
-    lap.ujTetel(302, Decimal(1));
-    m_boxes.expect(QStringLiteral("A főbizonylaton egyetlen megjelenés engedélyezett tétel sem található,\r így a bizonylat nem zárható le!"));
+    lap.ujTetel(302, Decimal(1), Decimal(5000));
+    const QString uzenet = QStringLiteral("A főbizonylaton egyetlen megjelenés engedélyezett tétel sem található,\r így a bizonylat nem zárható le!");
+    m_boxes.expect(uzenet);
+    m_boxes.expectLog(QStringLiteral("egyetlen megjelenés engedélyezett tétel sem"));
     EXPECT_EQ(lap.Ellenorzes_es_Rogzites().kod, 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _57_foglalas_fej")), 0);
@@ -154,13 +160,13 @@ TEST_F(HotelTest, ChecksInOrder)
         hotel::FoglalasiLap lap(dm());
         ujFoglalas(lap);
         ketSzoba(lap);
-        lap.ujTetel(300, Decimal(1));
+        lap.ujTetel(300, Decimal(1), Decimal(10000));
         auto& h = lap.FejMemoryTable();
         auto csend = lap.dokumentum().detachDateHandlers(true);
         h.edit();
         auto& f = h.fieldByName(QLatin1String(e.mezo));
-        if (f.dataType() == platform::db::FieldType::Integer) f.setValue(0);
-        else f.clear();
+        if (QByteArray(e.mezo).endsWith("_kod")) f.setValue(0);
+        else f.setNull();
         h.post();
         m_boxes.expect(QString::fromUtf8(e.uzenet));
         EXPECT_EQ(lap.Ellenorzes_es_Rogzites().kod, 0) << e.mezo;

@@ -280,6 +280,10 @@ public:
         w.UjrairandoFejKod = fejKod;
         w.KiegeszitoIras = std::move(kiegeszites);
     }
+    void setMentesNyomkovetes(std::function<void(const QString&)> lepes, std::function<void()> commit) override
+    {
+        session().writer().saveTrace = {std::move(lepes), std::move(commit)};
+    }
 
 private:
     DocumentSession& session()
