@@ -158,10 +158,9 @@ void FoglalasiLap::ClearTempTable()
     tartozkodas.ClearTempTable();
     m_fejKod = 0;
     AktualisIdoszak = 0;
-    // A fresh document of the kind: the session after a save prepares its
-    // own, a new booking starts one.
+    // A fresh document of the kind, made when it is first used: emptying the
+    // sheet after a save reads nothing.
     m_doc.reset();
-    dokumentum();
 }
 
 void FoglalasiLap::FormShow()
@@ -286,6 +285,8 @@ void FoglalasiLap::ujTetel(int tetelKod, const platform::Decimal& mennyiseg, con
 {
     if (FejMemoryTable().fieldByName(QStringLiteral("partner_kod")).asInteger() == 0)
         throw platform::UserError(QStringLiteral("Először meg kell adni egy partnert!"), QStringLiteral("Tétel felviteli hiba"));
+    if (mennyiseg.isZero())
+        throw platform::UserError(QStringLiteral("A mennyiség mező nem maradhat üresen!"), QStringLiteral("Tétel felviteli hiba"));
     dokumentum().addLine(tetelKod, mennyiseg, osszeg);
 }
 
@@ -332,21 +333,23 @@ TBizonylat FoglalasiLap::AdatokRogzitese()
 {
     tartozkodas.idoszak_to_datum();
     tartozkodas.LetszamMemoryTable.partner_kod = FejMemoryTable().fieldByName(QStringLiteral("partner_kod")).asInteger();
-    int ujKod = 0;
+    m_ujKod = 0;
+    m_stat = {};
     const int regiKod = FoglalasKod;
-    HotelIrasStatisztika stat;
     docbuild::DocumentBuilder& d = dokumentum();
-    d.setHelybenIras(m_fejKod, [&](platform::db::Connection& conn, int fejKod) {
+    // Written inside the document's transaction, after its lines.
+    d.setHelybenIras(m_fejKod, [this, regiKod](platform::db::Connection& conn, int fejKod) {
         if (mentesiLepes) mentesiLepes(QStringLiteral("Hotel adatok"));
-        ujKod = hotelSorokIrasa(conn, fejKod, regiKod, tartozkodas, &stat);
+        m_ujKod = hotelSorokIrasa(conn, fejKod, regiKod, tartozkodas, &m_stat);
     });
     if (mentesiLepes || mentesCommit) d.setMentesNyomkovetes(mentesiLepes, mentesCommit);
+    // Once the save has committed its key stands: nothing after it reads
+    // the database.
     const TBizonylat b = d.Rogzites();
-    d.setHelybenIras(0, {});
     if (b.kod != 0) {
-        FoglalasKod = ujKod;
+        FoglalasKod = m_ujKod;
         m_fejKod = b.kod;
-        utolsoIras = stat;
+        utolsoIras = m_stat;
     }
     return b;
 }

@@ -106,6 +106,9 @@ private:
     TDM& m_dm;
     std::unique_ptr<docbuild::DocumentBuilder> m_doc;
     int m_fejKod = 0;
+    // What the hotel rows' write of the running save gave.
+    int m_ujKod = 0;
+    HotelIrasStatisztika m_stat;
 };
 
 } // namespace hotel

@@ -116,6 +116,9 @@ MasterProfile hotelProfile(HotelTorzs t)
         p.columns = master::gridColumns({{QStringLiteral("nev"), QStringLiteral("Név")}});
         break;
     }
+    // A refused write or delete is told once, by the data module's message.
+    p.laterForm = true;
+    p.keepEditOnPostError = true;
     p.orderLine = s.rendezes;
     p.logFields = {QStringLiteral("nev"), QStringLiteral("kod")};
     p.firstField = QStringLiteral("nev");

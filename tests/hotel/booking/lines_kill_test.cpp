@@ -59,7 +59,8 @@ TEST_F(HotelTest, QuantitiesAndAZeroQuantity)
     } catch (const std::exception&) {
         elutasitva = true;
     }
-    EXPECT_TRUE(elutasitva || lap.MemoryTable().recordCount() == sorok);
+    EXPECT_TRUE(elutasitva);
+    EXPECT_EQ(lap.MemoryTable().recordCount(), sorok);
     // No line without a partner.
     hotel::FoglalasiLap ures(dm());
     ures.FormShow();
@@ -77,10 +78,10 @@ TEST_F(HotelTest, SessionKilledAtEachStepLeavesAllOrNothing)
         const char* lepes; // empty: after the commit
         bool marad;
     } esetek[] = {
+        {"", true},
         {"Bizonylat fej másolása II - fej sor postolása", false},
         {"Hotel adatok", false},
         {"Bizonylat fej másolása II - főbizonylatszám kiosztás", false},
-        {"", true},
     };
     for (const auto& e : esetek) {
         SCOPED_TRACE(e.lepes);
@@ -107,7 +108,11 @@ TEST_F(HotelTest, SessionKilledAtEachStepLeavesAllOrNothing)
         TBizonylat b;
         {
             platform::ui::DialogServiceScope scope(&felvevo);
-            b = lap.Ellenorzes_es_Rogzites();
+            try {
+                b = lap.Ellenorzes_es_Rogzites();
+            } catch (const std::exception& x) {
+                ADD_FAILURE() << "the save threw: " << x.what();
+            }
         }
         EXPECT_TRUE(megolve);
         dm().ZConnection.disconnect();

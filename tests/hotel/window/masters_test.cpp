@@ -68,7 +68,10 @@ TEST_F(HotelMasters, OneDefaultGuestCategory)
     ujKategoria(*ed, QStringLiteral("Diák"), 1);
     EXPECT_EQ(defaults(), QStringLiteral("Diák")) << "ticking moves it";
     exec(QStringLiteral("DELETE FROM _57_szemely_fajta WHERE nev <> 'Gyermek'"));
-    ed->Frissit();
+    ed.reset();
+    ed = editor(HotelTorzs::SzemelyFajta);
+    ASSERT_EQ(scalar(QStringLiteral("SELECT string_agg(nev || ':' || coalesce(hasznalatban, -1) || ':' || alapertelmezett, ',') FROM _57_szemely_fajta")),
+              QStringLiteral("Gyermek:1:0"));
     ASSERT_EQ(names(*ed), QStringList{QStringLiteral("Gyermek")});
     ed->query().first();
     ed->Modositas();

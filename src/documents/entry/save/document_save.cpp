@@ -947,7 +947,11 @@ void DocumentWriter::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat
                 refuseSourceOverrun(c);
                 if (KiegeszitoIras) {
                     setSaveStep(QStringLiteral("Kapcsolódó adatok rögzítése"));
-                    KiegeszitoIras(conn, run.fejKod);
+                    try {
+                        KiegeszitoIras(conn, run.fejKod);
+                    } catch (const platform::UserError& e) {
+                        throw SaveAbort(e.text(), {{e.text(), e.caption()}});
+                    }
                 }
                 if (run.prev == 0) {
                     setSaveStep(QStringLiteral("Foglalások frissítése"));
@@ -992,10 +996,6 @@ void DocumentWriter::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat
         return;
     } catch (const SilentAbort&) {
         kudarc({}, QStringLiteral("Bizonylat rögzítése megszakítva (") + MentesiLepes + QStringLiteral(")"));
-        return;
-    } catch (const platform::UserError& e) {
-        kudarc({{e.text(), e.caption()}}, QStringLiteral("Bizonylat rögzítése megszakítva (") + MentesiLepes
-                                               + QStringLiteral("): ") + e.text());
         return;
     } catch (const platform::db::CommitUncertain& e) {
         // The document may be stored: it stays on screen as the save left

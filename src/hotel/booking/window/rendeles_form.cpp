@@ -400,7 +400,7 @@ void TEGYEDI_57_rendelesForm::TorlesExecute()
     if (t.isEmpty()) return;
     const QModelIndex i = DBGridMAIN->currentIndex();
     if (i.isValid()) t.setRecNo(i.row() + 1);
-    t.remove();
+    t.deleteRecord();
     m_lap->dokumentum().RefreshOsszeg();
     frissit();
 }
