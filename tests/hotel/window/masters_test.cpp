@@ -72,10 +72,12 @@ TEST_F(HotelMasters, OneDefaultGuestCategory)
     ed = editor(HotelTorzs::SzemelyFajta);
     ASSERT_EQ(scalar(QStringLiteral("SELECT string_agg(nev || ':' || coalesce(hasznalatban, -1) || ':' || alapertelmezett, ',') FROM _57_szemely_fajta")),
               QStringLiteral("Gyermek:1:0"));
-    ASSERT_EQ(names(*ed), QStringList{QStringLiteral("Gyermek")});
+    ASSERT_EQ(names(*ed), QStringList{QStringLiteral("Gyermek")}) << ed->query().sql().lines().join(u'|').toStdString()
+                                                                  << " nev=" << ed->query().param(QStringLiteral("nev")).toString().toStdString();
     ed->query().first();
     ed->Modositas();
     ed->query().fieldByName(QStringLiteral("alapertelmezett")).setValue(0);
+    ed->query().fieldByName(QStringLiteral("leiras")).setValue(QStringLiteral("14 év alatt"));
     ed->Rogzites();
     EXPECT_EQ(defaults(), QStringLiteral("Gyermek")) << "the only row stays the default";
     EXPECT_EQ(audit(QStringLiteral("SZEMÉLY BESOROLÁS")).size(), 4);
