@@ -177,7 +177,8 @@ TEST(KindTraits, NamedKindsAreTheTableNumbers)
         {Szamla, 5},             {RaktarkoziMozgas, 6},  {RaktariKiadas, 7},   {GyartasiLap, 8},
         {ProformaSzamla, 9},     {Arajanlat, 10},        {SzallitoiRendeles, 11}, {VevoiRendeles, 12},
         {ProjektSzallito, 13},   {FelvasarlasiJegy, 14}, {AjanlatKero, 15},    {ElolegSzamla, 16},
-        {AtveteliJegy, 17},      {ExportSzamla, 18},     {Munkalap, 25},       {KomissioBevet, 101},
+        {AtveteliJegy, 17},      {ExportSzamla, 18},     {Munkalap, 25},       {HotelFoglalas, 57},
+        {KomissioBevet, 101},
         {KomissioBizomany, 102}, {KomissioSzallito, 104}, {KomissioSzamla, 105}, {KomissioRaktarkozi, 106},
         {KomissioKiadas, 107},   {KomissioExport, 118},
     };

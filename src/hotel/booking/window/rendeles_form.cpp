@@ -25,6 +25,7 @@
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/dataset_model.h"
+#include "platform/widgets/field_binder.h"
 #include "platform/widgets/read_only_grid.h"
 
 namespace {
@@ -143,6 +144,42 @@ TEGYEDI_57_rendelesForm::TEGYEDI_57_rendelesForm(TDM& dm, QWidget* parent)
     // "Tételes visszaigazolás": the lines and totals.
     auto* tetelek = new QWidget(PageControl);
     auto* tl = new QVBoxLayout(tetelek);
+    auto* fejMezok = new QFormLayout;
+    const auto datumMezo = [&](QDateEdit*& e, const char* nev) {
+        e = new QDateEdit(tetelek);
+        e->setObjectName(QLatin1String(nev));
+        e->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+        e->setCalendarPopup(true);
+        e->setMinimumDate(QDate(2000, 1, 1));
+        e->setSpecialValueText(QStringLiteral(" "));
+    };
+    DBEdit_hivszam = new QLineEdit(tetelek);
+    DBEdit_hivszam->setObjectName(QStringLiteral("DBEdit_hivszam"));
+    datumMezo(DBDateEdit_kelte, "DBDateEdit_kelte");
+    datumMezo(DBDateEdit_fizhat, "DBDateEdit_fizhat");
+    DBEdit_fizetesmod_str = new QLineEdit(tetelek);
+    DBEdit_fizetesmod_str->setObjectName(QStringLiteral("DBEdit_fizetesmod_str"));
+    DBEdit_fizetesmod_str->setReadOnly(true);
+    DBMemoMegjegyzes = new QLineEdit(tetelek);
+    DBMemoMegjegyzes->setObjectName(QStringLiteral("DBMemoMegjegyzes"));
+    auto* sor1 = new QHBoxLayout;
+    sor1->addWidget(new QLabel(QStringLiteral("Megrendelés száma:"), tetelek));
+    sor1->addWidget(DBEdit_hivszam);
+    sor1->addWidget(new QLabel(QStringLiteral("Kelte:"), tetelek));
+    sor1->addWidget(DBDateEdit_kelte);
+    sor1->addWidget(new QLabel(QStringLiteral("Fizetési határidő:"), tetelek));
+    sor1->addWidget(DBDateEdit_fizhat);
+    sor1->addWidget(new QLabel(QStringLiteral("Fizetésmód:"), tetelek));
+    sor1->addWidget(DBEdit_fizetesmod_str);
+    fejMezok->addRow(sor1);
+    fejMezok->addRow(QStringLiteral("Megjegyzés:"), DBMemoMegjegyzes);
+    tl->addLayout(fejMezok);
+    m_fejMezok = {{platform::ui::bindLineEdit(DBEdit_hivszam, nullptr, QStringLiteral("hivszam")), QStringLiteral("hivszam")},
+                  {platform::ui::bindDateEdit(DBDateEdit_kelte, nullptr, QStringLiteral("kelte")), QStringLiteral("kelte")},
+                  {platform::ui::bindDateEdit(DBDateEdit_fizhat, nullptr, QStringLiteral("fiz_hatarido")), QStringLiteral("fiz_hatarido")},
+                  {platform::ui::bindLineEdit(DBEdit_fizetesmod_str, nullptr, QStringLiteral("fizetesmod_str")),
+                   QStringLiteral("fizetesmod_str")},
+                  {platform::ui::bindLineEdit(DBMemoMegjegyzes, nullptr, QStringLiteral("megjegyzes")), QStringLiteral("megjegyzes")}};
     DBGridMAIN = new QTableView(tetelek);
     DBGridMAIN->setObjectName(QStringLiteral("DBGridMAIN"));
     tl->addWidget(DBGridMAIN, 1);
@@ -263,6 +300,7 @@ void TEGYEDI_57_rendelesForm::FormShow()
                                    {QStringLiteral("tetel_kod"), QStringLiteral("Tételkód")},
                                    {QStringLiteral("netto_egysegar"), QStringLiteral("Nettó egységár")},
                                    {QStringLiteral("brutto_egysegar"), QStringLiteral("Bruttó egységár")}});
+    for (auto& [binder, mezo] : m_fejMezok) binder->bind(&m_lap->FejMemoryTable(), mezo);
     PageControl->setCurrentIndex(0);
     PageControl_szobak->setCurrentIndex(0);
     frissit();
@@ -425,6 +463,12 @@ void TEGYEDI_57_rendelesForm::RogzitesExecute(bool nyomtat)
 {
     const TBizonylat b = m_lap->Ellenorzes_es_Rogzites();
     EredmenyKod = b.kod;
+    if (b.kod != 0) {
+        // The saved booking's tables are gone: the grid lets go of them.
+        DBGridMAIN->setModel(nullptr);
+        delete m_sorok;
+        m_sorok = nullptr;
+    }
     if (b.kod != 0 && nyomtat)
         IniFunct::PrintBizonylat(IniFunct::PrintRequest{.kod = b.kod, .kind = IniFunct::PrintKind::Paper});
     if (b.kod != 0) accept();

@@ -7,6 +7,8 @@
 // the user does.
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "data/windows/lumaro_form.h"
 #include "hotel/booking/foglalasi_lap.h"
@@ -23,6 +25,7 @@ class QTableWidget;
 
 namespace platform::ui {
 class DatasetModel;
+class FieldBinder;
 }
 
 class TEGYEDI_57_rendelesForm : public LumaroForm {
@@ -54,6 +57,12 @@ public:
     QLabel* Label_brutto = nullptr;
     QComboBox* ComboBox_szoba = nullptr;
     QSpinBox* SpinEdit_fo = nullptr;
+    // The document's header fields of the first page.
+    QLineEdit* DBEdit_hivszam = nullptr;
+    QDateEdit* DBDateEdit_kelte = nullptr;
+    QDateEdit* DBDateEdit_fizhat = nullptr;
+    QLineEdit* DBEdit_fizetesmod_str = nullptr;
+    QLineEdit* DBMemoMegjegyzes = nullptr;
 
     QAction* SpeedButton_Partner = nullptr;
     QAction* Ujtetel = nullptr;
@@ -85,4 +94,5 @@ private:
     std::unique_ptr<hotel::FoglalasiLap> m_lap;
     platform::ui::DatasetModel* m_sorok = nullptr;
     bool m_frissit = false;
+    std::vector<std::pair<platform::ui::FieldBinder*, QString>> m_fejMezok;
 };
