@@ -326,6 +326,14 @@ bool foglalasiLapPdf(TDM& dm, int fejKod, const QString& fileName)
     return writePdf(foglalasiLapNyomtatas(dm, fejKod), fileName);
 }
 
+int foglalasPeldanyszam(TDM& dm)
+{
+    QString peldany;
+    dm.GetSQLResult(QStringLiteral("SELECT coalesce(egyedi_57_foglalas_peldanyszam, 1) FROM _setup_main ORDER BY kod LIMIT 1"),
+                    peldany);
+    return std::max(1, peldany.toInt());
+}
+
 int naptarFeltoltes(platform::db::Connection& conn)
 {
     const auto r = conn.execPrepared(

@@ -31,6 +31,9 @@ platform::report::Document foglalasiLapNyomtatas(TDM& dm, int fejKod);
 // The same as a PDF file; false when it cannot be written.
 bool foglalasiLapPdf(TDM& dm, int fejKod, const QString& fileName);
 
+// How many copies of a booking a print makes (at least 1).
+int foglalasPeldanyszam(TDM& dm);
+
 // "Naptár feltöltése 2010 - 2030-ig": every day of 2010-01-01 .. 2030-12-31
 // that the calendar has not got yet, Saturdays marked 1 and Sundays 2, in
 // one statement. The number of days added.

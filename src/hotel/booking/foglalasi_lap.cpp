@@ -126,6 +126,21 @@ int hotelSorokIrasa(platform::db::Connection& conn, int fejKod, int regiKod, con
     return kod;
 }
 
+std::vector<std::pair<int, QString>> szobaLista(TDM& dm)
+{
+    std::vector<std::pair<int, QString>> out;
+    const auto r = dm.ZConnection.execPrepared(QStringLiteral("SELECT kod, nev FROM _57_szobak ORDER BY nev, kod"), {});
+    for (int i = 0; i < r.rowCount(); ++i) out.emplace_back(int(r.asInteger(i, 0)), r.asString(i, 1));
+    return out;
+}
+
+QString szemelyFajtaNev(TDM& dm, int kod)
+{
+    QString nev;
+    dm.GetSQLResult(QStringLiteral("SELECT nev FROM _57_szemely_fajta WHERE kod = $1"), nev, {kod});
+    return nev;
+}
+
 FoglalasiLap::FoglalasiLap(TDM& dm)
     : m_dm(dm)
 {

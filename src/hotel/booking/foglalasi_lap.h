@@ -47,6 +47,11 @@ struct HotelIrasStatisztika {
 int hotelSorokIrasa(platform::db::Connection& conn, int fejKod, int regiKod, const FoglalasTartozkodas& t,
                     HotelIrasStatisztika* stat = nullptr);
 
+// The rooms (key, name) in name order, as the sheet lists them.
+std::vector<std::pair<int, QString>> szobaLista(TDM& dm);
+// A guest category's name (empty when there is none).
+QString szemelyFajtaNev(TDM& dm, int kod);
+
 class FoglalasiLap {
 public:
     explicit FoglalasiLap(TDM& dm);

@@ -16,12 +16,9 @@ namespace hotel {
 void FoglalasLayout::Print_all(bool)
 {
     const platform::report::Document doc = foglalasiLapNyomtatas(m_dm, BizonylatKod);
-    QString peldany;
-    m_dm.GetSQLResult(QStringLiteral("SELECT coalesce(egyedi_57_foglalas_peldanyszam, 1) FROM _setup_main ORDER BY kod LIMIT 1"),
-                      peldany);
     platform::report::PrintJob job;
     job.printerName = PrinterName;
-    job.copies = std::max(1, peldany.toInt());
+    job.copies = foglalasPeldanyszam(m_dm);
     job.documentName = doc.title;
     printing::PrintOutput* out = app::services().printOutput;
     QString hiba;

@@ -284,8 +284,7 @@ void TEGYEDI_57_rendelesForm::FormShow()
     {
         m_frissit = true;
         ComboBox_szoba->clear();
-        const auto r = m_dm.ZConnection.execPrepared(QStringLiteral("SELECT kod, nev FROM _57_szobak ORDER BY nev, kod"), {});
-        for (int i = 0; i < r.rowCount(); ++i) ComboBox_szoba->addItem(r.asString(i, 1), int(r.asInteger(i, 0)));
+        for (const auto& [kod, nev] : hotel::szobaLista(m_dm)) ComboBox_szoba->addItem(nev, kod);
         m_frissit = false;
     }
     delete m_sorok;
@@ -353,9 +352,7 @@ void TEGYEDI_57_rendelesForm::szobakFrissitese()
         // A period whose nights have different guests is drawn in silver.
         const QColor szin = p.valtozott ? QColor(Qt::lightGray) : QColor();
         for (int i = 0; i < int(v.size()); ++i) {
-            QString kat;
-            m_dm.GetSQLResult(QStringLiteral("SELECT nev FROM _57_szemely_fajta WHERE kod = $1"), kat, {v[size_t(i)].szemely_fajta_kod});
-            Grid_idoszak_vendegek->setItem(i, 0, cella(kat));
+            Grid_idoszak_vendegek->setItem(i, 0, cella(hotel::szemelyFajtaNev(m_dm, v[size_t(i)].szemely_fajta_kod)));
             Grid_idoszak_vendegek->setItem(i, 1, cella(QString::number(v[size_t(i)].fo)));
             for (int c = 0; c < 2; ++c)
                 if (szin.isValid()) Grid_idoszak_vendegek->item(i, c)->setBackground(szin);
