@@ -31,6 +31,7 @@
 #include "platform/decimal/decimal.h"
 
 namespace platform::db {
+class Connection;
 class MemTable;
 }
 
@@ -140,6 +141,27 @@ public:
     }
     // The entry window's refresh of reservations and orders.
     virtual void foglalas_rendeles_frissit() {}
+
+    // -- a saved document written again in place (the hotel booking)
+    // The next save rewrites the saved header `fejKod` (0: makes a new
+    // document): key and numbers kept, lines replaced. `kiegeszites` writes
+    // the rows the caller keeps with the document inside the save's
+    // transaction, after the lines, for the header's key; a
+    // platform::UserError it throws stops the save with its text.
+    virtual void setHelybenIras(int fejKod, std::function<void(platform::db::Connection&, int fejKod)> kiegeszites)
+    {
+        (void)fejKod;
+        (void)kiegeszites;
+        throw std::logic_error("setHelybenIras not supported");
+    }
+    // Trace points of the next saves, for tests that stop a save at a chosen
+    // moment: each step as it begins (by its name) and the commit.
+    virtual void setMentesNyomkovetes(std::function<void(const QString& lepes)> lepes, std::function<void()> commit)
+    {
+        (void)lepes;
+        (void)commit;
+        throw std::logic_error("setMentesNyomkovetes not supported");
+    }
 };
 
 using Factory = std::function<std::unique_ptr<DocumentBuilder>()>;

@@ -37,6 +37,7 @@ inline constexpr int ElolegSzamla = 16;      // "Előlegszámla"
 inline constexpr int AtveteliJegy = 17;      // "Átvételi jegy"
 inline constexpr int ExportSzamla = 18;      // "Exp.számla"
 inline constexpr int Munkalap = 25;          // "Munkalap"
+inline constexpr int HotelFoglalas = 57;     // the hotel module's booking ("Foglalási lap")
 // A picking kind is this much over the kind it prepares.
 inline constexpr int Komissio = 100;
 inline constexpr int KomissioBevet = Komissio + RaktariBevet;
@@ -72,6 +73,7 @@ enum class KindTrait {
     InvoiceInclPicking,        // the invoices and their picking kinds
     InvoiceNotAdvance,         // the invoices but the advance invoice, with their picking kinds
     ReceiptOrInvoice,          // receipt, invoices and their picking kinds: a collective partner may stand on them
+    CollectivePartnerPicked,   // a collective partner may be picked: the ReceiptOrInvoice kinds and the hotel booking (refused at its save)
     ReceiptOrPlainInvoice,     // receipt and Számla (also picked): the cash and payment confirmations
     ImmediatePayment,          // paid on the spot: a cash voucher may follow the save
     SalesDocument,             // receipt, delivery note, invoices: returns of sold goods

@@ -254,6 +254,9 @@ NyomtatasValasztas ValasztLayout(int kind, PrintRole role, const NyomtatasKornye
         switch (kind) {
         case Fajta::Munkalap:
             return layout(QStringLiteral("TQuickRep_munkalap"));
+        case Fajta::HotelFoglalas:
+            // The hotel booking prints on its service window's composite report.
+            return layout(QStringLiteral("TEGYEDI_57_rendeles_crForm"));
         case Fajta::Nyugta:
             if (a) return layout(QStringLiteral("TQuickRep_nyugtabizonylat_PRAD"), "PrinterNyugta");
             return byCode(env.nyugta_bizonylat_formatum,

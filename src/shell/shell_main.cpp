@@ -95,6 +95,7 @@
 #include "shell/wire_correspondence.h"
 #include "shell/wire_workgroup.h"
 #include "shell/wire_settings.h"
+#include "shell/wire_hotel.h"
 #include "shell/wire_stocktaking.h"
 #include "shell/wire_tax.h"
 #include "shell/wire_analyses.h"
@@ -270,6 +271,7 @@ void RegisterWindows()
     wireCorrespondence(reg);
     wireWorkgroup(reg);
     wireSettings(reg);
+    wireHotel(reg);
     wireAnalyses(reg);
     wireLists(reg);
     wireRegisters(reg);

@@ -35,6 +35,7 @@ const std::vector<TraitSpec>& specs()
         {KindTrait::InvoiceNotAdvance, {5, 18, 105, 118}},
         // Collective partner, payment restriction, the total window.
         {KindTrait::ReceiptOrInvoice, {3, 5, 16, 18, 105, 118}},
+        {KindTrait::CollectivePartnerPicked, {3, 5, 16, 18, 57, 105, 118}},
         {KindTrait::ReceiptOrPlainInvoice, {3, 5, 105}},
         {KindTrait::ImmediatePayment, {3, 5, 14, 16, 18, 105, 118}},
         {KindTrait::SalesDocument, {3, 4, 5, 16, 18, 104, 105, 118}},
@@ -44,7 +45,7 @@ const std::vector<TraitSpec>& specs()
         {KindTrait::IssueDateRaisedToLatest, {2, 3, 4, 5, 9, 11, 12, 13, 14, 15, 16, 17, 18, 102, 104, 105, 118}},
         // The renumbering skipped 1, 6, 7 and 8; the save numbered 2..5, 9..18 and 25.
         {KindTrait::NoMainNumber, {1, 6, 7, 8}},
-        {KindTrait::MainSeries, {2, 3, 4, 5, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 25}},
+        {KindTrait::MainSeries, {2, 3, 4, 5, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 25, 57}},
         {KindTrait::ItemWarningShown, {3, 4, 5, 12, 16, 18, 104, 105, 118}},
         // The line's package check and the conversion's "ertekesitesi".
         {KindTrait::SoldInWholeUnits, {3, 4, 5, 10, 12, 16, 18, 104, 105, 118}},
@@ -55,11 +56,11 @@ const std::vector<TraitSpec>& specs()
         {KindTrait::PricedWithoutSource, {2, 9, 10, 11, 12, 15, 17, 25, 102}},
         {KindTrait::SiteRequired, {10, 11, 12, 15, 25}},
         {KindTrait::InvoicesDeliveryNoteLines, {2, 3, 4, 5, 18, 102, 103, 104, 105, 118}},
-        {KindTrait::NeedsMainDocumentLine, {2, 3, 4, 5, 9, 10, 13, 14, 15, 16, 18, 102, 104, 105, 118}},
+        {KindTrait::NeedsMainDocumentLine, {2, 3, 4, 5, 9, 10, 13, 14, 15, 16, 18, 57, 102, 104, 105, 118}},
         {KindTrait::KeepsServiceLinesOnMain, {3, 4, 5, 18, 104, 105, 118}},
         // The movement types "tipus = 1" (window and conversion) and the window's incoming direction.
         {KindTrait::Inbound, {1, 14, 101}},
-        {KindTrait::NoStockDirection, {9, 10, 11, 12, 15, 17}},
+        {KindTrait::NoStockDirection, {9, 10, 11, 12, 15, 17, 57}},
         {KindTrait::BetweenWarehouses, {2, 6, 102, 106}},
         {KindTrait::AnyTargetWarehouse, {1, 2, 101, 102}},
         {KindTrait::LinkedMovementTypes, {2, 3, 4, 5, 8, 13, 14, 18}},
@@ -71,8 +72,8 @@ const std::vector<TraitSpec>& specs()
         {KindTrait::Convertible, {9, 10, 11, 12}},
         {KindTrait::StockMovementCaption, {6, 7, 101}},
         {KindTrait::InternalRemark, {25, 101, 102, 104, 105, 106, 107, 118}},
-        {KindTrait::CustomerPartnerOnSave, {3, 4, 5, 7, 9, 10, 12, 13, 16, 18, 25, 104, 105, 118}},
-        {KindTrait::CustomerPartnerInPicker, {3, 4, 5, 7, 9, 10, 12, 13, 15, 16, 18, 25, 104, 105, 118}},
+        {KindTrait::CustomerPartnerOnSave, {3, 4, 5, 7, 9, 10, 12, 13, 16, 18, 25, 57, 104, 105, 118}},
+        {KindTrait::CustomerPartnerInPicker, {3, 4, 5, 7, 9, 10, 12, 13, 15, 16, 18, 25, 57, 104, 105, 118}},
         {KindTrait::SupplierPartnerOnSave, {1, 7, 11, 14, 15, 17, 101, 107}},
         {KindTrait::SupplierPartnerInPicker, {1, 11, 14, 17, 101, 107}},
         {KindTrait::SupplierFilter, {1, 11, 14, 101}},
@@ -176,7 +177,8 @@ TEST(KindTraits, NamedKindsAreTheTableNumbers)
         {Szamla, 5},             {RaktarkoziMozgas, 6},  {RaktariKiadas, 7},   {GyartasiLap, 8},
         {ProformaSzamla, 9},     {Arajanlat, 10},        {SzallitoiRendeles, 11}, {VevoiRendeles, 12},
         {ProjektSzallito, 13},   {FelvasarlasiJegy, 14}, {AjanlatKero, 15},    {ElolegSzamla, 16},
-        {AtveteliJegy, 17},      {ExportSzamla, 18},     {Munkalap, 25},       {KomissioBevet, 101},
+        {AtveteliJegy, 17},      {ExportSzamla, 18},     {Munkalap, 25},       {HotelFoglalas, 57},
+        {KomissioBevet, 101},
         {KomissioBizomany, 102}, {KomissioSzallito, 104}, {KomissioSzamla, 105}, {KomissioRaktarkozi, 106},
         {KomissioKiadas, 107},   {KomissioExport, 118},
     };

@@ -35,6 +35,7 @@
 #include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_model.h"
 #include "documents/entry/session/line_fields.h"
+#include "platform/core/user_error.h"
 #include "platform/db/db_error.h"
 #include "platform/db/scoped_detach.h"
 #include "platform/db/transaction.h"
@@ -397,7 +398,8 @@ void prepareLines(SaveContext& c, bool interactive)
             const auto szerkeszt = [&] {
                 if (t.state() == DatasetState::Browse) t.edit();
             };
-            if (kedvezmenyMod && txt(t, "szallito_szama").isEmpty()) {
+            const bool betoltottAr = s.UjrairandoFejKod != 0 && num(t, "kod_in_table") != 0;
+            if (kedvezmenyMod && txt(t, "szallito_szama").isEmpty() && !betoltottAr) {
                 szerkeszt();
                 if (b.arazasimod == 4) setDec(t, "lista_egysegar_netto", dec(t, "netto_egysegar"));
                 const char* ar = brutto ? "brutto_egysegar" : "netto_egysegar";
@@ -476,6 +478,38 @@ void cancelPredecessor(SaveContext& c)
     throw SaveAbort(sikertelen, boxes);
 }
 
+// A saved document written again: its header row locked and read into the
+// writer's dataset, its lines and their texts removed, the header in memory
+// copied over it with the stored numbers kept.
+void helybenUjrairas(SaveContext& c, platform::db::Connection& conn)
+{
+    DocumentWriter& s = c.s;
+    const int kod = s.UjrairandoFejKod;
+    s.setSaveStep(QStringLiteral("Bizonylat fej zárolása"));
+    TZQuery& fej = s.Raktar_mozgas_fejZQuery;
+    fej.close();
+    fej.sql().setLines({QStringLiteral("select *"), QStringLiteral("  from raktar_mozgas_fej rm"),
+                        QStringLiteral("  where kod = :kod and bizonylat_fajta = :fajta for update")});
+    fej.setUpdateTable(QStringLiteral("raktar_mozgas_fej"));
+    fej.setParam(QStringLiteral("kod"), kod);
+    fej.setParam(QStringLiteral("fajta"), c.run.kind);
+    fej.open();
+    if (fej.isEmpty())
+        abortSave(QStringLiteral("A bizonylatot közben törölték, így nem menthető újra."), QStringLiteral("Rögzítési hiba"));
+    const QString szam = txt(fej, "bizonylatszam");
+    const QString rmSzam = txt(fej, "raktar_mozgas_bizonylat");
+    s.setSaveStep(QStringLiteral("Régi tételek törlése"));
+    conn.execPrepared(QStringLiteral("DELETE FROM bizonylatszoveg WHERE sor_kod IN "
+                                     "(SELECT kod FROM raktar_mozgas WHERE fej_kod = $1::integer)"),
+                      {kod});
+    conn.execPrepared(QStringLiteral("DELETE FROM raktar_mozgas WHERE fej_kod = $1::integer"), {kod});
+    s.setSaveStep(QStringLiteral("Bizonylat fej másolása"));
+    fej.edit();
+    IniFunct::CopyRecordFields(c.h, fej);
+    fld(fej, "bizonylatszam").setValue(szam);
+    fld(fej, "raktar_mozgas_bizonylat").setValue(rmSzam);
+}
+
 // "Bizonylat fej másolása": the header row copied from memory into the
 // writer's dataset, its issue date kept from going back, the server's time.
 void copyHeader(SaveContext& c, platform::db::Connection& conn)
@@ -489,8 +523,12 @@ void copyHeader(SaveContext& c, platform::db::Connection& conn)
     c.run.conn = &conn;
     TZQuery& fej = s.Raktar_mozgas_fejZQuery;
     c.h.first();
-    fej.append();
-    IniFunct::CopyRecordFields(c.h, fej);
+    if (s.UjrairandoFejKod != 0) {
+        helybenUjrairas(c, conn);
+    } else {
+        fej.append();
+        IniFunct::CopyRecordFields(c.h, fej);
+    }
 
     // No issue date earlier than the newest document of the kind.
     s.setSaveStep(QStringLiteral("Visszadátumozás kivédése"));
@@ -544,7 +582,8 @@ void claimNumbers(SaveContext& c, platform::db::Connection& conn)
         if (raktarMozgas.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::raktarMozgas());
     }
     const QDate kelte = c.run.kelte;
-    if (has(kind, KindTrait::MainSeries) && !(kind == Fajta::Munkalap && host(s).predecessor() != 0)) {
+    if (has(kind, KindTrait::MainSeries) && s.UjrairandoFejKod == 0
+        && !(kind == Fajta::Munkalap && host(s).predecessor() != 0)) {
         s.setSaveStep(QStringLiteral("Bizonylat fej másolása II - főbizonylatszám kiosztás"));
         const bool telephely = (b.szamlaTelephelyenkent == 1 && kind == Fajta::Szamla)
             || (b.exportszamlaTelephelyenkent == 1 && kind == Fajta::ExportSzamla)
@@ -906,6 +945,14 @@ void DocumentWriter::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat
                 checkShownLines(c);
                 hivatkozottSzallitokMegjegyzes(*this, run, b);
                 refuseSourceOverrun(c);
+                if (KiegeszitoIras) {
+                    setSaveStep(QStringLiteral("Kapcsolódó adatok rögzítése"));
+                    try {
+                        KiegeszitoIras(conn, run.fejKod);
+                    } catch (const platform::UserError& e) {
+                        throw SaveAbort(e.text(), {{e.text(), e.caption()}});
+                    }
+                }
                 if (run.prev == 0) {
                     setSaveStep(QStringLiteral("Foglalások frissítése"));
                     dmop::FoglalasokFrissitese(conn, run.fejKod);

@@ -21,6 +21,9 @@
 
 class TDM;
 struct TDateTimeRec;
+namespace platform::db {
+class Connection;
+}
 struct TPartnerInfo;
 
 namespace documents::entry {
@@ -112,6 +115,16 @@ public:
         std::function<void()> committed;
     };
     SaveTrace saveTrace;
+    // A saved document written again in place (the hotel booking): its
+    // header row is locked, keeps its key and numbers and takes the header
+    // in memory; its lines and their texts are replaced; lines loaded from
+    // it (kod_in_table set) keep their prices, the partner's discount being
+    // in them already. 0: a new document.
+    int UjrairandoFejKod = 0;
+    // Rows another module keeps with the document, written inside the save's
+    // transaction once the header and lines are, for the header's key; a
+    // platform::UserError it throws stops the save with its text and caption.
+    std::function<void(platform::db::Connection& conn, int fejKod)> KiegeszitoIras;
     // Runs a step that follows a committed save (a print, a file, a notice,
     // emptying the window): its failure is logged and shown as the failure of
     // `step` and never turns the saved document into an unsaved one.

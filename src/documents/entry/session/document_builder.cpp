@@ -274,6 +274,16 @@ public:
     QString OsszegMezo() const override { return m_s ? m_s->profile().amountField : QString(); }
     void setActionEnabled(const QString& name, bool on) override { session().setActionEnabled(name, on); }
     void foglalas_rendeles_frissit() override { session().foglalas_rendeles_frissit(); }
+    void setHelybenIras(int fejKod, std::function<void(platform::db::Connection&, int)> kiegeszites) override
+    {
+        DocumentWriter& w = session().writer();
+        w.UjrairandoFejKod = fejKod;
+        w.KiegeszitoIras = std::move(kiegeszites);
+    }
+    void setMentesNyomkovetes(std::function<void(const QString&)> lepes, std::function<void()> commit) override
+    {
+        session().writer().saveTrace = {std::move(lepes), std::move(commit)};
+    }
 
 private:
     DocumentSession& session()

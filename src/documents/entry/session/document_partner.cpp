@@ -63,8 +63,9 @@ int PartnerOnDocument::partnerTipusSzuroIndex(int kind, bool bizomanyos)
 
 bool PartnerOnDocument::partnerElfogadhato(int kind, int tipus, bool gyujto, bool bizomanyos)
 {
-    // A collective partner stands for one-off buyers: only on sales documents.
-    if (gyujto && !has(kind, KindTrait::ReceiptOrInvoice)) return false;
+    // A collective partner stands for one-off buyers: only on sales documents
+    // (and on a booking, whose save refuses it with its own message).
+    if (gyujto && !has(kind, KindTrait::CollectivePartnerPicked)) return false;
     if (bizomanyos && tipus == 5) return true;
     if (has(kind, KindTrait::CustomerPartnerInPicker)) return true;
     if (isOrPicks(kind, Fajta::RaktarkoziMozgas)) return tipus == 4;

@@ -229,6 +229,14 @@ std::vector<KindProfile> buildTable()
         add(p);
     }
     {
+        // The hotel booking: forint only, no stock, no warehouse, no shipping.
+        KindProfile p;
+        p.kinds = {Fajta::HotelFoglalas};
+        p.hidden = GrpShipping | GrpDocNumber | GrpStockDate | GrpMovementType | GrpTarget | GrpStock | GrpCurrency;
+        p.mozgasnemZero = true;
+        add(p);
+    }
+    {
         KindProfile p;
         p.kinds = {Fajta::AtveteliJegy};
         p.amount = AmountMode::Hidden;

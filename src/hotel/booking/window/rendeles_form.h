@@ -1,0 +1,98 @@
+#pragma once
+
+// "Foglalási lap": the booking sheet. The partner and stay rows, the three
+// pages (the priced lines with the document's header fields, the rooms by
+// periods or by nights with their guests, the meals), and the save actions.
+// Every rule is the FoglalasiLap's; the window shows it and passes on what
+// the user does.
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "data/windows/lumaro_form.h"
+#include "hotel/booking/foglalasi_lap.h"
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QTabWidget;
+class QTableView;
+class QTableWidget;
+
+namespace platform::ui {
+class DatasetModel;
+class FieldBinder;
+}
+
+class TEGYEDI_57_rendelesForm : public LumaroForm {
+    Q_OBJECT
+public:
+    explicit TEGYEDI_57_rendelesForm(TDM& dm, QWidget* parent = nullptr);
+    ~TEGYEDI_57_rendelesForm() override;
+
+    // The booking to open (0: a new one), set before showing.
+    int FoglalasKod = 0;
+    hotel::FoglalasiLap& lap() { return *m_lap; }
+
+    // The saved document's key of the last save (0: none).
+    int EredmenyKod = 0;
+
+    QLineEdit* Edit_partner_nev = nullptr;
+    QLabel* Label_partner_cim = nullptr;
+    QDateEdit* DateEdit_erkezes = nullptr;
+    QSpinBox* SpinEdit_ejszakak = nullptr;
+    QComboBox* ComboBox_statusz = nullptr;
+    QTabWidget* PageControl = nullptr;
+    QTabWidget* PageControl_szobak = nullptr;
+    QTableView* DBGridMAIN = nullptr;
+    QTableWidget* Grid_idoszakok = nullptr;
+    QTableWidget* Grid_idoszak_vendegek = nullptr;
+    QTableWidget* Grid_napok = nullptr;
+    QTableWidget* Grid_etkezes = nullptr;
+    QLabel* Label_netto = nullptr;
+    QLabel* Label_brutto = nullptr;
+    QComboBox* ComboBox_szoba = nullptr;
+    QSpinBox* SpinEdit_fo = nullptr;
+    // The document's header fields of the first page.
+    QLineEdit* DBEdit_hivszam = nullptr;
+    QDateEdit* DBDateEdit_kelte = nullptr;
+    QDateEdit* DBDateEdit_fizhat = nullptr;
+    QLineEdit* DBEdit_fizetesmod_str = nullptr;
+    QLineEdit* DBMemoMegjegyzes = nullptr;
+
+    QAction* SpeedButton_Partner = nullptr;
+    QAction* Ujtetel = nullptr;
+    QAction* Torles = nullptr;
+    QAction* Nyomtatas = nullptr;
+    QAction* Rogzites = nullptr;
+    QAction* Kilepes = nullptr;
+    QAction* UjIdoszak = nullptr;
+    QAction* Feltoltes = nullptr;
+
+    // The actions (also for tests).
+    void PartnerValasztas();
+    void UjtetelExecute();
+    void TorlesExecute();
+    void RogzitesExecute(bool nyomtat);
+    void UjIdoszakExecute();
+    void FeltoltesExecute();
+
+protected:
+    void FormShow() override;
+    void done(int result) override;
+
+private:
+    void frissit();
+    void szobakFrissitese();
+    void etkezesFrissitese();
+    void szobaOldalValtas(int index);
+    TDM& m_dm;
+    std::unique_ptr<hotel::FoglalasiLap> m_lap;
+    platform::ui::DatasetModel* m_sorok = nullptr;
+    bool m_frissit = false;
+    std::vector<std::pair<platform::ui::FieldBinder*, QString>> m_fejMezok;
+};

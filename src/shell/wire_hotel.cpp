@@ -1,0 +1,46 @@
+#include "shell/wire_hotel.h"
+
+#include <QtWidgets/QApplication>
+
+#include "data/dm.h"
+#include "data/services.h"
+#include "hotel/booking/window/foglalas_layout.h"
+#include "hotel/booking/window/rendeles_cr_form.h"
+#include "hotel/booking/window/rendeles_form.h"
+#include "hotel/masters/window/hotel_master_forms.h"
+#include "printing/print_settings.h"
+#include "printing/window/preview_form.h"
+#include "shell/window_registry.h"
+
+namespace shell {
+
+void wireHotel(WindowRegistry& reg)
+{
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_szemely_fajtaForm"),
+                       [] { return new TEGYEDI_57_szemely_fajtaForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_szoba_fajtaForm"),
+                       [] { return new TEGYEDI_57_szoba_fajtaForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_szobakForm"), [] { return new TEGYEDI_57_szobakForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_etkezes_fajtaForm"),
+                       [] { return new TEGYEDI_57_etkezes_fajtaForm(TDM::instance()); });
+    app::services().picker<hotel::SzobaFajtaPicker>() = std::make_shared<master::FormPicker>([] {
+        return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("TEGYEDI_57_szoba_fajtaForm")));
+    });
+    // The booking sheet: opened by the bookings register and the room chart
+    // with the booking to open in FoglalasKod.
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_rendelesForm"), [] { return new TEGYEDI_57_rendelesForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_rendeles_crForm"),
+                       [] { return new TEGYEDI_57_rendeles_crForm(TDM::instance()); });
+    TEGYEDI_57_rendeles_crForm::elonezet() = [](const platform::report::Document& doc) {
+        // The preview window keeps a reference to the settings.
+        static printing::PrintSettings settings;
+        settings = printing::machinePrintSettings();
+        auto* preview = new printing::TPreviewForm(doc, settings, QApplication::activeModalWidget());
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        preview->setWindowState(preview->windowState() | Qt::WindowMaximized);
+        preview->show();
+    };
+    hotel::installFoglalasNyomtatas();
+}
+
+} // namespace shell

@@ -1,0 +1,79 @@
+// The booking sheet on screen (offscreen): a new booking made through the
+// window's actions is saved and the window closes; the meal page asks for
+// the arrival first.
+
+#include "../booking/booking_fixture.h"
+
+#include <QtGui/QAction>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableWidget>
+
+#include "data/services.h"
+#include "hotel/booking/window/foglalas_layout.h"
+#include "hotel/booking/window/rendeles_form.h"
+#include "printing/bizonylat_nyomtatas.h"
+#include "support/pdf_output.h"
+
+namespace hoteltest {
+namespace {
+
+TEST_F(HotelTest, BookingSheetSavesThroughItsActions)
+{
+    TEGYEDI_57_rendelesForm form(dm());
+    form.FoglalasKod = 0;
+    form.show();
+    QTest::qWait(10);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Foglalási lap"));
+    EXPECT_EQ(form.ComboBox_statusz->currentText(), QStringLiteral("Kiajánlott"));
+
+    m_boxes.expect(QStringLiteral("Először adja meg az érkezés dátumát és az éjszakák számát!"));
+    form.PageControl->setCurrentIndex(2);
+    EXPECT_EQ(form.PageControl->currentIndex(), 0);
+
+    form.lap().setPartner(601);
+    form.DateEdit_erkezes->setDate(QDate(2024, 3, 10));
+    form.SpinEdit_ejszakak->setValue(2);
+    EXPECT_EQ(form.Grid_etkezes->rowCount(), 4) << "three days and the sums";
+    form.ComboBox_szoba->setCurrentIndex(form.ComboBox_szoba->findText(QStringLiteral("Tölgy")));
+    form.SpinEdit_fo->setValue(2);
+    form.UjIdoszak->trigger();
+    EXPECT_EQ(form.Grid_idoszakok->rowCount(), 1);
+    form.lap().ujTetel(300, Decimal(2), Decimal(10000));
+    form.Rogzites->trigger();
+    EXPECT_NE(form.EredmenyKod, 0);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _57_foglalas_szobak_szemelyek WHERE fo = 2")), 2);
+}
+
+TEST_F(HotelTest, F10SavesAndPrintsTheBooking)
+{
+    QTemporaryDir dir;
+    testsupport::PdfOutput papir(dir.path());
+    app::services().printOutput = &papir;
+    printing::InstallBizonylatNyomtatas([] () -> TDM& { return dm(); });
+    hotel::installFoglalasNyomtatas();
+    TEGYEDI_57_rendelesForm form(dm());
+    form.show();
+    QTest::qWait(10);
+    form.lap().setPartner(601);
+    form.DateEdit_erkezes->setDate(QDate(2024, 3, 10));
+    form.SpinEdit_ejszakak->setValue(1);
+    form.UjIdoszak->trigger();
+    form.lap().ujTetel(300, Decimal(1), Decimal(10000));
+    form.Nyomtatas->trigger();
+    app::services().printOutput = nullptr;
+    app::services().printer.reset();
+    ASSERT_NE(form.EredmenyKod, 0);
+    ASSERT_EQ(papir.files.size(), 1);
+    const QString szoveg = testsupport::runTool(QStringLiteral("pdftotext"), {papir.files.front(), QStringLiteral("-")});
+    EXPECT_TRUE(szoveg.contains(QStringLiteral("Ajánlat"))) << szoveg.toStdString();
+    EXPECT_TRUE(szoveg.contains(QStringLiteral("SZÁLLÁSHELY / VENDÉGEK")));
+}
+
+} // namespace
+} // namespace hoteltest
