@@ -848,6 +848,18 @@ void MasterEditor::exportRows(const std::function<void(Dataset&)>& sink)
     sink(*read);
 }
 
+ExportRequest MasterEditor::exportRequest() const
+{
+    ExportRequest r;
+    r.title = m_profile.caption;
+    for (const QString& l : m_query->sql().lines())
+        if (l.left(7) != QStringLiteral("  LIMIT")) r.sqlLines << l;
+    for (const QString& name : m_query->paramNames()) r.params.insert(name, m_query->param(name));
+    r.calcFields = m_profile.calcFields;
+    r.onCalcFields = m_hooks.calcFields;
+    return r;
+}
+
 void MasterEditor::exportList()
 {
     const ExportRunner& run = exportRunner();
@@ -855,7 +867,7 @@ void MasterEditor::exportList()
         showNotYetAvailable();
         return;
     }
-    exportRows([&](Dataset& rows) { run(rows, m_profile.caption); });
+    run(exportRequest());
 }
 
 } // namespace master
