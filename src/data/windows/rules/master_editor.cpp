@@ -46,6 +46,12 @@ ExportRunner& exportSlot()
     return runner;
 }
 
+ImportRunner& importSlot()
+{
+    static ImportRunner runner;
+    return runner;
+}
+
 RefusalPresenter& presenterSlot()
 {
     static RefusalPresenter presenter;
@@ -147,6 +153,8 @@ void setListReportRunner(ListReportRunner runner) { runnerSlot() = std::move(run
 const ListReportRunner& listReportRunner() { return runnerSlot(); }
 void setExportRunner(ExportRunner runner) { exportSlot() = std::move(runner); }
 const ExportRunner& exportRunner() { return exportSlot(); }
+void setImportRunner(ImportRunner runner) { importSlot() = std::move(runner); }
+const ImportRunner& importRunner() { return importSlot(); }
 void setRefusalPresenter(RefusalPresenter presenter) { presenterSlot() = std::move(presenter); }
 const RefusalPresenter& refusalPresenter() { return presenterSlot(); }
 
@@ -868,6 +876,20 @@ void MasterEditor::exportList()
         return;
     }
     run(exportRequest());
+}
+
+void MasterEditor::importRows()
+{
+    const ImportRunner& run = importRunner();
+    if (!run) {
+        showNotYetAvailable();
+        return;
+    }
+    if (!m_query->isActive()) m_query->open();
+    ImportRequest r;
+    r.dataset = m_query.get();
+    r.conn = m_conn;
+    run(r);
 }
 
 } // namespace master

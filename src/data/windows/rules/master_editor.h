@@ -259,6 +259,20 @@ using ExportRunner = std::function<void(const ExportRequest& request)>;
 void setExportRunner(ExportRunner runner);
 const ExportRunner& exportRunner();
 
+// Hands a window's dataset to the spreadsheet import: the rows go in one at
+// a time through the dataset, with its checks, stamps and audit rows.
+struct ImportRequest {
+    platform::db::Dataset* dataset = nullptr;
+    // The connection the dataset writes on (its key sequence is set past the
+    // keys the import gave).
+    platform::db::Connection* conn = nullptr;
+    // Fields never imported.
+    QStringList neverImported;
+};
+using ImportRunner = std::function<void(const ImportRequest& request)>;
+void setImportRunner(ImportRunner runner);
+const ImportRunner& importRunner();
+
 
 class MasterEditor : public QObject {
     Q_OBJECT
@@ -372,6 +386,8 @@ public:
     ExportRequest exportRequest() const;
     // Through the wired export window.
     void exportList();
+    // Through the wired spreadsheet import, into the list's rows.
+    void importRows();
 
     // A field of the current row; inside the write hooks the row as written
     // (after the write: with the key the database gave it).
