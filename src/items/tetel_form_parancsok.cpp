@@ -202,7 +202,7 @@ void TTetelForm::buildKeys()
     connect(Atrako, &QAction::triggered, this, guarded([] { TetelAblakok::open(tetelAblakok().atrako, 0, 0); }));
     if (!Import) {
         addWindowAction(Import, "Import", QStringLiteral("Adatok importálása külső fájlból"));
-        notice(Import);
+        connect(Import, &QAction::triggered, this, guarded([this] { editor().importRows(); }));
     }
 
     // The menu in its order; the first entry opens the insert modes.
