@@ -163,7 +163,6 @@ void TTetelForm::buildKeys()
     for (QAction* a : {Nyomtatas, Frissit, Segitseg}) a->setShortcutContext(Qt::WindowShortcut);
 
     // ---- the windows of the list's menu --------------------------------------------------
-    auto notice = [](QAction* a) { connect(a, &QAction::triggered, a, [] { master::showNotYetAvailable(); }); };
     addWindowAction(Forgalmi_adatlap, "Forgalmi_adatlap", QStringLiteral("Forgalom a tételen"));
     connect(Forgalmi_adatlap, &QAction::triggered, this, guarded([&t] {
                 const QString kod = tetelKodSzoveg(t.TetelZQuery());
