@@ -1,0 +1,84 @@
+#include "crm/events/event_list.h"
+
+
+#include "platform/db/query.h"
+
+namespace crm {
+
+namespace {
+
+constexpr int kAgentLine = 10;
+constexpr int kPartnerLine = 11;
+constexpr int kKindLine = 12;
+constexpr int kTextLine = 13;
+
+QString intArray(const QList<int>& codes)
+{
+    QStringList parts;
+    for (int c : codes) parts << QString::number(c);
+    return QLatin1Char('{') + parts.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+QString shortDate(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd.")) : QString(); }
+
+} // namespace
+
+void esemenyListaSql(const EsemenyListaSzuro& s, platform::db::Query& q)
+{
+    QStringList l{
+        QStringLiteral("SELECT esemeny_naplo.naploszam, esemeny_naplo.esemeny_kod,"),
+        QStringLiteral("    esemeny_naplo.megjegyzes , esemeny_naplo.leiras , esemeny_naplo.datum,"),
+        QStringLiteral("    esemeny_naplo.partner_kod, partner.nev as partner_nev, esemeny.lang_0000040e as esemeny_nev, "
+                       "uzletkoto.nev as uzletkoto_nev "),
+        QStringLiteral("  FROM esemeny_naplo"),
+        QStringLiteral("  LEFT JOIN partner ON esemeny_naplo.partner_kod = partner.kod"),
+        QStringLiteral("  LEFT JOIN uzletkoto ON partner.uzletkoto_kod = uzletkoto.kod"),
+        QStringLiteral("  LEFT JOIN esemeny ON esemeny_naplo.esemeny_kod = esemeny.kod"),
+        QString(),
+        QString(),
+        QStringLiteral("     WHERE esemeny_naplo.datum >= :datum1 and esemeny_naplo.datum <= :datum2"),
+        QString(),
+        QString(),
+        QString(),
+        QString(),
+        QString(),
+        QString(),
+        QStringLiteral("    ORDER BY partner.nev, esemeny_naplo.datum, esemeny_naplo.naploszam"),
+        QString()};
+    q.clearParams();
+    q.setParam(QStringLiteral("datum1"), s.tol);
+    q.setParam(QStringLiteral("datum2"), s.ig);
+    if (s.uzletkoto >= 0) {
+        l[kAgentLine] = QStringLiteral("     and partner.uzletkoto_kod = :uzletkoto");
+        q.setParam(QStringLiteral("uzletkoto"), s.uzletkoto);
+    }
+    if (!s.partnerek.isEmpty()) {
+        // One membership test: a partner chosen twice lists its entries once.
+        l[kPartnerLine] = QStringLiteral("             and esemeny_naplo.partner_kod = ANY(CAST(:partnerek AS int[]))");
+        q.setParam(QStringLiteral("partnerek"), intArray(s.partnerek));
+    }
+    if (s.esemeny != 0) {
+        l[kKindLine] = QStringLiteral("      and esemeny_naplo.esemeny_kod = :esemeny");
+        q.setParam(QStringLiteral("esemeny"), s.esemeny);
+    }
+    if (!s.szoveg.isEmpty()) {
+        // Containment as typed, letter case included; "%" and "_" are
+        // letters like any other here.
+        l[kTextLine] = QStringLiteral("      and ((strpos(esemeny_naplo.megjegyzes, CAST(:szoveg1 AS text)) > 0) or "
+                                      "(strpos(esemeny_naplo.leiras, CAST(:szoveg2 AS text)) > 0))");
+        q.setParam(QStringLiteral("szoveg1"), s.szoveg);
+        q.setParam(QStringLiteral("szoveg2"), s.szoveg);
+    }
+    q.sql().setLines(l);
+}
+
+QString esemenyListaSzuroSor(const EsemenyListaSzuro& s, const QString& esemenyNev, const QString& uzletkotoNev)
+{
+    QStringList parts{QStringLiteral("Dátum: ") + shortDate(s.tol) + QStringLiteral(" - ") + shortDate(s.ig)};
+    if (s.esemeny != 0) parts << QStringLiteral("Esemény: ") + esemenyNev;
+    if (!s.partnerek.isEmpty()) parts << QStringLiteral("Partner: ") + s.partnerNevek.join(QStringLiteral(", "));
+    if (s.uzletkoto >= 0) parts << QStringLiteral("Üzletkötő: ") + uzletkotoNev;
+    return parts.join(QStringLiteral("; "));
+}
+
+} // namespace crm
