@@ -92,6 +92,7 @@
 #include "shell/wire_quotes.h"
 #include "shell/wire_orders.h"
 #include "shell/wire_projects.h"
+#include "shell/wire_events_contracts.h"
 #include "shell/wire_stocktaking.h"
 #include "shell/wire_tax.h"
 #include "shell/wire_analyses.h"
@@ -264,6 +265,7 @@ void RegisterWindows()
     wireProduction(reg);
     wireOrders(reg);
     wireProjects(reg);
+    wireEventsContracts(reg);
     wireAnalyses(reg);
     wireLists(reg);
     wireRegisters(reg);

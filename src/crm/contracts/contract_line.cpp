@@ -167,6 +167,22 @@ void ContractLine::mentesSzamitas(SzerzodesSor& sor, const QString& deviza, bool
     sor.mennyiseg = at4(*sor.mennyiseg);
 }
 
+QStringList szerzodesSorokSql()
+{
+    return {QStringLiteral("select szerzodes.*, (SELECT lang_0000040e||' '||coalesce(sor2, '')||' '||coalesce(sor3, '')||' '||"
+                           "coalesce(sor4, '') FROM tetel WHERE szerzodes.tetel_kod = tetel.kod) as tetel_nev_prl"),
+            QStringLiteral("  from szerzodes"), QStringLiteral("  where fej_kod = :kod"), QStringLiteral("  order by kod")};
+}
+
+QString tetelNev(TDM& dm, int tetelKod)
+{
+    if (tetelKod == 0) return {};
+    const auto r = dm.ZConnection.exec(QStringLiteral("SELECT concat_ws(' ', lang_0000040e, sor2, sor3, sor4) FROM tetel "
+                                                      "WHERE kod = $1::integer"),
+                                       {tetelKod});
+    return r.rowCount() > 0 && !r.isNull(0, 0) ? r.asString(0, 0).trimmed() : QString();
+}
+
 void szerzodesosszeg_rogzit(platform::db::Connection& db, int fejKod)
 {
     db.exec(QStringLiteral("UPDATE szerzodes_fej f SET netto_arbevetel_vegosszeg = s.netto, "

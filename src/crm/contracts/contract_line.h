@@ -85,6 +85,11 @@ private:
     TDM& m_dm;
 };
 
+// The lines query of a contract (":kod"), with the item's display name.
+QStringList szerzodesSorokSql();
+// The item's display name of a line (name and lines 2 to 4).
+QString tetelNev(TDM& dm, int tetelKod);
+
 // The contract's totals from its lines: one UPDATE, in the caller's
 // transaction.
 void szerzodesosszeg_rogzit(platform::db::Connection& db, int fejKod);

@@ -17,7 +17,7 @@ QString prefix(const QString& text) { return IniFunct::EscapeLike(text) + QLatin
 
 } // namespace
 
-SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesListaSzuro& s)
+SzerzodesListaSql szerzodesListaSql(const SzerzodesListaSzuro& s)
 {
     QStringList where{QStringLiteral("   WHERE upper(f.leiras) like upper($1)")};
     QVariantList params{prefix(s.leiras)};
@@ -67,8 +67,22 @@ SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesLista
         QStringLiteral("  LEFT JOIN fizetesmod fm ON fm.kod = f.fizetesmod_kod")}
                             .join(QLatin1Char('\n'))
                         + QLatin1Char('\n') + where.join(QLatin1Char('\n')) + QLatin1Char('\n') + order;
+    return {sql, params};
+}
+
+QString szerzodesListaTetelekSql()
+{
+    return QStringLiteral("select s.fej_kod, s.netto_arbevetel, s.brutto_arbevetel, s.megjegyzes, "
+                          "t.lang_0000040e as tetel_nev, a.afakulcs as afa from szerzodes s "
+                          "LEFT JOIN tetel t ON t.kod = s.tetel_kod LEFT JOIN afa_kulcs a ON a.kod = s.afakulcs "
+                          "where s.fej_kod = ANY($1::int[]) order by s.fej_kod, s.kod");
+}
+
+SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesListaSzuro& s)
+{
+    const SzerzodesListaSql st = szerzodesListaSql(s);
     SzerzodesLista out;
-    const auto r = db.exec(sql, params);
+    const auto r = db.exec(st.sql, st.params);
     ++out.statements;
     QHash<int, int> hely;
     QStringList kodok;
@@ -110,12 +124,8 @@ SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesLista
     }
     if (s.tetelek && !kodok.isEmpty()) {
         // Every listed contract's lines at once.
-        const auto t = db.exec(
-            QStringLiteral("select s.fej_kod, s.netto_arbevetel, s.brutto_arbevetel, s.megjegyzes, "
-                           "t.lang_0000040e as tetel_nev, a.afakulcs as afa from szerzodes s "
-                           "LEFT JOIN tetel t ON t.kod = s.tetel_kod LEFT JOIN afa_kulcs a ON a.kod = s.afakulcs "
-                           "where s.fej_kod = ANY($1::int[]) order by s.fej_kod, s.kod"),
-            {QLatin1Char('{') + kodok.join(QLatin1Char(',')) + QLatin1Char('}')});
+        const auto t = db.exec(szerzodesListaTetelekSql(),
+                               {QLatin1Char('{') + kodok.join(QLatin1Char(',')) + QLatin1Char('}')});
         ++out.statements;
         for (int i = 0; i < t.rowCount(); ++i) {
             const auto it = hely.constFind(int(t.asInteger(i, 0)));
@@ -144,6 +154,84 @@ QString szerzodesListaSzuroSor(const SzerzodesListaSzuro& s)
     if (s.elore == 0) parts << QStringLiteral("Hátra számlázás");
     if (s.idoszak != 0) parts << QStringLiteral("Időszak: ") + idoszakSzoveg(s.idoszak);
     return parts.join(QStringLiteral("; "));
+}
+
+} // namespace crm
+
+#include "analyses/lista_report.h"
+#include "platform/report/data_source.h"
+#include "platform/report/report.h"
+
+namespace crm {
+
+namespace {
+
+const QStringList& szerzodesMezok()
+{
+    static const QStringList f{
+        QStringLiteral("partner_nev"),         QStringLiteral("szam"),                QStringLiteral("kezdete"),
+        QStringLiteral("szamla_cimzett_email"), QStringLiteral("idoszak_szoveg"),     QStringLiteral("netto_arbevetel_vegosszeg"),
+        QStringLiteral("brutto_arbevetel_vegosszeg"), QStringLiteral("posta_cim_iszam"), QStringLiteral("posta_cim_telepules"),
+        QStringLiteral("posta_cim_utca"),      QStringLiteral("szamlazasi_cim_iszam"), QStringLiteral("szamlazasi_cim_telepules"),
+        QStringLiteral("szamlazasi_cim_utca"), QStringLiteral("egyeb"),                QStringLiteral("Teljes_szoveg"),
+        QStringLiteral("tetel_netto"),         QStringLiteral("tetel_brutto")};
+    return f;
+}
+
+QString datum(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd.")) : QString(); }
+
+} // namespace
+
+std::unique_ptr<platform::report::MemoryDataSource> szerzodesListaRows(const SzerzodesLista& lista)
+{
+    auto out = std::make_unique<platform::report::MemoryDataSource>(szerzodesMezok());
+    for (const SzerzodesListaSor& s : lista.sorok) {
+        const QString egyeb = s.leiras + QStringLiteral("; ") + s.fizetesmod_str + QLatin1Char(' ')
+                              + QString::number(s.fizetesi_hatarido_napban) + QStringLiteral(" nap; ") + datum(s.vege)
+                              + QStringLiteral("; ") + datum(s.lejarta);
+        out->addRow({s.partner_nev, s.szam, datum(s.kezdete), s.szamla_cimzett_email, s.idoszak_szoveg,
+                     QVariant::fromValue(s.netto_arbevetel_vegosszeg), QVariant::fromValue(s.brutto_arbevetel_vegosszeg),
+                     s.posta_cim_iszam, s.posta_cim_telepules, s.posta_cim_utca, s.szamlazasi_cim_iszam,
+                     s.szamlazasi_cim_telepules, s.szamlazasi_cim_utca, egyeb, QString(), QVariant(), QVariant()});
+        for (const SzerzodesListaTetel& t : s.tetelek)
+            out->addRow({QString(), QString(), QString(), QString(), QString(), QVariant(), QVariant(), QString(), QString(),
+                         QString(), QString(), QString(), QString(), QString(), t.Teljes_szoveg,
+                         QVariant::fromValue(t.netto_arbevetel), QVariant::fromValue(t.brutto_arbevetel)});
+    }
+    return out;
+}
+
+std::unique_ptr<platform::report::Report> szerzodesListaReport(const SzerzodesListaSzuro& s)
+{
+    analyses::ListaReportLeiras l;
+    l.cim = QStringLiteral("Szerződések");
+    l.fekvo = true;
+    const QString maszk = QStringLiteral("### ### ### ##0.00");
+    l.oszlopok = {analyses::szovegOszlop(1, QStringLiteral("Partner"), QStringLiteral("partner_nev")),
+                  analyses::szovegOszlop(2, QStringLiteral("Szerz.sz."), QStringLiteral("szam")),
+                  analyses::szovegOszlop(3, QStringLiteral("Kezdete"), QStringLiteral("kezdete")),
+                  analyses::szovegOszlop(4, QStringLiteral("Email"), QStringLiteral("szamla_cimzett_email")),
+                  analyses::szovegOszlop(5, QStringLiteral("Időszak"), QStringLiteral("idoszak_szoveg")),
+                  {6, QStringLiteral("Nettó összeg"), QStringLiteral("netto_arbevetel_vegosszeg"), maszk, true, true},
+                  {7, QStringLiteral("Bruttó összeg"), QStringLiteral("brutto_arbevetel_vegosszeg"), maszk, true, true},
+                  analyses::szovegOszlop(8, QStringLiteral("Posta Iszam"), QStringLiteral("posta_cim_iszam")),
+                  analyses::szovegOszlop(9, QStringLiteral("Posta Település"), QStringLiteral("posta_cim_telepules")),
+                  analyses::szovegOszlop(10, QStringLiteral("Posta Utca"), QStringLiteral("posta_cim_utca")),
+                  analyses::szovegOszlop(11, QStringLiteral("Szla Iszam"), QStringLiteral("szamlazasi_cim_iszam")),
+                  analyses::szovegOszlop(12, QStringLiteral("Szla Település"), QStringLiteral("szamlazasi_cim_telepules")),
+                  analyses::szovegOszlop(13, QStringLiteral("Szla Utca"), QStringLiteral("szamlazasi_cim_utca"))};
+    if (s.egyeb) l.oszlopok.push_back(analyses::szovegOszlop(14, QStringLiteral("Leírás, fizetésmód, vége, lejárta"),
+                                                           QStringLiteral("egyeb")));
+    if (s.tetelek) {
+        l.oszlopok.push_back(analyses::szovegOszlop(15, QStringLiteral("Tétel"), QStringLiteral("Teljes_szoveg")));
+        l.oszlopok.push_back({16, QStringLiteral("Tétel nettó"), QStringLiteral("tetel_netto"), maszk, false, true});
+        l.oszlopok.push_back({17, QStringLiteral("Tétel bruttó"), QStringLiteral("tetel_brutto"), maszk, false, true});
+    }
+    auto r = analyses::listaReport(l);
+    r->title = l.cim;
+    analyses::setFejSzovegek(*r, QStringLiteral("/ a lista magyarnyelvű megnevezés alfabetikus sorrendjében készült /"),
+                             szerzodesListaSzuroSor(s));
+    return r;
 }
 
 } // namespace crm

@@ -8,6 +8,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QVariantList>
 
 #include "platform/decimal/decimal.h"
 
@@ -56,10 +57,37 @@ struct SzerzodesLista {
     int statements = 0;              // round trips to the server
 };
 
+// The contracts' statement with its parameters, and the lines' statement
+// (its one parameter: the listed contracts' keys as an integer array).
+struct SzerzodesListaSql {
+    QString sql;
+    QVariantList params;
+};
+SzerzodesListaSql szerzodesListaSql(const SzerzodesListaSzuro& s);
+QString szerzodesListaTetelekSql();
+
 // Reads the list: one statement for the contracts, one for all their lines.
 SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesListaSzuro& s);
 
 // The report's filter line.
 QString szerzodesListaSzuroSor(const SzerzodesListaSzuro& s);
+
+} // namespace crm
+
+#include <memory>
+
+namespace platform::report {
+class MemoryDataSource;
+class Report;
+} // namespace platform::report
+
+namespace crm {
+
+// The report's rows: one per contract, then (with the lines) one per line
+// whose amounts stand in the lines' own columns, so the totals count each
+// contract once.
+std::unique_ptr<platform::report::MemoryDataSource> szerzodesListaRows(const SzerzodesLista& lista);
+// "Szerződések" (report 17) with the filter line.
+std::unique_ptr<platform::report::Report> szerzodesListaReport(const SzerzodesListaSzuro& s);
 
 } // namespace crm

@@ -82,3 +82,70 @@ QString esemenyListaSzuroSor(const EsemenyListaSzuro& s, const QString& esemenyN
 }
 
 } // namespace crm
+
+#include "analyses/lista_report.h"
+#include "platform/db/connection.h"
+#include "platform/report/data_source.h"
+#include "platform/report/report.h"
+
+namespace crm {
+
+namespace {
+
+const QStringList& listaMezok()
+{
+    static const QStringList f{QStringLiteral("naploszam"),   QStringLiteral("esemeny_nev"),  QStringLiteral("datum"),
+                               QStringLiteral("megjegyzes"),  QStringLiteral("partner_nev"),  QStringLiteral("partner_kod"),
+                               QStringLiteral("uzletkoto_nev"), QStringLiteral("leiras")};
+    return f;
+}
+
+} // namespace
+
+std::unique_ptr<platform::report::MemoryDataSource> esemenyListaRows(platform::db::Connection& db,
+                                                                    const EsemenyListaSzuro& s)
+{
+    platform::db::Query q(&db);
+    esemenyListaSql(s, q);
+    q.open();
+    auto out = std::make_unique<platform::report::MemoryDataSource>(listaMezok());
+    for (q.first(); !q.eof(); q.next()) {
+        QVariantList row;
+        for (const QString& f : listaMezok()) {
+            const auto& field = q.fieldByName(f);
+            if (f == QLatin1String("leiras") && !s.leirasMegjelenites) {
+                row << QString();
+                continue;
+            }
+            row << (field.isNull() ? QVariant(f == QLatin1String("datum") ? QVariant() : QVariant(QString())) : field.value());
+        }
+        out->addRow(row);
+    }
+    return out;
+}
+
+std::unique_ptr<platform::report::Report> esemenyListaReport(const QString& szuroSor)
+{
+    analyses::ListaReportLeiras l;
+    l.cim = QStringLiteral("Esemény lista");
+    l.oszlopok = {analyses::szovegOszlop(1, QStringLiteral("No."), QStringLiteral("naploszam")),
+                  analyses::szovegOszlop(2, QStringLiteral("Esemény"), QStringLiteral("esemeny_nev")),
+                  analyses::szovegOszlop(3, QStringLiteral("Dátum"), QStringLiteral("datum")),
+                  analyses::szovegOszlop(4, QStringLiteral("Megjegyzés"), QStringLiteral("megjegyzes")),
+                  analyses::szovegOszlop(5, QStringLiteral("Partner név"), QStringLiteral("partner_nev")),
+                  analyses::szovegOszlop(6, QStringLiteral("Partner kód"), QStringLiteral("partner_kod")),
+                  analyses::szovegOszlop(7, QStringLiteral("Üzletkötő név"), QStringLiteral("uzletkoto_nev")),
+                  analyses::szovegOszlop(8, QStringLiteral("Leírás"), QStringLiteral("leiras"))};
+    l.csoportMezo = QStringLiteral("partner_kod");
+    l.csoportFej = QStringLiteral("QRGroup_Partner");
+    l.csoportLab = QStringLiteral("QRBand_PartnerLab");
+    l.csoportFejMezo = QStringLiteral("partner_nev");
+    l.csoportFejTag = 5;
+    auto r = analyses::listaReport(l);
+    r->title = l.cim;
+    analyses::setFejSzovegek(*r, QStringLiteral("/ a lista partner, dátum és azon belül naplószám sorrendben készült /"),
+                             szuroSor);
+    return r;
+}
+
+} // namespace crm

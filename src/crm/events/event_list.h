@@ -33,3 +33,24 @@ void esemenyListaSql(const EsemenyListaSzuro& s, platform::db::Query& q);
 QString esemenyListaSzuroSor(const EsemenyListaSzuro& s, const QString& esemenyNev, const QString& uzletkotoNev);
 
 } // namespace crm
+
+#include <memory>
+
+namespace platform::db {
+class Connection;
+}
+namespace platform::report {
+class MemoryDataSource;
+class Report;
+} // namespace platform::report
+
+namespace crm {
+
+// The list's rows for the report: every entry the filters select, with its
+// description left empty unless it is to be printed.
+std::unique_ptr<platform::report::MemoryDataSource> esemenyListaRows(platform::db::Connection& db,
+                                                                    const EsemenyListaSzuro& s);
+// "Esemény lista" (report 107): grouped by partner, the filter line given.
+std::unique_ptr<platform::report::Report> esemenyListaReport(const QString& szuroSor);
+
+} // namespace crm

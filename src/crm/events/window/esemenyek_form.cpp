@@ -9,6 +9,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -154,7 +155,11 @@ void TEsemenyNaploForm::EsemenyValasztas()
     req.KeresettKod = int(editor().query().fieldByName(QStringLiteral("esemeny_kod")).asInteger());
     const pick::PickResult r = pick::EsemenyPicker::pick(req);
     if (!r.picked()) return;
-    crm::setEventKind(editor(), r.KivalasztottKod.toInt());
+    if (!crm::setEventKind(editor(), r.KivalasztottKod.toInt())) return;
+    // The name is a computed column: shown at once, read again with the row.
+    QString nev;
+    editor().dm().GetEsemenyNev(r.KivalasztottKod.toInt(), nev);
+    EsemenyEdit->setText(nev);
     EsemenyEdit->setFocus();
 }
 
