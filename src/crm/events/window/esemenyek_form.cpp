@@ -4,6 +4,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -96,7 +97,17 @@ TEsemenyNaploForm::TEsemenyNaploForm(TDM& dm, QWidget* parent, platform::db::Con
     // The kind filter of the filter panel: a choice marks a refresh as due.
     EsemenySzuro = new QComboBox(this);
     EsemenySzuro->setObjectName(QStringLiteral("EsemenySzuro"));
-    addEditRow(QStringLiteral("Esemény szűrő:"), EsemenySzuro, QString());
+    if (auto* box = Panel_Szures ? qobject_cast<QVBoxLayout*>(Panel_Szures->layout()) : nullptr) {
+        auto* row = new QWidget(Panel_Szures);
+        auto* rl = new QHBoxLayout(row);
+        rl->setContentsMargins(0, 0, 0, 0);
+        EsemenySzuro->setParent(row);
+        rl->addWidget(new QLabel(QStringLiteral("Esemény:"), row));
+        rl->addWidget(EsemenySzuro, 1);
+        box->addWidget(row);
+    } else {
+        addEditRow(QStringLiteral("Esemény:"), EsemenySzuro, QString());
+    }
 
     using platform::ui::guarded;
     connect(EsemenyButton, &QToolButton::clicked, this, guarded([this] { EsemenyValasztas(); }));
@@ -129,6 +140,8 @@ void TEsemenyNaploForm::fillKindFilter()
     for (const auto& [kod, nev] : crm::esemenyNevek(editor().connection())) EsemenySzuro->addItem(nev, kod);
     EsemenySzuro->setCurrentIndex(0);
 }
+
+bool TEsemenyNaploForm::filterActive() const { return m_allapot->esemenySzuro != 0; }
 
 bool TEsemenyNaploForm::eventFilter(QObject* watched, QEvent* event)
 {

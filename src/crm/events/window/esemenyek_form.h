@@ -67,6 +67,8 @@ public:
 protected:
     void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The kind filter is the only one (the partner is not a filter).
+    bool filterActive() const override;
 
 private:
     void updateButtons();
