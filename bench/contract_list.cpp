@@ -86,14 +86,6 @@ std::vector<std::string> bare(PGconn* c, const QString& sql, const QVariantList&
     return keys;
 }
 
-// A named-parameter statement as the query class sends it: ":name" by "$n"
-// in order of first use.
-QString numbered(QString sql, const QStringList& names)
-{
-    for (int i = 0; i < names.size(); ++i) sql.replace(QLatin1Char(':') + names.at(i), QStringLiteral("$%1").arg(i + 1));
-    return sql;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -157,8 +149,8 @@ int main(int argc, char** argv)
     e.ig = QDate(year, 12, 31);
     platform::db::Query q(&dm.ZConnection);
     crm::esemenyListaSql(e, q);
-    const QString eventSql = numbered(q.sql().text(), q.paramNames());
-    const QVariantList eventParams{e.tol, e.ig};
+    QVariantList eventParams;
+    const QString eventSql = q.boundSql(&eventParams);
     int events = 0;
     benchsupport::Times eOurs, eBare;
     benchsupport::turnByTurn(

@@ -2,10 +2,13 @@
 
 #include <QtCore/QHash>
 
+#include "analyses/lista_report.h"
 #include "crm/contracts/contracts.h"
 #include "data/ini_funct_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
+#include "platform/report/data_source.h"
+#include "platform/report/report.h"
 
 using platform::Decimal;
 
@@ -157,10 +160,6 @@ QString szerzodesListaSzuroSor(const SzerzodesListaSzuro& s)
 }
 
 } // namespace crm
-
-#include "analyses/lista_report.h"
-#include "platform/report/data_source.h"
-#include "platform/report/report.h"
 
 namespace crm {
 

@@ -5,6 +5,8 @@
 // their addresses and invoice e-mail, the lines of every listed contract
 // read in one statement, the totals and the report's filter line.
 
+#include <memory>
+
 #include <QtCore/QDate>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -74,7 +76,6 @@ QString szerzodesListaSzuroSor(const SzerzodesListaSzuro& s);
 
 } // namespace crm
 
-#include <memory>
 
 namespace platform::report {
 class MemoryDataSource;

@@ -1,7 +1,13 @@
 #include "crm/events/event_list.h"
 
+#include <vector>
 
+#include "analyses/lista_report.h"
+#include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/result.h"
+#include "platform/report/data_source.h"
+#include "platform/report/report.h"
 
 namespace crm {
 
@@ -83,11 +89,6 @@ QString esemenyListaSzuroSor(const EsemenyListaSzuro& s, const QString& esemenyN
 
 } // namespace crm
 
-#include "analyses/lista_report.h"
-#include "platform/db/connection.h"
-#include "platform/report/data_source.h"
-#include "platform/report/report.h"
-
 namespace crm {
 
 namespace {
@@ -107,17 +108,23 @@ std::unique_ptr<platform::report::MemoryDataSource> esemenyListaRows(platform::d
 {
     platform::db::Query q(&db);
     esemenyListaSql(s, q);
-    q.open();
-    auto out = std::make_unique<platform::report::MemoryDataSource>(listaMezok());
-    for (q.first(); !q.eof(); q.next()) {
+    QVariantList values;
+    const QString sql = q.boundSql(&values);
+    const platform::db::Result r = db.exec(sql, values);
+    const QStringList& mezok = listaMezok();
+    std::vector<int> oszlop;
+    for (const QString& f : mezok) oszlop.push_back(r.requireColumn(f));
+    auto out = std::make_unique<platform::report::MemoryDataSource>(mezok);
+    const int leiras = int(mezok.indexOf(QStringLiteral("leiras")));
+    const int datum = int(mezok.indexOf(QStringLiteral("datum")));
+    for (int i = 0; i < r.rowCount(); ++i) {
         QVariantList row;
-        for (const QString& f : listaMezok()) {
-            const auto& field = q.fieldByName(f);
-            if (f == QLatin1String("leiras") && !s.leirasMegjelenites) {
-                row << QString();
-                continue;
-            }
-            row << (field.isNull() ? QVariant(f == QLatin1String("datum") ? QVariant() : QVariant(QString())) : field.value());
+        row.reserve(mezok.size());
+        for (int c = 0; c < int(mezok.size()); ++c) {
+            if (c == leiras && !s.leirasMegjelenites) row << QString();
+            else if (r.isNull(i, oszlop[size_t(c)])) row << (c == datum ? QVariant() : QVariant(QString()));
+            else if (c == datum) row << r.asDate(i, oszlop[size_t(c)]);
+            else row << r.asString(i, oszlop[size_t(c)]);
         }
         out->addRow(row);
     }

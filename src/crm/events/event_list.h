@@ -4,14 +4,17 @@
 // statement of the entries they select (every value bound) and the report's
 // filter line.
 
+#include <memory>
+
 #include <QtCore/QDate>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
 namespace platform::db {
+class Connection;
 class Query;
-}
+} // namespace platform::db
 
 namespace crm {
 
@@ -34,11 +37,6 @@ QString esemenyListaSzuroSor(const EsemenyListaSzuro& s, const QString& esemenyN
 
 } // namespace crm
 
-#include <memory>
-
-namespace platform::db {
-class Connection;
-}
 namespace platform::report {
 class MemoryDataSource;
 class Report;

@@ -9,6 +9,7 @@
 #include "data/dm.h"
 #include "documents/registers/rules/rendszeres_szamla.h"
 #include "platform/db/query.h"
+#include "platform/report/data_source.h"
 #include "support/firm_fixture.h"
 
 using platform::Decimal;
@@ -73,6 +74,14 @@ TEST_F(Lists, EventListFiltersAreBoundAndLiteral)
     EXPECT_EQ(events(s), (QStringList{"502/1"})) << "% and ' are letters, case kept";
     s.szoveg = QStringLiteral("_");
     EXPECT_EQ(events(s), (QStringList{"502/1"}));
+    // The report's rows: the description only when it is to be printed.
+    s = year();
+    auto rows = crm::esemenyListaRows(conn(), s);
+    ASSERT_EQ(rows->rowCount(), 4);
+    EXPECT_EQ(rows->valueAt(1, QStringLiteral("leiras")).toString(), QStringLiteral("levél"));
+    EXPECT_EQ(rows->valueAt(1, QStringLiteral("esemeny_nev")).toString(), QStringLiteral("Kiküldött levél"));
+    s.leirasMegjelenites = false;
+    EXPECT_TRUE(crm::esemenyListaRows(conn(), s)->valueAt(1, QStringLiteral("leiras")).toString().isEmpty());
     s = year();
     s.esemeny = 7;
     s.partnerek = {501, 502};

@@ -19,7 +19,7 @@
 #include "data/message_box.h"
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
-#include "data/windows/master_editor.h"
+#include "data/windows/rules/list_report_run.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
@@ -192,28 +192,9 @@ crm::SzerzodesListaSzuro Tszerzodesek_listazasaForm::szuro() const
 
 void Tszerzodesek_listazasaForm::Inditas_()
 {
-    const master::ListReportRunner& run = master::listReportRunner();
-    if (!run) {
-        master::showNotYetAvailable();
-        return;
-    }
     const crm::SzerzodesListaSzuro s = szuro();
     const crm::SzerzodesLista lista = crm::szerzodesLista(m_conn, s);
     auto rows = crm::szerzodesListaRows(lista);
     auto report = crm::szerzodesListaReport(s);
-    report->dataSource = rows.get();
-    master::ListReportRequest req;
-    req.report = report.get();
-    req.headerBand = report->band(QStringLiteral("HeaderBand2"));
-    req.detailBand = report->band(QStringLiteral("QRBand_Detail2"));
-    req.summaryBand = report->band(QStringLiteral("QRBand_Summary2"));
-    req.reportMode = QStringLiteral("Normal");
-    req.reportNumber = 17;
-    try {
-        run(req);
-    } catch (...) {
-        report->dataSource = nullptr;
-        throw;
-    }
-    report->dataSource = nullptr;
+    master::runListReport(*report, *rows, 17);
 }

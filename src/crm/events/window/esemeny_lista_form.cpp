@@ -18,7 +18,7 @@
 #include "data/message_box.h"
 #include "data/pick_events.h"
 #include "data/pick_reference.h"
-#include "data/windows/master_editor.h"
+#include "data/windows/rules/list_report_run.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
@@ -220,27 +220,8 @@ crm::EsemenyListaSzuro Tesemeny_listaForm::szuro() const
 
 void Tesemeny_listaForm::Nyomtatas_()
 {
-    const master::ListReportRunner& run = master::listReportRunner();
-    if (!run) {
-        master::showNotYetAvailable();
-        return;
-    }
     const crm::EsemenyListaSzuro s = szuro();
     auto rows = crm::esemenyListaRows(m_conn, s);
     auto report = crm::esemenyListaReport(crm::esemenyListaSzuroSor(s, Edit_esemeny->text(), Edit_uzletkoto->text()));
-    report->dataSource = rows.get();
-    master::ListReportRequest req;
-    req.report = report.get();
-    req.headerBand = report->band(QStringLiteral("HeaderBand2"));
-    req.detailBand = report->band(QStringLiteral("QRBand_Detail2"));
-    req.summaryBand = report->band(QStringLiteral("QRBand_Summary2"));
-    req.reportMode = QStringLiteral("Normal");
-    req.reportNumber = 107;
-    try {
-        run(req);
-    } catch (...) {
-        report->dataSource = nullptr;
-        throw;
-    }
-    report->dataSource = nullptr;
+    master::runListReport(*report, *rows, 107);
 }
