@@ -109,3 +109,14 @@ ALTER TABLE sending_mail ADD COLUMN IF NOT EXISTS send_reply text;
 ALTER TABLE sending_mail ADD COLUMN IF NOT EXISTS sent_at timestamptz;
 ALTER TABLE sending_mail ADD COLUMN IF NOT EXISTS next_try timestamptz NOT NULL DEFAULT now();
 CREATE INDEX IF NOT EXISTS sending_mail_waiting ON sending_mail (kod) WHERE send_state = 0;
+
+-- One row per sending attempt of a queued mail: "sended" when it went out,
+-- else the server's reply; when it was tried; the server's answer.
+CREATE TABLE IF NOT EXISTS sending_mail_log (
+    kod serial PRIMARY KEY,
+    mail_id integer NOT NULL,
+    send_status text NOT NULL DEFAULT '',
+    sended timestamptz NOT NULL DEFAULT now(),
+    reply text
+);
+CREATE INDEX IF NOT EXISTS sending_mail_log_mail_idx ON sending_mail_log (mail_id, kod);

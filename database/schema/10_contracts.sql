@@ -9,11 +9,12 @@ CREATE TABLE IF NOT EXISTS szerzodes_fej (
     vege date,
     lejarta date,
     -- months per billing period: 1, 2, 3, 6 or 12
-    vonatkozo_idoszak integer DEFAULT 1,
+    vonatkozo_idoszak integer DEFAULT 1
+        CONSTRAINT szerzodes_fej_ch1 CHECK (vonatkozo_idoszak IN (1, 2, 3, 6, 12)),
     -- 1 billed in advance, 0 in arrears
     elore_szamlazas integer DEFAULT 0,
-    -- 5 invoice, 9 proforma invoice
-    bizonylat_fajta integer,
+    -- 5 invoice, 9 proforma invoice; empty until chosen
+    bizonylat_fajta integer CONSTRAINT szerzodes_fej_ch2 CHECK (bizonylat_fajta IN (5, 9)),
     mozgasnem_kod integer NOT NULL DEFAULT 0,
     fizetesmod_kod integer DEFAULT 0,
     fizetesi_hatarido_napban integer DEFAULT 0,
@@ -52,3 +53,13 @@ CREATE INDEX IF NOT EXISTS szerzodes_fej_kod_idx ON szerzodes (fej_kod);
 
 -- A month of a contract is billed once, whichever workstation bills it.
 CREATE UNIQUE INDEX IF NOT EXISTS szerzodes_szaml_idoszak_uk ON szerzodes_szaml_idoszak (szerzodes_kod, ev, honap);
+
+-- A billed month belongs to a contract that stays: a billed contract cannot
+-- be deleted (it is ended by its end date instead).
+DO $$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_constraint WHERE conname = 'szerzodes_szaml_idoszak_fk_szerzodes') THEN
+        ALTER TABLE szerzodes_szaml_idoszak ADD CONSTRAINT szerzodes_szaml_idoszak_fk_szerzodes
+            FOREIGN KEY (szerzodes_kod) REFERENCES szerzodes_fej (kod) ON DELETE RESTRICT;
+    END IF;
+END $$;

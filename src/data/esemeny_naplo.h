@@ -24,6 +24,10 @@ inline constexpr int ZarKulcs = 0x4e41504c;
 
 // Takes the partner's numbering lock until the current transaction ends.
 void Zar(platform::db::Connection& db, int partnerKod);
+// Inside a transaction: takes the partner's numbering lock and gives the
+// partner's next journal number (1 + the largest; 1 for the first entry).
+// Every writer numbers through here; a unique index guards the result.
+int KovetkezoNaploszam(platform::db::Connection& db, int partnerKod);
 // The event remark as its column keeps it: the first 100 characters.
 QString Megjegyzes(const QString& megjegyzes);
 // Files an event (kind -10) with an RTF text attached (none when empty):

@@ -97,6 +97,7 @@
 #include "shell/wire_workgroup.h"
 #include "shell/wire_settings.h"
 #include "shell/wire_hotel.h"
+#include "shell/wire_events_contracts.h"
 #include "shell/wire_stocktaking.h"
 #include "shell/wire_tax.h"
 #include "shell/wire_analyses.h"
@@ -273,6 +274,7 @@ void RegisterWindows()
     wireWorkgroup(reg);
     wireSettings(reg);
     wireHotel(reg);
+    wireEventsContracts(reg);
     wireAnalyses(reg);
     wireLists(reg);
     wireRegisters(reg);

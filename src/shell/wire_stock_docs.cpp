@@ -13,6 +13,7 @@
 #include "platform/ui/dialog_service.h"
 #include "printing/delivery/munkalap.h"
 #include "shell/window_registry.h"
+#include "shell/wire_events_contracts.h"
 
 namespace shell {
 
@@ -23,8 +24,11 @@ void wireStockDocs(WindowRegistry& reg)
                        [] { return new Traktarmozgas_bizonylatok_Form(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TNAV_szallitoiszamlak_Form"),
                        [] { return new TNAV_szallitoiszamlak_Form(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("Trendszeres_szamlaForm"),
-                       [] { return new Trendszeres_szamlaForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("Trendszeres_szamlaForm"), [] {
+        auto* f = new Trendszeres_szamlaForm(TDM::instance());
+        f->openContracts = openContractsOf;
+        return f;
+    });
     reg.RegisterWindow(QStringLiteral("TSzallitoi_szamlakForm"), [] { return new TSzallitoi_szamlakForm(TDM::instance()); });
     TRaktarmozgasForm::egysegarEllenorzoAblak() = [](int kod) {
         Tegysegar_ellenorzo_ablakForm w(TDM::instance(), QApplication::activeWindow());

@@ -147,15 +147,14 @@ int esemenynaplo::AddRtf(TDM& dm, int partnerKod, const QString& megjegyzes, con
     // taken under the partner's numbering lock so that two workstations
     // filing at once get consecutive numbers.
     auto tx = platform::db::Transaction::joinOrBegin(ZConnection);
-    esemenynaplo::Zar(ZConnection, partnerKod);
+    const int naploszam = esemenynaplo::KovetkezoNaploszam(ZConnection, partnerKod);
     const auto r = ZConnection.exec(
         QStringLiteral("INSERT INTO esemeny_naplo (partner_kod, naploszam, esemeny_kod, megjegyzes, leiras, datum, "
                        "kapcsolt_dokumentum1, kapcsolt_dokumentum1_tipusa, email_kuldemeny_szam, c_userid, c_date, c_time) "
-                       "VALUES ($1::integer, (SELECT COALESCE(max(naploszam), 0) + 1 FROM esemeny_naplo "
-                       "WHERE partner_kod = $1::integer), -10, $2, $3, $4::date, $5::bytea, $6, $7::integer, $8, "
+                       "VALUES ($1::integer, $9::integer, -10, $2, $3, $4::date, $5::bytea, $6, $7::integer, $8, "
                        "current_date, localtime) RETURNING kod"),
         {qlonglong(partnerKod), esemenynaplo::Megjegyzes(megjegyzes), leiras, datum.isValid() ? QVariant(datum) : QVariant(),
-         document, documentKind, qlonglong(emailKuldemenySzam), dmtopic::StampUserId()});
+         document, documentKind, qlonglong(emailKuldemenySzam), dmtopic::StampUserId(), naploszam});
     const int kod = int(r.asInteger(0, 0));
     tx.commit();
     return kod;
@@ -171,6 +170,15 @@ void Zar(platform::db::Connection& db, int partnerKod)
             {qlonglong(ZarKulcs), qlonglong(partnerKod)});
 }
 
+int KovetkezoNaploszam(platform::db::Connection& db, int partnerKod)
+{
+    Zar(db, partnerKod);
+    const auto r = db.exec(QStringLiteral("SELECT COALESCE(max(naploszam), 0) + 1 FROM esemeny_naplo "
+                                          "WHERE partner_kod = $1::integer AND naploszam > 0"),
+                           {qlonglong(partnerKod)});
+    return int(r.asInteger(0, 0));
+}
+
 QString Megjegyzes(const QString& megjegyzes) { return megjegyzes.left(100); }
 
 int AddNyomtatvany(TDM& dm, int partnerKod, const QString& megjegyzes, const QString& leiras, const QDate& datum,
@@ -179,7 +187,7 @@ int AddNyomtatvany(TDM& dm, int partnerKod, const QString& megjegyzes, const QSt
     auto& ZConnection = dm.ZConnection;
     QString columns, values;
     QVariantList params{qlonglong(partnerKod), Megjegyzes(megjegyzes), leiras,
-                        datum.isValid() ? QVariant(datum) : QVariant(), doccode.left(10), dmtopic::StampUserId()};
+                        datum.isValid() ? QVariant(datum) : QVariant(), doccode.left(10), dmtopic::StampUserId(), 0};
     for (int n = 1; n <= 10 && n <= oldalak.size(); ++n) {
         if (oldalak.at(n - 1).isEmpty()) continue;
         // Column names come from this fixed pattern, never from data.
@@ -188,13 +196,12 @@ int AddNyomtatvany(TDM& dm, int partnerKod, const QString& megjegyzes, const QSt
         values += QStringLiteral(", $%1::bytea, 'RTF'").arg(params.size());
     }
     auto tx = platform::db::Transaction::joinOrBegin(ZConnection);
-    Zar(ZConnection, partnerKod);
+    params[6] = KovetkezoNaploszam(ZConnection, partnerKod);
     const auto r = ZConnection.exec(
         QStringLiteral("INSERT INTO esemeny_naplo (partner_kod, naploszam, esemeny_kod, megjegyzes, leiras, datum, "
                        "doccode, c_userid, c_date, c_time")
             + columns
-            + QStringLiteral(") VALUES ($1::integer, (SELECT COALESCE(max(naploszam), 0) + 1 FROM esemeny_naplo "
-                             "WHERE partner_kod = $1::integer), -10, $2, $3, $4::date, $5, $6, current_date, localtime")
+            + QStringLiteral(") VALUES ($1::integer, $7::integer, -10, $2, $3, $4::date, $5, $6, current_date, localtime")
             + values + QStringLiteral(") RETURNING kod"),
         params);
     const int kod = int(r.asInteger(0, 0));

@@ -145,7 +145,14 @@ Trendszeres_szamlaForm::Trendszeres_szamlaForm(TDM& dm, QWidget* parent)
     };
     sajat("Frissit", [this] { frissit(); });
     sajat("Kilepes", [this] { reject(); });
-    sajat("Szerzodesek", [] { master::showNotYetAvailable(); });
+    sajat("Szerzodesek", [this] {
+        if (!openContracts) {
+            master::showNotYetAvailable();
+            return;
+        }
+        auto& fej = m_sz.Szerzodes_fejZQuery;
+        openContracts(fej.isActive() && !fej.isEmpty() ? int(fej.fieldByName(QStringLiteral("partner_kod")).asInteger()) : 0);
+    });
     sajat("SzuroTorles", [this] {
         ComboBox_idoszak->setCurrentIndex(0);
         ComboBox_irany->setCurrentIndex(0);

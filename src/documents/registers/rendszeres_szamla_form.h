@@ -2,6 +2,8 @@
 
 // The window "Bizonylatolás szerződések alapján" over RendszeresSzamla.
 
+#include <functional>
+
 #include <QtCore/QMap>
 
 #include "data/windows/lumaro_form.h"
@@ -17,6 +19,9 @@ public:
 
     RendszeresSzamla& szamla() { return m_sz; }
     QAction* action(const QString& name) const { return m_actions.value(name, nullptr); }
+    // "Szerződések": the contracts window on the selected contract's
+    // partner (the shell wires it; unset: the shared notice).
+    std::function<void(int partnerKod)> openContracts;
 
     QLineEdit* Edit_raktar = nullptr;
     QToolButton* SpeedButton_raktar = nullptr;

@@ -16,6 +16,14 @@ bool looksLikeHtml(const QString& body)
            || body.trimmed().startsWith(QLatin1Char('<'));
 }
 
+// A failed attempt's status: the server's reply, or a plain word when it
+// gave none.
+QString attemptStatus(const QString& reply)
+{
+    const QString t = reply.trimmed();
+    return t.isEmpty() ? QStringLiteral("hiba") : t;
+}
+
 } // namespace
 
 int sendDueMail(db::Connection& conn, const SmtpSettings& settings, const SendFunction& send, const LogFunction& log)
@@ -54,6 +62,14 @@ int sendDueMail(db::Connection& conn, const SmtpSettings& settings, const SendFu
             const int tries = int(r.asInteger(0, QStringLiteral("send_tries"))) + 1;
             const SendResult s = send(settings, m);
             if (!s.warning.isEmpty() && log) log(QStringLiteral("A(z) %1. levél: %2").arg(kod).arg(s.warning));
+            // Every attempt leaves its row, with the state change in one
+            // transaction: the event log reads the latest back.
+            const db::Result logged = conn.exec(
+                QStringLiteral("INSERT INTO sending_mail_log (mail_id, send_status, sended, reply) "
+                               "VALUES ($1::integer, $2, now(), $3) RETURNING kod"),
+                {kod, s.ok ? QStringLiteral("sended") : attemptStatus(s.reply), s.reply});
+            conn.exec(QStringLiteral("UPDATE sending_mail SET last_send_log_id = $2::integer WHERE kod = $1::integer"),
+                      {kod, logged.asInteger(0, 0)});
             if (s.ok) {
                 conn.exec(QStringLiteral("UPDATE sending_mail SET send_state = 1, send_tries = $2::integer, "
                                          "send_reply = $3, sent_at = now() WHERE kod = $1::integer"),

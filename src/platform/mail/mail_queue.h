@@ -26,7 +26,8 @@ using SendFunction = std::function<SendResult(const SmtpSettings&, const Message
 using LogFunction = std::function<void(const QString& line)>;
 
 // One pass on `conn`: every waiting row that is due, each once, claimed and
-// finished in a transaction of its own. The number of rows handled.
+// finished in a transaction of its own, with one sending_mail_log row per
+// attempt ("sended" or the server's reply). The number of rows handled.
 int sendDueMail(db::Connection& conn, const SmtpSettings& settings, const SendFunction& send,
                 const LogFunction& log);
 

@@ -228,3 +228,27 @@ TEST_F(SmtpSendTest, TwoWorkersSendEachRowOnce)
 }
 
 } // namespace
+
+TEST_F(SmtpSendTest, EveryAttemptLeavesALogRowWithItsOutcome)
+{
+    const int kod = queue(QStringLiteral("Naplózva"), QStringLiteral("vevo@vevo.hu"));
+    ASSERT_GT(kod, 0);
+    const int port = m_server->port();
+    m_server->stop();
+    EXPECT_EQ(pass(m_server->settings()), 1);
+    m_server->start(port);
+    auto most = m_server->settings();
+    EXPECT_EQ(pass(most), 1);
+    const auto r = s_info->connection().exec(
+        QStringLiteral("SELECT l.mail_id, l.send_status, l.sended IS NOT NULL, m.last_send_log_id = l.kod "
+                       "FROM sending_mail_log l JOIN sending_mail m ON m.kod = l.mail_id ORDER BY l.kod"));
+    ASSERT_EQ(r.rowCount(), 2);
+    const int mail = rows()[0].kod;
+    EXPECT_EQ(r.asInteger(0, 0), mail);
+    EXPECT_NE(r.asString(0, 1), QStringLiteral("sended"));
+    EXPECT_FALSE(r.asString(0, 1).isEmpty());
+    EXPECT_TRUE(r.asBool(0, 2));
+    EXPECT_FALSE(r.asBool(0, 3));
+    EXPECT_EQ(r.asString(1, 1), QStringLiteral("sended"));
+    EXPECT_TRUE(r.asBool(1, 3));
+}

@@ -1,0 +1,236 @@
+#include "crm/contracts/contract_list.h"
+
+#include <QtCore/QHash>
+
+#include "analyses/lista_report.h"
+#include "crm/contracts/contracts.h"
+#include "data/ini_funct_text.h"
+#include "platform/db/connection.h"
+#include "platform/db/result.h"
+#include "platform/report/data_source.h"
+#include "platform/report/report.h"
+
+using platform::Decimal;
+
+namespace crm {
+
+namespace {
+
+QString prefix(const QString& text) { return IniFunct::EscapeLike(text) + QLatin1Char('%'); }
+
+} // namespace
+
+SzerzodesListaSql szerzodesListaSql(const SzerzodesListaSzuro& s)
+{
+    QStringList where{QStringLiteral("   WHERE upper(f.leiras) like upper($1)")};
+    QVariantList params{prefix(s.leiras)};
+    const auto bind = [&](const QVariant& v) {
+        params << v;
+        return QStringLiteral("$%1").arg(params.size());
+    };
+    const auto text = [&](const char* column, const QString& value) {
+        if (value.isEmpty()) return;
+        where << QStringLiteral("   and upper(f.%1) like upper(%2)").arg(QLatin1String(column), bind(prefix(value)));
+    };
+    text("reszletei", s.reszletei);
+    text("szam", s.szam);
+    text("megjegyzes", s.megjegyzes);
+    text("zaradek", s.zaradek);
+    if (s.partner != 0) where << QStringLiteral("     and f.partner_kod = %1::integer").arg(bind(s.partner));
+    if (s.fizetesmod != 0) where << QStringLiteral("     and f.fizetesmod_kod = %1::integer").arg(bind(s.fizetesmod));
+    if (s.elore >= 0) where << QStringLiteral("     and f.elore_szamlazas = %1::integer").arg(bind(s.elore));
+    if (s.idoszak != 0) where << QStringLiteral("     and f.vonatkozo_idoszak = %1::integer").arg(bind(s.idoszak));
+    if (s.teljesseg == SzerzodesListaSzuro::Teljesseg::Aktiv) {
+        // In force at the end of the year.
+        const QString d = bind(QDate(s.ev, 12, 31));
+        where << QStringLiteral("  and ((f.vege is NULL) or (f.vege >= %1::date)) and (f.kezdete <= %1::date)").arg(d);
+    } else if (s.teljesseg == SzerzodesListaSzuro::Teljesseg::Inaktiv) {
+        // Ended before the year.
+        where << QStringLiteral("  and ((f.vege is not NULL) and (f.vege < %1::date))").arg(bind(QDate(s.ev, 1, 1)));
+    }
+    const QString order = s.sorrend == SzerzodesListaSzuro::Sorrend::Nev ? QStringLiteral("   ORDER BY p.nev, f.kod")
+                          : s.sorrend == SzerzodesListaSzuro::Sorrend::LeirasNev
+                              ? QStringLiteral("   ORDER BY f.leiras, p.nev, f.kod")
+                              : QStringLiteral("   ORDER BY f.kezdete, p.nev, f.kod");
+    // One row per contract: the invoice e-mail is the lowest-code address
+    // marked as recipient, however many are.
+    const QString sql = QStringList{
+        QStringLiteral("select f.kod, f.partner_kod, f.szam, f.leiras, f.kezdete, f.vege, f.lejarta, f.vonatkozo_idoszak, "
+                       "f.fizetesi_hatarido_napban, f.netto_arbevetel_vegosszeg, f.brutto_arbevetel_vegosszeg, "
+                       "p.nev as partner_nev, fm.lang_0000040e as fizetesmod_str,"),
+        QStringLiteral("  COALESCE(pc_posta.iszam, p.iszam) as posta_cim_iszam, COALESCE(pc_posta.telepules, p.telepules) "
+                       "as posta_cim_telepules, COALESCE(pc_posta.cim, p.cim) as posta_cim_utca,"),
+        QStringLiteral("  COALESCE(pc_szla.iszam, p.iszam) as szamlazasi_cim_iszam, COALESCE(pc_szla.telepules, p.telepules) "
+                       "as szamlazasi_cim_telepules, COALESCE(pc_szla.cim, p.cim) as szamlazasi_cim_utca,"),
+        QStringLiteral("  (SELECT pe.email FROM partner_emailtar pe WHERE pe.partner_kod = f.partner_kod AND "
+                       "pe.szamla_cimzett = 1 ORDER BY pe.kod LIMIT 1) as szamla_cimzett_email"),
+        QStringLiteral("  from szerzodes_fej f INNER JOIN partner p ON p.kod = f.partner_kod"),
+        QStringLiteral("  LEFT JOIN partner_cimtar pc_szla ON f.partner_szamlazasi_cim <> 0 AND pc_szla.kod = f.partner_szamlazasi_cim"),
+        QStringLiteral("  LEFT JOIN partner_cimtar pc_posta ON f.partner_posta_cim <> 0 AND pc_posta.kod = f.partner_posta_cim"),
+        QStringLiteral("  LEFT JOIN fizetesmod fm ON fm.kod = f.fizetesmod_kod")}
+                            .join(QLatin1Char('\n'))
+                        + QLatin1Char('\n') + where.join(QLatin1Char('\n')) + QLatin1Char('\n') + order;
+    return {sql, params};
+}
+
+QString szerzodesListaTetelekSql()
+{
+    return QStringLiteral("select s.fej_kod, s.netto_arbevetel, s.brutto_arbevetel, s.megjegyzes, "
+                          "t.lang_0000040e as tetel_nev, a.afakulcs as afa from szerzodes s "
+                          "LEFT JOIN tetel t ON t.kod = s.tetel_kod LEFT JOIN afa_kulcs a ON a.kod = s.afakulcs "
+                          "where s.fej_kod = ANY($1::int[]) order by s.fej_kod, s.kod");
+}
+
+SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesListaSzuro& s)
+{
+    const SzerzodesListaSql st = szerzodesListaSql(s);
+    SzerzodesLista out;
+    const auto r = db.exec(st.sql, st.params);
+    ++out.statements;
+    QHash<int, int> hely;
+    QStringList kodok;
+    const int cKod = r.requireColumn(QStringLiteral("kod"));
+    for (int i = 0; i < r.rowCount(); ++i) {
+        const auto str = [&](const char* c) { return r.isNull(i, QLatin1String(c)) ? QString() : r.asString(i, QLatin1String(c)); };
+        const auto date = [&](const char* c) { return r.isNull(i, QLatin1String(c)) ? QDate() : r.asDate(i, QLatin1String(c)); };
+        const auto num = [&](const char* c) { return r.isNull(i, QLatin1String(c)) ? Decimal() : r.asDecimal(i, QLatin1String(c)); };
+        SzerzodesListaSor sor;
+        sor.kod = int(r.asInteger(i, cKod));
+        sor.partner_kod = int(r.asInteger(i, QStringLiteral("partner_kod")));
+        sor.partner_nev = str("partner_nev");
+        sor.szam = str("szam");
+        sor.leiras = str("leiras");
+        sor.szamla_cimzett_email = str("szamla_cimzett_email");
+        sor.idoszak_szoveg = r.isNull(i, QStringLiteral("vonatkozo_idoszak"))
+                                 ? QString()
+                                 : idoszakSzoveg(int(r.asInteger(i, QStringLiteral("vonatkozo_idoszak"))));
+        sor.fizetesmod_str = str("fizetesmod_str");
+        sor.kezdete = date("kezdete");
+        sor.vege = date("vege");
+        sor.lejarta = date("lejarta");
+        sor.fizetesi_hatarido_napban = r.isNull(i, QStringLiteral("fizetesi_hatarido_napban"))
+                                           ? 0
+                                           : int(r.asInteger(i, QStringLiteral("fizetesi_hatarido_napban")));
+        sor.netto_arbevetel_vegosszeg = num("netto_arbevetel_vegosszeg");
+        sor.brutto_arbevetel_vegosszeg = num("brutto_arbevetel_vegosszeg");
+        sor.posta_cim_iszam = str("posta_cim_iszam");
+        sor.posta_cim_telepules = str("posta_cim_telepules");
+        sor.posta_cim_utca = str("posta_cim_utca");
+        sor.szamlazasi_cim_iszam = str("szamlazasi_cim_iszam");
+        sor.szamlazasi_cim_telepules = str("szamlazasi_cim_telepules");
+        sor.szamlazasi_cim_utca = str("szamlazasi_cim_utca");
+        out.netto += sor.netto_arbevetel_vegosszeg;
+        out.brutto += sor.brutto_arbevetel_vegosszeg;
+        hely.insert(sor.kod, out.sorok.size());
+        kodok << QString::number(sor.kod);
+        out.sorok << sor;
+    }
+    if (s.tetelek && !kodok.isEmpty()) {
+        // Every listed contract's lines at once.
+        const auto t = db.exec(szerzodesListaTetelekSql(),
+                               {QLatin1Char('{') + kodok.join(QLatin1Char(',')) + QLatin1Char('}')});
+        ++out.statements;
+        for (int i = 0; i < t.rowCount(); ++i) {
+            const auto it = hely.constFind(int(t.asInteger(i, 0)));
+            if (it == hely.constEnd()) continue;
+            SzerzodesListaTetel tl;
+            const QString nev = t.isNull(i, 4) ? QString() : t.asString(i, 4);
+            const QString megj = t.isNull(i, 3) ? QString() : t.asString(i, 3);
+            tl.Teljes_szoveg = megj.isEmpty() ? nev : nev + QStringLiteral("; ") + megj;
+            tl.netto_arbevetel = t.isNull(i, 1) ? Decimal() : t.asDecimal(i, 1);
+            tl.brutto_arbevetel = t.isNull(i, 2) ? Decimal() : t.asDecimal(i, 2);
+            tl.afa = t.isNull(i, 5) ? Decimal() : t.asDecimal(i, 5);
+            out.sorok[*it].tetelek << tl;
+        }
+    }
+    return out;
+}
+
+QString szerzodesListaSzuroSor(const SzerzodesListaSzuro& s)
+{
+    QStringList parts{QStringLiteral("Leírás: ") + s.leiras, QStringLiteral("Részletek: ") + s.reszletei,
+                      QStringLiteral("Szerződés száma: ") + s.szam, QStringLiteral("Megjegyzes: ") + s.megjegyzes,
+                      QStringLiteral("Záradék: ") + s.zaradek};
+    if (s.partner != 0) parts << QStringLiteral("Partner: ") + s.partnerNev;
+    if (s.fizetesmod != 0) parts << QStringLiteral("Fizetésmód: ") + s.fizetesmodNev;
+    if (s.elore == 1) parts << QStringLiteral("Előre számlázás");
+    if (s.elore == 0) parts << QStringLiteral("Hátra számlázás");
+    if (s.idoszak != 0) parts << QStringLiteral("Időszak: ") + idoszakSzoveg(s.idoszak);
+    return parts.join(QStringLiteral("; "));
+}
+
+} // namespace crm
+
+namespace crm {
+
+namespace {
+
+const QStringList& szerzodesMezok()
+{
+    static const QStringList f{
+        QStringLiteral("partner_nev"),         QStringLiteral("szam"),                QStringLiteral("kezdete"),
+        QStringLiteral("szamla_cimzett_email"), QStringLiteral("idoszak_szoveg"),     QStringLiteral("netto_arbevetel_vegosszeg"),
+        QStringLiteral("brutto_arbevetel_vegosszeg"), QStringLiteral("posta_cim_iszam"), QStringLiteral("posta_cim_telepules"),
+        QStringLiteral("posta_cim_utca"),      QStringLiteral("szamlazasi_cim_iszam"), QStringLiteral("szamlazasi_cim_telepules"),
+        QStringLiteral("szamlazasi_cim_utca"), QStringLiteral("egyeb"),                QStringLiteral("Teljes_szoveg"),
+        QStringLiteral("tetel_netto"),         QStringLiteral("tetel_brutto")};
+    return f;
+}
+
+QString datum(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd.")) : QString(); }
+
+} // namespace
+
+std::unique_ptr<platform::report::MemoryDataSource> szerzodesListaRows(const SzerzodesLista& lista)
+{
+    auto out = std::make_unique<platform::report::MemoryDataSource>(szerzodesMezok());
+    for (const SzerzodesListaSor& s : lista.sorok) {
+        const QString egyeb = s.leiras + QStringLiteral("; ") + s.fizetesmod_str + QLatin1Char(' ')
+                              + QString::number(s.fizetesi_hatarido_napban) + QStringLiteral(" nap; ") + datum(s.vege)
+                              + QStringLiteral("; ") + datum(s.lejarta);
+        out->addRow({s.partner_nev, s.szam, datum(s.kezdete), s.szamla_cimzett_email, s.idoszak_szoveg,
+                     QVariant::fromValue(s.netto_arbevetel_vegosszeg), QVariant::fromValue(s.brutto_arbevetel_vegosszeg),
+                     s.posta_cim_iszam, s.posta_cim_telepules, s.posta_cim_utca, s.szamlazasi_cim_iszam,
+                     s.szamlazasi_cim_telepules, s.szamlazasi_cim_utca, egyeb, QString(), QVariant(), QVariant()});
+        for (const SzerzodesListaTetel& t : s.tetelek)
+            out->addRow({QString(), QString(), QString(), QString(), QString(), QVariant(), QVariant(), QString(), QString(),
+                         QString(), QString(), QString(), QString(), QString(), t.Teljes_szoveg,
+                         QVariant::fromValue(t.netto_arbevetel), QVariant::fromValue(t.brutto_arbevetel)});
+    }
+    return out;
+}
+
+std::unique_ptr<platform::report::Report> szerzodesListaReport(const SzerzodesListaSzuro& s)
+{
+    analyses::ListaReportLeiras l;
+    l.cim = QStringLiteral("Szerződések");
+    l.fekvo = true;
+    const QString maszk = QStringLiteral("### ### ### ##0.00");
+    l.oszlopok = {analyses::szovegOszlop(1, QStringLiteral("Partner"), QStringLiteral("partner_nev")),
+                  analyses::szovegOszlop(2, QStringLiteral("Szerz.sz."), QStringLiteral("szam")),
+                  analyses::szovegOszlop(3, QStringLiteral("Kezdete"), QStringLiteral("kezdete")),
+                  analyses::szovegOszlop(4, QStringLiteral("Email"), QStringLiteral("szamla_cimzett_email")),
+                  analyses::szovegOszlop(5, QStringLiteral("Időszak"), QStringLiteral("idoszak_szoveg")),
+                  {6, QStringLiteral("Nettó összeg"), QStringLiteral("netto_arbevetel_vegosszeg"), maszk, true, true},
+                  {7, QStringLiteral("Bruttó összeg"), QStringLiteral("brutto_arbevetel_vegosszeg"), maszk, true, true},
+                  analyses::szovegOszlop(8, QStringLiteral("Posta Iszam"), QStringLiteral("posta_cim_iszam")),
+                  analyses::szovegOszlop(9, QStringLiteral("Posta Település"), QStringLiteral("posta_cim_telepules")),
+                  analyses::szovegOszlop(10, QStringLiteral("Posta Utca"), QStringLiteral("posta_cim_utca")),
+                  analyses::szovegOszlop(11, QStringLiteral("Szla Iszam"), QStringLiteral("szamlazasi_cim_iszam")),
+                  analyses::szovegOszlop(12, QStringLiteral("Szla Település"), QStringLiteral("szamlazasi_cim_telepules")),
+                  analyses::szovegOszlop(13, QStringLiteral("Szla Utca"), QStringLiteral("szamlazasi_cim_utca"))};
+    if (s.egyeb) l.oszlopok.push_back(analyses::szovegOszlop(14, QStringLiteral("Leírás, fizetésmód, vége, lejárta"),
+                                                           QStringLiteral("egyeb")));
+    if (s.tetelek) {
+        l.oszlopok.push_back(analyses::szovegOszlop(15, QStringLiteral("Tétel"), QStringLiteral("Teljes_szoveg")));
+        l.oszlopok.push_back({16, QStringLiteral("Tétel nettó"), QStringLiteral("tetel_netto"), maszk, false, true});
+        l.oszlopok.push_back({17, QStringLiteral("Tétel bruttó"), QStringLiteral("tetel_brutto"), maszk, false, true});
+    }
+    auto r = analyses::listaReport(l);
+    r->title = l.cim;
+    analyses::setFejSzovegek(*r, QStringLiteral("/ a lista magyarnyelvű megnevezés alfabetikus sorrendjében készült /"),
+                             szerzodesListaSzuroSor(s));
+    return r;
+}
+
+} // namespace crm

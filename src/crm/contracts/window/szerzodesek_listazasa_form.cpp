@@ -1,0 +1,200 @@
+#include "crm/contracts/window/szerzodesek_listazasa_form.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "crm/contracts/contracts.h"
+#include "data/dm.h"
+#include "data/dm_info_records.h"
+#include "data/message_box.h"
+#include "data/pick_contract.h"
+#include "data/pick_reference.h"
+#include "data/windows/rules/list_report_run.h"
+#include "platform/report/data_source.h"
+#include "platform/report/report.h"
+#include "platform/ui/action_boundary.h"
+
+using platform::ui::guarded;
+
+Tszerzodesek_listazasaForm::Tszerzodesek_listazasaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : LumaroForm(dm, parent), m_dm(dm), m_conn(conn ? *conn : dm.ZConnection)
+{
+    setObjectName(QStringLiteral("szerzodesek_listazasaForm"));
+    setWindowTitle(QStringLiteral("Szerződés listázó"));
+    auto* root = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    root->addLayout(form);
+    const auto text = [&](QLineEdit*& e, const char* name, const char* label) {
+        e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        form->addRow(QString::fromUtf8(label), e);
+    };
+    text(Edit_leiras, "Edit_leiras", "Szerződés leírás:");
+    text(Edit_reszletek, "Edit_reszletek", "Szerződés részletek:");
+    text(Edit_szam, "Edit_szam", "Szerződés száma:");
+    text(Edit_megjegyzes, "Edit_megjegyzes", "Megjegyzés:");
+    text(Edit_zaradek, "Edit_zaradek", "Záradék:");
+    const auto lookup = [&](QLineEdit*& e, const char* name, QToolButton*& b, const char* button, const char* label) {
+        auto* row = new QWidget(this);
+        auto* l = new QHBoxLayout(row);
+        l->setContentsMargins(0, 0, 0, 0);
+        e = new QLineEdit(row);
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(true);
+        b = new QToolButton(row);
+        b->setObjectName(QLatin1String(button));
+        b->setText(QStringLiteral("..."));
+        l->addWidget(e, 1);
+        l->addWidget(b);
+        form->addRow(QString::fromUtf8(label), row);
+    };
+    lookup(Edit_partner, "Edit_partner", PartnerButton, "PartnerButton", "Partner:");
+    lookup(Edit_fizmod, "Edit_fizmod", FizmodButton, "FizmodButton", "Fizetésmód:");
+    auto* choices = new QHBoxLayout;
+    EloreCheck = new QCheckBox(QStringLiteral("Előre számlázás"), this);
+    EloreCheck->setObjectName(QStringLiteral("EloreCheck"));
+    EloreCombo = new QComboBox(this);
+    EloreCombo->setObjectName(QStringLiteral("EloreCombo"));
+    EloreCombo->addItems({QStringLiteral("Igen, csak az előre számlázandókat"), QStringLiteral("Nem, csak az utólag számlázandókat")});
+    IdoszakCheck = new QCheckBox(QStringLiteral("Időszak"), this);
+    IdoszakCheck->setObjectName(QStringLiteral("IdoszakCheck"));
+    IdoszakCombo = new QComboBox(this);
+    IdoszakCombo->setObjectName(QStringLiteral("IdoszakCombo"));
+    for (const auto& i : crm::idoszakok()) IdoszakCombo->addItem(QString::fromUtf8(i.nev), i.honap);
+    choices->addWidget(EloreCheck);
+    choices->addWidget(EloreCombo, 1);
+    choices->addWidget(IdoszakCheck);
+    choices->addWidget(IdoszakCombo, 1);
+    root->addLayout(choices);
+
+    auto* groups = new QHBoxLayout;
+    auto* teljesseg = new QGroupBox(QStringLiteral(" Lista teljesség "), this);
+    auto* tl = new QVBoxLayout(teljesseg);
+    AktivRadio = new QRadioButton(QStringLiteral("Csak aktív szerződések"), teljesseg);
+    AktivRadio->setObjectName(QStringLiteral("AktivRadio"));
+    InaktivRadio = new QRadioButton(QStringLiteral("Csak inaktív szerződések"), teljesseg);
+    InaktivRadio->setObjectName(QStringLiteral("InaktivRadio"));
+    MindenRadio = new QRadioButton(QStringLiteral("Minden szerződés"), teljesseg);
+    MindenRadio->setObjectName(QStringLiteral("MindenRadio"));
+    for (auto* r : {AktivRadio, InaktivRadio, MindenRadio}) tl->addWidget(r);
+    auto* ev = new QGroupBox(QStringLiteral(" Elszámolási év "), this);
+    auto* el = new QVBoxLayout(ev);
+    EvSpin = new QSpinBox(ev);
+    EvSpin->setObjectName(QStringLiteral("EvSpin"));
+    EvSpin->setRange(1990, 2100);
+    el->addWidget(EvSpin);
+    auto* sorrend = new QGroupBox(QStringLiteral(" Sorrend "), this);
+    auto* sl = new QVBoxLayout(sorrend);
+    NevRadio = new QRadioButton(QStringLiteral("Név szerint"), sorrend);
+    NevRadio->setObjectName(QStringLiteral("NevRadio"));
+    LeirasRadio = new QRadioButton(QStringLiteral("Leírás / Név szerint"), sorrend);
+    LeirasRadio->setObjectName(QStringLiteral("LeirasRadio"));
+    KezdeteRadio = new QRadioButton(QStringLiteral("Szerződés kezdete szerint"), sorrend);
+    KezdeteRadio->setObjectName(QStringLiteral("KezdeteRadio"));
+    for (auto* r : {NevRadio, LeirasRadio, KezdeteRadio}) sl->addWidget(r);
+    auto* egyeb = new QGroupBox(QStringLiteral(" Egyéb "), this);
+    auto* gl = new QVBoxLayout(egyeb);
+    TetelekCheck = new QCheckBox(QStringLiteral("Tételek megjelenítése"), egyeb);
+    TetelekCheck->setObjectName(QStringLiteral("TetelekCheck"));
+    EgyebCheck = new QCheckBox(QStringLiteral("Egyéb adatok megjelenítése"), egyeb);
+    EgyebCheck->setObjectName(QStringLiteral("EgyebCheck"));
+    gl->addWidget(TetelekCheck);
+    gl->addWidget(EgyebCheck);
+    for (auto* g : {teljesseg, ev, sorrend, egyeb}) groups->addWidget(g);
+    root->addLayout(groups);
+
+    addWindowAction(Inditas, "Inditas", QStringLiteral("Lista előnézet"));
+    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    connect(Inditas, &QAction::triggered, this, guarded([this] { Inditas_(); }));
+    connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
+    connect(PartnerButton, &QToolButton::clicked, this, guarded([this] {
+                pick::PartnerPickRequest req;
+                req.KezdoKod = m_partner;
+                if (!Edit_partner->text().isEmpty()) req.KezdoNevSzuro = Edit_partner->text().left(1);
+                req.partnerTipusIndex = -1;
+                req.hasznalatbanIndex = 0;
+                const auto r = pick::PartnerPick::pick(req);
+                if (!r.picked()) return;
+                m_partner = r.KivalasztottKod.toInt();
+                Edit_partner->setText(r.KivalasztottPartner.nev);
+            }));
+    connect(FizmodButton, &QToolButton::clicked, this, guarded([this] {
+                pick::PickRequest req;
+                req.KeresettKod = m_fizmod;
+                const auto r = pick::FizetesmodPicker::pick(req);
+                if (!r.picked()) return;
+                m_fizmod = r.KivalasztottKod.toInt();
+                TFizmodInfo f;
+                m_dm.GetFizmodInfo(m_fizmod, QString(), f);
+                Edit_fizmod->setText(f.nev);
+            }));
+    auto* buttons = new QHBoxLayout;
+    for (QAction* a : {Inditas, Kilepes}) {
+        auto* b = new QPushButton(a->text(), this);
+        b->setObjectName(a->objectName() + QStringLiteral("Button"));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, a, &QAction::trigger);
+        buttons->addWidget(b);
+    }
+    buttons->insertStretch(1, 1);
+    root->addLayout(buttons);
+}
+
+void Tszerzodesek_listazasaForm::FormShow()
+{
+    LumaroForm::FormShow();
+    resize(560, 415);
+    for (QLineEdit* e : {Edit_leiras, Edit_reszletek, Edit_szam, Edit_megjegyzes, Edit_zaradek, Edit_partner, Edit_fizmod})
+        e->clear();
+    m_partner = 0;
+    m_fizmod = 0;
+    EvSpin->setValue(QDate::currentDate().year());
+    for (QCheckBox* c : {EloreCheck, IdoszakCheck, TetelekCheck, EgyebCheck}) c->setChecked(false);
+    EloreCombo->setCurrentIndex(0);
+    IdoszakCombo->setCurrentIndex(0);
+    AktivRadio->setChecked(true);
+    NevRadio->setChecked(true);
+}
+
+crm::SzerzodesListaSzuro Tszerzodesek_listazasaForm::szuro() const
+{
+    crm::SzerzodesListaSzuro s;
+    s.leiras = Edit_leiras->text();
+    s.reszletei = Edit_reszletek->text();
+    s.szam = Edit_szam->text();
+    s.megjegyzes = Edit_megjegyzes->text();
+    s.zaradek = Edit_zaradek->text();
+    s.partner = m_partner;
+    s.partnerNev = Edit_partner->text();
+    s.fizetesmod = m_fizmod;
+    s.fizetesmodNev = Edit_fizmod->text();
+    s.elore = EloreCheck->isChecked() ? (EloreCombo->currentIndex() == 0 ? 1 : 0) : -1;
+    s.idoszak = IdoszakCheck->isChecked() ? IdoszakCombo->currentData().toInt() : 0;
+    using T = crm::SzerzodesListaSzuro::Teljesseg;
+    s.teljesseg = AktivRadio->isChecked() ? T::Aktiv : InaktivRadio->isChecked() ? T::Inaktiv : T::Minden;
+    s.ev = EvSpin->value();
+    using S = crm::SzerzodesListaSzuro::Sorrend;
+    s.sorrend = NevRadio->isChecked() ? S::Nev : LeirasRadio->isChecked() ? S::LeirasNev : S::Kezdete;
+    s.tetelek = TetelekCheck->isChecked();
+    s.egyeb = EgyebCheck->isChecked();
+    return s;
+}
+
+void Tszerzodesek_listazasaForm::Inditas_()
+{
+    const crm::SzerzodesListaSzuro s = szuro();
+    const crm::SzerzodesLista lista = crm::szerzodesLista(m_conn, s);
+    auto rows = crm::szerzodesListaRows(lista);
+    auto report = crm::szerzodesListaReport(s);
+    master::runListReport(*report, *rows, 17);
+}

@@ -1,0 +1,80 @@
+#include "shell/wire_events_contracts.h"
+
+#include "crm/contracts/window/szerzodesek_form.h"
+#include "crm/contracts/window/szerzodesek_listazasa_form.h"
+#include "crm/events/window/esemeny_lista_form.h"
+#include "crm/events/window/esemenyek_form.h"
+#include "data/dm.h"
+#include "data/message_box.h"
+#include "data/pick_events.h"
+#include "data/services.h"
+#include "partners/partner_actions.h"
+#include "shell/menu_table.h"
+#include "shell/window_registry.h"
+
+namespace shell {
+
+namespace {
+
+void openEventLog(int partnerKod)
+{
+    auto* f = qobject_cast<TEsemenyNaploForm*>(Windows().Window(QStringLiteral("TEsemenyNaploForm")));
+    if (!f) return;
+    f->PartnerKod = partnerKod;
+    ShowModal(f);
+}
+
+// The event log in pick mode for the stored files' dialog: the partner
+// comes as the preset "PartnerKod".
+class EventLogPicker : public pick::Picker {
+public:
+    pick::PickResult pick(const pick::PickRequest& request) override
+    {
+        auto* f = qobject_cast<TEsemenyNaploForm*>(Windows().Window(QStringLiteral("TEsemenyNaploForm")));
+        if (!f) return {};
+        f->PartnerKod = request.presets.value(QStringLiteral("PartnerKod")).toInt();
+        pick::PickRequest r = request;
+        r.presets.remove(QStringLiteral("PartnerKod"));
+        return f->pickRow(r);
+    }
+};
+
+} // namespace
+
+void openContractsOf(int partnerKod)
+{
+    auto* f = qobject_cast<TSzerzodesekForm*>(Windows().Window(QStringLiteral("TSzerzodesekForm")));
+    if (!f) return;
+    f->PartnerKod = partnerKod;
+    ShowModal(f);
+}
+
+void wireEventsContracts(WindowRegistry& reg)
+{
+    reg.RegisterWindow(QStringLiteral("TEsemenyekForm"), [] { return new TEsemenyekForm(TDM::instance()); });
+    app::services().picker<pick::EsemenyPicker>() = std::make_shared<master::FormPicker>(
+        [] { return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("TEsemenyekForm"))); });
+    reg.RegisterWindow(QStringLiteral("TEsemenyNaploForm"), [] { return new TEsemenyNaploForm(TDM::instance()); });
+    app::services().picker<pick::EsemenyNaploPicker>() = std::make_shared<EventLogPicker>();
+    reg.RegisterWindow(QStringLiteral("Tesemeny_listaForm"), [] { return new Tesemeny_listaForm(TDM::instance()); });
+    reg.RegisterWindow(
+        QStringLiteral("TSzerzodesekForm"),
+        [] {
+            auto* f = new TSzerzodesekForm(TDM::instance());
+            f->openList = [] {
+                if (QWidget* w = Windows().Window(QStringLiteral("Tszerzodesek_listazasaForm"))) ShowModal(w);
+            };
+            return f;
+        },
+        [](QWidget* w, const MenuItemDef& item) {
+            if (auto* f = qobject_cast<TSzerzodesekForm*>(w); f && QLatin1String(item.preset) == QLatin1String("NoPartner"))
+                f->PartnerKod = 0;
+        });
+    reg.RegisterWindow(QStringLiteral("Tszerzodesek_listazasaForm"),
+                       [] { return new Tszerzodesek_listazasaForm(TDM::instance()); });
+    partners::PartnerAblakok& a = partners::partnerAblakok();
+    a.esemenyNaplo = openEventLog;
+    a.szerzodesek = openContractsOf;
+}
+
+} // namespace shell
