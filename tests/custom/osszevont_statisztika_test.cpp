@@ -177,7 +177,7 @@ TEST_F(OsszevontTest, CompletenessDateBasisAndOrder)
     };
     for (const auto& c : cases) {
         sz.teljesseg = c.t;
-        sz.datumAlap = c.alap;
+        sz.datumFajta = c.alap;
         sz.datum1 = c.d1;
         sz.datum2 = c.d2;
         s.run(sz);

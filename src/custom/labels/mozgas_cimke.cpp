@@ -298,11 +298,21 @@ void MozgasCimke::buildReport()
     r.dataSource = m_forras.get();
     r.printIfEmpty = true;
     r.margins = Margins{10, 10, 10, 10};
+    // Two labels across, four down, filled column by column.
     r.pageColumns = 2;
     r.columnSpace = 4;
     const double w = r.columnWidth();
+    r.labels.columns = 2;
+    r.labels.rows = 4;
+    r.labels.labelWidth = w;
+    r.labels.labelHeight = 64;
+    r.labels.columnGap = r.columnSpace;
+    r.labels.rowGap = 3;
     Band& b = r.addBand(BandKind::Detail, QStringLiteral("DetailBand1"), 64);
-    b.frame = Frame{true, true, true, true, 0.3};
+    // The label's box (a band frame would run across the page).
+    Control& keret = b.addControl(ControlKind::Shape, QStringLiteral("QRShape_keret"), QRectF(0, 0, w, 64));
+    keret.shape = ShapeKind::Rectangle;
+    keret.penWidth = 0.3;
     QFont kicsi;
     kicsi.setPointSizeF(6.5);
     kicsi.setBold(true);
@@ -335,7 +345,7 @@ void MozgasCimke::buildReport()
     // Row 3: the name, the barcode and the size.
     Control* nev3 = adat(QStringLiteral("QRDBText_nev3"), QStringLiteral("nev3"), QRectF(1.5, 18.3, w - 3, 11), nagy);
     nev3->wordWrap = true;
-    Control& kodrajz = b.addControl(ControlKind::Barcode, QStringLiteral("QRBarcode1"), QRectF(1.5, 30, w * 0.55, 18));
+    Control& kodrajz = b.addControl(ControlKind::Barcode, QStringLiteral("QRBarcode1"), QRectF(4, 30, w * 0.5, 18));
     kodrajz.field = QStringLiteral("vonalkod");
     adat(QStringLiteral("QRDBText_meret"), QStringLiteral("meret"), QRectF(w * 0.55 + 4, 32, w * 0.45 - 5.5, 10), nagyVastag);
     vonal(QStringLiteral("QRShape3"), 49.5);

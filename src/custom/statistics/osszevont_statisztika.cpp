@@ -109,7 +109,7 @@ SqlSzoveg osszevontStatement(const OsszevontSzuro& sz)
                          "AND rm_13.fobizonylaton_nem_jelenik_meg = 0"));
     s.add(QStringLiteral("    AND (rm_13.fej_kod in (SELECT kod FROM raktar_mozgas_fej WHERE cel_raktar_kod = 0 AND "
                          "(bizonylat_fajta = ANY(:fajtak_13))"));
-    const QString datum = analyses::datumOszlop(sz.datumAlap);
+    const QString datum = analyses::datumOszlop(sz.datumFajta);
     s.add(QStringLiteral("   AND %1 >= :datum1_13 AND %1 <= :datum2_13))").arg(datum));
     s.bind(QStringLiteral("fajtak_13"),
            QVariantList{kinds::Fajta::Nyugta, kinds::Fajta::Szamla, kinds::Fajta::ExportSzamla});
@@ -161,7 +161,7 @@ QString ertekelesNev(Ertekeles e)
 
 QString osszevontSzuroSor(const OsszevontSzuro& sz)
 {
-    QString t = IniFunct::AddFilterLabelText(QString(), QStringLiteral("Időszak1 (") + datumNev(sz.datumAlap) + QStringLiteral("): ")
+    QString t = IniFunct::AddFilterLabelText(QString(), QStringLiteral("Időszak1 (") + datumNev(sz.datumFajta) + QStringLiteral("): ")
                                                             + sz.datum1.toString(QStringLiteral("yyyy.MM.dd.")) + QStringLiteral(" - ")
                                                             + sz.datum2.toString(QStringLiteral("yyyy.MM.dd.")));
     // The window has no warehouse choice: the label stands alone.

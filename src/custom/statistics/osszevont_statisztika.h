@@ -24,7 +24,7 @@ enum class HaszonSzazalek { ArbevetelTartalma = 0, BeszerzesreRakott = 1 };
 
 struct OsszevontSzuro {
     QDate datum1, datum2;
-    analyses::DatumFajta datumAlap = analyses::DatumFajta::Kelte;
+    analyses::DatumFajta datumFajta = analyses::DatumFajta::Kelte;
     bool fajtaSzuro = false;                 // "fajta szűrő:"
     std::array<int, 6> fajta{};              // the chosen category per level
     std::array<QString, 6> fajtaNev;         // "< üres >": the level adds nothing
