@@ -20,11 +20,13 @@
 #include "custom/labels/mozgas_cimke.h"
 #include "custom/window/dunel_szorzo_form.h"
 #include "custom/window/kategoria_pivot_form.h"
+#include "custom/window/mozgas_cimke_form.h"
 #include "custom/window/osszevont_statisztika_form.h"
 #include "custom/window/radio_csoport.h"
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/z_query.h"
+#include "platform/db/mem_table.h"
 #include "platform/report/painter.h"
 #include "support/firm_fixture.h"
 
@@ -152,6 +154,34 @@ TEST_F(CustomAblakTest, LabelPageShowsTheCellsAndItsBarcodesReadBack)
     read.sort();
     EXPECT_EQ(read, QStringList({QStringLiteral("CODE-128:AB-1"), QStringLiteral("CODE-39:12345"),
                                  QStringLiteral("EAN-13:5901234123457")}));
+}
+
+TEST_F(CustomAblakTest, LabelWindowListsSortsAndChangesTheMovementType)
+{
+    TEGYEDI_60_raktarmozgas_cimke_Form f(dm(), conn());
+    int csere = 0;
+    f.mozgasnemCsere = [&csere](int fejKod) {
+        csere = fejKod;
+        return true;
+    };
+    f.show();
+    // Without a warehouse only documents without a target: none here.
+    EXPECT_EQ(f.cimke().raktar_mozgas_fej_ZReadOnlyQuery().recordCount(), 0);
+    EXPECT_FALSE(f.RaktarbizonylatNezet->isEnabled());
+    dialogs->expect(QStringLiteral("Nincs kijelölt tétel!"));
+    f.RaktarbizonylatNezetExecute();
+    f.ForrasRaktarKod = 1;
+    f.Frissites->trigger();
+    ASSERT_EQ(f.cimke().raktar_mozgas_fej_ZReadOnlyQuery().recordCount(), 1);
+    EXPECT_EQ(f.cimke().raktar_mozgas_ZReadOnlyQuery().recordCount(), 3);
+    EXPECT_TRUE(f.RaktarbizonylatNezet->isEnabled());
+    f.mn_valtas->trigger();
+    EXPECT_EQ(csere, 1);
+    f.rendez(QStringLiteral("nev"));
+    f.rendez(QStringLiteral("nev"));
+    EXPECT_EQ(f.cimke().raktar_mozgas_fej_ZReadOnlyQuery().recordCount(), 1);
+    f.cimke().CimkeNyomtatas();
+    EXPECT_EQ(f.cimke().cimkek().recordCount(), 3);
 }
 
 } // namespace
