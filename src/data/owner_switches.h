@@ -108,4 +108,11 @@ struct OwnerSwitches {
 // readers trim it); every switch off for a firm not in the table.
 const OwnerSwitches& ownerSwitches(const QString& taxNumber);
 
+// Behaviours single customers asked for by the name of their database (the
+// connection's, exact match); every switch off for any other database.
+struct DatabaseSwitches {
+    bool labelStoreDialogPerLine = false; // the movement labels' store dialog opens for every line
+};
+const DatabaseSwitches& databaseSwitches(const QString& databaseName);
+
 } // namespace owners

@@ -105,6 +105,7 @@
 #include "shell/wire_cash.h"
 #include "shell/wire_registers.h"
 #include "shell/wire_lists_trade.h"
+#include "shell/wire_custom.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/exception_handler.h"
 #include "shell/local_server_start_form.h"
@@ -282,6 +283,7 @@ void RegisterWindows()
     wireCash(reg);
     wireListsTrade(reg);
     wireImportExport(reg);
+    wireCustom(reg);
     // Warehouses, movement types and the reference tables.
     reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm(TDM::instance()); });
     wireMasterPicker<pick::RaktarPicker>(QStringLiteral("Traktar_nevekForm"));

@@ -113,4 +113,15 @@ const OwnerSwitches& ownerSwitches(const QString& taxNumber)
     return none;
 }
 
+const DatabaseSwitches& databaseSwitches(const QString& databaseName)
+{
+    static const DatabaseSwitches none;
+    static const std::vector<std::pair<QString, DatabaseSwitches>> rows = {
+        {QStringLiteral("Gorvelin_Data"), {.labelStoreDialogPerLine = true}},
+    };
+    for (const auto& [name, switches] : rows)
+        if (name == databaseName) return switches;
+    return none;
+}
+
 } // namespace owners

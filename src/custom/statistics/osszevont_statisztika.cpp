@@ -1,0 +1,286 @@
+#include "custom/statistics/osszevont_statisztika.h"
+
+#include "analyses/kod_nevek.h"
+#include "analyses/lista_report.h"
+#include "analyses/osszesito_lista.h"
+#include "data/document_kinds.h"
+#include "data/ini_funct_text.h"
+#include "data/owner_switches.h"
+#include "platform/db/connection.h"
+#include "platform/db/result.h"
+#include "platform/decimal/decimal.h"
+#include "platform/report/report.h"
+
+namespace custom {
+
+using analyses::ListaOszlop;
+using analyses::SqlSzoveg;
+using analyses::szamOszlop;
+using analyses::szovegOszlop;
+using platform::Decimal;
+using platform::db::FieldType;
+
+namespace {
+
+QVariantList intLista(const QList<int>& l)
+{
+    QVariantList out;
+    for (int v : l) out << v;
+    return out;
+}
+
+QString agentName(platform::db::Connection& db, int kod)
+{
+    const platform::db::Result r = db.exec(QStringLiteral("SELECT nev FROM uzletkoto WHERE kod = $1"), {kod});
+    return r.rowCount() > 0 ? r.value(0, 0).toString() : QString();
+}
+
+const QString& sorrendOszlop(int sorrend)
+{
+    static const QString oszlopok[] = {QStringLiteral("t.lang_0000040e"), QStringLiteral("t.besorolas"),
+                                       QStringLiteral("t.sor2"), QStringLiteral("t.sor4")};
+    return oszlopok[qBound(0, sorrend, 3)];
+}
+
+QString datumNev(analyses::DatumFajta f)
+{
+    switch (f) {
+    case analyses::DatumFajta::TeljDatum: return QStringLiteral("Teljesítés dátuma");
+    case analyses::DatumFajta::FizHatarido: return QStringLiteral("Fizetési határideje");
+    case analyses::DatumFajta::Kelte: break;
+    }
+    return QStringLiteral("Bizonylat kelte");
+}
+
+const QString kUresFajtaNev = QStringLiteral("< üres >");
+
+} // namespace
+
+const QList<int>& osszevontRaktarak()
+{
+    static const QList<int> raktarak{1, 5, 8, 13};
+    return raktarak;
+}
+
+void uzletkotoValasztas(platform::db::Connection& db, int kod, OsszevontSzuro& sz)
+{
+    sz.uzletkotoKodok.clear();
+    sz.uzletkotoNev.clear();
+    if (kod < 0) return;
+    sz.uzletkotoKodok = {kod};
+    sz.uzletkotoNev = agentName(db, kod);
+    const platform::db::Result r = db.exec(QStringLiteral("SELECT btrim(adoszam) FROM tulajdonos LIMIT 1"));
+    const QString adoszam = r.rowCount() > 0 ? r.value(0, 0).toString() : QString();
+    if (kod == 102 && owners::ownerSwitches(adoszam).agent102CountsAgent106) {
+        // The name says both agents, so both are counted.
+        sz.uzletkotoKodok << 106;
+        sz.uzletkotoNev += QStringLiteral(" + ") + agentName(db, 106);
+    }
+}
+
+SqlSzoveg osszevontStatement(const OsszevontSzuro& sz)
+{
+    SqlSzoveg s;
+    s.add(QStringLiteral("SELECT    t.kod, t.lang_0000040e, t.sor2, t.sor3, t.sor4, t.besorolas,"));
+    for (int i = 1; i <= 6; ++i) s.add(QStringLiteral("    tf%1.lang_0000040e as fajta%1,").arg(i));
+    s.add(QStringLiteral("    MAX(tr.keszlet) as keszlet,"));
+    s.add(QStringLiteral("    MAX(tr.foglalt) as foglalt,"));
+    s.add(QStringLiteral("    MAX(tr.rendelt) as rendelt,"));
+    s.add(QStringLiteral("    SUM(rm_13.netto_arbevetel_huf) as eladas_13,"));
+    s.add(QStringLiteral("    SUM(rm_13.mennyiseg) as eladas_db_13,"));
+    s.add(QStringLiteral("    SUM(rm_13.forras_raktar_atlagar*rm_13.mennyiseg) as osszeg_atlagar_13,"));
+    s.add(QStringLiteral("    SUM(rm_13.forras_raktar_fifo_ar*rm_13.mennyiseg) as osszeg_fifo_13,"));
+    s.add(QStringLiteral("    MAX(tr.minimum_keszlet) as minimum_keszlet,"));
+    s.add(QStringLiteral("    MAX(tr.maximum_keszlet) as maximum_keszlet,"));
+    s.add(QStringLiteral("    t.utolsobeszerzesiar, t.utolsobeszerzesiar_eur, t.utolsobeszerzesiar_usd, t.utolsobeszerzesiar_cny"));
+    s.add(QStringLiteral("   FROM tetel t"));
+    // The warehouse group's stock summed per item once, so that the sales
+    // lines joined below do not multiply it.
+    s.add(QStringLiteral("   LEFT JOIN "));
+    s.add(QStringLiteral("      (SELECT tetel_kod,SUM(keszlet) as keszlet,SUM(foglalt) as foglalt,SUM(rendelt) as rendelt,"
+                         "SUM(minimum_keszlet) as minimum_keszlet,SUM(maximum_keszlet) as maximum_keszlet "));
+    s.add(QStringLiteral("         FROM tetel_raktar "));
+    s.add(QStringLiteral("        WHERE raktar_kod = ANY(:raktarak_13) "));
+    s.add(QStringLiteral("       GROUP BY tetel_kod ) tr"));
+    s.add(QStringLiteral("         ON tr.tetel_kod=t.kod"));
+    s.bind(QStringLiteral("raktarak_13"), intLista(osszevontRaktarak()));
+    // Sales: receipts, invoices and export invoices without a target warehouse.
+    s.add(QStringLiteral("   LEFT JOIN raktar_mozgas rm_13 ON rm_13.tetel_kod = t.kod AND rm_13.csak_fobizonylat_tetel = 0 "
+                         "AND rm_13.fobizonylaton_nem_jelenik_meg = 0"));
+    s.add(QStringLiteral("    AND (rm_13.fej_kod in (SELECT kod FROM raktar_mozgas_fej WHERE cel_raktar_kod = 0 AND "
+                         "(bizonylat_fajta = ANY(:fajtak_13))"));
+    const QString datum = analyses::datumOszlop(sz.datumFajta);
+    s.add(QStringLiteral("   AND %1 >= :datum1_13 AND %1 <= :datum2_13))").arg(datum));
+    s.bind(QStringLiteral("fajtak_13"),
+           QVariantList{kinds::Fajta::Nyugta, kinds::Fajta::Szamla, kinds::Fajta::ExportSzamla});
+    s.bind(QStringLiteral("datum1_13"), sz.datum1);
+    s.bind(QStringLiteral("datum2_13"), sz.datum2);
+    for (int i = 1; i <= 6; ++i) s.add(QStringLiteral("   INNER JOIN tetel_fajtak tf%1 ON tf%1.kod = t.fajta%1").arg(i));
+    s.add(QStringLiteral("   INNER JOIN partner p ON p.kod = t.jellemzo_beszallito"));
+    s.add(QStringLiteral("   WHERE (t.kod <> 0)"));
+    if (sz.fajtaSzuro) {
+        for (int i = 0; i < 6; ++i) {
+            if (sz.fajtaNev[size_t(i)] == kUresFajtaNev) continue;
+            s.add(QStringLiteral("  and (t.fajta%1 = :fajta%1)").arg(i + 1));
+            s.bind(QStringLiteral("fajta%1").arg(i + 1), sz.fajta[size_t(i)]);
+        }
+    }
+    if (sz.szallitoKod != 0) {
+        s.add(QStringLiteral("  and (t.jellemzo_beszallito = :szallito)"));
+        s.bind(QStringLiteral("szallito"), sz.szallitoKod);
+    }
+    if (!sz.uzletkotoKodok.isEmpty()) {
+        s.add(QStringLiteral("  and (p.uzletkoto_kod = ANY(:uzletkotok))"));
+        s.bind(QStringLiteral("uzletkotok"), intLista(sz.uzletkotoKodok));
+    }
+    if (!sz.iranyitoszam.isEmpty()) {
+        s.add(QStringLiteral("  and (p.iszam = :iszam)"));
+        s.bind(QStringLiteral("iszam"), sz.iranyitoszam);
+    }
+    s.add(QStringLiteral("  GROUP BY t.kod, t.lang_0000040e, t.sor2, t.sor3, t.sor4, t.besorolas, tf1.lang_0000040e, "
+                         "tf2.lang_0000040e, tf3.lang_0000040e, tf4.lang_0000040e, tf5.lang_0000040e, tf6.lang_0000040e"));
+    switch (sz.teljesseg) {
+    case Teljesseg::CsakErtekes:
+        s.add(QStringLiteral("  HAVING (SUM(tr.keszlet) <> 0) OR (SUM(tr.foglalt) <> 0) OR (SUM(tr.rendelt) <> 0) OR "
+                             "(SUM(rm_13.netto_arbevetel_huf) <> 0) "));
+        break;
+    case Teljesseg::CsakEladott:
+        s.add(QStringLiteral("  HAVING (SUM(rm_13.netto_arbevetel_huf) <> 0) "));
+        break;
+    case Teljesseg::MindenSor:
+        break;
+    }
+    s.add(QStringLiteral(" ORDER BY ") + sorrendOszlop(sz.sorrend));
+    return s;
+}
+
+QString ertekelesNev(Ertekeles e)
+{
+    return e == Ertekeles::Atlagar ? QStringLiteral("Mérlegelt átlagáron") : QStringLiteral("FIFO");
+}
+
+QString osszevontSzuroSor(const OsszevontSzuro& sz)
+{
+    QString t = IniFunct::AddFilterLabelText(QString(), QStringLiteral("Időszak1 (") + datumNev(sz.datumFajta) + QStringLiteral("): ")
+                                                            + sz.datum1.toString(QStringLiteral("yyyy.MM.dd.")) + QStringLiteral(" - ")
+                                                            + sz.datum2.toString(QStringLiteral("yyyy.MM.dd.")));
+    // The window has no warehouse choice: the label stands alone.
+    t = IniFunct::AddFilterLabelText(t, QStringLiteral("Raktár: "));
+    if (sz.fajtaSzuro) {
+        QStringList nevek;
+        for (const QString& n : sz.fajtaNev) nevek << n;
+        t = IniFunct::AddFilterLabelText(t, QStringLiteral("Fajta: ") + nevek.join(QStringLiteral(", ")));
+    }
+    if (sz.szallitoKod != 0) t = IniFunct::AddFilterLabelText(t, QStringLiteral("Jell. beszállító: ") + sz.szallitoNev);
+    if (!sz.uzletkotoKodok.isEmpty()) t = IniFunct::AddFilterLabelText(t, QStringLiteral("Üzletkötő: ") + sz.uzletkotoNev);
+    return IniFunct::AddFilterLabelText(t, QStringLiteral("Értékelés módja ") + ertekelesNev(sz.ertekeles));
+}
+
+QString torvekForCutNelkul(const QString& nev)
+{
+    QString n = nev;
+    n.remove(QStringLiteral("Torvek For Cut"), Qt::CaseInsensitive);
+    return n.trimmed();
+}
+
+ErtekelesValasztas ertekelesValasztas(platform::db::Connection& db)
+{
+    ErtekelesValasztas v;
+    if (analyses::beszerzesiArLathato(db)) {
+        v.valaszthato = true;
+        v.ertekeles = analyses::analizisBeallitasok(db).arnyilvantartasModja == 0 ? Ertekeles::Atlagar : Ertekeles::Fifo;
+    }
+    return v;
+}
+
+QString OsszevontStatisztika::cim() { return QStringLiteral("Egyedi értékesítés statisztika (egyesített)"); }
+
+OsszevontStatisztika::OsszevontStatisztika(platform::db::Connection* conn)
+    : m_query(conn)
+{
+    m_query.setObjectName(QStringLiteral("TetelekZReadOnlyQuery"));
+    m_query.addCalculatedField(QStringLiteral("nev"), FieldType::String);
+    for (const char* mezo : {"osszeg_nyilvantartasi", "haszon", "haszon_egyegysegre", "haszon_szazalek", "eladas_ertek_utolsobeszar",
+                             "eladas_ertek_utolsobeszar_eur", "eladas_ertek_utolsobeszar_usd", "eladas_ertek_utolsobeszar_cny"})
+        m_query.addCalculatedField(QString::fromLatin1(mezo), FieldType::Decimal);
+    m_query.events().onCalcFields = [this](platform::db::Dataset& d) { calcFields(d); };
+
+    analyses::ListaReportLeiras l;
+    l.cim = cim();
+    l.fekvo = true;
+    auto szam = [](int tag, const char* c, const char* mezo, bool osszeg) {
+        ListaOszlop o = szamOszlop(tag, QString::fromUtf8(c), QString::fromLatin1(mezo), osszeg);
+        o.maszk = analyses::osszegMaszk();
+        return o;
+    };
+    l.oszlopok = {szovegOszlop(1, QStringLiteral("Kod"), QStringLiteral("kod")),
+                  szovegOszlop(2, QStringLiteral("Név"), QStringLiteral("nev")),
+                  szovegOszlop(3, QStringLiteral("Sor2"), QStringLiteral("sor2")),
+                  szovegOszlop(4, QStringLiteral("Sor4"), QStringLiteral("sor4"))};
+    for (int i = 1; i <= 6; ++i)
+        l.oszlopok.push_back(szovegOszlop(4 + i, QStringLiteral("Fajta%1").arg(i), QStringLiteral("fajta%1").arg(i)));
+    l.oszlopok.push_back(szovegOszlop(11, QStringLiteral("Besorolás"), QStringLiteral("besorolas")));
+    l.oszlopok.push_back(szam(12, "Készlet", "keszlet", false));
+    l.oszlopok.push_back(szam(13, "Foglalt", "foglalt", false));
+    l.oszlopok.push_back(szam(14, "Rendelt", "rendelt", false));
+    l.oszlopok.push_back(szam(15, "Értékesítés", "eladas_13", true));
+    l.oszlopok.push_back(szam(17, "Értékesítés db", "eladas_db_13", false));
+    l.oszlopok.push_back(szam(19, "Utolsó besz.ár HUF", "utolsobeszerzesiar", false));
+    l.oszlopok.push_back(szam(20, "Utolsó besz.ár EUR", "utolsobeszerzesiar_eur", false));
+    l.oszlopok.push_back(szam(21, "Utolsó besz.ár USD", "utolsobeszerzesiar_usd", false));
+    l.oszlopok.push_back(szam(22, "Utolsó besz.ár CNY", "utolsobeszerzesiar_cny", false));
+    l.oszlopok.push_back(szam(23, "Minimum készlet", "minimum_keszlet", false));
+    l.oszlopok.push_back(szam(24, "Maximum készlet", "maximum_keszlet", false));
+    l.oszlopok.push_back(szam(25, "Haszon", "haszon", true));
+    l.oszlopok.push_back(szam(26, "Haszon egy egységre", "haszon_egyegysegre", false));
+    l.oszlopok.push_back(szam(27, "Haszon %", "haszon_szazalek", false));
+    l.oszlopok.push_back(szovegOszlop(28, QStringLiteral("Sor3"), QStringLiteral("sor3")));
+    l.oszlopok.push_back(szam(29, "Készlet besz.ár HUF", "eladas_ertek_utolsobeszar", true));
+    l.oszlopok.push_back(szam(30, "Készlet besz.ár EUR", "eladas_ertek_utolsobeszar_eur", true));
+    l.oszlopok.push_back(szam(31, "Készlet besz.ár USD", "eladas_ertek_utolsobeszar_usd", true));
+    l.oszlopok.push_back(szam(32, "Készlet besz.ár CNY", "eladas_ertek_utolsobeszar_cny", true));
+    m_report = analyses::listaReport(l);
+    analyses::setFejSzovegek(*m_report, QStringLiteral("-"), QString());
+}
+
+OsszevontStatisztika::~OsszevontStatisztika() = default;
+
+void OsszevontStatisztika::setNevsorok(const QStringList& sor234)
+{
+    static const int kTag[] = {3, 28, 4};
+    for (int i = 0; i < 3; ++i)
+        m_report->relabel(QStringLiteral("QRLabel%1").arg(kTag[i]), sor234.value(i, QStringLiteral("Sor%1").arg(i + 2)));
+}
+
+void OsszevontStatisztika::calcFields(platform::db::Dataset& d)
+{
+    auto dec = [&d](const char* mezo) { return d.fieldByName(QString::fromLatin1(mezo)).asDecimal(); };
+    auto set = [&d](const char* mezo, const Decimal& v) { d.fieldByName(QString::fromLatin1(mezo)).setAsDecimal(v); };
+    const QString nev = d.fieldByName(QStringLiteral("lang_0000040e")).asString();
+    d.fieldByName(QStringLiteral("nev")).setAsString(m_szuro.torvekForCutRejtve ? torvekForCutNelkul(nev) : nev);
+    const Decimal eladas = dec("eladas_13");
+    const Decimal db = dec("eladas_db_13");
+    const Decimal koltseg = m_szuro.ertekeles == Ertekeles::Atlagar ? dec("osszeg_atlagar_13") : dec("osszeg_fifo_13");
+    const Decimal haszon = eladas - koltseg;
+    set("osszeg_nyilvantartasi", koltseg);
+    set("haszon", haszon);
+    set("haszon_egyegysegre", db.isZero() ? Decimal() : haszon / db);
+    // Both modes give 0 when the divisor or the cost is 0.
+    const Decimal oszto = m_szuro.haszonSzazalek == HaszonSzazalek::ArbevetelTartalma ? eladas : koltseg;
+    set("haszon_szazalek", oszto.isZero() || koltseg.isZero() ? Decimal() : haszon / oszto * Decimal(100));
+    const Decimal keszlet = dec("keszlet");
+    set("eladas_ertek_utolsobeszar", keszlet * dec("utolsobeszerzesiar"));
+    set("eladas_ertek_utolsobeszar_eur", keszlet * dec("utolsobeszerzesiar_eur"));
+    set("eladas_ertek_utolsobeszar_usd", keszlet * dec("utolsobeszerzesiar_usd"));
+    set("eladas_ertek_utolsobeszar_cny", keszlet * dec("utolsobeszerzesiar_cny"));
+}
+
+void OsszevontStatisztika::run(const OsszevontSzuro& sz)
+{
+    m_szuro = sz;
+    analyses::lekerdezesNyit(m_query, osszevontStatement(sz),
+                             QStringLiteral("TEGYEDI_70_osszevont_listazo_forgalom_rendeles_keszletForm.SQL"));
+    analyses::setFejSzovegek(*m_report, QStringLiteral("-"), osszevontSzuroSor(sz));
+}
+
+} // namespace custom

@@ -1,0 +1,65 @@
+#include "shell/wire_custom.h"
+
+#include "custom/window/dunel_szorzo_form.h"
+#include "custom/window/kategoria_pivot_form.h"
+#include "custom/window/mozgas_cimke_form.h"
+#include "custom/window/osszevont_statisztika_form.h"
+#include "data/dm.h"
+#include "documents/registers/raktarmozgas_bizonylatok_mn_csere_form.h"
+#include "printing/labels/window/cimke_forms.h"
+#include "shell/window_registry.h"
+
+namespace shell {
+
+namespace {
+
+// Category price multipliers.
+void wireMultipliers(WindowRegistry& reg)
+{
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_65_fajta_dunel_szorzoForm"), [] {
+        return new custom::TEGYEDI_65_fajta_dunel_szorzoForm(TDM::instance(), TDM::instance().ZConnection);
+    });
+}
+
+// The statistics: combined sales, orders and stock; the category pivot.
+void wireStatistics(WindowRegistry& reg)
+{
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_70_osszevont_listazo_forgalom_rendeles_keszletForm"), [] {
+        return new custom::TEGYEDI_70_osszevont_listazo_forgalom_rendeles_keszletForm(TDM::instance(), TDM::instance().ZConnection);
+    });
+    reg.RegisterWindow(QStringLiteral("T_73_egyedi_statisztika_zuboForm"), [] {
+        return new custom::T_73_egyedi_statisztika_zuboForm(TDM::instance(), TDM::instance().ZConnection);
+    });
+}
+
+// Movement labels: the movement-type change and the label-store dialog.
+void wireMovementLabels(WindowRegistry& reg)
+{
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_60_raktarmozgas_cimke_Form"), [] {
+        auto* f = new custom::TEGYEDI_60_raktarmozgas_cimke_Form(TDM::instance(), TDM::instance().ZConnection);
+        f->mozgasnemCsere = [f](int fejKod) {
+            documents::registers::Traktarmozgas_bizonylatok_mn_csereForm w(TDM::instance(), f);
+            w.setBizKod(fejKod);
+            return w.exec() == QDialog::Accepted;
+        };
+        f->cimke().cimkeDialogus = [](int tetelKod, int peldany) {
+            auto* d = qobject_cast<printing::labels::TReport_cimke_ujtetelForm*>(
+                Windows().Window(QStringLiteral("TReport_cimke_ujtetelForm")));
+            if (!d) return;
+            d->SetTetel(tetelKod, peldany);
+            d->exec();
+        };
+        return f;
+    });
+}
+
+} // namespace
+
+void wireCustom(WindowRegistry& reg)
+{
+    wireMultipliers(reg);
+    wireStatistics(reg);
+    wireMovementLabels(reg);
+}
+
+} // namespace shell
