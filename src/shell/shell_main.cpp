@@ -92,6 +92,7 @@
 #include "shell/wire_quotes.h"
 #include "shell/wire_orders.h"
 #include "shell/wire_projects.h"
+#include "shell/wire_maintenance.h"
 #include "shell/wire_stocktaking.h"
 #include "shell/wire_tax.h"
 #include "shell/wire_analyses.h"
@@ -270,6 +271,7 @@ void RegisterWindows()
     wireAccounting(reg);
     wireCash(reg);
     wireListsTrade(reg);
+    wireMaintenance(reg);
     // Warehouses, movement types and the reference tables.
     reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm(TDM::instance()); });
     wireMasterPicker<pick::RaktarPicker>(QStringLiteral("Traktar_nevekForm"));

@@ -6,12 +6,14 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
+#include <QtCore/QRegularExpression>
 
 #include "data/dm.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"
 #include "data/presence_sign.h"
+#include "data/temp_folder.h"
 #include "platform/core/user_error.h"
 #include "platform/db/transaction.h"
 
@@ -55,6 +57,16 @@ QString BackupService::defaultFileName(const QString& folder, const QString& ver
     date.remove(QLatin1Char(' '));
     date.replace(QLatin1Char('.'), QLatin1Char('_'));
     return QDir(folder).filePath(QStringLiteral("V") + version + QStringLiteral("_") + date + QStringLiteral(".backup"));
+}
+
+QString BackupService::archiveFileName(TDM& dm, const QString& version, const QDate& today)
+{
+    const platform::db::Result r = dm.ZConnection.exec(QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"));
+    QString adoszam = r.rowCount() ? r.asString(0, 0).trimmed() : QString();
+    // Only the characters a tax number has go into the file's name.
+    adoszam.remove(QRegularExpression(QStringLiteral("[^0-9A-Za-z-]")));
+    const QString name = QFileInfo(defaultFileName(QString(), version, today)).fileName();
+    return QDir(IniFunct::GetTempDir()).filePath(adoszam + name);
 }
 
 QString BackupService::stripQuotes(const QString& name)

@@ -47,6 +47,9 @@ public:
     // removed and "." replaced by "_" + ".backup", in `folder`.
     static QString defaultFileName(const QString& folder, const QString& version, const QDate& today,
                                    const QString& shortDateFormat = QStringLiteral("yyyy.MM.dd."));
+    // The archiving item's file: the owner's tax number + the default name,
+    // in the temporary folder.
+    static QString archiveFileName(TDM& dm, const QString& version, const QDate& today);
     // One leading and one trailing double quote removed.
     static QString stripQuotes(const QString& name);
 

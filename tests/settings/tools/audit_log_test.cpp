@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/z_query.h"
 #include "settings/admin/tools/audit_log_list.h"
 #include "support/firm_fixture.h"
 
@@ -28,10 +29,11 @@ protected:
 
     static QStringList run(const settings::AuditLogFilter& f)
     {
-        const settings::AuditLogQuery q = settings::BuildAuditLogQuery(dm(), f);
-        const platform::db::Result r = dm().ZConnection.exec(q.sql(), q.params);
+        settings::AuditLogList list(dm());
+        list.run(f, QString());
+        TZReadOnlyQuery& q = list.query();
         QStringList out;
-        for (int i = 0; i < r.rowCount(); ++i) out << r.asString(i, QStringLiteral("leiras"));
+        for (q.first(); !q.eof(); q.next()) out << q.fieldByName(QStringLiteral("leiras")).asString();
         return out;
     }
 };
@@ -65,9 +67,9 @@ TEST_F(AuditLogList, StatementKeepsItsLinesAndBindsEveryValue)
 {
     const settings::AuditLogQuery q = settings::BuildAuditLogQuery(dm(), {QDate(2024, 3, 1), QDate(2024, 3, 31), 901, "O'B"});
     ASSERT_EQ(q.lines.size(), 11);
-    EXPECT_EQ(q.lines[7], "   and  (felhasznalo = $3)");
-    EXPECT_EQ(q.lines[8], "   and ( (leiras LIKE $4) or (muvelet LIKE $4) )");
-    EXPECT_EQ(q.params.value(2).toString(), "anna");
+    EXPECT_EQ(q.lines[7], "   and  (felhasznalo = :felhasznalo)");
+    EXPECT_EQ(q.lines[8], "   and ( (leiras LIKE :szoveg) or (muvelet LIKE :szoveg) )");
+    EXPECT_EQ(q.params.value("felhasznalo").toString(), "anna");
     EXPECT_FALSE(q.sql().contains("O'B"));
     const QString line = settings::AuditLogFilterLine({QDate(2024, 3, 1), QDate(2024, 3, 31), 901, "x"}, "Kovács Anna");
     EXPECT_TRUE(line.contains("Időszak: 2024.03.01. - 2024.03.31.")) << line.toStdString();

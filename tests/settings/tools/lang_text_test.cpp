@@ -19,9 +19,9 @@ protected:
         exec(QStringLiteral("DELETE FROM lang_text"));
         exec(QStringLiteral("INSERT INTO lang_text (kod, lang_0000040e, lang_00000409, lang_00000407, lang_formname, "
                             "lang_object_type, lang_object) VALUES "
-                            "(1, 'Mentés', 'Save', '???', 'B', 'TBTN', 'x'),"
-                            "(2, E'Két\\r\\nsor', '???', '???', 'A', 'TLBL', 'y'),"
-                            "(3, 'Kilépés', '???', 'Ende', 'A', 'TBTN', 'z')"));
+                            "(1, 'Mentés', 'Save', '?\?\?', 'B', 'TBTN', 'x'),"
+                            "(2, E'Két\\r\\nsor', '?\?\?', '?\?\?', 'A', 'TLBL', 'y'),"
+                            "(3, 'Kilépés', '?\?\?', 'Ende', 'A', 'TBTN', 'z')"));
     }
 };
 

@@ -3,6 +3,7 @@
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextDocument>
 
+#include "data/z_query.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -88,6 +89,14 @@ int LoadLangText(platform::db::Connection& conn, LangTarget target, const QList<
     for (qsizetype i = 0; i < lines.size(); ++i) conn.exec(sql, {lines[i], codes[i]});
     tx.commit();
     return int(lines.size());
+}
+
+void SetUpLangTextQuery(TZQuery& q)
+{
+    q.setObjectName(QStringLiteral("Lang_textZQuery"));
+    q.sql().setLines({QStringLiteral("select *"), QStringLiteral("  from lang_text"),
+                      QStringLiteral("  order by Lang_FormName, Lang_Object, Lang_Object_Type")});
+    q.setUpdateTable(QStringLiteral("lang_text"));
 }
 
 } // namespace settings

@@ -9,6 +9,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+class TZQuery;
+
 namespace platform::db {
 class Connection;
 }
@@ -41,5 +43,9 @@ int LoadLangText(platform::db::Connection& conn, LangTarget target, const QList<
                  const QStringList& lines);
 
 QString LangCountMismatchMessage(int lines, int codes);
+
+// Sets up the editable grid's query over lang_text (window, object, object
+// type order; edits posted to the table by its key) without opening it.
+void SetUpLangTextQuery(TZQuery& q);
 
 } // namespace settings
