@@ -88,6 +88,7 @@ struct OwnerSwitches {
     bool interimCountUnprinted = false;        // an interim count's documents are saved without printing at first
     // Analyses.
     bool agent102CountsAgent106 = false;       // the sales and purchase summaries' agent 102 also counts agent 106
+    bool turnoverClosingByPaymentMethods = false; // the turnover closing lists payment methods 101 and 104, not warehouses
     // Production.
     bool productionWholePieces = false;        // a component's requirement rounds up to a whole piece
     bool productionNumberFromUnit = false;     // a run of one split unit takes that unit's identifier as its number

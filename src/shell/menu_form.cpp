@@ -581,6 +581,11 @@ void TMenuForm::openItem(const MenuItemDef& d, const std::function<void(QWidget*
         platform::ui::showMessage(shell::NotAvailableNotice());
         return;
     }
+    // The archiving item saves without its window.
+    if (d.open == MenuOpen::ArchiveBackup) {
+        reg.RunAction(QStringLiteral("ArchiveBackup"), d);
+        return;
+    }
     if (!reg.IsWindow(d.Target())) {
         reg.RunAction(d.Target(), d);
         return;

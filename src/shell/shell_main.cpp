@@ -98,6 +98,7 @@
 #include "shell/wire_settings.h"
 #include "shell/wire_hotel.h"
 #include "shell/wire_events_contracts.h"
+#include "shell/wire_maintenance.h"
 #include "shell/wire_stocktaking.h"
 #include "shell/wire_tax.h"
 #include "shell/wire_analyses.h"
@@ -284,6 +285,7 @@ void RegisterWindows()
     wireListsTrade(reg);
     wireImportExport(reg);
     wireCustom(reg);
+    wireMaintenance(reg);
     // Warehouses, movement types and the reference tables.
     reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm(TDM::instance()); });
     wireMasterPicker<pick::RaktarPicker>(QStringLiteral("Traktar_nevekForm"));

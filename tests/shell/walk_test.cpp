@@ -171,6 +171,9 @@ TEST_F(Walk, ASuperuserWalksTheWholeMenuAndARestrictedUserOnlyItsOwn)
                 if (d.open == shell::MenuOpen::ProgramUpdate)
                     boxes.expect({"A program interneten keresztül közvetlenül frissíthető!", DialogButton::No,
                                   ScriptedDialogService::Match::Contains, "Frissítés letöltés"});
+                // the archiving item saves into the temporary folder and says how it went
+                if (d.open == shell::MenuOpen::ArchiveBackup)
+                    boxes.expect({"Mentés", DialogButton::Ok, ScriptedDialogService::Match::Contains, {}});
                 if (!shell::ItemAvailable(d)) {
                     boxes.expect(shell::NotAvailableNotice());
                     ++notices;
@@ -234,7 +237,7 @@ TEST_F(Walk, ASuperuserWalksTheWholeMenuAndARestrictedUserOnlyItsOwn)
     EXPECT_EQ(hints.value(int(opened.indexOf("TCsekkNyomtatasForm"))), "Csekknyomtats1");
     // the items whose window is not built yet (the README lists them), each
     // with its notice box answered
-    EXPECT_EQ(notices, 43);
+    EXPECT_EQ(notices, 35);
     EXPECT_EQ(sql("select count(*) from _masterlog where muvelet = 'FRISSÍTÉS'"), "0");
     EXPECT_TRUE(testsupport::QtWarnings().isEmpty()) << testsupport::QtWarnings().join("\n").toStdString();
     EXPECT_EQ(sql("select count(*) from _masterlog where muvelet = 'BELÉPÉS'"), "3");

@@ -40,7 +40,11 @@ public:
     QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
     // Answer requests whose target ends with `suffix` ("/checkip.php").
     void page(const QString& suffix, int status, const QByteArray& body) { m_pages[suffix] = Page{status, body}; }
+    // Answers requests whose target ends with `suffix` with a 302 to `location`.
+    void redirect(const QString& suffix, const QString& location) { m_redirects[suffix] = location; }
     const QStringList& requests() const { return m_requests; }
+    // The header lines of every request, in order.
+    const QList<QByteArray>& heads() const { return m_heads; }
     // Answers every request (its header lines and body) instead of the
     // pages; waits for the whole body the Content-Length names.
     using Handler = std::function<Page(const QByteArray& head, const QByteArray& body)>;
@@ -62,13 +66,20 @@ private:
         const QString line = QString::fromLatin1(buf.left(buf.indexOf("\r\n")));
         m_buffers.erase(s);
         m_requests << line;
+        m_heads << head;
         const QString target = line.section(u' ', 1, 1);
         Page answer{404, "not found"};
         for (const auto& [suffix, p] : m_pages)
             if (target.endsWith(suffix)) answer = p;
         if (m_handler) answer = m_handler(head, body);
-        QByteArray out = "HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nContent-Type: text/html\r\n"
-            "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n" + answer.body;
+        QByteArray location;
+        for (const auto& [suffix, to] : m_redirects)
+            if (target.endsWith(suffix)) {
+                answer = Page{302, QByteArray()};
+                location = "Location: " + to.toUtf8() + "\r\n";
+            }
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nContent-Type: text/html\r\n" + location
+            + "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n" + answer.body;
         s->write(out);
         s->disconnectFromHost();
     }
@@ -77,6 +88,8 @@ private:
     std::map<QString, Page> m_pages;
     std::map<QTcpSocket*, QByteArray> m_buffers;
     QStringList m_requests;
+    QList<QByteArray> m_heads;
+    std::map<QString, QString> m_redirects;
     Handler m_handler;
 };
 

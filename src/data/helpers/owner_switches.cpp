@@ -44,6 +44,7 @@ const std::vector<std::pair<QString, OwnerSwitches>>& table()
           .copyKeepsDeliveryLinks = true,
           .stockDocumentsWithoutPurchaseRight = true,
           .agent102CountsAgent106 = true,
+          .turnoverClosingByPaymentMethods = true,
           .printLayouts = PrintLayouts::Dunel}},
         {QStringLiteral("90639540-2-13"),
          {.confirmCashPayment = true,

@@ -1,0 +1,339 @@
+#include "settings/maintenance/turnover_closing.h"
+
+#include "analyses/osszesito_lista.h"
+#include "data/dm.h"
+#include "data/document_kinds.h"
+#include "data/ini_funct_dates.h"
+#include "data/ini_funct_names.h"
+#include "data/ini_funct_text.h"
+#include "data/owner_switches.h"
+#include "data/z_query.h"
+#include "platform/core/user_error.h"
+#include "platform/db/connection.h"
+
+namespace settings {
+
+using platform::Decimal;
+using platform::db::FieldType;
+
+namespace {
+
+const QString kSqlPrefix = QStringLiteral("Forgalom_zarasForm_");
+
+QVariantList asList(const QList<int>& v)
+{
+    QVariantList out;
+    for (int i : v) out << i;
+    return out;
+}
+
+// The VAT-exemption conditions, by choice; from this fixed list only.
+QString vatCondition(int choice)
+{
+    switch (choice) {
+    case 1: return QStringLiteral("     and raktar_mozgas_fej.afa_mentes_forgalom_eu = 1");
+    case 2: return QStringLiteral("     and raktar_mozgas_fej.afa_mentes_forgalom_eu = 0");
+    case 3: return QStringLiteral("     and raktar_mozgas_fej.afa_mentes_forgalom = 1");
+    case 4: return QStringLiteral("     and raktar_mozgas_fej.afa_mentes_forgalom = 0");
+    default: return QString();
+    }
+}
+
+// The ticked movement kinds with the kinds linked to them.
+QList<int> movementKindsWithLinks(TDM& dm, const QList<int>& kinds)
+{
+    QList<int> out = kinds;
+    if (kinds.isEmpty()) return out;
+    const platform::db::Result r = dm.ZConnection.exec(
+        QStringLiteral("SELECT kapcsolt_mozgas FROM mozgasnem WHERE kod = ANY($1) AND kapcsolt_mozgas <> 0"),
+        {QVariant(asList(kinds))});
+    for (int i = 0; i < r.rowCount(); ++i) {
+        const int k = int(r.asInteger(i, 0));
+        if (!out.contains(k)) out << k;
+    }
+    return out;
+}
+
+QString ownerTaxNumber(TDM& dm)
+{
+    const platform::db::Result r
+        = dm.ZConnection.exec(QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"));
+    return r.rowCount() ? r.asString(0, 0).trimmed() : QString();
+}
+
+// The payment methods the owner's closing lists instead of its warehouses.
+const QList<int> kOwnerPaymentMethods{101, 104};
+
+} // namespace
+
+DatePeriod TurnoverPeriodOf(const TurnoverOptions& o)
+{
+    switch (o.period) {
+    case TurnoverPeriod::Havi: {
+        const QDate first(o.honapEv, o.honap, 1);
+        return {first, first.addDays(first.daysInMonth() - 1)};
+    }
+    case TurnoverPeriod::Eves: return {QDate(o.ev, 1, 1), QDate(o.ev, 12, 31)};
+    case TurnoverPeriod::Szabadon: return {o.tol, o.ig};
+    case TurnoverPeriod::Napi: break;
+    }
+    return {o.nap, o.nap};
+}
+
+const QStringList& TurnoverKindCaptions()
+{
+    static const QStringList captions{QStringLiteral("Egyéb raktárbizonylathoz kapcsolódó árbevétel"),
+                                      QStringLiteral("Bizományba adás"),
+                                      QStringLiteral("Nyugta kísérők"),
+                                      QStringLiteral("Szállító levelek"),
+                                      QStringLiteral("Számlák"),
+                                      QStringLiteral("Proforma számla"),
+                                      QStringLiteral("Előlegszámla"),
+                                      QStringLiteral("Export számla")};
+    return captions;
+}
+
+QList<int> TurnoverKindsOfItem(int item)
+{
+    using namespace kinds::Fajta;
+    switch (item) {
+    case 0: return {RaktariBevet, RaktariKiadas};
+    case 1: return {BizomanybaAdas};
+    case 2: return {Nyugta};
+    case 3: return {Szallito};
+    case 4: return {Szamla};
+    case 5: return {ProformaSzamla};
+    case 6: return {ElolegSzamla};
+    case 7: return {ExportSzamla};
+    default: return {};
+    }
+}
+
+QList<int> TurnoverKinds(const QList<int>& items, bool itemsList)
+{
+    QList<int> sorted = items;
+    std::sort(sorted.begin(), sorted.end());
+    QList<int> out;
+    for (int i : sorted) out << TurnoverKindsOfItem(i);
+    // Nothing ticked: the list's own kinds, whatever an earlier listing had.
+    if (out.isEmpty()) {
+        out << kinds::Fajta::Szamla;
+        if (itemsList) out << kinds::Fajta::Nyugta;
+    }
+    return out;
+}
+
+const QStringList& TurnoverVatChoices()
+{
+    static const QStringList choices{
+        QStringLiteral("Minden bizonylat"),
+        QStringLiteral("Csak a \"Rend. ország elv\" alapján áfamentesen kiállított bizonylatok"),
+        QStringLiteral("Csak a NEM \"Rend. ország elv\" alapján kiállított bizonylatok"),
+        QStringLiteral("Csak a \"Külföldön teljesített termékértékesítés, szolgáltatás esete\" alapján áfamentesen "
+                       "kiállított bizonylatok"),
+        QStringLiteral("Csak a NEM \"Külföldön teljesített termékértékesítés, szolgáltatás esete\" alapján "
+                       "áfamentesen kiállított bizonylatok")};
+    return choices;
+}
+
+QString TurnoverNoWarehouseMessage() { return QStringLiteral("A listához meg kell adni egy raktárat!"); }
+
+TurnoverStatement TurnoverDocumentsStatement(TDM& dm, const TurnoverOptions& o)
+{
+    const DatePeriod p = TurnoverPeriodOf(o);
+    const QString datum = o.teljesitesDatum ? QStringLiteral("telj_datum") : QStringLiteral("kelte");
+    TurnoverStatement s;
+    s.add(QStringLiteral("SELECT raktar_mozgas_fej.kod, raktar_mozgas_fej.bizonylat_fajta,"));
+    s.add(QStringLiteral("       bizonylatszoveg_fej.mozgasnem_nev,"));
+    s.add(QStringLiteral("       REPLACE(bizonylatszoveg_fej.mozgasnem_nev, ' [SZTORNO]', '') as alap_mozgasnem_nev,"));
+    s.add(QStringLiteral("       fizetesmod.lang_0000040e as fizetesmod, fizetesmod.halasztott_fizetesu, fizetesmod.bankkartya,"));
+    s.add(QStringLiteral("       raktar_mozgas_fej.datum, raktar_mozgas_fej.raktar_mozgas_bizonylat, raktar_mozgas_fej.deviza_nev,"));
+    s.add(QStringLiteral("       partner.nev as partner_nev, bizonylatszoveg_fej.partner_adoszam,"));
+    s.add(QStringLiteral("       max(raktar_mozgas_fej.bizonylatszam) as bizonylatszam, max(raktar_mozgas_fej.kelte) as kelte,"));
+    s.add(QStringLiteral("       max(raktar_mozgas_fej.telj_datum) as telj_datum, max(raktar_mozgas_fej.fiz_hatarido) as fiz_hatarido,"));
+    s.add(QStringLiteral("       max(raktar_mozgas_fej.partner_kod) as partner_kod,"));
+    s.add(QStringLiteral("       max(raktar_mozgas_fej.netto_arbevetel_vegosszeg_huf) as netto_arbevetel_vegosszeg_huf,"));
+    s.add(QStringLiteral("       max(raktar_mozgas_fej.brutto_arbevetel_vegosszeg_huf) as brutto_arbevetel_vegosszeg_huf,"));
+    s.add(QStringLiteral("       max(raktar_mozgas_fej.afa_arbevetel_vegosszeg_huf) as afa_arbevetel_vegosszeg_huf,"));
+    s.add(QStringLiteral("       max(raktar_mozgas_fej.netto_arbevetel_vegosszeg) as netto_arbevetel_vegosszeg,"));
+    s.add(QStringLiteral("       max(raktar_mozgas_fej.brutto_arbevetel_vegosszeg) as brutto_arbevetel_vegosszeg,"));
+    s.add(QStringLiteral("       max(raktar_mozgas_fej.forras_raktar_kod) as forras_raktar_kod"));
+    s.add(QStringLiteral("  FROM raktar_mozgas_fej, fizetesmod, partner, bizonylatszoveg_fej"));
+    s.add(QStringLiteral("     WHERE"));
+    s.add(QStringLiteral("     fizetesmod.kod = raktar_mozgas_fej.fizetesmod_kod"));
+    s.add(QStringLiteral("     and partner.kod = raktar_mozgas_fej.partner_kod and bizonylatszoveg_fej.fej_kod = raktar_mozgas_fej.kod"));
+    s.add(QStringLiteral("     and raktar_mozgas_fej.%1 >= :datum1").arg(datum));
+    s.add(QStringLiteral("     and raktar_mozgas_fej.%1 <= :datum2").arg(datum));
+    s.add(QStringLiteral("      and (raktar_mozgas_fej.bizonylat_fajta = ANY(:fajtak))"));
+    s.add(vatCondition(o.afaMentes));
+    if (owners::ownerSwitches(ownerTaxNumber(dm)).turnoverClosingByPaymentMethods) {
+        s.add(QStringLiteral(" and raktar_mozgas_fej.fizetesmod_kod = ANY(:fizetesmodok)"));
+        s.bind(QStringLiteral("fizetesmodok"), asList(kOwnerPaymentMethods));
+    } else {
+        s.add(QStringLiteral("             and (raktar_mozgas_fej.forras_raktar_kod = ANY(:raktarak))"));
+        s.bind(QStringLiteral("raktarak"), asList(o.raktarak));
+    }
+    if (!o.mozgasnemek.isEmpty()) {
+        s.add(QStringLiteral("             and (raktar_mozgas_fej.mozgasnem_kod = ANY(:mozgasnemek))"));
+        s.bind(QStringLiteral("mozgasnemek"), asList(movementKindsWithLinks(dm, o.mozgasnemek)));
+    }
+    s.add(QStringLiteral("  GROUP BY raktar_mozgas_fej.kod, raktar_mozgas_fej.forras_raktar_kod, raktar_mozgas_fej.bizonylat_fajta,"
+                         " bizonylatszoveg_fej.mozgasnem_nev, fizetesmod.lang_0000040e, fizetesmod.halasztott_fizetesu,"
+                         " fizetesmod.bankkartya, raktar_mozgas_fej.deviza_nev, raktar_mozgas_fej.datum,"
+                         " raktar_mozgas_fej.bizonylatszam, raktar_mozgas_fej.raktar_mozgas_bizonylat, partner.nev,"
+                         " bizonylatszoveg_fej.partner_adoszam"));
+    s.add(QStringLiteral("   ORDER BY raktar_mozgas_fej.forras_raktar_kod, raktar_mozgas_fej.bizonylat_fajta, 4,"
+                         " fizetesmod.lang_0000040e, raktar_mozgas_fej.deviza_nev, %1raktar_mozgas_fej.datum,"
+                         " raktar_mozgas_fej.bizonylatszam")
+              .arg(o.partnerSorrend ? QStringLiteral("partner.nev, ") : QString()));
+    s.bind(QStringLiteral("datum1"), p.tol);
+    s.bind(QStringLiteral("datum2"), p.ig);
+    s.bind(QStringLiteral("fajtak"), asList(TurnoverKinds(o.fajtaTetelek, false)));
+    return s;
+}
+
+TurnoverStatement TurnoverItemsStatement(TDM& dm, const TurnoverOptions& o)
+{
+    const DatePeriod p = TurnoverPeriodOf(o);
+    TurnoverStatement s;
+    s.add(QStringLiteral("SELECT raktar_mozgas.forras_raktar_kod, raktar_mozgas_fej.bizonylat_fajta, tetel.kod,"));
+    s.add(QStringLiteral("       max(tetel.lang_0000040e) as lang_0000040e, max(tetel.sor2) as sor2, max(tetel.sor3) as sor3,"
+                         " max(tetel.sor4) as sor4,"));
+    s.add(QStringLiteral("       sum(raktar_mozgas.mennyiseg) as mennyiseg, sum(raktar_mozgas.netto_arbevetel_huf) as netto_arbevetel_huf,"
+                         " sum(raktar_mozgas.brutto_arbevetel_huf) as brutto_arbevetel_huf,"));
+    s.add(QStringLiteral("       (SELECT sum(tr.keszlet) FROM tetel_raktar tr WHERE tr.tetel_kod = tetel.kod"
+                         " AND tr.raktar_kod = raktar_mozgas.forras_raktar_kod) as keszlet"));
+    s.add(QStringLiteral("  FROM raktar_mozgas_fej"));
+    s.add(QStringLiteral("  JOIN raktar_mozgas ON raktar_mozgas.fej_kod = raktar_mozgas_fej.kod"));
+    s.add(QStringLiteral("  JOIN tetel ON tetel.kod = raktar_mozgas.tetel_kod"));
+    s.add(QStringLiteral(" WHERE raktar_mozgas_fej.datum >= :datum1"));
+    s.add(QStringLiteral("   AND raktar_mozgas_fej.datum <= :datum2"));
+    s.add(QStringLiteral("      and (raktar_mozgas_fej.bizonylat_fajta = ANY(:fajtak))"));
+    s.add(QStringLiteral("   AND raktar_mozgas_fej.netto_arbevetel_vegosszeg <> 0"));
+    s.add(QStringLiteral("             and (raktar_mozgas.forras_raktar_kod = ANY(:raktarak))"));
+    if (!o.mozgasnemek.isEmpty()) {
+        s.add(QStringLiteral("             and (raktar_mozgas_fej.mozgasnem_kod = ANY(:mozgasnemek))"));
+        s.bind(QStringLiteral("mozgasnemek"), asList(movementKindsWithLinks(dm, o.mozgasnemek)));
+    }
+    s.add(vatCondition(o.afaMentes));
+    s.add(QStringLiteral("GROUP BY raktar_mozgas.forras_raktar_kod, raktar_mozgas_fej.bizonylat_fajta, tetel.kod, tetel.lang_0000040e"));
+    s.add(QStringLiteral("ORDER BY raktar_mozgas.forras_raktar_kod, raktar_mozgas_fej.bizonylat_fajta, tetel.lang_0000040e"));
+    s.bind(QStringLiteral("datum1"), p.tol);
+    s.bind(QStringLiteral("datum2"), p.ig);
+    s.bind(QStringLiteral("fajtak"), asList(TurnoverKinds(o.fajtaTetelek, true)));
+    s.bind(QStringLiteral("raktarak"), asList(o.raktarak));
+    return s;
+}
+
+QString TurnoverFilterLine(const TurnoverOptions& o)
+{
+    const DatePeriod p = TurnoverPeriodOf(o);
+    const QString mask = QStringLiteral("yyyy.MM.dd.");
+    QString line = IniFunct::AddFilterLabelText(QString(), QStringLiteral("Dátum: ") + p.tol.toString(mask)
+                                                               + QStringLiteral(" - ") + p.ig.toString(mask));
+    if (!o.raktarNevek.isEmpty())
+        line = IniFunct::AddFilterLabelText(line, QStringLiteral("Raktár: ") + o.raktarNevek.join(QStringLiteral(", ")));
+    if (o.mozgasnemek.size() < o.mozgasnemekSzama)
+        line = IniFunct::AddFilterLabelText(line, QStringLiteral("Mozgásnemek: ")
+                                                      + o.mozgasnemNevek.join(QStringLiteral(", ")));
+    QList<int> items = o.fajtaTetelek;
+    std::sort(items.begin(), items.end());
+    for (int i : items)
+        line = IniFunct::AddFilterLabelText(line, QStringLiteral("[") + TurnoverKindCaptions().value(i)
+                                                      + QStringLiteral("]"));
+    line = IniFunct::AddFilterLabelText(line, QStringLiteral("[") + TurnoverVatChoices().value(o.afaMentes)
+                                                  + QStringLiteral("]"));
+    return line;
+}
+
+TurnoverClosing::TurnoverClosing(TDM& dm)
+    : m_dm(dm)
+    , m_documents(std::make_unique<TZReadOnlyQuery>(&dm.ZConnection))
+    , m_items(std::make_unique<TZReadOnlyQuery>(&dm.ZConnection))
+{
+    m_documents->setObjectName(QStringLiteral("SzamlakZReadOnlyQuery"));
+    m_items->setObjectName(QStringLiteral("TetelekZReadOnlyQuery"));
+    TZReadOnlyQuery& d = *m_documents;
+    d.addCalculatedField(QStringLiteral("Bizonylat_fajta_nev"), FieldType::String);
+    d.addCalculatedField(QStringLiteral("raktar_nev"), FieldType::String);
+    for (const char* name : {"netto_arbevetel_vo_huf_bankk", "brutto_arbevetel_vo_huf_bankk", "afa_arbevetel_vo_huf_bankk",
+                             "netto_arbevetel_vo_huf_kp", "brutto_arbevetel_vo_huf_kp", "afa_arbevetel_vo_huf_kp"})
+        d.addCalculatedField(QString::fromLatin1(name), FieldType::Decimal);
+    d.events().onCalcFields = [this](platform::db::Dataset& q) {
+        const auto f = [&q](const char* name) -> platform::db::Field& { return q.fieldByName(QString::fromLatin1(name)); };
+        f("Bizonylat_fajta_nev")
+            .setAsString(IniFunct::GetBizonylatFajtaNev(int(f("bizonylat_fajta").asInteger())) + QStringLiteral(" - mn.:")
+                         + f("alap_mozgasnem_nev").asString() + QStringLiteral(" (") + f("fizetesmod").asString()
+                         + QStringLiteral(")"));
+        TRaktarInfo raktar;
+        m_dm.GetRaktarInfo(int(f("forras_raktar_kod").asInteger()), raktar);
+        f("raktar_nev").setAsString(raktar.nev);
+        const Decimal zero;
+        Decimal kp[3] = {zero, zero, zero};
+        Decimal kartya[3] = {zero, zero, zero};
+        // Deferred payments count in neither part.
+        if (f("halasztott_fizetesu").asInteger() == 0) {
+            Decimal* part = f("bankkartya").asInteger() != 0 ? kartya : kp;
+            part[0] = f("netto_arbevetel_vegosszeg_huf").asDecimal();
+            part[1] = f("brutto_arbevetel_vegosszeg_huf").asDecimal();
+            part[2] = f("afa_arbevetel_vegosszeg_huf").asDecimal();
+        }
+        f("netto_arbevetel_vo_huf_bankk").setAsDecimal(kartya[0]);
+        f("brutto_arbevetel_vo_huf_bankk").setAsDecimal(kartya[1]);
+        f("afa_arbevetel_vo_huf_bankk").setAsDecimal(kartya[2]);
+        f("netto_arbevetel_vo_huf_kp").setAsDecimal(kp[0]);
+        f("brutto_arbevetel_vo_huf_kp").setAsDecimal(kp[1]);
+        f("afa_arbevetel_vo_huf_kp").setAsDecimal(kp[2]);
+    };
+    m_items->addCalculatedField(QStringLiteral("Bizonylat_fajta_nev"), FieldType::String);
+    m_items->addCalculatedField(QStringLiteral("raktar_nev"), FieldType::String);
+    m_items->events().onCalcFields = [this](platform::db::Dataset& q) {
+        q.fieldByName(QStringLiteral("Bizonylat_fajta_nev"))
+            .setAsString(IniFunct::GetBizonylatFajtaNev(int(q.fieldByName(QStringLiteral("bizonylat_fajta")).asInteger())));
+        TRaktarInfo raktar;
+        m_dm.GetRaktarInfo(int(q.fieldByName(QStringLiteral("forras_raktar_kod")).asInteger()), raktar);
+        q.fieldByName(QStringLiteral("raktar_nev")).setAsString(raktar.nev);
+    };
+}
+
+TurnoverClosing::~TurnoverClosing() = default;
+
+void TurnoverClosing::openDocuments(const TurnoverOptions& o)
+{
+    if (o.raktarak.isEmpty()) throw platform::UserError(TurnoverNoWarehouseMessage());
+    analyses::lekerdezesNyit(*m_documents, TurnoverDocumentsStatement(m_dm, o), kSqlPrefix + QStringLiteral("SzamlakZReadOnlyQuery.sql"));
+}
+
+void TurnoverClosing::openItems(const TurnoverOptions& o)
+{
+    if (o.raktarak.isEmpty()) throw platform::UserError(TurnoverNoWarehouseMessage());
+    analyses::lekerdezesNyit(*m_items, TurnoverItemsStatement(m_dm, o), kSqlPrefix + QStringLiteral("TetelekZReadOnlyQuery.sql"));
+}
+
+bool TurnoverClosing::detailShown(const TurnoverOptions& o, int kind)
+{
+    if (o.csakOsszegek) return false;
+    return kind != kinds::Fajta::Nyugta || o.nyugtakTetelesen;
+}
+
+TurnoverTotals TurnoverClosing::documentTotals(const TurnoverOptions& o)
+{
+    TurnoverTotals t;
+    TZReadOnlyQuery& d = *m_documents;
+    const auto f = [&d](const char* name) -> platform::db::Field& { return d.fieldByName(QString::fromLatin1(name)); };
+    for (d.first(); !d.eof(); d.next()) {
+        ++t.dokumentumok;
+        if (detailShown(o, int(f("bizonylat_fajta").asInteger()))) ++t.reszletSorok;
+        if (f("deviza_nev").asString() != QStringLiteral("HUF")) t.devizaCsoport = true;
+        t.osszes.add(f("netto_arbevetel_vegosszeg_huf").asDecimal(), f("brutto_arbevetel_vegosszeg_huf").asDecimal(),
+                     f("afa_arbevetel_vegosszeg_huf").asDecimal());
+        t.keszpenz.add(f("netto_arbevetel_vo_huf_kp").asDecimal(), f("brutto_arbevetel_vo_huf_kp").asDecimal(),
+                       f("afa_arbevetel_vo_huf_kp").asDecimal());
+        t.bankkartya.add(f("netto_arbevetel_vo_huf_bankk").asDecimal(), f("brutto_arbevetel_vo_huf_bankk").asDecimal(),
+                         f("afa_arbevetel_vo_huf_bankk").asDecimal());
+    }
+    d.first();
+    return t;
+}
+
+} // namespace settings
