@@ -1,4 +1,5 @@
--- Processes: building blocks, templates' steps, processes and their steps.
+-- Processes: building blocks, templates' steps, processes and their steps; the
+-- announcement of new messages between workstations.
 CREATE TABLE IF NOT EXISTS folyamat_def_blokk (
     kod serial,
     nev varchar(100) NOT NULL DEFAULT '',
@@ -50,3 +51,15 @@ CREATE TABLE IF NOT EXISTS folyamat (
     CONSTRAINT folyamat_pkey PRIMARY KEY (kod)
 );
 CREATE INDEX IF NOT EXISTS folyamat_fej_idx ON folyamat (fej_kod, blokk_no);
+
+-- Every new message is announced on the channel _messages with its key, so
+-- that open conversations show it at once.
+CREATE OR REPLACE FUNCTION _messages_notify() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM pg_notify('_messages', NEW.kod::text);
+    RETURN NULL;
+END
+$$;
+DROP TRIGGER IF EXISTS _messages_notify_trg ON _messages;
+CREATE TRIGGER _messages_notify_trg AFTER INSERT ON _messages
+    FOR EACH ROW EXECUTE FUNCTION _messages_notify();

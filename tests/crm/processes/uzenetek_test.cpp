@@ -2,10 +2,17 @@
 // out of key order; the signed-in list by the server's moment; commands never
 // go to one's own workstation.
 
+#include <functional>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QThread>
+
 #include <gtest/gtest.h>
 
 #include "crm/messages/uzenetek.h"
 #include "platform/db/connection.h"
+#include "platform/db/listener.h"
 #include "platform/db/transaction.h"
 #include "support/firm_fixture.h"
 
@@ -90,4 +97,53 @@ TEST_F(UzenetekTest, CommandsSkipOnesOwnWorkstation)
     const auto to = crm::parancsCimzettek({own, other}, own);
     ASSERT_EQ(to.size(), 1u);
     EXPECT_EQ(to[0].host, QStringLiteral("te"));
+}
+
+namespace {
+
+// Runs the event loop until `done` or `ms` milliseconds have passed.
+bool waitFor(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return done();
+}
+
+} // namespace
+
+TEST_F(UzenetekTest, AListeningViewShowsANewMessageAtOnceAndCatchesUpAfterALostConnection)
+{
+    platform::db::Connection b(QStringLiteral("b"), conn().params());
+    b.connect();
+    Beszelgetes view(b, QStringLiteral("bela"));
+    QStringList shown;
+    const auto read = [&] { shown += texts(view.ujak()); };
+    platform::db::Listener listener(conn().params(), QStringLiteral("_messages"));
+    int connects = 0;
+    listener.onNotify([&](const QString&) { read(); });
+    listener.onConnected([&] {
+        ++connects;
+        read();
+    });
+    listener.start();
+    ASSERT_TRUE(listener.isListening());
+    Beszelgetes a(conn(), QStringLiteral("anna"));
+    a.kuld(QStringLiteral("egy"));
+    EXPECT_TRUE(waitFor([&] { return shown.size() == 1; }, 1000));
+
+    // The listening connection is killed; a message written meanwhile comes
+    // with the catch-up read after the reconnect, once.
+    const int pid = listener.backendPid();
+    exec(QStringLiteral("SELECT pg_terminate_backend($1::integer)"), {pid});
+    EXPECT_TRUE(waitFor([&] { return !listener.isListening(); }, 2000));
+    a.kuld(QStringLiteral("kettő"));
+    EXPECT_TRUE(waitFor([&] { return connects == 2 && listener.isListening(); }, 3000));
+    a.kuld(QStringLiteral("három"));
+    waitFor([&] { return shown.size() >= 3; }, 1000);
+    waitFor([] { return false; }, 200);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("egy"), QStringLiteral("kettő"), QStringLiteral("három")}));
 }
