@@ -5,6 +5,7 @@
 #include "platform/db/result.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
+#include "platform/db/value.h"
 #include "settings/settings_rights.h"
 
 namespace settings {
@@ -176,8 +177,17 @@ void MukodesiBeallitasok::ment(const QString& bejelentkezett, const QString& use
     for (int c = 0; c < oszlopok.columnCount(); ++c) {
         const QString nev = oszlopok.columnName(c);
         if (kihagyott.contains(nev) || !adatok.contains(nev)) continue;
-        const QVariant v = adatok.value(nev);
-        params << ((v.isValid() && !v.isNull()) ? v : QVariant());
+        QVariant v = adatok.value(nev);
+        if (!v.isValid() || v.isNull() || (v.userType() == QMetaType::QString && v.toString().trimmed().isEmpty())) {
+            v = QVariant();
+        } else if (oszlopok.columnType(c) == platform::db::FieldType::Integer) {
+            // The boxes give numbers as text too.
+            bool ok = false;
+            const qlonglong n = v.toString().trimmed().toLongLong(&ok);
+            if (!ok) throw platform::UserError(QStringLiteral("Hibás számérték: ") + v.toString());
+            v = n;
+        }
+        params << v;
         sets << quoteIdentifier(nev) + QStringLiteral(" = $") + QString::number(params.size());
     }
     const platform::db::Result van = m_conn.exec(

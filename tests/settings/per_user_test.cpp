@@ -54,9 +54,14 @@ TEST_F(PerUser, SavingCreatesTheMissingRowWithOnlyTheEditedColumns)
     EXPECT_NE(row.value("betutipus_tablazatok").toString(), "Arial");
     EXPECT_TRUE(row.value("lang").isNull());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _setup WHERE userid = 'ubul'")), 1);
-    // Saved again: the same row is updated.
-    s.ment(QStringLiteral("fonok"), QStringLiteral("ubul"), {{QStringLiteral("datareclimit"), 500}});
+    // Saved again: the same row is updated; numbers may come as text from the boxes.
+    s.ment(QStringLiteral("fonok"), QStringLiteral("ubul"),
+           {{QStringLiteral("datareclimit"), QStringLiteral("500")}, {QStringLiteral("kizarolagos_raktar_kod"), QString()}});
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _setup WHERE userid = 'ubul'")), 1);
+    EXPECT_EQ(s.olvas(QStringLiteral("ubul")).value("datareclimit").toInt(), 500);
+    EXPECT_TRUE(s.olvas(QStringLiteral("ubul")).value("kizarolagos_raktar_kod").isNull());
+    EXPECT_EQ(refused([&] { s.ment(QStringLiteral("fonok"), QStringLiteral("ubul"), {{QStringLiteral("datareclimit"), "sok"}}); }),
+              "Hibás számérték: sok");
     EXPECT_EQ(s.olvas(QStringLiteral("ubul")).value("datareclimit").toInt(), 500);
 }
 

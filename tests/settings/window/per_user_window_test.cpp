@@ -63,10 +63,12 @@ TEST_F(PerUserWindow, AUserWithoutARowGetsOneOnSaveWithTheRightsSet)
     EXPECT_FALSE(box(f, "torzs_jog_tetel_e")->isChecked());
     click(f, "JogokCsere");
     QTest::mouseClick(box(f, "stornozas_joga"), Qt::LeftButton);
+    auto* limit = qobject_cast<QComboBox*>(f.control(QStringLiteral("datareclimit")));
+    limit->setCurrentIndex(limit->findText("250"));
     click(f, "MentesButton");
     EXPECT_EQ(scalar(QStringLiteral("SELECT torzs_jog_tetel_e || ',' || torzs_jog_projektek_statusz || ',' || "
-                                    "stornozas_joga FROM _setup WHERE userid = 'ubul'")),
-              "1,1,1");
+                                    "stornozas_joga || ',' || datareclimit FROM _setup WHERE userid = 'ubul'")),
+              "1,1,1,250");
     EXPECT_FALSE(f.Mentes->isEnabled());
     EXPECT_TRUE(f.Kilepes->isEnabled());
     f.reject();
