@@ -51,6 +51,9 @@ TEST_F(PerUserWindow, AUserWithoutARowGetsOneOnSaveWithTheRightsSet)
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(f.loadedUser(), "fonok");
+    // Fits the laptop's screen.
+    EXPECT_LE(f.minimumSizeHint().width(), 1280);
+    EXPECT_LE(f.minimumSizeHint().height(), 700);
     EXPECT_FALSE(f.Mentes->isEnabled());
     choose(f, QStringLiteral("ubul"));
     EXPECT_EQ(f.loadedUser(), "ubul");
