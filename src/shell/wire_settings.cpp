@@ -7,6 +7,7 @@
 #include "settings/admin/languages/window/bizonylat_nyelv_form.h"
 #include "settings/admin/users/window/munkatars_form.h"
 #include "settings/window/alap_masolas_form.h"
+#include "settings/window/alap_mukodesi_form.h"
 #include "settings/window/passwd_form.h"
 #include "settings/window/tulajdonos_form.h"
 #include "shell/window_registry.h"
@@ -21,6 +22,7 @@ void wireSettings(WindowRegistry& reg)
     reg.RegisterWindow(QStringLiteral("TPasswdForm"), [] { return new TPasswdForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TAlap_masolasForm"), [] { return new TAlap_masolasForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TTulajdonosForm"), [] { return new TTulajdonosForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TAlap_mukodesiForm"), [] { return new TAlap_mukodesiForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TBizonylat_nyelvForm"), [] { return new TBizonylat_nyelvForm(TDM::instance()); });
 }
 

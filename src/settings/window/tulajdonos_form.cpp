@@ -16,6 +16,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/z_query.h"
 #include "platform/ui/action_boundary.h"
+#include "settings/window/action_button.h"
 #include "settings/tulajdonos_adatok.h"
 
 namespace {
@@ -124,13 +125,8 @@ TTulajdonosForm::TTulajdonosForm(TDM& dm, QWidget* parent)
     buttons->addStretch();
     auto button = [&](QAction*& action, const char* name, const QString& caption, auto slot) {
         addWindowAction(action, name, caption);
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name) + QStringLiteral("Button"));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, action, &QAction::trigger);
-        connect(action, &QAction::changed, b, [b, action] { b->setEnabled(action->isEnabled()); });
+        buttons->addWidget(settings::ui::actionButton(this, action, name));
         connect(action, &QAction::triggered, this, platform::ui::guarded(slot));
-        buttons->addWidget(b);
     };
     button(Mentes, "Mentes", QStringLiteral("Változások mentése"), [this] { MentesExecute(); });
     button(Visszavonas, "Visszavonas", QStringLiteral("Visszavonás"), [this] { VisszavonasExecute(); });
