@@ -513,7 +513,8 @@ CREATE TABLE IF NOT EXISTS lang_text (
     lang_0000040e varchar(500) NOT NULL,
     lang_00000409 varchar(500),
     lang_00000407 varchar(500),
-    lang_formname varchar(40) NOT NULL,
+    -- the window's class name; the longest are over 50 characters
+    lang_formname varchar(80) NOT NULL,
     lang_object_type varchar(4) NOT NULL,
     lang_object varchar(100) NOT NULL,
     CONSTRAINT lang_text_pkey PRIMARY KEY (kod)

@@ -57,9 +57,16 @@ CREATE TRIGGER _57_szoba_faja_torles BEFORE DELETE ON _57_szoba_faja
 
 -- One booking per booking document; the booking goes with its document.
 DROP INDEX IF EXISTS _57_foglalas_fej_fej_idx;
-ALTER TABLE _57_foglalas_fej ADD CONSTRAINT _57_foglalas_fej_fej_kod_key UNIQUE (fej_kod);
-ALTER TABLE _57_foglalas_fej ADD CONSTRAINT _57_foglalas_fej_fej_kod_fkey FOREIGN KEY (fej_kod)
-    REFERENCES raktar_mozgas_fej (kod) ON DELETE CASCADE;
+DO $$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_constraint WHERE conname = '_57_foglalas_fej_fej_kod_key') THEN
+        ALTER TABLE _57_foglalas_fej ADD CONSTRAINT _57_foglalas_fej_fej_kod_key UNIQUE (fej_kod);
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM pg_constraint WHERE conname = '_57_foglalas_fej_fej_kod_fkey') THEN
+        ALTER TABLE _57_foglalas_fej ADD CONSTRAINT _57_foglalas_fej_fej_kod_fkey FOREIGN KEY (fej_kod)
+            REFERENCES raktar_mozgas_fej (kod) ON DELETE CASCADE;
+    END IF;
+END $$;
 
 CREATE TABLE IF NOT EXISTS _57_foglalas_szobak (
     kod serial,

@@ -18,6 +18,8 @@ CREATE UNIQUE INDEX IF NOT EXISTS esemeny_naplo_naploszam_uidx ON esemeny_naplo 
     WHERE naploszam > 0;
 
 UPDATE szerzodes_fej SET bizonylat_fajta = NULL WHERE bizonylat_fajta NOT IN (5, 9);
+-- A period outside the list is billed monthly, the column's default.
+UPDATE szerzodes_fej SET vonatkozo_idoszak = 1 WHERE vonatkozo_idoszak NOT IN (1, 2, 3, 6, 12);
 ALTER TABLE szerzodes_fej
     ADD CONSTRAINT szerzodes_fej_ch1 CHECK (vonatkozo_idoszak IN (1, 2, 3, 6, 12)),
     ADD CONSTRAINT szerzodes_fej_ch2 CHECK (bizonylat_fajta IN (5, 9));

@@ -214,6 +214,9 @@ int saveContractLine(TDM& dm, master::MasterEditor& fej, SzerzodesSor& sor)
     SzerzodesSor szamolt = sor;
     ContractLine(dm).mentesSzamitas(szamolt, currencyOf(fej), felhasznaloBeallitas(db, "kiskermod") == 1);
     const bool fejIrva = fej.isEditing();
+    // The contract's own right too, before the transaction: a refusal is
+    // shown with nothing open.
+    if (fejIrva && !szerzodesJog(dm, db, fej.isInserting() ? 'i' : 'e')) throw UserError(noRight());
     try {
         Transaction tx(db);
         if (fejIrva) {

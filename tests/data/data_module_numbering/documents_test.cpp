@@ -72,6 +72,8 @@ TEST_F(Documents, LinksProjectsAndInvoicedPeriods)
     EXPECT_EQ(one(QStringLiteral("SELECT muvelet || ': ' || leiras FROM _masterlog")),
               QStringLiteral("PROJEKT BESOROLÁS: Módosítás: %1 új projekt szám: 42").arg(a));
 
+    // billed months belong to a contract
+    sql("INSERT INTO szerzodes_fej (kod) VALUES (7), (8)");
     sql("INSERT INTO szerzodes_szaml_idoszak (szerzodes_kod, ev, honap) VALUES (7, 2024, 5), (7, 2024, 3), (7, 2024, 4), "
         "(8, 2023, 12)");
     QDate first, last;

@@ -123,6 +123,16 @@ TEST_F(LangTexts, LongDefaultIsStoredCutAndShownWhole)
     EXPECT_EQ(rows(QStringLiteral("All"), QStringLiteral("hosszu")), 1);
 }
 
+// The longest window class names are well over 40 characters.
+TEST_F(LangTexts, LongWindowNameGetsItsText)
+{
+    const QString form = QStringLiteral("TEGYEDI_70_osszevont_listazo_forgalom_rendeles_keszletForm");
+    QString text;
+    dm().GetLangText(form, QStringLiteral("cim"), text, QStringLiteral("Összevont lista"));
+    EXPECT_EQ(text, QStringLiteral("Összevont lista"));
+    EXPECT_EQ(rows(form, QStringLiteral("cim")), 1);
+}
+
 TEST_F(LangTexts, MissingTextInsideTheCallersTransactionKeepsItUsable)
 {
     platform::db::Transaction tr(main());
