@@ -146,8 +146,18 @@ TFajtaForm::TFajtaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpPage(367); }));
     connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
     connect(Nyomtatas, &QAction::triggered, this, guarded([this] { NyomtatasExecute(); }));
-    // The spreadsheet import window is not in this version: the shared notice.
-    connect(Importlsklsfjlbl1, &QAction::triggered, this, [] { master::showNotYetAvailable(); });
+    connect(Importlsklsfjlbl1, &QAction::triggered, this, guarded([this] {
+                const master::ImportRunner& run = master::importRunner();
+                if (!run) {
+                    master::showNotYetAvailable();
+                    return;
+                }
+                master::ImportRequest r;
+                r.dataset = &Fajta(1);
+                r.conn = &m_dm.ZConnection;
+                run(r);
+                FrissitExecute();
+            }));
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -303,8 +313,21 @@ void TFajtaForm::wireLevel(int n)
                 d.Bind(&Fajta(n));
                 d.exec();
             }));
-    // The query-export window and the multilingual sheet are not in this version.
-    connect(s.export_, &QAction::triggered, this, [] { master::showNotYetAvailable(); });
+    connect(s.export_, &QAction::triggered, this, guarded([this, n] {
+                const master::ExportRunner& run = master::exportRunner();
+                if (!run) {
+                    master::showNotYetAvailable();
+                    return;
+                }
+                const TZQuery& q = Fajta(n);
+                master::ExportRequest r;
+                r.title = windowTitle();
+                for (const QString& l : q.sql().lines())
+                    if (!l.trimmed().startsWith(QLatin1String("LIMIT"), Qt::CaseInsensitive)) r.sqlLines << l;
+                for (const QString& name : q.paramNames()) r.params.insert(name, q.param(name));
+                run(r);
+            }));
+    // The multilingual sheet is not in this version.
     connect(s.speedButton, &QToolButton::clicked, this, [] { master::showNotYetAvailable(); });
     for (int m = 1; m < n; ++m)
         connect(s.lancolas[size_t(m - 1)], &QAction::triggered, this,

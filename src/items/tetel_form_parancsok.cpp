@@ -163,7 +163,6 @@ void TTetelForm::buildKeys()
     for (QAction* a : {Nyomtatas, Frissit, Segitseg}) a->setShortcutContext(Qt::WindowShortcut);
 
     // ---- the windows of the list's menu --------------------------------------------------
-    auto notice = [](QAction* a) { connect(a, &QAction::triggered, a, [] { master::showNotYetAvailable(); }); };
     addWindowAction(Forgalmi_adatlap, "Forgalmi_adatlap", QStringLiteral("Forgalom a tételen"));
     connect(Forgalmi_adatlap, &QAction::triggered, this, guarded([&t] {
                 const QString kod = tetelKodSzoveg(t.TetelZQuery());
@@ -202,7 +201,7 @@ void TTetelForm::buildKeys()
     connect(Atrako, &QAction::triggered, this, guarded([] { TetelAblakok::open(tetelAblakok().atrako, 0, 0); }));
     if (!Import) {
         addWindowAction(Import, "Import", QStringLiteral("Adatok importálása külső fájlból"));
-        notice(Import);
+        connect(Import, &QAction::triggered, this, guarded([this] { editor().importRows(); }));
     }
 
     // The menu in its order; the first entry opens the insert modes.

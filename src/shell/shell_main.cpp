@@ -34,6 +34,7 @@
 #include "items/termekdij_form.h"
 #include "shell/download_form.h"
 #include "shell/wire_bulk_items.h"
+#include "shell/wire_importexport.h"
 #include "shell/wire_items_list.h"
 #include "shell/wire_accounting.h"
 #include "shell/wire_labels.h"
@@ -282,6 +283,7 @@ void RegisterWindows()
     wireAccounting(reg);
     wireCash(reg);
     wireListsTrade(reg);
+    wireImportExport(reg);
     wireCustom(reg);
     wireMaintenance(reg);
     // Warehouses, movement types and the reference tables.

@@ -20,14 +20,14 @@ QStringList places(TDM& dm, const QString& sql, const QString& telepules)
 QStringList postak(TDM& dm, const QString& telepules)
 {
     return places(dm,
-                  QStringLiteral("SELECT postanev FROM _mpl_postai_szolgaltatohelyek WHERE telepules = $1 "
-                                 "ORDER BY postanev"),
+                  QStringLiteral("SELECT postanev FROM _mpl_postai_szolgaltatohelyek WHERE UPPER(telepules) LIKE UPPER($1) "
+                                 "ORDER BY 1"),
                   telepules);
 }
 
 QStringList postapontok(TDM& dm, const QString& telepules)
 {
-    return places(dm, QStringLiteral("SELECT pontnev FROM _mpl_mol_postapontok WHERE telepules = $1 ORDER BY pontnev"),
+    return places(dm, QStringLiteral("SELECT pontnev FROM _mpl_mol_postapontok WHERE UPPER(telepules) LIKE UPPER($1) ORDER BY 1"),
                   telepules);
 }
 

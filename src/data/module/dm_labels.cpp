@@ -9,6 +9,7 @@
 #include <QtCore/QXmlStreamWriter>
 
 #include "data/dm.h"
+#include "data/mpl_import_xml.h"
 #include "data/module/dm_sql_internal.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_codepage.h"
@@ -267,6 +268,15 @@ int TDM::MPL_Import_fajl(int kod)
     v.RadioButton_haznal = szm.atadasi_pont_valaszto == kAtadasHazhoz;
     v.RadioButton_postanmarado = szm.atadasi_pont_valaszto == kAtadasPostan;
     v.RadioButton_postapont = szm.atadasi_pont_valaszto == kAtadasPostaPont;
+    // A known street means home delivery, whatever the shipping method
+    // says; without one there is no home delivery to choose.
+    if (!v.Edit_Cimzett_kozterulet_nev.isEmpty()) {
+        v.RadioButton_haznal = true;
+        v.RadioButton_postanmarado = false;
+        v.RadioButton_postapont = false;
+    } else {
+        v.RadioButton_haznal = false;
+    }
     v.Edit_szolgaltatasok = sk.MPL_szolgaltatasok;
 
     const bool ok = RunMplDialog ? RunMplDialog(v)
@@ -301,36 +311,26 @@ int TDM::MPL_Import_fajl(int kod)
     bool irszOk = false;
     const int iranyitoszam = v.Edit_Iranyitoszam.trimmed().toInt(&irszOk);
 
-    QByteArray xml;
-    QXmlStreamWriter w(&xml);
-    w.setAutoFormatting(true);
-    w.writeStartDocument();
-    w.writeStartElement(QStringLiteral("MPLimport"));
-    w.writeStartElement(QStringLiteral("sor"));
-    const auto el = [&](const char* name, const QString& value) { w.writeTextElement(QLatin1String(name), value); };
-    el("sorszam", QStringLiteral("1"));
-    el("nev", v.Edit_nev);
-    el("iranyitoszam", QString::number(irszOk ? iranyitoszam : 0));
-    el("telepules", v.Edit_Telepules);
-    el("tomeg", QString::number(toInt(v.NumEdit_Tomeg)));
-    el("erteknyilvanitas", QString::number(toInt(v.NumEdit_Erteknyilvanitas)));
-    el("arufizetes", QString::number(toInt(v.NumEdit_Arufizetes)));
-    el("szolgaltatasok", szolgaltatasok);
-    el("ugyfeladat1", v.Edit_Ugyfeladat1);
-    el("ugyfeladat2", v.Edit_Ugyfeladat2);
-    el("email", v.Edit_Email);
-    el("telefon", v.Edit_Telefon);
-    el("cimzett_kozterulet_nev", kozteruletNev);
-    el("cimzett_kozterulet_jelleg", kozteruletJelleg);
-    el("cimzett_kozterulet_hsz", kozteruletHsz);
-    el("megjegyzes", v.Edit_megjegyzes);
-    el("kezbesito_hely", kezbesitoHely);
-    el("meretX", QStringLiteral("0"));
-    el("meretY", QStringLiteral("0"));
-    el("meretZ", QStringLiteral("0"));
-    w.writeEndElement();
-    w.writeEndElement();
-    w.writeEndDocument();
+    TXMLImportType doc;
+    TXMLSorType& sor = doc.Add();
+    sor.sorszam = 1;
+    sor.nev = v.Edit_nev;
+    sor.iranyitoszam = irszOk ? iranyitoszam : 0;
+    sor.telepules = v.Edit_Telepules;
+    sor.tomeg = toInt(v.NumEdit_Tomeg);
+    sor.erteknyilvanitas = toInt(v.NumEdit_Erteknyilvanitas);
+    sor.arufizetes = toInt(v.NumEdit_Arufizetes);
+    sor.szolgaltatasok = szolgaltatasok;
+    sor.ugyfeladat1 = v.Edit_Ugyfeladat1;
+    sor.ugyfeladat2 = v.Edit_Ugyfeladat2;
+    sor.email = v.Edit_Email;
+    sor.telefon = v.Edit_Telefon;
+    sor.cimzett_kozterulet_nev = kozteruletNev;
+    sor.cimzett_kozterulet_jelleg = kozteruletJelleg;
+    sor.cimzett_kozterulet_hsz = kozteruletHsz;
+    sor.megjegyzes = v.Edit_megjegyzes;
+    sor.kezbesito_hely = kezbesitoHely;
+    const QByteArray xml = MPL_kezbesitesi_fajl_export::GetMPLimport(doc);
 
     const QString path = QDir(folder).filePath(QStringLiteral("LM-") + QString::number(kod) + QStringLiteral(".xml"));
     QSaveFile f(path);

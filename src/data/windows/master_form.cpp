@@ -141,7 +141,7 @@ void MasterForm::buildActions()
     connect(Frissit, &QAction::triggered, this, guarded([&ed] { ed.Frissit(); }));
     connect(Nyomtatas, &QAction::triggered, this, guarded([&ed] { ed.print(); }));
     connect(Export, &QAction::triggered, this, guarded([&ed] { ed.exportList(); }));
-    if (Import) connect(Import, &QAction::triggered, this, [] { showNotYetAvailable(); });
+    if (Import) connect(Import, &QAction::triggered, this, guarded([&ed] { ed.importRows(); }));
     connect(OszlopKarbantartas, &QAction::triggered, this, guarded([this] {
                 TGridColumnEditForm& editor = GridColumnEditForm();
                 editor.AktivTablazat = DBGridMAIN;

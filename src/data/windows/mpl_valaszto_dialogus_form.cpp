@@ -38,27 +38,27 @@ Tmpl_valaszto_dialogusForm::Tmpl_valaszto_dialogusForm(PlaceLookup postak, Place
         form->addRow(label, e);
         return e;
     };
-    Edit_nev = edit("Edit_nev", QStringLiteral("Név:"));
+    Edit_nev = edit("Edit_nev", QStringLiteral("Címzett neve:"));
     Edit_Iranyitoszam = edit("Edit_Iranyitoszam", QStringLiteral("Irányítószám:"));
     Edit_Telepules = edit("Edit_Telepules", QStringLiteral("Település:"));
     Edit_Cimzett_kozterulet_nev = edit("Edit_Cimzett_kozterulet_nev", QStringLiteral("Közterület neve:"));
     Edit_Cimzett_kozterulet_jelleg = edit("Edit_Cimzett_kozterulet_jelleg", QStringLiteral("Közterület jellege:"));
     Edit_kozterulet_hsz = edit("Edit_kozterulet_hsz", QStringLiteral("Házszám:"));
-    NumEdit_Tomeg = edit("NumEdit_Tomeg", QStringLiteral("Tömeg (g):"));
-    NumEdit_Erteknyilvanitas = edit("NumEdit_Erteknyilvanitas", QStringLiteral("Értéknyilvánítás:"));
+    NumEdit_Tomeg = edit("NumEdit_Tomeg", QStringLiteral("Tömeg (gramm):"));
+    NumEdit_Erteknyilvanitas = edit("NumEdit_Erteknyilvanitas", QStringLiteral("Értéknyilvántartás:"));
     NumEdit_Arufizetes = edit("NumEdit_Arufizetes", QStringLiteral("Árufizetés:"));
-    Edit_Ugyfeladat1 = edit("Edit_Ugyfeladat1", QStringLiteral("Ügyféladat 1:"));
-    Edit_Ugyfeladat2 = edit("Edit_Ugyfeladat2", QStringLiteral("Ügyféladat 2:"));
-    Edit_Email = edit("Edit_Email", QStringLiteral("E-mail:"));
+    Edit_Ugyfeladat1 = edit("Edit_Ugyfeladat1", QStringLiteral("Ügyféladat:"));
+    Edit_Ugyfeladat2 = edit("Edit_Ugyfeladat2", QStringLiteral("Ügyféladat:"));
+    Edit_Email = edit("Edit_Email", QStringLiteral("Email:"));
     Edit_Telefon = edit("Edit_Telefon", QStringLiteral("Telefon:"));
     Edit_megjegyzes = edit("Edit_megjegyzes", QStringLiteral("Megjegyzés:"));
-    Edit_szolgaltatasok = edit("Edit_szolgaltatasok", QStringLiteral("Szolgáltatások:"));
+    Edit_szolgaltatasok = edit("Edit_szolgaltatasok", QStringLiteral("Szolgáltatási kódok"));
 
-    RadioButton_haznal = new QRadioButton(QStringLiteral("Házhoz kézbesítés"), this);
+    RadioButton_haznal = new QRadioButton(QStringLiteral("HÁZNÁL KÉZBESÍTÉS"), this);
     RadioButton_haznal->setObjectName(QStringLiteral("RadioButton_haznal"));
-    RadioButton_postanmarado = new QRadioButton(QStringLiteral("Postán maradó"), this);
+    RadioButton_postanmarado = new QRadioButton(QStringLiteral("POSTÁN MARADÓ"), this);
     RadioButton_postanmarado->setObjectName(QStringLiteral("RadioButton_postanmarado"));
-    RadioButton_postapont = new QRadioButton(QStringLiteral("PostaPont"), this);
+    RadioButton_postapont = new QRadioButton(QStringLiteral("MPL MOL postapont"), this);
     RadioButton_postapont->setObjectName(QStringLiteral("RadioButton_postapont"));
     RxLookupEdit_postanev = new QComboBox(this);
     RxLookupEdit_postanev->setObjectName(QStringLiteral("RxLookupEdit_postanev"));
@@ -68,15 +68,20 @@ Tmpl_valaszto_dialogusForm::Tmpl_valaszto_dialogusForm(PlaceLookup postak, Place
     form->addRow(RadioButton_postanmarado, RxLookupEdit_postanev);
     form->addRow(RadioButton_postapont, RxLookupEdit_postapont);
 
-    OkButton = new QPushButton(QStringLiteral("OK"), this);
-    OkButton->setObjectName(QStringLiteral("OkButton"));
+    OkButton = new QPushButton(QStringLiteral("Címke rögzítése az MPL Címiratkitöltőbe"), this);
+    OkButton->setObjectName(QStringLiteral("rendben"));
     OkButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Mégsem"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton = new QPushButton(QStringLiteral("Kilépés"), this);
+    CancelButton->setObjectName(QStringLiteral("Kilepes"));
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     // The places follow the typed town.
     connect(Edit_Telepules, &QLineEdit::editingFinished, this, &Tmpl_valaszto_dialogusForm::refreshPlaces);
+    // A typed street means home delivery; a chosen place its own mode.
+    for (QLineEdit* e : {Edit_Cimzett_kozterulet_nev, Edit_Cimzett_kozterulet_jelleg, Edit_kozterulet_hsz})
+        connect(e, &QLineEdit::textEdited, this, [this] { RadioButton_haznal->setChecked(true); });
+    connect(RxLookupEdit_postanev, &QComboBox::activated, this, [this] { RadioButton_postanmarado->setChecked(true); });
+    connect(RxLookupEdit_postapont, &QComboBox::activated, this, [this] { RadioButton_postapont->setChecked(true); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -1,5 +1,7 @@
 #include "partners/rules/partner_save.h"
 
+#include "data/import_running.h"
+
 #include "data/dm.h"
 #include "data/ini_funct_identifiers.h"
 #include "data/ini_funct_settings.h"
@@ -81,7 +83,7 @@ bool PartnerSaveRules::isEuCountry(const QString& code)
 
 void PartnerSaveRules::fieldChanged(Dataset& row, const QString& field)
 {
-    if (m_saving || importRunning || !svIsEditing(row)) return;
+    if (m_saving || importRunning || importing::active() || !svIsEditing(row)) return;
     if (field == QLatin1String("adoszam") || field == QLatin1String("adoszam_fajta")) {
         taxNumberTyped(row);
     } else if (field == QLatin1String("adoszam_csoportos")) {

@@ -1,36 +1,320 @@
 #include "platform/cells/cell_reader.h"
 
 #include <cmath>
+#include <map>
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSaveFile>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
+#include <QtCore/QXmlStreamReader>
+#include <QtCore/QXmlStreamWriter>
 
 #include <freexl.h>
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
+
+#include "platform/cells/dbf_table.h"
 
 namespace platform::cells {
 
+// ---------------------------------------------------------------- cells and sheets
+
+std::optional<platform::Decimal> Cell::number() const
+{
+    if (kind != CellKind::Number) return std::nullopt;
+    return platform::Decimal::parse(value);
+}
+
+QDate Cell::date() const
+{
+    if (kind != CellKind::Date) return {};
+    return QDate::fromString(value.left(10), Qt::ISODate);
+}
+
+Cell Cell::text(const QString& t)
+{
+    Cell c;
+    c.kind = t.isEmpty() ? CellKind::Empty : CellKind::Text;
+    c.value = t;
+    c.shown = t;
+    return c;
+}
+
+Cell Cell::numberCell(const QString& exact, const QString& shownText)
+{
+    Cell c;
+    c.kind = CellKind::Number;
+    c.value = exact;
+    c.shown = shownText;
+    return c;
+}
+
+Cell Cell::dateCell(const QDate& d, const QString& shownText)
+{
+    Cell c;
+    c.kind = CellKind::Date;
+    c.value = d.toString(Qt::ISODate);
+    c.shown = shownText;
+    return c;
+}
+
 QString Sheet::cell(int row, int column) const
 {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= rows[size_t(row)].size()) return {};
-    return rows[size_t(row)][column];
+    return at(row, column).shown;
+}
+
+const Cell& Sheet::at(int row, int column) const
+{
+    static const Cell empty;
+    if (row < 0 || row >= rowCount() || column < 0) return empty;
+    const auto& r = cells[size_t(row)];
+    if (column >= int(r.size())) return empty;
+    return r[size_t(column)];
+}
+
+void Sheet::set(int row, int column, Cell c)
+{
+    if (row < 0 || column < 0) return;
+    if (row >= rowCount()) cells.resize(size_t(row) + 1);
+    auto& r = cells[size_t(row)];
+    if (column >= int(r.size())) r.resize(size_t(column) + 1);
+    r[size_t(column)] = std::move(c);
+}
+
+int Sheet::columnCount() const
+{
+    int n = 0;
+    for (const auto& r : cells) n = std::max(n, int(r.size()));
+    return n;
+}
+
+QString unreadableMessage(const QString& path)
+{
+    return QStringLiteral("A fájl nem olvasható táblázatként: ") + QFileInfo(path).fileName();
+}
+
+QString missingOfficeMessage()
+{
+    return QStringLiteral("Hiba: Hiányzó OpenOffice/LibreOffice !\r\rA hibátlan működés érdekében telepítse az "
+                          "LibreOffice vagy az OpenOffice valamelyikét!");
 }
 
 namespace {
+
+const QString kOfficeNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+const QString kTableNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
+const QString kTextNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+const QString kStyleNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
+const QString kNumberNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0");
+const QString kFoNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0");
+const QString kManifestNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:manifest:1.0");
+const QByteArray kOdsMime = "application/vnd.oasis.opendocument.spreadsheet";
+
+// The longest run of empty rows or columns kept inside the used area; a
+// sheet repeats its last empty row up to the end of the sheet, and those
+// are not the data's.
+constexpr int kMaxRepeat = 1 << 20;
 
 void setError(QString* error, const QString& text)
 {
     if (error) *error = text;
 }
 
-// A number as a sheet shows it without a format: integers without a
-// fraction, others with the digits the double keeps ('.' as separator,
-// whatever the process locale).
-QString numberText(double v)
+// ---------------------------------------------------------------- reading ODS
+
+// The text of one text:p, with its spaces, tabs and line breaks.
+QString readParagraph(QXmlStreamReader& x)
+{
+    QString out;
+    int depth = 1;
+    while (depth > 0 && !x.atEnd()) {
+        x.readNext();
+        if (x.isCharacters()) {
+            out += x.text();
+        } else if (x.isStartElement()) {
+            ++depth;
+            if (x.namespaceUri() == kTextNs) {
+                const auto n = x.name();
+                if (n == QLatin1String("s")) {
+                    const QStringView c = x.attributes().value(kTextNs, QStringLiteral("c"));
+                    const int count = c.isEmpty() ? 1 : c.toInt();
+                    out += QString(qBound(1, count, 1000), u' ');
+                } else if (n == QLatin1String("tab")) {
+                    out += u'\t';
+                } else if (n == QLatin1String("line-break")) {
+                    out += u'\n';
+                }
+            }
+        } else if (x.isEndElement()) {
+            --depth;
+        }
+    }
+    return out;
+}
+
+Cell readCell(QXmlStreamReader& x)
+{
+    Cell c;
+    const QXmlStreamAttributes a = x.attributes();
+    const QStringView type = a.value(kOfficeNs, QStringLiteral("value-type"));
+    if (type == QLatin1String("float") || type == QLatin1String("percentage") || type == QLatin1String("currency")) {
+        c.kind = CellKind::Number;
+        c.value = a.value(kOfficeNs, QStringLiteral("value")).toString();
+    } else if (type == QLatin1String("date")) {
+        c.kind = CellKind::Date;
+        c.value = a.value(kOfficeNs, QStringLiteral("date-value")).toString();
+    } else if (type == QLatin1String("time")) {
+        c.kind = CellKind::Time;
+        // PT10H05M00S → 10:05:00
+        const QString t = a.value(kOfficeNs, QStringLiteral("time-value")).toString();
+        static const QRegularExpression re(QStringLiteral("^PT(\\d+)H(\\d+)M(\\d+)"));
+        const auto m = re.match(t);
+        c.value = m.hasMatch() ? QStringLiteral("%1:%2:%3")
+                                     .arg(m.captured(1).toInt(), 2, 10, QLatin1Char('0'))
+                                     .arg(m.captured(2).toInt(), 2, 10, QLatin1Char('0'))
+                                     .arg(m.captured(3).toInt(), 2, 10, QLatin1Char('0'))
+                               : t;
+    } else if (type == QLatin1String("boolean")) {
+        c.kind = CellKind::Bool;
+        c.value = a.value(kOfficeNs, QStringLiteral("boolean-value")).toString();
+    } else if (type == QLatin1String("string")) {
+        c.kind = CellKind::Text;
+        c.value = a.value(kOfficeNs, QStringLiteral("string-value")).toString();
+    }
+    QStringList paragraphs;
+    while (x.readNextStartElement()) {
+        if (x.namespaceUri() == kTextNs && x.name() == QLatin1String("p")) paragraphs << readParagraph(x);
+        else x.skipCurrentElement();
+    }
+    c.shown = paragraphs.join(u'\n');
+    if (c.kind == CellKind::Text && c.value.isEmpty()) c.value = c.shown;
+    if (c.kind == CellKind::Empty && !c.shown.isEmpty()) {
+        c.kind = CellKind::Text;
+        c.value = c.shown;
+    }
+    return c;
+}
+
+void readRow(QXmlStreamReader& x, std::vector<Cell>& row)
+{
+    int pendingEmpty = 0;
+    while (x.readNextStartElement()) {
+        const auto n = x.name();
+        if (x.namespaceUri() != kTableNs || (n != QLatin1String("table-cell") && n != QLatin1String("covered-table-cell"))) {
+            x.skipCurrentElement();
+            continue;
+        }
+        const QStringView rep = x.attributes().value(kTableNs, QStringLiteral("number-columns-repeated"));
+        const int repeat = rep.isEmpty() ? 1 : qBound(1, rep.toInt(), kMaxRepeat);
+        const Cell c = readCell(x);
+        if (c.isEmpty()) {
+            pendingEmpty += repeat;
+            continue;
+        }
+        if (pendingEmpty > 0) {
+            row.resize(row.size() + size_t(pendingEmpty));
+            pendingEmpty = 0;
+        }
+        // A repeated filled cell is as many copies (the used area bounds it).
+        for (int i = 0; i < repeat && row.size() < size_t(kMaxRepeat); ++i) row.push_back(c);
+    }
+}
+
+void readTable(QXmlStreamReader& x, Sheet& sheet)
+{
+    int pendingEmpty = 0;
+    const auto rows = [&](auto& self) -> void {
+        while (x.readNextStartElement()) {
+            const auto n = x.name();
+            if (x.namespaceUri() == kTableNs
+                && (n == QLatin1String("table-row-group") || n == QLatin1String("table-header-rows")
+                    || n == QLatin1String("table-rows"))) {
+                self(self);
+                continue;
+            }
+            if (x.namespaceUri() != kTableNs || n != QLatin1String("table-row")) {
+                x.skipCurrentElement();
+                continue;
+            }
+            const QStringView rep = x.attributes().value(kTableNs, QStringLiteral("number-rows-repeated"));
+            const int repeat = rep.isEmpty() ? 1 : qBound(1, rep.toInt(), kMaxRepeat);
+            std::vector<Cell> row;
+            readRow(x, row);
+            if (row.empty()) {
+                pendingEmpty += repeat;
+                continue;
+            }
+            if (pendingEmpty > 0) {
+                sheet.cells.resize(sheet.cells.size() + size_t(pendingEmpty));
+                pendingEmpty = 0;
+            }
+            for (int i = 0; i < repeat && sheet.cells.size() < size_t(kMaxRepeat); ++i) sheet.cells.push_back(row);
+        }
+    };
+    rows(rows);
+}
+
+} // namespace
+
+std::optional<Sheet> readOdsContentXml(const QByteArray& xml)
+{
+    QXmlStreamReader x(xml);
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.namespaceUri() == kTableNs && x.name() == QLatin1String("table")) {
+            Sheet s;
+            readTable(x, s);
+            if (x.hasError()) return std::nullopt;
+            return s;
+        }
+    }
+    if (x.hasError()) return std::nullopt;
+    return Sheet{};
+}
+
+namespace {
+
+std::optional<QByteArray> zipEntry(QuaZip& zip, const QString& name)
+{
+    if (!zip.setCurrentFile(name)) return std::nullopt;
+    QuaZipFile f(&zip);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray bytes = f.readAll();
+    f.close();
+    if (f.getZipError() != UNZ_OK) return std::nullopt;
+    return bytes;
+}
+
+// The mimetype of an OpenDocument package in `bytes`; empty for anything else.
+QByteArray odfMime(QIODevice& dev)
+{
+    QuaZip zip(&dev);
+    zip.setAutoClose(false);
+    if (!zip.open(QuaZip::mdUnzip)) return {};
+    const std::optional<QByteArray> m = zipEntry(zip, QStringLiteral("mimetype"));
+    zip.close();
+    return m ? m->trimmed() : QByteArray();
+}
+
+// ---------------------------------------------------------------- other formats
+
+// A number as a sheet without a format shows it: decimal comma, no grouping.
+QString plainNumberText(const QString& exact)
+{
+    QString s = exact;
+    s.replace(u'.', u',');
+    return s;
+}
+
+QString exactNumber(double v)
 {
     if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15) return QString::number(qlonglong(v));
     return QString::number(v, 'g', 15);
@@ -42,7 +326,7 @@ std::optional<Sheet> readXls(const QString& path, QString* error)
     const QByteArray local = QFile::encodeName(path);
     if (freexl_open(local.constData(), &handle) != FREEXL_OK) {
         if (handle) freexl_close(handle);
-        setError(error, QStringLiteral("not a readable .xls file: ") + path);
+        setError(error, unreadableMessage(path));
         return std::nullopt;
     }
     struct Closer {
@@ -51,71 +335,106 @@ std::optional<Sheet> readXls(const QString& path, QString* error)
     } closer{handle};
 
     unsigned int sheets = 0;
-    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0
-        || freexl_select_active_worksheet(handle, 0) != FREEXL_OK) {
-        setError(error, QStringLiteral("the file has no sheet: ") + path);
-        return std::nullopt;
-    }
     unsigned int rowCount = 0;
     unsigned short columnCount = 0;
-    if (freexl_worksheet_dimensions(handle, &rowCount, &columnCount) != FREEXL_OK) {
-        setError(error, QStringLiteral("the sheet's size cannot be read: ") + path);
+    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0
+        || freexl_select_active_worksheet(handle, 0) != FREEXL_OK
+        || freexl_worksheet_dimensions(handle, &rowCount, &columnCount) != FREEXL_OK) {
+        setError(error, unreadableMessage(path));
         return std::nullopt;
     }
     Sheet sheet;
-    sheet.rows.reserve(rowCount);
     for (unsigned int r = 0; r < rowCount; ++r) {
-        QStringList row;
-        row.reserve(columnCount);
         for (unsigned short c = 0; c < columnCount; ++c) {
             FreeXL_CellValue v;
             if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK) {
-                setError(error, QStringLiteral("a cell cannot be read: ") + path);
+                setError(error, unreadableMessage(path));
                 return std::nullopt;
             }
+            Cell cell;
             switch (v.type) {
-            case FREEXL_CELL_INT: row << QString::number(v.value.int_value); break;
-            case FREEXL_CELL_DOUBLE: row << numberText(v.value.double_value); break;
+            case FREEXL_CELL_INT:
+                cell = Cell::numberCell(QString::number(v.value.int_value), QString::number(v.value.int_value));
+                break;
+            case FREEXL_CELL_DOUBLE: {
+                const QString exact = exactNumber(v.value.double_value);
+                cell = Cell::numberCell(exact, plainNumberText(exact));
+                break;
+            }
+            case FREEXL_CELL_DATE:
+            case FREEXL_CELL_DATETIME: {
+                const QString t = QString::fromUtf8(v.value.text_value ? v.value.text_value : "");
+                const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+                if (d.isValid()) {
+                    cell = Cell::dateCell(d, d.toString(QStringLiteral("yyyy.MM.dd.")));
+                    if (v.type == FREEXL_CELL_DATETIME) cell.value = t.left(10) + u'T' + t.mid(11);
+                } else {
+                    cell = Cell::text(t);
+                }
+                break;
+            }
+            case FREEXL_CELL_TIME: {
+                cell.kind = CellKind::Time;
+                cell.value = cell.shown = QString::fromUtf8(v.value.text_value ? v.value.text_value : "");
+                break;
+            }
             case FREEXL_CELL_TEXT:
             case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
-                row << QString::fromUtf8(v.value.text_value ? v.value.text_value : "");
+                cell = Cell::text(QString::fromUtf8(v.value.text_value ? v.value.text_value : ""));
                 break;
-            default: row << QString(); break;
+            default: break;
             }
+            if (!cell.isEmpty()) sheet.set(int(r), int(c), std::move(cell));
         }
-        sheet.rows.push_back(std::move(row));
     }
     return sheet;
 }
 
-} // namespace
+std::optional<Sheet> readDbfSheet(const QString& path, QString* error)
+{
+    const std::optional<DbfTable> t = readDbf(path, {}, error);
+    if (!t) return std::nullopt;
+    Sheet s;
+    for (int i = 0; i < t->names.size(); ++i) s.set(0, i, Cell::text(t->names.at(i)));
+    int r = 1;
+    for (const QVariantList& row : t->rows) {
+        for (int i = 0; i < row.size(); ++i) {
+            const QVariant& v = row.at(i);
+            if (v.isNull()) continue;
+            const char type = t->types.at(i);
+            if (type == 'N' || type == 'F') s.set(r, i, Cell::numberCell(v.toString(), plainNumberText(v.toString())));
+            else if (type == 'D') s.set(r, i, Cell::dateCell(v.toDate(), v.toDate().toString(QStringLiteral("yyyy.MM.dd."))));
+            else if (type == 'L') {
+                Cell c;
+                c.kind = CellKind::Bool;
+                c.value = v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+                c.shown = v.toBool() ? QStringLiteral("IGAZ") : QStringLiteral("HAMIS");
+                s.set(r, i, c);
+            } else s.set(r, i, Cell::text(v.toString()));
+        }
+        ++r;
+    }
+    if (s.rowCount() < r) s.cells.resize(size_t(r));
+    return s;
+}
 
-std::optional<Sheet> ReadFirstSheet(const QString& path, const ReadOptions& options, QString* error)
+QString officeProgram(const ReadOptions& options)
+{
+    if (options.soffice.isEmpty()) return QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QFileInfo f(options.soffice);
+    if (f.isAbsolute()) return f.isExecutable() ? options.soffice : QString();
+    return QStandardPaths::findExecutable(options.soffice);
+}
+
+std::optional<Sheet> convertAndRead(const QString& program, const QString& path, const ReadOptions& options,
+                                    QString* error)
 {
     const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable()) {
-        setError(error, QStringLiteral("file not found: ") + path);
-        return std::nullopt;
-    }
-    if (info.suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0) return readXls(path, error);
-
-    // Another format: LibreOffice writes an .xls copy into a folder of our
-    // own, with a profile of its own there so that a LibreOffice the user
-    // has open is neither used nor disturbed.
     const QString base = options.workFolder.isEmpty() ? QDir::tempPath() : options.workFolder;
     QDir().mkpath(base);
     QTemporaryDir work(QDir(base).filePath(QStringLiteral("cells-XXXXXX")));
     if (!work.isValid()) {
-        setError(error, QStringLiteral("no work folder for the conversion under ") + base);
-        return std::nullopt;
-    }
-    QString program = options.soffice;
-    if (program.isEmpty()) program = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (program.isEmpty()) {
-        setError(error, QStringLiteral("LibreOffice (soffice) is not installed"));
+        setError(error, unreadableMessage(path));
         return std::nullopt;
     }
     const QString outDir = work.filePath(QStringLiteral("out"));
@@ -125,22 +444,334 @@ std::optional<Sheet> ReadFirstSheet(const QString& path, const ReadOptions& opti
     p.setArguments({QStringLiteral("-env:UserInstallation=")
                         + QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString(),
                     QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                    QStringLiteral("xls"), QStringLiteral("--outdir"), outDir, info.absoluteFilePath()});
+                    QStringLiteral("ods"), QStringLiteral("--outdir"), outDir, info.absoluteFilePath()});
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start();
-    if (!p.waitForStarted() || !p.waitForFinished(options.conversionTimeoutMs)) {
+    if (!p.waitForStarted()) {
+        setError(error, missingOfficeMessage());
+        return std::nullopt;
+    }
+    if (!p.waitForFinished(options.conversionTimeoutMs)) {
+        // Only our own conversion process is ended, never the user's suite.
         p.kill();
         p.waitForFinished();
-        setError(error, QStringLiteral("the conversion by LibreOffice did not finish: ") + path);
+        setError(error, unreadableMessage(path));
         return std::nullopt;
     }
-    const QString converted = QDir(outDir).filePath(info.completeBaseName() + QStringLiteral(".xls"));
-    if (p.exitStatus() != QProcess::NormalExit || !QFileInfo::exists(converted)) {
-        setError(error, QStringLiteral("LibreOffice could not convert ") + path + QStringLiteral(": ")
-                            + QString::fromLocal8Bit(p.readAll()).trimmed());
+    QFile converted(QDir(outDir).filePath(info.completeBaseName() + QStringLiteral(".ods")));
+    if (p.exitStatus() != QProcess::NormalExit || !converted.open(QIODevice::ReadOnly)) {
+        setError(error, unreadableMessage(path));
         return std::nullopt;
     }
-    return readXls(converted, error);
+    std::optional<Sheet> s = readOds(converted.readAll());
+    if (!s) setError(error, unreadableMessage(path));
+    return s;
+}
+
+enum class Signature { Odf, Zip, Ole2, Dbf, Other };
+
+Signature signatureOf(QFile& f, const QString& suffix)
+{
+    const QByteArray head = f.peek(8);
+    if (head.startsWith("PK\x03\x04")) {
+        const QByteArray mime = odfMime(f);
+        f.seek(0);
+        return mime == kOdsMime ? Signature::Odf : Signature::Zip;
+    }
+    if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return Signature::Ole2;
+    if (suffix == QLatin1String("dbf")) return Signature::Dbf;
+    return Signature::Other;
+}
+
+} // namespace
+
+std::optional<Sheet> readOds(const QByteArray& bytes)
+{
+    QBuffer buf;
+    buf.setData(bytes);
+    buf.open(QIODevice::ReadOnly);
+    QuaZip zip(&buf);
+    if (!zip.open(QuaZip::mdUnzip)) return std::nullopt;
+    const std::optional<QByteArray> content = zipEntry(zip, QStringLiteral("content.xml"));
+    zip.close();
+    if (!content) return std::nullopt;
+    return readOdsContentXml(*content);
+}
+
+std::optional<Sheet> ReadFirstSheet(const QString& path, const ReadOptions& options, QString* error)
+{
+    const QFileInfo info(path);
+    QFile f(path);
+    if (!info.isFile() || !f.open(QIODevice::ReadOnly)) {
+        setError(error, unreadableMessage(path));
+        return std::nullopt;
+    }
+    const QString suffix = info.suffix().toLower();
+    const Signature sig = signatureOf(f, suffix);
+    if (sig == Signature::Odf) {
+        std::optional<Sheet> s = readOds(f.readAll());
+        if (!s) setError(error, unreadableMessage(path));
+        return s;
+    }
+    f.close();
+    if (sig == Signature::Dbf) return readDbfSheet(path, error);
+    // A file named as a spreadsheet that holds none is refused here, rather
+    // than read as a text table by the conversion.
+    const bool claimsSheet = suffix == QLatin1String("xls") || suffix == QLatin1String("xlsx")
+                             || suffix == QLatin1String("ods") || suffix == QLatin1String("odt");
+    if (claimsSheet && sig == Signature::Other) {
+        setError(error, unreadableMessage(path));
+        return std::nullopt;
+    }
+    const QString program = officeProgram(options);
+    if (!program.isEmpty()) return convertAndRead(program, path, options, error);
+    if (sig == Signature::Ole2) return readXls(path, error);
+    setError(error, missingOfficeMessage());
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------- writing ODS
+
+namespace {
+
+// Runs of spaces, tabs and line breaks as the format keeps them: a space
+// after another (or opening the line) is a <text:s/>, else the format
+// would fold it away.
+void writeParagraphs(QXmlStreamWriter& w, const QString& text)
+{
+    const QStringList lines = text.split(u'\n');
+    for (const QString& line : lines) {
+        w.writeStartElement(kTextNs, QStringLiteral("p"));
+        QString run;
+        int extraSpaces = 0;
+        bool afterSpace = true;
+        const auto flushSpaces = [&] {
+            if (extraSpaces == 0) return;
+            w.writeCharacters(run);
+            run.clear();
+            w.writeEmptyElement(kTextNs, QStringLiteral("s"));
+            if (extraSpaces > 1) w.writeAttribute(kTextNs, QStringLiteral("c"), QString::number(extraSpaces));
+            extraSpaces = 0;
+        };
+        for (const QChar ch : line) {
+            if (ch == u' ') {
+                if (afterSpace) ++extraSpaces;
+                else run += ch;
+                afterSpace = true;
+                continue;
+            }
+            flushSpaces();
+            afterSpace = false;
+            if (ch == u'\t') {
+                w.writeCharacters(run);
+                run.clear();
+                w.writeEmptyElement(kTextNs, QStringLiteral("tab"));
+                afterSpace = true;
+            } else if (ch != u'\r') {
+                run += ch;
+            }
+        }
+        flushSpaces();
+        w.writeCharacters(run);
+        w.writeEndElement();
+    }
+}
+
+// Decimals of a number the way it is shown ("1 234,50" → 2); -1 when the
+// shown text is the bare value.
+int shownDecimals(const Cell& c)
+{
+    if (c.shown.isEmpty() || c.shown == c.value) return -1;
+    const qsizetype comma = c.shown.lastIndexOf(u',');
+    return comma < 0 ? 0 : int(c.shown.size() - comma - 1);
+}
+
+} // namespace
+
+QByteArray odsContentXml(const Sheet& sheet)
+{
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.writeStartDocument();
+    w.writeNamespace(kOfficeNs, QStringLiteral("office"));
+    w.writeNamespace(kTableNs, QStringLiteral("table"));
+    w.writeNamespace(kTextNs, QStringLiteral("text"));
+    w.writeNamespace(kStyleNs, QStringLiteral("style"));
+    w.writeNamespace(kNumberNs, QStringLiteral("number"));
+    w.writeNamespace(kFoNs, QStringLiteral("fo"));
+    w.writeStartElement(kOfficeNs, QStringLiteral("document-content"));
+    w.writeAttribute(kOfficeNs, QStringLiteral("version"), QStringLiteral("1.2"));
+
+    // Number cells shown with a fixed count of decimals and Hungarian digit
+    // grouping, date cells as yyyy.mm.dd.: a style for each.
+    std::map<int, bool> decimalsUsed;
+    bool dates = false;
+    for (const auto& row : sheet.cells)
+        for (const Cell& c : row) {
+            if (c.kind == CellKind::Number && shownDecimals(c) >= 0) decimalsUsed[shownDecimals(c)] = true;
+            if (c.kind == CellKind::Date) dates = true;
+        }
+    w.writeStartElement(kOfficeNs, QStringLiteral("automatic-styles"));
+    for (const auto& [decimals, used] : decimalsUsed) {
+        w.writeStartElement(kNumberNs, QStringLiteral("number-style"));
+        w.writeAttribute(kStyleNs, QStringLiteral("name"), QStringLiteral("N%1").arg(decimals));
+        w.writeAttribute(kNumberNs, QStringLiteral("language"), QStringLiteral("hu"));
+        w.writeAttribute(kNumberNs, QStringLiteral("country"), QStringLiteral("HU"));
+        w.writeEmptyElement(kNumberNs, QStringLiteral("number"));
+        w.writeAttribute(kNumberNs, QStringLiteral("decimal-places"), QString::number(decimals));
+        w.writeAttribute(kNumberNs, QStringLiteral("min-decimal-places"), QString::number(decimals));
+        w.writeAttribute(kNumberNs, QStringLiteral("min-integer-digits"), QStringLiteral("1"));
+        w.writeAttribute(kNumberNs, QStringLiteral("grouping"), QStringLiteral("true"));
+        w.writeEndElement();
+        w.writeStartElement(kStyleNs, QStringLiteral("style"));
+        w.writeAttribute(kStyleNs, QStringLiteral("name"), QStringLiteral("ceN%1").arg(decimals));
+        w.writeAttribute(kStyleNs, QStringLiteral("family"), QStringLiteral("table-cell"));
+        w.writeAttribute(kStyleNs, QStringLiteral("data-style-name"), QStringLiteral("N%1").arg(decimals));
+        w.writeEndElement();
+    }
+    if (dates) {
+        w.writeStartElement(kNumberNs, QStringLiteral("date-style"));
+        w.writeAttribute(kStyleNs, QStringLiteral("name"), QStringLiteral("D1"));
+        w.writeAttribute(kNumberNs, QStringLiteral("language"), QStringLiteral("hu"));
+        w.writeAttribute(kNumberNs, QStringLiteral("country"), QStringLiteral("HU"));
+        w.writeEmptyElement(kNumberNs, QStringLiteral("year"));
+        w.writeAttribute(kNumberNs, QStringLiteral("style"), QStringLiteral("long"));
+        w.writeTextElement(kNumberNs, QStringLiteral("text"), QStringLiteral("."));
+        w.writeEmptyElement(kNumberNs, QStringLiteral("month"));
+        w.writeAttribute(kNumberNs, QStringLiteral("style"), QStringLiteral("long"));
+        w.writeTextElement(kNumberNs, QStringLiteral("text"), QStringLiteral("."));
+        w.writeEmptyElement(kNumberNs, QStringLiteral("day"));
+        w.writeAttribute(kNumberNs, QStringLiteral("style"), QStringLiteral("long"));
+        w.writeTextElement(kNumberNs, QStringLiteral("text"), QStringLiteral("."));
+        w.writeEndElement();
+        w.writeStartElement(kStyleNs, QStringLiteral("style"));
+        w.writeAttribute(kStyleNs, QStringLiteral("name"), QStringLiteral("ceD1"));
+        w.writeAttribute(kStyleNs, QStringLiteral("family"), QStringLiteral("table-cell"));
+        w.writeAttribute(kStyleNs, QStringLiteral("data-style-name"), QStringLiteral("D1"));
+        w.writeEndElement();
+    }
+    w.writeEndElement(); // automatic-styles
+
+    w.writeStartElement(kOfficeNs, QStringLiteral("body"));
+    w.writeStartElement(kOfficeNs, QStringLiteral("spreadsheet"));
+    w.writeStartElement(kTableNs, QStringLiteral("table"));
+    w.writeAttribute(kTableNs, QStringLiteral("name"), QStringLiteral("Munka1"));
+    const int columns = std::max(1, sheet.columnCount());
+    w.writeEmptyElement(kTableNs, QStringLiteral("table-column"));
+    if (columns > 1) w.writeAttribute(kTableNs, QStringLiteral("number-columns-repeated"), QString::number(columns));
+    for (const auto& row : sheet.cells) {
+        w.writeStartElement(kTableNs, QStringLiteral("table-row"));
+        if (row.empty()) w.writeEmptyElement(kTableNs, QStringLiteral("table-cell"));
+        for (const Cell& c : row) {
+            if (c.isEmpty()) {
+                w.writeEmptyElement(kTableNs, QStringLiteral("table-cell"));
+                continue;
+            }
+            w.writeStartElement(kTableNs, QStringLiteral("table-cell"));
+            switch (c.kind) {
+            case CellKind::Number: {
+                const int d = shownDecimals(c);
+                if (d >= 0) w.writeAttribute(kTableNs, QStringLiteral("style-name"), QStringLiteral("ceN%1").arg(d));
+                w.writeAttribute(kOfficeNs, QStringLiteral("value-type"), QStringLiteral("float"));
+                w.writeAttribute(kOfficeNs, QStringLiteral("value"), c.value);
+                break;
+            }
+            case CellKind::Date:
+                w.writeAttribute(kTableNs, QStringLiteral("style-name"), QStringLiteral("ceD1"));
+                w.writeAttribute(kOfficeNs, QStringLiteral("value-type"), QStringLiteral("date"));
+                w.writeAttribute(kOfficeNs, QStringLiteral("date-value"), c.value);
+                break;
+            case CellKind::Bool:
+                w.writeAttribute(kOfficeNs, QStringLiteral("value-type"), QStringLiteral("boolean"));
+                w.writeAttribute(kOfficeNs, QStringLiteral("boolean-value"), c.value);
+                break;
+            default: w.writeAttribute(kOfficeNs, QStringLiteral("value-type"), QStringLiteral("string")); break;
+            }
+            writeParagraphs(w, c.shown.isEmpty() ? c.value : c.shown);
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+    }
+    if (sheet.cells.empty()) {
+        w.writeStartElement(kTableNs, QStringLiteral("table-row"));
+        w.writeEmptyElement(kTableNs, QStringLiteral("table-cell"));
+        w.writeEndElement();
+    }
+    w.writeEndElement(); // table
+    w.writeEndElement(); // spreadsheet
+    w.writeEndElement(); // body
+    w.writeEndElement(); // document-content
+    w.writeEndDocument();
+    return out;
+}
+
+namespace {
+
+QByteArray manifestXml()
+{
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.writeStartDocument();
+    w.writeNamespace(kManifestNs, QStringLiteral("manifest"));
+    w.writeStartElement(kManifestNs, QStringLiteral("manifest"));
+    w.writeAttribute(kManifestNs, QStringLiteral("version"), QStringLiteral("1.2"));
+    const auto entry = [&](const QString& path, const QString& type) {
+        w.writeEmptyElement(kManifestNs, QStringLiteral("file-entry"));
+        w.writeAttribute(kManifestNs, QStringLiteral("full-path"), path);
+        w.writeAttribute(kManifestNs, QStringLiteral("media-type"), type);
+    };
+    entry(QStringLiteral("/"), QString::fromLatin1(kOdsMime));
+    entry(QStringLiteral("content.xml"), QStringLiteral("text/xml"));
+    w.writeEndElement();
+    w.writeEndDocument();
+    return out;
+}
+
+bool writePackage(QIODevice& dev, const Sheet& sheet)
+{
+    QuaZip zip(&dev);
+    zip.setAutoClose(false);
+    if (!zip.open(QuaZip::mdCreate)) return false;
+    const auto put = [&](const QString& name, const QByteArray& bytes, bool stored) {
+        QuaZipFile out(&zip);
+        QuaZipNewInfo info(name);
+        if (!out.open(QIODevice::WriteOnly, info, nullptr, 0, stored ? 0 : Z_DEFLATED, stored ? 0 : 6)) return false;
+        const bool ok = out.write(bytes) == bytes.size();
+        out.close();
+        return ok && out.getZipError() == ZIP_OK;
+    };
+    // The mimetype first and uncompressed, as the format asks.
+    const bool ok = put(QStringLiteral("mimetype"), kOdsMime, true)
+                    && put(QStringLiteral("META-INF/manifest.xml"), manifestXml(), false)
+                    && put(QStringLiteral("content.xml"), odsContentXml(sheet), false);
+    zip.close();
+    return ok && zip.getZipError() == ZIP_OK;
+}
+
+} // namespace
+
+QByteArray odsBytes(const Sheet& sheet)
+{
+    QBuffer buf;
+    buf.open(QIODevice::ReadWrite);
+    if (!writePackage(buf, sheet)) return {};
+    return buf.data();
+}
+
+bool writeOds(const QString& path, const Sheet& sheet, QString* error)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        setError(error, QStringLiteral("A fájl nem hozható létre: ") + path + QStringLiteral(" (") + f.errorString()
+                            + u')');
+        return false;
+    }
+    if (!writePackage(f, sheet) || !f.commit()) {
+        f.cancelWriting();
+        setError(error, QStringLiteral("A fájl nem írható: ") + path);
+        return false;
+    }
+    return true;
 }
 
 } // namespace platform::cells

@@ -276,6 +276,10 @@ TEST_F(Labels, MplLabelAtThePostOffice)
     Tmpl_valaszto_dialogusValues shown;
     dm().RunMplDialog = [&](Tmpl_valaszto_dialogusValues& v) {
         shown = v;
+        // The user picks the post office instead of the home delivery the
+        // known street suggested.
+        v.RadioButton_haznal = false;
+        v.RadioButton_postanmarado = true;
         v.RxLookupEdit_postanev = QStringLiteral("Győr 1 posta");
         v.Edit_szolgaltatasok = QStringLiteral("UVT");
         return true;
@@ -287,7 +291,10 @@ TEST_F(Labels, MplLabelAtThePostOffice)
     EXPECT_EQ(shown.Edit_kozterulet_hsz, "");
     EXPECT_EQ(shown.NumEdit_Arufizetes, Decimal(0));
     EXPECT_EQ(shown.NumEdit_Erteknyilvanitas, Decimal(1000));
-    EXPECT_TRUE(shown.RadioButton_postanmarado);
+    // A street name is known: the dialog starts on home delivery even for a
+    // shipping method of the post office.
+    EXPECT_TRUE(shown.RadioButton_haznal);
+    EXPECT_FALSE(shown.RadioButton_postanmarado);
     const QStringList el = mplElements(read(folder.filePath(QStringLiteral("LM-%1.xml").arg(kod))));
     EXPECT_TRUE(el.contains(QStringLiteral("szolgaltatasok=UVT,KH_PM")));
     EXPECT_TRUE(el.contains(QStringLiteral("kezbesito_hely=Győr 1 posta")));

@@ -46,6 +46,12 @@ ExportRunner& exportSlot()
     return runner;
 }
 
+ImportRunner& importSlot()
+{
+    static ImportRunner runner;
+    return runner;
+}
+
 RefusalPresenter& presenterSlot()
 {
     static RefusalPresenter presenter;
@@ -147,6 +153,8 @@ void setListReportRunner(ListReportRunner runner) { runnerSlot() = std::move(run
 const ListReportRunner& listReportRunner() { return runnerSlot(); }
 void setExportRunner(ExportRunner runner) { exportSlot() = std::move(runner); }
 const ExportRunner& exportRunner() { return exportSlot(); }
+void setImportRunner(ImportRunner runner) { importSlot() = std::move(runner); }
+const ImportRunner& importRunner() { return importSlot(); }
 void setRefusalPresenter(RefusalPresenter presenter) { presenterSlot() = std::move(presenter); }
 const RefusalPresenter& refusalPresenter() { return presenterSlot(); }
 
@@ -848,6 +856,18 @@ void MasterEditor::exportRows(const std::function<void(Dataset&)>& sink)
     sink(*read);
 }
 
+ExportRequest MasterEditor::exportRequest() const
+{
+    ExportRequest r;
+    r.title = m_profile.caption;
+    for (const QString& l : m_query->sql().lines())
+        if (l.left(7) != QStringLiteral("  LIMIT")) r.sqlLines << l;
+    for (const QString& name : m_query->paramNames()) r.params.insert(name, m_query->param(name));
+    r.calcFields = m_profile.calcFields;
+    r.onCalcFields = m_hooks.calcFields;
+    return r;
+}
+
 void MasterEditor::exportList()
 {
     const ExportRunner& run = exportRunner();
@@ -855,7 +875,21 @@ void MasterEditor::exportList()
         showNotYetAvailable();
         return;
     }
-    exportRows([&](Dataset& rows) { run(rows, m_profile.caption); });
+    run(exportRequest());
+}
+
+void MasterEditor::importRows()
+{
+    const ImportRunner& run = importRunner();
+    if (!run) {
+        showNotYetAvailable();
+        return;
+    }
+    if (!m_query->isActive()) m_query->open();
+    ImportRequest r;
+    r.dataset = m_query.get();
+    r.conn = m_conn;
+    run(r);
 }
 
 } // namespace master

@@ -244,11 +244,34 @@ using ListReportRunner = std::function<void(const ListReportRequest&)>;
 void setListReportRunner(ListReportRunner runner);
 const ListReportRunner& listReportRunner();
 
-// Hands the rows of a list to the export window: the rows as read in a
-// read-only transaction that has ended by then, open on their first row.
-using ExportRunner = std::function<void(platform::db::Dataset& rows, const QString& title)>;
+// What the export window runs: the caller's statement (without the page's
+// LIMIT line), its bound parameters and its calculated fields. The window
+// reads the rows itself, in a read-only transaction of its own.
+struct ExportRequest {
+    QString title;
+    QStringList sqlLines;
+    // Bound parameters by name (without the colon), ":kod" among them.
+    QVariantMap params;
+    std::vector<CalcField> calcFields;
+    std::function<void(platform::db::Dataset&)> onCalcFields;
+};
+using ExportRunner = std::function<void(const ExportRequest& request)>;
 void setExportRunner(ExportRunner runner);
 const ExportRunner& exportRunner();
+
+// Hands a window's dataset to the spreadsheet import: the rows go in one at
+// a time through the dataset, with its checks, stamps and audit rows.
+struct ImportRequest {
+    platform::db::Dataset* dataset = nullptr;
+    // The connection the dataset writes on (its key sequence is set past the
+    // keys the import gave).
+    platform::db::Connection* conn = nullptr;
+    // Fields never imported.
+    QStringList neverImported;
+};
+using ImportRunner = std::function<void(const ImportRequest& request)>;
+void setImportRunner(ImportRunner runner);
+const ImportRunner& importRunner();
 
 
 class MasterEditor : public QObject {
@@ -358,8 +381,13 @@ public:
     // Runs the list's statement (every page) inside a read-only transaction
     // and, the transaction ended, hands the rows read to `sink`.
     void exportRows(const std::function<void(platform::db::Dataset&)>& sink);
+    // The list's statement (every page), parameters and calculated fields,
+    // as the export window runs them.
+    ExportRequest exportRequest() const;
     // Through the wired export window.
     void exportList();
+    // Through the wired spreadsheet import, into the list's rows.
+    void importRows();
 
     // A field of the current row; inside the write hooks the row as written
     // (after the write: with the key the database gave it).

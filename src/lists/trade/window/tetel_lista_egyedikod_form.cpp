@@ -164,7 +164,12 @@ void Ttetel_lista_egyedikodForm::ExportExecute()
         master::showNotYetAvailable();
         return;
     }
-    m_lista->exportSorok(szuro(), [&run](platform::db::Dataset& rows) { run(rows, QStringLiteral("Tétel lista - egyedikód lekérdezésre")); });
+    const analyses::SqlSzoveg s = lists::egyedikodStatement(szuro());
+    master::ExportRequest req;
+    req.title = QStringLiteral("Tétel lista - egyedikód lekérdezésre");
+    req.sqlLines = s.lines;
+    for (auto it = s.params.begin(); it != s.params.end(); ++it) req.params.insert(it.key(), it.value());
+    run(req);
 }
 
 void Ttetel_lista_egyedikodForm::PartnerValasztas()

@@ -9,6 +9,7 @@
 
 #include "data/windows/kereses_form.h"
 #include "master_fixture.h"
+#include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/action_boundary.h"
 #include <QtCore/QTimer>
@@ -229,7 +230,7 @@ TEST_F(ReuseTest, PickReturnsTheExtrasAndSearchFollowsTheSortField)
     EXPECT_EQ(r.extras.value("nev").toString(), "Euró lista");
 }
 
-TEST_F(ReuseTest, ExportReadsEveryPageAndOpensTheWindowAfterItsTransaction)
+TEST_F(ReuseTest, ExportHandsOverTheStatementOfEveryPage)
 {
     exec("INSERT INTO egysegarak (lang_0000040e, deviza_nev) "
          "SELECT 'Ár ' || i, 'HUF' FROM generate_series(1, 60) i");
@@ -238,12 +239,18 @@ TEST_F(ReuseTest, ExportReadsEveryPageAndOpensTheWindowAfterItsTransaction)
     bool inTransaction = true;
     int rows = 0;
     QString first;
-    master::setExportRunner([&](platform::db::Dataset& ds, const QString& title) {
-        // The read-only transaction the rows were read in has ended.
+    master::setExportRunner([&](const master::ExportRequest& r) {
+        // No transaction is open when the export window gets the statement.
         inTransaction = conn().inTransaction();
-        rows = ds.recordCount();
-        first = ds.fieldByName("lang_0000040e").asString();
-        EXPECT_EQ(title, "Árfajták");
+        EXPECT_EQ(r.title, "Árfajták");
+        // Without the page's LIMIT line: every row of the filters.
+        platform::db::Query q(&conn());
+        q.sql().setLines(r.sqlLines);
+        for (auto it = r.params.begin(); it != r.params.end(); ++it) q.setParam(it.key(), it.value());
+        q.open();
+        rows = q.recordCount();
+        first = q.fieldByName("lang_0000040e").asString();
+        q.close();
     });
     form->Export->trigger();
     master::setExportRunner({});

@@ -1,0 +1,225 @@
+#include "importexport/export_service.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include "data/ini_funct_codepage.h"
+#include "data/ini_funct_settings.h"
+#include "importexport/office/open_office.h"
+#include "platform/core/user_error.h"
+#include "platform/db/connection.h"
+#include "platform/db/mem_table.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+namespace importexport {
+
+using platform::db::FieldType;
+
+namespace {
+
+// The statement as compared: line ends and the blanks around it do not count.
+QString comparable(const QString& text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    QStringList lines = t.split(u'\n');
+    for (QString& l : lines) l = l.trimmed();
+    lines.removeAll(QString());
+    return lines.join(u'\n');
+}
+
+QString decimalText(QString s)
+{
+    // No trailing zeros after the decimal point: 12.50 is written 12,5.
+    if (s.contains(u'.')) {
+        while (s.endsWith(u'0')) s.chop(1);
+        if (s.endsWith(u'.')) s.chop(1);
+    }
+    s.replace(u'.', u',');
+    return s;
+}
+
+} // namespace
+
+QString exportFieldText(const platform::db::Field& f)
+{
+    if (f.isNull()) return {};
+    switch (f.type()) {
+    case FieldType::Integer: return QString::number(f.asInteger());
+    case FieldType::Decimal: return decimalText(f.asDecimal().toString());
+    case FieldType::Float: return decimalText(QString::number(f.asFloat(), 'g', 15));
+    case FieldType::Date: return f.asDate().toString(QStringLiteral("yyyy.MM.dd."));
+    case FieldType::DateTime: return f.asDateTime().toString(QStringLiteral("yyyy.MM.dd. HH:mm:ss"));
+    case FieldType::Time: return f.asTime().toString(QStringLiteral("HH:mm:ss"));
+    case FieldType::Bool: return f.asBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default: return f.asString();
+    }
+}
+
+QString exportFieldQuoted(const platform::db::Field& f)
+{
+    // A null field stays an empty column, even a text one.
+    if (f.type() != FieldType::String || f.isNull()) return exportFieldText(f);
+    QString t = exportFieldText(f);
+    t.replace(u'"', QChar(0x02DD));
+    return u'"' + t + u'"';
+}
+
+ExportService::ExportService(platform::db::Connection& conn) : m_conn(conn) {}
+ExportService::~ExportService() = default;
+
+void ExportService::setRequest(master::ExportRequest request)
+{
+    m_request = std::move(request);
+    m_rows.reset();
+}
+
+bool ExportService::superuser() const
+{
+    return m_superuser ? *m_superuser : IniFunct::MainTable.UserSuperuser != 0;
+}
+
+bool ExportService::hasRows() const
+{
+    return m_rows && m_rows->recordCount() > 0;
+}
+
+platform::db::MemTable& ExportService::run(const QString& text)
+{
+    if (comparable(text) != comparable(statementText()) && !superuser())
+        throw platform::UserError(
+            QStringLiteral("A lekérdezés szövegét csak rendszergazda jogú felhasználó módosíthatja!"));
+    if (m_conn.inTransaction())
+        throw platform::UserError(QStringLiteral("Az export nem futhat egy folyamatban lévő tranzakción belül."));
+    platform::db::Query q(&m_conn);
+    q.setName(QStringLiteral("ZReadOnlyQuery_tabla"));
+    q.setReadOnly(true);
+    q.sql().setText(text);
+    const QStringList names = q.paramNames();
+    for (auto it = m_request.params.begin(); it != m_request.params.end(); ++it)
+        if (names.contains(it.key().toLower())) q.setParam(it.key(), it.value());
+    for (const master::CalcField& c : m_request.calcFields) q.addCalculatedField(c.name, c.type);
+    if (m_request.onCalcFields) q.events().onCalcFields = m_request.onCalcFields;
+
+    auto copy = std::make_unique<platform::db::MemTable>();
+    {
+        platform::db::Transaction tx(m_conn, platform::db::TransactionAccess::ReadOnly);
+        // The limit holds for this transaction only.
+        m_conn.exec(QStringLiteral("SET LOCAL statement_timeout = ") + QString::number(qMax(1, m_timeoutMs)));
+        q.open();
+        for (int i = 0; i < q.fieldCount(); ++i) {
+            const platform::db::Field& f = q.field(i);
+            copy->addField(f.name(), f.type(), f.displayLabel(), f.size());
+        }
+        copy->open();
+        copy->disableControls();
+        QVariantList values;
+        for (q.first(); !q.eof(); q.next()) {
+            values.clear();
+            for (int i = 0; i < q.fieldCount(); ++i) values << q.field(i).value();
+            copy->appendRecord(values);
+        }
+        copy->enableControls();
+        q.close();
+        tx.commit();
+    }
+    copy->first();
+    m_rows = std::move(copy);
+    return *m_rows;
+}
+
+template <class Line>
+bool ExportService::eachRow(bool header, const ExportProgress& progress, Line&& line)
+{
+    if (!m_rows) return false;
+    platform::db::MemTable& t = *m_rows;
+    QStringList parts;
+    if (header) {
+        for (int i = 0; i < t.fieldCount(); ++i) parts << t.field(i).name();
+        line(parts);
+    }
+    const int total = t.recordCount();
+    int n = 0;
+    t.disableControls();
+    struct Enable {
+        platform::db::MemTable& t;
+        ~Enable() { t.enableControls(); }
+    } enable{t};
+    for (t.first(); !t.eof(); t.next()) {
+        parts.clear();
+        for (int i = 0; i < t.fieldCount(); ++i) parts << exportFieldQuoted(t.field(i));
+        line(parts);
+        ++n;
+        if (progress && !progress(n, total)) return false;
+    }
+    return true;
+}
+
+std::optional<QString> ExportService::clipboardText(bool header, const ExportProgress& progress)
+{
+    QString out;
+    const bool done = eachRow(header, progress, [&](const QStringList& parts) {
+        out += parts.join(u'\t');
+        out += QStringLiteral("\r\n");
+    });
+    if (!done) return std::nullopt;
+    return out;
+}
+
+QByteArray ExportService::csvBytes(bool header)
+{
+    QByteArray out;
+    eachRow(header, {}, [&](const QStringList& parts) {
+        IniFunct::AppendCp1250(out, parts.join(u';'));
+        out += "\r\n";
+    });
+    return out;
+}
+
+bool ExportService::writeCsv(const QString& path, bool header, const ExportProgress& progress)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw platform::UserError(QStringLiteral("A fájl nem hozható létre: ") + path + QStringLiteral("\r")
+                                  + f.errorString());
+    QByteArray line;
+    bool failed = false;
+    const bool done = eachRow(header, progress, [&](const QStringList& parts) {
+        line.clear();
+        IniFunct::AppendCp1250(line, parts.join(u';'));
+        line += "\r\n";
+        if (f.write(line) != line.size()) failed = true;
+    });
+    f.close();
+    if (failed || f.error() != QFileDevice::NoError)
+        throw platform::UserError(QStringLiteral("A fájl nem írható: ") + path);
+    return done;
+}
+
+bool ExportService::writeSpreadsheet(const QString& path, bool header, const ExportProgress& progress)
+{
+    TOpenOfficeCalc calc;
+    calc.Connect();
+    calc.NewSpreadsheet(true);
+    int row = header ? 0 : 1;
+    bool first = true;
+    const bool done = eachRow(header, progress, [&](const QStringList& parts) {
+        // Field text as it stands: no quotes in the sheet.
+        if (first && header) {
+            for (int c = 0; c < parts.size(); ++c) calc.SetCellString(c, 0, parts.at(c));
+            first = false;
+            row = 1;
+            return;
+        }
+        first = false;
+        for (int c = 0; c < m_rows->fieldCount(); ++c) calc.SetCellString(c, row, exportFieldText(m_rows->field(c)));
+        ++row;
+    });
+    if (done) calc.SaveDocumentAs(path);
+    calc.CloseDocument();
+    calc.Disconnect();
+    return done;
+}
+
+} // namespace importexport

@@ -1,0 +1,63 @@
+#pragma once
+
+// "Adat import": a Paradox or dBase table copied into the table behind a
+// caller's query (StorageZQuery), with the field mapping the user sets.
+
+#include <functional>
+#include <memory>
+
+#include <QtWidgets/QDialog>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+class TDM;
+
+namespace platform::db {
+class Query;
+}
+namespace platform::ui {
+class DatasetModel;
+}
+namespace importexport {
+class DesktopTableImport;
+}
+
+class TImport_dialogForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TImport_dialogForm(TDM& dm, QWidget* parent = nullptr);
+    ~TImport_dialogForm() override;
+
+    // The caller's query; set before showing.
+    platform::db::Query* StorageZQuery = nullptr;
+
+    QLabel* Panel_cim = nullptr;
+    QLabel* Label_File = nullptr;
+    QTableView* FieldGrid = nullptr;
+    QProgressBar* Gauge = nullptr;
+    QPushButton* Inditas = nullptr;
+    QPushButton* Megszakitas = nullptr;
+    QPushButton* Kilepes = nullptr;
+
+    importexport::DesktopTableImport* import() const { return m_import.get(); }
+    // Opens `path` as the source, as if chosen in the dialog.
+    void openSource(const QString& path);
+    void InditasExecute();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void Timer1Timer();
+    void chooseSource();
+    std::function<void()> guardedTimer();
+    void setRunning(bool on);
+
+    TDM& m_dm;
+    std::unique_ptr<importexport::DesktopTableImport> m_import;
+    platform::ui::DatasetModel* m_model = nullptr;
+    bool m_stop = true;
+};

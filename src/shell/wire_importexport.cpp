@@ -1,0 +1,43 @@
+#include "shell/wire_importexport.h"
+
+#include "data/dm.h"
+#include "data/windows/master_form.h"
+#include "data/windows/rules/master_editor.h"
+#include "importexport/window/export_ablak_form.h"
+#include "importexport/window/import_dialog_form.h"
+#include "importexport/window/univerzalis_import_xlsbol_form.h"
+#include "partners/partner_actions.h"
+#include "shell/window_registry.h"
+
+namespace shell {
+
+void wireImportExport(WindowRegistry& reg)
+{
+    reg.RegisterWindow(QStringLiteral("TForm_export_ablak"), [] { return new TForm_export_ablak(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("Tuniverzalis_import_xlsbolForm"),
+                       [] { return new Tuniverzalis_import_xlsbolForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TImport_dialogForm"), [] { return new TImport_dialogForm(TDM::instance()); });
+
+    master::setExportRunner([](const master::ExportRequest& request) {
+        auto* w = qobject_cast<TForm_export_ablak*>(Windows().Window(QStringLiteral("TForm_export_ablak")));
+        if (!w) return;
+        w->setRequest(request);
+        ShowModal(w);
+    });
+    master::setImportRunner([](const master::ImportRequest& request) {
+        auto* w = qobject_cast<Tuniverzalis_import_xlsbolForm*>(
+            Windows().Window(QStringLiteral("Tuniverzalis_import_xlsbolForm")));
+        if (!w) return;
+        w->ImportDataSet = request.dataset;
+        w->ImportConnection = request.conn;
+        w->NeverImported = request.neverImported;
+        ShowModal(w);
+    });
+    // The partner window's import goes into its own list's rows.
+    partners::partnerAblakok().import = [] {
+        if (auto* w = qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("TPartnerForm"))))
+            w->editor().importRows();
+    };
+}
+
+} // namespace shell

@@ -1,0 +1,157 @@
+// The query export: the statement read in a read-only transaction with a
+// time limit, then written byte for byte as the clipboard, the CSV file and
+// the spreadsheet expect.
+
+#include <QtCore/QFile>
+
+#include "importexport/export_service.h"
+#include "platform/cells/cell_reader.h"
+#include "platform/core/user_error.h"
+#include "platform/db/db_error.h"
+#include "platform/db/mem_table.h"
+#include "support/firm_fixture.h"
+
+namespace {
+
+using importexport::ExportService;
+
+class ExportTest : public testsupport::FirmTest {
+protected:
+    ExportTest() : FirmTest("export") {}
+
+    // Three rows: a null first field, a number, digits as text, a text
+    // with ";", a double quote and CR LF inside, a date and an accented text.
+    master::ExportRequest request()
+    {
+        master::ExportRequest r;
+        r.title = QStringLiteral("Próba");
+        r.sqlLines = QStringList{
+            QStringLiteral("SELECT * FROM (VALUES"),
+            QStringLiteral("  (NULL::varchar, 12.50::numeric(10,2), '0123'::varchar, E'a;b\"c\\r\\nd'::text, "
+                           "DATE '2024-03-01', 'Őrség'::varchar, :kod::integer),"),
+            QStringLiteral("  ('x', 3::numeric(10,2), '7', 'e', NULL, 'f', :kod::integer),"),
+            QStringLiteral("  ('y', 4::numeric(10,2), '8', 'g', NULL, 'h', :kod::integer)"),
+            QStringLiteral(") AS t(elso, ar, kod, szoveg, datum, nev, csoport)")};
+        r.params.insert(QStringLiteral("kod"), 5);
+        return r;
+    }
+};
+
+TEST_F(ExportTest, CsvBytesInWindows1250WithHeaderOnAndOff)
+{
+    ExportService s(conn());
+    s.setSuperuser(false);
+    s.setRequest(request());
+    s.run(s.statementText());
+    ASSERT_TRUE(s.hasRows());
+    EXPECT_FALSE(conn().inTransaction());
+
+    const QByteArray row1 = QByteArray(";12,5;\"0123\";\"a;b\xBD" "c\r\nd\";2024.03.01.;\"\xD5rs\xE9g\";5\r\n");
+    const QByteArray rest = QByteArray("\"x\";3;\"7\";\"e\";;\"f\";5\r\n\"y\";4;\"8\";\"g\";;\"h\";5\r\n");
+    EXPECT_EQ(s.csvBytes(false), row1 + rest);
+    EXPECT_EQ(s.csvBytes(true), QByteArray("elso;ar;kod;szoveg;datum;nev;csoport\r\n") + row1 + rest);
+
+    const QString path = m_root.filePath(QStringLiteral("ki.csv"));
+    EXPECT_TRUE(s.writeCsv(path, true));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), s.csvBytes(true));
+}
+
+TEST_F(ExportTest, StopAfterTheSecondRowKeepsTheLinesSoFar)
+{
+    ExportService s(conn());
+    s.setRequest(request());
+    s.run(s.statementText());
+    const QString path = m_root.filePath(QStringLiteral("ki.csv"));
+    EXPECT_FALSE(s.writeCsv(path, false, [](int row, int) { return row < 2; }));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().count("\r\n"), 3); // row 1 holds a CR LF of its own
+    // The clipboard is left alone when stopped.
+    EXPECT_FALSE(s.clipboardText(true, [](int row, int) { return row < 2; }));
+    // A stopped spreadsheet is not stored.
+    const QString ods = m_root.filePath(QStringLiteral("ki.ods"));
+    EXPECT_FALSE(s.writeSpreadsheet(ods, true, [](int row, int) { return row < 2; }));
+    EXPECT_FALSE(QFile::exists(ods));
+}
+
+TEST_F(ExportTest, ClipboardTextAndSpreadsheet)
+{
+    ExportService s(conn());
+    s.setRequest(request());
+    s.run(s.statementText());
+    const std::optional<QString> clip = s.clipboardText(true);
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(clip->startsWith(QStringLiteral("elso\tar\tkod\tszoveg\tdatum\tnev\tcsoport\r\n\t12,5\t\"0123\"\t\"a;b˝c")))
+        << clip->toStdString();
+    EXPECT_EQ(QString(QChar(0x02DD)), QStringLiteral("˝"));
+
+    for (const bool header : {true, false}) {
+        const QString path = m_root.filePath(header ? QStringLiteral("fej.ods") : QStringLiteral("nofej.ods"));
+        ASSERT_TRUE(s.writeSpreadsheet(path, header));
+        const auto sheet = platform::cells::ReadFirstSheet(path);
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->cell(0, 0), header ? QStringLiteral("elso") : QString());
+        EXPECT_EQ(sheet->cell(0, 5), header ? QStringLiteral("nev") : QString());
+        // Data from the second row, each value as its text, no quotes.
+        EXPECT_EQ(sheet->cell(1, 0), QString());
+        EXPECT_EQ(sheet->cell(1, 1), QStringLiteral("12,5"));
+        EXPECT_EQ(sheet->cell(1, 2), QStringLiteral("0123"));
+        EXPECT_EQ(sheet->cell(1, 3), QStringLiteral("a;b\"c\nd"));
+        EXPECT_EQ(sheet->cell(1, 4), QStringLiteral("2024.03.01."));
+        EXPECT_EQ(sheet->cell(3, 5), QStringLiteral("h"));
+    }
+}
+
+TEST_F(ExportTest, AnEditedStatementNeedsASuperuser)
+{
+    ExportService s(conn());
+    s.setRequest(request());
+    s.setSuperuser(false);
+    // Blank lines and line ends do not make it another statement.
+    EXPECT_NO_THROW(s.run(s.statementText() + QStringLiteral("\r\n\r\n")));
+    EXPECT_THROW(s.run(QStringLiteral("SELECT kod FROM partner")), platform::UserError);
+    s.setSuperuser(true);
+    EXPECT_NO_THROW(s.run(QStringLiteral("SELECT kod FROM partner")));
+}
+
+TEST_F(ExportTest, WritesAreRefusedAndSlowStatementsStopped)
+{
+    exec(QStringLiteral("INSERT INTO besorolasok (besorolas, leiras) VALUES ('1', 'egy')"));
+    ExportService s(conn());
+    s.setRequest(request());
+    s.setSuperuser(true);
+    try {
+        s.run(QStringLiteral("UPDATE besorolasok SET leiras = 'x' RETURNING kod"));
+        FAIL() << "the update ran";
+    } catch (const platform::db::DbError& e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("25006"));
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT leiras FROM besorolasok")), QStringLiteral("egy"));
+    EXPECT_FALSE(conn().inTransaction());
+
+    const QString before = scalar(QStringLiteral("SHOW statement_timeout"));
+    s.setStatementTimeoutMs(200);
+    try {
+        s.run(QStringLiteral("SELECT pg_sleep(5)"));
+        FAIL() << "no time limit";
+    } catch (const platform::db::DbError& e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("57014"));
+    }
+    EXPECT_FALSE(conn().inTransaction());
+    // The limit was the transaction's only.
+    EXPECT_EQ(scalar(QStringLiteral("SHOW statement_timeout")), before);
+}
+
+TEST_F(ExportTest, AnEmptyResultHasNoRows)
+{
+    ExportService s(conn());
+    master::ExportRequest r;
+    r.sqlLines = QStringList{QStringLiteral("SELECT kod FROM partner WHERE false")};
+    s.setRequest(r);
+    s.run(s.statementText());
+    EXPECT_FALSE(s.hasRows());
+}
+
+} // namespace
