@@ -9,9 +9,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 
-#include <quazip.h>
-#include <quazipfile.h>
-#include <quazipnewinfo.h>
 #include <shapefil.h>
 
 #include "cash/accounting_export/export_fields.h"
@@ -22,6 +19,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/zip/zip_archive.h"
 
 namespace cash {
 
@@ -253,33 +251,23 @@ void AccountingExport::PackArchive(const QStringList& files, const QString& arch
     QSaveFile save(archive);
     if (!platform::openOwnerOnly(save))
         throw std::runtime_error(QStringLiteral("a(z) „%1” fájl nem írható (%2)").arg(archive, save.errorString()).toStdString());
-    QuaZip zip(&save);
-    zip.setAutoClose(false);
-    if (!zip.open(QuaZip::mdCreate))
-        throw std::runtime_error(QStringLiteral("az archívum nem nyitható meg (hibakód: %1)").arg(zip.getZipError()).toStdString());
+    platform::zip::Writer zip(save);
+    if (!zip.open())
+        throw std::runtime_error(QStringLiteral("az archívum nem nyitható meg (hibakód: %1)").arg(zip.error()).toStdString());
     for (const QString& name : files) {
         QFile in(name);
         if (!in.exists()) continue;
         if (!in.open(QIODevice::ReadOnly))
             throw std::runtime_error(QStringLiteral("a(z) „%1” fájl nem olvasható (%2)").arg(name, in.errorString()).toStdString());
-        QuaZipFile out(&zip);
-        if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo(QFileInfo(name).fileName(), name), nullptr, 0, Z_DEFLATED, 9))
+        const QFileInfo info(name);
+        if (!zip.add(info.fileName(), in.readAll(), 9, info.lastModified()))
             throw std::runtime_error(QStringLiteral("a(z) „%1” nem tehető az archívumba (hibakód: %2)")
-                                         .arg(QFileInfo(name).fileName())
-                                         .arg(out.getZipError())
-                                         .toStdString());
-        const QByteArray bytes = in.readAll();
-        const bool written = out.write(bytes) == bytes.size();
-        out.close();
-        if (!written || out.getZipError() != 0)
-            throw std::runtime_error(QStringLiteral("a(z) „%1” nem tehető az archívumba (hibakód: %2)")
-                                         .arg(QFileInfo(name).fileName())
-                                         .arg(out.getZipError())
+                                         .arg(info.fileName())
+                                         .arg(zip.error())
                                          .toStdString());
     }
-    zip.close();
-    if (zip.getZipError() != 0)
-        throw std::runtime_error(QStringLiteral("az archívum nem zárható le (hibakód: %1)").arg(zip.getZipError()).toStdString());
+    if (!zip.close())
+        throw std::runtime_error(QStringLiteral("az archívum nem zárható le (hibakód: %1)").arg(zip.error()).toStdString());
     if (!save.commit())
         throw std::runtime_error(QStringLiteral("a(z) „%1” fájl nem írható (%2)").arg(archive, save.errorString()).toStdString());
 }

@@ -17,11 +17,9 @@
 #include <QtCore/QXmlStreamWriter>
 
 #include <freexl.h>
-#include <quazip.h>
-#include <quazipfile.h>
-#include <quazipnewinfo.h>
 
 #include "platform/cells/dbf_table.h"
+#include "platform/zip/zip_archive.h"
 
 namespace platform::cells {
 
@@ -282,25 +280,10 @@ std::optional<Sheet> readOdsContentXml(const QByteArray& xml)
 
 namespace {
 
-std::optional<QByteArray> zipEntry(QuaZip& zip, const QString& name)
-{
-    if (!zip.setCurrentFile(name)) return std::nullopt;
-    QuaZipFile f(&zip);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray bytes = f.readAll();
-    f.close();
-    if (f.getZipError() != UNZ_OK) return std::nullopt;
-    return bytes;
-}
-
 // The mimetype of an OpenDocument package in `bytes`; empty for anything else.
 QByteArray odfMime(QIODevice& dev)
 {
-    QuaZip zip(&dev);
-    zip.setAutoClose(false);
-    if (!zip.open(QuaZip::mdUnzip)) return {};
-    const std::optional<QByteArray> m = zipEntry(zip, QStringLiteral("mimetype"));
-    zip.close();
+    const std::optional<QByteArray> m = platform::zip::readEntry(dev, QStringLiteral("mimetype"));
     return m ? m->trimmed() : QByteArray();
 }
 
@@ -490,10 +473,7 @@ std::optional<Sheet> readOds(const QByteArray& bytes)
     QBuffer buf;
     buf.setData(bytes);
     buf.open(QIODevice::ReadOnly);
-    QuaZip zip(&buf);
-    if (!zip.open(QuaZip::mdUnzip)) return std::nullopt;
-    const std::optional<QByteArray> content = zipEntry(zip, QStringLiteral("content.xml"));
-    zip.close();
+    const std::optional<QByteArray> content = platform::zip::readEntry(buf, QStringLiteral("content.xml"));
     if (!content) return std::nullopt;
     return readOdsContentXml(*content);
 }
@@ -729,23 +709,16 @@ QByteArray manifestXml()
 
 bool writePackage(QIODevice& dev, const Sheet& sheet)
 {
-    QuaZip zip(&dev);
-    zip.setAutoClose(false);
-    if (!zip.open(QuaZip::mdCreate)) return false;
+    platform::zip::Writer zip(dev);
+    if (!zip.open()) return false;
     const auto put = [&](const QString& name, const QByteArray& bytes, bool stored) {
-        QuaZipFile out(&zip);
-        QuaZipNewInfo info(name);
-        if (!out.open(QIODevice::WriteOnly, info, nullptr, 0, stored ? 0 : Z_DEFLATED, stored ? 0 : 6)) return false;
-        const bool ok = out.write(bytes) == bytes.size();
-        out.close();
-        return ok && out.getZipError() == ZIP_OK;
+        return zip.add(name, bytes, stored ? 0 : 6);
     };
     // The mimetype first and uncompressed, as the format asks.
     const bool ok = put(QStringLiteral("mimetype"), kOdsMime, true)
                     && put(QStringLiteral("META-INF/manifest.xml"), manifestXml(), false)
                     && put(QStringLiteral("content.xml"), odsContentXml(sheet), false);
-    zip.close();
-    return ok && zip.getZipError() == ZIP_OK;
+    return zip.close() && ok;
 }
 
 } // namespace

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+class QIODevice;
+
+namespace platform::zip {
+
+// Writes a zip archive into an open, seekable device. Entries are added one
+// after the other; close() writes the central directory. The device stays
+// open: the caller commits or closes it.
+class Writer
+{
+public:
+    explicit Writer(QIODevice& device);
+    ~Writer();
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    bool open();
+    // level 0 stores the entry uncompressed; 1..9 deflate it.
+    bool add(const QString& name, const QByteArray& bytes, int level = 6,
+             const QDateTime& modified = QDateTime::currentDateTime());
+    bool close();
+    // The last zip error code (0 when none).
+    int error() const { return m_error; }
+
+private:
+    QIODevice& m_device;
+    void* m_zip = nullptr;
+    int m_error = 0;
+};
+
+// The bytes of the entry `name` of the archive in an open, seekable device;
+// nullopt when the device holds no zip archive, the entry is missing or its
+// check sum is wrong.
+std::optional<QByteArray> readEntry(QIODevice& device, const QString& name);
+
+} // namespace platform::zip
