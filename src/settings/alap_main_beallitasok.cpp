@@ -136,10 +136,6 @@ QStringList AlapMainBeallitasok::oszlopok()
     for (int i = 0; i < r.rowCount(); ++i) {
         const QString c = r.asString(i, 0);
         if (kihagy.contains(c) || c.startsWith(QLatin1String("levelkuldo_"))) continue;
-        // The item-name codes of the kinds are edited by their own window.
-        if (c.startsWith(QLatin1String("tetel_megnevezes")) && c != QLatin1String("tetel_megnevezes")
-            && c != QLatin1String("tetel_megnevezes_delimiter"))
-            continue;
         m_oszlopok << c;
     }
     return m_oszlopok;
@@ -198,6 +194,15 @@ int AlapMainBeallitasok::ment(const QString& bejelentkezett, const QVariantMap& 
     }
     tx.commit();
     return int(mainSets.size() + ownerSets.size());
+}
+
+std::vector<std::pair<int, QString>> AlapMainBeallitasok::emailSablonok()
+{
+    std::vector<std::pair<int, QString>> out;
+    const platform::db::Result r =
+        m_conn.exec(QStringLiteral("SELECT kod, sablonnev FROM email_sablon ORDER BY sablonnev"));
+    for (int i = 0; i < r.rowCount(); ++i) out.emplace_back(r.asInteger(i, 0), r.asString(i, 1));
+    return out;
 }
 
 } // namespace settings

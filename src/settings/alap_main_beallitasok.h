@@ -10,6 +10,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariantMap>
 
+#include <utility>
 #include <vector>
 
 namespace platform::db {
@@ -46,9 +47,8 @@ class AlapMainBeallitasok {
 public:
     explicit AlapMainBeallitasok(platform::db::Connection& conn);
 
-    // The columns of `_setup_main` this window never writes (the item-name
-    // codes have a window of their own; the mail senders' passwords are not
-    // read here at all).
+    // The columns of `_setup_main` this window never writes (the mail
+    // senders' passwords are not read here at all).
     static QStringList nemSzerkesztett();
 
     // The row's edited columns by name and the owner's three columns.
@@ -59,6 +59,9 @@ public:
     // get platform::UserError and nothing is written). Columns outside the
     // edited ones are ignored. Returns how many columns were written.
     int ment(const QString& bejelentkezett, const QVariantMap& eredeti, const QVariantMap& uj);
+
+    // The e-mail templates (code, name) by name.
+    std::vector<std::pair<int, QString>> emailSablonok();
 
 private:
     QStringList oszlopok();

@@ -276,4 +276,18 @@ bool onlineSzamlaAutostart(platform::db::Connection& conn, const QString& bejele
     return !IniFunct::GetAutostartEntry(nev).isEmpty();
 }
 
+QString cimkeSablonNev(platform::db::Connection& conn, int kod)
+{
+    const platform::db::Result r =
+        conn.exec(QStringLiteral("SELECT \"name\" FROM _cimke_fej WHERE kod = $1::integer"), {qlonglong(kod)});
+    return r.rowCount() > 0 ? r.asString(0, 0) : QString();
+}
+
+bool navTechnikaiFelhasznaloMegadva(platform::db::Connection& conn)
+{
+    const platform::db::Result r = conn.exec(
+        QStringLiteral("SELECT COALESCE(nav_loginname, '') <> '' FROM tulajdonos ORDER BY kod LIMIT 1"));
+    return r.rowCount() > 0 && r.asBool(0, 0);
+}
+
 } // namespace settings

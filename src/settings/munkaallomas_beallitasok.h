@@ -74,4 +74,9 @@ QString onlineSzamlaAutostartNev(const QString& host, const QString& database);
 QString onlineSzamlaProgram();
 bool onlineSzamlaAutostart(platform::db::Connection& conn, const QString& bejelentkezett, bool bekapcsol);
 
+// The label template's name by its code (empty when there is none).
+QString cimkeSablonNev(platform::db::Connection& conn, int kod);
+// Whether the owner firm has its online-invoice technical user.
+bool navTechnikaiFelhasznaloMegadva(platform::db::Connection& conn);
+
 } // namespace settings

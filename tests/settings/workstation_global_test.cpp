@@ -222,7 +222,8 @@ TEST_F(Global, OnlyTheChangedColumnsAreWrittenSoTwoAdministratorsKeepBoth)
     const QVariantMap b0 = bela.olvas();
     ASSERT_TRUE(a0.contains("szamla_peldanyszam"));
     EXPECT_FALSE(a0.contains("levelkuldo_email_pass"));
-    EXPECT_FALSE(a0.contains("tetel_megnevezes5"));
+    EXPECT_TRUE(a0.contains("tetel_megnevezes5"));
+    EXPECT_FALSE(a0.contains("minusz_keszlet"));
     QVariantMap a1 = a0, b1 = b0;
     a1.insert(QStringLiteral("szamla_peldanyszam"), 3);
     b1.insert(QStringLiteral("nyugta_peldanyszam"), 4);
