@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QRadioButton>
 
@@ -13,59 +14,24 @@
 #include "platform/ui/dialog_service.h"
 #include "printing/print_settings.h"
 #include "printing/window/preview_form.h"
+#include "support/fake_xdg_email.h"
 
 namespace {
 
 using platform::ui::DialogButton;
 
-// A fake xdg-email first on PATH: writes its arguments, each ended by a NUL,
-// into a file and exits with the code the test asks for.
+// The fake xdg-email of tests/support first on PATH, every box answered.
 class FakeXdgEmail : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_bin.isValid());
-        const QString script = m_bin.filePath(QStringLiteral("xdg-email"));
-        QFile f(script);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\" >> \"$FAKE_XDG_EMAIL_LOG\"; done\n"
-                "exit \"${FAKE_XDG_EMAIL_RC:-0}\"\n");
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        m_oldPath = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(m_bin.path()) + ":" + m_oldPath);
-        qputenv("FAKE_XDG_EMAIL_LOG", QFile::encodeName(log()));
-        qunsetenv("FAKE_XDG_EMAIL_RC");
-    }
     void TearDown() override
     {
-        qputenv("PATH", m_oldPath);
-        qunsetenv("FAKE_XDG_EMAIL_LOG");
-        qunsetenv("FAKE_XDG_EMAIL_RC");
         for (const QString& t : m_boxes.unanswered()) ADD_FAILURE() << "no box came for \"" << t.toStdString() << '"';
     }
-    QString log() const { return m_bin.filePath(QStringLiteral("args")); }
-    QStringList arguments() const
-    {
-        QFile f(log());
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        QStringList out;
-        for (const QByteArray& a : f.readAll().split('\0')) out << QString::fromUtf8(a);
-        out.removeLast(); // after the last NUL
-        QFile::remove(log());
-        return out;
-    }
-    QString file(const QString& name)
-    {
-        const QString path = m_bin.filePath(name);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write("x");
-        return path;
-    }
+    QString log() const { return m_fake.log(); }
+    QStringList arguments() const { return m_fake.arguments(); }
+    QString file(const QString& name) { return m_fake.file(name); }
 
-    QTemporaryDir m_bin;
-    QByteArray m_oldPath;
+    testsupport::FakeXdgEmail m_fake;
     platform::ui::ScriptedDialogService m_boxes;
     platform::ui::DialogServiceScope m_scope{&m_boxes};
 };
@@ -94,7 +60,7 @@ TEST_F(FakeXdgEmail, TheProgramsCallGivesItsParametersAsArguments)
 
 TEST_F(FakeXdgEmail, NoMailProgramIsReported)
 {
-    qputenv("PATH", QFile::encodeName(m_bin.path() + QStringLiteral("/nincs")));
+    qputenv("PATH", QFile::encodeName(QFileInfo(log()).path() + QStringLiteral("/nincs")));
     m_boxes.expect({QStringLiteral("Error while trying to send email"), DialogButton::Ok,
                     platform::ui::ScriptedDialogService::Match::Exact, QStringLiteral("Error")});
     EXPECT_EQ(IniFunct::SendMapiMail(nullptr, {QStringLiteral("to=vevo@vevo.hu")}), -1);
