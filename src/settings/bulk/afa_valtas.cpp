@@ -17,15 +17,29 @@ QString AfaValtas::szuroHianyUzenet()
                           "Áfa kulcs szűrőt!");
 }
 
+namespace {
+
+const QString kLeiras = QStringLiteral(
+    "CASE WHEN coalesce(a.afakulcs, 0) = 0 THEN a.lang_0000040e"
+    " ELSE a.lang_0000040e || ' (' || trim_scale(a.afakulcs) || '%)' END");
+
+} // namespace
+
+std::vector<std::pair<int, QString>> AfaValtas::kulcsok() const
+{
+    const auto r = m_dm.ZConnection.exec(QStringLiteral("SELECT a.kod, ") + kLeiras
+                                         + QStringLiteral(" AS leiras FROM afa_kulcs a WHERE a.kod <> 0 ORDER BY a.kod"));
+    std::vector<std::pair<int, QString>> out;
+    for (int i = 0; i < r.rowCount(); ++i)
+        out.emplace_back(int(r.asInteger(i, QStringLiteral("kod"))), r.asString(i, QStringLiteral("leiras")));
+    return out;
+}
+
 QString AfaValtas::kulcsLeiras(int kod) const
 {
     const auto r = m_dm.ZConnection.exec(
-        QStringLiteral("SELECT lang_0000040e, afakulcs FROM afa_kulcs WHERE kod = $1"), {kod});
-    if (r.rowCount() == 0) return {};
-    const platform::Decimal rate = r.asDecimal(0, QStringLiteral("afakulcs"));
-    QString s = r.asString(0, QStringLiteral("lang_0000040e"));
-    if (!rate.isZero()) s += QStringLiteral(" (") + rate.toString() + QStringLiteral("%)");
-    return s;
+        QStringLiteral("SELECT ") + kLeiras + QStringLiteral(" FROM afa_kulcs a WHERE a.kod = $1"), {kod});
+    return r.rowCount() == 0 ? QString() : r.asString(0, 0);
 }
 
 QString AfaValtas::szuro(QVariantList& params, bool hasznalatban) const
@@ -36,14 +50,20 @@ QString AfaValtas::szuro(QVariantList& params, bool hasznalatban) const
     return w;
 }
 
+QString AfaValtas::listaSql(QVariantList& params) const
+{
+    params.clear();
+    const QString uj = param(params, kulcsLeiras(celKulcs));
+    return QStringLiteral("SELECT tetel.kod, tetel.lang_0000040e, tetel.sor2, tetel.sor3, tetel.sor4,"
+                          " ") + kLeiras + QStringLiteral(" AS afa_kulcs_leiras, ")
+        + uj + QStringLiteral("::text AS uj_afa_kulcs_leiras FROM tetel LEFT JOIN afa_kulcs a ON a.kod = tetel.afa_kulcs")
+        + szuro(params, true) + csoportosSorrend(szurok.sorrend);
+}
+
 std::vector<AfaValtas::Sor> AfaValtas::lista() const
 {
     QVariantList params;
-    const auto r = m_dm.ZConnection.exec(
-        QStringLiteral("SELECT tetel.kod, tetel.lang_0000040e, tetel.sor2, tetel.sor3, tetel.sor4,"
-                       " a.lang_0000040e AS afa_nev, a.afakulcs FROM tetel LEFT JOIN afa_kulcs a ON a.kod = tetel.afa_kulcs")
-            + szuro(params, true) + csoportosSorrend(szurok.sorrend),
-        params);
+    const auto r = m_dm.ZConnection.exec(listaSql(params), params);
     std::vector<Sor> out;
     for (int i = 0; i < r.rowCount(); ++i) {
         Sor s;
@@ -52,9 +72,7 @@ std::vector<AfaValtas::Sor> AfaValtas::lista() const
         s.sor2 = r.asString(i, QStringLiteral("sor2"));
         s.sor3 = r.asString(i, QStringLiteral("sor3"));
         s.sor4 = r.asString(i, QStringLiteral("sor4"));
-        s.afaLeiras = r.asString(i, QStringLiteral("afa_nev"));
-        const platform::Decimal rate = r.asDecimal(i, QStringLiteral("afakulcs"));
-        if (!rate.isZero()) s.afaLeiras += QStringLiteral(" (") + rate.toString() + QStringLiteral("%)");
+        s.afaLeiras = r.asString(i, QStringLiteral("afa_kulcs_leiras"));
         out.push_back(s);
     }
     return out;

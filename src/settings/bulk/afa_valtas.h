@@ -33,6 +33,8 @@ public:
     QDate ma = QDate::currentDate(); // "today" of the contract and quote scopes
     int kotegMeret = 500;
 
+    // Every VAT key (code 0 "no key" left out) with its caption, by code.
+    std::vector<std::pair<int, QString>> kulcsok() const;
     // A key's caption: its name, then " (rate%)" when the rate is not 0.
     QString kulcsLeiras(int kod) const;
 
@@ -42,6 +44,9 @@ public:
         QString afaLeiras;
     };
     std::vector<Sor> lista() const;
+    // The list's statement: kod, lang_0000040e, sor2..sor4,
+    // afa_kulcs_leiras, uj_afa_kulcs_leiras.
+    QString listaSql(QVariantList& params) const;
     QStringList szuroReszek(const QStringList& tipusNevek, const QStringList& akciosNevek,
                             const QStringList& engkotNevek) const;
 

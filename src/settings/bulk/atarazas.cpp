@@ -172,6 +172,28 @@ std::vector<Atarazas::Sor> Atarazas::lista() const
     return szamol(kodok);
 }
 
+QString Atarazas::listaSql(QVariantList& params) const
+{
+    params.clear();
+    QVariantList kod;
+    QStringList netto, brutto, ujNetto, ujBrutto;
+    for (const Sor& s : lista()) {
+        kod << s.kod;
+        netto << s.netto.toString();
+        brutto << s.brutto.toString();
+        ujNetto << (s.ok ? s.ujNetto.toString() : QString());
+        ujBrutto << (s.ok ? s.ujBrutto.toString() : QString());
+    }
+    params << QVariant(kod) << netto << brutto << ujNetto << ujBrutto;
+    return QStringLiteral(
+        "SELECT tetel.kod, tetel.lang_0000040e, tetel.sor2, tetel.sor3, tetel.sor4, v.egysegar::numeric AS egysegar,"
+        " v.egysegar_brutto::numeric AS egysegar_brutto, nullif(v.ujar_netto, '')::numeric AS ujar_netto,"
+        " nullif(v.ujar_brutto, '')::numeric AS ujar_brutto"
+        " FROM unnest($1::integer[], $2::text[], $3::text[], $4::text[], $5::text[]) WITH ORDINALITY"
+        " AS v(kod, egysegar, egysegar_brutto, ujar_netto, ujar_brutto, sorszam)"
+        " JOIN tetel ON tetel.kod = v.kod ORDER BY v.sorszam");
+}
+
 QStringList Atarazas::szuroReszek(const QStringList& tipusNevek, const QStringList& akciosNevek,
                                   const QStringList& engkotNevek) const
 {

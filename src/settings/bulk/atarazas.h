@@ -57,6 +57,10 @@ public:
     };
     // The listed items (those with a price row of the kind) with their new prices.
     std::vector<Sor> lista() const;
+    // The list as one statement for the report (the new prices computed
+    // here, passed in as values): kod, lang_0000040e, sor2..sor4, egysegar,
+    // egysegar_brutto, ujar_netto, ujar_brutto (null where the formula fails).
+    QString listaSql(QVariantList& params) const;
     // The report's filter parts: the price kind first, the formula last.
     QStringList szuroReszek(const QStringList& tipusNevek, const QStringList& akciosNevek,
                             const QStringList& engkotNevek) const;

@@ -22,15 +22,23 @@ QString HaszonkulcsFeltoltes::szuro(QVariantList& params) const
     return QStringLiteral(" FROM tetel WHERE tetel.hasznalatban = 1") + csoportosSzuroFeltetel(szurok, params);
 }
 
+QString HaszonkulcsFeltoltes::listaSql(QVariantList& params) const
+{
+    params.clear();
+    const QVariant semmi;
+    const QString h = param(params, haszonkulcs ? QVariant::fromValue(szazalek(haszonkulcsErtek)) : semmi);
+    const QString m = param(params, minimum ? QVariant::fromValue(szazalek(minimumErtek)) : semmi);
+    return QStringLiteral("SELECT tetel.kod, tetel.lang_0000040e, tetel.sor2, tetel.sor3, tetel.sor4,"
+                          " coalesce(tetel.haszonkulcs, 0) AS haszonkulcs,"
+                          " coalesce(tetel.minimum_haszonkulcs, 0) AS minimum_haszonkulcs, ")
+        + h + QStringLiteral("::numeric AS haszonkulcs_uj, ") + m
+        + QStringLiteral("::numeric AS minimum_haszonkulcs_uj") + szuro(params) + csoportosSorrend(szurok.sorrend);
+}
+
 std::vector<HaszonkulcsFeltoltes::Sor> HaszonkulcsFeltoltes::lista() const
 {
     QVariantList params;
-    const auto r = m_dm.ZConnection.exec(
-        QStringLiteral("SELECT tetel.kod, tetel.lang_0000040e, tetel.sor2, tetel.sor3, tetel.sor4,"
-                       " coalesce(tetel.haszonkulcs, 0) AS haszonkulcs,"
-                       " coalesce(tetel.minimum_haszonkulcs, 0) AS minimum_haszonkulcs")
-            + szuro(params) + csoportosSorrend(szurok.sorrend),
-        params);
+    const auto r = m_dm.ZConnection.exec(listaSql(params), params);
     std::vector<Sor> out;
     for (int i = 0; i < r.rowCount(); ++i) {
         Sor s;
@@ -41,8 +49,8 @@ std::vector<HaszonkulcsFeltoltes::Sor> HaszonkulcsFeltoltes::lista() const
         s.sor4 = r.asString(i, QStringLiteral("sor4"));
         s.haszonkulcs = r.asDecimal(i, QStringLiteral("haszonkulcs"));
         s.minimum = r.asDecimal(i, QStringLiteral("minimum_haszonkulcs"));
-        if (haszonkulcs) s.ujHaszonkulcs = szazalek(haszonkulcsErtek);
-        if (minimum) s.ujMinimum = szazalek(minimumErtek);
+        s.ujHaszonkulcs = r.asDecimal(i, QStringLiteral("haszonkulcs_uj"));
+        s.ujMinimum = r.asDecimal(i, QStringLiteral("minimum_haszonkulcs_uj"));
         out.push_back(s);
     }
     return out;

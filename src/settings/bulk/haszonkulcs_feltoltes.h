@@ -43,6 +43,10 @@ public:
         Decimal ujHaszonkulcs, ujMinimum; // 0 for a field not filled
     };
     std::vector<Sor> lista() const;
+    // The list's statement: kod, lang_0000040e, sor2..sor4, haszonkulcs,
+    // minimum_haszonkulcs, haszonkulcs_uj, minimum_haszonkulcs_uj (null for
+    // a field not filled).
+    QString listaSql(QVariantList& params) const;
     QStringList szuroReszek(const QStringList& tipusNevek, const QStringList& akciosNevek,
                             const QStringList& engkotNevek) const;
 
