@@ -460,4 +460,17 @@ void runInTransaction(MigrationWriter& w, const std::function<void()>& write, co
     w.log(doneLine);
 }
 
+void runMigration(MigrationWriter& w, const MigrationHooks& hooks, bool fullDelete, const std::function<void()>& write,
+                  const QString& doneLine)
+{
+    if (fullDelete) {
+        const QString question = MigrationWriter::deleteQuestion(w.countImported());
+        if (!hooks.confirm || !hooks.confirm(question)) {
+            w.log(QStringLiteral("A teljes törlés elmaradt; semmi sem került az adatbázisba."));
+            return;
+        }
+    }
+    runInTransaction(w, write, doneLine);
+}
+
 } // namespace importexport::migrations

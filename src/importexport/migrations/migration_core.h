@@ -180,6 +180,11 @@ private:
 // log line follows the commit.
 void runInTransaction(MigrationWriter& w, const std::function<void()>& write, const QString& doneLine);
 
+// A whole run after its read stage: the full delete's question when
+// `fullDelete` (No: nothing written), then `write` in one transaction.
+void runMigration(MigrationWriter& w, const MigrationHooks& hooks, bool fullDelete, const std::function<void()>& write,
+                  const QString& doneLine);
+
 // The net price grossed up by `rate` percent, to cents, halves to even.
 platform::Decimal grossOf(const platform::Decimal& net, const platform::Decimal& rate);
 

@@ -19,7 +19,7 @@ using platform::UserError;
 using platform::db::DatasetState;
 using platform::db::MemTable;
 
-namespace {
+namespace pelsor {
 
 const QString kStar = QStringLiteral(" ***********");
 
@@ -548,22 +548,15 @@ void Run::pricesAfterwards(const SourceTable& t)
     }
 }
 
-} // namespace
+} // namespace pelsor
 
 void Pelsor2000Import::run(const PelsorOptions& o, const MigrationHooks& hooks)
 {
     requireSuperuser();
-    Run run(m_dm, o, hooks);
-    const Sources s = run.read();
-    if (o.teljesTorles) {
-        const QString question = MigrationWriter::deleteQuestion(run.writer().countImported());
-        if (!hooks.confirm || !hooks.confirm(question)) {
-            run.writer().log(QStringLiteral("A teljes törlés elmaradt; semmi sem került az adatbázisba."));
-            return;
-        }
-    }
-    runInTransaction(run.writer(), [&] { run.write(s); },
-                     QStringLiteral("A Pelsor 2000 adatainak betöltése befejeződött."));
+    pelsor::Run run(m_dm, o, hooks);
+    const pelsor::Sources s = run.read();
+    runMigration(run.writer(), hooks, o.teljesTorles, [&] { run.write(s); },
+                 QStringLiteral("A Pelsor 2000 adatainak betöltése befejeződött."));
 }
 
 } // namespace importexport::migrations

@@ -73,21 +73,6 @@ protected:
     }
 
     void run(const PelsorOptions& o) { Pelsor2000Import(dm()).run(o, hooks); }
-
-    // Everything the migrations touch, as text: compared before and after a
-    // refused run.
-    QStringList snapshot()
-    {
-        QStringList out;
-        for (const char* t : {"partner", "tetel", "mennyisegi_egyseg", "fizetesmod", "afa_kulcs", "egysegarak",
-                              "uzletkoto", "tetel_fajtak", "raktar_mozgas_fej", "penzeszkoz_iktato", "partner_csoport",
-                              "partner_csoport_egysegarak", "tetel_egysegar", "raktar_mozgas"})
-            out << QString::fromLatin1(t) + QStringLiteral(": ")
-                       + scalar(QStringLiteral("SELECT count(*) || '/' || coalesce(md5(string_agg(x::text, ',' "
-                                               "ORDER BY x::text)), '') FROM %1 x")
-                                    .arg(QLatin1String(t)));
-        return out;
-    }
 };
 
 TEST_F(PelsorTest, MovesMasterDataInvoicesAndPaymentsWithTheirOffsets)
