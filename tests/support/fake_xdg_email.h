@@ -1,0 +1,60 @@
+#pragma once
+
+// A fake xdg-email first on PATH for as long as the object lives: writes its
+// arguments, each ended by a NUL, into a file and exits with the code the
+// test asks for (FAKE_XDG_EMAIL_RC, 0 by default).
+
+#include <QtCore/QByteArray>
+#include <QtCore/QFile>
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
+
+namespace testsupport {
+
+class FakeXdgEmail {
+public:
+    FakeXdgEmail()
+    {
+        const QString script = m_bin.filePath(QStringLiteral("xdg-email"));
+        QFile f(script);
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\" >> \"$FAKE_XDG_EMAIL_LOG\"; done\n"
+                    "exit \"${FAKE_XDG_EMAIL_RC:-0}\"\n");
+            f.close();
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        m_oldPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(m_bin.path()) + ":" + m_oldPath);
+        qputenv("FAKE_XDG_EMAIL_LOG", QFile::encodeName(log()));
+        qunsetenv("FAKE_XDG_EMAIL_RC");
+    }
+    ~FakeXdgEmail()
+    {
+        qputenv("PATH", m_oldPath);
+        qunsetenv("FAKE_XDG_EMAIL_LOG");
+        qunsetenv("FAKE_XDG_EMAIL_RC");
+    }
+    FakeXdgEmail(const FakeXdgEmail&) = delete;
+    FakeXdgEmail& operator=(const FakeXdgEmail&) = delete;
+
+    bool valid() const { return m_bin.isValid(); }
+    QString log() const { return m_bin.filePath(QStringLiteral("args")); }
+    // The arguments of the calls since the last read, in order; the log is emptied.
+    QStringList arguments() const
+    {
+        QFile f(log());
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QStringList out;
+        for (const QByteArray& a : f.readAll().split('\0')) out << QString::fromUtf8(a);
+        out.removeLast(); // after the last NUL
+        f.close();
+        QFile::remove(log());
+        return out;
+    }
+
+private:
+    QTemporaryDir m_bin;
+    QByteArray m_oldPath;
+};
+
+} // namespace testsupport
