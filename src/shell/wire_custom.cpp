@@ -1,5 +1,7 @@
 #include "shell/wire_custom.h"
 
+#include "custom/window/custom_b_analysers_forms.h"
+#include "custom/window/custom_b_exports_forms.h"
 #include "custom/window/dunel_szorzo_form.h"
 #include "custom/window/kategoria_pivot_form.h"
 #include "custom/window/mozgas_cimke_form.h"
@@ -65,6 +67,34 @@ void wireWorksheetsWebshop(WindowRegistry& reg)
     });
 }
 
+// Customer modules B: the stock-change, sales, order and pallet-place
+// analysers, the monthly statistics mail, the purchase-ticket export and the
+// price-list file.
+void wireCustomB(WindowRegistry& reg)
+{
+    reg.RegisterWindow(QStringLiteral("TEgyedi_KeszletvaltozasElemzoForm"), [] {
+        return new custom::TEgyedi_KeszletvaltozasElemzoForm(TDM::instance(), TDM::instance().ZConnection);
+    });
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_eladas_elemzo_ZQVForm"), [] {
+        return new custom::TEGYEDI_eladas_elemzo_ZQVForm(TDM::instance(), TDM::instance().ZConnection);
+    });
+    reg.RegisterWindow(QStringLiteral("TBeerkezett_rendelesek_listazasa_QJDForm"), [] {
+        return new custom::TBeerkezett_rendelesek_listazasa_QJDForm(TDM::instance(), TDM::instance().ZConnection);
+    });
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_61_tetelek_listazasaForm"), [] {
+        return new custom::TEGYEDI_61_tetelek_listazasaForm(TDM::instance(), TDM::instance().ZConnection);
+    });
+    reg.RegisterWindow(QStringLiteral("T_68_adatok_kuldese_sorvaneForm"), [] {
+        return new custom::T_68_adatok_kuldese_sorvaneForm(TDM::instance(), TDM::instance().ZConnection);
+    });
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_71_felvasarloi_jegy_exporterForm"), [] {
+        return new custom::TEGYEDI_71_felvasarloi_jegy_exporterForm(TDM::instance(), TDM::instance().ZConnection);
+    });
+    reg.RegisterWindow(QStringLiteral("Ttoviksarlen_fajl_exportForm"), [] {
+        return new custom::Ttoviksarlen_fajl_exportForm(TDM::instance(), TDM::instance().ZConnection);
+    });
+}
+
 } // namespace
 
 void wireCustom(WindowRegistry& reg)
@@ -73,6 +103,7 @@ void wireCustom(WindowRegistry& reg)
     wireMultipliers(reg);
     wireStatistics(reg);
     wireMovementLabels(reg);
+    wireCustomB(reg);
 }
 
 } // namespace shell
