@@ -1,5 +1,7 @@
 #include "settings/munkaallomas_beallitasok.h"
 
+#include <utility>
+
 #include <QtCore/QFileInfo>
 
 #include "data/dm.h"
@@ -102,6 +104,13 @@ QString multi(const std::array<const QString*, 5>& p)
 MunkaallomasValtozas munkaallomasAlkalmaz(const TMainTable& ujBe, TMainTable& cel, const QString& cimkeSablonNev)
 {
     TMainTable uj = ujBe;
+    // A copy never takes the "varying" text: it keeps its printer.
+    for (auto [u, c] : {std::pair{&uj.PrinterSzamla1, &cel.PrinterSzamla1}, std::pair{&uj.PrinterSzamla2, &cel.PrinterSzamla2},
+                        std::pair{&uj.PrinterSzamla3, &cel.PrinterSzamla3}, std::pair{&uj.PrinterSzamla4, &cel.PrinterSzamla4},
+                        std::pair{&uj.PrinterSzamla5, &cel.PrinterSzamla5}, std::pair{&uj.PrinterSzallito1, &cel.PrinterSzallito1},
+                        std::pair{&uj.PrinterSzallito2, &cel.PrinterSzallito2}, std::pair{&uj.PrinterSzallito3, &cel.PrinterSzallito3},
+                        std::pair{&uj.PrinterSzallito4, &cel.PrinterSzallito4}, std::pair{&uj.PrinterSzallito5, &cel.PrinterSzallito5}})
+        if (*u == valtozoNyomtatoText()) *u = *c;
     // The "varying per copy" text is only shown: the field keeps a real
     // printer, its first copy's.
     if (uj.PrinterSzamla == valtozoNyomtatoText()) uj.PrinterSzamla = uj.PrinterSzamla1;

@@ -107,6 +107,14 @@ TEST_F(Workstation, OneCopyChangedKeepsARealPrinterAndSetsTheFlag)
     settings::munkaallomasMentes(dm(), uj);
     EXPECT_EQ(machineValue("PrinterSzamla"), "Canon");
     EXPECT_EQ(machineValue("PrinterSzamla_multi"), "0");
+    // The "varying" text handed to every field stores no printer anywhere.
+    uj = IniFunct::MainTable;
+    for (QString* p : {&uj.PrinterSzamla, &uj.PrinterSzamla1, &uj.PrinterSzamla2, &uj.PrinterSzamla3,
+                       &uj.PrinterSzamla4, &uj.PrinterSzamla5})
+        *p = settings::valtozoNyomtatoText();
+    settings::munkaallomasMentes(dm(), uj);
+    EXPECT_EQ(machineValue("PrinterSzamla"), "Canon");
+    EXPECT_EQ(machineValue("PrinterSzamla1"), "Canon");
 }
 
 TEST_F(Workstation, SetBackByHandWritesNoAuditRow)

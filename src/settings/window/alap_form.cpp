@@ -698,6 +698,8 @@ void TAlapForm::setChanged(bool on)
 
 void TAlapForm::mainPrinterChanged(QComboBox* main, QComboBox* const* copies)
 {
+    // The "varying" line is no printer: choosing it leaves the copies alone.
+    if (main->currentText() == settings::valtozoNyomtatoText()) return;
     m_loading = true;
     for (int i = 0; i < 5; ++i) setPrinter(copies[i], main->currentText());
     m_loading = false;

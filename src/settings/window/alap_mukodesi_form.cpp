@@ -19,6 +19,8 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
+#include "data/pick_contract.h"
+#include "data/pick_projects.h"
 #include "data/ini_funct_settings.h"
 #include "data/z_query.h"
 #include "platform/ui/action_boundary.h"
@@ -154,6 +156,17 @@ const QString kCloseText = QStringLiteral("Az ablak bezárása a jelenlegi módo
 const QString kLoadText = QStringLiteral("Az másik munkatárs beállításainak betöltése a jelenlegi módosítások "
                                          "elvesztésével fog járni.\rJóváhagyja a módosítások visszavonását?");
 const QString kBusy = QStringLiteral("Folyamatban lévő tranzakció");
+
+// The picker of a code column: warehouse, partner, staff or a project code table.
+pick::PickResult pickCode(const QString& column, const pick::PickRequest& req)
+{
+    if (column == QLatin1String("kizarolagos_raktar_kod")) return pick::RaktarPicker::pick(req);
+    if (column.contains(QLatin1String("partner"))) return pick::PartnerPicker::pick(req);
+    if (column.contains(QLatin1String("ellenorzi"))) return pick::MunkatarsPicker::pick(req);
+    if (column.contains(QLatin1String("statusz"))) return pick::ProjektStatuszPicker::pick(req);
+    if (column.contains(QLatin1String("besorolas"))) return pick::ProjektBesorolasPicker::pick(req);
+    return pick::ProjektUtemezesPicker::pick(req);
+}
 
 } // namespace alap_mukodesi
 
@@ -309,6 +322,26 @@ void TAlap_mukodesiForm::buildPage(QWidget* page, int index)
             else e->setMaxLength(8);
             connect(e, &QLineEdit::textEdited, this, [this] { setChanged(true); });
             w = e;
+            if (c.kind == alap_mukodesi::kCode) {
+                // The code is chosen in its master window too.
+                e->setObjectName(QStringLiteral("DB_") + column);
+                m_controls.insert(column, e);
+                auto* row = new QHBoxLayout;
+                row->addWidget(e, 1);
+                auto* pick = new QPushButton(QStringLiteral("..."), page);
+                pick->setObjectName(QStringLiteral("Pick_") + column);
+                pick->setAutoDefault(false);
+                pick->setMaximumWidth(30);
+                connect(pick, &QPushButton::clicked, this, platform::ui::guarded([this, e, column] {
+                            const pick::PickResult r = alap_mukodesi::pickCode(column, {e->text().toInt(), {}});
+                            if (!r.picked()) return;
+                            e->setText(r.KivalasztottKod);
+                            setChanged(true);
+                        }));
+                row->addWidget(pick);
+                form->addRow(caption, row);
+                continue;
+            }
         } else {
             auto* cb = new QComboBox(page);
             cb->setProperty("kind", int(c.kind));

@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -258,6 +262,42 @@ TEST_F(GlobalWindow, APlainUserIsRefusedAndNothingIsWritten)
     EXPECT_TRUE(f.isChanged());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _setup_main WHERE szamla_peldanyszam = 5")), 0);
     f.VisszavonasExecute();
+    f.close();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GlobalWindow, TheItemNameCompositionStoresCodeBeforeNameAndAskedNoKeepsTheKinds)
+{
+    exec(QStringLiteral("UPDATE _setup_main SET tetel_megnevezes = '000000000', tetel_megnevezes5 = '100000000'"));
+    TAlap_mainForm f(dm());
+    open(f);
+    QTimer::singleShot(0, [&] {
+        QDialog* dlg = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())); }, 5000));
+        if (!dlg) return;
+        auto* list = dlg->findChild<QListWidget*>(QStringLiteral("CheckListBox_tetelmegnevezes"));
+        ASSERT_EQ(list->count(), 9);
+        for (int i = 0; i < list->count(); ++i) EXPECT_EQ(list->item(i)->checkState(), Qt::Unchecked);
+        QListWidgetItem* code = list->takeItem(4);
+        EXPECT_EQ(code->text(), "Kód");
+        list->insertItem(0, code);
+        list->item(0)->setCheckState(Qt::Checked);
+        list->item(1)->setCheckState(Qt::Checked);
+        dlg->findChild<QLineEdit*>(QStringLiteral("Edit_delimiter"))->setText(QStringLiteral("-"));
+        dlg->findChild<QPushButton*>(QStringLiteral("RogzitesButton"))->click();
+    });
+    dialogs->expect(QStringLiteral("Felülírja minden bizonylat tétel megnevezés beállítását?"),
+                    platform::ui::DialogButton::No);
+    f.findChild<QPushButton*>(QStringLiteral("TetelMegnevezes_0"))->click();
+    EXPECT_EQ(f.row().value("tetel_megnevezes").toString(), "510000000");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(f.control(QStringLiteral("tetel_megnevezes")))->text(), "Kód-Név");
+    f.MentesExecute();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT tetel_megnevezes || '/' || tetel_megnevezes_delimiter || '/' || "
+                                    "tetel_megnevezes5 FROM _setup_main")),
+              "510000000/-/100000000");
     f.close();
 }
 

@@ -16,6 +16,9 @@
 #include "data/dm.h"
 #include "platform/ui/dialog_service.h"
 #include "settings/window/alap_mukodesi_form.h"
+#include "data/pick_contract.h"
+#include "data/services.h"
+#include <QtWidgets/QLineEdit>
 
 namespace {
 
@@ -137,6 +140,51 @@ TEST_F(PerUserWindow, AnAdministratorWithdrawsAndAllowsWarehousesAtOnce)
     ASSERT_EQ(f.RaktarEngedelyezett->count(), 1);
     EXPECT_EQ(f.RaktarEngedelyezett->item(0)->text(), chosen);
     f.reject();
+}
+
+} // namespace
+
+namespace {
+
+struct AnswerPicker : pick::Picker {
+    explicit AnswerPicker(QString code) : code(std::move(code)) {}
+    pick::PickResult pick(const pick::PickRequest& request) override
+    {
+        asked = request.KeresettKod;
+        return {code, {}};
+    }
+    QString code;
+    int asked = -1;
+};
+
+TEST_F(PerUserWindow, CodeFieldsArePickedInTheirMasterWindows)
+{
+    auto warehouses = std::make_shared<AnswerPicker>(QStringLiteral("802"));
+    auto partners = std::make_shared<AnswerPicker>(QString());
+    auto previousW = std::exchange(app::services().picker<pick::RaktarPicker>(), warehouses);
+    auto previousP = std::exchange(app::services().picker<pick::PartnerPicker>(), partners);
+    {
+        TAlap_mukodesiForm f(dm());
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        auto* code = qobject_cast<QLineEdit*>(f.control(QStringLiteral("kizarolagos_raktar_kod")));
+        ASSERT_TRUE(code);
+        code->setText(QStringLiteral("801"));
+        f.findChild<QPushButton*>(QStringLiteral("Pick_kizarolagos_raktar_kod"))->click();
+        EXPECT_EQ(warehouses->asked, 801);
+        EXPECT_EQ(code->text(), "802");
+        EXPECT_TRUE(f.isChanged());
+        // Nothing chosen: the code stays.
+        auto* partner = qobject_cast<QLineEdit*>(f.control(QStringLiteral("nyugta_default_partner")));
+        partner->setText(QStringLiteral("5"));
+        f.findChild<QPushButton*>(QStringLiteral("Pick_nyugta_default_partner"))->click();
+        EXPECT_EQ(partners->asked, 5);
+        EXPECT_EQ(partner->text(), "5");
+        f.VisszavonasExecute();
+        f.reject();
+    }
+    app::services().picker<pick::RaktarPicker>() = previousW;
+    app::services().picker<pick::PartnerPicker>() = previousP;
 }
 
 } // namespace
