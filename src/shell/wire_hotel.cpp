@@ -9,6 +9,7 @@
 #include "hotel/booking/window/rendeles_form.h"
 #include "hotel/booking/window/rendelesek_form.h"
 #include "hotel/masters/window/hotel_master_forms.h"
+#include "hotel/requests/window/bejovo_form.h"
 #include "printing/print_settings.h"
 #include "printing/window/preview_form.h"
 #include "shell/window_registry.h"
@@ -46,6 +47,9 @@ void wireHotel(WindowRegistry& reg)
     // from its own actions).
     reg.RegisterWindow(QStringLiteral("TEGYEDI_57_rendelesekForm"),
                        [] { return new TEGYEDI_57_rendelesekForm(TDM::instance()); });
+    // The web site's booking requests.
+    reg.RegisterWindow(QStringLiteral("T_57_bejovoForm"), [] { return new T_57_bejovoForm(TDM::instance()); });
+    T_57_bejovoForm::elonezet() = TEGYEDI_57_rendeles_crForm::elonezet();
 }
 
 } // namespace shell
