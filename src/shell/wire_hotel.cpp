@@ -9,6 +9,7 @@
 #include "hotel/booking/window/rendeles_form.h"
 #include "hotel/booking/window/rendelesek_form.h"
 #include "hotel/masters/window/hotel_master_forms.h"
+#include "hotel/reports/window/havi_jelentes_form.h"
 #include "hotel/requests/window/bejovo_form.h"
 #include "printing/print_settings.h"
 #include "printing/window/preview_form.h"
@@ -50,6 +51,8 @@ void wireHotel(WindowRegistry& reg)
     // The web site's booking requests.
     reg.RegisterWindow(QStringLiteral("T_57_bejovoForm"), [] { return new T_57_bejovoForm(TDM::instance()); });
     T_57_bejovoForm::elonezet() = TEGYEDI_57_rendeles_crForm::elonezet();
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_havi_jelentesForm"),
+                       [] { return new TEGYEDI_57_havi_jelentesForm(TDM::instance()); });
 }
 
 } // namespace shell
