@@ -53,6 +53,8 @@ void wireHotel(WindowRegistry& reg)
     T_57_bejovoForm::elonezet() = TEGYEDI_57_rendeles_crForm::elonezet();
     reg.RegisterWindow(QStringLiteral("TEGYEDI_57_havi_jelentesForm"),
                        [] { return new TEGYEDI_57_havi_jelentesForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_havi_forgalom_listaForm"),
+                       [] { return new TEGYEDI_57_havi_forgalom_listaForm(TDM::instance()); });
 }
 
 } // namespace shell

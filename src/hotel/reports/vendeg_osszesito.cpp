@@ -108,3 +108,41 @@ QString vendegOsszesitoSzuroSor(const VendegOsszesitoSzuro& szuro, const QString
 }
 
 } // namespace hotel
+
+namespace hotel {
+
+std::vector<ForgalomSor> forgalomOsszesito(TDM& dm, const VendegOsszesitoSzuro& szuro)
+{
+    const auto r = dm.ZConnection.execPrepared(
+        QStringLiteral(
+            "SELECT f.erkezes_datum, rm.bizonylatszam, b.partner_nev, b.partner_telepules, b.partner_cim, b.partner_orszag,"
+            "       COALESCE(rm.brutto_arbevetel_vegosszeg, 0) AS brutto_arbevetel_vegosszeg"
+            "  FROM _57_foglalas_fej f"
+            "  LEFT JOIN raktar_mozgas_fej rm ON rm.kod = f.fej_kod AND rm.bizonylat_fajta = $5::integer"
+            "  LEFT JOIN bizonylatszoveg_fej b ON b.fej_kod = rm.kod"
+            " WHERE f.erkezes_datum >= $1::date AND f.erkezes_datum <= $2::date"
+            "   AND ($3::integer = 0 OR f.partner_kod = $3::integer)"
+            "   AND ($4::integer = 0 OR f.fej_kod IN (SELECT i.forras_bizonylat_kod FROM raktar_mozgas_fej i"
+            "        WHERE i.forras_bizonylat_fajta = $5::integer AND i.sztornozo_bizonylat_kod = 0 AND i.sztornozott_bizonylat_kod = 0))"
+            " ORDER BY f.erkezes_datum, f.kod"),
+        {szuro.datum1, szuro.datum2, szuro.partnerKod, szuro.csakSzamlazott ? 1 : 0, ::kinds::Fajta::HotelFoglalas});
+    std::vector<ForgalomSor> out;
+    for (int i = 0; i < r.rowCount(); ++i) {
+        const auto t = [&](const char* c) { return r.isNull(i, QLatin1String(c)) ? QString() : r.asString(i, QLatin1String(c)); };
+        out.push_back({r.isNull(i, QStringLiteral("erkezes_datum")) ? QDate() : r.asDate(i, QStringLiteral("erkezes_datum")),
+                       t("bizonylatszam"), t("partner_nev"), t("partner_telepules"), t("partner_cim"), t("partner_orszag"),
+                       r.asDecimal(i, QStringLiteral("brutto_arbevetel_vegosszeg"))});
+    }
+    return out;
+}
+
+QString forgalomSzuroSor(const VendegOsszesitoSzuro& szuro, const QString& partnerNev)
+{
+    const auto nap = [](const QDate& d) { return d.toString(QStringLiteral("yyyy.MM.dd.")); };
+    QString s = IniFunct::AddFilterLabelText(
+        QString(), QStringLiteral("Megkezdett nap időszaka: ") + nap(szuro.datum1) + QStringLiteral(" - ") + nap(szuro.datum2));
+    if (szuro.partnerKod != 0) s = IniFunct::AddFilterLabelText(s, QStringLiteral("Partner: ") + partnerNev);
+    return s;
+}
+
+} // namespace hotel

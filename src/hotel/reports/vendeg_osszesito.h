@@ -57,3 +57,18 @@ VendegOsszesito vendegOsszesito(TDM& dm, const VendegOsszesitoSzuro& szuro);
 QString vendegOsszesitoSzuroSor(const VendegOsszesitoSzuro& szuro, const QString& partnerNev);
 
 } // namespace hotel
+
+namespace hotel {
+
+// "Forgalom összesítő - foglalási lapokra alapozva": the bookings arriving in
+// the period with their gross totals, by arrival.
+struct ForgalomSor {
+    QDate erkezes_datum;
+    QString bizonylatszam, partner_nev, partner_telepules, partner_cim, partner_orszag;
+    platform::Decimal brutto_arbevetel_vegosszeg;
+};
+std::vector<ForgalomSor> forgalomOsszesito(TDM& dm, const VendegOsszesitoSzuro& szuro);
+// Its filter line.
+QString forgalomSzuroSor(const VendegOsszesitoSzuro& szuro, const QString& partnerNev);
+
+} // namespace hotel

@@ -76,5 +76,37 @@ TEST_F(RegisterTest, GuestSummaryWindowHandsTheCategoryColumnsToTheEngine)
     form.reject();
 }
 
+TEST_F(RegisterTest, TurnoverSummaryListsBookingsArrivingInThePeriod)
+{
+    const TBizonylat benn = foglalas(QDate(2024, 5, 31), 2);
+    foglalas(QDate(2024, 6, 1), 1);
+    TEGYEDI_57_havi_forgalom_listaForm form(dm());
+    form.show();
+    QTest::qWait(10);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Forgalom összesítő - foglalási lapokra alapozva"));
+    form.DateEdit1->setDate(QDate(2024, 5, 1));
+    form.DateEdit2->setDate(QDate(2024, 5, 31));
+    QString cim, szuro, szamok;
+    QStringList fejlec;
+    master::setListReportRunner([&](const master::ListReportRequest& r) {
+        cim = r.report->band(QStringLiteral("QRBand_Title"))->control(QStringLiteral("QRLabelT"))->caption;
+        szuro = r.report->band(QStringLiteral("QRBand_Title"))->control(QStringLiteral("QRLabel_szuro"))->caption;
+        for (const auto& c : r.headerBand->controls()) fejlec << c->caption;
+        for (r.report->dataSource->first(); !r.report->dataSource->eof(); r.report->dataSource->next())
+            szamok += r.report->dataSource->value(QStringLiteral("bizonylatszam")).toString();
+    });
+    form.Elonezet->trigger();
+    master::setListReportRunner({});
+    EXPECT_EQ(cim, QStringLiteral("Forgalom összesítő - foglalási lapokra alapozva"));
+    EXPECT_EQ(szuro, QStringLiteral("Szűrő:Megkezdett nap időszaka: 2024.05.01. - 2024.05.31."));
+    EXPECT_EQ(fejlec.last(), QStringLiteral("Bruttó árbevétel"));
+    EXPECT_EQ(szamok, benn.bizonylatszam);
+    const auto sorok = hotel::forgalomOsszesito(dm(), {QDate(2024, 5, 1), QDate(2024, 5, 31), 0, false});
+    ASSERT_EQ(sorok.size(), 1u);
+    EXPECT_EQ(sorok[0].brutto_arbevetel_vegosszeg.toString(),
+              one(QStringLiteral("SELECT trim_scale(brutto_arbevetel_vegosszeg::numeric)::text FROM raktar_mozgas_fej WHERE kod = $1"), {benn.kod}));
+    form.reject();
+}
+
 } // namespace
 } // namespace hoteltest

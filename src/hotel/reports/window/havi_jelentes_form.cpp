@@ -24,62 +24,37 @@ namespace hotel {
 
 using namespace platform::report;
 
-VendegOsszesitoRiport vendegOsszesitoRiport(TDM& dm, const VendegOsszesito& o, const VendegOsszesitoSzuro& szuro,
-                                            const QString& partnerNev)
+namespace {
+
+struct Oszlop {
+    QString mezo, felirat;
+    int tag;
+    bool szam;
+};
+
+// A landscape list report of the hotel summaries over `adat`: title, the
+// invoiced-only subtitle, the filter line, one tagged column per entry with
+// the sums of the numeric ones, and the owner's footer.
+std::unique_ptr<Report> osszesitoRiport(TDM& dm, const QString& cim, bool szamlazott, const QString& szuroSor,
+                                        const std::vector<Oszlop>& oszlopok, MemoryDataSource* adat)
 {
-    struct Oszlop {
-        QString mezo, felirat;
-        int tag;
-        bool szam;
-    };
-    std::vector<Oszlop> oszlopok = {
-        {QStringLiteral("erkezes_datum"), QStringLiteral("Érkezés dátuma"), 1, false},
-        {QStringLiteral("bizonylatszam"), QStringLiteral("Rendelés száma"), 3, false},
-        {QStringLiteral("partner_nev"), QStringLiteral("Partner név"), 4, false},
-        {QStringLiteral("partner_telepules"), QStringLiteral("Partner település"), 5, false},
-        {QStringLiteral("partner_cim"), QStringLiteral("Partner cím"), 6, false},
-        {QStringLiteral("partner_orszag"), QStringLiteral("Partner ország"), 7, false},
-        {QStringLiteral("Osszes_fo"), QStringLiteral("Összes véj"), 8, true},
-        {QStringLiteral("Osszes_ej"), QStringLiteral("Összes éj"), 9, true},
-        {QStringLiteral("Osszes_vendeg"), QStringLiteral("Összes fő"), 10, true},
-        {QStringLiteral("IFA_koteles_fo"), QStringLiteral("IFA köteles véj"), 11, true},
-        {QStringLiteral("IFA_koteles_vendeg"), QStringLiteral("IFA köteles fő"), 13, true},
-        {QStringLiteral("NEM_IFA_koteles_fo"), QStringLiteral("Nem IFA köteles véj"), 14, true},
-    };
-    for (size_t p = 1; p <= o.kategoriak.size(); ++p) {
-        const QString nev = o.kategoriak[p - 1].nev;
-        oszlopok.push_back({QStringLiteral("s%1").arg(p), nev + QStringLiteral(" (véj)"), int(14 + 2 * p), true});
-        oszlopok.push_back({QStringLiteral("ej%1").arg(p), nev + QStringLiteral(" (fő)"), int(15 + 2 * p), true});
-    }
-    QStringList mezok;
-    for (const Oszlop& c : oszlopok) mezok << c.mezo;
-    VendegOsszesitoRiport out;
-    out.adat = std::make_unique<MemoryDataSource>(mezok);
-    for (const VendegOsszesitoSor& s : o.sorok) {
-        QVariantList sor = {s.erkezes_datum, s.bizonylatszam, s.partner_nev, s.partner_telepules, s.partner_cim, s.partner_orszag,
-                            s.Osszes_fo, s.Osszes_ej, s.Osszes_vendeg, s.IFA_koteles_fo, s.IFA_koteles_vendeg, s.NEM_IFA_koteles_fo};
-        for (size_t p = 0; p < o.kategoriak.size(); ++p) sor << s.s[p] << s.ej[p];
-        out.adat->addRow(sor);
-    }
-    out.report = std::make_unique<Report>(QStringLiteral("QuickRep"));
-    Report& r = *out.report;
+    auto out = std::make_unique<Report>(QStringLiteral("QuickRep"));
+    Report& r = *out;
     r.setPaper(PaperSize::A4);
     r.setOrientation(Orientation::Landscape);
-    r.dataSource = out.adat.get();
+    r.dataSource = adat;
     const double w = r.columnWidth();
     Band& fej = r.addBand(BandKind::PageHeader, QStringLiteral("QRBand_Title"), 20);
-    Control& t = fej.addLabel(QStringLiteral("QRLabelT"), QStringLiteral("Összesítő táblázat a vendégek fajtája szerint"),
-                              QRectF(0, 0, w, 7));
+    Control& t = fej.addLabel(QStringLiteral("QRLabelT"), cim, QRectF(0, 0, w, 7));
     t.font.setPointSizeF(12);
     t.font.setBold(true);
     t.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
     Control& al = fej.addLabel(QStringLiteral("QRLabel_Alcim"),
-                               szuro.csakSzamlazott
-                                   ? QStringLiteral("/ A lista csak a már számlázott (megvalósult) foglalásokat tartalmazza /")
-                                   : QString(),
+                               szamlazott ? QStringLiteral("/ A lista csak a már számlázott (megvalósult) foglalásokat tartalmazza /")
+                                          : QString(),
                                QRectF(0, 7.5, w, 5));
     al.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
-    Control& sz = fej.addLabel(QStringLiteral("QRLabel_szuro"), vendegOsszesitoSzuroSor(szuro, partnerNev), QRectF(0, 13, w, 6));
+    Control& sz = fej.addLabel(QStringLiteral("QRLabel_szuro"), szuroSor, QRectF(0, 13, w, 6));
     sz.wordWrap = true;
     sz.font.setPointSizeF(7);
     Band& header = r.addBand(BandKind::ColumnHeader, QStringLiteral("QRBand_Header"), 15);
@@ -117,12 +92,85 @@ VendegOsszesitoRiport vendegOsszesitoRiport(TDM& dm, const VendegOsszesito& o, c
     return out;
 }
 
+const std::vector<Oszlop>& partnerOszlopok()
+{
+    static const std::vector<Oszlop> o = {
+        {QStringLiteral("erkezes_datum"), QStringLiteral("Érkezés dátuma"), 1, false},
+        {QStringLiteral("bizonylatszam"), QStringLiteral("Rendelés száma"), 3, false},
+        {QStringLiteral("partner_nev"), QStringLiteral("Partner név"), 4, false},
+        {QStringLiteral("partner_telepules"), QStringLiteral("Partner település"), 5, false},
+        {QStringLiteral("partner_cim"), QStringLiteral("Partner cím"), 6, false},
+        {QStringLiteral("partner_orszag"), QStringLiteral("Partner ország"), 7, false},
+    };
+    return o;
+}
+
+} // namespace
+
+VendegOsszesitoRiport vendegOsszesitoRiport(TDM& dm, const VendegOsszesito& o, const VendegOsszesitoSzuro& szuro,
+                                            const QString& partnerNev)
+{
+    std::vector<Oszlop> oszlopok = partnerOszlopok();
+    oszlopok.insert(oszlopok.end(), {
+        {QStringLiteral("Osszes_fo"), QStringLiteral("Összes véj"), 8, true},
+        {QStringLiteral("Osszes_ej"), QStringLiteral("Összes éj"), 9, true},
+        {QStringLiteral("Osszes_vendeg"), QStringLiteral("Összes fő"), 10, true},
+        {QStringLiteral("IFA_koteles_fo"), QStringLiteral("IFA köteles véj"), 11, true},
+        {QStringLiteral("IFA_koteles_vendeg"), QStringLiteral("IFA köteles fő"), 13, true},
+        {QStringLiteral("NEM_IFA_koteles_fo"), QStringLiteral("Nem IFA köteles véj"), 14, true},
+    });
+    for (size_t p = 1; p <= o.kategoriak.size(); ++p) {
+        const QString nev = o.kategoriak[p - 1].nev;
+        oszlopok.push_back({QStringLiteral("s%1").arg(p), nev + QStringLiteral(" (véj)"), int(14 + 2 * p), true});
+        oszlopok.push_back({QStringLiteral("ej%1").arg(p), nev + QStringLiteral(" (fő)"), int(15 + 2 * p), true});
+    }
+    QStringList mezok;
+    for (const Oszlop& c : oszlopok) mezok << c.mezo;
+    VendegOsszesitoRiport out;
+    out.adat = std::make_unique<MemoryDataSource>(mezok);
+    for (const VendegOsszesitoSor& s : o.sorok) {
+        QVariantList sor = {s.erkezes_datum, s.bizonylatszam, s.partner_nev, s.partner_telepules, s.partner_cim, s.partner_orszag,
+                            s.Osszes_fo, s.Osszes_ej, s.Osszes_vendeg, s.IFA_koteles_fo, s.IFA_koteles_vendeg, s.NEM_IFA_koteles_fo};
+        for (size_t p = 0; p < o.kategoriak.size(); ++p) sor << s.s[p] << s.ej[p];
+        out.adat->addRow(sor);
+    }
+    out.report = osszesitoRiport(dm, QStringLiteral("Összesítő táblázat a vendégek fajtája szerint"), szuro.csakSzamlazott,
+                                 vendegOsszesitoSzuroSor(szuro, partnerNev), oszlopok, out.adat.get());
+    return out;
+}
+
+VendegOsszesitoRiport forgalomRiport(TDM& dm, const std::vector<ForgalomSor>& sorok, const VendegOsszesitoSzuro& szuro,
+                                     const QString& partnerNev)
+{
+    std::vector<Oszlop> oszlopok = partnerOszlopok();
+    oszlopok.push_back({QStringLiteral("brutto_arbevetel_vegosszeg"), QStringLiteral("Bruttó árbevétel"), 8, true});
+    QStringList mezok;
+    for (const Oszlop& c : oszlopok) mezok << c.mezo;
+    VendegOsszesitoRiport out;
+    out.adat = std::make_unique<MemoryDataSource>(mezok);
+    for (const ForgalomSor& s : sorok)
+        out.adat->addRow({s.erkezes_datum, s.bizonylatszam, s.partner_nev, s.partner_telepules, s.partner_cim, s.partner_orszag,
+                          QVariant::fromValue(s.brutto_arbevetel_vegosszeg)});
+    out.report = osszesitoRiport(dm, QStringLiteral("Forgalom összesítő - foglalási lapokra alapozva"), szuro.csakSzamlazott,
+                                 forgalomSzuroSor(szuro, partnerNev), oszlopok, out.adat.get());
+    return out;
+}
+
 } // namespace hotel
 
-TEGYEDI_57_havi_jelentesForm::TEGYEDI_57_havi_jelentesForm(TDM& dm, QWidget* parent) : LumaroForm(dm, parent), m_dm(dm)
+TEGYEDI_57_havi_jelentesForm::TEGYEDI_57_havi_jelentesForm(TDM& dm, QWidget* parent)
+    : TEGYEDI_57_havi_jelentesForm(dm, false, parent)
 {
-    setObjectName(QStringLiteral("EGYEDI_57_havi_jelentesForm"));
-    setWindowTitle(QStringLiteral("Összesítő táblázat a vendégek fajtája szerint (pl. IFA bevalláshoz)"));
+}
+
+TEGYEDI_57_havi_jelentesForm::TEGYEDI_57_havi_jelentesForm(TDM& dm, bool forgalom, QWidget* parent)
+    : LumaroForm(dm, parent)
+    , m_dm(dm)
+    , m_forgalom(forgalom)
+{
+    setObjectName(forgalom ? QStringLiteral("EGYEDI_57_havi_forgalom_listaForm") : QStringLiteral("EGYEDI_57_havi_jelentesForm"));
+    setWindowTitle(forgalom ? QStringLiteral("Forgalom összesítő - foglalási lapokra alapozva")
+                            : QStringLiteral("Összesítő táblázat a vendégek fajtája szerint (pl. IFA bevalláshoz)"));
     auto* fo = new QVBoxLayout(this);
     auto* eszkoz = new QToolBar(this);
     const auto akcio = [&](QAction*& a, const char* nev, const QString& szoveg, std::function<void()> fn) {
@@ -134,7 +182,7 @@ TEGYEDI_57_havi_jelentesForm::TEGYEDI_57_havi_jelentesForm(TDM& dm, QWidget* par
     akcio(Kilepes, "Kilepes", QStringLiteral("Kilépés"), [this] { reject(); });
     fo->addWidget(eszkoz);
     auto* s1 = new QHBoxLayout;
-    s1->addWidget(new QLabel(QStringLiteral("Időszak:"), this));
+    s1->addWidget(new QLabel(forgalom ? QStringLiteral("Érkezés dátuma:") : QStringLiteral("Időszak:"), this));
     for (QDateEdit** e : {&DateEdit1, &DateEdit2}) {
         *e = new QDateEdit(this);
         (*e)->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
@@ -197,9 +245,10 @@ void TEGYEDI_57_havi_jelentesForm::PartnerValasztas()
 void TEGYEDI_57_havi_jelentesForm::ElonezetExecute()
 {
     const hotel::VendegOsszesitoSzuro szuro{DateEdit1->date(), DateEdit2->date(), partnerKod, CheckBox_szamlazott->isChecked()};
-    hotel::VendegOsszesito o;
+    hotel::VendegOsszesitoRiport riport;
     try {
-        o = hotel::vendegOsszesito(m_dm, szuro);
+        riport = m_forgalom ? hotel::forgalomRiport(m_dm, hotel::forgalomOsszesito(m_dm, szuro), szuro, Edit_partner->text())
+                            : hotel::vendegOsszesitoRiport(m_dm, hotel::vendegOsszesito(m_dm, szuro), szuro, Edit_partner->text());
     } catch (const platform::UserError& e) {
         platform::ui::showMessage(e.text(), e.caption());
         return;
@@ -209,7 +258,6 @@ void TEGYEDI_57_havi_jelentesForm::ElonezetExecute()
         master::showNotYetAvailable();
         return;
     }
-    hotel::VendegOsszesitoRiport riport = hotel::vendegOsszesitoRiport(m_dm, o, szuro, Edit_partner->text());
     master::ListReportRequest req;
     req.report = riport.report.get();
     req.headerBand = riport.report->band(QStringLiteral("QRBand_Header"));
@@ -218,4 +266,9 @@ void TEGYEDI_57_havi_jelentesForm::ElonezetExecute()
     req.reportMode = QStringLiteral("Normal");
     req.reportNumber = 78;
     runner(req);
+}
+
+TEGYEDI_57_havi_forgalom_listaForm::TEGYEDI_57_havi_forgalom_listaForm(TDM& dm, QWidget* parent)
+    : TEGYEDI_57_havi_jelentesForm(dm, true, parent)
+{
 }

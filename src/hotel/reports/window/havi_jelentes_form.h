@@ -1,8 +1,9 @@
 #pragma once
 
-// "Összesítő táblázat a vendégek fajtája szerint (pl. IFA bevalláshoz)": the
-// period, the partner and the invoiced-only choice, and the list printed
-// through the list-report engine with two columns per guest category.
+// "Összesítő táblázat a vendégek fajtája szerint (pl. IFA bevalláshoz)" and
+// "Forgalom összesítő - foglalási lapokra alapozva": the period, the partner
+// and the invoiced-only choice, and the list printed through the list-report
+// engine (the guest summary with two columns per guest category).
 
 #include <memory>
 
@@ -29,6 +30,9 @@ struct VendegOsszesitoRiport {
 };
 VendegOsszesitoRiport vendegOsszesitoRiport(TDM& dm, const VendegOsszesito& o, const VendegOsszesitoSzuro& szuro,
                                             const QString& partnerNev);
+// The turnover summary as a list report (the gross totals summed).
+VendegOsszesitoRiport forgalomRiport(TDM& dm, const std::vector<ForgalomSor>& sorok, const VendegOsszesitoSzuro& szuro,
+                                     const QString& partnerNev);
 
 } // namespace hotel
 
@@ -50,8 +54,19 @@ public:
     void PartnerValasztas();
 
 protected:
+    // `forgalom`: the turnover summary (bookings arriving in the period).
+    TEGYEDI_57_havi_jelentesForm(TDM& dm, bool forgalom, QWidget* parent);
     void FormShow() override;
 
 private:
     TDM& m_dm;
+    bool m_forgalom = false;
+};
+
+// "Forgalom összesítő - foglalási lapokra alapozva": the same panel, the
+// bookings arriving in the period with their gross totals.
+class TEGYEDI_57_havi_forgalom_listaForm : public TEGYEDI_57_havi_jelentesForm {
+    Q_OBJECT
+public:
+    explicit TEGYEDI_57_havi_forgalom_listaForm(TDM& dm, QWidget* parent = nullptr);
 };
