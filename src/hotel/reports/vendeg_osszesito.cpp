@@ -99,12 +99,22 @@ VendegOsszesito vendegOsszesito(TDM& dm, const VendegOsszesitoSzuro& szuro)
     return out;
 }
 
-QString vendegOsszesitoSzuroSor(const VendegOsszesitoSzuro& szuro, const QString& partnerNev)
+namespace {
+
+// A summary's filter line: the period after `cimke`, then the partner.
+QString szuroSor(const QString& cimke, const VendegOsszesitoSzuro& szuro, const QString& partnerNev)
 {
     const auto nap = [](const QDate& d) { return d.toString(QStringLiteral("yyyy.MM.dd.")); };
-    QString s = IniFunct::AddFilterLabelText(QString(), QStringLiteral("Időszak: ") + nap(szuro.datum1) + QStringLiteral(" - ") + nap(szuro.datum2));
+    QString s = IniFunct::AddFilterLabelText(QString(), cimke + nap(szuro.datum1) + QStringLiteral(" - ") + nap(szuro.datum2));
     if (szuro.partnerKod != 0) s = IniFunct::AddFilterLabelText(s, QStringLiteral("Partner: ") + partnerNev);
     return s;
+}
+
+} // namespace
+
+QString vendegOsszesitoSzuroSor(const VendegOsszesitoSzuro& szuro, const QString& partnerNev)
+{
+    return szuroSor(QStringLiteral("Időszak: "), szuro, partnerNev);
 }
 
 } // namespace hotel
@@ -138,11 +148,7 @@ std::vector<ForgalomSor> forgalomOsszesito(TDM& dm, const VendegOsszesitoSzuro& 
 
 QString forgalomSzuroSor(const VendegOsszesitoSzuro& szuro, const QString& partnerNev)
 {
-    const auto nap = [](const QDate& d) { return d.toString(QStringLiteral("yyyy.MM.dd.")); };
-    QString s = IniFunct::AddFilterLabelText(
-        QString(), QStringLiteral("Megkezdett nap időszaka: ") + nap(szuro.datum1) + QStringLiteral(" - ") + nap(szuro.datum2));
-    if (szuro.partnerKod != 0) s = IniFunct::AddFilterLabelText(s, QStringLiteral("Partner: ") + partnerNev);
-    return s;
+    return szuroSor(QStringLiteral("Megkezdett nap időszaka: "), szuro, partnerNev);
 }
 
 } // namespace hotel
