@@ -38,6 +38,7 @@ public:
     FakeXdgEmail(const FakeXdgEmail&) = delete;
     FakeXdgEmail& operator=(const FakeXdgEmail&) = delete;
 
+    bool valid() const { return m_bin.isValid(); }
     QString log() const { return m_bin.filePath(QStringLiteral("args")); }
     // The arguments of the calls since the last read (the log is emptied).
     QStringList arguments() const
