@@ -9,6 +9,8 @@
 #include "hotel/booking/window/rendeles_form.h"
 #include "hotel/booking/window/rendelesek_form.h"
 #include "hotel/masters/window/hotel_master_forms.h"
+#include "hotel/reports/window/havi_jelentes_form.h"
+#include "hotel/requests/window/bejovo_form.h"
 #include "printing/print_settings.h"
 #include "printing/window/preview_form.h"
 #include "shell/window_registry.h"
@@ -46,6 +48,13 @@ void wireHotel(WindowRegistry& reg)
     // from its own actions).
     reg.RegisterWindow(QStringLiteral("TEGYEDI_57_rendelesekForm"),
                        [] { return new TEGYEDI_57_rendelesekForm(TDM::instance()); });
+    // The web site's booking requests.
+    reg.RegisterWindow(QStringLiteral("T_57_bejovoForm"), [] { return new T_57_bejovoForm(TDM::instance()); });
+    T_57_bejovoForm::elonezet() = TEGYEDI_57_rendeles_crForm::elonezet();
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_havi_jelentesForm"),
+                       [] { return new TEGYEDI_57_havi_jelentesForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_havi_forgalom_listaForm"),
+                       [] { return new TEGYEDI_57_havi_forgalom_listaForm(TDM::instance()); });
 }
 
 } // namespace shell

@@ -1,0 +1,269 @@
+#include "hotel/requests/window/bejovo_form.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtGui/QKeySequence>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QVBoxLayout>
+
+#include "data/dm.h"
+#include "data/message_box.h"
+#include "platform/core/user_error.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/widgets/dataset_model.h"
+#include "platform/widgets/read_only_grid.h"
+
+namespace {
+
+QString mezo(platform::db::Dataset& d, const char* f)
+{
+    if (!d.isActive() || d.isEmpty()) return {};
+    return d.fieldByName(QLatin1String(f)).asString();
+}
+
+} // namespace
+
+std::function<void(const platform::report::Document&)>& T_57_bejovoForm::elonezet()
+{
+    static std::function<void(const platform::report::Document&)> f;
+    return f;
+}
+
+T_57_bejovoForm::T_57_bejovoForm(TDM& dm, QWidget* parent)
+    : LumaroForm(dm, parent)
+    , m_dm(dm)
+    , m_b(std::make_unique<hotel::Bejovok>(dm))
+{
+    setObjectName(QStringLiteral("_57_bejovoForm"));
+    setWindowTitle(QStringLiteral("Beérkezett foglalások"));
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    auto* fo = new QVBoxLayout(this);
+    auto* cim = new QLabel(windowTitle(), this);
+    cim->setObjectName(QStringLiteral("PanelFej"));
+    QFont cf = cim->font();
+    cf.setBold(true);
+    cf.setPointSize(cf.pointSize() + 3);
+    cim->setFont(cf);
+    fo->addWidget(cim);
+
+    auto* eszkoz = new QToolBar(this);
+    eszkoz->setObjectName(QStringLiteral("ToolBar1"));
+    const auto akcio = [&](QAction*& a, const char* nev, const QString& szoveg, const QKeySequence& bill, std::function<void()> fn) {
+        addWindowAction(a, nev, szoveg);
+        if (!bill.isEmpty()) a->setShortcut(bill);
+        connect(a, &QAction::triggered, this, platform::ui::guarded(std::move(fn)));
+        eszkoz->addAction(a);
+    };
+    // Making a booking sheet from a request is not built yet.
+    akcio(FoglalasKeszites, "FoglalasKeszites", QStringLiteral("Foglalásilap készítése a beérkezett megkeresésből"), {},
+          [] { master::showNotYetAvailable(); });
+    akcio(Nyomtatas, "Nyomtatas", QStringLiteral("Foglalás nyomtatása"), {}, [this] { NyomtatasExecute(); });
+    akcio(Frissit, "Frissit", QStringLiteral("Frissit"), QKeySequence(Qt::Key_F12), [this] { FrissitExecute(); });
+    akcio(Kinyit, "Kinyit", QStringLiteral("Kinyit"), {}, [this] { Panel_reszletek->setVisible(true); });
+    akcio(Becsuk, "Becsuk", QStringLiteral("Becsuk"), {}, [this] { Panel_reszletek->setVisible(false); });
+    akcio(Kilepes, "Kilepes", QStringLiteral("Kilépés"), {}, [this] { reject(); });
+    fo->addWidget(eszkoz);
+
+    // The current request.
+    Panel_reszletek = new QWidget(this);
+    Panel_reszletek->setObjectName(QStringLiteral("Panel_reszletek"));
+    auto* rl = new QVBoxLayout(Panel_reszletek);
+    rl->setContentsMargins(0, 0, 0, 0);
+    auto* adatok = new QFormLayout;
+    const auto cimke = [&](QLabel*& l, const char* nev) {
+        l = new QLabel(Panel_reszletek);
+        l->setObjectName(QLatin1String(nev));
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return l;
+    };
+    auto* nevSor = new QHBoxLayout;
+    nevSor->addWidget(cimke(Label_nev, "Label_nev"), 1);
+    addWindowAction(PartnerFelvetel, "PartnerFelvetel", QStringLiteral("Partner felvétele a törzsbe"));
+    connect(PartnerFelvetel, &QAction::triggered, this, platform::ui::guarded([this] { PartnerFelvetelExecute(); }));
+    auto* pGomb = new QToolBar(Panel_reszletek);
+    pGomb->addAction(PartnerFelvetel);
+    nevSor->addWidget(pGomb);
+    adatok->addRow(QStringLiteral("Név:"), nevSor);
+    adatok->addRow(QStringLiteral("Cím:"), cimke(Label_cim, "Label_cim"));
+    adatok->addRow(QStringLiteral("Telefon:"), cimke(Label_telefon, "Label_telefon"));
+    adatok->addRow(QStringLiteral("E-mail:"), cimke(Label_email, "Label_email"));
+    rl->addLayout(adatok);
+    auto* megj = new QHBoxLayout;
+    const auto memo = [&](QPlainTextEdit*& m, const char* nev, const QString& felirat) {
+        auto* o = new QVBoxLayout;
+        o->addWidget(new QLabel(felirat, Panel_reszletek));
+        m = new QPlainTextEdit(Panel_reszletek);
+        m->setObjectName(QLatin1String(nev));
+        m->setMaximumHeight(70);
+        connect(m, &QPlainTextEdit::textChanged, this, [this] {
+            if (!m_betoltes) m_megjegyzesValtozott = true;
+        });
+        o->addWidget(m);
+        megj->addLayout(o);
+    };
+    memo(Memo_letszam, "DBMemo_letszam", QStringLiteral("Megj. (létszám)"));
+    memo(Memo_elhelyezes, "DBMemo_elhelyezes", QStringLiteral("Megj. (elhelyezés)"));
+    memo(Memo_etkezes, "DBMemo_etkezes", QStringLiteral("Megj. (étkezés)"));
+    rl->addLayout(megj);
+    fo->addWidget(Panel_reszletek);
+
+    auto* szures = new QHBoxLayout;
+    szures->addWidget(new QLabel(QStringLiteral("Szűrő szöveg:"), this));
+    Edit_szuro = new QLineEdit(this);
+    Edit_szuro->setObjectName(QStringLiteral("Edit_szuro"));
+    szures->addWidget(Edit_szuro, 1);
+    addWindowAction(SzuresTorles, "SzuresTorles", QStringLiteral("Szűrési feltételek törlése"));
+    connect(SzuresTorles, &QAction::triggered, this, platform::ui::guarded([this] { SzuresTorlesExecute(); }));
+    auto* tGomb = new QToolBar(this);
+    tGomb->addAction(SzuresTorles);
+    szures->addWidget(tGomb);
+    fo->addLayout(szures);
+    connect(Edit_szuro, &QLineEdit::textChanged, this, [this] {
+        m_frissitendo = true;
+        Frissit->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    });
+    connect(Edit_szuro, &QLineEdit::returnPressed, this, platform::ui::guarded([this] { FrissitExecute(); }));
+
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    fo->addWidget(DBGrid1, 1);
+    AddLayoutGrid(DBGrid1);
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            platform::ui::guarded([this](int c) { RendezesOszlop(c); }));
+
+    Timer_megjelenites = new QTimer(this);
+    Timer_megjelenites->setObjectName(QStringLiteral("Timer_megjelenites"));
+    Timer_megjelenites->setSingleShot(true);
+    Timer_megjelenites->setInterval(5000);
+    connect(Timer_megjelenites, &QTimer::timeout, this, platform::ui::guarded([this] { idozito(); }));
+    resize(1000, 640);
+    FormCreate();
+}
+
+T_57_bejovoForm::~T_57_bejovoForm() = default;
+
+void T_57_bejovoForm::FormShow()
+{
+    Panel_reszletek->setVisible(true);
+    m_b->rendezes = QStringLiteral("kod");
+    m_b->csokkeno = true;
+    FrissitExecute();
+    DBGrid1->setFocus();
+}
+
+void T_57_bejovoForm::done(int result)
+{
+    Timer_megjelenites->stop();
+    platform::ui::runAction([this] { megjegyzesekMentese(); });
+    LumaroForm::done(result);
+}
+
+void T_57_bejovoForm::FrissitExecute()
+{
+    megjegyzesekMentese();
+    m_b->szuro = Edit_szuro->text();
+    m_b->Frissites();
+    m_frissitendo = false;
+    Frissit->setIcon(QIcon());
+    if (!m_model) {
+        m_model = new platform::ui::DatasetModel(&m_b->Lista, this);
+        platform::ui::setReadOnlyGrid(DBGrid1, m_model,
+                                      {{QStringLiteral("kod"), QStringLiteral("Érk.sorrend")},
+                                       {QStringLiteral("megkereses"), QStringLiteral("Megkeresés fajtája")},
+                                       {QStringLiteral("nev"), QStringLiteral("Név")},
+                                       {QStringLiteral("cime_iszam"), QStringLiteral("Iszám")},
+                                       {QStringLiteral("cime_telepules"), QStringLiteral("Település")},
+                                       {QStringLiteral("cime_cim"), QStringLiteral("Cím")},
+                                       {QStringLiteral("telefon"), QStringLiteral("Telefon")},
+                                       {QStringLiteral("email"), QStringLiteral("Email")},
+                                       {QStringLiteral("kapcsolattarto"), QStringLiteral("Kapcsolattartó")}});
+        // The list sorts by the database, not in the view.
+        DBGrid1->setSortingEnabled(false);
+        connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                platform::ui::guarded([this](const QModelIndex& i) { sorValtas(i.isValid() ? i.row() : -1); }));
+    }
+    m_aktualis = -1;
+    sorValtas(m_b->Lista.isEmpty() ? -1 : m_b->Lista.recNo() - 1);
+    if (m_b->Lista.recNo() > 0) DBGrid1->selectRow(m_b->Lista.recNo() - 1);
+}
+
+void T_57_bejovoForm::RendezesOszlop(int oszlop)
+{
+    if (!m_model) return;
+    const platform::ui::GridColumn* c = m_model->columnAt(oszlop);
+    if (c && m_b->rendezesOszlop(c->fieldName)) FrissitExecute();
+}
+
+void T_57_bejovoForm::SzuresTorlesExecute()
+{
+    Edit_szuro->clear();
+    FrissitExecute();
+}
+
+void T_57_bejovoForm::megjegyzesekMentese()
+{
+    if (!m_megjegyzesValtozott || m_aktualis <= 0) return;
+    m_megjegyzesValtozott = false;
+    m_b->megjegyzesekIrasa(m_aktualis, Memo_letszam->toPlainText(), Memo_elhelyezes->toPlainText(), Memo_etkezes->toPlainText());
+}
+
+void T_57_bejovoForm::sorValtas(int sor)
+{
+    Timer_megjelenites->stop();
+    megjegyzesekMentese();
+    if (sor >= 0 && sor + 1 != m_b->Lista.recNo()) m_b->Lista.setRecNo(sor + 1);
+    m_aktualis = sor < 0 ? 0 : m_b->aktualisKod();
+    reszletek();
+    if (m_aktualis != 0 && m_b->Lista.fieldByName(QStringLiteral("megjelenitve")).isNull()) Timer_megjelenites->start();
+}
+
+void T_57_bejovoForm::reszletek()
+{
+    platform::db::Dataset& d = m_b->Lista;
+    const bool van = m_aktualis != 0;
+    m_betoltes = true;
+    Label_nev->setText(van ? mezo(d, "nev") : QString());
+    Label_cim->setText(van ? QStringList{mezo(d, "cime_iszam"), mezo(d, "cime_telepules"), mezo(d, "cime_cim")}.join(u' ').trimmed()
+                           : QString());
+    Label_telefon->setText(van ? mezo(d, "telefon") : QString());
+    Label_email->setText(van ? mezo(d, "email") : QString());
+    Memo_letszam->setPlainText(van ? mezo(d, "megjegyzes_letszam") : QString());
+    Memo_elhelyezes->setPlainText(van ? mezo(d, "megjegyzes_elhelyezes") : QString());
+    Memo_etkezes->setPlainText(van ? mezo(d, "megjegyzes_etkezes") : QString());
+    m_betoltes = false;
+    m_megjegyzesValtozott = false;
+}
+
+void T_57_bejovoForm::idozito()
+{
+    if (m_aktualis != 0) m_b->megjelenitesJelolese(m_aktualis);
+}
+
+void T_57_bejovoForm::NyomtatasExecute()
+{
+    if (m_aktualis == 0) return;
+    megjegyzesekMentese();
+    const platform::report::Document doc = hotel::bejovoLap(m_dm, m_aktualis);
+    if (elonezet()) elonezet()(doc);
+}
+
+void T_57_bejovoForm::PartnerFelvetelExecute()
+{
+    if (m_aktualis == 0) return;
+    try {
+        m_b->partnerFelvetele(m_aktualis);
+    } catch (const platform::UserError& e) {
+        platform::ui::showMessage(e.text(), e.caption());
+        return;
+    }
+    platform::ui::showMessage(QStringLiteral("A partner rögzítve!"));
+}
