@@ -33,7 +33,7 @@ constexpr int kRounds = 10;
 
 const char* const kSetup = R"SQL(
 SET synchronous_commit = off;
-INSERT INTO _setup (userid, datareclimit) VALUES ('admin', 50);
+INSERT INTO _setup (userid, datareclimit) VALUES ('admin', 50) ON CONFLICT (userid) DO UPDATE SET datareclimit = 50;
 DROP INDEX IF EXISTS partner_emailtar_uq_szamla_cimzett;
 INSERT INTO partner_emailtar (partner_kod, email, szamla_cimzett)
 SELECT p.kod, 'szamla' || p.kod || '@partner.hu', 1 FROM partner p WHERE p.kod BETWEEN 1 AND 20000
