@@ -28,6 +28,7 @@
 #include "hotel/booking/window/foglalasok_lista.h"
 #include "hotel/booking/window/rendeles_cr_form.h"
 #include "hotel/booking/window/rendeles_form.h"
+#include "items/rules/item_reads.h"
 #include "platform/core/user_error.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -294,13 +295,11 @@ void TEGYEDI_57_rendelesekForm::racsok()
                 }));
         m_tetelek = new platform::ui::DatasetModel(&m_f->Tetelek, this);
         QString sor2 = QStringLiteral("Megnevezés II."), sor3 = QStringLiteral("Megnevezés III."), sor4;
-        const auto r = m_dm.ZConnection.execPrepared(
-            QStringLiteral("SELECT coalesce(tetel_nevsor2, '') AS s2, coalesce(tetel_nevsor3, '') AS s3, coalesce(tetel_nevsor4, '') AS s4"
-                           " FROM _setup_main ORDER BY kod LIMIT 1"));
-        if (r.rowCount() > 0) {
-            if (!r.asString(0, 0).isEmpty()) sor2 = r.asString(0, 0);
-            if (!r.asString(0, 1).isEmpty()) sor3 = r.asString(0, 1);
-            sor4 = r.asString(0, 2);
+        const QStringList cimek = items::tetelNevsorCimek(m_dm.ZConnection);
+        if (cimek.size() == 3) {
+            if (!cimek.at(0).isEmpty()) sor2 = cimek.at(0);
+            if (!cimek.at(1).isEmpty()) sor3 = cimek.at(1);
+            sor4 = cimek.at(2);
         }
         platform::ui::setReadOnlyGrid(DBGrid2, m_tetelek,
                                       {{QStringLiteral("lang_0000040e"), QStringLiteral("Név")},
