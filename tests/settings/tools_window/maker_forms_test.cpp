@@ -46,6 +46,7 @@ class RecordedOutput : public printing::PrintOutput {
 public:
     QList<QStringList> prints;
     QStringList printers;
+    QStringList installedPrinters() const override { return {QStringLiteral("Irodai"), QStringLiteral("PDF")}; }
     bool print(const platform::report::Document& doc, const platform::report::PrintJob& job, QString*) override
     {
         prints << pageTexts(doc);
@@ -148,14 +149,20 @@ TEST_F(MakerForms, DeclarationOfAButtonsYearInThatYearsLayout)
     exec(QStringLiteral("UPDATE tulajdonos SET nev1 = 'O''Brien Kft.', telepules = 'Győr', utca = 'Fő u. 1.', "
                         "adoszam = '12345678-2-08'"));
     RecordedOutput out;
+    app::services().printOutput = &out;
+    struct Restore {
+        ~Restore() { app::services().printOutput = nullptr; }
+    } restore;
+    IniFunct::MainTable.Printer = QStringLiteral("Irodai");
     Ttanusitvany_letoltesForm f(dm());
-    f.setPrintOutput(&out);
     f.show();
     EXPECT_EQ(f.ButtonGroup_tanusitvany_ev->buttons().size(), 10);
     EXPECT_EQ(f.ButtonGroup_tanusitvany_ev->button(2011)->text(), "2011 évre szóló tanusítvány letöltése");
     for (int year : {2013, 2014, 2016})
         QTest::mouseClick(f.ButtonGroup_tanusitvany_ev->button(year), Qt::LeftButton);
     ASSERT_EQ(out.prints.size(), 3);
+    // The workstation's printer when it is installed.
+    EXPECT_EQ(out.printers.value(0), "Irodai");
     EXPECT_TRUE(out.prints[0].contains("Tanúsítvány"));
     EXPECT_TRUE(out.prints[0].contains("O'Brien Kft. részére kiállított"));
     EXPECT_TRUE(out.prints[0].contains("A tanúsítvány érvényes: 2013.01.01. - 2013.12.31. - ig."));

@@ -259,11 +259,14 @@ void Ttanusitvany_letoltesForm::PrintYear(int year)
     std::unique_ptr<platform::report::Report> report
         = settings::DeclarationReport(year, settings::ReadDeclarationOwner(m_dm), settings::ServerDate(m_dm));
     const platform::report::Document doc = report->layout();
+    printing::PrintOutput& out = app::services().printOutput ? *app::services().printOutput : printing::defaultPrintOutput();
     platform::report::PrintJob job;
-    const dmwindows::Windows& w = dmwindows::windows();
-    job.printerName = w.defaultPrinter ? w.defaultPrinter() : QString();
     job.documentName = report->title;
-    printing::PrintOutput& out = m_output ? *m_output : printing::defaultPrintOutput();
+    // The workstation's general printer when it is installed, else the
+    // system's default one.
+    const QString wanted = IniFunct::MainTable.Printer;
+    if (printing::printerIndex(out.installedPrinters(), wanted) >= 0) job.printerName = wanted;
+    else if (const dmwindows::Windows& w = dmwindows::windows(); w.defaultPrinter) job.printerName = w.defaultPrinter();
     QString error;
     if (!out.print(doc, job, &error) && !error.isEmpty()) platform::ui::showError(error);
 }

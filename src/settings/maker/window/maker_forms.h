@@ -16,10 +16,6 @@ class QProgressBar;
 class QStandardItemModel;
 class QTableView;
 
-namespace printing {
-class PrintOutput;
-}
-
 // "Verzió információ": the released versions, newest first, the selected
 // one's description, its print, and the program update.
 class TVerzioForm : public LumaroForm {
@@ -74,8 +70,6 @@ class Ttanusitvany_letoltesForm : public LumaroForm {
     Q_OBJECT
 public:
     explicit Ttanusitvany_letoltesForm(TDM& dm, QWidget* parent = nullptr);
-    // Where the pages go (the program's printer unless a test sets another).
-    void setPrintOutput(printing::PrintOutput* output) { m_output = output; }
     void PrintYear(int year);
 
     QButtonGroup* ButtonGroup_tanusitvany_ev = nullptr;
@@ -84,5 +78,4 @@ public:
 
 private:
     TDM& m_dm;
-    printing::PrintOutput* m_output = nullptr;
 };
