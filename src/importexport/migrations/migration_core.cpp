@@ -240,7 +240,7 @@ void MigrationWriter::ensurePaymentMethod(int kod)
 {
     if (exists(conn(), QStringLiteral("SELECT 1 FROM fizetesmod WHERE kod = $1"), {kod})) return;
     conn().exec(QStringLiteral("INSERT INTO fizetesmod (kod, lang_0000040e") + kStampColumns
-                    + QStringLiteral(") VALUES ($1, '???'") + kStampValues + QStringLiteral(")"),
+                    + QStringLiteral(") VALUES ($1, '?\?\?'") + kStampValues + QStringLiteral(")"),
                 {kod});
     log(QStringLiteral("fizetésmód pótlása: %1").arg(kod));
 }
@@ -249,7 +249,7 @@ void MigrationWriter::ensureVatKey(int kod)
 {
     if (exists(conn(), QStringLiteral("SELECT 1 FROM afa_kulcs WHERE kod = $1"), {kod})) return;
     conn().exec(QStringLiteral("INSERT INTO afa_kulcs (kod, afakulcs, lang_0000040e") + kStampColumns
-                    + QStringLiteral(") VALUES ($1, 0, '???'") + kStampValues + QStringLiteral(")"),
+                    + QStringLiteral(") VALUES ($1, 0, '?\?\?'") + kStampValues + QStringLiteral(")"),
                 {kod});
     log(QStringLiteral("áfakulcs pótlása: %1").arg(kod));
 }
@@ -258,7 +258,7 @@ void MigrationWriter::ensureUnit(int kod)
 {
     if (exists(conn(), QStringLiteral("SELECT 1 FROM mennyisegi_egyseg WHERE kod = $1"), {kod})) return;
     conn().exec(QStringLiteral("INSERT INTO mennyisegi_egyseg (kod, lang_0000040e") + kStampColumns
-                    + QStringLiteral(") VALUES ($1, '???'") + kStampValues + QStringLiteral(")"),
+                    + QStringLiteral(") VALUES ($1, '?\?\?'") + kStampValues + QStringLiteral(")"),
                 {kod});
     log(QStringLiteral("mennyiségi egység pótlása: %1").arg(kod));
 }
