@@ -45,6 +45,11 @@ CONF
 fb_stop() {
   local dir=$1
   [ -f "$dir/server.pid" ] || return 0
-  kill "$(cat "$dir/server.pid")" 2>/dev/null || true
+  local pid
+  pid=$(cat "$dir/server.pid")
+  kill "$pid" 2>/dev/null || true
+  # The server may wait on its attachments' clean-up: it gets five seconds.
+  for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$pid" 2>/dev/null || true
   rm -f "$dir/server.pid"
 }
