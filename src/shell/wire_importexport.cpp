@@ -8,6 +8,7 @@
 #include "importexport/window/univerzalis_import_xlsbol_form.h"
 #include "importexport/migrations/window/egyedi_62_pelsor2000_import_form.h"
 #include "importexport/migrations/window/egyedi_63_tovik2003_import_form.h"
+#include "importexport/migrations/window/gkl_halmaszegi_import_vegleges_form.h"
 #include "partners/partner_actions.h"
 #include "shell/window_registry.h"
 
@@ -24,6 +25,8 @@ void wireImportExport(WindowRegistry& reg)
                        [] { return new TEGYEDI_62_pelsor2000_importForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TEGYEDI_63_tovik2003_importForm"),
                        [] { return new TEGYEDI_63_tovik2003_importForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TGKL_halmaszegi_import_veglegesForm"),
+                       [] { return new TGKL_halmaszegi_import_veglegesForm(TDM::instance()); });
 
     master::setExportRunner([](const master::ExportRequest& request) {
         auto* w = qobject_cast<TForm_export_ablak*>(Windows().Window(QStringLiteral("TForm_export_ablak")));

@@ -8,10 +8,13 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTableWidget>
 
 #include "../migration_fixture.h"
 #include "importexport/migrations/window/egyedi_62_pelsor2000_import_form.h"
 #include "importexport/migrations/window/egyedi_63_tovik2003_import_form.h"
+#include "importexport/migrations/window/gkl_halmaszegi_import_vegleges_form.h"
+#include "platform/ini/ini_file.h"
 
 namespace {
 
@@ -90,6 +93,33 @@ TEST_F(MigrationWindowsTest, ANonSuperuserIsRefused)
     w.show();
     dialogs->expect("Csak adminisztrátori joggal indítható!");
     QTest::mouseClick(w.Inditas, Qt::LeftButton);
+}
+
+TEST_F(MigrationWindowsTest, FirebirdWindowKeepsItsServerSettingsPrivate)
+{
+    TGKL_halmaszegi_import_veglegesForm w(dm());
+    w.show();
+    EXPECT_TRUE(w.windowTitle().endsWith(" rendszerből importálás (tétel + árak és partner)"));
+    EXPECT_FALSE(w.DBGrid_adat->isVisible());
+    EXPECT_EQ(w.Port->value(), 3355);
+    EXPECT_EQ(w.Felhasznalo->text(), "SYSDBA");
+    EXPECT_EQ(w.Jelszo->text(), "");
+    // A source that cannot be reached: the refusal after the run, the
+    // settings kept in the machine's file, readable by its owner only.
+    w.DirectoryEdit1->setText(QStringLiteral("127.0.0.1:/nincs/ilyen.fdb"));
+    w.Port->setValue(1);
+    w.Jelszo->setText(QStringLiteral("titok"));
+    w.Partnerek->setChecked(true);
+    dialogs->expect(QStringLiteral("A forrásadatbázis nem nyitható meg"), DialogButton::Ok,
+                    ScriptedDialogService::Match::Contains);
+    QTest::mouseClick(w.Button7, Qt::LeftButton);
+    EXPECT_EQ(count("SELECT count(*) FROM partner WHERE kod >= 10000"), 0);
+    const QString path = TGKL_halmaszegi_import_veglegesForm::settingsPath();
+    EXPECT_EQ(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    platform::ini::IniFile ini(path);
+    ASSERT_TRUE(ini.load());
+    EXPECT_EQ(ini.value("FirebirdImport", "Port"), "1");
+    EXPECT_EQ(ini.value("FirebirdImport", "Password"), "titok");
 }
 
 } // namespace
