@@ -106,12 +106,8 @@ void Run::partners()
                     r.text(QStringLiteral("adoszam")), kod, 3, iso, 1, r.text(QStringLiteral("faxszam")), 0, fizmod,
                     int(r.intOr0(QStringLiteral("fizhat"))), 0});
         if (!r.text(QStringLiteral("utca")).isEmpty())
-            m_w.insert(QStringLiteral("partner_cimtar"),
-                       {QStringLiteral("partner_kod"), QStringLiteral("cim_tipus"), QStringLiteral("nev"),
-                        QStringLiteral("iszam"), QStringLiteral("telepules"), QStringLiteral("cim"),
-                        QStringLiteral("orszag"), QStringLiteral("alapertelmezett")},
-                       {c, 1, r.text(QStringLiteral("NEV")), r.text(QStringLiteral("iranyitoszam")),
-                        r.text(QStringLiteral("varos")), r.text(QStringLiteral("utca")), QStringLiteral("Magyarország"), 1});
+            m_w.insertPostalAddress(c, r.text(QStringLiteral("NEV")), r.text(QStringLiteral("iranyitoszam")),
+                                    r.text(QStringLiteral("varos")), r.text(QStringLiteral("utca")));
     }
 }
 

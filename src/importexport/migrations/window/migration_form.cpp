@@ -45,7 +45,7 @@ MigrationForm::MigrationForm(TDM& dm, const QString& title, const QString& folde
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
-    Memo1->setPlainText(itemFileNote());
+    Memo1->setPlainText(importexport::migrations::itemFileNote());
     middle->addWidget(Memo1, 1);
     Vezerlo = new QGroupBox(QStringLiteral("Vezérlő"), this);
     m_controls = new QGridLayout(Vezerlo);
@@ -74,19 +74,6 @@ MigrationForm::MigrationForm(TDM& dm, const QString& title, const QString& folde
     buttons->addWidget(Segitseg);
     main->addLayout(buttons);
     resize(900, 600);
-}
-
-QString MigrationForm::itemFileNote()
-{
-    return QStringLiteral(
-        "A CIKK_I.DBF előállítása a régi program CIKK.DBF fájljából (FoxPro):\n"
-        "SELECT CIKKOD, NEV, TIPUS, ITJ, MEE, AFA, IDENY, EGYSAR, EGYSAR2, EGYSAR3, EGYSAR4, EGYSAR5, ALSOLIMIT, "
-        "FELSOLIMIT, NYEGYSAR, COMPTIPUS, LEGNEGYSAR, LEGUEGYSAR, LISTAAR, NYEGYS1, NYEGYS2, NYEGYS3, NYEGYS4, NYEGYS5, "
-        "NYITOSSZ1, NYITOSSZ2, NYITOSSZ3, NYITOSSZ4, NYITOSSZ5, NYITME1, NYITME2, NYITME3, NYITME4, NYITME5, MEBE1, "
-        "MEKI1, CIKK.kod as vonalkod, OSSZ1, VEVOKOD, TTIPUS, NYITDAT, OSSZKI1, KOD, CCS, NOVOLKEDV, MENNYISEG, "
-        "LISTAAR_B, EGYSAR_B, EGYSAR2_B, EGYSAR3_B, EGYSAR4_B, EGYSAR5_B FROM CIKK INTO TABLE CIKK_I.DBF\n\n"
-        "BDEAdmin-ban a Foxpro natív meghajtót HUN 852-re állítani futtatás előtt!\n"
-        "ÚJra betöltés esetén a mozgásokat és a fifo_tablát törölni!");
 }
 
 QCheckBox* MigrationForm::addCheck(const QString& caption)

@@ -50,8 +50,6 @@ protected:
     QGridLayout* controls() { return m_controls; }
     // The run of the window's migration with the hooks bound to the window.
     virtual void runMigration(const MigrationHooks& hooks) = 0;
-    // The note about the item file, shared by the dBase and Paradox windows.
-    static QString itemFileNote();
     void closeEvent(QCloseEvent* e) override;
 
     TDM& m_dm;
