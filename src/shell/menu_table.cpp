@@ -298,7 +298,7 @@ const std::vector<MenuItemDef>& MenuTable()
         {.name = "Mesternaplmegjelentse1", .caption = "Mesternapló megjelenítése", .parent = "Rendszergazdaieszkzk1", .open = MenuOpen::Window, .target = "TLista_kommunikacios_naploForm", .hint = HintRule::None},
         {.name = "ImportlsaPelsor2000programbl1", .caption = "Importálás a Pelsor 2000 (DOS) programból", .parent = "Rendszergazdaieszkzk1", .open = MenuOpen::Window, .target = "TEGYEDI_62_pelsor2000_importForm", .hint = HintRule::None, .superuserOnly = true},
         {.name = "ImportlsaTovik2003programbl1", .caption = "Importálás a Tovik Számla 2003 programból", .parent = "Rendszergazdaieszkzk1", .open = MenuOpen::Window, .target = "TEGYEDI_63_tovik2003_importForm", .hint = HintRule::None, .superuserOnly = true},
-        {.name = "Importlsegyedi1", .caption = "Importálás egyedi rendszerből", .parent = "Rendszergazdaieszkzk1", .open = MenuOpen::Window, .target = "TGKL_halmaszegi_import_veglegesForm", .hint = HintRule::None},
+        {.name = "Importlsegyedi1", .caption = "Importálás egyedi rendszerből", .parent = "Rendszergazdaieszkzk1", .open = MenuOpen::Window, .target = "TGKL_halmaszegi_import_veglegesForm", .hint = HintRule::None, .superuserOnly = true},
         {.name = "Leltrksztelfekvfigyelembevtelvel1", .caption = "Leltár készítő (elfekvő figyelembevételével)", .parent = "Rendszergazdaieszkzk1", .open = MenuOpen::Window, .target = "Tleltar_dunelvoltForm"},
         {.name = "emailkldsteszt1", .caption = "polcozás teszt", .parent = "Rendszergazdaieszkzk1", .open = MenuOpen::Window, .target = "Tkomissio_polcozasForm", .hint = HintRule::None},
         {.name = "N4", .caption = "-", .parent = "Segtsg1", .open = MenuOpen::Separator},

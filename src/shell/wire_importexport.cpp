@@ -6,6 +6,9 @@
 #include "importexport/window/export_ablak_form.h"
 #include "importexport/window/import_dialog_form.h"
 #include "importexport/window/univerzalis_import_xlsbol_form.h"
+#include "importexport/migrations/window/egyedi_62_pelsor2000_import_form.h"
+#include "importexport/migrations/window/egyedi_63_tovik2003_import_form.h"
+#include "importexport/migrations/window/gkl_halmaszegi_import_vegleges_form.h"
 #include "partners/partner_actions.h"
 #include "shell/window_registry.h"
 
@@ -17,6 +20,13 @@ void wireImportExport(WindowRegistry& reg)
     reg.RegisterWindow(QStringLiteral("Tuniverzalis_import_xlsbolForm"),
                        [] { return new Tuniverzalis_import_xlsbolForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TImport_dialogForm"), [] { return new TImport_dialogForm(TDM::instance()); });
+    // The migrations from older programs.
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_62_pelsor2000_importForm"),
+                       [] { return new TEGYEDI_62_pelsor2000_importForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_63_tovik2003_importForm"),
+                       [] { return new TEGYEDI_63_tovik2003_importForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TGKL_halmaszegi_import_veglegesForm"),
+                       [] { return new TGKL_halmaszegi_import_veglegesForm(TDM::instance()); });
 
     master::setExportRunner([](const master::ExportRequest& request) {
         auto* w = qobject_cast<TForm_export_ablak*>(Windows().Window(QStringLiteral("TForm_export_ablak")));

@@ -111,6 +111,19 @@ SourceTable readSource(const QString& folder, const QString& name, const QString
     return std::move(*t);
 }
 
+QString itemFileNote()
+{
+    return QStringLiteral(
+        "A CIKK_I.DBF előállítása a régi program CIKK.DBF fájljából (FoxPro):\n"
+        "SELECT CIKKOD, NEV, TIPUS, ITJ, MEE, AFA, IDENY, EGYSAR, EGYSAR2, EGYSAR3, EGYSAR4, EGYSAR5, ALSOLIMIT, "
+        "FELSOLIMIT, NYEGYSAR, COMPTIPUS, LEGNEGYSAR, LEGUEGYSAR, LISTAAR, NYEGYS1, NYEGYS2, NYEGYS3, NYEGYS4, NYEGYS5, "
+        "NYITOSSZ1, NYITOSSZ2, NYITOSSZ3, NYITOSSZ4, NYITOSSZ5, NYITME1, NYITME2, NYITME3, NYITME4, NYITME5, MEBE1, "
+        "MEKI1, CIKK.kod as vonalkod, OSSZ1, VEVOKOD, TTIPUS, NYITDAT, OSSZKI1, KOD, CCS, NOVOLKEDV, MENNYISEG, "
+        "LISTAAR_B, EGYSAR_B, EGYSAR2_B, EGYSAR3_B, EGYSAR4_B, EGYSAR5_B FROM CIKK INTO TABLE CIKK_I.DBF\n\n"
+        "BDEAdmin-ban a Foxpro natív meghajtót HUN 852-re állítani futtatás előtt!\n"
+        "ÚJra betöltés esetén a mozgásokat és a fifo_tablát törölni!");
+}
+
 Decimal grossOf(const Decimal& net, const Decimal& rate)
 {
     return (net * (Decimal(100) + rate) / Decimal(100)).rounded(2, platform::RoundingMode::HalfEven);
@@ -240,7 +253,7 @@ void MigrationWriter::ensurePaymentMethod(int kod)
 {
     if (exists(conn(), QStringLiteral("SELECT 1 FROM fizetesmod WHERE kod = $1"), {kod})) return;
     conn().exec(QStringLiteral("INSERT INTO fizetesmod (kod, lang_0000040e") + kStampColumns
-                    + QStringLiteral(") VALUES ($1, '???'") + kStampValues + QStringLiteral(")"),
+                    + QStringLiteral(") VALUES ($1, '?\?\?'") + kStampValues + QStringLiteral(")"),
                 {kod});
     log(QStringLiteral("fizetésmód pótlása: %1").arg(kod));
 }
@@ -249,7 +262,7 @@ void MigrationWriter::ensureVatKey(int kod)
 {
     if (exists(conn(), QStringLiteral("SELECT 1 FROM afa_kulcs WHERE kod = $1"), {kod})) return;
     conn().exec(QStringLiteral("INSERT INTO afa_kulcs (kod, afakulcs, lang_0000040e") + kStampColumns
-                    + QStringLiteral(") VALUES ($1, 0, '???'") + kStampValues + QStringLiteral(")"),
+                    + QStringLiteral(") VALUES ($1, 0, '?\?\?'") + kStampValues + QStringLiteral(")"),
                 {kod});
     log(QStringLiteral("áfakulcs pótlása: %1").arg(kod));
 }
@@ -258,7 +271,7 @@ void MigrationWriter::ensureUnit(int kod)
 {
     if (exists(conn(), QStringLiteral("SELECT 1 FROM mennyisegi_egyseg WHERE kod = $1"), {kod})) return;
     conn().exec(QStringLiteral("INSERT INTO mennyisegi_egyseg (kod, lang_0000040e") + kStampColumns
-                    + QStringLiteral(") VALUES ($1, '???'") + kStampValues + QStringLiteral(")"),
+                    + QStringLiteral(") VALUES ($1, '?\?\?'") + kStampValues + QStringLiteral(")"),
                 {kod});
     log(QStringLiteral("mennyiségi egység pótlása: %1").arg(kod));
 }
@@ -357,6 +370,24 @@ void MigrationWriter::insert(const QString& table, const QStringList& columns, c
                     .arg(table, columns.join(QStringLiteral(", ")), stamp ? kStampColumns : QString(),
                          marks.join(QStringLiteral(", ")), stamp ? kStampValues : QString()),
                 values);
+}
+
+void MigrationWriter::insertPartnerBank(int partner, const QString& bank, const QString& account)
+{
+    insert(QStringLiteral("partner_bank"),
+           {QStringLiteral("partner_kod"), QStringLiteral("bank_neve"), QStringLiteral("bankszamla"),
+            QStringLiteral("alapertelmezetett")},
+           {partner, bank, account, 1});
+}
+
+void MigrationWriter::insertPostalAddress(int partner, const QString& nev, const QString& iszam,
+                                          const QString& telepules, const QString& cim)
+{
+    insert(QStringLiteral("partner_cimtar"),
+           {QStringLiteral("partner_kod"), QStringLiteral("cim_tipus"), QStringLiteral("nev"), QStringLiteral("iszam"),
+            QStringLiteral("telepules"), QStringLiteral("cim"), QStringLiteral("orszag"),
+            QStringLiteral("alapertelmezett")},
+           {partner, 1, nev, iszam, telepules, cim, QStringLiteral("Magyarország"), 1});
 }
 
 void MigrationWriter::makePriceKinds(bool all)

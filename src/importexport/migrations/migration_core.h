@@ -139,6 +139,10 @@ public:
     // Inserts a row of `table` (a name from the code) with the columns and
     // values given, stamped when `stamp`.
     void insert(const QString& table, const QStringList& columns, const QVariantList& values, bool stamp = true);
+    // The partner's default bank account and its postal address.
+    void insertPartnerBank(int partner, const QString& bank, const QString& account);
+    void insertPostalAddress(int partner, const QString& nev, const QString& iszam, const QString& telepules,
+                             const QString& cim);
     // The price kinds 101 (list price, default) and, with `all`, 102 to 106.
     void makePriceKinds(bool all);
     // Sets the price row `kind` of `item` when it exists.
@@ -184,6 +188,10 @@ void runInTransaction(MigrationWriter& w, const std::function<void()>& write, co
 // `fullDelete` (No: nothing written), then `write` in one transaction.
 void runMigration(MigrationWriter& w, const MigrationHooks& hooks, bool fullDelete, const std::function<void()>& write,
                   const QString& doneLine);
+
+// The migration windows' note: how the operator makes CIKK_I.DBF from the
+// old program's item file (a FoxPro statement), and the reminders.
+QString itemFileNote();
 
 // The net price grossed up by `rate` percent, to cents, halves to even.
 platform::Decimal grossOf(const platform::Decimal& net, const platform::Decimal& rate);

@@ -278,17 +278,10 @@ void Run::partners(const Sources& s)
                     int(r.intOr0(QStringLiteral("fizhatnap"))), agent,
                     QVariant::fromValue(r.number(QStringLiteral("uzletksz"))), eu ? 1 : 0});
         if (!r.text(QStringLiteral("bankszamla")).isEmpty())
-            m_w.insert(QStringLiteral("partner_bank"),
-                       {QStringLiteral("partner_kod"), QStringLiteral("bank_neve"), QStringLiteral("bankszamla"),
-                        QStringLiteral("alapertelmezetett")},
-                       {c, r.text(QStringLiteral("bankneve")), r.text(QStringLiteral("bankszamla")), 1});
+            m_w.insertPartnerBank(c, r.text(QStringLiteral("bankneve")), r.text(QStringLiteral("bankszamla")));
         if (!r.text(QStringLiteral("pcim")).isEmpty())
-            m_w.insert(QStringLiteral("partner_cimtar"),
-                       {QStringLiteral("partner_kod"), QStringLiteral("cim_tipus"), QStringLiteral("nev"),
-                        QStringLiteral("iszam"), QStringLiteral("telepules"), QStringLiteral("cim"),
-                        QStringLiteral("orszag"), QStringLiteral("alapertelmezett")},
-                       {c, 1, r.text(QStringLiteral("NEV")), r.text(QStringLiteral("piszam")),
-                        r.text(QStringLiteral("pvaros")), r.text(QStringLiteral("pcim")), QStringLiteral("Magyarország"), 1});
+            m_w.insertPostalAddress(c, r.text(QStringLiteral("NEV")), r.text(QStringLiteral("piszam")),
+                                    r.text(QStringLiteral("pvaros")), r.text(QStringLiteral("pcim")));
         if (s.hasKedv) {
             QString kedv;
             for (int k = 0; k < s.kedvPar.rowCount() && kedv.isEmpty(); ++k) {

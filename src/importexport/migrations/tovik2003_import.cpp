@@ -152,19 +152,11 @@ void Run::partners(const SourceTable& t)
                     QVariant::fromValue(r.number(QStringLiteral("partner_kesedkamat"))), fizmod,
                     int(r.intOr0(QStringLiteral("partner_fizeteshatnap")))});
         if (!r.text(QStringLiteral("partner_banksz")).isEmpty())
-            m_w.insert(QStringLiteral("partner_bank"),
-                       {QStringLiteral("partner_kod"), QStringLiteral("bank_neve"), QStringLiteral("bankszamla"),
-                        QStringLiteral("alapertelmezetett")},
-                       {c, r.text(QStringLiteral("partner_bank")), r.text(QStringLiteral("partner_banksz")), 1});
+            m_w.insertPartnerBank(c, r.text(QStringLiteral("partner_bank")), r.text(QStringLiteral("partner_banksz")));
         // The postal address only with a town.
         if (!r.text(QStringLiteral("partner_p_telepules")).isEmpty())
-            m_w.insert(QStringLiteral("partner_cimtar"),
-                       {QStringLiteral("partner_kod"), QStringLiteral("cim_tipus"), QStringLiteral("nev"),
-                        QStringLiteral("iszam"), QStringLiteral("telepules"), QStringLiteral("cim"),
-                        QStringLiteral("orszag"), QStringLiteral("alapertelmezett")},
-                       {c, 1, r.text(QStringLiteral("partner_NEV")), r.text(QStringLiteral("partner_p_iranyitoszam")),
-                        r.text(QStringLiteral("partner_p_telepules")), r.text(QStringLiteral("partner_p_utca")),
-                        QStringLiteral("Magyarország"), 1});
+            m_w.insertPostalAddress(c, r.text(QStringLiteral("partner_NEV")), r.text(QStringLiteral("partner_p_iranyitoszam")),
+                                    r.text(QStringLiteral("partner_p_telepules")), r.text(QStringLiteral("partner_p_utca")));
         const Decimal pct = r.number(QStringLiteral("partner_kedvezmeny"));
         if (!pct.isZero())
             m_w.insert(QStringLiteral("partner_kedvezmeny"), {QStringLiteral("partner_kod"), QStringLiteral("kedvezmeny_kod")},
