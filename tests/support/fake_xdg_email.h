@@ -38,6 +38,8 @@ public:
     FakeXdgEmail& operator=(const FakeXdgEmail&) = delete;
 
     bool valid() const { return m_bin.isValid(); }
+    // The folder the fake program lives in (free for the test's own files).
+    QString folder() const { return m_bin.path(); }
     QString log() const { return m_bin.filePath(QStringLiteral("args")); }
     // The arguments of the calls since the last read, in order; the log is emptied.
     QStringList arguments() const

@@ -13,59 +13,31 @@
 #include "platform/ui/dialog_service.h"
 #include "printing/print_settings.h"
 #include "printing/window/preview_form.h"
+#include "support/fake_xdg_email.h"
 
 namespace {
 
 using platform::ui::DialogButton;
 
-// A fake xdg-email first on PATH: writes its arguments, each ended by a NUL,
-// into a file and exits with the code the test asks for.
+// A fake xdg-email first on PATH (tests/support), and the boxes answered.
 class FakeXdgEmail : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_bin.isValid());
-        const QString script = m_bin.filePath(QStringLiteral("xdg-email"));
-        QFile f(script);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\" >> \"$FAKE_XDG_EMAIL_LOG\"; done\n"
-                "exit \"${FAKE_XDG_EMAIL_RC:-0}\"\n");
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        m_oldPath = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(m_bin.path()) + ":" + m_oldPath);
-        qputenv("FAKE_XDG_EMAIL_LOG", QFile::encodeName(log()));
-        qunsetenv("FAKE_XDG_EMAIL_RC");
-    }
+    void SetUp() override { ASSERT_TRUE(m_fake.valid()); }
     void TearDown() override
     {
-        qputenv("PATH", m_oldPath);
-        qunsetenv("FAKE_XDG_EMAIL_LOG");
-        qunsetenv("FAKE_XDG_EMAIL_RC");
         for (const QString& t : m_boxes.unanswered()) ADD_FAILURE() << "no box came for \"" << t.toStdString() << '"';
     }
-    QString log() const { return m_bin.filePath(QStringLiteral("args")); }
-    QStringList arguments() const
-    {
-        QFile f(log());
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        QStringList out;
-        for (const QByteArray& a : f.readAll().split('\0')) out << QString::fromUtf8(a);
-        out.removeLast(); // after the last NUL
-        QFile::remove(log());
-        return out;
-    }
+    QStringList arguments() const { return m_fake.arguments(); }
     QString file(const QString& name)
     {
-        const QString path = m_bin.filePath(name);
+        const QString path = m_fake.folder() + u'/' + name;
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         f.write("x");
         return path;
     }
 
-    QTemporaryDir m_bin;
-    QByteArray m_oldPath;
+    testsupport::FakeXdgEmail m_fake;
     platform::ui::ScriptedDialogService m_boxes;
     platform::ui::DialogServiceScope m_scope{&m_boxes};
 };
@@ -94,7 +66,7 @@ TEST_F(FakeXdgEmail, TheProgramsCallGivesItsParametersAsArguments)
 
 TEST_F(FakeXdgEmail, NoMailProgramIsReported)
 {
-    qputenv("PATH", QFile::encodeName(m_bin.path() + QStringLiteral("/nincs")));
+    qputenv("PATH", QFile::encodeName(m_fake.folder() + QStringLiteral("/nincs")));
     m_boxes.expect({QStringLiteral("Error while trying to send email"), DialogButton::Ok,
                     platform::ui::ScriptedDialogService::Match::Exact, QStringLiteral("Error")});
     EXPECT_EQ(IniFunct::SendMapiMail(nullptr, {QStringLiteral("to=vevo@vevo.hu")}), -1);
