@@ -11,6 +11,9 @@ CREATE TABLE IF NOT EXISTS lm_2007_verzio (
     last_version text DEFAULT '',
     datum date
 );
+-- The version list's order and each version's description.
+ALTER TABLE lm_2007_verzio ADD COLUMN IF NOT EXISTS kod serial;
+ALTER TABLE lm_2007_verzio ADD COLUMN IF NOT EXISTS last_version_text text DEFAULT '';
 
 -- Reference tables: the same names and column order as the firm's copies
 -- (rows are copied by position).

@@ -3,7 +3,8 @@
 -- settlements) are in reference/.
 
 INSERT INTO lm_2007_info (last_version, required_version) VALUES ('0.10', 0);
-INSERT INTO lm_2007_verzio (last_version, datum) VALUES ('0.10', DATE '2026-01-01');
+INSERT INTO lm_2007_verzio (last_version, datum, last_version_text) VALUES
+    ('0.10', DATE '2026-01-01', 'Az első kiadott változat.');
 
 INSERT INTO _kozterulet (kod, kozterulet) VALUES
     (1, 'utca'), (2, 'út'), (3, 'tér'), (4, 'körút'), (5, 'köz'), (6, 'sor'), (7, 'sétány'), (8, 'fasor'),

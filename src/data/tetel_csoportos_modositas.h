@@ -38,6 +38,18 @@ struct CsoportosSzurok {
     bool csakUres = false;               // classification: only items without a code
 };
 
+// The filters' conditions shared by every bulk item tool, without the in-use
+// condition: " AND ..." parts on the table `tetel`, every value bound into
+// `params` ($n after the ones already there), name filters as escaped
+// case-insensitive prefixes (only with `nevekkel`).
+QString csoportosSzuroFeltetel(const CsoportosSzurok& sz, QVariantList& params, bool nevekkel = true);
+// " ORDER BY ..." of the list order (0 name, 1..3 the second to fourth line).
+QString csoportosSorrend(int sorrend);
+// The filter line's shared parts in their order (type, on-sale, permit,
+// categories, supplier, and the name filters with `nevekkel`).
+QStringList csoportosSzuroReszek(const CsoportosSzurok& sz, const QStringList& tipusNevek,
+                                 const QStringList& akciosNevek, const QStringList& engkotNevek, bool nevekkel = true);
+
 // The value a run writes.
 struct CsoportosUjErtek {
     bool akcios = true;

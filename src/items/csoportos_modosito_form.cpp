@@ -45,6 +45,8 @@ QStringList sorrendNevek(const QString& sor2, const QString& sor3, const QString
     return {QStringLiteral("Megnevezés"), sor2, sor3, sor4};
 }
 
+} // namespace
+
 // A titled group of exclusive choices, the first one chosen.
 QButtonGroup* valasztok(QWidget* host, QLayout* into, const QString& cim, const QString& nev,
                         const QStringList& elemek, int oszlopok)
@@ -99,8 +101,6 @@ QLineEdit* valasztoSor(QWidget* host, QFormLayout* form, const QString& cim, con
     *gombKi = gomb;
     return e;
 }
-
-} // namespace
 
 TCsoportosModositoForm::TCsoportosModositoForm(TDM& dm, CsoportosValtozat valtozat, const QString& name,
                                                const QString& inditasCim, int sugoOldal, QWidget* parent)

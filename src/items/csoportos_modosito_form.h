@@ -13,11 +13,26 @@
 class QAction;
 class QButtonGroup;
 class QCheckBox;
+class QFormLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
+class QToolButton;
 class QVBoxLayout;
 
 namespace items {
+
+// The panel's parts the bulk item tools share.
+// A titled group of exclusive choices, the first one chosen.
+QButtonGroup* valasztok(QWidget* host, QLayout* into, const QString& cim, const QString& nev,
+                        const QStringList& elemek, int oszlopok);
+// The partner window in pick mode: every kind, the active ones; 0 when
+// nothing was chosen.
+int partnerValasztas(int kod);
+// A read-only edit with a pick button beside it, as a row of `form`; the
+// edit passes its keys to `figyelo`.
+QLineEdit* valasztoSor(QWidget* host, QFormLayout* form, const QString& cim, const char* nev, QObject* figyelo,
+                       QToolButton** gombKi);
 
 class SzurtLista;
 

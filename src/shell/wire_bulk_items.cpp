@@ -2,6 +2,7 @@
 
 #include "data/dm.h"
 #include "items/csoportos_modosito_form.h"
+#include "settings/bulk/window/tomeges_formok.h"
 #include "shell/window_registry.h"
 
 namespace shell {
@@ -12,6 +13,10 @@ void wireBulkItems(WindowRegistry& reg)
     reg.RegisterWindow(QStringLiteral("Tvtsz_feltoltoForm"), [] { return new items::Tvtsz_feltoltoForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("Tbeszallito_csoportos_modositasaForm"),
                        [] { return new items::Tbeszallito_csoportos_modositasaForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TAtarazoForm"), [] { return new bulk::TAtarazoForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("THaszonkulcs_feltoltoForm"),
+                       [] { return new bulk::THaszonkulcs_feltoltoForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("Tafa_valtasForm"), [] { return new bulk::Tafa_valtasForm(TDM::instance()); });
 }
 
 } // namespace shell

@@ -5,6 +5,8 @@
 #include "custom/window/dunel_szorzo_form.h"
 #include "custom/window/kategoria_pivot_form.h"
 #include "custom/window/mozgas_cimke_form.h"
+#include "custom/window/munkalapok_form.h"
+#include "custom/window/webaruhaz_beallitas_form.h"
 #include "custom/window/osszevont_statisztika_form.h"
 #include "data/dm.h"
 #include "documents/registers/raktarmozgas_bizonylatok_mn_csere_form.h"
@@ -55,6 +57,16 @@ void wireMovementLabels(WindowRegistry& reg)
     });
 }
 
+// Work sheets and the web-shop settings.
+void wireWorksheetsWebshop(WindowRegistry& reg)
+{
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_56_Munkalap_WQTM_Form"),
+                       [] { return new custom::TEGYEDI_56_Munkalap_WQTM_Form(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("T_59_webaruhaz_beallitasForm"), [] {
+        return new custom::T_59_webaruhaz_beallitasForm(TDM::instance(), TDM::instance().ZConnection);
+    });
+}
+
 // Customer modules B: the stock-change, sales, order and pallet-place
 // analysers, the monthly statistics mail, the purchase-ticket export and the
 // price-list file.
@@ -87,6 +99,7 @@ void wireCustomB(WindowRegistry& reg)
 
 void wireCustom(WindowRegistry& reg)
 {
+    wireWorksheetsWebshop(reg);
     wireMultipliers(reg);
     wireStatistics(reg);
     wireMovementLabels(reg);

@@ -7,6 +7,7 @@
 #include "hotel/booking/window/foglalas_layout.h"
 #include "hotel/booking/window/rendeles_cr_form.h"
 #include "hotel/booking/window/rendeles_form.h"
+#include "hotel/booking/window/rendelesek_form.h"
 #include "hotel/masters/window/hotel_master_forms.h"
 #include "printing/print_settings.h"
 #include "printing/window/preview_form.h"
@@ -41,6 +42,10 @@ void wireHotel(WindowRegistry& reg)
         preview->show();
     };
     hotel::installFoglalasNyomtatas();
+    // The bookings register (its booking sheet, preview and invoice open
+    // from its own actions).
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_rendelesekForm"),
+                       [] { return new TEGYEDI_57_rendelesekForm(TDM::instance()); });
 }
 
 } // namespace shell

@@ -3,7 +3,9 @@
 #include "data/dm.h"
 #include "settings/admin/tools/window/lang_text_form.h"
 #include "settings/admin/tools/window/lista_kommunikacios_naplo_form.h"
+#include "settings/maintenance/window/forgalom_zaras_form.h"
 #include "settings/maintenance/window/maintenance_forms.h"
+#include "settings/maker/window/maker_forms.h"
 #include "shell/menu_table.h"
 #include "shell/window_registry.h"
 
@@ -21,6 +23,11 @@ void wireMaintenance(WindowRegistry& reg)
     reg.RegisterWindow(QStringLiteral("TLang_text_Form"), [] { return new TLang_text_Form(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TLista_kommunikacios_naploForm"),
                        [] { return new TLista_kommunikacios_naploForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TForgalom_zarasForm"), [] { return new TForgalom_zarasForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TVerzioForm"), [] { return new TVerzioForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TErrorMessageSendForm"), [] { return new TErrorMessageSendForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("Ttanusitvany_letoltesForm"),
+                       [] { return new Ttanusitvany_letoltesForm(TDM::instance()); });
 }
 
 } // namespace shell

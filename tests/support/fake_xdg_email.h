@@ -1,10 +1,11 @@
 #pragma once
 
-// A fake xdg-email first on PATH for as long as the object lives: writes its
-// arguments, each ended by a NUL, into a file and exits with the code the
-// test asks for (FAKE_XDG_EMAIL_RC, 0 by default).
+// A fake xdg-email first on PATH while the object lives: it writes its
+// arguments, each ended by a NUL, into a file and exits with the code
+// FAKE_XDG_EMAIL_RC asks for (0 when unset). Header-only.
 
-#include <QtCore/QByteArray>
+#include <gtest/gtest.h>
+
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
@@ -15,14 +16,14 @@ class FakeXdgEmail {
 public:
     FakeXdgEmail()
     {
+        EXPECT_TRUE(m_bin.isValid());
         const QString script = m_bin.filePath(QStringLiteral("xdg-email"));
         QFile f(script);
-        if (f.open(QIODevice::WriteOnly)) {
-            f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\" >> \"$FAKE_XDG_EMAIL_LOG\"; done\n"
-                    "exit \"${FAKE_XDG_EMAIL_RC:-0}\"\n");
-            f.close();
-            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\" >> \"$FAKE_XDG_EMAIL_LOG\"; done\n"
+                "exit \"${FAKE_XDG_EMAIL_RC:-0}\"\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         m_oldPath = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(m_bin.path()) + ":" + m_oldPath);
         qputenv("FAKE_XDG_EMAIL_LOG", QFile::encodeName(log()));
@@ -38,10 +39,8 @@ public:
     FakeXdgEmail& operator=(const FakeXdgEmail&) = delete;
 
     bool valid() const { return m_bin.isValid(); }
-    // The folder the fake program lives in (free for the test's own files).
-    QString folder() const { return m_bin.path(); }
     QString log() const { return m_bin.filePath(QStringLiteral("args")); }
-    // The arguments of the calls since the last read, in order; the log is emptied.
+    // The arguments of the calls since the last read (the log is emptied).
     QStringList arguments() const
     {
         QFile f(log());
@@ -49,9 +48,16 @@ public:
         QStringList out;
         for (const QByteArray& a : f.readAll().split('\0')) out << QString::fromUtf8(a);
         out.removeLast(); // after the last NUL
-        f.close();
         QFile::remove(log());
         return out;
+    }
+    // A file of one byte named `name` in the fake's folder.
+    QString file(const QString& name) const
+    {
+        const QString path = m_bin.filePath(name);
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly)) f.write("x");
+        return path;
     }
 
 private:

@@ -198,7 +198,7 @@ ExportStatement CustomerStatement(const ExportSettings& s, const QList<int>& kin
             " AS penztar_bizonylat,\n"
             "    (ARRAY_AGG(pi.datum ORDER BY pi.datum DESC, pi.kod DESC) FILTER (WHERE pi.osszeg > 0))[1] AS datum\n"
             "  FROM penzeszkoz_iktato pi WHERE pi.raktar_mozgas_fej_kod = rmf.kod) pay ON true\n");
-    sql += QStringLiteral("WHERE rmf.bizonylat_fajta = ANY($1) AND rmf.c_userid <> 'imported1'\n"
+    sql += QStringLiteral("WHERE rmf.bizonylat_fajta = ANY($1) AND rmf.c_userid NOT IN ('imported1', 'Imported')\n"
                           "  AND (%1 >= $2 AND %1 <= $3)\n"
                           "  AND rmf.fizetesmod_kod = ANY($4)\n")
                .arg(col);

@@ -2,6 +2,8 @@
 
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/query.h"
 #include "platform/db/result.h"
 
 using platform::db::Result;
@@ -20,6 +22,15 @@ bool Naptar::isSuperuser()
                .exec(QStringLiteral("SELECT 1 FROM munkatars WHERE userid = $1 AND superuser = 1 LIMIT 1"), {m_user})
                .rowCount()
         > 0;
+}
+
+std::vector<NaptarFelhasznalo> Naptar::felhasznalok()
+{
+    const Result r = m_db.exec(QStringLiteral("SELECT userid, nev FROM munkatars WHERE hasznalatban = 1 ORDER BY nev, kod"));
+    std::vector<NaptarFelhasznalo> out;
+    for (int i = 0; i < r.rowCount(); ++i)
+        out.push_back({r.asString(i, QStringLiteral("userid")), r.asString(i, QStringLiteral("nev"))});
+    return out;
 }
 
 void Naptar::requireAccess(const QString& userid)
@@ -72,6 +83,45 @@ NaptarBejegyzes Naptar::uj(const QString& userid, const QDate& nap, const QTime&
     b.ido2 = b.ido1.addSecs(30 * 60);
     if (b.ido2 < b.ido1) b.datum2 = nap.addDays(1);
     return b;
+}
+
+master::MasterProfile naptarProfile()
+{
+    auto p = master::tableProfile(QStringLiteral("NaptarForm"), QStringLiteral("Naptár"), QStringLiteral("NaptarZQuery"),
+                                  QStringLiteral("naptar"), QStringLiteral("naptar"), QStringLiteral("NAPTÁR"));
+    p.sql = {QStringLiteral("select *"), QStringLiteral("  from naptar"),
+             QStringLiteral("   WHERE userid = CAST(:userid AS text)"), QStringLiteral("      AND datum = CAST(:datum AS date)"),
+             QStringLiteral("  order by ido1 ASC")};
+    p.orderLine = 4;
+    p.logFields = {QStringLiteral("datum"), QStringLiteral("leiras"), QStringLiteral("kod")};
+    p.mandatory = {{QStringLiteral("datum"), QStringLiteral("Az datum mező nem maradhat üresen!")}};
+    master::setReport(p, 79, QStringLiteral("Naptár"), QStringLiteral("/ idő sorrendben /"),
+                      {{QStringLiteral("Kezdet"), QStringLiteral("ido1")},
+                       {QStringLiteral("Vég"), QStringLiteral("ido2")},
+                       {QStringLiteral("Teendők"), QStringLiteral("cim")},
+                       {QStringLiteral("Leírás"), QStringLiteral("leiras")}});
+    p.firstField = QStringLiteral("datum");
+    p.columns = master::gridColumns({{QStringLiteral("ido1"), QStringLiteral("Kezdés"), 60},
+                                     {QStringLiteral("ido2"), QStringLiteral("Vég"), 60},
+                                     {QStringLiteral("cim"), QStringLiteral("Teendő"), 300}});
+    return p;
+}
+
+master::MasterHooks naptarHooks(const QString& userId, std::function<QString()> valasztott, std::function<QDate()> nap)
+{
+    master::MasterHooks h;
+    h.beforeOpen = [userId, valasztott, nap](master::MasterEditor& e, platform::db::Query& q) {
+        const QString owner = valasztott ? valasztott() : userId;
+        Naptar(e.connection(), userId).requireAccess(owner);
+        q.setParam(QStringLiteral("userid"), owner);
+        q.setParam(QStringLiteral("datum"), nap ? nap() : QDate::currentDate());
+    };
+    const auto rowOwner = [userId](master::MasterEditor& e, platform::db::Connection& c) {
+        Naptar(c, userId).requireAccess(e.rowValue(QStringLiteral("userid")).toString());
+    };
+    h.beforeWrite = rowOwner;
+    h.beforeDelete = rowOwner;
+    return h;
 }
 
 } // namespace crm

@@ -213,26 +213,20 @@ int saveContractLine(TDM& dm, master::MasterEditor& fej, SzerzodesSor& sor)
     if (!szerzodesJog(dm, db, uj ? 'i' : 'e')) throw UserError(noRight());
     SzerzodesSor szamolt = sor;
     ContractLine(dm).mentesSzamitas(szamolt, currencyOf(fej), felhasznaloBeallitas(db, "kiskermod") == 1);
-    const bool fejIrva = fej.isEditing();
-    // The contract's own right too, before the transaction: a refusal is
-    // shown with nothing open.
-    if (fejIrva && !szerzodesJog(dm, db, fej.isInserting() ? 'i' : 'e')) throw UserError(noRight());
-    try {
+    // A contract still being edited is saved first, on its own: its save may
+    // ask or warn, and no box may come while the line's transaction is open.
+    if (fej.isEditing()) {
+        if (!szerzodesJog(dm, db, fej.isInserting() ? 'i' : 'e')) throw UserError(noRight());
+        fej.Rogzites();
+        if (fej.isEditing()) throw platform::db::SilentAbort();
+    }
+    szamolt.fej_kod = int(fej.query().fieldByName(QStringLiteral("kod")).asInteger());
+    if (szamolt.fej_kod == 0) throw platform::db::SilentAbort();
+    {
         Transaction tx(db);
-        if (fejIrva) {
-            fej.Rogzites();
-            if (fej.isEditing()) throw platform::db::SilentAbort();
-        }
-        szamolt.fej_kod = int(fej.query().fieldByName(QStringLiteral("kod")).asInteger());
-        if (szamolt.fej_kod == 0) throw platform::db::SilentAbort();
         szamolt.kod = writeLine(db, szamolt);
         szerzodesosszeg_rogzit(db, szamolt.fej_kod);
         tx.commit();
-    } catch (...) {
-        // The contract written inside the rolled-back transaction is read
-        // again as it is stored.
-        if (fejIrva && !fej.isEditing()) fej.Frissit();
-        throw;
     }
     sor = szamolt;
     dm.AddLogItem(QStringLiteral("SZERZŐDÉS"), (uj ? QStringLiteral("Új tétel rögzítve: ") : QStringLiteral("Módosítás rögzítve: "))

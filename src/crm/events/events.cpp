@@ -7,6 +7,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/core/user_error.h"
 
 using master::MasterEditor;
 using master::MasterProfile;
@@ -218,10 +219,18 @@ void writeBackPages(platform::db::Connection& db, int kod, const QList<QByteArra
         // Only a page that came back changed and filled is written: what the
         // user did not touch stays as stored.
         if (page.isEmpty() || (n <= before.size() && before.at(n - 1) == page)) continue;
-        // The column comes from the fixed pattern above, never from data.
-        db.exec(QStringLiteral("UPDATE esemeny_naplo SET %1 = $2::bytea, %1_tipusa = 'RTF' WHERE kod = $1::integer")
-                    .arg(pageColumn(n)),
-                {qlonglong(kod), page});
+        // The column comes from the fixed pattern above, never from data. The
+        // page is written only over what the editor started from: a page
+        // another workstation changed meanwhile is not overwritten.
+        const QByteArray start = n <= before.size() ? before.at(n - 1) : QByteArray();
+        const auto r = db.exec(QStringLiteral("UPDATE esemeny_naplo SET %1 = $2::bytea, %1_tipusa = 'RTF' "
+                                              "WHERE kod = $1::integer AND coalesce(%1, ''::bytea) = $3::bytea")
+                                   .arg(pageColumn(n)),
+                               {qlonglong(kod), page, start});
+        if (r.affectedRows() != 1)
+            throw platform::UserError(
+                QStringLiteral("A kapcsolt dokumentum %1. lapját közben más módosította, a változás nem került mentésre.")
+                    .arg(n));
     }
     tx.commit();
 }

@@ -1,5 +1,7 @@
 #include "crm/processes/folyamat.h"
 
+#include "crm/processes/folyamat_profiles.h"
+
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
@@ -86,6 +88,35 @@ int folyamatHosszIndex(qint64 seconds)
     return -1;
 }
 
+int folyamatHosszIndexText(const QString& interval)
+{
+    // The server's own output: "[N year[s]] [N mon[s]] [N day[s]] [hh:mm:ss]".
+    const QStringList parts = interval.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.isEmpty()) return -1;
+    qint64 seconds = 0;
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString& p = parts[i];
+        if (p.contains(QLatin1Char(':'))) {
+            const QStringList t = p.split(QLatin1Char(':'));
+            if (t.size() != 3) return -1;
+            bool ok1 = false, ok2 = false, ok3 = false;
+            seconds += t[0].toLongLong(&ok1) * kOra + t[1].toLongLong(&ok2) * kPerc + qint64(t[2].toDouble(&ok3));
+            if (!ok1 || !ok2 || !ok3) return -1;
+            continue;
+        }
+        bool ok = false;
+        const qint64 n = p.toLongLong(&ok);
+        if (!ok || i + 1 >= parts.size()) return -1;
+        const QString unit = parts[++i];
+        if (unit.startsWith(QStringLiteral("year"))) seconds += n * 360 * kNap;
+        else if (unit.startsWith(QStringLiteral("mon"))) seconds += n * 30 * kNap;
+        else if (unit.startsWith(QStringLiteral("week"))) seconds += n * 7 * kNap;
+        else if (unit.startsWith(QStringLiteral("day"))) seconds += n * kNap;
+        else return -1;
+    }
+    return folyamatHosszIndex(seconds);
+}
+
 Folyamatok::Folyamatok(platform::db::Connection& db, QString userId)
     : m_db(db)
     , m_user(std::move(userId))
@@ -122,6 +153,13 @@ AlapBlokk Folyamatok::alapBlokk()
     if (r.rowCount() == 0) return {};
     return {int(r.asInteger(0, QStringLiteral("kod"))), int(r.asInteger(0, QStringLiteral("felelos_kod"))),
             int(r.asInteger(0, QStringLiteral("hossz")))};
+}
+
+QString Folyamatok::blokkNev(int kod)
+{
+    if (kod == 0) return {};
+    const Result r = m_db.exec(QStringLiteral("SELECT nev FROM folyamat_def_blokk WHERE kod = $1"), {kod});
+    return r.rowCount() > 0 ? r.asString(0, QStringLiteral("nev")) : QString();
 }
 
 std::vector<FolyamatLepes> Folyamatok::lepesek(Tabla t, int fejKod)
@@ -293,12 +331,7 @@ int Folyamatok::mentFolyamat(const FolyamatFej& fej)
                                  "m_time = localtime WHERE kod = $8"),
                   p);
     }
-    if (fej.folyamat_def_kod != 0)
-        m_db.exec(QStringLiteral("INSERT INTO folyamat (fej_kod, blokk_no, blokk_kod, felelos_kod, leiras, hossz_interval) "
-                                 "SELECT $1::integer, blokk_no, blokk_kod, felelos_kod, '', hossz_interval FROM folyamat_def "
-                                 "WHERE fej_kod = $2::integer AND NOT EXISTS (SELECT 1 FROM folyamat WHERE fej_kod = $1::integer) "
-                                 "ORDER BY blokk_no, kod"),
-                  {kod, fej.folyamat_def_kod});
+    masolSablonLepesek(m_db, kod, fej.folyamat_def_kod);
     audit(QStringLiteral("FOLYAMAT_DEF_BLOKK"),
           (uj ? QStringLiteral("Új tétel rögzítve: ") : QStringLiteral("Módosítás rögzítve: ")) + fej.nev
               + QStringLiteral("; ") + QString::number(kod));

@@ -33,6 +33,9 @@ const std::vector<FolyamatHosszValasztas>& FolyamatHossz();
 // The index of the choice with `seconds` (an interval's length read back by
 // extract(epoch ...)); -1 when none matches.
 int folyamatHosszIndex(qint64 seconds);
+// The index of the choice an interval read back as text matches by value
+// ("7 days" is "1 hét", "1 mon" is "1 hónap"); -1 when none does.
+int folyamatHosszIndexText(const QString& interval);
 
 // A step of a template (folyamat_def) or of a process (folyamat).
 struct FolyamatLepes {
@@ -77,6 +80,8 @@ public:
     Folyamatok(platform::db::Connection& db, QString userId);
 
     AlapBlokk alapBlokk();
+    // A block's name; empty when there is no such block.
+    QString blokkNev(int kod);
 
     // A template's or a process's steps in their order.
     std::vector<FolyamatLepes> lepesek(Tabla t, int fejKod);

@@ -83,10 +83,9 @@ bool TetelCsoportosModositas::semmitNemValtoztat() const
     return m_valtozat == CsoportosValtozat::Besorolas && uj.kod.trimmed().isEmpty();
 }
 
-QString TetelCsoportosModositas::where(QVariantList& params) const
+QString csoportosSzuroFeltetel(const CsoportosSzurok& sz, QVariantList& params, bool nevekkel)
 {
-    const CsoportosSzurok& sz = szurok;
-    QString w = QStringLiteral(" WHERE tetel.hasznalatban = 1");
+    QString w;
     if (sz.engkot == 1) w += QStringLiteral(" AND tetel.engedely_koteles = 1");
     if (sz.engkot == 2) w += QStringLiteral(" AND tetel.engedely_koteles = 0");
     if (sz.tipus > 0) w += QStringLiteral(" AND tetel.tetel_tipus = ") + param(params, sz.tipus - 1);
@@ -98,6 +97,7 @@ QString TetelCsoportosModositas::where(QVariantList& params) const
     if (sz.beszallitoAktiv) w += QStringLiteral(" AND tetel.jellemzo_beszallito = ") + param(params, sz.beszallitoKod);
     if (sz.akcios == 1) w += QStringLiteral(" AND tetel.akcios = 1");
     if (sz.akcios == 2) w += QStringLiteral(" AND tetel.akcios = 0");
+    if (!nevekkel) return w;
     const std::pair<const char*, const QString*> nevek[] = {
         {"lang_0000040e", &sz.nev}, {"sor2", &sz.sor2}, {"sor3", &sz.sor3}, {"sor4", &sz.sor4}};
     for (const auto& [oszlop, szoveg] : nevek) {
@@ -105,20 +105,48 @@ QString TetelCsoportosModositas::where(QVariantList& params) const
         w += QStringLiteral(" AND upper(tetel.%1) LIKE upper(%2::text)")
                  .arg(QLatin1String(oszlop), param(params, platform::db::likePattern(*szoveg) + u'%'));
     }
-    if (m_valtozat == CsoportosValtozat::Besorolas && sz.csakUres)
+    return w;
+}
+
+QString csoportosSorrend(int sorrend)
+{
+    static const char* const rend[] = {"tetel.lang_0000040e, tetel.sor2, tetel.sor3, tetel.sor4",
+                                       "tetel.sor2, tetel.lang_0000040e", "tetel.sor3, tetel.lang_0000040e",
+                                       "tetel.sor4, tetel.lang_0000040e"};
+    return QStringLiteral(" ORDER BY ") + QLatin1String(rend[qBound(0, sorrend, 3)]) + QStringLiteral(", tetel.kod");
+}
+
+QStringList csoportosSzuroReszek(const CsoportosSzurok& sz, const QStringList& tipusNevek,
+                                 const QStringList& akciosNevek, const QStringList& engkotNevek, bool nevekkel)
+{
+    QStringList s;
+    s << QStringLiteral("Tétel típus: ") + tipusNevek.value(sz.tipus);
+    s << QStringLiteral("Akciós tétel: ") + akciosNevek.value(sz.akcios);
+    s << QStringLiteral("Engedély köteles: ") + engkotNevek.value(sz.engkot);
+    if (sz.fajtaSzuro) {
+        QStringList nevek;
+        for (const QString& n : sz.fajtaNev) nevek << n;
+        s << QStringLiteral("Fajta: ") + nevek.join(QStringLiteral(", "));
+    }
+    if (sz.beszallitoAktiv) s << QStringLiteral("Jellemző beszállító: ") + sz.beszallitoNev;
+    if (!nevekkel) return s;
+    if (!sz.nev.isEmpty()) s << QStringLiteral("Név: ") + sz.nev;
+    if (!sz.sor2.isEmpty()) s << sz.sor2Cim + QStringLiteral(": ") + sz.sor2;
+    if (!sz.sor3.isEmpty()) s << sz.sor3Cim + QStringLiteral(": ") + sz.sor3;
+    if (!sz.sor4.isEmpty()) s << sz.sor4Cim + QStringLiteral(": ") + sz.sor4;
+    return s;
+}
+
+QString TetelCsoportosModositas::where(QVariantList& params) const
+{
+    QString w = QStringLiteral(" WHERE tetel.hasznalatban = 1") + csoportosSzuroFeltetel(szurok, params);
+    if (m_valtozat == CsoportosValtozat::Besorolas && szurok.csakUres)
         w += QStringLiteral(" AND ((tetel.tetel_azonosito_kod = '') OR (tetel.tetel_azonosito_kod IS NULL))");
     if (semmitNemValtoztat()) w += QStringLiteral(" AND false");
     return w;
 }
 
-QString TetelCsoportosModositas::orderBy() const
-{
-    static const char* const rend[] = {"tetel.lang_0000040e, tetel.sor2, tetel.sor3, tetel.sor4",
-                                       "tetel.sor2, tetel.lang_0000040e", "tetel.sor3, tetel.lang_0000040e",
-                                       "tetel.sor4, tetel.lang_0000040e"};
-    return QStringLiteral(" ORDER BY ") + QLatin1String(rend[qBound(0, szurok.sorrend, 3)])
-        + QStringLiteral(", tetel.kod");
-}
+QString TetelCsoportosModositas::orderBy() const { return csoportosSorrend(szurok.sorrend); }
 
 QString TetelCsoportosModositas::listaSql(QVariantList& params) const
 {
@@ -196,19 +224,7 @@ QStringList TetelCsoportosModositas::szuroReszek(const QStringList& tipusNevek, 
         break;
     case CsoportosValtozat::Beszallito: break;
     }
-    add(QStringLiteral("Tétel típus: ") + tipusNevek.value(sz.tipus));
-    add(QStringLiteral("Akciós tétel: ") + akciosNevek.value(sz.akcios));
-    add(QStringLiteral("Engedély köteles: ") + engkotNevek.value(sz.engkot));
-    if (sz.fajtaSzuro) {
-        QStringList nevek;
-        for (const QString& n : sz.fajtaNev) nevek << n;
-        add(QStringLiteral("Fajta: ") + nevek.join(QStringLiteral(", ")));
-    }
-    if (sz.beszallitoAktiv) add(QStringLiteral("Jellemző beszállító: ") + sz.beszallitoNev);
-    if (!sz.nev.isEmpty()) add(QStringLiteral("Név: ") + sz.nev);
-    if (!sz.sor2.isEmpty()) add(sz.sor2Cim + QStringLiteral(": ") + sz.sor2);
-    if (!sz.sor3.isEmpty()) add(sz.sor3Cim + QStringLiteral(": ") + sz.sor3);
-    if (!sz.sor4.isEmpty()) add(sz.sor4Cim + QStringLiteral(": ") + sz.sor4);
+    s << csoportosSzuroReszek(sz, tipusNevek, akciosNevek, engkotNevek);
     return s;
 }
 

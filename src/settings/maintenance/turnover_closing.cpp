@@ -1,5 +1,9 @@
 #include "settings/maintenance/turnover_closing.h"
 
+#include <QtGui/QColor>
+
+#include "analyses/kod_nevek.h"
+#include "analyses/lista_report.h"
 #include "analyses/osszesito_lista.h"
 #include "data/dm.h"
 #include "data/document_kinds.h"
@@ -10,6 +14,7 @@
 #include "data/z_query.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
+#include "platform/report/report.h"
 
 namespace settings {
 
@@ -137,6 +142,29 @@ const QStringList& TurnoverVatChoices()
 }
 
 QString TurnoverNoWarehouseMessage() { return QStringLiteral("A listához meg kell adni egy raktárat!"); }
+
+TurnoverWarehouseList TurnoverWarehouses(TDM& dm)
+{
+    const analyses::SajatRaktar sajat = analyses::sajatRaktar(dm.ZConnection);
+    const platform::db::Result r = dm.ZConnection.exec(
+        QStringLiteral("SELECT kod, lang_0000040e, coalesce(kapcsolt_raktar, 0) AS kapcsolt_raktar FROM raktar_nevek "
+                       "WHERE (kod <> 0) AND (hasznalatban = 1) ORDER BY raktar_tipus, lang_0000040e"));
+    TurnoverWarehouseList out;
+    out.locked = sajat.kotott != 0;
+    for (int i = 0; i < r.rowCount(); ++i) {
+        analyses::JeloltSor row;
+        row.kod = int(r.asInteger(i, QStringLiteral("kod")));
+        row.nev = r.asString(i, QStringLiteral("lang_0000040e"));
+        row.kapcsolt = int(r.asInteger(i, QStringLiteral("kapcsolt_raktar")));
+        row.jelolt = (sajat.kod != 0 && row.kod == sajat.kod) || row.kapcsolt == sajat.kod;
+        out.rows << row;
+    }
+    return out;
+}
+
+QList<analyses::JeloltSor> TurnoverMovementKinds(TDM& dm) { return analyses::aktivMozgasnemek(dm.ZConnection, false); }
+
+QStringList TurnoverNameLineCaptions(TDM& dm) { return analyses::analizisBeallitasok(dm.ZConnection).tetelNevsorok; }
 
 TurnoverStatement TurnoverDocumentsStatement(TDM& dm, const TurnoverOptions& o)
 {
@@ -314,6 +342,190 @@ bool TurnoverClosing::detailShown(const TurnoverOptions& o, int kind)
 {
     if (o.csakOsszegek) return false;
     return kind != kinds::Fajta::Nyugta || o.nyugtakTetelesen;
+}
+
+namespace {
+
+using namespace platform::report;
+using analyses::ListaReportLeiras;
+using analyses::szamOszlop;
+using analyses::szovegOszlop;
+
+// A caption on a footer, at its left, read when the band prints.
+void footerCaption(Band& b, const QString& name, double top, std::function<QString()> text)
+{
+    Control& c = b.addControl(ControlKind::ExprMemo, name, {});
+    c.setPixelGeometry(0, top, 330, 16);
+    c.font = reportFont(8, true);
+    c.expression = std::move(text);
+}
+
+// Running sums of `fields` under the columns of `like` (the detail's fields
+// of the same tags), one line at `top`.
+void footerSums(Band& b, const Report& r, const QString& prefix, double top, const QList<QPair<int, QString>>& fields)
+{
+    for (const auto& [tag, field] : fields) {
+        Control& s = b.addControl(ControlKind::Sum, prefix + QString::number(tag), {});
+        s.field = field;
+        s.mask = analyses::osszegMaszk();
+        s.tag = tag;
+        s.font = reportFont(8, true);
+        s.alignment = int(Qt::AlignRight | Qt::AlignVCenter);
+        if (const Control* d = r.control(QStringLiteral("QRDBText%1").arg(tag)))
+            s.geometry = QRectF(d->geometry.left(), pxToMm(top), d->geometry.width(), pxToMm(16));
+    }
+}
+
+const QList<QPair<int, QString>> kHufSums{{6, QStringLiteral("netto_arbevetel_vegosszeg_huf")},
+                                          {7, QStringLiteral("brutto_arbevetel_vegosszeg_huf")},
+                                          {11, QStringLiteral("afa_arbevetel_vegosszeg_huf")}};
+const QList<QPair<int, QString>> kCashSums{{6, QStringLiteral("netto_arbevetel_vo_huf_kp")},
+                                           {7, QStringLiteral("brutto_arbevetel_vo_huf_kp")},
+                                           {11, QStringLiteral("afa_arbevetel_vo_huf_kp")}};
+const QList<QPair<int, QString>> kCardSums{{6, QStringLiteral("netto_arbevetel_vo_huf_bankk")},
+                                           {7, QStringLiteral("brutto_arbevetel_vo_huf_bankk")},
+                                           {11, QStringLiteral("afa_arbevetel_vo_huf_bankk")}};
+const QList<QPair<int, QString>> kCurrencySums{{8, QStringLiteral("netto_arbevetel_vegosszeg")},
+                                               {9, QStringLiteral("brutto_arbevetel_vegosszeg")}};
+
+const QString kCashCaption = QStringLiteral("- ebből azonnali fizetésű bizonylatok összege (kp):");
+const QString kCardCaption = QStringLiteral("- Ebből bankkártyával fizetett bizonylatok összege:");
+
+} // namespace
+
+Report& TurnoverClosing::documentsReport(const TurnoverOptions& o, const TurnoverTotals& t)
+{
+    m_options = o;
+    TZReadOnlyQuery& d = *m_documents;
+    const auto text = [&d](const char* f) { return d.fieldByName(QString::fromLatin1(f)).asString(); };
+    if (!m_documentsReport) {
+        ListaReportLeiras l;
+        l.cim = QStringLiteral("Bizonylatok listája");
+        l.oszlopok = {szovegOszlop(1, QStringLiteral("Bizonylat száma"), QStringLiteral("bizonylatszam")),
+                      szovegOszlop(2, QStringLiteral("Számla kelte"), QStringLiteral("kelte")),
+                      szovegOszlop(3, QStringLiteral("Telj. dátum"), QStringLiteral("telj_datum")),
+                      szovegOszlop(4, QStringLiteral("Fiz. határidő"), QStringLiteral("fiz_hatarido")),
+                      szovegOszlop(5, QStringLiteral("Partner"), QStringLiteral("partner_nev")),
+                      szamOszlop(6, QStringLiteral("Nettó (HUF)"), QStringLiteral("netto_arbevetel_vegosszeg_huf")),
+                      szamOszlop(7, QStringLiteral("Bruttó (HUF)"), QStringLiteral("brutto_arbevetel_vegosszeg_huf")),
+                      szamOszlop(8, QStringLiteral("Nettó"), QStringLiteral("netto_arbevetel_vegosszeg"), false),
+                      szamOszlop(9, QStringLiteral("Bruttó"), QStringLiteral("brutto_arbevetel_vegosszeg"), false),
+                      szovegOszlop(10, QStringLiteral("Adószám"), QStringLiteral("partner_adoszam")),
+                      szamOszlop(11, QStringLiteral("Áfa (HUF)"), QStringLiteral("afa_arbevetel_vegosszeg_huf"))};
+        l.csoportMezo = QStringLiteral("forras_raktar_kod");
+        l.csoportFej = QStringLiteral("QRGroup_raktar");
+        l.csoportLab = QStringLiteral("QRBand_raktar_lab");
+        l.csoportFejMezo = QStringLiteral("raktar_nev");
+        l.csoportFejTag = 1;
+        m_documentsReport = analyses::listaReport(l);
+        Report& r = *m_documentsReport;
+        // The warehouse's footer: its total, then its cash and card parts.
+        Band& wf = *r.band(l.csoportLab);
+        wf.height = pxToMm(58);
+        footerCaption(wf, QStringLiteral("QRExpr_raktar_cim"), 2,
+                      [text] { return text("raktar_nev") + QStringLiteral(" raktár / telephely részösszeg:"); });
+        footerCaption(wf, QStringLiteral("QRLabel_raktar_kp"), 20, [] { return kCashCaption; });
+        footerSums(wf, r, QStringLiteral("QRExpr_GFkp"), 20, kCashSums);
+        footerCaption(wf, QStringLiteral("QRLabel_raktar_bankk"), 38, [] { return kCardCaption; });
+        footerSums(wf, r, QStringLiteral("QRExpr_GFbankk"), 38, kCardSums);
+        // The kind with its movement kind and payment method.
+        Band& kh = r.addGroup(QStringLiteral("Bizonylat_fajta_nev"), QStringLiteral("QRGroup_fajta"), pxToMm(18),
+                              QStringLiteral("QRBand_fajta_lab"), pxToMm(20));
+        Control& kn = kh.addDataText(QStringLiteral("QRDBText_fajta"), QStringLiteral("Bizonylat_fajta_nev"), {});
+        kn.setPixelGeometry(0, 0, 500, 16);
+        kn.font = reportFont(8, true);
+        footerCaption(*kh.groupFooter, QStringLiteral("QRExpr_fajta_cim"), 2,
+                      [text] { return text("Bizonylat_fajta_nev") + QStringLiteral(" részösszeg:"); });
+        footerSums(*kh.groupFooter, r, QStringLiteral("QRExpr_FF"), 2, kHufSums);
+        // The currency.
+        Band& ch = r.addGroup(QStringLiteral("deviza_nev"), QStringLiteral("QRGroup_deviza"), pxToMm(4),
+                              QStringLiteral("QRBand_deviza_lab"), pxToMm(20));
+        footerCaption(*ch.groupFooter, QStringLiteral("QRExpr_deviza_cim"), 2,
+                      [text] { return text("deviza_nev") + QStringLiteral(" részösszeg:"); });
+        footerSums(*ch.groupFooter, r, QStringLiteral("QRExpr_DF"), 2, kHufSums + kCurrencySums);
+        // The partner: after the last document of each partner's run.
+        Band& detail = *r.band(l.detailBand);
+        detail.childrenWhenSuppressed = true;
+        detail.beforePrint = [this, &d](Band&, bool& print) {
+            print = detailShown(m_options, int(d.fieldByName(QStringLiteral("bizonylat_fajta")).asInteger()));
+        };
+        Band& pf = r.addChild(detail, QStringLiteral("ChildBand_partner"), pxToMm(20));
+        footerCaption(pf, QStringLiteral("QRExpr_partner_cim"), 2,
+                      [text] { return text("partner_nev") + QStringLiteral(" részösszeg:"); });
+        footerSums(pf, r, QStringLiteral("QRExpr_PF"), 2, kHufSums + kCurrencySums);
+        pf.beforePrint = [this, &d](Band&, bool& print) {
+            print = m_options.partnerReszosszeg
+                    && m_partnerEnds.contains(d.fieldByName(QStringLiteral("kod")).asInteger());
+        };
+        // The summary's cash and card lines.
+        Band& sum = *r.band(l.summaryBand);
+        sum.height = pxToMm(58);
+        footerCaption(sum, QStringLiteral("QRLabel_kp"), 20, [] { return kCashCaption; });
+        footerSums(sum, r, QStringLiteral("QRExpr_Sumkp"), 20, kCashSums);
+        footerCaption(sum, QStringLiteral("QRLabel_bankk"), 38, [] { return kCardCaption; });
+        footerSums(sum, r, QStringLiteral("QRExpr_Sumbankk"), 38, kCardSums);
+    }
+    Report& r = *m_documentsReport;
+    analyses::setFejSzovegek(r, QStringLiteral("/ a lista a bizonylatok fajtája és azok keltének sorrendjében készült /"),
+                             TurnoverFilterLine(o));
+    const bool kinds = TurnoverKinds(o.fajtaTetelek, false).size() > 1;
+    for (const char* b : {"QRGroup_fajta", "QRBand_fajta_lab"}) r.band(QString::fromLatin1(b))->enabled = kinds;
+    for (const char* b : {"QRGroup_deviza", "QRBand_deviza_lab"})
+        r.band(QString::fromLatin1(b))->enabled = t.devizaCsoport;
+    // The documents that end a partner's run within its currency, kind and
+    // warehouse.
+    m_partnerEnds.clear();
+    QString previous;
+    qlonglong previousKod = 0;
+    for (d.first(); !d.eof(); d.next()) {
+        const QString key = text("forras_raktar_kod") + QLatin1Char('|') + text("Bizonylat_fajta_nev")
+                            + QLatin1Char('|') + text("deviza_nev") + QLatin1Char('|') + text("partner_kod");
+        if (previousKod != 0 && key != previous) m_partnerEnds << previousKod;
+        previous = key;
+        previousKod = d.fieldByName(QStringLiteral("kod")).asInteger();
+    }
+    if (previousKod != 0) m_partnerEnds << previousKod;
+    d.first();
+    return r;
+}
+
+Report& TurnoverClosing::itemsReport(const TurnoverOptions& o, const QStringList& nameLines)
+{
+    if (!m_itemsReport) {
+        ListaReportLeiras l;
+        l.cim = QStringLiteral("Tételek listája");
+        l.oszlopok = {szovegOszlop(1, QStringLiteral("Név"), QStringLiteral("lang_0000040e")),
+                      szovegOszlop(2, QStringLiteral("Sor 2."), QStringLiteral("sor2")),
+                      szovegOszlop(3, QStringLiteral("Sor 3."), QStringLiteral("sor3")),
+                      szovegOszlop(4, QStringLiteral("Sor 4."), QStringLiteral("sor4")),
+                      szamOszlop(5, QStringLiteral("Mennyiség"), QStringLiteral("mennyiseg"), false),
+                      szamOszlop(6, QStringLiteral("Nettó árbevétel"), QStringLiteral("netto_arbevetel_huf")),
+                      szamOszlop(7, QStringLiteral("Bruttó árbevétel"), QStringLiteral("brutto_arbevetel_huf")),
+                      szamOszlop(8, QStringLiteral("Készlet"), QStringLiteral("keszlet"), false)};
+        l.csoportMezo = QStringLiteral("forras_raktar_kod");
+        l.csoportFej = QStringLiteral("QRGroup_raktar");
+        l.csoportLab = QStringLiteral("QRBand_raktar_lab");
+        l.csoportFejMezo = QStringLiteral("raktar_nev");
+        l.csoportFejTag = 1;
+        m_itemsReport = analyses::listaReport(l);
+        Report& r = *m_itemsReport;
+        footerCaption(*r.band(l.csoportLab), QStringLiteral("QRLabel_raktar_cim"), 2,
+                      [] { return QStringLiteral("Raktár / telephely részösszeg:"); });
+        Band& kh = r.addGroup(QStringLiteral("bizonylat_fajta"), QStringLiteral("QRGroup_fajta"), pxToMm(18),
+                              QStringLiteral("QRBand_fajta_lab"), pxToMm(20));
+        Control& kn = kh.addDataText(QStringLiteral("QRDBText_fajta"), QStringLiteral("Bizonylat_fajta_nev"), {});
+        kn.setPixelGeometry(0, 0, 500, 16);
+        kn.font = reportFont(8, true);
+        footerCaption(*kh.groupFooter, QStringLiteral("QRLabel_fajta_cim"), 2, [] { return QStringLiteral("Részösszeg:"); });
+        footerSums(*kh.groupFooter, r, QStringLiteral("QRExpr_FF"), 2,
+                   {{6, QStringLiteral("netto_arbevetel_huf")}, {7, QStringLiteral("brutto_arbevetel_huf")}});
+    }
+    Report& r = *m_itemsReport;
+    analyses::setFejSzovegek(r, QStringLiteral("/ a lista a bizonylatok fajtája és azok keltének sorrendjében készült /"),
+                             TurnoverFilterLine(o));
+    for (int i = 0; i < 3; ++i)
+        if (!nameLines.value(i).isEmpty()) r.relabel(QStringLiteral("QRLabel%1").arg(i + 2), nameLines.value(i));
+    return r;
 }
 
 TurnoverTotals TurnoverClosing::documentTotals(const TurnoverOptions& o)

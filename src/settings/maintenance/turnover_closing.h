@@ -19,6 +19,10 @@
 class TDM;
 class TZReadOnlyQuery;
 
+namespace platform::report {
+class Report;
+}
+
 namespace settings {
 
 enum class TurnoverPeriod { Napi, Havi, Eves, Szabadon };
@@ -62,6 +66,19 @@ QList<int> TurnoverKinds(const QList<int>& items, bool itemsList);
 const QStringList& TurnoverVatChoices();
 
 QString TurnoverNoWarehouseMessage();
+
+// The warehouses in use by type and name. Ticked: the user's own warehouse
+// and those linked to it; a user without one gets every warehouse with no
+// link ticked. `locked`: the user is bound to his warehouse.
+struct TurnoverWarehouseList {
+    QList<analyses::JeloltSor> rows;
+    bool locked = false;
+};
+TurnoverWarehouseList TurnoverWarehouses(TDM& dm);
+// The movement kinds in use, no cancelling ones, all ticked.
+QList<analyses::JeloltSor> TurnoverMovementKinds(TDM& dm);
+// The firm's captions of the items' second to fourth name line.
+QStringList TurnoverNameLineCaptions(TDM& dm);
 
 // A statement with its named values.
 using TurnoverStatement = analyses::SqlSzoveg;
@@ -111,6 +128,13 @@ public:
     // Whether a document of `kind` prints as a detail row.
     static bool detailShown(const TurnoverOptions& o, int kind);
 
+    // The reports, made ready for the options and the open lists: the
+    // documents' subtotals by warehouse, by kind with movement kind and
+    // payment (more than one kind ticked), by currency (a document not in
+    // forint) and by partner (when asked); the items' by warehouse and kind.
+    platform::report::Report& documentsReport(const TurnoverOptions& o, const TurnoverTotals& t);
+    platform::report::Report& itemsReport(const TurnoverOptions& o, const QStringList& nameLines);
+
     static constexpr int kDocumentsLayout = 19;
     static constexpr int kItemsLayout = 96;
 
@@ -118,6 +142,10 @@ private:
     TDM& m_dm;
     std::unique_ptr<TZReadOnlyQuery> m_documents;
     std::unique_ptr<TZReadOnlyQuery> m_items;
+    std::unique_ptr<platform::report::Report> m_documentsReport;
+    std::unique_ptr<platform::report::Report> m_itemsReport;
+    TurnoverOptions m_options;
+    QList<qlonglong> m_partnerEnds; // documents that close their partner's run
 };
 
 } // namespace settings

@@ -3,8 +3,16 @@
 // The compliance declaration of a year: which layout prints it and its
 // computed texts.
 
+#include <memory>
+
 #include <QtCore/QDate>
 #include <QtCore/QString>
+
+class TDM;
+
+namespace platform::report {
+class Report;
+}
 
 namespace settings {
 
@@ -25,5 +33,21 @@ QString CertificateValidity(int year);
 QString DeclarationValidity(int year, const QDate& serverDate);
 // "Nyomtatva:" and the server's date on the next line.
 QString DeclarationPrinted(const QDate& serverDate);
+
+// The owner firm the declaration is addressed to.
+struct DeclarationOwner {
+    QString nev1, telepules, utca, adoszam;
+};
+DeclarationOwner ReadDeclarationOwner(TDM& dm);
+// The database server's date.
+QDate ServerDate(TDM& dm);
+
+// The layout of the year filled for the owner, dated by the server's date.
+// The issuer's fixed texts come from the maker's resource files.
+std::unique_ptr<platform::report::Report> DeclarationReport(int year, const DeclarationOwner& owner,
+                                                            const QDate& serverDate);
+// The fixed texts of a layout: "kiallito" (the issuer's block) and "szoveg"
+// (the certifying or declaring text).
+QString DeclarationFixedText(DeclarationLayout layout, const QString& part);
 
 } // namespace settings

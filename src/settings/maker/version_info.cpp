@@ -4,6 +4,7 @@
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "platform/db/connection.h"
+#include "platform/report/report.h"
 #include "platform/ui/dialog_service.h"
 
 namespace settings {
@@ -22,6 +23,41 @@ std::vector<VersionRow> ReadVersions(platform::db::Connection& info)
 bool IsTestedVersion(const VersionRow& row, const QString& testedVersion)
 {
     return !testedVersion.isEmpty() && row.last_version == testedVersion;
+}
+
+bool ConnectInfo(TDM& dm) { return dm.ZConnection_info.isConnected() || dm.SafeZConnection(dm.ZConnection_info); }
+
+std::unique_ptr<platform::report::Report> VersionReport(const VersionRow& row, const QString& ownerLine)
+{
+    using namespace platform::report;
+    auto r = std::make_unique<Report>(QStringLiteral("QuickRep_verzio"));
+    r->title = QStringLiteral("Verzió információs leírás");
+    r->printIfEmpty = true;
+    r->setPaper(PaperSize::A4);
+    const double w = mmToPx(r->pageSize().width() - r->margins.left - r->margins.right);
+    Band& head = r->addBand(BandKind::Title, QStringLiteral("TitleBand1"), pxToMm(70));
+    Control& t = head.addLabel(QStringLiteral("QRLabel_cim"), QStringLiteral("Verzió információs leírás"), {});
+    t.setPixelGeometry(0, 0, w, 24);
+    t.font = reportFont(14, true);
+    t.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
+    Control& v = head.addLabel(QStringLiteral("QRLabel_verzio"), QStringLiteral("V") + row.last_version, {});
+    v.setPixelGeometry(0, 34, 200, 20);
+    v.font = reportFont(12, true);
+    head.addLabel(QStringLiteral("QRLabel_datum"), row.datum.toString(QStringLiteral("yyyy.MM.dd.")), {})
+        .setPixelGeometry(210, 34, 200, 20);
+    Band& detail = r->addBand(BandKind::Summary, QStringLiteral("DetailBand1"), pxToMm(20));
+    Control& m = detail.addLabel(QStringLiteral("QRMemo_leiras"), row.last_version_text, {});
+    m.setPixelGeometry(0, 0, w, 18);
+    m.wordWrap = true;
+    m.autoStretch = true;
+    m.font = reportFont(9);
+    Band& foot = r->addBand(BandKind::PageFooter, QStringLiteral("PageFooterBand1"), pxToMm(18));
+    foot.addLabel(QStringLiteral("QRLabel_tulajdonos"), ownerLine, {}).setPixelGeometry(0, 0, w - 270, 16);
+    foot.addLabel(QStringLiteral("QRLabel_ido"), QStringLiteral("Rendszer idő:"), {}).setPixelGeometry(w - 263, 0, 70, 16);
+    foot.addControl(ControlKind::DateTime, QStringLiteral("QRSysData_ido"), {}).setPixelGeometry(w - 190, 0, 120, 16);
+    foot.addLabel(QStringLiteral("QRLabel_lap"), QStringLiteral("Lap:"), {}).setPixelGeometry(w - 65, 0, 25, 16);
+    foot.addControl(ControlKind::PageNumber, QStringLiteral("QRSysData_lap"), {}).setPixelGeometry(w - 38, 0, 38, 16);
+    return r;
 }
 
 QString UpdateQuestion()

@@ -4,6 +4,7 @@
 // first, and the start of the program update.
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QtCore/QDate>
@@ -13,6 +14,9 @@ class TDM;
 
 namespace platform::db {
 class Connection;
+}
+namespace platform::report {
+class Report;
 }
 
 namespace settings {
@@ -29,6 +33,14 @@ std::vector<VersionRow> ReadVersions(platform::db::Connection& info);
 
 // Whether a row is drawn bold: the version last shown on this workstation.
 bool IsTestedVersion(const VersionRow& row, const QString& testedVersion);
+
+// The information database connected (with the data module's retries);
+// false when it cannot be reached.
+bool ConnectInfo(TDM& dm);
+
+// "Verzió információs leírás" of one version: "V" + version and its date,
+// the description, and the owner line with the print time and page below.
+std::unique_ptr<platform::report::Report> VersionReport(const VersionRow& row, const QString& ownerLine);
 
 QString UpdateQuestion();
 QString UpdateCaption();

@@ -214,6 +214,16 @@ TEST_F(EventLog, LinkedPagesNeedTheFirstAndAnEditedPageIsWrittenBackAlone)
                                     "convert_from(kapcsolt_dokumentum3, 'UTF8') || '|' || kapcsolt_dokumentum3_tipusa "
                                     "FROM esemeny_naplo WHERE kod = 91")),
               QStringLiteral("máshol|{\\rtf1 harom javitva}|RTF"));
+    // A page another workstation changed since the editor read it is not
+    // overwritten: the write-back is refused whole.
+    exec(QStringLiteral("UPDATE esemeny_naplo SET kapcsolt_dokumentum3 = 'másik gép'::bytea WHERE kod = 91"));
+    QList<QByteArray> late = before;
+    late[1] = QByteArray("{\\rtf1 ketto}");
+    late[2] = QByteArray("{\\rtf1 harom ujra}");
+    EXPECT_THROW(crm::writeBackPages(conn(), 91, before, late), platform::UserError);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT coalesce(convert_from(kapcsolt_dokumentum2, 'UTF8'), '-') || '|' || "
+                                    "convert_from(kapcsolt_dokumentum3, 'UTF8') FROM esemeny_naplo WHERE kod = 91")),
+              QStringLiteral("-|másik gép"));
 }
 
 TEST_F(EventLog, TheEmailStatusIsTheLatestAttempt)

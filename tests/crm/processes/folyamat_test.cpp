@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "crm/processes/folyamat.h"
+#include "crm/processes/folyamat_profiles.h"
+#include "platform/db/transaction.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
 #include "support/firm_fixture.h"
@@ -281,4 +283,39 @@ TEST_F(FolyamatTest, AUsedBlockIsNotDeleted)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM folyamat_def_blokk")), 1);
     // The database holds it too.
     EXPECT_ANY_THROW(exec(QStringLiteral("DELETE FROM folyamat_def_blokk WHERE kod = $1::integer"), {used}));
+}
+
+TEST_F(FolyamatTest, TheServersIntervalTextIsMatchedToItsChoiceByValue)
+{
+    const auto& h = crm::FolyamatHossz();
+    for (int i = 0; i < int(h.size()); ++i)
+        EXPECT_EQ(crm::folyamatHosszIndexText(scalar(QStringLiteral("SELECT $1::interval::text"), {h[size_t(i)].value})), i)
+            << h[size_t(i)].label.toStdString();
+    struct Case {
+        const char* text;
+        int index;
+    };
+    for (const Case& c : {Case{"1 week", 35}, Case{"1 mon", 38}, Case{"00:05:00", 1}, Case{"", -1}, Case{"1 day 02:00:00", -1},
+                          Case{"nonsense", -1}, Case{"3 days", 31}})
+        EXPECT_EQ(crm::folyamatHosszIndexText(QString::fromLatin1(c.text)), c.index) << c.text;
+}
+
+TEST_F(FolyamatTest, TheStepCopyAfterAWriteRunsOnceUnderTheProcessLock)
+{
+    const int blk = blokk(QStringLiteral("B"));
+    const int s = sablon(QStringLiteral("Sablon"));
+    exec(QStringLiteral("INSERT INTO folyamat_def (fej_kod, blokk_no, blokk_kod, hossz_interval) VALUES ($1, 1, $2, '1 hour'), "
+                        "($1, 2, $2, '2 hours')"),
+         {s, blk});
+    const int p = int(conn().exec(QStringLiteral("INSERT INTO folyamat_fej (nev) VALUES ('P') RETURNING kod")).asInteger(0, 0));
+    crm::masolSablonLepesek(conn(), p, 0); // no template: nothing
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM folyamat")), 0);
+    parhuzamosan(4, [&](platform::db::Connection& c, int) {
+        platform::db::Transaction tx(c);
+        crm::masolSablonLepesek(c, p, s);
+        tx.commit();
+    });
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM folyamat WHERE fej_kod = $1"), {p}), 2);
+    EXPECT_EQ(crm::folyamatSor(conn(), p), QStringLiteral("P /  / "));
+    EXPECT_EQ(crm::folyamatSor(conn(), 0), QString());
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QRadioButton>
 
@@ -19,23 +20,16 @@ namespace {
 
 using platform::ui::DialogButton;
 
-// A fake xdg-email first on PATH (tests/support), and the boxes answered.
+// The fake xdg-email of tests/support first on PATH, every box answered.
 class FakeXdgEmail : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_fake.valid()); }
     void TearDown() override
     {
         for (const QString& t : m_boxes.unanswered()) ADD_FAILURE() << "no box came for \"" << t.toStdString() << '"';
     }
+    QString log() const { return m_fake.log(); }
     QStringList arguments() const { return m_fake.arguments(); }
-    QString file(const QString& name)
-    {
-        const QString path = m_fake.folder() + u'/' + name;
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write("x");
-        return path;
-    }
+    QString file(const QString& name) { return m_fake.file(name); }
 
     testsupport::FakeXdgEmail m_fake;
     platform::ui::ScriptedDialogService m_boxes;
@@ -66,7 +60,7 @@ TEST_F(FakeXdgEmail, TheProgramsCallGivesItsParametersAsArguments)
 
 TEST_F(FakeXdgEmail, NoMailProgramIsReported)
 {
-    qputenv("PATH", QFile::encodeName(m_fake.folder() + QStringLiteral("/nincs")));
+    qputenv("PATH", QFile::encodeName(QFileInfo(log()).path() + QStringLiteral("/nincs")));
     m_boxes.expect({QStringLiteral("Error while trying to send email"), DialogButton::Ok,
                     platform::ui::ScriptedDialogService::Match::Exact, QStringLiteral("Error")});
     EXPECT_EQ(IniFunct::SendMapiMail(nullptr, {QStringLiteral("to=vevo@vevo.hu")}), -1);

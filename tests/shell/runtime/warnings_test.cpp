@@ -181,7 +181,10 @@ TEST_F(WarningPanels, TheOverduePanelTellsTheOldestAgeTheCountAndTheNumbers)
         QStringLiteral("^A 31 napnál nem régebbi be nem küldött bizonylat beküldési elmaradása: \\d+ days? "
                        "\\d\\d:\\d\\d:\\d\\d\n\nEl nem küldött számlák darabszáma: 2\n\nSzámlaszámok: A-1, A-3$"));
     EXPECT_TRUE(expected.match(message).hasMatch()) << message.toStdString();
-    boxes.expect(message);
+    // The panel builds the text anew, a second or so later: the age may
+    // differ, the rest may not.
+    boxes.expect(message.mid(message.indexOf(u'\n')), platform::ui::DialogButton::Ok,
+                 platform::ui::ScriptedDialogService::Match::Contains);
     click(menu->Panel_navelmaradas);
 }
 

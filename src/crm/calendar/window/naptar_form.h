@@ -1,0 +1,58 @@
+#pragma once
+
+// "Naptár": a month calendar beside one user's entries of the chosen day.
+// Days with entries are marked from one statement for the shown range.
+// A caller (the alarm item of the main window's board) may set the dynamic
+// properties "SelectedDate" and "SelectedKod" before showing it: the window
+// then opens on that day.
+
+#include <QtCore/QDate>
+
+#include "masters/master_window.h"
+
+class QCalendarWidget;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPlainTextEdit;
+
+class TNaptarForm : public masters::MasterWindow {
+    Q_OBJECT
+public:
+    TNaptarForm(TDM& dm, QString userId, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+
+    QDate selectedDate() const { return m_nap; }
+    QString chosenUser() const;
+    // A day of the calendar chosen: its entries are listed.
+    void NapValasztas(const QDate& nap);
+    // Marks the days of the shown month (and its neighbours' days shown).
+    void JelolesFrissites();
+    int markReads() const { return m_markReads; }
+
+    QComboBox* FelhasznaloCombo = nullptr;
+    QCalendarWidget* Calendar = nullptr;
+    QDateEdit* DatumEdit = nullptr;
+    QLineEdit* Ido1Edit = nullptr;
+    QDateEdit* Datum2Edit = nullptr;
+    QLineEdit* Ido2Edit = nullptr;
+    QComboBox* HangjelzesCombo = nullptr;
+    QDateEdit* HangDatumEdit = nullptr;
+    QLineEdit* HangIdoEdit = nullptr;
+    QComboBox* IsmetlodesCombo = nullptr;
+    QComboBox* KorlatCombo = nullptr;
+    QDateEdit* KorlatDatumEdit = nullptr;
+    QLineEdit* CimEdit = nullptr;
+    QPlainTextEdit* LeirasMemo = nullptr;
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+
+private:
+    void updateVisibility();
+    void loadUsers();
+
+    QString m_user;
+    QDate m_nap;
+    int m_markReads = 0;
+};

@@ -1,0 +1,468 @@
+#include "custom/window/munkalapok_form.h"
+
+#include <QtCore/QScopeGuard>
+#include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "analyses/window/kereso_mezok.h"
+#include "data/dm.h"
+#include "data/dm_info_records.h"
+#include "data/ini_funct_print.h"
+#include "data/windows/grid_column_edit_form.h"
+#include "data/windows/ini_funct_forms.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/widgets/dataset_model.h"
+
+namespace custom {
+
+using platform::ui::DatasetModel;
+using platform::ui::GridColumn;
+
+namespace {
+
+struct Akcio {
+    const char* name;
+    const char* caption;
+};
+
+const Akcio kAkciok[] = {
+    {"Munkalap", "Munkalap megjelenítés"},
+    {"RaktarbizonylatNezet", "Raktárbizonylat megjelenítés"},
+    {"FobizonylatNezet", "Főbizonylat megjelenítés"},
+    {"Listazas", "Listázás"},
+    {"Frissit", "Frissítés"},
+    {"OszlopKarbantartas", "Táblázat oszlopainak karbantartása"},
+    {"OszlopMentes", "Táblázat oszlopbeállításainak mentése"},
+    {"OszlopKarbantartas2", "Táblázat oszlopainak karbantartása"},
+    {"OszlopMentes2", "Táblázat oszlopbeállításainak mentése"},
+    {"Segitseg", "Segítség"},
+    {"Kilepes", "Kilépés"},
+};
+
+const QString kMegjelenitesHiba = QStringLiteral("Bizonylat megjelenítési hiba");
+
+GridColumn oszlop(const char* mezo, const QString& cim)
+{
+    GridColumn c;
+    c.fieldName = QLatin1String(mezo);
+    c.title = cim;
+    return c;
+}
+
+} // namespace
+
+TEGYEDI_56_Munkalap_WQTM_Form::TEGYEDI_56_Munkalap_WQTM_Form(TDM& dm, QWidget* parent)
+    : LumaroForm(dm, parent)
+    , m_lista(dm)
+    , m_munkalap(std::make_unique<TQuickRep_EGYEDI_56_QR_Munkalap>(dm))
+{
+    setObjectName(QStringLiteral("EGYEDI_56_Munkalap_WQTM_Form"));
+    setWindowTitle(QStringLiteral("Munkalapok"));
+    auto* root = new QVBoxLayout(this);
+    buildActions();
+    auto* eszkozok = new QToolBar(this);
+    for (const char* n : {"Munkalap", "RaktarbizonylatNezet", "FobizonylatNezet", "Listazas", "Frissit", "Segitseg", "Kilepes"})
+        eszkozok->addAction(action(QLatin1String(n)));
+    root->addWidget(eszkozok);
+    auto* cim = new QLabel(QStringLiteral("Munkalapok"), this);
+    cim->setObjectName(QStringLiteral("Panel_cim"));
+    QFont f = cim->font();
+    f.setBold(true);
+    cim->setFont(f);
+    root->addWidget(cim);
+    buildFilters(root);
+    buildGrids();
+    auto* osztas = new QSplitter(Qt::Vertical, this);
+    osztas->addWidget(DBGridMAIN);
+    osztas->addWidget(DBGridTetel);
+    root->addWidget(osztas, 1);
+    m_lista.SorValtozott = [this] { sorAllapot(); };
+    resize(900, 600);
+    FormCreate();
+}
+
+TEGYEDI_56_Munkalap_WQTM_Form::~TEGYEDI_56_Munkalap_WQTM_Form() = default;
+
+void TEGYEDI_56_Munkalap_WQTM_Form::buildActions()
+{
+    for (const Akcio& a : kAkciok) {
+        auto* act = new QAction(QString::fromUtf8(a.caption), this);
+        act->setObjectName(QLatin1String(a.name));
+        addAction(act);
+        m_actions.insert(act->objectName(), act);
+    }
+    action(QStringLiteral("Segitseg"))->setShortcut(QKeySequence(Qt::Key_F1));
+    const auto sajat = [this](const char* name, std::function<void()> f) {
+        connect(action(QLatin1String(name)), &QAction::triggered, this, platform::ui::guarded(std::move(f)));
+    };
+    sajat("Frissit", [this] { frissit(); });
+    sajat("Kilepes", [this] { reject(); });
+    sajat("Segitseg", [] {});
+    const auto oszlopok = [this](QTableView* grid) {
+        TGridColumnEditForm f(this);
+        f.AktivTablazat = grid;
+        f.exec();
+    };
+    sajat("OszlopKarbantartas", [this, oszlopok] { oszlopok(DBGridMAIN); });
+    sajat("OszlopKarbantartas2", [this, oszlopok] { oszlopok(DBGridTetel); });
+    sajat("OszlopMentes", [this] { IniFunct::SaveGridLayout(formDataModule(), FormName(), DBGridMAIN); });
+    sajat("OszlopMentes2", [this] { IniFunct::SaveGridLayout(formDataModule(), FormName(), DBGridTetel); });
+    sajat("RaktarbizonylatNezet", [this] {
+        if (!vanKijelolt()) return;
+        IniFunct::PrintBizonylat({.kod = m_lista.kod(), .kind = IniFunct::PrintKind::Preview,
+                                  .role = IniFunct::PrintRole::StockMovement});
+    });
+    sajat("FobizonylatNezet", [this] {
+        if (!vanKijelolt()) return;
+        IniFunct::PrintBizonylat({.kod = m_lista.kod(), .kind = IniFunct::PrintKind::Preview,
+                                  .role = IniFunct::PrintRole::Document});
+    });
+    sajat("Munkalap", [this] {
+        if (m_lista.kod() == 0) {
+            platform::ui::showMessage(QStringLiteral("Nincs kijelölt tétel!"), kMegjelenitesHiba);
+            return;
+        }
+        m_munkalap->BizonylatKod = m_lista.kod();
+        m_munkalap->Preview();
+    });
+    sajat("Listazas", [this] { listazas(); });
+}
+
+void TEGYEDI_56_Munkalap_WQTM_Form::buildFilters(QBoxLayout* into)
+{
+    auto* sor = new QHBoxLayout;
+    into->addLayout(sor);
+    auto* bal = new QFormLayout;
+    sor->addLayout(bal);
+    SpeedButton_mozgasnem = analyses::keresoSor(this, bal, Edit_Mozgasnem_kod, QStringLiteral("Edit_Mozgasnem_kod"),
+                                                QStringLiteral("SpeedButton_mozgasnem"), QStringLiteral("Mozgásnem:"), [this] {
+                                                    m_lista.MozgasnemValaszt();
+                                                    szuroMutatas();
+                                                });
+    SpeedButton_forrasraktar = analyses::keresoSor(this, bal, Edit_Forrasraktar_kod, QStringLiteral("Edit_Forrasraktar_kod"),
+                                                   QStringLiteral("SpeedButton_forrasraktar"), QStringLiteral("Forrás raktár:"),
+                                                   [this] {
+                                                       m_lista.ForrasRaktarValaszt();
+                                                       szuroMutatas();
+                                                   });
+    SpeedButton_celraktar = analyses::keresoSor(this, bal, Edit_Celraktar_kod, QStringLiteral("Edit_Celraktar_kod"),
+                                                QStringLiteral("SpeedButton_celraktar"), QStringLiteral("Cél raktár:"), [this] {
+                                                    m_lista.CelRaktarValaszt();
+                                                    szuroMutatas();
+                                                });
+    SpeedButton_Partner = analyses::keresoSor(this, bal, Edit_partner_nev, QStringLiteral("Edit_partner_nev"),
+                                              QStringLiteral("SpeedButton_Partner"), QStringLiteral("Partner:"), [this] {
+                                                  m_lista.PartnerValaszt(Edit_partner_nev->text());
+                                                  szuroMutatas();
+                                              });
+    auto* jobb = new QFormLayout;
+    sor->addLayout(jobb);
+    auto* datumok = new QHBoxLayout;
+    for (QDateEdit** d : {&DateTimePicker1, &DateTimePicker2}) {
+        *d = new QDateEdit(this);
+        (*d)->setObjectName(d == &DateTimePicker1 ? QStringLiteral("DateTimePicker1") : QStringLiteral("DateTimePicker2"));
+        (*d)->setCalendarPopup(true);
+        (*d)->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+        (*d)->installEventFilter(this);
+        connect(*d, &QDateEdit::dateChanged, this, [this] { frissitesJel(); });
+        datumok->addWidget(*d);
+    }
+    jobb->addRow(QStringLiteral("Készlet könyvelés dátuma:"), datumok);
+    auto* szam = new QHBoxLayout;
+    RxSpinEdit_ev = new QSpinBox(this);
+    RxSpinEdit_ev->setObjectName(QStringLiteral("RxSpinEdit_ev"));
+    RxSpinEdit_ev->setRange(1900, 9999);
+    RxSpinEdit_ev->installEventFilter(this);
+    connect(RxSpinEdit_ev, &QSpinBox::valueChanged, this, [this] { frissitesJel(); });
+    szam->addWidget(RxSpinEdit_ev);
+    Edit_bizonylatszam = new QLineEdit(this);
+    Edit_bizonylatszam->setObjectName(QStringLiteral("Edit_bizonylatszam"));
+    Edit_bizonylatszam->installEventFilter(this);
+    connect(Edit_bizonylatszam, &QLineEdit::textEdited, this, [this] { frissitesJel(); });
+    szam->addWidget(Edit_bizonylatszam);
+    jobb->addRow(QStringLiteral("Rk. Biz.szám:"), szam);
+    SpeedButton8 = new QToolButton(this);
+    SpeedButton8->setObjectName(QStringLiteral("SpeedButton8"));
+    SpeedButton8->setText(QStringLiteral("Szűrési feltételek törlése"));
+    SpeedButton8->setToolTip(QStringLiteral("Szűrési feltételek törlése"));
+    jobb->addRow(SpeedButton8);
+    connect(SpeedButton8, &QToolButton::clicked, this, platform::ui::guarded([this] {
+        szuroOlvasas();
+        m_lista.SzuroTorles();
+        szuroMutatas();
+    }));
+}
+
+void TEGYEDI_56_Munkalap_WQTM_Form::buildGrids()
+{
+    const auto racs = [this](QTableView*& g, const char* nev) {
+        g = new QTableView(this);
+        g->setObjectName(QLatin1String(nev));
+        g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->setContextMenuPolicy(Qt::CustomContextMenu);
+        g->installEventFilter(this);
+    };
+    racs(DBGridMAIN, "DBGridMAIN");
+    m_fejModel = new DatasetModel(&m_lista.raktar_mozgas_fej_ZReadOnlyQuery, this);
+    m_fejModel->setColumns({
+        oszlop("mozgasnem", QStringLiteral("Mozgásnem")),
+        oszlop("datum", QStringLiteral("Dátum")),
+        oszlop("bizonylatszam", QStringLiteral("Bizonylatszám")),
+        oszlop("raktar_mozgas_bizonylat", QStringLiteral("Raktári mozgás bizonylat")),
+        oszlop("atlagar", QStringLiteral("Összeg")),
+        oszlop("nev", QStringLiteral("Név")),
+        oszlop("telepules", QStringLiteral("Település")),
+        oszlop("cim", QStringLiteral("Cím")),
+        oszlop("atvevo", QStringLiteral("Munkatárs")),
+        oszlop("bizonylat_fajta_nev", QStringLiteral("Bizonylat")),
+        oszlop("sztornozott_bizonylat", QStringLiteral("Sztonózott bizonylat")),
+        oszlop("sztornozo_bizonylat", QStringLiteral("Sztonózó bizonylat")),
+        oszlop("projekt", QStringLiteral("Projekt")),
+    });
+    m_fejModel->setTitledColumnsOnly(true);
+    DBGridMAIN->setModel(m_fejModel);
+    m_fejModel->attachHeader(DBGridMAIN->horizontalHeader());
+    m_fejModel->followCurrent(DBGridMAIN->selectionModel());
+    DBGridMAIN->horizontalHeader()->setSectionsClickable(true);
+    connect(DBGridMAIN->horizontalHeader(), &QHeaderView::sectionClicked, this, platform::ui::guarded([this](int section) {
+                const GridColumn* c = m_fejModel->columnAt(section);
+                if (!c) return;
+                szuroOlvasas();
+                if (m_lista.Rendezes(c->fieldName)) {
+                    DBGridMAIN->horizontalHeader()->setSortIndicatorShown(true);
+                    DBGridMAIN->horizontalHeader()->setSortIndicator(
+                        section, m_lista.Szuro.rendezesIrany == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+                    szuroMutatas();
+                }
+            }));
+    connect(DBGridMAIN, &QTableView::doubleClicked, action(QStringLiteral("RaktarbizonylatNezet")), &QAction::trigger);
+    m_fejMenu = new QMenu(this);
+    for (const char* n : {"Munkalap", "RaktarbizonylatNezet", "FobizonylatNezet", "Listazas", "OszlopKarbantartas",
+                          "OszlopMentes", "Kilepes"})
+        m_fejMenu->addAction(action(QLatin1String(n)));
+    connect(DBGridMAIN, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { m_fejMenu->popup(DBGridMAIN->viewport()->mapToGlobal(p)); });
+
+    racs(DBGridTetel, "DBGridTetel");
+    m_tetelModel = new DatasetModel(&m_lista.raktar_mozgas_ZReadOnlyQuery, this);
+    m_tetelModel->setColumns({
+        oszlop("lang_0000040e", QStringLiteral("Név")),
+        oszlop("mennyiseg", QStringLiteral("Mennyiség")),
+        oszlop("mee", QStringLiteral("Mee.")),
+        oszlop("netto_arbevetel", QStringLiteral("Árbevétel")),
+        oszlop("sor2", QStringLiteral("Megnevezés II.")),
+        oszlop("sor3", QStringLiteral("Megnevezés III.")),
+        oszlop("afa_kulcs_szazalek", QStringLiteral("ÁFA")),
+        oszlop("netto_osszeg", QStringLiteral("Nettó")),
+        oszlop("brutto_osszeg", QStringLiteral("Bruttó")),
+        oszlop("netto_osszeg_huf", QStringLiteral("Nettó HUF")),
+        oszlop("brutto_osszeg_huf", QStringLiteral("Bruttó HUF")),
+        oszlop("forras_raktar_ujkeszlet", QStringLiteral("Forrás raktár újkészlet")),
+        oszlop("cel_raktar_ujkeszlet", QStringLiteral("Cél raktár újkészlet")),
+        oszlop("sor4", QStringLiteral("sor4")),
+        oszlop("forras_raktar", QStringLiteral("Forrás raktár")),
+        oszlop("cel_raktar", QStringLiteral("Cél raktár")),
+    });
+    m_tetelModel->setTitledColumnsOnly(true);
+    DBGridTetel->setModel(m_tetelModel);
+    m_tetelModel->attachHeader(DBGridTetel->horizontalHeader());
+    m_tetelModel->followCurrent(DBGridTetel->selectionModel());
+    m_tetelMenu = new QMenu(this);
+    for (const char* n : {"OszlopKarbantartas2", "OszlopMentes2", "Kilepes"}) m_tetelMenu->addAction(action(QLatin1String(n)));
+    connect(DBGridTetel, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { m_tetelMenu->popup(DBGridTetel->viewport()->mapToGlobal(p)); });
+    AddLayoutGrid(DBGridMAIN);
+    AddLayoutGrid(DBGridTetel);
+}
+
+void TEGYEDI_56_Munkalap_WQTM_Form::FormShow()
+{
+    m_mutatas = true;
+    DateTimePicker1->setDate(m_lista.Szuro.datum1);
+    DateTimePicker2->setDate(m_lista.Szuro.datum2);
+    RxSpinEdit_ev->setValue(m_lista.Szuro.ev);
+    Edit_bizonylatszam->clear();
+    m_mutatas = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    platform::ui::runAction([this] {
+        szuroOlvasas();
+        m_lista.FormShow();
+    });
+    QApplication::restoreOverrideCursor();
+    const bool kotott = m_lista.Szuro.kizarolagos;
+    for (QWidget* w : {static_cast<QWidget*>(Edit_Forrasraktar_kod), static_cast<QWidget*>(Edit_Celraktar_kod),
+                       static_cast<QWidget*>(SpeedButton_forrasraktar), static_cast<QWidget*>(SpeedButton_celraktar)})
+        w->setEnabled(!kotott);
+    // The firm's own titles of the item's name lines.
+    const QStringList cimek = m_lista.tetelNevsorCimek();
+    std::vector<GridColumn> tc = m_tetelModel->columns();
+    for (GridColumn& c : tc)
+        for (int i = 0; i < 3; ++i)
+            if (c.fieldName == QStringLiteral("sor%1").arg(i + 2) && !cimek.value(i).isEmpty()) c.title = cimek.value(i);
+    m_tetelModel->setColumns(tc);
+    const int oszlop = [this] {
+        for (int i = 0; i < m_fejModel->columnCount(); ++i)
+            if (const GridColumn* c = m_fejModel->columnAt(i); c && c->fieldName == QLatin1String("raktar_mozgas_bizonylat"))
+                return i;
+        return -1;
+    }();
+    if (oszlop >= 0) {
+        DBGridMAIN->horizontalHeader()->setSortIndicatorShown(true);
+        DBGridMAIN->horizontalHeader()->setSortIndicator(oszlop, Qt::AscendingOrder);
+    }
+    szuroMutatas();
+}
+
+void TEGYEDI_56_Munkalap_WQTM_Form::szuroOlvasas()
+{
+    MunkalapSzuro& s = m_lista.Szuro;
+    s.ev = RxSpinEdit_ev->value();
+    s.szam = Edit_bizonylatszam->text().trimmed();
+    s.datum1 = DateTimePicker1->date();
+    s.datum2 = DateTimePicker2->date();
+}
+
+void TEGYEDI_56_Munkalap_WQTM_Form::szuroMutatas()
+{
+    m_mutatas = true;
+    const MunkalapSzuro& s = m_lista.Szuro;
+    TDM& dm = m_lista.dm();
+    TPartnerInfo p;
+    dm.GetPartnerInfo(s.partner, 0, 0, p);
+    Edit_partner_nev->setText(p.nev);
+    TMozgasnemInfo mn;
+    if (s.mozgasnem != 0) dm.GetMozgasnemInfo(s.mozgasnem, mn);
+    Edit_Mozgasnem_kod->setText(s.mozgasnem != 0 ? mn.nev : QString());
+    Edit_Forrasraktar_kod->setText(munkalapRaktarNev(dm, s.forrasRaktar));
+    Edit_Celraktar_kod->setText(munkalapRaktarNev(dm, s.celRaktar));
+    Edit_bizonylatszam->setText(s.szam);
+    DateTimePicker1->setDate(s.datum1);
+    DateTimePicker2->setDate(s.datum2);
+    RxSpinEdit_ev->setValue(s.ev);
+    SpeedButton_forrasraktar->setEnabled(m_lista.forrasRaktarValaszthato());
+    SpeedButton_celraktar->setEnabled(m_lista.celRaktarValaszthato());
+    m_mutatas = false;
+    action(QStringLiteral("Frissit"))->setText(m_lista.FrissitesJel ? QStringLiteral("Frissítés *") : QStringLiteral("Frissítés"));
+    sorAllapot();
+}
+
+void TEGYEDI_56_Munkalap_WQTM_Form::frissitesJel()
+{
+    if (m_mutatas) return;
+    m_lista.FrissitesJel = true;
+    action(QStringLiteral("Frissit"))->setText(QStringLiteral("Frissítés *"));
+}
+
+void TEGYEDI_56_Munkalap_WQTM_Form::frissit()
+{
+    szuroOlvasas();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto vege = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    platform::ui::runAction([this] { m_lista.Frissit(); });
+    szuroMutatas();
+}
+
+void TEGYEDI_56_Munkalap_WQTM_Form::sorAllapot()
+{
+    action(QStringLiteral("FobizonylatNezet"))->setEnabled(m_lista.fobizonylatNezheto());
+}
+
+bool TEGYEDI_56_Munkalap_WQTM_Form::vanKijelolt()
+{
+    if (m_lista.kod() != 0 && !m_lista.fej("raktar_mozgas_bizonylat").toString().isEmpty()) return true;
+    platform::ui::showMessage(QStringLiteral("Nincs kijelölt tétel!"), kMegjelenitesHiba);
+    return false;
+}
+
+void TEGYEDI_56_Munkalap_WQTM_Form::listazas()
+{
+    if (m_lista.FrissitesJel) frissit();
+    if (m_lista.raktar_mozgas_fej_ZReadOnlyQuery.isEmpty()) {
+        platform::ui::showMessage(QStringLiteral("A szűrésnek egyetlen tétel sem felel meg!"), kMegjelenitesHiba);
+        return;
+    }
+    // The grid and the line list stay still while the engine walks the rows;
+    // afterwards the list has its own order back.
+    auto& fej = m_lista.raktar_mozgas_fej_ZReadOnlyQuery;
+    fej.disableControls();
+    m_lista.TetelFrissites = false;
+    const auto vissza = qScopeGuard([this, &fej] {
+        fej.enableControls();
+        m_lista.TetelFrissites = true;
+        platform::ui::runAction([this] { m_lista.Frissit(); });
+        szuroMutatas();
+    });
+    analyses::elonezetAtad(m_lista.report(), fej, Munkalapok::reportNumber(), m_lablec, [this] { m_lista.ListaMegnyit(); });
+}
+
+bool TEGYEDI_56_Munkalap_WQTM_Form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress) return LumaroForm::eventFilter(watched, event);
+    auto* k = static_cast<QKeyEvent*>(event);
+    struct Mezo {
+        QObject* edit;
+        QPushButton* gomb;
+        std::function<void()> torles;
+    };
+    const Mezo mezok[] = {
+        {Edit_Mozgasnem_kod, SpeedButton_mozgasnem, [this] { m_lista.MozgasnemValasztas(0); }},
+        {Edit_Forrasraktar_kod, SpeedButton_forrasraktar, [this] { m_lista.ForrasRaktarValasztas(0); }},
+        {Edit_Celraktar_kod, SpeedButton_celraktar, [this] { m_lista.CelRaktarValasztas(0); }},
+        {Edit_partner_nev, SpeedButton_Partner, [this] { m_lista.PartnerValasztas(0); }},
+    };
+    for (const Mezo& m : mezok) {
+        if (watched != m.edit) continue;
+        if (k->key() == Qt::Key_F2) {
+            if (m.gomb->isEnabled()) m.gomb->click();
+            return true;
+        }
+        if (k->key() == Qt::Key_Delete) {
+            if (m.gomb->isEnabled() || watched == Edit_Mozgasnem_kod) m.torles();
+            szuroMutatas();
+            return true;
+        }
+    }
+    // Typing on the list searches the sort column.
+    if (watched == DBGridMAIN && !k->text().isEmpty() && k->text().at(0).isLetterOrNumber()
+        && !k->modifiers().testAnyFlags(Qt::ControlModifier | Qt::AltModifier)) {
+        const QString mezo = munkalapRendezheto(m_lista.Szuro.rendezes) ? m_lista.Szuro.rendezes : QStringLiteral("nev");
+        platform::ui::runAction([&] {
+            IniFunct::ShowKeresesPopup(k->text().at(0), this, &m_lista.raktar_mozgas_fej_ZReadOnlyQuery, mezo);
+        });
+        return true;
+    }
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        const bool szuro = w && (w == Edit_partner_nev || w == Edit_Mozgasnem_kod || w == Edit_Forrasraktar_kod
+                                 || w == Edit_Celraktar_kod || w == RxSpinEdit_ev || w == Edit_bizonylatszam
+                                 || w == DateTimePicker1 || w == DateTimePicker2);
+        if (szuro) {
+            frissit();
+            return true;
+        }
+        if (w && w != this && w != DBGridMAIN && w != DBGridTetel) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return LumaroForm::eventFilter(watched, event);
+}
+
+} // namespace custom

@@ -1,0 +1,450 @@
+#include "custom/worksheets/munkalapok.h"
+
+#include <QtCore/QScopeGuard>
+#include <QtCore/QSet>
+
+#include "analyses/lista_report.h"
+#include "data/dm.h"
+#include "data/dm_info_records.h"
+#include "data/document_kinds.h"
+#include "data/ini_funct_names.h"
+#include "data/ini_funct_settings.h"
+#include "data/ini_funct_text.h"
+#include "data/pick_contract.h"
+#include "documents/registers/rules/raktarmozgas_bizonylatok.h"
+#include "platform/db/result.h"
+#include "platform/db/sql_text.h"
+#include "platform/report/data_source.h"
+#include "platform/report/report.h"
+
+namespace custom {
+
+using platform::db::Dataset;
+using platform::db::FieldType;
+
+namespace {
+
+namespace Fajta = ::kinds::Fajta;
+
+int egesz(const Dataset& d, const char* mezo)
+{
+    return int(const_cast<Dataset&>(d).fieldByName(QLatin1String(mezo)).asInteger());
+}
+
+// The header list's columns a title click may order by.
+const QSet<QString>& rendezhetoMezok()
+{
+    static const QSet<QString> s = {
+        QStringLiteral("mozgasnem"),  QStringLiteral("datum"),    QStringLiteral("bizonylatszam"),
+        QStringLiteral("raktar_mozgas_bizonylat"), QStringLiteral("atlagar"), QStringLiteral("nev"),
+        QStringLiteral("telepules"),  QStringLiteral("cim"),      QStringLiteral("atvevo"),
+        QStringLiteral("sztornozott_bizonylat"), QStringLiteral("sztornozo_bizonylat"), QStringLiteral("projekt"),
+    };
+    return s;
+}
+
+QStringList fejSablon()
+{
+    // 0-17: the header and its printed-text snapshot, as the stock-document
+    // register reads them.
+    QStringList l = documents::registers::RaktarmozgasFejSablon().mid(0, 18);
+    // 18-29: the value of the lines kept off the main document: net forints
+    // without a source warehouse, average cost with one. The line's key keeps
+    // two lines of the same value apart in the UNION.
+    l << QStringLiteral("   cel2.atlagar")
+      << QStringLiteral("  FROM (SELECT ertekek.fej_kod, sum(ertekek.ertek) as atlagar FROM (")
+      << QStringLiteral("     SELECT rm.fej_kod, rm.kod, rm.netto_osszeg_huf as ertek FROM raktar_mozgas rm")
+      << QStringLiteral("      WHERE rm.fobizonylaton_nem_jelenik_meg = 1 AND rm.forras_raktar_kod = 0")
+      << QStringLiteral("     UNION")
+      << QStringLiteral("     SELECT rm.fej_kod, rm.kod, rm.forras_raktar_atlagar*rm.mennyiseg as ertek FROM raktar_mozgas rm")
+      << QStringLiteral("      WHERE rm.fobizonylaton_nem_jelenik_meg = 1 AND rm.forras_raktar_kod <> 0")
+      << QStringLiteral("     ) ertekek")
+      << QStringLiteral("    GROUP BY 1) cel2,")
+      << QStringLiteral("    raktar_mozgas_fej, bizonylatszoveg_fej, partner")
+      << QString() << QString()
+      // 30-35
+      << QStringLiteral("    WHERE cel2.fej_kod = raktar_mozgas_fej.kod")
+      << QStringLiteral("       and raktar_mozgas_fej.kod = bizonylatszoveg_fej.fej_kod")
+      << QStringLiteral("       and raktar_mozgas_fej.partner_kod = partner.kod")
+      << QStringLiteral("       and raktar_mozgas_fej.datum >= :datum1")
+      << QStringLiteral("       and raktar_mozgas_fej.datum <= :datum2")
+      << QStringLiteral("       and raktar_mozgas_fej.raktar_mozgas_bizonylat <> ''");
+    while (l.size() < munkalap_sor::Rendezes) l << QString();
+    l << QString() << QStringLiteral(" ");
+    return l;
+}
+
+} // namespace
+
+QString munkalapRaktarNev(TDM& dm, int kod)
+{
+    if (kod == 0) return {};
+    TRaktarInfo r;
+    dm.GetRaktarInfo(kod, r);
+    return r.nev;
+}
+
+QString munkalapRaktarSzam(int ev, const QString& szam)
+{
+    return QString::number(ev) + u'/' + (QStringLiteral("0000000") + szam.trimmed()).right(7);
+}
+
+bool munkalapRendezheto(const QString& mezo) { return rendezhetoMezok().contains(mezo.trimmed().toLower()); }
+
+void munkalapFejEpit(MunkalapSzuro& s, platform::db::Query& q)
+{
+    QStringList l = fejSablon();
+    QVariantMap p;
+    const auto kod = [](int v) { return QVariant(qlonglong(v)); };
+    if (s.mozgasnem != 0) {
+        l[munkalap_sor::Mozgasnem] = QStringLiteral("  and (raktar_mozgas_fej.mozgasnem_kod = :mozgasnem)");
+        p.insert(QStringLiteral("mozgasnem"), kod(s.mozgasnem));
+    }
+    if (s.kizarolagos) {
+        l[munkalap_sor::Forras] = QStringLiteral("  and ((raktar_mozgas_fej.forras_raktar_kod = :forras)");
+        l[munkalap_sor::Cel] = QStringLiteral("  or (raktar_mozgas_fej.cel_raktar_kod = :cel))");
+        p.insert(QStringLiteral("forras"), kod(s.forrasRaktar));
+        p.insert(QStringLiteral("cel"), kod(s.celRaktar));
+    } else {
+        if (s.forrasRaktar != 0) {
+            l[munkalap_sor::Forras] = QStringLiteral("  and (raktar_mozgas_fej.forras_raktar_kod = :forras)");
+            p.insert(QStringLiteral("forras"), kod(s.forrasRaktar));
+        }
+        if (s.celRaktar != 0) {
+            l[munkalap_sor::Cel] = QStringLiteral("  and (raktar_mozgas_fej.cel_raktar_kod = :cel)");
+            p.insert(QStringLiteral("cel"), kod(s.celRaktar));
+        }
+    }
+    if (!s.szam.trimmed().isEmpty()) {
+        l[munkalap_sor::RaktarSzam] = QStringLiteral("  and (raktar_mozgas_fej.raktar_mozgas_bizonylat = :rkszam)");
+        p.insert(QStringLiteral("rkszam"), munkalapRaktarSzam(s.ev, s.szam));
+        s.datum1 = QDate(s.ev, 1, 1);
+        s.datum2 = QDate(s.ev, 12, 31);
+    }
+    if (s.partner != 0) {
+        l[munkalap_sor::Partner] = QStringLiteral("  and (raktar_mozgas_fej.partner_kod = :partner)");
+        p.insert(QStringLiteral("partner"), kod(s.partner));
+    }
+    p.insert(QStringLiteral("datum1"), s.datum1);
+    p.insert(QStringLiteral("datum2"), s.datum2);
+    // Only a listed column, by name; the key keeps equal rows in one order.
+    const QString rendezo = s.rendezes.trimmed().toLower();
+    if (munkalapRendezheto(rendezo))
+        l[munkalap_sor::Rendezes] = QStringLiteral("  order by ") + platform::db::quoteIdentifier(rendezo)
+                                    + (s.rendezesIrany == 1 ? QStringLiteral(" DESC") : QStringLiteral(" ASC"))
+                                    + QStringLiteral(", kod");
+    q.sql().setLines(l);
+    q.clearParams();
+    for (auto it = p.cbegin(); it != p.cend(); ++it) q.setParam(it.key(), it.value());
+}
+
+Munkalapok::Munkalapok(TDM& dm)
+    : raktar_mozgas_fej_ZReadOnlyQuery(&dm.ZConnection)
+    , raktar_mozgas_ZReadOnlyQuery(&dm.ZConnection)
+    , m_dm(dm)
+{
+    const QDate ma = QDate::currentDate();
+    Szuro.datum1 = ma;
+    Szuro.datum2 = ma;
+    Szuro.ev = ma.year();
+
+    auto& fej = raktar_mozgas_fej_ZReadOnlyQuery;
+    fej.setName(QStringLiteral("raktar_mozgas_fej_ZReadOnlyQuery"));
+    fej.sql().setLines(fejSablon());
+    fej.addCalculatedField(QStringLiteral("bizonylat_fajta_nev"), FieldType::String, QStringLiteral("Bizonylat"));
+    fej.events().onCalcFields = [this](Dataset& ds) { fejCalcFields(ds); };
+    fej.events().afterScroll = [this](Dataset&) {
+        if (m_sorValtozasVarakozik || !TetelFrissites) return;
+        TetelekMegnyit();
+        if (SorValtozott) SorValtozott();
+    };
+
+    auto& sor = raktar_mozgas_ZReadOnlyQuery;
+    sor.setName(QStringLiteral("raktar_mozgas_ZReadOnlyQuery"));
+    sor.sql().setLines({
+        QStringLiteral("select a.*, b.lang_0000040e, b.sor2, b.sor3, b.sor4, c.lang_0000040e as mee, "
+                       "d.afakulcs as afa_kulcs_szazalek"),
+        QStringLiteral("  from raktar_mozgas a, tetel b, mennyisegi_egyseg c, afa_kulcs d"),
+        QStringLiteral("  where a.tetel_kod = b.kod"),
+        QStringLiteral("    and a.mee_kod = c.kod"),
+        QStringLiteral("    and a.afakulcs = d.kod"),
+        QStringLiteral("    and a.fej_kod = :kod"),
+        QStringLiteral("    and ( (a.csak_fobizonylat_tetel = 0) or (a.tetel_tipus = 0) )"),
+        QStringLiteral("  order by a.kod"),
+    });
+    sor.addCalculatedField(QStringLiteral("forras_raktar"), FieldType::String, QStringLiteral("Forrás raktár"));
+    sor.addCalculatedField(QStringLiteral("cel_raktar"), FieldType::String, QStringLiteral("Cél raktár"));
+    sor.events().onCalcFields = [this](Dataset& ds) { sorCalcFields(ds); };
+
+    analyses::ListaReportLeiras l;
+    l.cim = QStringLiteral("Munkalapok");
+    l.osszegCimke = QStringLiteral("Teljes összeg:");
+    l.oszlopok = {analyses::szovegOszlop(1, QStringLiteral("Mozgásnem"), QStringLiteral("mozgasnem")),
+                  analyses::szovegOszlop(2, QStringLiteral("Dátum"), QStringLiteral("datum")),
+                  analyses::szovegOszlop(3, QStringLiteral("Bizonylatszám"), QStringLiteral("bizonylatszam")),
+                  analyses::szovegOszlop(4, QStringLiteral("Raktári mozgás bizonylat"), QStringLiteral("raktar_mozgas_bizonylat")),
+                  analyses::szamOszlop(5, QStringLiteral("Nettó összeg"), QStringLiteral("atlagar")),
+                  analyses::szovegOszlop(7, QStringLiteral("Név"), QStringLiteral("nev")),
+                  analyses::szovegOszlop(8, QStringLiteral("Település"), QStringLiteral("telepules")),
+                  analyses::szovegOszlop(9, QStringLiteral("Cím"), QStringLiteral("cim")),
+                  analyses::szovegOszlop(10, QStringLiteral("Munkatárs"), QStringLiteral("atvevo")),
+                  analyses::szovegOszlop(11, QStringLiteral("Bizonylat fajta"), QStringLiteral("bizonylat_fajta_nev"))};
+    l.oszlopok[4].maszk = QStringLiteral("###,###,###,###,##0.00");
+    // Subtotals per movement type.
+    l.csoportMezo = QStringLiteral("mozgasnem_kod");
+    l.csoportFej = QStringLiteral("QRGroup_mozgasnem");
+    l.csoportLab = QStringLiteral("QRBand_GroupFooter");
+    l.csoportFejMezo = QStringLiteral("mozgasnem");
+    l.csoportFejTag = 1;
+    m_report = analyses::listaReport(l);
+    m_forras = std::make_unique<platform::report::DatasetSource>(fej);
+    m_report->dataSource = m_forras.get();
+    analyses::setFejSzovegek(*m_report, QStringLiteral("/ a lista mozgásnem; raktárra vétel dátum sorrendben készült /"),
+                             QString());
+}
+
+Munkalapok::~Munkalapok() = default;
+
+void Munkalapok::fejCalcFields(Dataset& ds)
+{
+    // Transfers and issues take the name of goods receipts.
+    int fajta = egesz(ds, "bizonylat_fajta");
+    if (fajta == Fajta::RaktarkoziMozgas || fajta == Fajta::RaktariKiadas) fajta = Fajta::RaktariBevet;
+    QString nev;
+    try {
+        nev = IniFunct::GetBizonylatFajtaNev(fajta);
+    } catch (const std::exception&) {
+        nev.clear();
+    }
+    ds.fieldByName(QStringLiteral("bizonylat_fajta_nev")).setAsString(nev);
+}
+
+void Munkalapok::sorCalcFields(Dataset& ds)
+{
+    ds.fieldByName(QStringLiteral("forras_raktar")).setAsString(munkalapRaktarNev(m_dm, egesz(ds, "forras_raktar_kod")));
+    ds.fieldByName(QStringLiteral("cel_raktar")).setAsString(munkalapRaktarNev(m_dm, egesz(ds, "cel_raktar_kod")));
+}
+
+void Munkalapok::FormShow()
+{
+    const auto r = m_dm.ZConnection.exec(
+        QStringLiteral("SELECT COALESCE(kizarolagos_raktar, 0), COALESCE(kizarolagos_raktar_kod, 0) FROM _setup "
+                       "WHERE userid = $1 ORDER BY kod LIMIT 1"),
+        {IniFunct::MainTable.UserId});
+    Szuro.kizarolagos = r.rowCount() > 0 && r.asInteger(0, 0) == 1;
+    m_kizarolagosRaktar = Szuro.kizarolagos ? int(r.asInteger(0, 1)) : 0;
+    MozgasnemValasztas(0);
+    Szuro.szam.clear();
+    Szuro.rendezes = QStringLiteral("raktar_mozgas_bizonylat");
+    Szuro.rendezesIrany = 2;
+    Megnyit();
+}
+
+void Munkalapok::nyit(bool listaSorrend)
+{
+    auto& q = raktar_mozgas_fej_ZReadOnlyQuery;
+    q.close();
+    munkalapFejEpit(Szuro, q);
+    if (listaSorrend)
+        q.sql().setLine(munkalap_sor::Rendezes, QStringLiteral("  order by mozgasnem_kod, datum, raktar_mozgas_bizonylat, kod"));
+    m_sorValtozasVarakozik = true;
+    {
+        const auto vege = qScopeGuard([this] { m_sorValtozasVarakozik = false; });
+        q.open();
+    }
+    FrissitesJel = false;
+    if (!TetelFrissites) return;
+    TetelekMegnyit();
+    if (SorValtozott) SorValtozott();
+}
+
+void Munkalapok::Megnyit() { nyit(false); }
+
+void Munkalapok::Frissit()
+{
+    const int regi = kod();
+    Megnyit();
+    if (regi != 0 && raktar_mozgas_fej_ZReadOnlyQuery.locate(QStringLiteral("kod"), regi)) {
+        TetelekMegnyit();
+        if (SorValtozott) SorValtozott();
+    }
+}
+
+void Munkalapok::ListaMegnyit()
+{
+    nyit(true);
+    analyses::setFejSzovegek(*m_report, QStringLiteral("/ a lista mozgásnem; raktárra vétel dátum sorrendben készült /"),
+                             szuroSor());
+}
+
+void Munkalapok::TetelekMegnyit()
+{
+    auto& t = raktar_mozgas_ZReadOnlyQuery;
+    t.close();
+    t.setParam(QStringLiteral("kod"), kod());
+    t.open();
+}
+
+int Munkalapok::kod() const
+{
+    auto& q = const_cast<TZReadOnlyQuery&>(raktar_mozgas_fej_ZReadOnlyQuery);
+    return q.isActive() && !q.isEmpty() ? egesz(q, "kod") : 0;
+}
+
+QVariant Munkalapok::fej(const char* mezo) const
+{
+    auto& q = const_cast<TZReadOnlyQuery&>(raktar_mozgas_fej_ZReadOnlyQuery);
+    return q.isActive() && !q.isEmpty() ? q.fieldByName(QLatin1String(mezo)).value() : QVariant();
+}
+
+bool Munkalapok::fobizonylatNezheto() const
+{
+    if (kod() == 0) return false;
+    const int fajta = fej("bizonylat_fajta").toInt();
+    return fajta != Fajta::RaktariBevet && fajta != Fajta::RaktarkoziMozgas && fajta != Fajta::RaktariKiadas;
+}
+
+QStringList Munkalapok::tetelNevsorCimek() const
+{
+    const auto r = m_dm.ZConnection.exec(QStringLiteral(
+        "SELECT coalesce(tetel_nevsor2, '') AS s2, coalesce(tetel_nevsor3, '') AS s3, coalesce(tetel_nevsor4, '') AS s4 "
+        "FROM _setup_main LIMIT 1"));
+    QStringList cimek;
+    for (const char* c : {"s2", "s3", "s4"}) cimek << (r.rowCount() > 0 ? r.asString(0, QLatin1String(c)) : QString());
+    return cimek;
+}
+
+bool Munkalapok::Rendezes(const QString& mezo)
+{
+    const QString f = mezo.trimmed().toLower();
+    if (!munkalapRendezheto(f)) return false;
+    if (f == Szuro.rendezes.trimmed().toLower()) Szuro.rendezesIrany = Szuro.rendezesIrany == 1 ? 2 : 1;
+    Szuro.rendezes = f;
+    Frissit();
+    return true;
+}
+
+// ---- filters ---------------------------------------------------------------------------
+
+void Munkalapok::MozgasnemValasztas(int kod)
+{
+    FrissitesJel = true;
+    const int x = m_kizarolagosRaktar;
+    if (kod == 0) {
+        Szuro.mozgasnem = 0;
+        m_mozgasnemTipus = 0;
+        Szuro.forrasRaktar = Szuro.kizarolagos ? x : 0;
+        Szuro.celRaktar = Szuro.kizarolagos ? x : 0;
+        return;
+    }
+    TMozgasnemInfo mn;
+    m_dm.GetMozgasnemInfo(kod, mn);
+    Szuro.mozgasnem = kod;
+    m_mozgasnemTipus = mn.tipus;
+    if (!Szuro.kizarolagos) {
+        Szuro.forrasRaktar = mn.tipus == 1 ? 0 : mn.forras_raktar;
+        Szuro.celRaktar = mn.tipus == 2 ? 0 : mn.cel_raktar;
+        return;
+    }
+    // The bound warehouse is the target of a receipt, the source of an
+    // issue or a transfer; a side that holds it already keeps it.
+    if (mn.tipus != 2 && Szuro.celRaktar != x) {
+        Szuro.celRaktar = x;
+        Szuro.forrasRaktar = 0;
+    }
+    if ((mn.tipus == 2 || mn.tipus == 3) && Szuro.forrasRaktar != x) {
+        Szuro.forrasRaktar = x;
+        Szuro.celRaktar = 0;
+    }
+}
+
+bool Munkalapok::forrasRaktarValaszthato() const
+{
+    return !Szuro.kizarolagos && (Szuro.mozgasnem == 0 || m_mozgasnemTipus != 1);
+}
+
+bool Munkalapok::celRaktarValaszthato() const
+{
+    return !Szuro.kizarolagos && (Szuro.mozgasnem == 0 || m_mozgasnemTipus != 2);
+}
+
+void Munkalapok::ForrasRaktarValasztas(int kod)
+{
+    if (Szuro.kizarolagos) return;
+    Szuro.forrasRaktar = kod;
+    FrissitesJel = true;
+}
+
+void Munkalapok::CelRaktarValasztas(int kod)
+{
+    if (Szuro.kizarolagos) return;
+    Szuro.celRaktar = kod;
+    FrissitesJel = true;
+}
+
+void Munkalapok::PartnerValasztas(int kod)
+{
+    Szuro.partner = kod;
+    FrissitesJel = true;
+}
+
+void Munkalapok::SzuroTorles()
+{
+    MozgasnemValasztas(0);
+    Szuro.szam.clear();
+    Szuro.partner = 0;
+    Frissit();
+}
+
+void Munkalapok::MozgasnemValaszt()
+{
+    pick::PickRequest r;
+    r.KeresettKod = Szuro.mozgasnem;
+    const pick::PickResult e = pick::MozgasnemPicker::pick(r);
+    if (e.picked()) MozgasnemValasztas(e.KivalasztottKod.toInt());
+}
+
+void Munkalapok::ForrasRaktarValaszt()
+{
+    if (!forrasRaktarValaszthato()) return;
+    pick::PickRequest r;
+    r.KeresettKod = Szuro.forrasRaktar;
+    const pick::PickResult e = pick::RaktarPicker::pick(r);
+    if (e.picked()) ForrasRaktarValasztas(e.KivalasztottKod.toInt());
+}
+
+void Munkalapok::CelRaktarValaszt()
+{
+    if (!celRaktarValaszthato()) return;
+    pick::PickRequest r;
+    r.KeresettKod = Szuro.celRaktar;
+    const pick::PickResult e = pick::RaktarPicker::pick(r);
+    if (e.picked()) CelRaktarValasztas(e.KivalasztottKod.toInt());
+}
+
+void Munkalapok::PartnerValaszt(const QString& nev)
+{
+    pick::PartnerPickRequest r;
+    r.KezdoKod = Szuro.partner;
+    r.KezdoNevSzuro = nev.left(1) + u'%';
+    r.partnerTipusIndex = -1;
+    r.hasznalatbanIndex = 0;
+    const pick::PartnerPickResult e = pick::PartnerPick::pick(r);
+    if (e.picked()) PartnerValasztas(e.KivalasztottKod.toInt());
+}
+
+QString Munkalapok::szuroSor() const
+{
+    QString t = QStringLiteral("Készlet könyvelés dátuma: ") + Szuro.datum1.toString(QStringLiteral("yyyy.MM.dd."))
+                + QStringLiteral(" - ") + Szuro.datum2.toString(QStringLiteral("yyyy.MM.dd."));
+    if (Szuro.forrasRaktar != 0)
+        t = IniFunct::AddFilterLabelText(t, QStringLiteral("Forrás raktár: ") + munkalapRaktarNev(m_dm, Szuro.forrasRaktar));
+    if (Szuro.partner != 0) {
+        TPartnerInfo p;
+        m_dm.GetPartnerInfo(Szuro.partner, 0, 0, p);
+        t = IniFunct::AddFilterLabelText(t, QStringLiteral("Partner: ") + p.nev);
+    }
+    return t;
+}
+
+} // namespace custom

@@ -1,0 +1,476 @@
+#include "importexport/migrations/migration_core.h"
+
+#include <cstring>
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+
+#include "data/dm.h"
+#include "data/document_kinds.h"
+#include "data/ini_funct_settings.h"
+#include "platform/core/user_error.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/result.h"
+#include "platform/db/transaction.h"
+
+namespace importexport::migrations {
+
+using platform::Decimal;
+using platform::UserError;
+
+// ---- SourceRow
+
+QVariant SourceRow::value(const QString& field) const
+{
+    const int i = m_table->fieldIndex(field);
+    if (i < 0) return {};
+    const QVariantList& row = m_table->rows.at(std::size_t(m_row));
+    return i < row.size() ? row.at(i) : QVariant();
+}
+
+QString SourceRow::text(const QString& field) const
+{
+    const QVariant v = value(field);
+    if (!v.isValid() || v.isNull()) return {};
+    if (v.canConvert<Decimal>() && v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>().toString();
+    if (v.userType() == QMetaType::QDate) return v.toDate().toString(Qt::ISODate);
+    return v.toString().trimmed();
+}
+
+std::optional<qlonglong> SourceRow::integer(const QString& field) const
+{
+    const QVariant v = value(field);
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    if (v.userType() == qMetaTypeId<Decimal>()) {
+        const Decimal d = v.value<Decimal>();
+        if (d.truncated() != d) return std::nullopt;
+        return qlonglong(d.toInt64());
+    }
+    if (v.userType() == QMetaType::LongLong || v.userType() == QMetaType::Int) return v.toLongLong();
+    bool ok = false;
+    const qlonglong n = v.toString().trimmed().toLongLong(&ok);
+    return ok ? std::optional<qlonglong>(n) : std::nullopt;
+}
+
+qlonglong SourceRow::intOr0(const QString& field) const
+{
+    if (const auto n = integer(field)) return *n;
+    return number(field).truncated().toInt64();
+}
+
+Decimal SourceRow::number(const QString& field) const
+{
+    const QVariant v = value(field);
+    if (!v.isValid() || v.isNull()) return Decimal();
+    if (v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>();
+    if (v.userType() == QMetaType::LongLong || v.userType() == QMetaType::Int) return Decimal(v.toLongLong());
+    return Decimal::parse(v.toString().trimmed()).value_or(Decimal());
+}
+
+QDate SourceRow::date(const QString& field) const
+{
+    const QVariant v = value(field);
+    if (v.userType() == QMetaType::QDate) return v.toDate();
+    if (v.userType() == QMetaType::QDateTime) return v.toDateTime().date();
+    const QString s = v.toString().trimmed();
+    QDate d = QDate::fromString(s, Qt::ISODate);
+    if (!d.isValid()) d = QDate::fromString(s, QStringLiteral("yyyyMMdd"));
+    return d;
+}
+
+// ---- files
+
+void requireSuperuser()
+{
+    if (IniFunct::MainTable.UserSuperuser != 1)
+        throw UserError(QStringLiteral("Csak adminisztrátori joggal indítható!"));
+}
+
+QString findSourceFile(const QString& folder, const QString& name)
+{
+    const QDir dir(folder);
+    for (const QString& f : dir.entryList(QDir::Files))
+        if (f.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(f);
+    return {};
+}
+
+SourceTable readSource(const QString& folder, const QString& name, const QStringList& columns, const QString& codepage)
+{
+    const QString path = findSourceFile(folder, name);
+    if (path.isEmpty())
+        throw UserError(QStringLiteral("Hiányzó forrásfájl: %1 (%2)").arg(name, QDir::toNativeSeparators(folder)));
+    QString error;
+    std::optional<SourceTable> t = readDesktopTable(path, codepage, &error);
+    if (!t) throw UserError(error);
+    QStringList missing;
+    for (const QString& c : columns)
+        if (t->fieldIndex(c) < 0) missing << c;
+    if (!missing.isEmpty())
+        throw UserError(QStringLiteral("A(z) %1 fájlból hiányzó oszlop: %2").arg(name, missing.join(QStringLiteral(", "))));
+    return std::move(*t);
+}
+
+Decimal grossOf(const Decimal& net, const Decimal& rate)
+{
+    return (net * (Decimal(100) + rate) / Decimal(100)).rounded(2, platform::RoundingMode::HalfEven);
+}
+
+// ---- MigrationWriter
+
+MigrationWriter::MigrationWriter(TDM& dm, const MigrationHooks& hooks) : m_dm(dm), m_hooks(hooks) {}
+
+platform::db::Connection& MigrationWriter::conn() { return m_dm.ZConnection; }
+
+void MigrationWriter::log(const QString& line)
+{
+    if (m_hooks.log) m_hooks.log(line);
+}
+
+void MigrationWriter::step(const QString& label, int position, int maximum)
+{
+    if (m_hooks.progress) m_hooks.progress(label, position, maximum);
+    if (m_hooks.cancelled && m_hooks.cancelled())
+        throw UserError(QStringLiteral("A migráció megszakítva; semmi sem került az adatbázisba."));
+}
+
+namespace {
+
+// The rows a full delete removes, table by table, children first. Each is
+// limited to the stamp and the imported key range, so the firm's own
+// rows, partner groups and group prices stay.
+struct Range {
+    const char* table;
+    const char* where;
+};
+const Range kImportedRanges[] = {
+    {"penzeszkoz_iktato", "c_userid = 'Imported' AND raktar_mozgas_fej_kod IN (SELECT kod FROM raktar_mozgas_fej "
+                          "WHERE bizonylat_fajta = $1 AND c_userid = 'Imported')"},
+    {"raktar_mozgas_fej", "bizonylat_fajta = $1 AND c_userid = 'Imported' AND NOT EXISTS "
+                          "(SELECT 1 FROM raktar_mozgas t WHERE t.fej_kod = raktar_mozgas_fej.kod)"},
+    {"tetel", "kod >= 10000 AND c_userid = 'Imported'"},
+    {"partner", "kod >= 10000 AND c_userid = 'Imported'"},
+    {"egysegarak", "kod BETWEEN 101 AND 106 AND c_userid = 'Imported'"},
+    {"mennyisegi_egyseg", "kod >= 100 AND c_userid = 'Imported'"},
+    {"fizetesmod", "kod >= 100 AND c_userid = 'Imported'"},
+    {"afa_kulcs", "kod >= 100 AND c_userid = 'Imported'"},
+    {"uzletkoto", "kod >= 100 AND c_userid = 'Imported'"},
+    {"tetel_fajtak", "c_userid = 'Imported' AND NOT EXISTS (SELECT 1 FROM tetel t WHERE t.fajta1 = tetel_fajtak.kod)"},
+    {"kedvezmeny", "c_userid = 'Imported' AND NOT EXISTS "
+                   "(SELECT 1 FROM partner_kedvezmeny p WHERE p.kedvezmeny_kod = kedvezmeny.kod)"},
+};
+
+// The kind the ranges name: the old invoices.
+QVariantList rangeParams(const Range& r)
+{
+    return std::strstr(r.where, "$1") ? QVariantList{kinds::Fajta::Szamla} : QVariantList{};
+}
+
+QString countSql(const Range& r)
+{
+    return QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(QLatin1String(r.table), QLatin1String(r.where));
+}
+
+} // namespace
+
+ImportedCounts MigrationWriter::countImported()
+{
+    const auto n = [this](const char* table) {
+        for (const Range& r : kImportedRanges)
+            if (qstrcmp(r.table, table) == 0) return int(conn().exec(countSql(r), rangeParams(r)).asInteger(0, 0));
+        return 0;
+    };
+    ImportedCounts c;
+    c.partners = n("partner");
+    c.items = n("tetel");
+    c.units = n("mennyisegi_egyseg");
+    c.paymentMethods = n("fizetesmod");
+    c.vatKeys = n("afa_kulcs");
+    c.priceKinds = n("egysegarak");
+    c.agents = n("uzletkoto");
+    c.invoices = n("raktar_mozgas_fej");
+    c.payments = n("penzeszkoz_iktato");
+    // Categories counted as they stand: those the deleted items leave unused.
+    c.categories = int(conn().exec(QStringLiteral("SELECT count(*) FROM tetel_fajtak WHERE c_userid = 'Imported'"))
+                           .asInteger(0, 0));
+    return c;
+}
+
+QString MigrationWriter::deleteQuestion(const ImportedCounts& c)
+{
+    return QStringLiteral("A teljes törlés csak a korábbi migrációval importált sorokat törli:\n"
+                          "%1 partner, %2 tétel, %3 mennyiségi egység, %4 fizetésmód, %5 áfakulcs, %6 egységár-fajta, "
+                          "%7 üzletkötő, %8 cikkcsoport, %9 számla és %10 befizetés.\n"
+                          "A saját partnerek, partnercsoportok és csoportárak megmaradnak.\n"
+                          "Biztosan törli ezeket?")
+        .arg(c.partners)
+        .arg(c.items)
+        .arg(c.units)
+        .arg(c.paymentMethods)
+        .arg(c.vatKeys)
+        .arg(c.priceKinds)
+        .arg(c.agents)
+        .arg(c.categories)
+        .arg(c.invoices)
+        .arg(c.payments);
+}
+
+void MigrationWriter::deleteImported()
+{
+    for (const Range& r : kImportedRanges) {
+        setPlace(QStringLiteral("teljes törlés (%1)").arg(QLatin1String(r.table)));
+        conn().exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(QLatin1String(r.table), QLatin1String(r.where)),
+                    rangeParams(r));
+    }
+}
+
+namespace {
+
+bool exists(platform::db::Connection& c, const QString& sql, const QVariantList& params)
+{
+    return c.exec(sql, params).rowCount() > 0;
+}
+
+const QString kStampColumns = QStringLiteral(", c_userid, c_date, c_time");
+const QString kStampValues = QStringLiteral(", 'Imported', current_date, localtime(0)");
+
+} // namespace
+
+void MigrationWriter::ensurePaymentMethod(int kod)
+{
+    if (exists(conn(), QStringLiteral("SELECT 1 FROM fizetesmod WHERE kod = $1"), {kod})) return;
+    conn().exec(QStringLiteral("INSERT INTO fizetesmod (kod, lang_0000040e") + kStampColumns
+                    + QStringLiteral(") VALUES ($1, '???'") + kStampValues + QStringLiteral(")"),
+                {kod});
+    log(QStringLiteral("fizetésmód pótlása: %1").arg(kod));
+}
+
+void MigrationWriter::ensureVatKey(int kod)
+{
+    if (exists(conn(), QStringLiteral("SELECT 1 FROM afa_kulcs WHERE kod = $1"), {kod})) return;
+    conn().exec(QStringLiteral("INSERT INTO afa_kulcs (kod, afakulcs, lang_0000040e") + kStampColumns
+                    + QStringLiteral(") VALUES ($1, 0, '???'") + kStampValues + QStringLiteral(")"),
+                {kod});
+    log(QStringLiteral("áfakulcs pótlása: %1").arg(kod));
+}
+
+void MigrationWriter::ensureUnit(int kod)
+{
+    if (exists(conn(), QStringLiteral("SELECT 1 FROM mennyisegi_egyseg WHERE kod = $1"), {kod})) return;
+    conn().exec(QStringLiteral("INSERT INTO mennyisegi_egyseg (kod, lang_0000040e") + kStampColumns
+                    + QStringLiteral(") VALUES ($1, '???'") + kStampValues + QStringLiteral(")"),
+                {kod});
+    log(QStringLiteral("mennyiségi egység pótlása: %1").arg(kod));
+}
+
+void MigrationWriter::ensureAgent(int kod, const QString& name)
+{
+    if (exists(conn(), QStringLiteral("SELECT 1 FROM uzletkoto WHERE kod = $1"), {kod})) return;
+    conn().exec(QStringLiteral("INSERT INTO uzletkoto (kod, nev") + kStampColumns + QStringLiteral(") VALUES ($1, $2")
+                    + kStampValues + QStringLiteral(")"),
+                {kod, name});
+    log(QStringLiteral("üzletkötő pótlása: %1").arg(kod));
+}
+
+int MigrationWriter::discountKey(const Decimal& percent)
+{
+    const QVariant p = QVariant::fromValue(percent);
+    platform::db::Result r = conn().exec(
+        QStringLiteral("SELECT kod FROM kedvezmeny WHERE kedvezmeny = $1 ORDER BY kod LIMIT 1"), {p});
+    if (r.rowCount()) return int(r.asInteger(0, 0));
+    r = conn().exec(QStringLiteral("INSERT INTO kedvezmeny (kedvezmeny, lang_0000040e") + kStampColumns
+                        + QStringLiteral(") VALUES ($1, $2") + kStampValues + QStringLiteral(") RETURNING kod"),
+                    {p, percent.toString() + QStringLiteral(" %")});
+    return int(r.asInteger(0, 0));
+}
+
+int MigrationWriter::categoryByCode(const QString& code)
+{
+    platform::db::Result r = conn().exec(
+        QStringLiteral("SELECT kod FROM tetel_fajtak WHERE fajta_kod = 1 AND lang_00000409 = $1 ORDER BY kod LIMIT 1"),
+        {code});
+    if (r.rowCount()) return int(r.asInteger(0, 0));
+    // The name stays empty until the category step gives the group's name.
+    r = conn().exec(QStringLiteral("INSERT INTO tetel_fajtak (fajta_kod, lang_0000040e, lang_00000409") + kStampColumns
+                        + QStringLiteral(") VALUES (1, '', $1") + kStampValues + QStringLiteral(") RETURNING kod"),
+                    {code});
+    return int(r.asInteger(0, 0));
+}
+
+int MigrationWriter::categoryByName(const QString& name)
+{
+    platform::db::Result r = conn().exec(
+        QStringLiteral("SELECT kod FROM tetel_fajtak WHERE fajta_kod = 1 AND lang_0000040e = $1 ORDER BY kod LIMIT 1"),
+        {name});
+    if (r.rowCount()) return int(r.asInteger(0, 0));
+    r = conn().exec(QStringLiteral("INSERT INTO tetel_fajtak (fajta_kod, lang_0000040e") + kStampColumns
+                        + QStringLiteral(") VALUES (1, $1") + kStampValues + QStringLiteral(") RETURNING kod"),
+                    {name});
+    return int(r.asInteger(0, 0));
+}
+
+int MigrationWriter::unitByName(const QString& name)
+{
+    platform::db::Result r = conn().exec(
+        QStringLiteral("SELECT kod FROM mennyisegi_egyseg WHERE lang_0000040e = $1 ORDER BY kod LIMIT 1"), {name});
+    if (r.rowCount()) return int(r.asInteger(0, 0));
+    // Keys of units made by name follow the imported range.
+    r = conn().exec(QStringLiteral("INSERT INTO mennyisegi_egyseg (kod, lang_0000040e") + kStampColumns
+                        + QStringLiteral(") VALUES ((SELECT greatest(max(kod) + 1, 100) FROM mennyisegi_egyseg), $1")
+                        + kStampValues + QStringLiteral(") RETURNING kod"),
+                    {name});
+    log(QStringLiteral("mennyiségi egység pótlása: %1").arg(name));
+    return int(r.asInteger(0, 0));
+}
+
+bool MigrationWriter::partnerExists(int kod)
+{
+    return exists(conn(), QStringLiteral("SELECT 1 FROM partner WHERE kod = $1"), {kod});
+}
+
+int MigrationWriter::isoPermission()
+{
+    return exists(conn(), QStringLiteral("SELECT 1 FROM iso_statusz WHERE kod = 1"), {}) ? 1 : 0;
+}
+
+int MigrationWriter::defaultMoneyPlace(int tipus)
+{
+    const platform::db::Result r = conn().exec(
+        QStringLiteral("SELECT kod FROM penzeszkoz_nevek WHERE tipus = $1 AND alapertelmezett = 1 ORDER BY kod LIMIT 1"),
+        {tipus});
+    return r.rowCount() ? int(r.asInteger(0, 0)) : 0;
+}
+
+int MigrationWriter::invoiceMovementType()
+{
+    const platform::db::Result r = conn().exec(
+        QStringLiteral("SELECT kod FROM mozgasnem WHERE bizonylat_kapcsolat = $1 ORDER BY kod LIMIT 1"),
+        {kinds::Fajta::Szamla});
+    return r.rowCount() ? int(r.asInteger(0, 0)) : 0;
+}
+
+void MigrationWriter::insert(const QString& table, const QStringList& columns, const QVariantList& values, bool stamp)
+{
+    QStringList marks;
+    for (int i = 1; i <= columns.size(); ++i) marks << QStringLiteral("$%1").arg(i);
+    conn().exec(QStringLiteral("INSERT INTO %1 (%2%3) VALUES (%4%5)")
+                    .arg(table, columns.join(QStringLiteral(", ")), stamp ? kStampColumns : QString(),
+                         marks.join(QStringLiteral(", ")), stamp ? kStampValues : QString()),
+                values);
+}
+
+void MigrationWriter::makePriceKinds(bool all)
+{
+    // The imported price kinds are made anew; the firm's own stay.
+    conn().exec(QStringLiteral("DELETE FROM egysegarak WHERE kod BETWEEN 101 AND 106 AND c_userid = 'Imported'"));
+    // The list price is the default one unless the firm already has a
+    // default price kind in forints (one default per currency).
+    const bool hasDefault = exists(conn(),
+                                   QStringLiteral("SELECT 1 FROM egysegarak WHERE deviza_nev = 'HUF' AND alapertelmezett = 1"), {});
+    insert(QStringLiteral("egysegarak"),
+           {QStringLiteral("kod"), QStringLiteral("lang_0000040e"), QStringLiteral("deviza_nev"),
+            QStringLiteral("alapertelmezett")},
+           {101, QStringLiteral("Listaár"), QStringLiteral("HUF"), hasDefault ? 0 : 1});
+    if (!all) return;
+    for (int k = 102; k <= 106; ++k)
+        insert(QStringLiteral("egysegarak"),
+               {QStringLiteral("kod"), QStringLiteral("lang_0000040e"), QStringLiteral("deviza_nev")},
+               {k, QStringLiteral("Egységár %1").arg(k - 100), QStringLiteral("HUF")});
+}
+
+void MigrationWriter::setPrice(int item, int kind, const std::optional<Decimal>& net,
+                               const std::optional<Decimal>& gross, int vatKey)
+{
+    conn().exec(QStringLiteral("UPDATE tetel_egysegar SET egysegar = coalesce($3, egysegar), "
+                               "egysegar_brutto = coalesce($4, egysegar_brutto), afa_kulcs = $5 "
+                               "WHERE tetel_kod = $1 AND egysegar_kod = $2"),
+                {item, kind, net ? QVariant::fromValue(*net) : QVariant(),
+                 gross ? QVariant::fromValue(*gross) : QVariant(), vatKey});
+}
+
+int MigrationWriter::insertInvoice(const Invoice& inv)
+{
+    const QVariant n = QVariant::fromValue(inv.netto.truncated());
+    const QVariant b = QVariant::fromValue(inv.brutto.truncated());
+    const QVariant a = QVariant::fromValue(inv.afa.truncated());
+    const platform::db::Result r = conn().exec(
+        QStringLiteral(
+            "INSERT INTO raktar_mozgas_fej (partner_kod, mozgasnem_kod, datum, kelte, bizonylatszam, deviza_nev, "
+            "deviza_arfolyam, telj_datum, fiz_hatarido, fizetesmod_kod, penzeszkoz_kod, bizonylat_fajta, "
+            "netto_arbevetel_vegosszeg, netto_arbevetel_vegosszeg_huf, netto_kedvezmeny, netto_kedvezmeny_huf, "
+            "brutto_arbevetel_vegosszeg, brutto_arbevetel_vegosszeg_huf, afa_arbevetel_vegosszeg, "
+            "afa_arbevetel_vegosszeg_huf, nav_kuldendo, c_userid, c_date, c_time) "
+            "VALUES ($1, $2, $3, $3, $4, 'HUF', 1, $5, $6, $7, $8, $12, $9, $9, 0, 0, $10, $10, $11, $11, 0, "
+            "'Imported', current_date, localtime(0)) RETURNING kod"),
+        {inv.partner, invoiceMovementType(), inv.datum, inv.number, inv.teljesites, inv.hatarido, inv.fizetesmod,
+         inv.penzeszkoz, n, b, a, kinds::Fajta::Szamla});
+    return int(r.asInteger(0, 0));
+}
+
+std::pair<int, int> MigrationWriter::findInvoice(const QString& number)
+{
+    const platform::db::Result r = conn().exec(
+        QStringLiteral("SELECT kod, partner_kod FROM raktar_mozgas_fej WHERE bizonylat_fajta = $2 AND bizonylatszam = $1 "
+                       "ORDER BY kod LIMIT 1"),
+        {number, kinds::Fajta::Szamla});
+    if (!r.rowCount()) return {0, 0};
+    return {int(r.asInteger(0, 0)), int(r.asInteger(0, 1))};
+}
+
+void MigrationWriter::insertPayment(int invoice, int partner, const Decimal& amount, const QDate& datum,
+                                    const QString& number, const QString& note, int target)
+{
+    insert(QStringLiteral("penzeszkoz_iktato"),
+           {QStringLiteral("osszeg"), QStringLiteral("datum"), QStringLiteral("bizonylatszam"),
+            QStringLiteral("megjegyzes"), QStringLiteral("partner_kod"), QStringLiteral("raktar_mozgas_fej_kod"),
+            QStringLiteral("cel_penzeszkoz")},
+           {QVariant::fromValue(amount), datum, number, note, partner, invoice, target});
+}
+
+void MigrationWriter::fail(const QString& reason)
+{
+    throw UserError(QStringLiteral("A migráció leállt (%1): %2\nSemmi sem került az adatbázisba.")
+                        .arg(m_place.isEmpty() ? QStringLiteral("előkészítés") : m_place, reason));
+}
+
+void runInTransaction(MigrationWriter& w, const std::function<void()>& write, const QString& doneLine)
+{
+    {
+        platform::db::Transaction tx(w.conn());
+        try {
+            write();
+            tx.commit();
+        } catch (const platform::db::DbError& e) {
+            QString reason = e.message();
+            if (e.sqlState() == QLatin1String("23505"))
+                reason = QStringLiteral("ismétlődő kulcs (%1); a korábbi migráció sorait előbb a teljes törléssel "
+                                        "kell eltávolítani. %2")
+                             .arg(e.constraintName(), e.detail());
+            const QString where = w.place();
+            tx.rollback();
+            w.log(QStringLiteral("HIBA: %1: %2").arg(where, reason));
+            w.fail(reason);
+        } catch (const UserError& e) {
+            const QString where = w.place();
+            tx.rollback();
+            w.log(QStringLiteral("HIBA: %1: %2").arg(where, e.text()));
+            throw;
+        }
+    }
+    w.log(doneLine);
+}
+
+void runMigration(MigrationWriter& w, const MigrationHooks& hooks, bool fullDelete, const std::function<void()>& write,
+                  const QString& doneLine)
+{
+    if (fullDelete) {
+        const QString question = MigrationWriter::deleteQuestion(w.countImported());
+        if (!hooks.confirm || !hooks.confirm(question)) {
+            w.log(QStringLiteral("A teljes törlés elmaradt; semmi sem került az adatbázisba."));
+            return;
+        }
+    }
+    runInTransaction(w, write, doneLine);
+}
+
+} // namespace importexport::migrations

@@ -1,0 +1,191 @@
+#pragma once
+
+// What the three migrations from older programs share: a source row with
+// named, typed fields (whatever reader filled its table), the hooks a window
+// binds to (log, progress, the full-delete question, the user's stop), and
+// the writer that puts the rows into the firm's database inside the run's
+// one transaction.
+//
+// A run has three stages: read (every ticked step's source read, decoded
+// and checked; nothing written), write (one transaction for all ticked
+// steps; an error rolls everything back and names the row), and after the
+// commit the last log line.
+
+#include <functional>
+#include <optional>
+
+#include <QtCore/QDate>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+
+#include "importexport/tables/desktop_table.h"
+#include "platform/decimal/decimal.h"
+
+class TDM;
+
+namespace platform::db {
+class Connection;
+}
+
+namespace importexport::migrations {
+
+// The stamp of every row a migration writes.
+inline const QString kImported = QStringLiteral("Imported");
+
+// A source table read whole (dBase, Paradox or a query's result).
+using SourceTable = importexport::DesktopTable;
+
+// One row of a source table; fields by name, any case.
+class SourceRow {
+public:
+    SourceRow(const SourceTable& table, int row) : m_table(&table), m_row(row) {}
+
+    bool has(const QString& field) const { return m_table->fieldIndex(field) >= 0; }
+    QVariant value(const QString& field) const;
+    // The text, blanks at both ends cut; empty for a missing or null field.
+    QString text(const QString& field) const;
+    // The whole number; nothing when empty or not a whole number.
+    std::optional<qlonglong> integer(const QString& field) const;
+    // The whole number, 0 when empty or not a number (a fraction cut).
+    qlonglong intOr0(const QString& field) const;
+    // The number, 0 when empty or not a number.
+    platform::Decimal number(const QString& field) const;
+    QDate date(const QString& field) const;
+    int index() const { return m_row; }
+
+private:
+    const SourceTable* m_table;
+    int m_row;
+};
+
+struct MigrationHooks {
+    std::function<void(const QString& line)> log;
+    // The row being handled: its description, position and the step's row count.
+    std::function<void(const QString& label, int position, int maximum)> progress;
+    // Asked before anything is written; true for yes. Unset: no.
+    std::function<bool(const QString& question)> confirm;
+    // True when the user stopped the run (the window closed).
+    std::function<bool()> cancelled;
+};
+
+// The rows a full delete would remove: those a migration stamped, within
+// the imported key ranges.
+struct ImportedCounts {
+    int partners = 0;
+    int items = 0;
+    int units = 0;
+    int paymentMethods = 0;
+    int vatKeys = 0;
+    int priceKinds = 0;
+    int agents = 0;
+    int categories = 0;
+    int invoices = 0;
+    int payments = 0;
+};
+
+// Refuses a user without the superuser flag.
+void requireSuperuser();
+
+// A source file of `folder` by name, any case ("partner.DBF" finds
+// "PARTNER.dbf"); empty when none.
+QString findSourceFile(const QString& folder, const QString& name);
+
+// Reads one source file of the folder; a refusal naming it when it is
+// missing, unreadable or lacks one of `columns`.
+SourceTable readSource(const QString& folder, const QString& name, const QStringList& columns,
+                       const QString& codepage = {});
+
+class MigrationWriter {
+public:
+    MigrationWriter(TDM& dm, const MigrationHooks& hooks);
+
+    TDM& dm() { return m_dm; }
+    platform::db::Connection& conn();
+    void log(const QString& line);
+    // Shows the row and stops the run when the user asked so.
+    void step(const QString& label, int position, int maximum);
+    // Where the run is, for the message of an error ("partner.DBF 12. sor").
+    void setPlace(const QString& place) { m_place = place; }
+    const QString& place() const { return m_place; }
+
+    // -- the full delete
+    ImportedCounts countImported();
+    static QString deleteQuestion(const ImportedCounts& c);
+    void deleteImported();
+
+    // -- placeholders ("???" rows), created when missing with their log line
+    void ensurePaymentMethod(int kod);
+    void ensureVatKey(int kod);
+    void ensureUnit(int kod);
+    // The agent `kod`, made with `name` when missing.
+    void ensureAgent(int kod, const QString& name);
+    // The key of the discount of `percent`, made when missing.
+    int discountKey(const platform::Decimal& percent);
+    // A level-1 category by its code (English-name column) or by its name.
+    int categoryByCode(const QString& code);
+    int categoryByName(const QString& name);
+    // The unit named `name`, made when missing.
+    int unitByName(const QString& name);
+
+    bool partnerExists(int kod);
+    // The ISO permission the imported partners get: 1 where the firm has
+    // that status, else the empty status 0.
+    int isoPermission();
+    // The default cash desk (tipus 1) or bank account (tipus 2); 0 when none.
+    int defaultMoneyPlace(int tipus);
+    int invoiceMovementType();
+
+    // Inserts a row of `table` (a name from the code) with the columns and
+    // values given, stamped when `stamp`.
+    void insert(const QString& table, const QStringList& columns, const QVariantList& values, bool stamp = true);
+    // The price kinds 101 (list price, default) and, with `all`, 102 to 106.
+    void makePriceKinds(bool all);
+    // Sets the price row `kind` of `item` when it exists.
+    void setPrice(int item, int kind, const std::optional<platform::Decimal>& net,
+                  const std::optional<platform::Decimal>& gross, int vatKey);
+
+    // An old invoice as a bare header (kind 5, the old number, kept out of
+    // the online-invoice queue); its key.
+    struct Invoice {
+        int partner = 0;
+        QDate datum;
+        QString number;
+        QDate teljesites;
+        QDate hatarido;
+        int fizetesmod = 0;
+        int penzeszkoz = 0;
+        platform::Decimal netto;
+        platform::Decimal brutto;
+        platform::Decimal afa;
+    };
+    int insertInvoice(const Invoice& inv);
+    // The imported invoice of `number`: its key and partner; 0 when none.
+    std::pair<int, int> findInvoice(const QString& number);
+    void insertPayment(int invoice, int partner, const platform::Decimal& amount, const QDate& datum,
+                       const QString& number, const QString& note, int target);
+
+    // A database error of the write stage as the run's refusal: the place,
+    // the reason, and that nothing was written.
+    [[noreturn]] void fail(const QString& reason);
+
+private:
+    TDM& m_dm;
+    const MigrationHooks& m_hooks;
+    QString m_place;
+};
+
+// Runs `write` in one transaction on the writer's connection; any error
+// rolls everything back and becomes a refusal naming the place. The last
+// log line follows the commit.
+void runInTransaction(MigrationWriter& w, const std::function<void()>& write, const QString& doneLine);
+
+// A whole run after its read stage: the full delete's question when
+// `fullDelete` (No: nothing written), then `write` in one transaction.
+void runMigration(MigrationWriter& w, const MigrationHooks& hooks, bool fullDelete, const std::function<void()>& write,
+                  const QString& doneLine);
+
+// The net price grossed up by `rate` percent, to cents, halves to even.
+platform::Decimal grossOf(const platform::Decimal& net, const platform::Decimal& rate);
+
+} // namespace importexport::migrations

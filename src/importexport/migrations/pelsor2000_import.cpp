@@ -1,0 +1,562 @@
+#include "importexport/migrations/pelsor2000_import.h"
+
+#include <QtCore/QHash>
+
+#include "data/dm.h"
+#include "data/document_builder.h"
+#include "data/document_kinds.h"
+#include "data/ini_funct_settings.h"
+#include "platform/core/user_error.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/mem_table.h"
+#include "platform/db/result.h"
+
+namespace importexport::migrations {
+
+using platform::Decimal;
+using platform::UserError;
+using platform::db::DatasetState;
+using platform::db::MemTable;
+
+namespace pelsor {
+
+const QString kStar = QStringLiteral(" ***********");
+
+struct Sources {
+    SourceTable mee, fizmod, afa, partner, uzletk, kedvPar, kedvezm, cikk, cikkcsop, szamla, fizetve;
+    bool hasUzletk = false;
+    bool hasKedv = false;
+    int owner = 0;
+};
+
+bool isNonNegativeInt(const SourceRow& r, const QString& f)
+{
+    const auto n = r.integer(f);
+    return n && *n >= 0;
+}
+
+void setField(MemTable& t, const char* field, const QVariant& v)
+{
+    if (t.state() == DatasetState::Browse) t.edit();
+    t.fieldByName(QString::fromLatin1(field)).setValue(v);
+}
+
+class Run {
+public:
+    Run(TDM& dm, const PelsorOptions& o, const MigrationHooks& hooks) : m_o(o), m_w(dm, hooks) {}
+
+    Sources read();
+    void write(const Sources& s);
+    MigrationWriter& writer() { return m_w; }
+
+private:
+    void units(const SourceTable& t);
+    void paymentMethods(const SourceTable& t);
+    void vatKeys(const SourceTable& t);
+    void partners(const Sources& s);
+    void items(const SourceTable& t);
+    void prices(const SourceRow& r, int item, int vat);
+    void categories(const SourceTable& t);
+    void stock(const Sources& s);
+    void invoices(const SourceTable& t);
+    void payments(const SourceTable& t);
+    void pricesAfterwards(const SourceTable& t);
+
+    int vatOf(const SourceRow& r) const
+    {
+        const Decimal afa = r.number(QStringLiteral("afa"));
+        return afa.isZero() ? 0 : int(afa.truncated().toInt64()) + 100;
+    }
+    void place(const QString& file, int row) { m_w.setPlace(QStringLiteral("%1 %2. sor").arg(file).arg(row + 1)); }
+
+    const PelsorOptions& m_o;
+    MigrationWriter m_w;
+};
+
+Sources Run::read()
+{
+    Sources s;
+    QStringList problems;
+    const QString& f = m_o.folder;
+    if (m_o.alaptorzsek) {
+        s.mee = readSource(f, QStringLiteral("mee.dbf"), {QStringLiteral("mee"), QStringLiteral("rov")});
+        s.fizmod = readSource(f, QStringLiteral("FIZMOD.DBF"),
+                              {QStringLiteral("fizmod"), QStringLiteral("NEVE"), QStringLiteral("KP")});
+        s.afa = readSource(f, QStringLiteral("afa.dbf"), {QStringLiteral("afa"), QStringLiteral("neve")});
+        for (int i = 0; i < s.mee.rowCount(); ++i) {
+            const SourceRow r(s.mee, i);
+            if (!isNonNegativeInt(r, QStringLiteral("mee")))
+                problems << QStringLiteral("Mennyiségi egység kódolás nem numerikus a Pelsor 2000 programban: ")
+                                + r.text(QStringLiteral("mee"));
+        }
+        for (int i = 0; i < s.fizmod.rowCount(); ++i) {
+            const SourceRow r(s.fizmod, i);
+            if (!isNonNegativeInt(r, QStringLiteral("fizmod")))
+                problems << QStringLiteral("Fizetésmód kódolás nem numerikus a Pelsor 2000 programban: ")
+                                + r.text(QStringLiteral("fizmod"));
+        }
+    }
+    if (m_o.partnerek) {
+        s.partner = readSource(
+            f, QStringLiteral("partner.DBF"),
+            {QStringLiteral("vevokod"), QStringLiteral("NEV"), QStringLiteral("iszam"), QStringLiteral("varos"),
+             QStringLiteral("cim"), QStringLiteral("tel"), QStringLiteral("adoszam"), QStringLiteral("fax"),
+             QStringLiteral("kesedkam"), QStringLiteral("fizmod"), QStringLiteral("fizhatnap"),
+             QStringLiteral("uzletk"), QStringLiteral("uzletksz"), QStringLiteral("bankneve"),
+             QStringLiteral("bankszamla"), QStringLiteral("piszam"), QStringLiteral("pvaros"), QStringLiteral("pcim")});
+        for (int i = 0; i < s.partner.rowCount(); ++i) {
+            const SourceRow r(s.partner, i);
+            if (!isNonNegativeInt(r, QStringLiteral("vevokod")))
+                problems << QStringLiteral("Partner kódolás nem numerikus a Pelsor 2000 programban: ")
+                                + r.text(QStringLiteral("vevokod"));
+        }
+        // The agents' and discounts' files are looked at only when present.
+        s.hasUzletk = !findSourceFile(f, QStringLiteral("uzletk.dbf")).isEmpty();
+        if (s.hasUzletk) s.uzletk = readSource(f, QStringLiteral("uzletk.dbf"), {QStringLiteral("kod"), QStringLiteral("nev")});
+        s.hasKedv = !findSourceFile(f, QStringLiteral("kedv_par.dbf")).isEmpty()
+                    && !findSourceFile(f, QStringLiteral("kedvezm.dbf")).isEmpty();
+        if (s.hasKedv) {
+            s.kedvPar = readSource(f, QStringLiteral("kedv_par.dbf"), {QStringLiteral("vevokod"), QStringLiteral("kedv")});
+            s.kedvezm = readSource(f, QStringLiteral("kedvezm.dbf"), {QStringLiteral("kedv"), QStringLiteral("kedvezmeny")});
+        }
+    }
+    if (m_o.tetelek || m_o.keszlet || m_o.arakUtolag) {
+        QStringList cols{QStringLiteral("cikkod"), QStringLiteral("NEV"),       QStringLiteral("TIPUS"),
+                         QStringLiteral("ITJ"),    QStringLiteral("vonalkod"),  QStringLiteral("TTIPUS"),
+                         QStringLiteral("LEGUEGYSAR"), QStringLiteral("afa"),   QStringLiteral("mee"),
+                         QStringLiteral("vevokod"), QStringLiteral("listaar"),  QStringLiteral("listaar_b")};
+        for (const QString& p : {QStringLiteral("egysar"), QStringLiteral("egysar2"), QStringLiteral("egysar3"),
+                                 QStringLiteral("egysar4"), QStringLiteral("egysar5")})
+            cols << p << p + QStringLiteral("_b");
+        if (m_o.keszlet)
+            for (const char* p : {"nyitme", "mebe", "meki"}) cols << QString::fromLatin1(p) + QString::number(m_o.rk2000);
+        s.cikk = readSource(f, QStringLiteral("cikk_i.DBF"), cols);
+    }
+    if (m_o.cikkcsoport)
+        s.cikkcsop = readSource(f, QStringLiteral("cikkcsop.dbf"), {QStringLiteral("ccs"), QStringLiteral("csoportnev")});
+    if (m_o.szamlak)
+        s.szamla = readSource(f, QStringLiteral("szamla.DBF"),
+                              {QStringLiteral("szeszam"), QStringLiteral("vevokod"), QStringLiteral("datum"),
+                               QStringLiteral("teljdat"), QStringLiteral("fizhat"), QStringLiteral("fizmod"),
+                               QStringLiteral("netto"), QStringLiteral("afa"), QStringLiteral("brutto"),
+                               QStringLiteral("fizetve"), QStringLiteral("storno")});
+    if (m_o.befiz)
+        s.fizetve = readSource(f, QStringLiteral("fizetve.DBF"),
+                               {QStringLiteral("szeszam2"), QStringLiteral("vevokod"), QStringLiteral("datum"),
+                                QStringLiteral("fizetve"), QStringLiteral("bizonylat"), QStringLiteral("bizfaj")});
+    if (m_o.keszlet) {
+        // The receipts' partner is the firm's own: it must be there, or be
+        // among the partners this run brings.
+        const platform::db::Result r = m_w.conn().exec(QStringLiteral("SELECT partner_kod FROM tulajdonos ORDER BY kod LIMIT 1"));
+        s.owner = r.rowCount() ? int(r.asInteger(0, 0)) : 0;
+        bool found = s.owner != 0 && m_w.partnerExists(s.owner);
+        if (!found && m_o.partnerek)
+            for (int i = 0; i < s.partner.rowCount() && !found; ++i) {
+                const SourceRow r(s.partner, i);
+                found = r.intOr0(QStringLiteral("vevokod")) != 0
+                        && int(r.intOr0(QStringLiteral("vevokod"))) + m_o.pkodStart == s.owner;
+            }
+        if (!found) {
+            const QString line = QStringLiteral("Nemlétező tulajdonos partner: %1").arg(s.owner) + kStar;
+            m_w.log(line);
+            problems << line;
+        }
+    }
+    if (!problems.isEmpty())
+        throw UserError(problems.join(u'\n') + QStringLiteral("\nSemmi sem került az adatbázisba."));
+    return s;
+}
+
+void Run::write(const Sources& s)
+{
+    if (m_o.teljesTorles) m_w.deleteImported();
+    if (m_o.alaptorzsek) {
+        units(s.mee);
+        paymentMethods(s.fizmod);
+        vatKeys(s.afa);
+    }
+    if (m_o.partnerek) partners(s);
+    if (m_o.tetelek) items(s.cikk);
+    if (m_o.cikkcsoport) categories(s.cikkcsop);
+    if (m_o.keszlet) stock(s);
+    if (m_o.szamlak) invoices(s.szamla);
+    if (m_o.befiz) payments(s.fizetve);
+    if (m_o.arakUtolag) pricesAfterwards(s.cikk);
+}
+
+void Run::units(const SourceTable& t)
+{
+    m_w.log(QStringLiteral("Mennyiségi egység betöltés") + kStar);
+    for (int i = 0; i < t.rowCount(); ++i) {
+        const SourceRow r(t, i);
+        place(QStringLiteral("mee.dbf"), i);
+        m_w.step(r.text(QStringLiteral("rov")), i + 1, t.rowCount());
+        m_w.insert(QStringLiteral("mennyisegi_egyseg"), {QStringLiteral("kod"), QStringLiteral("lang_0000040e")},
+                   {int(r.intOr0(QStringLiteral("mee"))) + 100, r.text(QStringLiteral("rov"))});
+    }
+}
+
+void Run::paymentMethods(const SourceTable& t)
+{
+    m_w.log(QStringLiteral("Fizetésmód betöltés") + kStar);
+    for (int i = 0; i < t.rowCount(); ++i) {
+        const SourceRow r(t, i);
+        place(QStringLiteral("FIZMOD.DBF"), i);
+        m_w.step(r.text(QStringLiteral("NEVE")), i + 1, t.rowCount());
+        const bool kp = r.text(QStringLiteral("KP")) == QLatin1String("I");
+        m_w.insert(QStringLiteral("fizetesmod"),
+                   {QStringLiteral("kod"), QStringLiteral("lang_0000040e"), QStringLiteral("halasztott_fizetesu"),
+                    QStringLiteral("keszpenzes")},
+                   {int(r.intOr0(QStringLiteral("fizmod"))) + 100, r.text(QStringLiteral("NEVE")), kp ? 0 : 1, kp ? 1 : 0});
+    }
+}
+
+void Run::vatKeys(const SourceTable& t)
+{
+    m_w.log(QStringLiteral("ÁFA betöltés") + kStar);
+    for (int i = 0; i < t.rowCount(); ++i) {
+        const SourceRow r(t, i);
+        place(QStringLiteral("afa.dbf"), i);
+        m_w.step(r.text(QStringLiteral("neve")), i + 1, t.rowCount());
+        const int rate = int(r.intOr0(QStringLiteral("afa")));
+        QStringList cols{QStringLiteral("lang_0000040e"), QStringLiteral("afakulcs")};
+        QVariantList vals{r.text(QStringLiteral("neve")), rate};
+        if (isNonNegativeInt(r, QStringLiteral("afa"))) {
+            cols << QStringLiteral("kod");
+            vals << rate + 100;
+        }
+        m_w.insert(QStringLiteral("afa_kulcs"), cols, vals);
+    }
+}
+
+void Run::partners(const Sources& s)
+{
+    m_w.log(QStringLiteral("Partner betöltés") + kStar);
+    const SourceTable& t = s.partner;
+    const bool tagallam = t.fieldIndex(QStringLiteral("TAGALLAM")) >= 0;
+    for (int i = 0; i < t.rowCount(); ++i) {
+        const SourceRow r(t, i);
+        place(QStringLiteral("partner.DBF"), i);
+        const QString vevokod = r.text(QStringLiteral("vevokod"));
+        m_w.step(QStringLiteral("%1 (%2 %3) - %4")
+                     .arg(r.text(QStringLiteral("NEV")), r.text(QStringLiteral("iszam")), r.text(QStringLiteral("varos")),
+                          vevokod),
+                 i + 1, t.rowCount());
+        const int c = int(r.intOr0(QStringLiteral("vevokod"))) + m_o.pkodStart;
+        if (c == 0 || m_w.partnerExists(c)) {
+            m_w.log(QStringLiteral("Ismétlődő partnerkód: ") + vevokod);
+            continue;
+        }
+        const int fizmod = int(r.intOr0(QStringLiteral("fizmod"))) + 100;
+        m_w.ensurePaymentMethod(fizmod);
+        QVariant agent = 0;
+        const QString uzletk = r.text(QStringLiteral("uzletk"));
+        if (!uzletk.isEmpty()) {
+            const int a = int(r.intOr0(QStringLiteral("uzletk"))) + 100;
+            QString name = QStringLiteral("??");
+            for (int k = 0; k < s.uzletk.rowCount(); ++k) {
+                const SourceRow u(s.uzletk, k);
+                if (u.text(QStringLiteral("kod")) == uzletk) name = u.text(QStringLiteral("nev"));
+            }
+            m_w.ensureAgent(a, name);
+            agent = a;
+        }
+        const bool eu = tagallam && r.text(QStringLiteral("TAGALLAM")) == QLatin1String("I");
+        m_w.insert(QStringLiteral("partner"),
+                   {QStringLiteral("kod"), QStringLiteral("nev"), QStringLiteral("orszag"), QStringLiteral("iszam"),
+                    QStringLiteral("telepules"), QStringLiteral("cim"), QStringLiteral("telefon"),
+                    QStringLiteral("adoszam"), QStringLiteral("szoveges_kod"), QStringLiteral("partner_tipus"),
+                    QStringLiteral("iso_engedely"), QStringLiteral("hasznalatban"), QStringLiteral("fax"),
+                    QStringLiteral("kesedelmi_kamat"), QStringLiteral("fizetesmod"), QStringLiteral("fizetesi_hat_ido"),
+                    QStringLiteral("uzletkoto_kod"), QStringLiteral("uzletkoto_jutalek"),
+                    QStringLiteral("afa_mentes_forgalom_eu")},
+                   {c, r.text(QStringLiteral("NEV")), QStringLiteral("Magyarország"), r.text(QStringLiteral("iszam")),
+                    r.text(QStringLiteral("varos")), r.text(QStringLiteral("cim")), r.text(QStringLiteral("tel")),
+                    r.text(QStringLiteral("adoszam")), vevokod, 3, m_w.isoPermission(), 1, r.text(QStringLiteral("fax")),
+                    QVariant::fromValue(r.number(QStringLiteral("kesedkam"))), fizmod,
+                    int(r.intOr0(QStringLiteral("fizhatnap"))), agent,
+                    QVariant::fromValue(r.number(QStringLiteral("uzletksz"))), eu ? 1 : 0});
+        if (!r.text(QStringLiteral("bankszamla")).isEmpty())
+            m_w.insert(QStringLiteral("partner_bank"),
+                       {QStringLiteral("partner_kod"), QStringLiteral("bank_neve"), QStringLiteral("bankszamla"),
+                        QStringLiteral("alapertelmezetett")},
+                       {c, r.text(QStringLiteral("bankneve")), r.text(QStringLiteral("bankszamla")), 1});
+        if (!r.text(QStringLiteral("pcim")).isEmpty())
+            m_w.insert(QStringLiteral("partner_cimtar"),
+                       {QStringLiteral("partner_kod"), QStringLiteral("cim_tipus"), QStringLiteral("nev"),
+                        QStringLiteral("iszam"), QStringLiteral("telepules"), QStringLiteral("cim"),
+                        QStringLiteral("orszag"), QStringLiteral("alapertelmezett")},
+                       {c, 1, r.text(QStringLiteral("NEV")), r.text(QStringLiteral("piszam")),
+                        r.text(QStringLiteral("pvaros")), r.text(QStringLiteral("pcim")), QStringLiteral("Magyarország"), 1});
+        if (s.hasKedv) {
+            QString kedv;
+            for (int k = 0; k < s.kedvPar.rowCount() && kedv.isEmpty(); ++k) {
+                const SourceRow p(s.kedvPar, k);
+                if (p.text(QStringLiteral("vevokod")) == vevokod) kedv = p.text(QStringLiteral("kedv"));
+            }
+            for (int k = 0; k < s.kedvezm.rowCount() && !kedv.isEmpty(); ++k) {
+                const SourceRow d(s.kedvezm, k);
+                if (d.text(QStringLiteral("kedv")) != kedv) continue;
+                const Decimal pct = d.number(QStringLiteral("kedvezmeny"));
+                if (!pct.isZero())
+                    m_w.insert(QStringLiteral("partner_kedvezmeny"),
+                               {QStringLiteral("partner_kod"), QStringLiteral("kedvezmeny_kod")}, {c, m_w.discountKey(pct)},
+                               false);
+                break;
+            }
+        }
+    }
+}
+
+void Run::items(const SourceTable& t)
+{
+    m_w.log(QStringLiteral("Tétel betöltés") + kStar);
+    m_w.setPlace(QStringLiteral("egységár-fajták"));
+    m_w.makePriceKinds(true);
+    for (int i = 0; i < t.rowCount(); ++i) {
+        const SourceRow r(t, i);
+        place(QStringLiteral("cikk_i.DBF"), i);
+        const QString cikkod = r.text(QStringLiteral("cikkod"));
+        m_w.step(QStringLiteral("%1 (%2) - %3").arg(r.text(QStringLiteral("NEV")), r.text(QStringLiteral("TIPUS")), cikkod),
+                 i + 1, t.rowCount());
+        const int key = 10000 + i;
+        const int vat = vatOf(r);
+        m_w.ensureVatKey(vat);
+        const qlonglong mee = r.intOr0(QStringLiteral("mee"));
+        const int unit = int(mee) + 100;
+        m_w.ensureUnit(unit);
+        // An item without a unit points at unit 0, made as a placeholder too.
+        if (mee == 0) m_w.ensureUnit(0);
+        int supplier = 0;
+        const qlonglong vevokod = r.intOr0(QStringLiteral("vevokod"));
+        if (vevokod != 0) {
+            const int p = int(vevokod) + m_o.pkodStart;
+            if (m_w.partnerExists(p))
+                supplier = p;
+            else
+                m_w.log(QStringLiteral("hiányzó jellemző beszállító: %1").arg(p));
+        }
+        const int category = m_w.categoryByCode(cikkod.left(3));
+        m_w.insert(QStringLiteral("tetel"),
+                   {QStringLiteral("kod"), QStringLiteral("lang_0000040e"), QStringLiteral("sor2"),
+                    QStringLiteral("tetel_azonosito_kod"), QStringLiteral("szoveges_kod"), QStringLiteral("vonalkod"),
+                    QStringLiteral("tetel_tipus"), QStringLiteral("utolsobeszerzesiar"), QStringLiteral("tizedesjegy"),
+                    QStringLiteral("afa_kulcs"), QStringLiteral("mennyisegi_egyseg"), QStringLiteral("jellemzo_beszallito"),
+                    QStringLiteral("hasznalatban"), QStringLiteral("fajta1"), QStringLiteral("nyitas")},
+                   {key, r.text(QStringLiteral("NEV")), r.text(QStringLiteral("TIPUS")), r.text(QStringLiteral("ITJ")),
+                    cikkod, r.text(QStringLiteral("vonalkod")),
+                    r.text(QStringLiteral("TTIPUS")) == QLatin1String("S") ? 0 : 1,
+                    QVariant::fromValue(r.number(QStringLiteral("LEGUEGYSAR"))), 2, vat, mee != 0 ? unit : 0, supplier,
+                    1, category, QDateTime::currentDateTime()});
+        prices(r, key, vat);
+    }
+}
+
+void Run::prices(const SourceRow& r, int item, int vat)
+{
+    m_w.setPrice(item, 101, r.number(QStringLiteral("listaar")), r.number(QStringLiteral("listaar_b")), vat);
+    const QStringList net{QStringLiteral("egysar"), QStringLiteral("egysar2"), QStringLiteral("egysar3"),
+                          QStringLiteral("egysar4"), QStringLiteral("egysar5")};
+    for (int k = 0; k < net.size(); ++k)
+        m_w.setPrice(item, 102 + k, r.number(net.at(k)), r.number(net.at(k) + QStringLiteral("_b")), vat);
+}
+
+void Run::categories(const SourceTable& t)
+{
+    m_w.log(QStringLiteral("Tétel-csoport betöltés") + kStar);
+    for (int i = 0; i < t.rowCount(); ++i) {
+        const SourceRow r(t, i);
+        place(QStringLiteral("cikkcsop.dbf"), i);
+        m_w.step(r.text(QStringLiteral("csoportnev")), i + 1, t.rowCount());
+        const int kod = m_w.categoryByCode(r.text(QStringLiteral("ccs")));
+        m_w.conn().exec(QStringLiteral("UPDATE tetel_fajtak SET lang_0000040e = $2 WHERE kod = $1"),
+                        {kod, r.text(QStringLiteral("csoportnev"))});
+    }
+    m_w.conn().exec(QStringLiteral("UPDATE tetel_fajtak SET lang_0000040e = lang_00000409 "
+                                   "WHERE lang_0000040e = '' AND c_userid = 'Imported'"));
+}
+
+void Run::stock(const Sources& s)
+{
+    m_w.log(QStringLiteral("Készlet betöltés") + kStar);
+    const SourceTable& t = s.cikk;
+    const QString n = QString::number(m_o.rk2000);
+    TDM& dm = m_w.dm();
+    const platform::db::Result kk = m_w.conn().exec(
+        QStringLiteral("SELECT coalesce(kiskermod, 0) FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
+        {IniFunct::MainTable.UserId});
+    const bool brutto = kk.rowCount() && kk.asInteger(0, 0) == 1;
+    const int kp = dm.GetKpFizmodKod();
+    for (int from = m_o.kezdoTetel;; from += 500) {
+        struct Line {
+            int item;
+            Decimal qty, net, gross;
+        };
+        QList<Line> lines;
+        int i = 0, taken = 0;
+        for (int r0 = 0; r0 < t.rowCount(); ++r0) {
+            const SourceRow r(t, r0);
+            const Decimal q = r.number(QStringLiteral("nyitme") + n)
+                              + (r.number(QStringLiteral("mebe") + n) - r.number(QStringLiteral("meki") + n));
+            if (!(q > Decimal())) continue;
+            ++i;
+            if (i < from || i > from + 499) continue;
+            ++taken;
+            place(QStringLiteral("cikk_i.DBF"), r0);
+            m_w.step(QStringLiteral("%1 / %2").arg(r0 + 1).arg(i), r0 + 1, t.rowCount());
+            const platform::db::Result it = m_w.conn().exec(
+                QStringLiteral("SELECT t.kod, t.tetel_tipus, coalesce(a.afakulcs, 0) AS afakulcs FROM tetel t "
+                               "LEFT JOIN afa_kulcs a ON a.kod = t.afa_kulcs WHERE t.szoveges_kod = $1 ORDER BY t.kod LIMIT 1"),
+                {r.text(QStringLiteral("cikkod"))});
+            if (!it.rowCount()) continue;
+            // A service item has no stock: the receipt would refuse its line.
+            if (it.asInteger(0, QStringLiteral("tetel_tipus")) == 0) {
+                m_w.log(QStringLiteral("szolgáltatás tétel, nincs készlete: ") + r.text(QStringLiteral("cikkod")));
+                continue;
+            }
+            const Decimal net = r.number(QStringLiteral("LEGUEGYSAR"));
+            const Decimal rate = Decimal::parse(it.asString(0, QStringLiteral("afakulcs"))).value_or(Decimal());
+            lines << Line{int(it.asInteger(0, QStringLiteral("kod"))), q, net, grossOf(net, rate)};
+        }
+        if (taken == 0) break;
+        if (!lines.isEmpty()) {
+            m_w.setPlace(QStringLiteral("nyitókészlet %1 - %2").arg(from).arg(from + 499));
+            std::unique_ptr<docbuild::DocumentBuilder> doc = docbuild::create();
+            if (!doc) m_w.fail(QStringLiteral("a bizonylatkészítő nem érhető el."));
+            doc->openAutomatic(kinds::Fajta::RaktariBevet);
+            {
+                auto dates = doc->detachDateHandlers(true);
+                MemTable& h = doc->FejMemoryTable();
+                setField(h, "mozgasnem_kod", m_o.mn2007);
+                setField(h, "forras_raktar_kod", 0);
+                setField(h, "cel_raktar_kod", m_o.rk2007);
+                setField(h, "partner_kod", s.owner);
+                const QDate today = QDate::currentDate();
+                setField(h, "kelte", today);
+                setField(h, "fiz_hatarido", today);
+                setField(h, "telj_datum", today);
+                setField(h, "fizetesmod_kod", kp);
+                setField(h, "megjegyzes", QStringLiteral("NYitókészlet importból"));
+                if (h.state() != DatasetState::Browse) h.post();
+            }
+            QList<int> kodok;
+            for (const Line& l : lines) kodok << l.item;
+            doc->TetelekElore(kodok);
+            {
+                auto quiet = doc->detachLinePostHandler();
+                for (const Line& l : lines) {
+                    doc->addLine(l.item, l.qty, brutto ? l.gross * l.qty : l.net * l.qty);
+                    MemTable& m = doc->MemoryTable();
+                    setField(m, "UtolsoBeszerzesiAr_netto", QVariant::fromValue(l.net));
+                    setField(m, "UtolsoBeszerzesiAr_brutto", QVariant::fromValue(l.gross));
+                    setField(m, "megjegyzes", QString());
+                    setField(m, "szabad", QVariant::fromValue(Decimal()));
+                    if (m.state() != DatasetState::Browse) m.post();
+                }
+            }
+            doc->RefreshOsszeg();
+            const TBizonylat saved = doc->saveInCallerTransaction();
+            if (saved.kod == 0) {
+                const QString why = doc->refusalText();
+                doc->cancel();
+                m_w.fail(why.isEmpty() ? QStringLiteral("a nyitókészlet bizonylata nem menthető.") : why);
+            }
+        }
+        m_w.log(QStringLiteral("KÉSZ. %1 - %2").arg(from).arg(from + 499));
+        if (taken != 500) break;
+    }
+}
+
+void Run::invoices(const SourceTable& t)
+{
+    m_w.log(QStringLiteral("Számla betöltés") + kStar);
+    const int cash = m_w.defaultMoneyPlace(1);
+    const int bank = m_w.defaultMoneyPlace(2);
+    int written = 0;
+    for (int i = 0; i < t.rowCount(); ++i) {
+        const SourceRow r(t, i);
+        place(QStringLiteral("szamla.DBF"), i);
+        m_w.step(QStringLiteral("számla: %1 %2 %3 %4")
+                     .arg(written)
+                     .arg(r.text(QStringLiteral("szeszam")), r.text(QStringLiteral("vevokod")),
+                          r.text(QStringLiteral("datum"))),
+                 i + 1, t.rowCount());
+        if (r.text(QStringLiteral("vevokod")).isEmpty()) continue;
+        const int partner = int(r.intOr0(QStringLiteral("vevokod"))) + m_o.pkodStart;
+        if (!m_w.partnerExists(partner)) continue;
+        if (r.number(QStringLiteral("fizetve")).truncated() == r.number(QStringLiteral("brutto")).truncated()) continue;
+        if (!r.text(QStringLiteral("storno")).isEmpty()) continue;
+        const QString fizmod = r.text(QStringLiteral("fizmod"));
+        int fm = 102;
+        if (!fizmod.isEmpty()) {
+            fm = int(r.intOr0(QStringLiteral("fizmod"))) + 100;
+            m_w.ensurePaymentMethod(fm);
+        }
+        MigrationWriter::Invoice inv;
+        inv.partner = partner;
+        inv.datum = r.date(QStringLiteral("datum"));
+        inv.number = r.text(QStringLiteral("szeszam"));
+        inv.teljesites = r.date(QStringLiteral("teljdat"));
+        inv.hatarido = r.date(QStringLiteral("fizhat"));
+        inv.fizetesmod = fm;
+        inv.penzeszkoz = fizmod == QLatin1String("1") ? cash : bank;
+        inv.netto = r.number(QStringLiteral("netto"));
+        inv.brutto = r.number(QStringLiteral("brutto"));
+        inv.afa = r.number(QStringLiteral("afa"));
+        m_w.insertInvoice(inv);
+        ++written;
+    }
+}
+
+void Run::payments(const SourceTable& t)
+{
+    m_w.log(QStringLiteral("Befiz betöltés") + kStar);
+    const int cash = m_w.defaultMoneyPlace(1);
+    const int bank = m_w.defaultMoneyPlace(2);
+    int written = 0;
+    for (int i = 0; i < t.rowCount(); ++i) {
+        const SourceRow r(t, i);
+        place(QStringLiteral("fizetve.DBF"), i);
+        const QString number = r.text(QStringLiteral("szeszam2"));
+        m_w.step(QStringLiteral("fizetés: %1 %2 %3 %4")
+                     .arg(written)
+                     .arg(number, r.text(QStringLiteral("vevokod")), r.text(QStringLiteral("datum"))),
+                 i + 1, t.rowCount());
+        const int invoice = m_w.findInvoice(number).first;
+        if (invoice == 0) continue;
+        m_w.insertPayment(invoice, int(r.intOr0(QStringLiteral("vevokod"))) + m_o.pkodStart,
+                          r.number(QStringLiteral("fizetve")), r.date(QStringLiteral("datum")), number,
+                          r.text(QStringLiteral("bizonylat")),
+                          r.text(QStringLiteral("bizfaj")) == QLatin1String("B") ? bank : cash);
+        ++written;
+    }
+}
+
+void Run::pricesAfterwards(const SourceTable& t)
+{
+    m_w.log(QStringLiteral("Tétel betöltés") + kStar);
+    for (int i = 0; i < t.rowCount(); ++i) {
+        const SourceRow r(t, i);
+        place(QStringLiteral("cikk_i.DBF"), i);
+        m_w.step(r.text(QStringLiteral("NEV")), i + 1, t.rowCount());
+        const platform::db::Result it = m_w.conn().exec(
+            QStringLiteral("SELECT kod FROM tetel WHERE szoveges_kod = $1 ORDER BY kod LIMIT 1"),
+            {r.text(QStringLiteral("cikkod"))});
+        if (!it.rowCount() || it.asInteger(0, 0) <= 0) continue;
+        prices(r, int(it.asInteger(0, 0)), vatOf(r));
+    }
+}
+
+} // namespace pelsor
+
+void Pelsor2000Import::run(const PelsorOptions& o, const MigrationHooks& hooks)
+{
+    requireSuperuser();
+    pelsor::Run run(m_dm, o, hooks);
+    const pelsor::Sources s = run.read();
+    runMigration(run.writer(), hooks, o.teljesTorles, [&] { run.write(s); },
+                 QStringLiteral("A Pelsor 2000 adatainak betöltése befejeződött."));
+}
+
+} // namespace importexport::migrations

@@ -1,0 +1,278 @@
+#include "importexport/migrations/tovik2003_import.h"
+
+#include "platform/core/user_error.h"
+#include "platform/db/connection.h"
+#include "platform/db/result.h"
+
+namespace importexport::migrations {
+
+using platform::Decimal;
+
+namespace tovik {
+
+const QString kStar = QStringLiteral(" ***********");
+// TOVIK's partner codes land at a fixed offset (the window has no start field).
+constexpr int kPartnerOffset = 10000;
+
+struct Sources {
+    SourceTable mee, fizmod, partner, csoport, szamla, fizetve;
+};
+
+class Run {
+public:
+    Run(TDM& dm, const TovikOptions& o, const MigrationHooks& hooks) : m_o(o), m_w(dm, hooks) {}
+
+    Sources read();
+    void write(const Sources& s);
+    MigrationWriter& writer() { return m_w; }
+
+private:
+    void units(const SourceTable& t);
+    void paymentMethods(const SourceTable& t);
+    void partners(const SourceTable& t);
+    void items(const SourceTable& t);
+    void invoices(const SourceTable& t);
+    void payments(const SourceTable& t);
+    void place(const QString& file, int row) { m_w.setPlace(QStringLiteral("%1 %2. sor").arg(file).arg(row + 1)); }
+
+    const TovikOptions& m_o;
+    MigrationWriter m_w;
+};
+
+Sources Run::read()
+{
+    Sources s;
+    const QString& f = m_o.folder;
+    if (m_o.alaptorzsek) {
+        s.mee = readSource(f, QStringLiteral("mee.db"), {QStringLiteral("mee_kod"), QStringLiteral("mee_rov")});
+        s.fizmod = readSource(f, QStringLiteral("fizmod.db"), {QStringLiteral("fizmod_kod"), QStringLiteral("fizmod_nev")});
+    }
+    if (m_o.partnerek)
+        s.partner = readSource(
+            f, QStringLiteral("partner.db"),
+            {QStringLiteral("partner_kod"), QStringLiteral("partner_NEV"), QStringLiteral("partner_telepules"),
+             QStringLiteral("partner_utca"), QStringLiteral("partner_telefon"), QStringLiteral("partner_adoszam"),
+             QStringLiteral("partner_kesedkamat"), QStringLiteral("partner_fizetesmodkod"),
+             QStringLiteral("partner_fizeteshatnap"), QStringLiteral("partner_bank"), QStringLiteral("partner_banksz"),
+             QStringLiteral("partner_p_iranyitoszam"), QStringLiteral("partner_p_telepules"),
+             QStringLiteral("partner_p_utca"), QStringLiteral("partner_kedvezmeny")});
+    if (m_o.tetelek)
+        s.csoport = readSource(f, QStringLiteral("csoport.DB"),
+                               {QStringLiteral("csoport_kod"), QStringLiteral("csoport_NEV"),
+                                QStringLiteral("csoport_tetelazon"), QStringLiteral("csoport_TTIPUS"),
+                                QStringLiteral("csoport_afakulcs"), QStringLiteral("csoport_mee"),
+                                QStringLiteral("csoport_kiinduloegysegar")});
+    if (m_o.szamlak) {
+        s.szamla = readSource(f, QStringLiteral("szamla.db"),
+                              {QStringLiteral("szamla_bizonylatszam"), QStringLiteral("szamla_partnerkod"),
+                               QStringLiteral("szamla_partnernev"), QStringLiteral("szamla_datum"),
+                               QStringLiteral("szamla_teljdatum"), QStringLiteral("szamla_fizhatdatum"),
+                               QStringLiteral("szamla_fizmodkod"), QStringLiteral("szamla_kedvosszeg"),
+                               QStringLiteral("szamla_kedvafa"), QStringLiteral("szamla_bvosszeg"),
+                               QStringLiteral("szamla_fizetve")});
+        s.fizetve = readSource(f, QStringLiteral("fizetve.DB"),
+                               {QStringLiteral("fizetve_bizonylatszam"), QStringLiteral("fizetve_osszeg"),
+                                QStringLiteral("fizetve_datum"), QStringLiteral("fizetve_fizeteshelye")});
+    }
+    return s;
+}
+
+void Run::write(const Sources& s)
+{
+    if (m_o.teljesTorles) m_w.deleteImported();
+    if (m_o.alaptorzsek) {
+        units(s.mee);
+        paymentMethods(s.fizmod);
+    }
+    if (m_o.partnerek) partners(s.partner);
+    if (m_o.tetelek) items(s.csoport);
+    if (m_o.szamlak) {
+        invoices(s.szamla);
+        payments(s.fizetve);
+    }
+}
+
+void Run::units(const SourceTable& t)
+{
+    m_w.log(QStringLiteral("Mennyiségi egység betöltés") + kStar);
+    for (int i = 0; i < t.rowCount(); ++i) {
+        const SourceRow r(t, i);
+        place(QStringLiteral("mee.db"), i);
+        m_w.step(r.text(QStringLiteral("mee_rov")), i + 1, t.rowCount());
+        m_w.insert(QStringLiteral("mennyisegi_egyseg"), {QStringLiteral("kod"), QStringLiteral("lang_0000040e")},
+                   {int(r.intOr0(QStringLiteral("mee_kod"))) + 100, r.text(QStringLiteral("mee_rov"))});
+    }
+}
+
+void Run::paymentMethods(const SourceTable& t)
+{
+    m_w.log(QStringLiteral("Fizetésmód betöltés") + kStar);
+    for (int i = 0; i < t.rowCount(); ++i) {
+        const SourceRow r(t, i);
+        place(QStringLiteral("fizmod.db"), i);
+        const QString nev = r.text(QStringLiteral("fizmod_nev"));
+        m_w.step(nev, i + 1, t.rowCount());
+        m_w.insert(QStringLiteral("fizetesmod"),
+                   {QStringLiteral("kod"), QStringLiteral("lang_0000040e"), QStringLiteral("halasztott_fizetesu"),
+                    QStringLiteral("keszpenzes")},
+                   {int(r.intOr0(QStringLiteral("fizmod_kod"))) + 100, nev,
+                    nev.contains(QStringLiteral("Átutalás")) ? 1 : 0, nev.contains(QStringLiteral("Készpénz")) ? 1 : 0});
+    }
+}
+
+void Run::partners(const SourceTable& t)
+{
+    m_w.log(QStringLiteral("Partner betöltés") + kStar);
+    const int iso = m_w.isoPermission();
+    for (int i = 0; i < t.rowCount(); ++i) {
+        const SourceRow r(t, i);
+        place(QStringLiteral("partner.db"), i);
+        const QString kod = r.text(QStringLiteral("partner_kod"));
+        m_w.step(QStringLiteral("%1 (%2 %3) - %4")
+                     .arg(r.text(QStringLiteral("partner_NEV")), r.text(QStringLiteral("partner_p_iranyitoszam")),
+                          r.text(QStringLiteral("partner_p_telepules")), kod),
+                 i + 1, t.rowCount());
+        const int c = int(r.intOr0(QStringLiteral("partner_kod"))) + kPartnerOffset;
+        if (m_w.partnerExists(c)) {
+            m_w.log(QStringLiteral("Ismétlődő partnerkód: ") + kod);
+            continue;
+        }
+        const int fizmod = int(r.intOr0(QStringLiteral("partner_fizetesmodkod"))) + 100;
+        m_w.ensurePaymentMethod(fizmod);
+        m_w.insert(QStringLiteral("partner"),
+                   {QStringLiteral("kod"), QStringLiteral("nev"), QStringLiteral("orszag"), QStringLiteral("iszam"),
+                    QStringLiteral("telepules"), QStringLiteral("cim"), QStringLiteral("telefon"),
+                    QStringLiteral("adoszam"), QStringLiteral("partner_tipus"), QStringLiteral("iso_engedely"),
+                    QStringLiteral("hasznalatban"), QStringLiteral("kesedelmi_kamat"), QStringLiteral("fizetesmod"),
+                    QStringLiteral("fizetesi_hat_ido")},
+                   {c, r.text(QStringLiteral("partner_NEV")), QStringLiteral("Magyarország"),
+                    r.text(QStringLiteral("partner_p_iranyitoszam")), r.text(QStringLiteral("partner_telepules")),
+                    r.text(QStringLiteral("partner_utca")), r.text(QStringLiteral("partner_telefon")),
+                    r.text(QStringLiteral("partner_adoszam")), 3, iso, 1,
+                    QVariant::fromValue(r.number(QStringLiteral("partner_kesedkamat"))), fizmod,
+                    int(r.intOr0(QStringLiteral("partner_fizeteshatnap")))});
+        if (!r.text(QStringLiteral("partner_banksz")).isEmpty())
+            m_w.insert(QStringLiteral("partner_bank"),
+                       {QStringLiteral("partner_kod"), QStringLiteral("bank_neve"), QStringLiteral("bankszamla"),
+                        QStringLiteral("alapertelmezetett")},
+                       {c, r.text(QStringLiteral("partner_bank")), r.text(QStringLiteral("partner_banksz")), 1});
+        // The postal address only with a town.
+        if (!r.text(QStringLiteral("partner_p_telepules")).isEmpty())
+            m_w.insert(QStringLiteral("partner_cimtar"),
+                       {QStringLiteral("partner_kod"), QStringLiteral("cim_tipus"), QStringLiteral("nev"),
+                        QStringLiteral("iszam"), QStringLiteral("telepules"), QStringLiteral("cim"),
+                        QStringLiteral("orszag"), QStringLiteral("alapertelmezett")},
+                       {c, 1, r.text(QStringLiteral("partner_NEV")), r.text(QStringLiteral("partner_p_iranyitoszam")),
+                        r.text(QStringLiteral("partner_p_telepules")), r.text(QStringLiteral("partner_p_utca")),
+                        QStringLiteral("Magyarország"), 1});
+        const Decimal pct = r.number(QStringLiteral("partner_kedvezmeny"));
+        if (!pct.isZero())
+            m_w.insert(QStringLiteral("partner_kedvezmeny"), {QStringLiteral("partner_kod"), QStringLiteral("kedvezmeny_kod")},
+                       {c, m_w.discountKey(pct)}, false);
+    }
+}
+
+void Run::items(const SourceTable& t)
+{
+    m_w.log(QStringLiteral("Tétel betöltés") + kStar);
+    m_w.setPlace(QStringLiteral("egységár-fajták"));
+    m_w.makePriceKinds(false);
+    for (int i = 0; i < t.rowCount(); ++i) {
+        const SourceRow r(t, i);
+        place(QStringLiteral("csoport.DB"), i);
+        m_w.step(QStringLiteral("%1 (%2) - %3")
+                     .arg(r.text(QStringLiteral("csoport_NEV")), r.text(QStringLiteral("csoport_tetelazon")),
+                          r.text(QStringLiteral("csoport_kod"))),
+                 i + 1, t.rowCount());
+        const int key = 10000 + i;
+        const Decimal afa = r.number(QStringLiteral("csoport_afakulcs"));
+        const int vat = afa.isZero() ? 0 : int(afa.truncated().toInt64()) + 100;
+        m_w.ensureVatKey(vat);
+        const qlonglong mee = r.intOr0(QStringLiteral("csoport_mee"));
+        m_w.ensureUnit(int(mee) + 100);
+        if (mee == 0) m_w.ensureUnit(0);
+        m_w.insert(QStringLiteral("tetel"),
+                   {QStringLiteral("kod"), QStringLiteral("lang_0000040e"), QStringLiteral("tetel_azonosito_kod"),
+                    QStringLiteral("tetel_tipus"), QStringLiteral("tizedesjegy"), QStringLiteral("afa_kulcs"),
+                    QStringLiteral("mennyisegi_egyseg"), QStringLiteral("hasznalatban"), QStringLiteral("nyitas")},
+                   {key, r.text(QStringLiteral("csoport_NEV")), r.text(QStringLiteral("csoport_tetelazon")),
+                    r.text(QStringLiteral("csoport_TTIPUS")) == QLatin1String("S") ? 0 : 1, 2, vat,
+                    mee != 0 ? int(mee) + 100 : 0, 1, QDateTime::currentDateTime()});
+        m_w.setPrice(key, 101, r.number(QStringLiteral("csoport_kiinduloegysegar")), std::nullopt, vat);
+    }
+}
+
+void Run::invoices(const SourceTable& t)
+{
+    m_w.log(QStringLiteral("Számla betöltés") + kStar);
+    const int cash = m_w.defaultMoneyPlace(1);
+    const int bank = m_w.defaultMoneyPlace(2);
+    int written = 0;
+    for (int i = 0; i < t.rowCount(); ++i) {
+        const SourceRow r(t, i);
+        place(QStringLiteral("szamla.db"), i);
+        m_w.step(QStringLiteral("számla: %1 %2 - %3 : %4")
+                     .arg(written)
+                     .arg(r.text(QStringLiteral("szamla_bizonylatszam")), r.text(QStringLiteral("szamla_partnernev")),
+                          r.text(QStringLiteral("szamla_datum"))),
+                 i + 1, t.rowCount());
+        if (r.text(QStringLiteral("szamla_partnerkod")).isEmpty()) continue;
+        const int partner = int(r.intOr0(QStringLiteral("szamla_partnerkod"))) + kPartnerOffset;
+        if (!m_w.partnerExists(partner)) continue;
+        if (r.number(QStringLiteral("szamla_fizetve")).truncated() == r.number(QStringLiteral("szamla_bvosszeg")).truncated())
+            continue;
+        const QString fizmod = r.text(QStringLiteral("szamla_fizmodkod"));
+        int fm = 102;
+        if (!fizmod.isEmpty()) {
+            fm = int(r.intOr0(QStringLiteral("szamla_fizmodkod"))) + 100;
+            m_w.ensurePaymentMethod(fm);
+        }
+        MigrationWriter::Invoice inv;
+        inv.partner = partner;
+        inv.datum = r.date(QStringLiteral("szamla_datum"));
+        inv.number = r.text(QStringLiteral("szamla_bizonylatszam"));
+        inv.teljesites = r.date(QStringLiteral("szamla_teljdatum"));
+        inv.hatarido = r.date(QStringLiteral("szamla_fizhatdatum"));
+        inv.fizetesmod = fm;
+        inv.penzeszkoz = fizmod == QLatin1String("1") ? cash : bank;
+        inv.netto = r.number(QStringLiteral("szamla_kedvosszeg"));
+        inv.brutto = r.number(QStringLiteral("szamla_bvosszeg"));
+        inv.afa = r.number(QStringLiteral("szamla_kedvafa"));
+        m_w.insertInvoice(inv);
+        ++written;
+    }
+}
+
+void Run::payments(const SourceTable& t)
+{
+    const int cash = m_w.defaultMoneyPlace(1);
+    const int bank = m_w.defaultMoneyPlace(2);
+    int written = 0;
+    for (int i = 0; i < t.rowCount(); ++i) {
+        const SourceRow r(t, i);
+        place(QStringLiteral("fizetve.DB"), i);
+        const QString number = r.text(QStringLiteral("fizetve_bizonylatszam"));
+        const QString hely = r.text(QStringLiteral("fizetve_fizeteshelye"));
+        m_w.step(QStringLiteral("fizetés: %1 %2 - %3 : %4").arg(written).arg(number, hely, r.text(QStringLiteral("fizetve_datum"))),
+                 i + 1, t.rowCount());
+        const auto [invoice, partner] = m_w.findInvoice(number);
+        if (invoice == 0) continue;
+        m_w.insertPayment(invoice, partner, r.number(QStringLiteral("fizetve_osszeg")),
+                          r.date(QStringLiteral("fizetve_datum")), number, QString(),
+                          hely == QLatin1String("Bank") ? bank : cash);
+        ++written;
+    }
+}
+
+} // namespace tovik
+
+void Tovik2003Import::run(const TovikOptions& o, const MigrationHooks& hooks)
+{
+    requireSuperuser();
+    tovik::Run run(m_dm, o, hooks);
+    const tovik::Sources s = run.read();
+    runMigration(run.writer(), hooks, o.teljesTorles, [&] { run.write(s); },
+                 QStringLiteral("A TOVIK 2003 adatainak betöltése befejeződött."));
+}
+
+} // namespace importexport::migrations

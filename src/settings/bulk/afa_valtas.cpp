@@ -1,0 +1,200 @@
+#include "settings/bulk/afa_valtas.h"
+
+#include "data/dm.h"
+#include "data/document_kinds.h"
+#include "platform/core/user_error.h"
+
+namespace bulk {
+
+AfaValtas::AfaValtas(TDM& dm)
+    : m_dm(dm)
+{
+}
+
+QString AfaValtas::szuroHianyUzenet()
+{
+    return QStringLiteral("Amennyiben a szerződések vagy ajánlatok áfakulcsait is módosítani kívánja, úgy adjon meg "
+                          "Áfa kulcs szűrőt!");
+}
+
+namespace {
+
+const QString kLeiras = QStringLiteral(
+    "CASE WHEN coalesce(a.afakulcs, 0) = 0 THEN a.lang_0000040e"
+    " ELSE a.lang_0000040e || ' (' || trim_scale(a.afakulcs) || '%)' END");
+
+} // namespace
+
+std::vector<std::pair<int, QString>> AfaValtas::kulcsok() const
+{
+    const auto r = m_dm.ZConnection.exec(QStringLiteral("SELECT a.kod, ") + kLeiras
+                                         + QStringLiteral(" AS leiras FROM afa_kulcs a WHERE a.kod <> 0 ORDER BY a.kod"));
+    std::vector<std::pair<int, QString>> out;
+    for (int i = 0; i < r.rowCount(); ++i)
+        out.emplace_back(int(r.asInteger(i, QStringLiteral("kod"))), r.asString(i, QStringLiteral("leiras")));
+    return out;
+}
+
+QString AfaValtas::kulcsLeiras(int kod) const
+{
+    const auto r = m_dm.ZConnection.exec(
+        QStringLiteral("SELECT ") + kLeiras + QStringLiteral(" FROM afa_kulcs a WHERE a.kod = $1"), {kod});
+    return r.rowCount() == 0 ? QString() : r.asString(0, 0);
+}
+
+QString AfaValtas::szuro(QVariantList& params, bool hasznalatban) const
+{
+    QString w = hasznalatban ? QStringLiteral(" WHERE tetel.hasznalatban = 1") : QStringLiteral(" WHERE tetel.kod <> 0");
+    w += csoportosSzuroFeltetel(szurok, params, false);
+    if (hasznalatban && szuroAktiv) w += QStringLiteral(" AND tetel.afa_kulcs = ") + param(params, szuroKulcs);
+    return w;
+}
+
+QString AfaValtas::listaSql(QVariantList& params) const
+{
+    params.clear();
+    const QString uj = param(params, kulcsLeiras(celKulcs));
+    return QStringLiteral("SELECT tetel.kod, tetel.lang_0000040e, tetel.sor2, tetel.sor3, tetel.sor4,"
+                          " ") + kLeiras + QStringLiteral(" AS afa_kulcs_leiras, ")
+        + uj + QStringLiteral("::text AS uj_afa_kulcs_leiras FROM tetel LEFT JOIN afa_kulcs a ON a.kod = tetel.afa_kulcs")
+        + szuro(params, true) + csoportosSorrend(szurok.sorrend);
+}
+
+std::vector<AfaValtas::Sor> AfaValtas::lista() const
+{
+    QVariantList params;
+    const auto r = m_dm.ZConnection.exec(listaSql(params), params);
+    std::vector<Sor> out;
+    for (int i = 0; i < r.rowCount(); ++i) {
+        Sor s;
+        s.kod = int(r.asInteger(i, QStringLiteral("kod")));
+        s.nev = r.asString(i, QStringLiteral("lang_0000040e"));
+        s.sor2 = r.asString(i, QStringLiteral("sor2"));
+        s.sor3 = r.asString(i, QStringLiteral("sor3"));
+        s.sor4 = r.asString(i, QStringLiteral("sor4"));
+        s.afaLeiras = r.asString(i, QStringLiteral("afa_kulcs_leiras"));
+        out.push_back(s);
+    }
+    return out;
+}
+
+QStringList AfaValtas::szuroReszek(const QStringList& tipusNevek, const QStringList& akciosNevek,
+                                   const QStringList& engkotNevek) const
+{
+    QStringList s{QStringLiteral("Új áfakulcs: ") + kulcsLeiras(celKulcs)};
+    s << csoportosSzuroReszek(szurok, tipusNevek, akciosNevek, engkotNevek, false);
+    return s;
+}
+
+AfaValtas::Eredmeny2 AfaValtas::futtat(const std::function<bool(int, int)>& halad)
+{
+    Eredmeny2 e;
+    platform::db::Connection& c = m_dm.ZConnection;
+    const auto kulcs = c.exec(QStringLiteral("SELECT afakulcs FROM afa_kulcs WHERE kod = $1"), {celKulcs});
+    if (celKulcs == 0 || kulcs.rowCount() == 0)
+        throw platform::UserError(QStringLiteral("Adja meg a cél áfa kulcsot!"));
+    const platform::Decimal rate = kulcs.asDecimal(0, 0);
+    const bool szerzodes = hatokor[1] && szuroAktiv;
+    const bool ajanlat = hatokor[2] && szuroAktiv;
+    e.szuroHianyzott = (hatokor[1] || hatokor[2]) && !szuroAktiv;
+    if (!vanJog(m_dm, "torzs_jog_tetel_e") || (szerzodes && !vanJog(m_dm, "torzs_jog_szerzodes_e"))) {
+        e.futas.eredmeny = Eredmeny::NincsJog;
+        return e;
+    }
+    FutasTerv t;
+    t.cim = QStringLiteral("Áfa kulcs csoportos beállítása");
+    t.kotegMeret = kotegMeret;
+    t.naplo = QStringLiteral("afa_kulcs = ") + QString::number(celKulcs);
+    if (szuroAktiv) t.naplo += QStringLiteral(" (volt: ") + QString::number(szuroKulcs) + u')';
+    if (hatokor[0]) {
+        t.zarSql = QStringLiteral("SELECT tetel.kod FROM tetel") + szuro(t.zarParams, true)
+            + csoportosSorrend(szurok.sorrend) + QStringLiteral(" FOR UPDATE OF tetel");
+        t.koteg = [this, rate, &c](const QVariantList& kodok) {
+            QVariantList p{QVariant(kodok), celKulcs, QVariant::fromValue(rate)};
+            const int db = int(c.exec(QStringLiteral("UPDATE tetel SET afa_kulcs = $2,") + belyeg(p)
+                                          + QStringLiteral(" WHERE kod = ANY($1::integer[])"),
+                                      p)
+                                   .affectedRows());
+            c.exec(QStringLiteral("UPDATE tetel_egysegar SET afa_kulcs = $2,"
+                                  " egysegar_brutto = round_half_even(egysegar * (100 + $3::numeric) / 100, 4),")
+                       + belyeg(p) + QStringLiteral(" WHERE tetel_kod = ANY($1::integer[])"),
+                   p);
+            return db;
+        };
+    }
+    if (szerzodes || ajanlat)
+        t.utana = [this, rate, szerzodes, ajanlat, &c]() {
+            int db = 0;
+            if (szerzodes) {
+                QVariantList p{celKulcs, QVariant::fromValue(rate), ma, szuroKulcs};
+                const QString sql =
+                    QStringLiteral(
+                        "UPDATE szerzodes SET afakulcs = $1,"
+                        " brutto_egysegar = round_half_even(netto_egysegar * (100 + $2::numeric) / 100, 4),"
+                        " brutto_arbevetel = round_half_even(netto_arbevetel * (100 + $2::numeric) / 100, 4)"
+                        " WHERE szerzodes.fej_kod IN (SELECT kod FROM szerzodes_fej WHERE vege IS NULL OR vege > $3::date)"
+                        " AND szerzodes.afakulcs = $4 AND szerzodes.tetel_kod IN (SELECT tetel.kod FROM tetel")
+                    + szuro(p, false) + QStringLiteral(") RETURNING fej_kod");
+                const auto r = c.exec(sql, p);
+                db += r.rowCount();
+                QVariantList fejek;
+                for (int i = 0; i < r.rowCount(); ++i) fejek << r.asInteger(i, 0);
+                if (!fejek.isEmpty()) {
+                    QVariantList q{QVariant(fejek)};
+                    c.exec(QStringLiteral("UPDATE szerzodes_fej f SET brutto_arbevetel_vegosszeg = coalesce((SELECT "
+                                          "sum(s.brutto_arbevetel) FROM szerzodes s WHERE s.fej_kod = f.kod), 0),")
+                               + belyeg(q) + QStringLiteral(" WHERE f.kod = ANY($1::integer[])"),
+                           q);
+                }
+            }
+            if (ajanlat) {
+                QVariantList p{celKulcs, QVariant::fromValue(rate), kinds::Fajta::Arajanlat, ma.year(), szuroKulcs};
+                const QString brutto = QStringLiteral("round_half_even(%1 * (100 + $2::numeric) / 100, %2)");
+                const QString sql =
+                    QStringLiteral("UPDATE raktar_mozgas SET afakulcs = $1, brutto_arbevetel = ")
+                    + brutto.arg(QStringLiteral("netto_arbevetel")).arg(2) + QStringLiteral(", brutto_arbevetel_huf = ")
+                    + brutto.arg(QStringLiteral("netto_arbevetel_huf")).arg(2) + QStringLiteral(", brutto_egysegar = ")
+                    + brutto.arg(QStringLiteral("netto_egysegar")).arg(4) + QStringLiteral(", brutto_egysegar_huf = ")
+                    + brutto.arg(QStringLiteral("netto_egysegar_huf")).arg(4)
+                    + QStringLiteral(
+                          " WHERE raktar_mozgas.fej_kod IN (SELECT kod FROM raktar_mozgas_fej WHERE bizonylat_fajta = $3"
+                          " AND rendben = 2 AND (EXTRACT(YEAR FROM datum1) = $4 OR EXTRACT(YEAR FROM datum2) = $4))"
+                          " AND raktar_mozgas.afakulcs = $5 AND raktar_mozgas.tetel_kod IN (SELECT tetel.kod FROM tetel")
+                    + szuro(p, false) + QStringLiteral(") RETURNING kod, fej_kod");
+                const auto r = c.exec(sql, p);
+                db += r.rowCount();
+                QVariantList sorok, fejek;
+                for (int i = 0; i < r.rowCount(); ++i) {
+                    sorok << r.asInteger(i, 0);
+                    if (!fejek.contains(r.asInteger(i, 1))) fejek << r.asInteger(i, 1);
+                }
+                if (!sorok.isEmpty()) {
+                    // The lines' printed VAT text follows their new key.
+                    c.exec(QStringLiteral("UPDATE bizonylatszoveg SET afa_leiras = (SELECT lang_0000040e FROM afa_kulcs"
+                                          " WHERE kod = $2) WHERE sor_kod = ANY($1::integer[])"),
+                           {QVariant(sorok), celKulcs});
+                    QVariantList q{QVariant(fejek)};
+                    c.exec(QStringLiteral(
+                               "UPDATE raktar_mozgas_fej f SET"
+                               " brutto_arbevetel_vegosszeg = round_half_even(coalesce((SELECT sum(m.brutto_arbevetel)"
+                               " FROM raktar_mozgas m WHERE m.fej_kod = f.kod), 0), 2),"
+                               " brutto_arbevetel_vegosszeg_huf = round_half_even(coalesce((SELECT"
+                               " sum(m.brutto_arbevetel_huf) FROM raktar_mozgas m WHERE m.fej_kod = f.kod), 0), 2),")
+                               + belyeg(q) + QStringLiteral(" WHERE f.kod = ANY($1::integer[])"),
+                           q);
+                    c.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET"
+                                          " afa_arbevetel_vegosszeg = brutto_arbevetel_vegosszeg"
+                                          " - coalesce(netto_arbevetel_vegosszeg, 0),"
+                                          " afa_arbevetel_vegosszeg_huf = brutto_arbevetel_vegosszeg_huf"
+                                          " - coalesce(netto_arbevetel_vegosszeg_huf, 0)"
+                                          " WHERE kod = ANY($1::integer[])"),
+                           q);
+                }
+            }
+            return db;
+        };
+    e.futas = bulk::futtat(m_dm, t, halad);
+    return e;
+}
+
+} // namespace bulk

@@ -1,0 +1,79 @@
+#include "settings/bulk/tomeges_futas.h"
+
+#include "data/dm.h"
+#include "data/ini_funct_log.h"
+#include "data/ini_funct_settings.h"
+#include "platform/db/transaction.h"
+
+namespace bulk {
+
+QString param(QVariantList& params, const QVariant& v)
+{
+    params << v;
+    return QStringLiteral("$%1").arg(params.size());
+}
+
+QString belyeg(QVariantList& params)
+{
+    return QStringLiteral(" m_userid = ") + param(params, IniFunct::MainTable.UserId)
+        + QStringLiteral(", m_date = CURRENT_DATE, m_time = LOCALTIME(0)");
+}
+
+bool vanJog(TDM& dm, const char* jogOszlop)
+{
+    static const char* const jogok[] = {"torzs_jog_tetel_e", "torzs_jog_szerzodes_e", "torzs_jog_tetel_i"};
+    bool ismert = false;
+    for (const char* j : jogok) ismert = ismert || qstrcmp(j, jogOszlop) == 0;
+    if (!ismert) return false;
+    const auto r = dm.ZConnection.exec(QStringLiteral("SELECT %1 FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1")
+                                           .arg(QLatin1String(jogOszlop)),
+                                       {IniFunct::MainTable.UserId});
+    return r.rowCount() > 0 && !r.isNull(0, 0) && r.asInteger(0, 0) == 1;
+}
+
+Futas futtat(TDM& dm, const FutasTerv& terv, const std::function<bool(int, int)>& halad)
+{
+    Futas f;
+    platform::db::Connection& c = dm.ZConnection;
+    const auto hiba = [&](const QString& szoveg, const QString& naplo) {
+        f = Futas{};
+        f.eredmeny = Eredmeny::Hiba;
+        f.hiba = szoveg;
+        IniFunct::WriteLog(terv.cim + QStringLiteral(": ") + naplo);
+        return f;
+    };
+    try {
+        platform::db::Transaction tr(c);
+        const auto kulcsok = terv.zarSql.isEmpty() ? platform::db::Result() : c.exec(terv.zarSql, terv.zarParams);
+        const int db = terv.zarSql.isEmpty() ? 0 : kulcsok.rowCount();
+        const int meret = qMax(1, terv.kotegMeret);
+        for (int eleje = 0; eleje < db; eleje += meret) {
+            if (halad && !halad(eleje, db)) {
+                tr.rollback();
+                f.eredmeny = Eredmeny::Megszakitva;
+                return f;
+            }
+            QVariantList kodok;
+            for (int i = eleje; i < qMin(db, eleje + meret); ++i) kodok << kulcsok.asInteger(i, 0);
+            if (terv.koteg) f.db += terv.koteg(kodok);
+        }
+        if (terv.utana) f.db += terv.utana();
+        if (halad && !halad(db, db)) {
+            tr.rollback();
+            f = Futas{};
+            f.eredmeny = Eredmeny::Megszakitva;
+            return f;
+        }
+        tr.commit();
+    } catch (const platform::db::CommitUncertain& e) {
+        return hiba(platform::db::CommitUncertain::text(), QString::fromUtf8(e.what()));
+    } catch (const std::exception& e) {
+        return hiba(QString::fromUtf8(e.what()), QString::fromUtf8(e.what()));
+    }
+    if (f.db > 0)
+        dm.AddLogItem(QStringLiteral("TÉTEL"), terv.cim + QStringLiteral(": ") + terv.naplo + QStringLiteral("; ")
+                                                   + QString::number(f.db) + QStringLiteral(" sor"));
+    return f;
+}
+
+} // namespace bulk

@@ -1,0 +1,308 @@
+#include "settings/bulk/window/tomeges_tetel_form.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "data/dm.h"
+#include "data/ini_funct_env.h"
+#include "data/ini_funct_settings.h"
+#include "data/pick_contract.h"
+#include "data/windows/progress_form.h"
+#include "items/csoportos_modosito_form.h"
+#include "items/fajta_szuro_panel.h"
+#include "items/rules/item_reads.h"
+#include "items/rules/tetel_torzs.h"
+#include "items/szurt_lista.h"
+#include "items/tetel_lista_nyomtatas.h"
+#include "platform/core/user_error.h"
+#include "platform/report/report.h"
+#include "platform/ui/action_boundary.h"
+#include "platform/ui/dialog_service.h"
+
+namespace bulk {
+
+using platform::ui::guarded;
+
+namespace {
+
+QStringList sorrendNevek(const QString& sor2, const QString& sor3, const QString& sor4)
+{
+    return {QStringLiteral("Megnevezés"), sor2, sor3, sor4};
+}
+
+} // namespace
+
+TTomegesTetelForm::TTomegesTetelForm(TDM& dm, const Profil& profil, QWidget* parent)
+    : LumaroForm(dm, parent)
+    , m_dm(dm)
+    , m_profil(profil)
+{
+    setObjectName(profil.name);
+    setWindowTitle(profil.cim);
+    const items::TetelBeallitasok b = items::loadTetelBeallitasok(m_dm);
+    m_sor2Cim = b.tetelNevsor2;
+    m_sor3Cim = b.tetelNevsor3;
+    m_sor4Cim = b.tetelNevsor4;
+
+    items::SzurtListaProfil p;
+    p.formName = profil.name;
+    p.queryName = QStringLiteral("TetelZQuery");
+    p.title = profil.cim;
+    p.sorokSzama = 1;
+    p.fej = {QString()};
+    for (const auto& [szam, o] : profil.oszlopok) p.oszlopok.push_back({szam, o.first, o.second, {}});
+    p.oszlopok.push_back({6, m_sor2Cim, QStringLiteral("sor2"), {}});
+    p.oszlopok.push_back({7, m_sor3Cim, QStringLiteral("sor3"), {}});
+    p.oszlopok.push_back({8, m_sor4Cim, QStringLiteral("sor4"), {}});
+    m_lista = std::make_unique<items::SzurtLista>(p, &m_dm.ZConnection);
+
+    auto* outer = new QVBoxLayout(this);
+    m_sajatPanel = new QVBoxLayout;
+    outer->addLayout(m_sajatPanel);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    auto* host = new QWidget(scroll);
+    scroll->setWidget(host);
+    outer->addWidget(scroll, 1);
+    auto* col = new QVBoxLayout(host);
+
+    RadioGroup_teteltipus = items::valasztok(host, col, QStringLiteral(" Tétel típus "),
+                                             QStringLiteral("RadioGroup_teteltipus"),
+                                             items::TetelListaTipusNevek().mid(0, 11), 2);
+    RadioGroup_akcios = items::valasztok(host, col, QStringLiteral(" Akciós tétel "),
+                                         QStringLiteral("RadioGroup_akcios"), items::TetelListaAkciosNevek(), 1);
+    RadioGroup_engkot = items::valasztok(host, col, QStringLiteral(" Engedély köteles "),
+                                         QStringLiteral("RadioGroup_engkot"), items::TetelListaEngKotNevek(), 1);
+    RadioGroup_sorrend = items::valasztok(host, col, QStringLiteral(" Lista sorrend "),
+                                          QStringLiteral("RadioGroup_sorrend"),
+                                          sorrendNevek(m_sor2Cim, m_sor3Cim, m_sor4Cim), 2);
+
+    auto* form = new QFormLayout;
+    col->addLayout(form);
+    QToolButton* beszGomb = nullptr;
+    Edit_jellemzo_beszallito = items::valasztoSor(host, form, QStringLiteral(" Jellemző beszállító "),
+                                                  "Edit_jellemzo_beszallito", this, &beszGomb);
+    beszGomb->setObjectName(QStringLiteral("SpeedButton1"));
+    connect(beszGomb, &QToolButton::clicked, this, guarded([this] { beszallitoValasztas(); }));
+    CheckBox_jellemzo_beszallito = new QCheckBox(QStringLiteral("aktív"), host);
+    CheckBox_jellemzo_beszallito->setObjectName(QStringLiteral("CheckBox_jellemzo_beszallito"));
+    form->addRow(QString(), CheckBox_jellemzo_beszallito);
+    if (profil.nevSzurok) {
+        const auto szoveg = [&](QLineEdit*& e, const char* nev, const QString& cim) {
+            e = new QLineEdit(host);
+            e->setObjectName(QLatin1String(nev));
+            form->addRow(cim, e);
+        };
+        szoveg(Edit_nev, "Edit_nev", QStringLiteral("Név:"));
+        szoveg(Edit_sor2, "Edit_sor2", m_sor2Cim + u':');
+        szoveg(Edit_sor3, "Edit_sor3", m_sor3Cim + u':');
+        szoveg(Edit_sor4, "Edit_sor4", m_sor4Cim + u':');
+    }
+
+    const items::FajtaSzuroPanel fajta = items::addFajtaSzuroPanel(host, col, this);
+    CheckBox_fajta = fajta.CheckBox_fajta;
+    Edit_Fajta = fajta.Edit_Fajta;
+    connect(fajta.Button_fajta, &QToolButton::clicked, this, guarded([this] { fajtaValasztas(); }));
+
+    auto* gombok = new QHBoxLayout;
+    addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
+    addWindowAction(Inditas, "Inditas", profil.inditasCim);
+    addWindowAction(Megszakitas, "Megszakitas", QStringLiteral("Megszakítás"));
+    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
+    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    Segitseg->setShortcut(Qt::Key_F1);
+    for (QAction* a : {Nyomtatas, Inditas, Megszakitas, Segitseg, Kilepes}) {
+        auto* gomb = new QPushButton(a->text(), this);
+        gomb->setObjectName(a->objectName() + QStringLiteral("Button"));
+        gomb->setAutoDefault(false);
+        gomb->setEnabled(a->isEnabled());
+        connect(a, &QAction::changed, gomb, [a, gomb] { gomb->setEnabled(a->isEnabled()); });
+        connect(gomb, &QPushButton::clicked, a, &QAction::trigger);
+        gombok->addWidget(gomb);
+    }
+    outer->addLayout(gombok);
+    connect(Nyomtatas, &QAction::triggered, this, guarded([this] { Elonezet_(); }));
+    connect(Inditas, &QAction::triggered, this, guarded([this] { Inditas_(); }));
+    connect(Megszakitas, &QAction::triggered, this, [this] { Megszakitas_(); });
+    const int oldal = profil.sugoOldal;
+    connect(Segitseg, &QAction::triggered, this, guarded([oldal] { IniFunct::ShowHelpPage(oldal); }));
+    connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
+    Megszakitas->setEnabled(false);
+
+    m_zarolt = {host};
+    setFixedSize(513, 496);
+}
+
+TTomegesTetelForm::~TTomegesTetelForm() = default;
+
+void TTomegesTetelForm::fajtaNevek()
+{
+    for (int i = 0; i < 6; ++i) Edit_Fajta[size_t(i)]->setText(m_dm.GetFajtaNev(FajtaSzuroKod[size_t(i)]));
+}
+
+void TTomegesTetelForm::FormShow()
+{
+    Megszakitas->setEnabled(false);
+    CloseLookup(m_dm, QStringLiteral("tetel_fajtak"));
+    CheckBox_jellemzo_beszallito->setChecked(false);
+    BeszallitoSzuroKod = 0;
+    Edit_jellemzo_beszallito->clear();
+    FajtaSzuroKod = IniFunct::MainTable.UresFajtaKod;
+    fajtaNevek();
+    CheckBox_fajta->setChecked(false);
+    for (QButtonGroup* g : {RadioGroup_teteltipus, RadioGroup_akcios, RadioGroup_engkot, RadioGroup_sorrend})
+        g->button(0)->setChecked(true);
+}
+
+CsoportosSzurok TTomegesTetelForm::szurok() const
+{
+    CsoportosSzurok sz;
+    sz.tipus = RadioGroup_teteltipus->checkedId();
+    sz.akcios = RadioGroup_akcios->checkedId();
+    sz.engkot = RadioGroup_engkot->checkedId();
+    sz.sorrend = RadioGroup_sorrend->checkedId();
+    sz.fajtaSzuro = CheckBox_fajta->isChecked();
+    sz.fajtaKod = FajtaSzuroKod;
+    for (int i = 0; i < 6; ++i) sz.fajtaNev[size_t(i)] = Edit_Fajta[size_t(i)]->text();
+    sz.beszallitoAktiv = CheckBox_jellemzo_beszallito->isChecked();
+    sz.beszallitoKod = BeszallitoSzuroKod;
+    sz.beszallitoNev = Edit_jellemzo_beszallito->text();
+    if (Edit_nev) {
+        sz.nev = Edit_nev->text();
+        sz.sor2 = Edit_sor2->text();
+        sz.sor3 = Edit_sor3->text();
+        sz.sor4 = Edit_sor4->text();
+    }
+    sz.sor2Cim = m_sor2Cim;
+    sz.sor3Cim = m_sor3Cim;
+    sz.sor4Cim = m_sor4Cim;
+    return sz;
+}
+
+void TTomegesTetelForm::Elonezet_()
+{
+    ellenoriz();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    items::SzurtLista& l = *m_lista;
+    l.ujraKezd();
+    QVariantList params;
+    l.setLine(0, listaSql(params));
+    for (int i = 0; i < params.size(); ++i) l.query().setParam(i + 1, params[i]);
+    l.setAlcim(QStringLiteral("/ A lista ")
+               + sorrendNevek(m_sor2Cim, m_sor3Cim, m_sor4Cim).value(RadioGroup_sorrend->checkedId())
+               + QStringLiteral(" sorrendben készült /"));
+    for (const QString& r :
+         szuroReszek(items::TetelListaTipusNevek(), items::TetelListaAkciosNevek(), items::TetelListaEngKotNevek()))
+        l.addSzuro(r);
+    l.open();
+    platform::report::Report& rep = l.report();
+    if (!m_dbCimke) {
+        if (platform::report::Band* summary = rep.band(QStringLiteral("SummaryBand")))
+            summary->addLabel(QStringLiteral("QRLabel_db"), QString(), QRectF(0, 0, 80, 4));
+        m_dbCimke = true;
+    }
+    rep.relabel(QStringLiteral("QRLabel_db"),
+                QStringLiteral("Tételek száma: ") + QString::number(l.query().recordCount()));
+    l.print(m_profil.riport);
+}
+
+void TTomegesTetelForm::befejez()
+{
+    for (QWidget* w : m_zarolt) w->setEnabled(true);
+    Inditas->setEnabled(true);
+    Nyomtatas->setEnabled(true);
+    Progress_Form().hide();
+    Megszakitas->setEnabled(false);
+}
+
+void TTomegesTetelForm::Inditas_()
+{
+    ellenoriz();
+    for (QWidget* w : m_zarolt) w->setEnabled(false);
+    Inditas->setEnabled(false);
+    Nyomtatas->setEnabled(false);
+    Megszakitas->setEnabled(true);
+    struct Vege {
+        TTomegesTetelForm* f;
+        ~Vege() { f->befejez(); }
+    } vege{this};
+    if (!platform::ui::confirm(kerdes(), QStringLiteral("Script Error"))) return;
+    if (!futhat()) return;
+    Leallitas = false;
+    TProgress_Form& pf = Progress_Form();
+    pf.SetHeading(folyamatFejlec());
+    pf.DuckInit(0);
+    pf.show();
+    const Futas f = futtat([this, &pf](int pos, int db) {
+        if (pf.Count() != db) pf.DuckInit(db);
+        pf.DuckRepaint(pos);
+        QCoreApplication::processEvents();
+        return !Leallitas;
+    });
+    pf.hide();
+    switch (f.eredmeny) {
+    case Eredmeny::Kesz: futasUtan(); break;
+    case Eredmeny::Megszakitva:
+        platform::ui::showMessage(QStringLiteral("A folyamat megszakítva, egyetlen tétel sem változott."));
+        break;
+    case Eredmeny::NincsJog:
+        platform::ui::showMessage(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
+        break;
+    case Eredmeny::Hiba:
+        platform::ui::showError(f.hiba + QStringLiteral("\nEgyetlen tétel sem változott."));
+        break;
+    }
+}
+
+void TTomegesTetelForm::beszallitoValasztas()
+{
+    const int kod = items::partnerValasztas(BeszallitoSzuroKod);
+    if (kod == 0) return;
+    BeszallitoSzuroKod = kod;
+    Edit_jellemzo_beszallito->setText(items::partnerNev(m_dm, kod));
+    CheckBox_jellemzo_beszallito->setChecked(true);
+}
+
+void TTomegesTetelForm::fajtaValasztas()
+{
+    pick::PickRequest req;
+    for (int i = 0; i < 6; ++i) req.presets.insert(QStringLiteral("fajta%1").arg(i + 1), FajtaSzuroKod[size_t(i)]);
+    const pick::PickResult r = pick::FajtaPicker::pick(req);
+    for (int i = 0; i < 6; ++i) {
+        const QString v = r.extras.value(QStringLiteral("fajta%1").arg(i + 1)).toString();
+        if (!v.isEmpty()) FajtaSzuroKod[size_t(i)] = v.toInt();
+    }
+    fajtaNevek();
+    CheckBox_fajta->setChecked(true);
+}
+
+bool TTomegesTetelForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+        if (watched == Edit_jellemzo_beszallito) {
+            guarded([this] { beszallitoValasztas(); })();
+            return true;
+        }
+        if (std::find(Edit_Fajta.begin(), Edit_Fajta.end(), watched) != Edit_Fajta.end()) {
+            guarded([this] { fajtaValasztas(); })();
+            return true;
+        }
+    }
+    return LumaroForm::eventFilter(watched, event);
+}
+
+} // namespace bulk

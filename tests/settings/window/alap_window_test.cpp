@@ -1,0 +1,264 @@
+// The workstation settings window offscreen: a copy printer changed keeps a
+// real printer in the invoice printer's key, a too dark colour is refused,
+// the online-invoice panel only for an administrator, and the restart after a
+// changed connection; the global settings window: only the changed columns
+// saved, the header type, the picture size and a plain user refused.
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
+
+#include "../settings_fixture.h"
+#include "data/dm.h"
+#include "data/dm_windows.h"
+#include "data/ini_funct_settings.h"
+#include "platform/ui/dialog_service.h"
+#include "settings/munkaallomas_beallitasok.h"
+#include "settings/window/alap_form.h"
+#include "settings/window/alap_main_form.h"
+
+namespace {
+
+class WorkstationWindow : public settingstest::SettingsTest {
+protected:
+    WorkstationWindow() : SettingsTest("settings_workstation_window") {}
+    void SetUp() override
+    {
+        SettingsTest::SetUp();
+        ASSERT_TRUE(m_root.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.path() + "/config"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.path() + "/data"));
+        QDir().mkpath(m_root.path() + "/program");
+        IniFunct::SetExeDir(m_root.path() + "/program");
+        m_saved = IniFunct::MainTable;
+        m_printers = dmwindows::windows().printerNames;
+        dmwindows::windows().printerNames = [] { return QStringList{QStringLiteral("HP"), QStringLiteral("Canon")}; };
+        IniFunct::TMainTable t;
+        t.UserId = QStringLiteral("fonok");
+        t.Host = QStringLiteral("localhost");
+        t.Database = QStringLiteral("Lumaro_Data");
+        t.Protocol = QStringLiteral("postgresql");
+        t.Port = QStringLiteral("5432");
+        t.PrinterSzamla = t.PrinterSzamla1 = t.PrinterSzamla2 = t.PrinterSzamla3 = t.PrinterSzamla4 =
+            t.PrinterSzamla5 = QStringLiteral("HP");
+        t.PrinterSzamlaFormat = QStringLiteral("3");
+        t.PrinterSzamla_MATRIX = t.PrinterSzallito_MATRIX = QStringLiteral("0");
+        t.BoritekHelye = t.BoritekTalca = 1;
+        t.Nyomtatvany_sorkiemeles = 16777215;
+        t.Bizonylat_sorkiemeles = 15132390;
+        t.specialis_kiegeszitesek.tetel_kereses_sor2 = QStringLiteral("sor2");
+        IniFunct::MainTable = t;
+    }
+    void TearDown() override
+    {
+        IniFunct::MainTable = m_saved;
+        dmwindows::windows().printerNames = m_printers;
+        SettingsTest::TearDown();
+    }
+    void open(TAlapForm& f)
+    {
+        f.endProgram = [this] { ++m_ended; };
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    }
+    void click(QWidget& f, const char* name)
+    {
+        auto* b = f.findChild<QPushButton*>(QLatin1String(name));
+        ASSERT_TRUE(b) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QTemporaryDir m_root;
+    IniFunct::TMainTable m_saved;
+    std::function<QStringList()> m_printers;
+    int m_ended = 0;
+};
+
+TEST_F(WorkstationWindow, ACopyPrinterChangedKeepsARealPrinterAndTheFlag)
+{
+    TAlapForm f(dm());
+    open(f);
+    EXPECT_LE(f.minimumSizeHint().width(), 1280);
+    EXPECT_LE(f.minimumSizeHint().height(), 700);
+    EXPECT_FALSE(f.Mentes->isEnabled());
+    EXPECT_FALSE(f.Panel_online->isHidden());
+    EXPECT_TRUE(f.CheckBox_Readonly->isChecked());
+    EXPECT_FALSE(f.Edit_host->isEnabled());
+    QComboBox* copy3 = f.ComboBoxPrinterSzamlaN[2];
+    copy3->setCurrentIndex(copy3->findText("Canon"));
+    emit copy3->activated(copy3->currentIndex());
+    EXPECT_EQ(f.ComboBoxPrinterSzamla->currentText(), settings::valtozoNyomtatoText());
+    EXPECT_TRUE(f.Mentes->isEnabled());
+    EXPECT_FALSE(f.Kilepes->isEnabled());
+    click(f, "MentesButton");
+    EXPECT_EQ(IniFunct::MainTable.PrinterSzamla, "HP");
+    EXPECT_EQ(IniFunct::MainTable.PrinterSzamla3, "Canon");
+    EXPECT_EQ(IniFunct::MainTable.PrinterSzamla_multi, "1");
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _masterlog WHERE muvelet = 'ALAP BEÁLLÍTÁSOK' "
+                                   "AND leiras = 'Számlanyomtató 3. példány módosítása: Canon'")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _masterlog WHERE leiras LIKE '%változó%'")), 0);
+    // The invoice printer chosen again puts every copy on it.
+    f.ComboBoxPrinterSzamla->setCurrentIndex(f.ComboBoxPrinterSzamla->findText("Canon"));
+    emit f.ComboBoxPrinterSzamla->activated(f.ComboBoxPrinterSzamla->currentIndex());
+    click(f, "MentesButton");
+    EXPECT_EQ(IniFunct::MainTable.PrinterSzamla5, "Canon");
+    EXPECT_EQ(IniFunct::MainTable.PrinterSzamla_multi, "0");
+    f.close();
+    EXPECT_EQ(m_ended, 0);
+}
+
+TEST_F(WorkstationWindow, ATooDarkColourIsRefused)
+{
+    TAlapForm f(dm());
+    open(f);
+    f.chooseColour = [](const QColor&) { return QColor(255, 255, 127); };
+    dialogs->expect(settings::hatterSzinHibaText());
+    click(f, "Shape_sorkiemeles");
+    EXPECT_FALSE(f.isChanged());
+    f.chooseColour = [](const QColor&) { return QColor(200, 201, 202); };
+    click(f, "Shape_sorkiemeles");
+    EXPECT_TRUE(f.isChanged());
+    click(f, "MentesButton");
+    EXPECT_EQ(IniFunct::MainTable.Nyomtatvany_sorkiemeles, 200 + 201 * 256 + 202 * 65536);
+    f.close();
+}
+
+TEST_F(WorkstationWindow, APlainUserSeesNoSenderPanelAndKeepsHisLook)
+{
+    logIn(QStringLiteral("bea"));
+    TAlapForm f(dm());
+    open(f);
+    EXPECT_TRUE(f.Panel_online->isHidden());
+    f.LookColorMain->setCurrentIndex(3);
+    emit f.LookColorMain->activated(3);
+    click(f, "MentesButton");
+    EXPECT_EQ(count(QStringLiteral("SELECT color_main FROM _setup WHERE userid = 'bea'")), 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _masterlog WHERE muvelet = 'ALAP BEÁLLÍTÁSOK'")), 0);
+    f.close();
+}
+
+TEST_F(WorkstationWindow, AChangedPortEndsTheProgramAfterTheBoxAnUnsavedOneDoesNot)
+{
+    {
+        TAlapForm f(dm());
+        open(f);
+        f.CheckBox_Readonly->setChecked(false);
+        f.Edit_port->setText(QStringLiteral("5433"));
+        dialogs->expect(QStringLiteral("Az ablak bezárása a jelenlegi tranzakció megszakításával fog járni.\r"
+                                       "Jóváhagyja a tranzakció megszakítását?"),
+                        platform::ui::DialogButton::Yes);
+        f.close();
+        EXPECT_EQ(m_ended, 0);
+        EXPECT_EQ(IniFunct::MainTable.Port, "5432");
+    }
+    TAlapForm f(dm());
+    open(f);
+    f.CheckBox_Readonly->setChecked(false);
+    f.Edit_password->setText(QStringLiteral("uj-jelszo"));
+    f.Edit_port->setText(QStringLiteral("5433"));
+    click(f, "MentesButton");
+    EXPECT_TRUE(f.restartNeeded());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _masterlog WHERE leiras LIKE '%uj-jelszo%'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _masterlog WHERE leiras = 'PASSWORD megváltoztatása'")), 1);
+    dialogs->expect(QStringLiteral("Az adatbázis kapcsolat adatai módosultak.\r"
+                                   "A program újraindítására van szükség a beállítások teszteléséhez."));
+    f.close();
+    EXPECT_EQ(m_ended, 1);
+}
+
+} // namespace
+
+namespace {
+
+class GlobalWindow : public settingstest::SettingsTest {
+protected:
+    GlobalWindow() : SettingsTest("settings_global_window") {}
+    void open(TAlap_mainForm& f)
+    {
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    }
+    void choose(TAlap_mainForm& f, const char* column, int value)
+    {
+        auto* cb = qobject_cast<QComboBox*>(f.control(QLatin1String(column)));
+        ASSERT_TRUE(cb) << column;
+        cb->setCurrentIndex(cb->findData(value));
+        emit cb->activated(cb->currentIndex());
+    }
+};
+
+TEST_F(GlobalWindow, OnlyTheChangedColumnsAreSavedBesideAnotherAdministratorsChange)
+{
+    exec(QStringLiteral("INSERT INTO tulajdonos (kod) VALUES (1) ON CONFLICT (kod) DO NOTHING"));
+    TAlap_mainForm f(dm());
+    open(f);
+    EXPECT_LE(f.minimumSizeHint().width(), 1280);
+    EXPECT_LE(f.minimumSizeHint().height(), 700);
+    EXPECT_EQ(f.PageControl->count(), 7);
+    EXPECT_FALSE(f.Mentes->isEnabled());
+    choose(f, "szamla_peldanyszam", 3);
+    EXPECT_TRUE(f.Mentes->isEnabled());
+    EXPECT_FALSE(f.Kilepes->isEnabled());
+    // Meanwhile another administrator changes another setting.
+    exec(QStringLiteral("UPDATE _setup_main SET nyugta_peldanyszam = 4"));
+    QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("MentesButton")), Qt::LeftButton);
+    EXPECT_FALSE(f.isChanged());
+    EXPECT_EQ(count(QStringLiteral("SELECT szamla_peldanyszam * 10 + nyugta_peldanyszam FROM _setup_main")), 34);
+    f.close();
+}
+
+TEST_F(GlobalWindow, PicturesOverTheLimitAreRefusedAndTheSimpleHeaderDropsTheImage)
+{
+    QTemporaryDir dir;
+    const QString big = dir.path() + QStringLiteral("/nagy.jpg");
+    const QString small = dir.path() + QStringLiteral("/kicsi.jpg");
+    for (const auto& [path, size] : {std::pair{big, 300001}, std::pair{small, 300000}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(size, 'j'));
+    }
+    TAlap_mainForm f(dm());
+    open(f);
+    f.choosePicture = [&] { return big; };
+    auto* load = f.findChild<QPushButton*>(QStringLiteral("Betolt_level_fejresz_grafika"));
+    ASSERT_TRUE(load);
+    dialogs->expect(QStringLiteral("A betöltendő fájl mérete nagyobb 300 KByte-nál!"));
+    load->click();
+    EXPECT_FALSE(f.isChanged());
+    f.choosePicture = [&] { return small; };
+    load->click();
+    EXPECT_EQ(f.row().value("level_fejresz_tipus").toInt(), 2);
+    EXPECT_EQ(f.row().value("level_fejresz_grafika").toByteArray().size(), 300000);
+    f.MentesExecute();
+    EXPECT_EQ(count(QStringLiteral("SELECT length(level_fejresz_grafika) FROM _setup_main")), 300000);
+    choose(f, "level_fejresz_tipus", 1);
+    EXPECT_TRUE(f.row().value("level_fejresz_grafika").isNull());
+    f.MentesExecute();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _setup_main WHERE level_fejresz_grafika IS NULL")), 1);
+    f.close();
+}
+
+TEST_F(GlobalWindow, APlainUserIsRefusedAndNothingIsWritten)
+{
+    logIn(QStringLiteral("kezelo"));
+    TAlap_mainForm f(dm());
+    open(f);
+    choose(f, "szamla_peldanyszam", 5);
+    dialogs->expect(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
+    QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("MentesButton")), Qt::LeftButton);
+    EXPECT_TRUE(f.isChanged());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _setup_main WHERE szamla_peldanyszam = 5")), 0);
+    f.VisszavonasExecute();
+    f.close();
+}
+
+} // namespace
