@@ -77,37 +77,41 @@ SqlSzoveg keszletvaltozasKeszletStatement(const QDate& ar, const QDate& datum, b
     return s;
 }
 
-SqlSzoveg keszletvaltozasBevetStatement(const QDate& datum1, const QDate& datum2)
+namespace {
+
+// The period's movements of one side, per item and `oszlop` (the movement
+// type or the issuing warehouse).
+SqlSzoveg kvIdoszakStatement(const QDate& datum1, const QDate& datum2, const QString& oszlop, const QStringList& feltetelek,
+                             const QString& sorrend)
 {
     SqlSzoveg s;
-    kvTetelSelect(s, QStringLiteral("SUM(raktar_mozgas.mennyiseg)"), QStringLiteral(", raktar_mozgas_fej.mozgasnem_kod"));
-    s.add(QStringLiteral("   AND (raktar_mozgas.forras_raktar_kod = 0)"));
-    s.add(QStringLiteral("   AND (raktar_mozgas.cel_raktar_kod <> 0)"));
+    kvTetelSelect(s, QStringLiteral("SUM(raktar_mozgas.mennyiseg)"), QStringLiteral(", ") + oszlop);
+    for (const QString& f : feltetelek) s.add(QStringLiteral("   AND ") + f);
     s.add(QStringLiteral("   AND (raktar_mozgas_fej.datum >= :datum1) AND (raktar_mozgas_fej.datum <= :datum2)"));
-    s.add(QStringLiteral(" GROUP BY tetel.kod, tetel.fajta1, raktar_mozgas_fej.mozgasnem_kod"));
+    s.add(QStringLiteral(" GROUP BY tetel.kod, tetel.fajta1, ") + oszlop);
     s.add(QStringLiteral("HAVING SUM(raktar_mozgas.mennyiseg) <> 0"));
-    s.add(QStringLiteral(" ORDER BY tetel.fajta1"));
+    s.add(QStringLiteral(" ORDER BY ") + sorrend);
     s.bind(QStringLiteral("ar_datum"), datum1);
     s.bind(QStringLiteral("datum1"), datum1);
     s.bind(QStringLiteral("datum2"), datum2);
     return s;
 }
 
+} // namespace
+
+SqlSzoveg keszletvaltozasBevetStatement(const QDate& datum1, const QDate& datum2)
+{
+    return kvIdoszakStatement(datum1, datum2, QStringLiteral("raktar_mozgas_fej.mozgasnem_kod"),
+                              {QStringLiteral("(raktar_mozgas.forras_raktar_kod = 0)"), QStringLiteral("(raktar_mozgas.cel_raktar_kod <> 0)")},
+                              QStringLiteral("tetel.fajta1"));
+}
+
 SqlSzoveg keszletvaltozasKiadasStatement(const QDate& datum1, const QDate& datum2)
 {
-    SqlSzoveg s;
-    kvTetelSelect(s, QStringLiteral("SUM(raktar_mozgas.mennyiseg)"), QStringLiteral(", raktar_mozgas.forras_raktar_kod"));
-    s.add(QStringLiteral("   AND (raktar_mozgas.forras_raktar_kod <> 0)"));
-    s.add(QStringLiteral("   AND (raktar_mozgas.cel_raktar_kod = 0)"));
-    s.add(QStringLiteral("   AND (raktar_mozgas.netto_arbevetel_huf <> 0)"));
-    s.add(QStringLiteral("   AND (raktar_mozgas_fej.datum >= :datum1) AND (raktar_mozgas_fej.datum <= :datum2)"));
-    s.add(QStringLiteral(" GROUP BY tetel.kod, tetel.fajta1, raktar_mozgas.forras_raktar_kod"));
-    s.add(QStringLiteral("HAVING SUM(raktar_mozgas.mennyiseg) <> 0"));
-    s.add(QStringLiteral(" ORDER BY raktar_mozgas.forras_raktar_kod, tetel.fajta1"));
-    s.bind(QStringLiteral("ar_datum"), datum1);
-    s.bind(QStringLiteral("datum1"), datum1);
-    s.bind(QStringLiteral("datum2"), datum2);
-    return s;
+    return kvIdoszakStatement(datum1, datum2, QStringLiteral("raktar_mozgas.forras_raktar_kod"),
+                              {QStringLiteral("(raktar_mozgas.forras_raktar_kod <> 0)"), QStringLiteral("(raktar_mozgas.cel_raktar_kod = 0)"),
+                               QStringLiteral("(raktar_mozgas.netto_arbevetel_huf <> 0)")},
+                              QStringLiteral("raktar_mozgas.forras_raktar_kod, tetel.fajta1"));
 }
 
 void Keszletvaltozas::rebuild(const QDate& datum1, const QDate& datum2, const Progress& progress)

@@ -25,6 +25,7 @@
 #include "custom/analysers/keszletvaltozas.h"
 #include "custom/analysers/raklaphely_keszlet.h"
 #include "custom/analysers/rendeles_teljesites.h"
+#include "custom/window/custom_b_reszek.h"
 #include "data/dm.h"
 #include "data/ini_funct_dates.h"
 #include "data/ini_funct_settings.h"
@@ -39,26 +40,6 @@
 namespace custom {
 
 namespace {
-
-QLabel* caCimPanel(QWidget* w, QBoxLayout* into)
-{
-    auto* cim = new QLabel(w->windowTitle(), w);
-    QFont f = cim->font();
-    f.setBold(true);
-    cim->setFont(f);
-    into->addWidget(cim);
-    return cim;
-}
-
-QDateEdit* caDatum(QWidget* parent, QBoxLayout* into, const char* name)
-{
-    auto* d = new QDateEdit(QDate::currentDate(), parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    into->addWidget(d);
-    return d;
-}
 
 std::vector<QRadioButton*> caRadioCsoport(QWidget* parent, QBoxLayout* into, const QString& cim, const char* name,
                                           const QStringList& feliratok)
@@ -87,14 +68,6 @@ int caValasztott(const std::vector<QRadioButton*>& r)
     return 0;
 }
 
-void caRaktarKell(TDM& dm, QWidget* fokusz)
-{
-    QString szoveg;
-    dm.GetLangText(QStringLiteral("All"), QStringLiteral("raktar_kell!"), szoveg, raktarKellUzenet());
-    platform::ui::showMessage(szoveg, platform::ui::applicationTitle() + QStringLiteral(" dialog"));
-    if (fokusz) fokusz->setFocus();
-}
-
 QLineEdit* caTetelSor(QWidget* parent, QFormLayout* form, const QString& cim, const char* name)
 {
     auto* e = new QLineEdit(parent);
@@ -118,12 +91,12 @@ TEgyedi_KeszletvaltozasElemzoForm::TEgyedi_KeszletvaltozasElemzoForm(TDM& dm, pl
     setWindowTitle(QStringLiteral("Készletváltozás elemző"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     auto* outer = new QVBoxLayout(this);
-    caCimPanel(this, outer);
+    cbCimPanel(this, outer);
     auto* sor = new QHBoxLayout;
     outer->addLayout(sor);
     sor->addWidget(new QLabel(QStringLiteral("Időszak:"), this));
-    DateTimePicker1 = caDatum(this, sor, "DateTimePicker1");
-    DateTimePicker2 = caDatum(this, sor, "DateTimePicker2");
+    DateTimePicker1 = cbDatum(this, sor, "DateTimePicker1");
+    DateTimePicker2 = cbDatum(this, sor, "DateTimePicker2");
     for (QDateEdit* d : {DateTimePicker1, DateTimePicker2}) d->installEventFilter(this);
     sor->addStretch();
     DBGrid1 = new QTableView(this);
@@ -228,7 +201,7 @@ TEGYEDI_eladas_elemzo_ZQVForm::TEGYEDI_eladas_elemzo_ZQVForm(TDM& dm, platform::
     setObjectName(QStringLiteral("EGYEDI_eladas_elemzo_ZQVForm"));
     setWindowTitle(QStringLiteral("Értékesítés elemző"));
     auto* outer = new QVBoxLayout(this);
-    caCimPanel(this, outer);
+    cbCimPanel(this, outer);
     auto* sor = new QHBoxLayout;
     outer->addLayout(sor);
     auto* bal = new QVBoxLayout;
@@ -236,8 +209,8 @@ TEGYEDI_eladas_elemzo_ZQVForm::TEGYEDI_eladas_elemzo_ZQVForm(TDM& dm, platform::
     auto* datumok = new QHBoxLayout;
     bal->addLayout(datumok);
     datumok->addWidget(new QLabel(QStringLiteral("Értékesítés dátuma:"), this));
-    DateTimePicker1 = caDatum(this, datumok, "DateTimePicker1");
-    DateTimePicker2 = caDatum(this, datumok, "DateTimePicker2");
+    DateTimePicker1 = cbDatum(this, datumok, "DateTimePicker1");
+    DateTimePicker2 = cbDatum(this, datumok, "DateTimePicker2");
     auto* form = new QFormLayout;
     bal->addLayout(form);
     Edit_tetel_kod = caTetelSor(this, form, QStringLiteral("Tétel:"), "Edit_tetel_kod");
@@ -321,7 +294,7 @@ void TEGYEDI_eladas_elemzo_ZQVForm::NyomtatasExecute()
             n.raktarak << CheckListBox_raktar_kod->item(i)->text();
         }
     if (sz.raktarak.isEmpty()) {
-        caRaktarKell(formDataModule(), CheckListBox_raktar_kod);
+        cbRaktarKell(formDataModule(), CheckListBox_raktar_kod);
         return;
     }
     sz.tetelKod = TetelKod;
@@ -345,12 +318,12 @@ TBeerkezett_rendelesek_listazasa_QJDForm::TBeerkezett_rendelesek_listazasa_QJDFo
     setObjectName(QStringLiteral("Beerkezett_rendelesek_listazasa_QJDForm"));
     setWindowTitle(QStringLiteral("Beérkezett rendelések listája"));
     auto* outer = new QVBoxLayout(this);
-    caCimPanel(this, outer);
+    cbCimPanel(this, outer);
     auto* datumok = new QHBoxLayout;
     outer->addLayout(datumok);
     datumok->addWidget(new QLabel(QStringLiteral("Visszaigazolás kelte:"), this));
-    DateTimePicker1 = caDatum(this, datumok, "DateTimePicker1");
-    DateTimePicker2 = caDatum(this, datumok, "DateTimePicker2");
+    DateTimePicker1 = cbDatum(this, datumok, "DateTimePicker1");
+    DateTimePicker2 = cbDatum(this, datumok, "DateTimePicker2");
     datumok->addStretch();
     auto* sor = new QHBoxLayout;
     outer->addLayout(sor);
@@ -463,7 +436,7 @@ TEGYEDI_61_tetelek_listazasaForm::TEGYEDI_61_tetelek_listazasaForm(TDM& dm, plat
     setObjectName(QStringLiteral("EGYEDI_61_tetelek_listazasaForm"));
     setWindowTitle(QStringLiteral("Készlet lista"));
     auto* outer = new QVBoxLayout(this);
-    caCimPanel(this, outer);
+    cbCimPanel(this, outer);
     auto* form = new QFormLayout;
     outer->addLayout(form);
     DateTimePicker_datum = new QDateEdit(QDate::currentDate(), this);
@@ -526,7 +499,7 @@ bool TEGYEDI_61_tetelek_listazasaForm::eventFilter(QObject* o, QEvent* e)
 void TEGYEDI_61_tetelek_listazasaForm::NyomtatasExecute()
 {
     if (m_raktarKod == 0) {
-        caRaktarKell(formDataModule(), nullptr);
+        cbRaktarKell(formDataModule(), nullptr);
         return;
     }
     RaklapSzuro sz;

@@ -20,37 +20,19 @@
 #include "custom/analysers/havi_statisztika.h"
 #include "custom/exports/arjegy_dbf.h"
 #include "custom/exports/felvasarlasi_jegy.h"
+#include "custom/window/custom_b_reszek.h"
 #include "data/dm.h"
 #include "data/ini_funct_dates.h"
 #include "data/ini_funct_settings.h"
 #include "data/windows/ini_funct_widgets.h"
 #include "platform/core/user_error.h"
+#include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/file_dialogs.h"
 
 namespace custom {
 
 namespace {
-
-QLabel* cbCimPanel(QWidget* w, QBoxLayout* into)
-{
-    auto* cim = new QLabel(w->windowTitle(), w);
-    QFont f = cim->font();
-    f.setBold(true);
-    cim->setFont(f);
-    into->addWidget(cim);
-    return cim;
-}
-
-QDateEdit* cbDatum(QWidget* parent, QBoxLayout* into, const char* name)
-{
-    auto* d = new QDateEdit(QDate::currentDate(), parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    into->addWidget(d);
-    return d;
-}
 
 // The ticket table as the clipboard export copies it.
 class JegyExportRows : public IniFunct::ExportRows {
@@ -151,10 +133,7 @@ void TEGYEDI_71_felvasarloi_jegy_exporterForm::NyomtatasExecute()
 {
     const QList<int> r = raktarak();
     if (r.isEmpty()) {
-        QString szoveg;
-        formDataModule().GetLangText(QStringLiteral("All"), QStringLiteral("raktar_kell!"), szoveg, raktarKellUzenet());
-        platform::ui::showMessage(szoveg, platform::ui::applicationTitle() + QStringLiteral(" dialog"));
-        CheckListBox_raktar_kod->setFocus();
+        cbRaktarKell(formDataModule(), CheckListBox_raktar_kod);
         return;
     }
     const JegyTabla t = FelvasarlasiJegyExport(m_conn).build(DateTimePicker1->date(), DateTimePicker2->date(), r);
@@ -186,10 +165,10 @@ Ttoviksarlen_fajl_exportForm::Ttoviksarlen_fajl_exportForm(TDM& dm, platform::db
     KonyvtarValaszto = new QPushButton(QStringLiteral("..."), this);
     KonyvtarValaszto->setObjectName(QStringLiteral("KonyvtarValaszto"));
     sor->addWidget(KonyvtarValaszto);
-    connect(KonyvtarValaszto, &QPushButton::clicked, this, [this] {
+    connect(KonyvtarValaszto, &QPushButton::clicked, this, platform::ui::guarded([this] {
         const QString f = platform::ui::existingDirectory(this, QStringLiteral("Tovik Sarlen"), QStringLiteral("Célkönyvtár:"));
         if (!f.isEmpty()) DirectoryEdit_Mini_Fajl->setText(f);
-    });
+    }));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
@@ -249,7 +228,7 @@ T_68_adatok_kuldese_sorvaneForm::T_68_adatok_kuldese_sorvaneForm(TDM& dm, platfo
     BitBtn1 = new QPushButton(haviGombFelirat(), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     outer->addWidget(BitBtn1);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, platform::ui::guarded([this] { BitBtn1Click(); }));
     resize(600, 420);
     FormCreate();
 }

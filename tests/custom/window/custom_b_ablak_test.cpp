@@ -109,11 +109,21 @@ TEST_F(CustomBAblakTest, PriceListIntoTheFolder)
 
 TEST_F(CustomBAblakTest, MonthlyStatisticsGoToTheMailProgram)
 {
-    testsupport::FakeXdgEmail mail;
     T_68_adatok_kuldese_sorvaneForm f(dm(), conn());
     f.FormShow();
     EXPECT_TRUE(f.Memo1->toPlainText().startsWith(
         QStringLiteral("A statisztika elkészítéséhez az alábbi \"Adatok előkészítése, elküldendő email előkészítése\" gombot.")));
+    // Without a mail program the figures still show, and the box says why no mail came.
+    {
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(m_root.filePath(QStringLiteral("nincs"))));
+        dialogs->expect(QStringLiteral("A levél nem készíthető elő"), platform::ui::DialogButton::Ok,
+                        platform::ui::ScriptedDialogService::Match::Contains);
+        f.BitBtn1->click();
+        qputenv("PATH", path);
+        EXPECT_TRUE(f.Memo1->toPlainText().startsWith(QStringLiteral("Időszak: ")));
+    }
+    testsupport::FakeXdgEmail mail;
     f.BitBtn1->click();
     const QString memo = f.Memo1->toPlainText();
     EXPECT_TRUE(memo.startsWith(QStringLiteral("Időszak: "))) << memo.toStdString();

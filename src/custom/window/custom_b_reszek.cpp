@@ -1,0 +1,41 @@
+#include "custom/window/custom_b_reszek.h"
+
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLabel>
+
+#include "custom/analysers/eladas_elemzo.h"
+#include "data/dm.h"
+#include "platform/ui/dialog_service.h"
+
+namespace custom {
+
+QLabel* cbCimPanel(QWidget* w, QBoxLayout* into)
+{
+    auto* cim = new QLabel(w->windowTitle(), w);
+    QFont f = cim->font();
+    f.setBold(true);
+    cim->setFont(f);
+    into->addWidget(cim);
+    return cim;
+}
+
+QDateEdit* cbDatum(QWidget* parent, QBoxLayout* into, const char* name)
+{
+    auto* d = new QDateEdit(QDate::currentDate(), parent);
+    d->setObjectName(QString::fromLatin1(name));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+    into->addWidget(d);
+    return d;
+}
+
+void cbRaktarKell(TDM& dm, QWidget* fokusz)
+{
+    QString szoveg;
+    dm.GetLangText(QStringLiteral("All"), QStringLiteral("raktar_kell!"), szoveg, raktarKellUzenet());
+    platform::ui::showMessage(szoveg, platform::ui::applicationTitle() + QStringLiteral(" dialog"));
+    if (fokusz) fokusz->setFocus();
+}
+
+} // namespace custom
