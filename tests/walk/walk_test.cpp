@@ -190,6 +190,16 @@ protected:
         IniFunct::ParamList.clear();
     }
 
+    // With LUMARO_WALK_TRACE set, each window and press is told on stderr as
+    // it starts: where a slice stalls shows at once.
+    void Trace() const
+    {
+        static const bool on = qEnvironmentVariableIsSet("LUMARO_WALK_TRACE");
+        if (!on) return;
+        std::cerr << "walk: " << qPrintable(m_window) << (m_action.isEmpty() ? "" : " › ")
+                  << qPrintable(m_action) << std::endl;
+    }
+
     void Fault(const QString& what)
     {
         // Once per window: a window that does not fit is checked after
@@ -400,6 +410,7 @@ protected:
         for (const Press& p : Presses(w)) {
             if (!m_current) break;
             m_action = p.name;
+            Trace();
             if (LeftAlone(m_window, p.name)) continue;
             const bool exit = IsExit(p.name, QString());
             m_dialogs.positive = false;
@@ -434,6 +445,7 @@ protected:
     {
         m_window = name;
         m_action.clear();
+        Trace();
         bool done = false;
         auto* poll = new QTimer;
         poll->setInterval(10);
