@@ -106,8 +106,10 @@ public:
     // Deletes a building block; refused while a step uses it.
     void torolBlokk(int kod);
 
-private:
+    // Whether the user has the "folyamat_def" right 'i', 'e' or 'd'.
     bool jog(char op);
+
+private:
     void requireJog(char op);
     void audit(const QString& muvelet, const QString& leiras);
 

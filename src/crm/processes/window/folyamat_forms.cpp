@@ -166,6 +166,7 @@ void Tfolyamat_defForm::setBlokkValaszto(BlokkValaszto valaszto) { Lepesek->blok
 void Tfolyamat_defForm::FormShow()
 {
     masters::MasterWindow::FormShow();
+    Lepesek->jogokSzerint();
     Lepesek->setFejKod(editor().query().isEmpty() ? 0 : int(editor().query().fieldByName(QStringLiteral("kod")).asInteger()));
 }
 
@@ -382,6 +383,7 @@ void Tfolyamat_blokkokForm::setBlokkValaszto(BlokkValaszto valaszto) { Lepesek->
 void Tfolyamat_blokkokForm::FormShow()
 {
     FolyamatEdit->setText(crm::folyamatSor(m_db, FolyamatKod));
+    Lepesek->jogokSzerint();
     Lepesek->setFejKod(FolyamatKod);
 }
 

@@ -111,10 +111,10 @@ FolyamatLepesLista::FolyamatLepesLista(TDM& dm, platform::db::Connection& db, QS
         buttons->addWidget(b);
         connect(b, &QToolButton::clicked, this, guarded(slot));
     };
-    button(UjButton, "UjButton", QStringLiteral("Új"), [this] { Uj(); });
-    button(TorlesButton, "TorlesButton", QStringLiteral("Törlés"), [this] { Torles(); });
+    button(UjButton, "UjButton", QStringLiteral("Újtétel felvitele"), [this] { Uj(); });
+    button(TorlesButton, "TorlesButton", QStringLiteral("Tétel törlés"), [this] { Torles(); });
     button(RogzitesButton, "RogzitesButton", QStringLiteral("Rögzítés"), [this] { Rogzites(); });
-    button(MegseButton, "MegseButton", QStringLiteral("Mégse"), [this] { Megse(); });
+    button(MegseButton, "MegseButton", QStringLiteral("Visszavonás"), [this] { Megse(); });
     button(FelButton, "FelButton", QStringLiteral("Fel"), [this] { Mozgat(true); });
     button(LeButton, "LeButton", QStringLiteral("Le"), [this] { Mozgat(false); });
     buttons->addStretch(1);
@@ -208,6 +208,12 @@ void FolyamatLepesLista::rowChanged(int row, int previous)
     }
     m_edit = row >= 0 && row < int(m_lepesek.size()) ? m_lepesek[size_t(row)] : crm::FolyamatLepes{};
     showEdit();
+}
+
+void FolyamatLepesLista::jogokSzerint()
+{
+    UjButton->setEnabled(m_rules.jog('i'));
+    TorlesButton->setEnabled(m_rules.jog('d'));
 }
 
 void FolyamatLepesLista::Uj()

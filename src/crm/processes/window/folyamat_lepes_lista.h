@@ -39,6 +39,9 @@ public:
     bool isPending() const { return m_pending; }
     const std::vector<crm::FolyamatLepes>& lepesek() const { return m_lepesek; }
 
+    // Insert and delete enabled by the user's rights.
+    void jogokSzerint();
+
     void Uj();
     void Torles();
     // Saves the pending step; false when it was refused (the step stays).

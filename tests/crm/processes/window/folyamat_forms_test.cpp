@@ -218,4 +218,12 @@ TEST_F(FolyamatForms, TheStepWindowAsksForADescriptionAndRefusesProcessZero)
     QTest::mouseClick(f.Lepesek->UjButton, Qt::LeftButton);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM folyamat")), 0);
     f.reject();
+
+    // Without the insert and delete rights their buttons are off.
+    exec(QStringLiteral("UPDATE _setup SET torzs_jog_folyamat_def_i = 0, torzs_jog_folyamat_def_d = 0"));
+    f.FolyamatKod = fej;
+    f.show();
+    EXPECT_FALSE(f.Lepesek->UjButton->isEnabled());
+    EXPECT_FALSE(f.Lepesek->TorlesButton->isEnabled());
+    f.reject();
 }
