@@ -167,24 +167,20 @@ public:
     // cannot be sorted.
     bool Rendezes(const QString& field);
 
-    // ---- the filter pickers ------------------------------------------------
-    // The movement type picked (0: Del in the field): its default warehouses
-    // become the warehouse filters as the type allows.
+    // ---- the filter pickers (RaktarSzuroValasztas over Szuro) ---------------
     void MozgasnemValasztas(int kod);
-    // Which warehouse pickers the movement type leaves open.
     bool forrasRaktarValaszthato() const;
     bool celRaktarValaszthato() const;
     void ForrasRaktarValasztas(int kod);
     void CelRaktarValasztas(int kod);
     void PartnerValasztas(int kod);
-    // "Szűrési feltételek törlése": movement type, warehouses, stock number
-    // and prefix, partner; then refresh.
-    void SzuroTorles();
-    // The picker calls (pick contracts); each sets its filter when picked.
     void SpeedButton_mozgasnemClick();
     void SpeedButton_forrasraktarClick();
     void SpeedButton_celraktarClick();
     void SpeedButton_PartnerClick(const QString& nev);
+    // "Szűrési feltételek törlése": movement type, warehouses, stock number
+    // and prefix, partner; then refresh.
+    void SzuroTorles();
 
     // ---- the operations on the selected row -----------------------------------
     // Storno of a pure stock document; the new key or 0.
