@@ -20,6 +20,25 @@ const std::pair<const char*, const char*> kTulajdonosMezok[] = {
 
 bool szerkeszt(const TZQuery& q) { return q.state() == DatasetState::Edit || q.state() == DatasetState::Insert; }
 
+// The row's required fields and the names the window gives them.
+const std::pair<const char*, const char*> kKotelezoMezok[] = {
+    {"cegnev", "Cég neve"}, {"iszam", "Irányítószám"}, {"telepules", "Település"}, {"utca", "Utca"}, {"adoszam", "Adószám"}};
+
+// An empty required field is refused in the user's words before the
+// dataset's own check would answer in its.
+QString hianyzoMezo(TZQuery& q)
+{
+    for (const auto& [mezo, nev] : kKotelezoMezok)
+        if (q.fieldByName(QString::fromLatin1(mezo)).asString().trimmed().isEmpty()) return QString::fromUtf8(nev);
+    return {};
+}
+
+void kotelezoEllenorzes(TZQuery& q)
+{
+    if (const QString nev = hianyzoMezo(q); !nev.isEmpty())
+        throw platform::UserError(QStringLiteral("A(z) \"%1\" mező kitöltése kötelező!").arg(nev));
+}
+
 } // namespace
 
 WebaruhazBeallitas::WebaruhazBeallitas(platform::db::Connection& conn)
@@ -31,8 +50,7 @@ WebaruhazBeallitas::WebaruhazBeallitas(platform::db::Connection& conn)
     m_query->setUpdateTable(QStringLiteral("_59_webaruhaz_beallitas"));
     m_query->setKeyFields({QStringLiteral("kod")});
     m_query->events().afterOpen = [](platform::db::Dataset& d) {
-        for (const char* mezo : {"cegnev", "iszam", "telepules", "utca", "adoszam"})
-            d.fieldByName(QString::fromLatin1(mezo)).setRequired(true);
+        for (const auto& [mezo, nev] : kKotelezoMezok) d.fieldByName(QString::fromLatin1(mezo)).setRequired(true);
     };
 }
 
@@ -54,12 +72,15 @@ void WebaruhazBeallitas::tulajdonosKitoltes()
         platform::db::Field& f = m_query->fieldByName(QString::fromLatin1(mezo));
         if (f.asString().trimmed().isEmpty() && r.rowCount() > 0) f.setAsString(r.asString(0, QString::fromLatin1(forras)));
     }
-    m_query->post();
+    // An owner without these leaves the row for the user to complete.
+    if (hianyzoMezo(*m_query).isEmpty()) m_query->post();
 }
 
 void WebaruhazBeallitas::rogzit()
 {
-    if (szerkeszt(*m_query)) m_query->post();
+    if (!szerkeszt(*m_query)) return;
+    kotelezoEllenorzes(*m_query);
+    m_query->post();
 }
 
 int WebaruhazBeallitas::BelyegkepUjrageneralas(const Haladas& haladas)

@@ -35,9 +35,10 @@ public:
     // Opens the row; an empty table gets a new row (inserting, not stored).
     void open();
     // Fills the firm name, postcode, town, street, tax number, phone and
-    // fax that are empty from the owner firm and stores the row.
+    // fax that are empty from the owner firm and stores the row (left
+    // pending when a required field is still empty).
     void tulajdonosKitoltes();
-    // Stores a pending change.
+    // Stores a pending change; an empty required field is refused first.
     void rogzit();
 
     // "Bélyegképek újragenerálása": every picture of every item with

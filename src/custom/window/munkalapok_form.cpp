@@ -152,23 +152,23 @@ void TEGYEDI_56_Munkalap_WQTM_Form::buildFilters(QBoxLayout* into)
     sor->addLayout(bal);
     SpeedButton_mozgasnem = analyses::keresoSor(this, bal, Edit_Mozgasnem_kod, QStringLiteral("Edit_Mozgasnem_kod"),
                                                 QStringLiteral("SpeedButton_mozgasnem"), QStringLiteral("Mozgásnem:"), [this] {
-                                                    m_lista.MozgasnemValaszt();
+                                                    m_lista.valasztas().SpeedButton_mozgasnemClick();
                                                     szuroMutatas();
                                                 });
     SpeedButton_forrasraktar = analyses::keresoSor(this, bal, Edit_Forrasraktar_kod, QStringLiteral("Edit_Forrasraktar_kod"),
                                                    QStringLiteral("SpeedButton_forrasraktar"), QStringLiteral("Forrás raktár:"),
                                                    [this] {
-                                                       m_lista.ForrasRaktarValaszt();
+                                                       m_lista.valasztas().SpeedButton_forrasraktarClick();
                                                        szuroMutatas();
                                                    });
     SpeedButton_celraktar = analyses::keresoSor(this, bal, Edit_Celraktar_kod, QStringLiteral("Edit_Celraktar_kod"),
                                                 QStringLiteral("SpeedButton_celraktar"), QStringLiteral("Cél raktár:"), [this] {
-                                                    m_lista.CelRaktarValaszt();
+                                                    m_lista.valasztas().SpeedButton_celraktarClick();
                                                     szuroMutatas();
                                                 });
     SpeedButton_Partner = analyses::keresoSor(this, bal, Edit_partner_nev, QStringLiteral("Edit_partner_nev"),
                                               QStringLiteral("SpeedButton_Partner"), QStringLiteral("Partner:"), [this] {
-                                                  m_lista.PartnerValaszt(Edit_partner_nev->text());
+                                                  m_lista.valasztas().SpeedButton_PartnerClick(Edit_partner_nev->text());
                                                   szuroMutatas();
                                               });
     auto* jobb = new QFormLayout;
@@ -248,7 +248,7 @@ void TEGYEDI_56_Munkalap_WQTM_Form::buildGrids()
                 if (m_lista.Rendezes(c->fieldName)) {
                     DBGridMAIN->horizontalHeader()->setSortIndicatorShown(true);
                     DBGridMAIN->horizontalHeader()->setSortIndicator(
-                        section, m_lista.Szuro.rendezesIrany == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+                        section, m_lista.Szuro.RendezesIrany == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
                     szuroMutatas();
                 }
             }));
@@ -334,7 +334,7 @@ void TEGYEDI_56_Munkalap_WQTM_Form::szuroOlvasas()
 {
     MunkalapSzuro& s = m_lista.Szuro;
     s.ev = RxSpinEdit_ev->value();
-    s.szam = Edit_bizonylatszam->text().trimmed();
+    s.raktarSzam = Edit_bizonylatszam->text().trimmed();
     s.datum1 = DateTimePicker1->date();
     s.datum2 = DateTimePicker2->date();
 }
@@ -345,19 +345,19 @@ void TEGYEDI_56_Munkalap_WQTM_Form::szuroMutatas()
     const MunkalapSzuro& s = m_lista.Szuro;
     TDM& dm = m_lista.dm();
     TPartnerInfo p;
-    dm.GetPartnerInfo(s.partner, 0, 0, p);
+    dm.GetPartnerInfo(s.SzuroPartner, 0, 0, p);
     Edit_partner_nev->setText(p.nev);
     TMozgasnemInfo mn;
-    if (s.mozgasnem != 0) dm.GetMozgasnemInfo(s.mozgasnem, mn);
-    Edit_Mozgasnem_kod->setText(s.mozgasnem != 0 ? mn.nev : QString());
-    Edit_Forrasraktar_kod->setText(munkalapRaktarNev(dm, s.forrasRaktar));
-    Edit_Celraktar_kod->setText(munkalapRaktarNev(dm, s.celRaktar));
-    Edit_bizonylatszam->setText(s.szam);
+    if (s.SzuroMozgasnem != 0) dm.GetMozgasnemInfo(s.SzuroMozgasnem, mn);
+    Edit_Mozgasnem_kod->setText(s.SzuroMozgasnem != 0 ? mn.nev : QString());
+    Edit_Forrasraktar_kod->setText(munkalapRaktarNev(dm, s.SzuroForrasRaktar));
+    Edit_Celraktar_kod->setText(munkalapRaktarNev(dm, s.SzuroCelRaktar));
+    Edit_bizonylatszam->setText(s.raktarSzam);
     DateTimePicker1->setDate(s.datum1);
     DateTimePicker2->setDate(s.datum2);
     RxSpinEdit_ev->setValue(s.ev);
-    SpeedButton_forrasraktar->setEnabled(m_lista.forrasRaktarValaszthato());
-    SpeedButton_celraktar->setEnabled(m_lista.celRaktarValaszthato());
+    SpeedButton_forrasraktar->setEnabled(m_lista.valasztas().forrasRaktarValaszthato());
+    SpeedButton_celraktar->setEnabled(m_lista.valasztas().celRaktarValaszthato());
     m_mutatas = false;
     action(QStringLiteral("Frissit"))->setText(m_lista.FrissitesJel ? QStringLiteral("Frissítés *") : QStringLiteral("Frissítés"));
     sorAllapot();
@@ -422,10 +422,10 @@ bool TEGYEDI_56_Munkalap_WQTM_Form::eventFilter(QObject* watched, QEvent* event)
         std::function<void()> torles;
     };
     const Mezo mezok[] = {
-        {Edit_Mozgasnem_kod, SpeedButton_mozgasnem, [this] { m_lista.MozgasnemValasztas(0); }},
-        {Edit_Forrasraktar_kod, SpeedButton_forrasraktar, [this] { m_lista.ForrasRaktarValasztas(0); }},
-        {Edit_Celraktar_kod, SpeedButton_celraktar, [this] { m_lista.CelRaktarValasztas(0); }},
-        {Edit_partner_nev, SpeedButton_Partner, [this] { m_lista.PartnerValasztas(0); }},
+        {Edit_Mozgasnem_kod, SpeedButton_mozgasnem, [this] { m_lista.valasztas().MozgasnemValasztas(0); }},
+        {Edit_Forrasraktar_kod, SpeedButton_forrasraktar, [this] { m_lista.valasztas().ForrasRaktarValasztas(0); }},
+        {Edit_Celraktar_kod, SpeedButton_celraktar, [this] { m_lista.valasztas().CelRaktarValasztas(0); }},
+        {Edit_partner_nev, SpeedButton_Partner, [this] { m_lista.valasztas().PartnerValasztas(0); }},
     };
     for (const Mezo& m : mezok) {
         if (watched != m.edit) continue;
@@ -442,7 +442,7 @@ bool TEGYEDI_56_Munkalap_WQTM_Form::eventFilter(QObject* watched, QEvent* event)
     // Typing on the list searches the sort column.
     if (watched == DBGridMAIN && !k->text().isEmpty() && k->text().at(0).isLetterOrNumber()
         && !k->modifiers().testAnyFlags(Qt::ControlModifier | Qt::AltModifier)) {
-        const QString mezo = munkalapRendezheto(m_lista.Szuro.rendezes) ? m_lista.Szuro.rendezes : QStringLiteral("nev");
+        const QString mezo = munkalapRendezheto(m_lista.Szuro.RendezesMezo) ? m_lista.Szuro.RendezesMezo : QStringLiteral("nev");
         platform::ui::runAction([&] {
             IniFunct::ShowKeresesPopup(k->text().at(0), this, &m_lista.raktar_mozgas_fej_ZReadOnlyQuery, mezo);
         });

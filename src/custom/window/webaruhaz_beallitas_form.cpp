@@ -275,7 +275,10 @@ void T_59_webaruhaz_beallitasForm::FormShow()
         Button_html[size_t(i)]->setText(f ? f->asString() : QString());
     }
     allapot();
-    QTimer::singleShot(500, this, platform::ui::guarded([this] { Timer1Timer(); }));
+    // A window closed before the half second leaves the row alone.
+    QTimer::singleShot(500, this, platform::ui::guarded([this] {
+        if (isVisible()) Timer1Timer();
+    }));
 }
 
 void T_59_webaruhaz_beallitasForm::Timer1Timer()

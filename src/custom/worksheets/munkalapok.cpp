@@ -8,9 +8,7 @@
 #include "data/dm_info_records.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_names.h"
-#include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
-#include "data/pick_contract.h"
 #include "documents/registers/rules/raktarmozgas_bizonylatok.h"
 #include "platform/db/result.h"
 #include "platform/db/sql_text.h"
@@ -96,42 +94,42 @@ void munkalapFejEpit(MunkalapSzuro& s, platform::db::Query& q)
     QStringList l = fejSablon();
     QVariantMap p;
     const auto kod = [](int v) { return QVariant(qlonglong(v)); };
-    if (s.mozgasnem != 0) {
+    if (s.SzuroMozgasnem != 0) {
         l[munkalap_sor::Mozgasnem] = QStringLiteral("  and (raktar_mozgas_fej.mozgasnem_kod = :mozgasnem)");
-        p.insert(QStringLiteral("mozgasnem"), kod(s.mozgasnem));
+        p.insert(QStringLiteral("mozgasnem"), kod(s.SzuroMozgasnem));
     }
     if (s.kizarolagos) {
         l[munkalap_sor::Forras] = QStringLiteral("  and ((raktar_mozgas_fej.forras_raktar_kod = :forras)");
         l[munkalap_sor::Cel] = QStringLiteral("  or (raktar_mozgas_fej.cel_raktar_kod = :cel))");
-        p.insert(QStringLiteral("forras"), kod(s.forrasRaktar));
-        p.insert(QStringLiteral("cel"), kod(s.celRaktar));
+        p.insert(QStringLiteral("forras"), kod(s.SzuroForrasRaktar));
+        p.insert(QStringLiteral("cel"), kod(s.SzuroCelRaktar));
     } else {
-        if (s.forrasRaktar != 0) {
+        if (s.SzuroForrasRaktar != 0) {
             l[munkalap_sor::Forras] = QStringLiteral("  and (raktar_mozgas_fej.forras_raktar_kod = :forras)");
-            p.insert(QStringLiteral("forras"), kod(s.forrasRaktar));
+            p.insert(QStringLiteral("forras"), kod(s.SzuroForrasRaktar));
         }
-        if (s.celRaktar != 0) {
+        if (s.SzuroCelRaktar != 0) {
             l[munkalap_sor::Cel] = QStringLiteral("  and (raktar_mozgas_fej.cel_raktar_kod = :cel)");
-            p.insert(QStringLiteral("cel"), kod(s.celRaktar));
+            p.insert(QStringLiteral("cel"), kod(s.SzuroCelRaktar));
         }
     }
-    if (!s.szam.trimmed().isEmpty()) {
+    if (!s.raktarSzam.trimmed().isEmpty()) {
         l[munkalap_sor::RaktarSzam] = QStringLiteral("  and (raktar_mozgas_fej.raktar_mozgas_bizonylat = :rkszam)");
-        p.insert(QStringLiteral("rkszam"), munkalapRaktarSzam(s.ev, s.szam));
+        p.insert(QStringLiteral("rkszam"), munkalapRaktarSzam(s.ev, s.raktarSzam));
         s.datum1 = QDate(s.ev, 1, 1);
         s.datum2 = QDate(s.ev, 12, 31);
     }
-    if (s.partner != 0) {
+    if (s.SzuroPartner != 0) {
         l[munkalap_sor::Partner] = QStringLiteral("  and (raktar_mozgas_fej.partner_kod = :partner)");
-        p.insert(QStringLiteral("partner"), kod(s.partner));
+        p.insert(QStringLiteral("partner"), kod(s.SzuroPartner));
     }
     p.insert(QStringLiteral("datum1"), s.datum1);
     p.insert(QStringLiteral("datum2"), s.datum2);
     // Only a listed column, by name; the key keeps equal rows in one order.
-    const QString rendezo = s.rendezes.trimmed().toLower();
+    const QString rendezo = s.RendezesMezo.trimmed().toLower();
     if (munkalapRendezheto(rendezo))
         l[munkalap_sor::Rendezes] = QStringLiteral("  order by ") + platform::db::quoteIdentifier(rendezo)
-                                    + (s.rendezesIrany == 1 ? QStringLiteral(" DESC") : QStringLiteral(" ASC"))
+                                    + (s.RendezesIrany == 1 ? QStringLiteral(" DESC") : QStringLiteral(" ASC"))
                                     + QStringLiteral(", kod");
     q.sql().setLines(l);
     q.clearParams();
@@ -142,6 +140,7 @@ Munkalapok::Munkalapok(TDM& dm)
     : raktar_mozgas_fej_ZReadOnlyQuery(&dm.ZConnection)
     , raktar_mozgas_ZReadOnlyQuery(&dm.ZConnection)
     , m_dm(dm)
+    , m_valasztas(dm, Szuro, FrissitesJel)
 {
     const QDate ma = QDate::currentDate();
     Szuro.datum1 = ma;
@@ -227,16 +226,11 @@ void Munkalapok::sorCalcFields(Dataset& ds)
 
 void Munkalapok::FormShow()
 {
-    const auto r = m_dm.ZConnection.exec(
-        QStringLiteral("SELECT COALESCE(kizarolagos_raktar, 0), COALESCE(kizarolagos_raktar_kod, 0) FROM _setup "
-                       "WHERE userid = $1 ORDER BY kod LIMIT 1"),
-        {IniFunct::MainTable.UserId});
-    Szuro.kizarolagos = r.rowCount() > 0 && r.asInteger(0, 0) == 1;
-    m_kizarolagosRaktar = Szuro.kizarolagos ? int(r.asInteger(0, 1)) : 0;
-    MozgasnemValasztas(0);
-    Szuro.szam.clear();
-    Szuro.rendezes = QStringLiteral("raktar_mozgas_bizonylat");
-    Szuro.rendezesIrany = 2;
+    m_valasztas.kizarolagosOlvasas();
+    m_valasztas.MozgasnemValasztas(0);
+    Szuro.raktarSzam.clear();
+    Szuro.RendezesMezo = QStringLiteral("raktar_mozgas_bizonylat");
+    Szuro.RendezesIrany = 2;
     Megnyit();
 }
 
@@ -318,130 +312,31 @@ bool Munkalapok::Rendezes(const QString& mezo)
 {
     const QString f = mezo.trimmed().toLower();
     if (!munkalapRendezheto(f)) return false;
-    if (f == Szuro.rendezes.trimmed().toLower()) Szuro.rendezesIrany = Szuro.rendezesIrany == 1 ? 2 : 1;
-    Szuro.rendezes = f;
+    if (f == Szuro.RendezesMezo.trimmed().toLower()) Szuro.RendezesIrany = Szuro.RendezesIrany == 1 ? 2 : 1;
+    Szuro.RendezesMezo = f;
     Frissit();
     return true;
 }
 
 // ---- filters ---------------------------------------------------------------------------
 
-void Munkalapok::MozgasnemValasztas(int kod)
-{
-    FrissitesJel = true;
-    const int x = m_kizarolagosRaktar;
-    if (kod == 0) {
-        Szuro.mozgasnem = 0;
-        m_mozgasnemTipus = 0;
-        Szuro.forrasRaktar = Szuro.kizarolagos ? x : 0;
-        Szuro.celRaktar = Szuro.kizarolagos ? x : 0;
-        return;
-    }
-    TMozgasnemInfo mn;
-    m_dm.GetMozgasnemInfo(kod, mn);
-    Szuro.mozgasnem = kod;
-    m_mozgasnemTipus = mn.tipus;
-    if (!Szuro.kizarolagos) {
-        Szuro.forrasRaktar = mn.tipus == 1 ? 0 : mn.forras_raktar;
-        Szuro.celRaktar = mn.tipus == 2 ? 0 : mn.cel_raktar;
-        return;
-    }
-    // The bound warehouse is the target of a receipt, the source of an
-    // issue or a transfer; a side that holds it already keeps it.
-    if (mn.tipus != 2 && Szuro.celRaktar != x) {
-        Szuro.celRaktar = x;
-        Szuro.forrasRaktar = 0;
-    }
-    if ((mn.tipus == 2 || mn.tipus == 3) && Szuro.forrasRaktar != x) {
-        Szuro.forrasRaktar = x;
-        Szuro.celRaktar = 0;
-    }
-}
-
-bool Munkalapok::forrasRaktarValaszthato() const
-{
-    return !Szuro.kizarolagos && (Szuro.mozgasnem == 0 || m_mozgasnemTipus != 1);
-}
-
-bool Munkalapok::celRaktarValaszthato() const
-{
-    return !Szuro.kizarolagos && (Szuro.mozgasnem == 0 || m_mozgasnemTipus != 2);
-}
-
-void Munkalapok::ForrasRaktarValasztas(int kod)
-{
-    if (Szuro.kizarolagos) return;
-    Szuro.forrasRaktar = kod;
-    FrissitesJel = true;
-}
-
-void Munkalapok::CelRaktarValasztas(int kod)
-{
-    if (Szuro.kizarolagos) return;
-    Szuro.celRaktar = kod;
-    FrissitesJel = true;
-}
-
-void Munkalapok::PartnerValasztas(int kod)
-{
-    Szuro.partner = kod;
-    FrissitesJel = true;
-}
-
 void Munkalapok::SzuroTorles()
 {
-    MozgasnemValasztas(0);
-    Szuro.szam.clear();
-    Szuro.partner = 0;
+    m_valasztas.MozgasnemValasztas(0);
+    Szuro.raktarSzam.clear();
+    Szuro.SzuroPartner = 0;
     Frissit();
-}
-
-void Munkalapok::MozgasnemValaszt()
-{
-    pick::PickRequest r;
-    r.KeresettKod = Szuro.mozgasnem;
-    const pick::PickResult e = pick::MozgasnemPicker::pick(r);
-    if (e.picked()) MozgasnemValasztas(e.KivalasztottKod.toInt());
-}
-
-void Munkalapok::ForrasRaktarValaszt()
-{
-    if (!forrasRaktarValaszthato()) return;
-    pick::PickRequest r;
-    r.KeresettKod = Szuro.forrasRaktar;
-    const pick::PickResult e = pick::RaktarPicker::pick(r);
-    if (e.picked()) ForrasRaktarValasztas(e.KivalasztottKod.toInt());
-}
-
-void Munkalapok::CelRaktarValaszt()
-{
-    if (!celRaktarValaszthato()) return;
-    pick::PickRequest r;
-    r.KeresettKod = Szuro.celRaktar;
-    const pick::PickResult e = pick::RaktarPicker::pick(r);
-    if (e.picked()) CelRaktarValasztas(e.KivalasztottKod.toInt());
-}
-
-void Munkalapok::PartnerValaszt(const QString& nev)
-{
-    pick::PartnerPickRequest r;
-    r.KezdoKod = Szuro.partner;
-    r.KezdoNevSzuro = nev.left(1) + u'%';
-    r.partnerTipusIndex = -1;
-    r.hasznalatbanIndex = 0;
-    const pick::PartnerPickResult e = pick::PartnerPick::pick(r);
-    if (e.picked()) PartnerValasztas(e.KivalasztottKod.toInt());
 }
 
 QString Munkalapok::szuroSor() const
 {
     QString t = QStringLiteral("Készlet könyvelés dátuma: ") + Szuro.datum1.toString(QStringLiteral("yyyy.MM.dd."))
                 + QStringLiteral(" - ") + Szuro.datum2.toString(QStringLiteral("yyyy.MM.dd."));
-    if (Szuro.forrasRaktar != 0)
-        t = IniFunct::AddFilterLabelText(t, QStringLiteral("Forrás raktár: ") + munkalapRaktarNev(m_dm, Szuro.forrasRaktar));
-    if (Szuro.partner != 0) {
+    if (Szuro.SzuroForrasRaktar != 0)
+        t = IniFunct::AddFilterLabelText(t, QStringLiteral("Forrás raktár: ") + munkalapRaktarNev(m_dm, Szuro.SzuroForrasRaktar));
+    if (Szuro.SzuroPartner != 0) {
         TPartnerInfo p;
-        m_dm.GetPartnerInfo(Szuro.partner, 0, 0, p);
+        m_dm.GetPartnerInfo(Szuro.SzuroPartner, 0, 0, p);
         t = IniFunct::AddFilterLabelText(t, QStringLiteral("Partner: ") + p.nev);
     }
     return t;

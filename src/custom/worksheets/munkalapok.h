@@ -15,6 +15,7 @@
 #include <QtCore/QStringList>
 
 #include "data/z_query.h"
+#include "documents/registers/rules/raktarmozgas_bizonylatok.h"
 
 class TDM;
 
@@ -25,21 +26,10 @@ class Report;
 
 namespace custom {
 
-// The filters and the sort; codes are 0 when not set.
-struct MunkalapSzuro {
-    int mozgasnem = 0;
-    int forrasRaktar = 0;
-    int celRaktar = 0;
-    int partner = 0;
-    // The user is bound to one warehouse: documents leaving or entering it.
-    bool kizarolagos = false;
-    // "Rk. Biz.szám:": the year and the number as typed.
-    int ev = 0;
-    QString szam;
-    QDate datum1, datum2;
-    QString rendezes;      // a column of the header list; empty: none
-    int rendezesIrany = 2; // 1 descending, 2 ascending
-};
+// The filters and the sort are the stock-document register's: movement
+// type, warehouses, partner (0: none), the user's bound warehouse, the year
+// and number typed ("raktarSzam"), the posting dates, the sort column.
+using MunkalapSzuro = documents::registers::RaktarSzuro;
 
 // Line numbers of the header statement (from 0).
 namespace munkalap_sor {
@@ -101,21 +91,9 @@ public:
     bool Rendezes(const QString& mezo);
 
     // ---- the filter pickers --------------------------------------------------
-    // The movement type picked (0: cleared): its warehouses become the
-    // warehouse filters as its type allows.
-    void MozgasnemValasztas(int kod);
-    bool forrasRaktarValaszthato() const;
-    bool celRaktarValaszthato() const;
-    void ForrasRaktarValasztas(int kod);
-    void CelRaktarValasztas(int kod);
-    void PartnerValasztas(int kod);
-    // "Szűrési feltételek törlése".
+    documents::registers::RaktarSzuroValasztas& valasztas() { return m_valasztas; }
+    // "Szűrési feltételek törlése": movement type, number, partner; refreshed.
     void SzuroTorles();
-    // The pickers (pick contracts); each sets its filter when something is picked.
-    void MozgasnemValaszt();
-    void ForrasRaktarValaszt();
-    void CelRaktarValaszt();
-    void PartnerValaszt(const QString& nev);
 
     // ---- "Listázás" -------------------------------------------------------------
     static int reportNumber() { return 72; }
@@ -133,8 +111,7 @@ private:
     void nyit(bool listaSorrend);
 
     TDM& m_dm;
-    int m_kizarolagosRaktar = 0;
-    int m_mozgasnemTipus = 0;
+    documents::registers::RaktarSzuroValasztas m_valasztas;
     bool m_sorValtozasVarakozik = false;
     std::unique_ptr<platform::report::DatasetSource> m_forras;
     std::unique_ptr<platform::report::Report> m_report;

@@ -3,7 +3,7 @@
 // empty list refuses the previews and the list report with their messages.
 // The web-shop window makes its row from the owner firm, takes a warehouse
 // from the picker with F2, clears the stock source to 0 with Delete and
-// refuses a thumbnail rebuild to a size of 0.
+// refuses a thumbnail rebuild to a size of 0 and an empty firm name in words.
 
 #include <gtest/gtest.h>
 
@@ -98,6 +98,14 @@ TEST_F(MunkalapAblakTest, WebShopRowFromOwnerPickedWarehouseAndDeleteToZero)
               QStringLiteral("Tulaj Kft|12345678-2-41|+36 1 111"));
     EXPECT_EQ(f.edit("cegnev")->text(), QStringLiteral("Tulaj Kft"));
     EXPECT_FALSE(f.Mentes->isEnabled());
+    // An emptied required field is refused in words and kept for the user.
+    f.query().edit();
+    f.query().fieldByName(QStringLiteral("cegnev")).setAsString(QStringLiteral(" "));
+    dialogs->expect(QStringLiteral("A(z) \"Cég neve\" mező kitöltése kötelező!"));
+    f.Mentes->trigger();
+    EXPECT_TRUE(f.Visszavonas->isEnabled());
+    f.Visszavonas->trigger();
+    EXPECT_EQ(f.edit("cegnev")->text(), QStringLiteral("Tulaj Kft"));
 
     QTest::keyClick(f.Edit_keszlet_forras_raktar, Qt::Key_F2);
     EXPECT_EQ(f.Edit_keszlet_forras_raktar->text(), QStringLiteral("Központi"));

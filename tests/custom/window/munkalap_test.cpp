@@ -133,13 +133,13 @@ TEST_F(MunkalapTest, TypedNumberSearchesItsWholeYear)
     m.FormShow();
     EXPECT_TRUE(lista(m).isEmpty()); // today only
     m.Szuro.ev = 2024;
-    m.Szuro.szam = QStringLiteral("42");
+    m.Szuro.raktarSzam = QStringLiteral("42");
     m.Frissit();
     EXPECT_EQ(lista(m), QStringList{QStringLiteral("2024/0000042=2300.00")});
     EXPECT_EQ(m.Szuro.datum1, QDate(2024, 1, 1));
     EXPECT_EQ(m.Szuro.datum2, QDate(2024, 12, 31));
     // A quote in the number is a value, not statement text.
-    m.Szuro.szam = QStringLiteral("4') or ('1'='1");
+    m.Szuro.raktarSzam = QStringLiteral("4') or ('1'='1");
     m.Frissit();
     EXPECT_TRUE(lista(m).isEmpty());
 }
@@ -149,15 +149,15 @@ TEST_F(MunkalapTest, BoundWarehouseSeesWhatLeavesAndEntersIt)
     exec("UPDATE _setup SET kizarolagos_raktar = 1, kizarolagos_raktar_kod = 2 WHERE userid = $1", {IniFunct::MainTable.UserId});
     Munkalapok m(dm());
     m.FormShow();
-    EXPECT_FALSE(m.forrasRaktarValaszthato());
-    EXPECT_FALSE(m.celRaktarValaszthato());
+    EXPECT_FALSE(m.valasztas().forrasRaktarValaszthato());
+    EXPECT_FALSE(m.valasztas().celRaktarValaszthato());
     mayTol(m);
     m.Frissit();
     EXPECT_EQ(lista(m), (QStringList{QStringLiteral("2024/0000043=70.00"), QStringLiteral("2024/0000044=80.00")}));
     // A movement type keeps the bound warehouse on a side and the pickers shut.
-    m.MozgasnemValasztas(3);
-    EXPECT_TRUE(m.Szuro.forrasRaktar == 2 || m.Szuro.celRaktar == 2);
-    EXPECT_FALSE(m.forrasRaktarValaszthato());
+    m.valasztas().MozgasnemValasztas(3);
+    EXPECT_TRUE(m.Szuro.SzuroForrasRaktar == 2 || m.Szuro.SzuroCelRaktar == 2);
+    EXPECT_FALSE(m.valasztas().forrasRaktarValaszthato());
     m.Frissit();
     EXPECT_FALSE(lista(m).contains(QStringLiteral("2024/0000042=2300.00")));
 }
@@ -167,7 +167,7 @@ TEST_F(MunkalapTest, ListReportGroupsByMovementTypeWithTheFilterLine)
     Munkalapok m(dm());
     m.FormShow();
     mayTol(m);
-    m.Szuro.partner = 400;
+    m.Szuro.SzuroPartner = 400;
     m.ListaMegnyit();
     m.report().currentCopy = 1;
     const platform::report::Document d = m.report().layout();

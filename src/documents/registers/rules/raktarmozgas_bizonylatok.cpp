@@ -216,6 +216,7 @@ RaktarmozgasBizonylatok::RaktarmozgasBizonylatok(TDM& dm, QObject* parent)
     , raktar_mozgas_egyediZReadOnlyQuery(&dm.ZConnection, this)
     , raktar_mozgas_polcZReadOnlyQuery(&dm.ZConnection, this)
     , m_dm(dm)
+    , m_valasztas(dm, Szuro, FrissitesJel)
 {
     const QDate ma = QDate::currentDate();
     Szuro.datum1 = ma;
@@ -302,24 +303,15 @@ void RaktarmozgasBizonylatok::sorCalcFields(Dataset& ds)
     ds.fieldByName(QStringLiteral("egyed_info_txt")).setAsString(ds.fieldByName(QStringLiteral("egyed_info")).asString());
 }
 
-void RaktarmozgasBizonylatok::beallitasOlvasas()
-{
-    const auto r = m_dm.ZConnection.exec(
-        QStringLiteral("SELECT COALESCE(kizarolagos_raktar, 0), COALESCE(kizarolagos_raktar_kod, 0) FROM _setup "
-                       "WHERE userid = $1 ORDER BY kod LIMIT 1"),
-        {IniFunct::MainTable.UserId});
-    const bool van = r.rowCount() > 0 && r.asInteger(0, 0) == 1;
-    m_kizarolagosRaktar = van ? int(r.asInteger(0, 1)) : 0;
-    Szuro.kizarolagos = van;
-}
+void RaktarmozgasBizonylatok::beallitasOlvasas() { m_valasztas.kizarolagosOlvasas(); }
 
 void RaktarmozgasBizonylatok::FormShow()
 {
     Szuro.datumFajta = RaktarDatumFajta::Datum;
     beallitasOlvasas();
     if (Szuro.kizarolagos) {
-        Szuro.SzuroForrasRaktar = m_kizarolagosRaktar;
-        Szuro.SzuroCelRaktar = m_kizarolagosRaktar;
+        Szuro.SzuroForrasRaktar = kizarolagosRaktar();
+        Szuro.SzuroCelRaktar = kizarolagosRaktar();
     }
     CloseLookup(m_dm, QStringLiteral("mozgasnem"));
     CloseLookup(m_dm, QStringLiteral("raktar_nevek"));
@@ -427,65 +419,124 @@ bool RaktarmozgasBizonylatok::Rendezes(const QString& field)
 
 // ---- filters ---------------------------------------------------------------------------
 
-void RaktarmozgasBizonylatok::MozgasnemValasztas(int kod)
+void RaktarSzuroValasztas::kizarolagosOlvasas()
 {
-    FrissitesJel = true;
+    const auto r = m_dm.ZConnection.exec(
+        QStringLiteral("SELECT COALESCE(kizarolagos_raktar, 0), COALESCE(kizarolagos_raktar_kod, 0) FROM _setup "
+                       "WHERE userid = $1 ORDER BY kod LIMIT 1"),
+        {IniFunct::MainTable.UserId});
+    const bool van = r.rowCount() > 0 && r.asInteger(0, 0) == 1;
+    m_kizarolagosRaktar = van ? int(r.asInteger(0, 1)) : 0;
+    m_szuro.kizarolagos = van;
+}
+
+void RaktarSzuroValasztas::MozgasnemValasztas(int kod)
+{
+    m_jel = true;
     const int x = m_kizarolagosRaktar;
     if (kod == 0) {
-        Szuro.SzuroMozgasnem = 0;
+        m_szuro.SzuroMozgasnem = 0;
         m_mozgasnemTipus = 0;
-        Szuro.SzuroForrasRaktar = Szuro.kizarolagos ? x : 0;
-        Szuro.SzuroCelRaktar = Szuro.kizarolagos ? x : 0;
+        m_szuro.SzuroForrasRaktar = m_szuro.kizarolagos ? x : 0;
+        m_szuro.SzuroCelRaktar = m_szuro.kizarolagos ? x : 0;
         return;
     }
     TMozgasnemInfo mn;
     m_dm.GetMozgasnemInfo(kod, mn);
-    Szuro.SzuroMozgasnem = kod;
+    m_szuro.SzuroMozgasnem = kod;
     m_mozgasnemTipus = mn.tipus;
-    if (!Szuro.kizarolagos) {
-        Szuro.SzuroForrasRaktar = mn.tipus == 1 ? 0 : mn.forras_raktar;
-        Szuro.SzuroCelRaktar = mn.tipus == 2 ? 0 : mn.cel_raktar;
+    if (!m_szuro.kizarolagos) {
+        m_szuro.SzuroForrasRaktar = mn.tipus == 1 ? 0 : mn.forras_raktar;
+        m_szuro.SzuroCelRaktar = mn.tipus == 2 ? 0 : mn.cel_raktar;
         return;
     }
-    if (mn.tipus != 2 && Szuro.SzuroCelRaktar != x) {
-        Szuro.SzuroCelRaktar = x;
-        Szuro.SzuroForrasRaktar = 0;
+    if (mn.tipus != 2 && m_szuro.SzuroCelRaktar != x) {
+        m_szuro.SzuroCelRaktar = x;
+        m_szuro.SzuroForrasRaktar = 0;
     }
-    if ((mn.tipus == 2 || mn.tipus == 3) && Szuro.SzuroForrasRaktar != x) {
-        Szuro.SzuroForrasRaktar = x;
-        Szuro.SzuroCelRaktar = 0;
+    if ((mn.tipus == 2 || mn.tipus == 3) && m_szuro.SzuroForrasRaktar != x) {
+        m_szuro.SzuroForrasRaktar = x;
+        m_szuro.SzuroCelRaktar = 0;
     }
 }
 
-bool RaktarmozgasBizonylatok::forrasRaktarValaszthato() const
+bool RaktarSzuroValasztas::forrasRaktarValaszthato() const
 {
-    return !Szuro.kizarolagos && (Szuro.SzuroMozgasnem == 0 || m_mozgasnemTipus == 2 || m_mozgasnemTipus == 3);
+    return !m_szuro.kizarolagos && (m_szuro.SzuroMozgasnem == 0 || m_mozgasnemTipus == 2 || m_mozgasnemTipus == 3);
 }
 
-bool RaktarmozgasBizonylatok::celRaktarValaszthato() const
+bool RaktarSzuroValasztas::celRaktarValaszthato() const
 {
-    return !Szuro.kizarolagos && (Szuro.SzuroMozgasnem == 0 || m_mozgasnemTipus == 1 || m_mozgasnemTipus == 3);
+    return !m_szuro.kizarolagos && (m_szuro.SzuroMozgasnem == 0 || m_mozgasnemTipus == 1 || m_mozgasnemTipus == 3);
 }
 
-void RaktarmozgasBizonylatok::ForrasRaktarValasztas(int kod)
+void RaktarSzuroValasztas::ForrasRaktarValasztas(int kod)
 {
-    if (Szuro.kizarolagos) return;
-    Szuro.SzuroForrasRaktar = kod;
-    FrissitesJel = true;
+    if (m_szuro.kizarolagos) return;
+    m_szuro.SzuroForrasRaktar = kod;
+    m_jel = true;
 }
 
-void RaktarmozgasBizonylatok::CelRaktarValasztas(int kod)
+void RaktarSzuroValasztas::CelRaktarValasztas(int kod)
 {
-    if (Szuro.kizarolagos) return;
-    Szuro.SzuroCelRaktar = kod;
-    FrissitesJel = true;
+    if (m_szuro.kizarolagos) return;
+    m_szuro.SzuroCelRaktar = kod;
+    m_jel = true;
 }
 
-void RaktarmozgasBizonylatok::PartnerValasztas(int kod)
+void RaktarSzuroValasztas::PartnerValasztas(int kod)
 {
-    Szuro.SzuroPartner = kod;
-    FrissitesJel = true;
+    m_szuro.SzuroPartner = kod;
+    m_jel = true;
 }
+
+void RaktarSzuroValasztas::SpeedButton_mozgasnemClick()
+{
+    pick::PickRequest r;
+    r.KeresettKod = m_szuro.SzuroMozgasnem;
+    const pick::PickResult e = pick::MozgasnemPicker::pick(r);
+    if (e.picked()) MozgasnemValasztas(e.KivalasztottKod.toInt());
+}
+
+void RaktarSzuroValasztas::SpeedButton_forrasraktarClick()
+{
+    if (!forrasRaktarValaszthato()) return;
+    pick::PickRequest r;
+    r.KeresettKod = m_szuro.SzuroForrasRaktar;
+    const pick::PickResult e = pick::RaktarPicker::pick(r);
+    if (e.picked()) ForrasRaktarValasztas(e.KivalasztottKod.toInt());
+}
+
+void RaktarSzuroValasztas::SpeedButton_celraktarClick()
+{
+    if (!celRaktarValaszthato()) return;
+    pick::PickRequest r;
+    r.KeresettKod = m_szuro.SzuroCelRaktar;
+    const pick::PickResult e = pick::RaktarPicker::pick(r);
+    if (e.picked()) CelRaktarValasztas(e.KivalasztottKod.toInt());
+}
+
+void RaktarSzuroValasztas::SpeedButton_PartnerClick(const QString& nev)
+{
+    pick::PartnerPickRequest r;
+    r.KezdoKod = m_szuro.SzuroPartner;
+    r.KezdoNevSzuro = nev.left(1) + u'%';
+    r.partnerTipusIndex = -1;
+    r.hasznalatbanIndex = 0;
+    const pick::PartnerPickResult e = pick::PartnerPick::pick(r);
+    if (e.picked()) PartnerValasztas(e.KivalasztottKod.toInt());
+}
+
+void RaktarmozgasBizonylatok::MozgasnemValasztas(int kod) { m_valasztas.MozgasnemValasztas(kod); }
+bool RaktarmozgasBizonylatok::forrasRaktarValaszthato() const { return m_valasztas.forrasRaktarValaszthato(); }
+bool RaktarmozgasBizonylatok::celRaktarValaszthato() const { return m_valasztas.celRaktarValaszthato(); }
+void RaktarmozgasBizonylatok::ForrasRaktarValasztas(int kod) { m_valasztas.ForrasRaktarValasztas(kod); }
+void RaktarmozgasBizonylatok::CelRaktarValasztas(int kod) { m_valasztas.CelRaktarValasztas(kod); }
+void RaktarmozgasBizonylatok::PartnerValasztas(int kod) { m_valasztas.PartnerValasztas(kod); }
+void RaktarmozgasBizonylatok::SpeedButton_mozgasnemClick() { m_valasztas.SpeedButton_mozgasnemClick(); }
+void RaktarmozgasBizonylatok::SpeedButton_forrasraktarClick() { m_valasztas.SpeedButton_forrasraktarClick(); }
+void RaktarmozgasBizonylatok::SpeedButton_celraktarClick() { m_valasztas.SpeedButton_celraktarClick(); }
+void RaktarmozgasBizonylatok::SpeedButton_PartnerClick(const QString& nev) { m_valasztas.SpeedButton_PartnerClick(nev); }
 
 void RaktarmozgasBizonylatok::SzuroTorles()
 {
@@ -494,43 +545,6 @@ void RaktarmozgasBizonylatok::SzuroTorles()
     Szuro.betujel.clear();
     Szuro.SzuroPartner = 0;
     Frissit();
-}
-
-void RaktarmozgasBizonylatok::SpeedButton_mozgasnemClick()
-{
-    pick::PickRequest r;
-    r.KeresettKod = Szuro.SzuroMozgasnem;
-    const pick::PickResult e = pick::MozgasnemPicker::pick(r);
-    if (e.picked()) MozgasnemValasztas(e.KivalasztottKod.toInt());
-}
-
-void RaktarmozgasBizonylatok::SpeedButton_forrasraktarClick()
-{
-    if (!forrasRaktarValaszthato()) return;
-    pick::PickRequest r;
-    r.KeresettKod = Szuro.SzuroForrasRaktar;
-    const pick::PickResult e = pick::RaktarPicker::pick(r);
-    if (e.picked()) ForrasRaktarValasztas(e.KivalasztottKod.toInt());
-}
-
-void RaktarmozgasBizonylatok::SpeedButton_celraktarClick()
-{
-    if (!celRaktarValaszthato()) return;
-    pick::PickRequest r;
-    r.KeresettKod = Szuro.SzuroCelRaktar;
-    const pick::PickResult e = pick::RaktarPicker::pick(r);
-    if (e.picked()) CelRaktarValasztas(e.KivalasztottKod.toInt());
-}
-
-void RaktarmozgasBizonylatok::SpeedButton_PartnerClick(const QString& nev)
-{
-    pick::PartnerPickRequest r;
-    r.KezdoKod = Szuro.SzuroPartner;
-    r.KezdoNevSzuro = nev.left(1) + u'%';
-    r.partnerTipusIndex = -1;
-    r.hasznalatbanIndex = 0;
-    const pick::PartnerPickResult e = pick::PartnerPick::pick(r);
-    if (e.picked()) PartnerValasztas(e.KivalasztottKod.toInt());
 }
 
 // ---- operations ------------------------------------------------------------------------

@@ -85,6 +85,45 @@ struct RaktarSorAllapot {
     bool javitas = false;
 };
 
+// The filter pickers the stock-document lists share, over the filter they
+// are given: the movement type brings the warehouses its type allows; a
+// user bound to one warehouse keeps it on the side the type gives and
+// cannot pick warehouses. Every choice marks the list stale.
+class RaktarSzuroValasztas {
+public:
+    RaktarSzuroValasztas(TDM& dm, RaktarSzuro& szuro, bool& frissitesJel)
+        : m_dm(dm)
+        , m_szuro(szuro)
+        , m_jel(frissitesJel)
+    {
+    }
+
+    // Reads the logged user's exclusive warehouse into the filter.
+    void kizarolagosOlvasas();
+    int kizarolagosRaktar() const { return m_kizarolagosRaktar; }
+    // The movement type picked (0: Del in the field): its default warehouses
+    // become the warehouse filters as the type allows.
+    void MozgasnemValasztas(int kod);
+    // Which warehouse pickers the movement type leaves open.
+    bool forrasRaktarValaszthato() const;
+    bool celRaktarValaszthato() const;
+    void ForrasRaktarValasztas(int kod);
+    void CelRaktarValasztas(int kod);
+    void PartnerValasztas(int kod);
+    // The picker calls (pick contracts); each sets its filter when picked.
+    void SpeedButton_mozgasnemClick();
+    void SpeedButton_forrasraktarClick();
+    void SpeedButton_celraktarClick();
+    void SpeedButton_PartnerClick(const QString& nev);
+
+private:
+    TDM& m_dm;
+    RaktarSzuro& m_szuro;
+    bool& m_jel;
+    int m_kizarolagosRaktar = 0;
+    int m_mozgasnemTipus = 0;
+};
+
 class RaktarmozgasBizonylatok : public QObject {
     Q_OBJECT
 public:
@@ -102,7 +141,7 @@ public:
     bool FrissitesJel = false;
 
     // The exclusive warehouse of the logged user (0: none), read at show.
-    int kizarolagosRaktar() const { return m_kizarolagosRaktar; }
+    int kizarolagosRaktar() const { return m_valasztas.kizarolagosRaktar(); }
 
     // At opening: date kind and sort reset, the user's exclusive warehouse
     // applied, the caches dropped, the list loaded.
@@ -128,24 +167,20 @@ public:
     // cannot be sorted.
     bool Rendezes(const QString& field);
 
-    // ---- the filter pickers ------------------------------------------------
-    // The movement type picked (0: Del in the field): its default warehouses
-    // become the warehouse filters as the type allows.
+    // ---- the filter pickers (RaktarSzuroValasztas over Szuro) ---------------
     void MozgasnemValasztas(int kod);
-    // Which warehouse pickers the movement type leaves open.
     bool forrasRaktarValaszthato() const;
     bool celRaktarValaszthato() const;
     void ForrasRaktarValasztas(int kod);
     void CelRaktarValasztas(int kod);
     void PartnerValasztas(int kod);
-    // "Szűrési feltételek törlése": movement type, warehouses, stock number
-    // and prefix, partner; then refresh.
-    void SzuroTorles();
-    // The picker calls (pick contracts); each sets its filter when picked.
     void SpeedButton_mozgasnemClick();
     void SpeedButton_forrasraktarClick();
     void SpeedButton_celraktarClick();
     void SpeedButton_PartnerClick(const QString& nev);
+    // "Szűrési feltételek törlése": movement type, warehouses, stock number
+    // and prefix, partner; then refresh.
+    void SzuroTorles();
 
     // ---- the operations on the selected row -----------------------------------
     // Storno of a pure stock document; the new key or 0.
@@ -170,8 +205,7 @@ private:
     void beallitasOlvasas();
 
     TDM& m_dm;
-    int m_kizarolagosRaktar = 0;
-    int m_mozgasnemTipus = 0;
+    RaktarSzuroValasztas m_valasztas;
     bool m_sorValtozasVarakozik = false;
 };
 
