@@ -1,6 +1,7 @@
 #include "shell/wire_bulk_items.h"
 
 #include "data/dm.h"
+#include "importexport/window/import_kepek_form.h"
 #include "items/csoportos_modosito_form.h"
 #include "settings/bulk/window/tomeges_formok.h"
 #include "shell/window_registry.h"
@@ -17,6 +18,8 @@ void wireBulkItems(WindowRegistry& reg)
     reg.RegisterWindow(QStringLiteral("THaszonkulcs_feltoltoForm"),
                        [] { return new bulk::THaszonkulcs_feltoltoForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("Tafa_valtasForm"), [] { return new bulk::Tafa_valtasForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TForm_import_kepek_betoltese"),
+                       [] { return new importexport::TForm_import_kepek_betoltese(TDM::instance()); });
 }
 
 } // namespace shell

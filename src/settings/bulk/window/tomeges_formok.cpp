@@ -116,7 +116,7 @@ bool TAtarazoForm::KepletTeszt()
     return true;
 }
 
-void TAtarazoForm::ellenoriz()
+void TAtarazoForm::ellenoriz(bool)
 {
     KepletTeszt();
     QWidget* hibas = m_svc.egysegarKod == 0 ? static_cast<QWidget*>(EgysegarRxLookupEdit) : EditKeplet;
@@ -325,10 +325,10 @@ void Tafa_valtasForm::vezerlokbol()
     m_svc.ma = QDate::currentDate();
 }
 
-void Tafa_valtasForm::ellenoriz()
+void Tafa_valtasForm::ellenoriz(bool futas)
 {
     vezerlokbol();
-    if (m_svc.celKulcs == 0) {
+    if (futas && m_svc.celKulcs == 0) {
         Edit_cel_afakulcs_kod->setFocus();
         throw platform::UserError(QStringLiteral("Adja meg a cél áfa kulcsot!"));
     }

@@ -30,7 +30,7 @@ public:
 
 protected:
     void FormShow() override;
-    void ellenoriz() override;
+    void ellenoriz(bool futas) override;
     QString listaSql(QVariantList& params) override;
     QStringList szuroReszek(const QStringList& tipus, const QStringList& akcios, const QStringList& engkot) override;
     QString kerdes() const override;
@@ -83,7 +83,7 @@ public:
 
 protected:
     void FormShow() override;
-    void ellenoriz() override;
+    void ellenoriz(bool futas) override;
     QString listaSql(QVariantList& params) override;
     QStringList szuroReszek(const QStringList& tipus, const QStringList& akcios, const QStringList& engkot) override;
     QString kerdes() const override;

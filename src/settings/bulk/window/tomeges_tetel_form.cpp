@@ -192,7 +192,7 @@ CsoportosSzurok TTomegesTetelForm::szurok() const
 
 void TTomegesTetelForm::Elonezet_()
 {
-    ellenoriz();
+    ellenoriz(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct Restore {
         ~Restore() { QApplication::restoreOverrideCursor(); }
@@ -223,7 +223,7 @@ void TTomegesTetelForm::Elonezet_()
 void TTomegesTetelForm::befejez()
 {
     for (QWidget* w : m_zarolt) w->setEnabled(true);
-    Inditas->setEnabled(true);
+    Inditas->setEnabled(m_inditasVolt);
     Nyomtatas->setEnabled(true);
     Progress_Form().hide();
     Megszakitas->setEnabled(false);
@@ -231,8 +231,9 @@ void TTomegesTetelForm::befejez()
 
 void TTomegesTetelForm::Inditas_()
 {
-    ellenoriz();
+    ellenoriz(true);
     for (QWidget* w : m_zarolt) w->setEnabled(false);
+    m_inditasVolt = Inditas->isEnabled();
     Inditas->setEnabled(false);
     Nyomtatas->setEnabled(false);
     Megszakitas->setEnabled(true);

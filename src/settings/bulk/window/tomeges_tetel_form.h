@@ -74,10 +74,11 @@ protected:
     TDM& m_dm;
     QVBoxLayout* sajatPanel() { return m_sajatPanel; }
 
-    // The tool's part: the input check (throws platform::UserError), the
+    // The tool's part: the input check before the preview and before a run
+    // (`futas`; throws platform::UserError), the
     // list's statement, its own filter parts, the question, the waiting
     // text, and the run itself.
-    virtual void ellenoriz() {}
+    virtual void ellenoriz(bool futas) {}
     virtual QString listaSql(QVariantList& params) = 0;
     virtual QStringList szuroReszek(const QStringList& tipus, const QStringList& akcios, const QStringList& engkot) = 0;
     virtual QString kerdes() const = 0;
@@ -102,6 +103,7 @@ private:
     QVBoxLayout* m_sajatPanel = nullptr;
     QString m_sor2Cim, m_sor3Cim, m_sor4Cim;
     bool m_dbCimke = false;
+    bool m_inditasVolt = true;
 };
 
 } // namespace bulk
