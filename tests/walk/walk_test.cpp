@@ -161,6 +161,10 @@ protected:
         for (const auto& f : testsupport::demoSqlFiles()) testsupport::execScalar(c, testsupport::readSourceFile(f));
         testsupport::execScalar(c, "UPDATE munkatars SET pass = '" + platform::hashPassword("admin").toStdString() +
                                        "' WHERE userid = 'admin'");
+        // Today's exchange rates count as fetched: a settings window the walk
+        // ticks may switch the daily fetch on, and this machine has no network.
+        testsupport::execScalar(c, "UPDATE _setup_main SET arfolyam_automatikus_frissites_mnbtol_utolsodatum = "
+                                   "current_date");
         PQfinish(c);
         testsupport::PrepareShellFolders(m_root.path(), m_db.name());
         platform::ini::IniFile machine(m_root.path() + "/config/Lumaro/Lumaro_machine_sp.ini");

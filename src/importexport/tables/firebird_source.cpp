@@ -33,6 +33,17 @@ constexpr const char* kCodepage = "WINDOWS-1250";
 
 QString statusText(const ISC_STATUS* status)
 {
+    // The reasons a user can act on, in Hungarian; any other in the client
+    // library's own words.
+    if (status[0] == isc_arg_gds) {
+        switch (status[1]) {
+        case isc_network_error: return QStringLiteral("a kiszolgáló nem érhető el a hálózaton");
+        case isc_login: return QStringLiteral("hibás felhasználónév vagy jelszó");
+        case isc_io_error: return QStringLiteral("az adatbázisfájl nem nyitható meg");
+        case isc_unavailable: return QStringLiteral("az adatbázis-kiszolgáló nem fut");
+        default: break;
+        }
+    }
     QStringList parts;
     char buf[1024];
     const ISC_STATUS* p = status;

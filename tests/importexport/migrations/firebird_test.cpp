@@ -161,6 +161,7 @@ TEST_F(FirebirdTest, AWrongPasswordWritesNothing)
         FAIL() << "no refusal";
     } catch (const platform::UserError& e) {
         EXPECT_TRUE(e.text().startsWith("A forrásadatbázis nem nyitható meg")) << e.text().toStdString();
+        EXPECT_TRUE(e.text().endsWith("hibás felhasználónév vagy jelszó")) << e.text().toStdString();
     }
     EXPECT_EQ(snapshot(), before);
 

@@ -20,6 +20,7 @@
 #include "data/dm.h"
 #include "data/dm_windows.h"
 #include "data/ini_funct_env.h"
+#include "data/ini_funct_log.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_settings.h"
 #include "data/services.h"
@@ -132,7 +133,13 @@ void TVerzioForm::FormClose()
 {
     Verziok->clear();
     m_rows.clear();
-    m_dm.ZConnection_info.disconnect();
+    // The information database is left with the window; a failure there must
+    // not keep the window open.
+    try {
+        m_dm.ZConnection_info.disconnect();
+    } catch (const std::exception& e) {
+        IniFunct::WriteLog(QStringLiteral("Verzió információ: ") + QString::fromUtf8(e.what()));
+    }
 }
 
 const settings::VersionRow* TVerzioForm::selected() const
