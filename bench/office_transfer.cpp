@@ -180,7 +180,8 @@ int main(int argc, char** argv)
                 master::MasterEditor ed(dm, partners::partnerListProfile());
                 partners::PartnerSaveRules rules(dm);
                 partners::installPartnerSaveRules(ed, rules);
-                ed.switchLimitOff();
+                // The whole list, as a user answering Yes to the row-limit question.
+                ed.LimitKi = true;
                 ed.Frissit();
                 importexport::SpreadsheetImport imp(ed.query(), &dm.ZConnection);
                 imp.chooseFile(sheet);

@@ -76,6 +76,8 @@ TEST_F(MakerForms, VersionsNewestFirstTheTestedOneBoldAndTheUpdateAsked)
     TVerzioForm f(dm());
     f.show();
     EXPECT_EQ(f.windowTitle(), "Verzió információ");
+    // The list is read once the window runs.
+    for (int i = 0; i < 200 && f.Verziok->rowCount() == 0; ++i) QTest::qWait(10);
     ASSERT_EQ(f.Verziok->rowCount(), 2);
     EXPECT_EQ(f.Verziok->item(0, 0)->text(), "7.73");
     EXPECT_FALSE(f.Verziok->item(0, 0)->font().bold());

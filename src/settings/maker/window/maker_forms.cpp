@@ -113,6 +113,16 @@ void TVerzioForm::FormShow()
     Verziok->setHorizontalHeaderLabels({QStringLiteral("Verzió"), QStringLiteral("Kibocsátás")});
     DBMemo1->clear();
     m_rows.clear();
+    // The list is read once the window runs: reaching the information
+    // database lets events through, and a close that came while the window
+    // was still being shown would leave it hidden but never ended.
+    QTimer::singleShot(0, this, guarded([this] {
+        if (isVisible()) fillVersions();
+    }));
+}
+
+void TVerzioForm::fillVersions()
+{
     if (!settings::ConnectInfo(m_dm)) return;
     m_rows = settings::ReadVersions(m_dm.ZConnection_info);
     for (const settings::VersionRow& r : m_rows) {

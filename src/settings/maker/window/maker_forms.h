@@ -40,6 +40,7 @@ protected:
 
 private:
     void showDescription();
+    void fillVersions();
     const settings::VersionRow* selected() const;
     TDM& m_dm;
     std::vector<settings::VersionRow> m_rows;
