@@ -419,6 +419,30 @@ void MigrationWriter::setPrice(int item, int kind, const std::optional<Decimal>&
                  gross ? QVariant::fromValue(*gross) : QVariant(), vatKey});
 }
 
+bool MigrationWriter::insertOpenInvoice(const SourceRow& r, int partner, const InvoiceColumns& c, int cash, int bank)
+{
+    if (r.number(c.paid).truncated() == r.number(c.gross).truncated()) return false;
+    const QString fizmod = r.text(c.paymentMethod);
+    int fm = 102;
+    if (!fizmod.isEmpty()) {
+        fm = int(r.intOr0(c.paymentMethod)) + 100;
+        ensurePaymentMethod(fm);
+    }
+    Invoice inv;
+    inv.partner = partner;
+    inv.datum = r.date(c.date);
+    inv.number = r.text(c.number);
+    inv.teljesites = r.date(c.fulfilment);
+    inv.hatarido = r.date(c.due);
+    inv.fizetesmod = fm;
+    inv.penzeszkoz = fizmod == QLatin1String("1") ? cash : bank;
+    inv.netto = r.number(c.net);
+    inv.brutto = r.number(c.gross);
+    inv.afa = r.number(c.vat);
+    insertInvoice(inv);
+    return true;
+}
+
 int MigrationWriter::insertInvoice(const Invoice& inv)
 {
     const QVariant n = QVariant::fromValue(inv.netto.truncated());

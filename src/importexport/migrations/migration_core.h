@@ -164,6 +164,14 @@ public:
         platform::Decimal afa;
     };
     int insertInvoice(const Invoice& inv);
+    // Where an old program keeps an open invoice's values.
+    struct InvoiceColumns {
+        QString paid, gross, paymentMethod, date, number, fulfilment, due, net, vat;
+    };
+    // The invoice of `r` for `partner` (its key in this firm), unless it is
+    // paid in full; its payment method (old code + 100, else 102) made when
+    // missing, cash for method 1, else the bank. True when written.
+    bool insertOpenInvoice(const SourceRow& r, int partner, const InvoiceColumns& c, int cash, int bank);
     // The imported invoice of `number`: its key and partner; 0 when none.
     std::pair<int, int> findInvoice(const QString& number);
     void insertPayment(int invoice, int partner, const platform::Decimal& amount, const QDate& datum,

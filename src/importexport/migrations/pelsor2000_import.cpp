@@ -478,26 +478,12 @@ void Run::invoices(const SourceTable& t)
         if (r.text(QStringLiteral("vevokod")).isEmpty()) continue;
         const int partner = int(r.intOr0(QStringLiteral("vevokod"))) + m_o.pkodStart;
         if (!m_w.partnerExists(partner)) continue;
-        if (r.number(QStringLiteral("fizetve")).truncated() == r.number(QStringLiteral("brutto")).truncated()) continue;
         if (!r.text(QStringLiteral("storno")).isEmpty()) continue;
-        const QString fizmod = r.text(QStringLiteral("fizmod"));
-        int fm = 102;
-        if (!fizmod.isEmpty()) {
-            fm = int(r.intOr0(QStringLiteral("fizmod"))) + 100;
-            m_w.ensurePaymentMethod(fm);
-        }
-        MigrationWriter::Invoice inv;
-        inv.partner = partner;
-        inv.datum = r.date(QStringLiteral("datum"));
-        inv.number = r.text(QStringLiteral("szeszam"));
-        inv.teljesites = r.date(QStringLiteral("teljdat"));
-        inv.hatarido = r.date(QStringLiteral("fizhat"));
-        inv.fizetesmod = fm;
-        inv.penzeszkoz = fizmod == QLatin1String("1") ? cash : bank;
-        inv.netto = r.number(QStringLiteral("netto"));
-        inv.brutto = r.number(QStringLiteral("brutto"));
-        inv.afa = r.number(QStringLiteral("afa"));
-        m_w.insertInvoice(inv);
+        static const MigrationWriter::InvoiceColumns kColumns{
+            QStringLiteral("fizetve"), QStringLiteral("brutto"),  QStringLiteral("fizmod"),
+            QStringLiteral("datum"),   QStringLiteral("szeszam"), QStringLiteral("teljdat"),
+            QStringLiteral("fizhat"),  QStringLiteral("netto"),   QStringLiteral("afa")};
+        if (!m_w.insertOpenInvoice(r, partner, kColumns, cash, bank)) continue;
         ++written;
     }
 }

@@ -211,26 +211,13 @@ void Run::invoices(const SourceTable& t)
         if (r.text(QStringLiteral("szamla_partnerkod")).isEmpty()) continue;
         const int partner = int(r.intOr0(QStringLiteral("szamla_partnerkod"))) + kPartnerOffset;
         if (!m_w.partnerExists(partner)) continue;
-        if (r.number(QStringLiteral("szamla_fizetve")).truncated() == r.number(QStringLiteral("szamla_bvosszeg")).truncated())
-            continue;
-        const QString fizmod = r.text(QStringLiteral("szamla_fizmodkod"));
-        int fm = 102;
-        if (!fizmod.isEmpty()) {
-            fm = int(r.intOr0(QStringLiteral("szamla_fizmodkod"))) + 100;
-            m_w.ensurePaymentMethod(fm);
-        }
-        MigrationWriter::Invoice inv;
-        inv.partner = partner;
-        inv.datum = r.date(QStringLiteral("szamla_datum"));
-        inv.number = r.text(QStringLiteral("szamla_bizonylatszam"));
-        inv.teljesites = r.date(QStringLiteral("szamla_teljdatum"));
-        inv.hatarido = r.date(QStringLiteral("szamla_fizhatdatum"));
-        inv.fizetesmod = fm;
-        inv.penzeszkoz = fizmod == QLatin1String("1") ? cash : bank;
-        inv.netto = r.number(QStringLiteral("szamla_kedvosszeg"));
-        inv.brutto = r.number(QStringLiteral("szamla_bvosszeg"));
-        inv.afa = r.number(QStringLiteral("szamla_kedvafa"));
-        m_w.insertInvoice(inv);
+        static const MigrationWriter::InvoiceColumns kColumns{
+            QStringLiteral("szamla_fizetve"),       QStringLiteral("szamla_bvosszeg"),
+            QStringLiteral("szamla_fizmodkod"),     QStringLiteral("szamla_datum"),
+            QStringLiteral("szamla_bizonylatszam"), QStringLiteral("szamla_teljdatum"),
+            QStringLiteral("szamla_fizhatdatum"),   QStringLiteral("szamla_kedvosszeg"),
+            QStringLiteral("szamla_kedvafa")};
+        if (!m_w.insertOpenInvoice(r, partner, kColumns, cash, bank)) continue;
         ++written;
     }
 }
