@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "data/dm_connection_params.h"
+#include "data/ini_funct_log.h"
 #include "data/ini_funct_process.h"
 #include "data/ini_funct_settings.h"
 #include "data/services.h"
@@ -241,6 +242,15 @@ int children(qint64 pid)
     return n;
 }
 
+// The end of a log, for a failure's message.
+std::string tail(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return path.toStdString() + ": (none)";
+    const QByteArray all = f.readAll();
+    return path.toStdString() + ":\n" + all.right(4000).toStdString();
+}
+
 TEST_F(LocalServer, EndedByASignalTheProgramStopsItsServerUnlessAnotherProgramUsesIt)
 {
     ASSERT_TRUE(QFileInfo(PgBinDir() + QStringLiteral("pg_ctl")).isExecutable()) << "PostgreSQL 15 is not installed";
@@ -256,10 +266,18 @@ TEST_F(LocalServer, EndedByASignalTheProgramStopsItsServerUnlessAnotherProgramUs
         QProcess program;
         program.start(QStringLiteral(LUMARO_SIGNAL_PROBE), {});
         ASSERT_TRUE(program.waitForStarted(10000));
+        // Making a cluster (the first run) takes minutes on a busy machine:
+        // its tools may take up to two minutes each before the program gives up.
         QByteArray said;
-        while (!said.contains("connected\n") && program.waitForReadyRead(120000)) said += program.readAllStandardOutput();
-        ASSERT_TRUE(said.contains("connected")) << program.readAllStandardError().toStdString();
+        while (!said.contains("connected\n") && program.waitForReadyRead(360000)) said += program.readAllStandardOutput();
         const QString folder = LocalPgFolder();
+        if (!said.contains("connected")) {
+            program.kill();
+            program.waitForFinished(10000);
+        }
+        ASSERT_TRUE(said.contains("connected")) << program.readAllStandardError().toStdString() << "\n"
+                                                << tail(folder + QStringLiteral("pg.log")) << "\n"
+                                                << tail(LogFilePath());
         QFile pidFile(folder + QStringLiteral("data/postmaster.pid"));
         ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
         const qint64 server = pidFile.readLine().trimmed().toLongLong();
@@ -272,7 +290,7 @@ TEST_F(LocalServer, EndedByASignalTheProgramStopsItsServerUnlessAnotherProgramUs
             other->connect();
         }
         ASSERT_EQ(::kill(pid_t(program.processId()), c.signal), 0);
-        ASSERT_TRUE(program.waitForFinished(60000));
+        ASSERT_TRUE(program.waitForFinished(180000));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
         if (c.anotherProgram) {

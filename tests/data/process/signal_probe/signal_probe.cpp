@@ -5,6 +5,7 @@
 // end. Prints "connected" once the connection is open.
 #include <cstdio>
 
+#include <QtCore/QElapsedTimer>
 #include <QtWidgets/QApplication>
 
 #include "data/dm_connection_params.h"
@@ -26,7 +27,11 @@ int main(int argc, char** argv)
         return QMessageBox::Ok;
     });
     platform::TerminationSignals termination;
+    QElapsedTimer clock;
+    clock.start();
     if (!IniFunct::StartLocalPgServer()) return 1;
+    // Seen in a failing test's message: how long the start took.
+    std::fprintf(stderr, "server started after %lld ms\n", static_cast<long long>(clock.elapsed()));
     int code = 0;
     {
         platform::db::Connection conn(QStringLiteral("ZConnection"), MainTableConnectionParams());

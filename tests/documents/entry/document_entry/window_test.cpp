@@ -28,8 +28,10 @@ protected:
     {
         form.pressTypeButton(kind);
         form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        // Checked before the wait for the screen: on a busy machine that wait
+        // alone can outlast the timer.
         ASSERT_TRUE(form.Timer5->isActive());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         QTRY_VERIFY_WITH_TIMEOUT(!form.Timer5->isActive(), 2000); // the deferred preparation ran
         ASSERT_EQ(form.session().profileKind(), kind);
     }
