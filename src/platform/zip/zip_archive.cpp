@@ -130,7 +130,7 @@ bool Writer::close()
     return m_error == ZIP_OK;
 }
 
-std::optional<QByteArray> readEntry(QIODevice& device, const QString& name)
+std::optional<QByteArray> readEntry(QIODevice& device, const QString& name, qint64 maxBytes)
 {
     zlib_filefunc64_def f = deviceFunctions(device);
     unzFile uf = unzOpen2_64("", &f);
@@ -140,11 +140,17 @@ std::optional<QByteArray> readEntry(QIODevice& device, const QString& name)
         QByteArray bytes;
         char buf[65536];
         int n = 0;
-        while ((n = unzReadCurrentFile(uf, buf, sizeof buf)) > 0)
+        bool tooLarge = false;
+        while ((n = unzReadCurrentFile(uf, buf, sizeof buf)) > 0) {
+            if (bytes.size() + n > maxBytes) {
+                tooLarge = true;
+                break;
+            }
             bytes.append(buf, n);
+        }
         // Closing checks the entry's CRC once it has been read to the end.
         const int closed = unzCloseCurrentFile(uf);
-        if (n == 0 && closed == UNZ_OK) result = std::move(bytes);
+        if (!tooLarge && n == 0 && closed == UNZ_OK) result = std::move(bytes);
     }
     unzClose(uf);
     return result;

@@ -35,9 +35,13 @@ private:
     int m_error = 0;
 };
 
+// What readEntry unpacks at most: a few kilobytes of a damaged or hostile
+// archive could otherwise unpack to more memory than the machine has.
+inline constexpr qint64 kMaxEntryBytes = qint64(512) * 1024 * 1024;
+
 // The bytes of the entry `name` of the archive in an open, seekable device;
-// nullopt when the device holds no zip archive, the entry is missing or its
-// check sum is wrong.
-std::optional<QByteArray> readEntry(QIODevice& device, const QString& name);
+// nullopt when the device holds no zip archive, the entry is missing, its
+// check sum is wrong or it unpacks to more than `maxBytes`.
+std::optional<QByteArray> readEntry(QIODevice& device, const QString& name, qint64 maxBytes = kMaxEntryBytes);
 
 } // namespace platform::zip

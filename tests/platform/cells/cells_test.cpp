@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -12,6 +13,7 @@
 
 #include "platform/cells/cell_reader.h"
 #include "platform/cells/dbf_table.h"
+#include "platform/zip/zip_archive.h"
 
 namespace {
 
@@ -175,6 +177,30 @@ TEST(Cells, RepeatedRowsAndColumnsOfAForeignSheetStayBounded)
     EXPECT_EQ(s->at(0, 2).kind, CellKind::Empty);
     EXPECT_EQ(s->cell(2, 0), QString());
     EXPECT_EQ(s->at(4, 3).number(), platform::Decimal::parse(QStringLiteral("7")));
+}
+
+TEST(Cells, AnEntryUnpackingBeyondItsLimitIsNotRead)
+{
+    // Three megabytes of zeros pack into a few kilobytes.
+    const QByteArray zeros(3 * 1024 * 1024, '\0');
+    QBuffer archive;
+    ASSERT_TRUE(archive.open(QIODevice::ReadWrite));
+    platform::zip::Writer w(archive);
+    ASSERT_TRUE(w.open());
+    ASSERT_TRUE(w.add(QStringLiteral("content.xml"), zeros, 9));
+    ASSERT_TRUE(w.close());
+    ASSERT_LT(archive.size(), 64 * 1024);
+    struct Case {
+        qint64 limit;
+        bool read;
+    };
+    for (const Case c : {Case{1024 * 1024, false}, Case{zeros.size() - 1, false}, Case{zeros.size(), true},
+                         Case{platform::zip::kMaxEntryBytes, true}}) {
+        archive.seek(0);
+        const auto entry = platform::zip::readEntry(archive, QStringLiteral("content.xml"), c.limit);
+        EXPECT_EQ(entry.has_value(), c.read) << c.limit;
+        if (entry) EXPECT_EQ(*entry, zeros);
+    }
 }
 
 TEST(Cells, DbfReadWithFieldNamesAsTheFirstRow)
