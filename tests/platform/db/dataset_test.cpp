@@ -561,8 +561,12 @@ TEST_F(DatasetTest, TextOfIntervalJsonUuidAndEnumColumnsIsWrittenBack)
     EXPECT_THROW(t.post(), DbError);
     t.cancel();
     t.edit();
-    t.fieldByName(QStringLiteral("rovid")).setValue(QStringLiteral("hosszú"));
-    EXPECT_THROW(t.post(), DbError);
+    EXPECT_THROW(
+        {
+            t.fieldByName(QStringLiteral("rovid")).setValue(QStringLiteral("hosszú"));
+            t.post();
+        },
+        DbError);
     t.cancel();
     EXPECT_EQ(scalar("SELECT extract(epoch FROM hossz)::bigint || '|' || (rovid IS NULL) FROM tobb_t WHERE kod = "
                      + std::to_string(kod)),

@@ -38,7 +38,14 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(lines);
     }
-    void SetUp() override { backends("test\n"); }
+    void SetUp() override
+    {
+        backends("test\n");
+        // The virtual scanner's page: 50 dpi, 80 x 100 mm of gray.
+        QFile f(configDir() + QStringLiteral("/test.conf"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("number_of_devices 2\nmode Gray\ndepth 8\nresolution 50.0\ntl_x 0.0\ntl_y 0.0\nbr_x 80.0\nbr_y 100.0\n");
+    }
 };
 
 TEST_F(ScannerTest, TheVirtualScannerIsListedAndReadsOnePageAsPng)

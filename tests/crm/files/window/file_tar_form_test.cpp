@@ -14,6 +14,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtGui/QImage>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -176,6 +177,12 @@ void useVirtualScanner()
         QFile conf(dir.path() + QStringLiteral("/dll.conf"));
         if (!conf.open(QIODevice::WriteOnly) || conf.write("test\n") < 0) return false;
         conf.close();
+        // Its page: 50 dpi, 80 x 100 mm of gray.
+        QFile page(dir.path() + QStringLiteral("/test.conf"));
+        if (!page.open(QIODevice::WriteOnly)
+            || page.write("mode Gray\ndepth 8\nresolution 50.0\nbr_x 80.0\nbr_y 100.0\n") < 0)
+            return false;
+        page.close();
         setenv("SANE_CONFIG_DIR", dir.path().toLocal8Bit().constData(), 1);
         return true;
     }();
@@ -221,4 +228,8 @@ TEST_F(FileTarForm, AScannedPageIsStoredAsPngAndACancelledChoiceSaysSo)
                                     "(file_size_byte = length(fajl)) FROM fajl_tar WHERE kod = $1"),
                      {d.TaroltKod}),
               QStringLiteral("now_scanned|PNG|beolvasott lap|true|true"));
+    QImage stored;
+    ASSERT_TRUE(stored.loadFromData(
+        conn().exec(QStringLiteral("SELECT fajl FROM fajl_tar WHERE kod = $1"), {d.TaroltKod}).value(0, 0).toByteArray(), "PNG"));
+    EXPECT_EQ(stored.size(), QSize(157, 196));
 }
