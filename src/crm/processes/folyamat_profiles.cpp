@@ -1,5 +1,7 @@
 #include "crm/processes/folyamat_profiles.h"
 
+#include <memory>
+
 #include "crm/processes/folyamat.h"
 
 #include "data/dm.h"
@@ -7,6 +9,8 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/db/result.h"
+#include "platform/report/data_source.h"
+#include "platform/report/report.h"
 
 using master::MasterProfile;
 
@@ -45,9 +49,9 @@ MasterProfile folyamatBlokkProfile()
                       {{QStringLiteral("Név"), QStringLiteral("nev")},
                        {QStringLiteral("Felelős"), QStringLiteral("felelos_kod_text")},
                        {QStringLiteral("Hossz"), QStringLiteral("hossz_interval")}});
-    // The duration is read as the server's text and written back by the
-    // hooks (folyamatBlokkHooks) as an interval.
-    p.sql[0] = QStringLiteral("select kod, nev, felelos_kod, hossz, hossz_interval::text AS hossz_interval");
+    // The duration stays the interval column itself: it reads as the
+    // server's text, is written back through the editor's cast and the list
+    // sorts it by length.
     p.helpPage = 219;
     p.columns = master::gridColumns({{QStringLiteral("nev"), QStringLiteral("Név"), 260},
                                      {QStringLiteral("hossz_interval"), QStringLiteral("Hossz"), 120}});
@@ -82,17 +86,74 @@ MasterProfile folyamatProfile()
     return p;
 }
 
-master::MasterHooks folyamatBlokkHooks(TDM& dm)
+void lepesekANyomtatasban(master::MasterHooks& h, Folyamatok::Tabla tabla)
 {
-    master::MasterHooks h;
-    h.calcFields = [&dm](platform::db::Dataset& ds) { felelosNev(dm, ds); };
-    h.afterWrite = [](master::MasterEditor& e, platform::db::Connection& c) {
-        // The server's own text of a value read reads back as the same value.
-        const QString v = e.rowValue(QStringLiteral("hossz_interval")).toString().trimmed();
-        c.exec(QStringLiteral("UPDATE folyamat_def_blokk SET hossz_interval = CAST($1 AS interval) WHERE kod = $2"),
-               {v.isEmpty() ? QVariant() : QVariant(v), e.rowValue(QStringLiteral("kod"))});
+    using namespace platform::report;
+    auto lepesek = std::make_shared<MemoryDataSource>(QStringList{
+        QStringLiteral("fej_kod"), QStringLiteral("blokk_kod_text"), QStringLiteral("felelos_kod_text"),
+        QStringLiteral("hossz_interval")});
+    h.reportLayout = [lepesek](master::MasterEditor&, Report& r) {
+        const double w = mmToPx(r.columnWidth());
+        Band& sub = r.addBand(BandKind::SubDetail, QStringLiteral("QRSubDetail_lepesek"), pxToMm(16));
+        sub.source = lepesek.get();
+        Report* rep = &r;
+        sub.prepare = [lepesek, rep] {
+            const qlonglong kod = rep->dataSource ? rep->dataSource->value(QStringLiteral("kod")).toLongLong() : 0;
+            lepesek->setFilter([kod](const MemoryDataSource& d, int row) {
+                return d.valueAt(row, QStringLiteral("fej_kod")).toLongLong() == kod;
+            });
+        };
+        Band& fej = r.addBand(BandKind::Child, QStringLiteral("ChildBand_lepesfej"), pxToMm(18));
+        sub.subHeader = &fej;
+        const struct {
+            const char* cim;
+            const char* mezo;
+        } oszlopok[] = {{"Név", "blokk_kod_text"}, {"Felelős", "felelos_kod_text"}, {"Hossz", "hossz_interval"}};
+        // The steps stand indented under their row.
+        const double x0 = 40, szeles = (w - x0 - 20) / 3;
+        for (int i = 0; i < 3; ++i) {
+            Control& c = fej.addLabel(QStringLiteral("QRLabel_lepes%1").arg(i + 1), QString::fromUtf8(oszlopok[i].cim), {});
+            c.setPixelGeometry(x0 + i * (szeles + 10), 0, szeles, 16);
+            c.font = reportFont(8, true);
+            Control& d = sub.addDataText(QStringLiteral("QRDBText_lepes%1").arg(i + 1), QLatin1String(oszlopok[i].mezo), {});
+            d.setPixelGeometry(x0 + i * (szeles + 10), 0, szeles, 14);
+            d.font = reportFont(8);
+        }
     };
-    return h;
+    // The steps of every listed row, in one statement, before the printing
+    // starts (no statement runs while the report is laid out).
+    h.beforePrint = [lepesek, tabla](master::MasterEditor& e) {
+        lepesek->clear();
+        platform::db::Dataset& q = e.query();
+        if (!q.isActive()) return;
+        QVariantList kodok;
+        q.disableControls();
+        const auto hely = q.bookmark();
+        for (q.first(); !q.eof(); q.next()) kodok << q.fieldByName(QStringLiteral("kod")).asInteger();
+        q.gotoBookmark(hely);
+        q.enableControls();
+        if (kodok.isEmpty()) return;
+        const QString lepes = tabla == Folyamatok::Tabla::Sablon ? QStringLiteral("folyamat_def") : QStringLiteral("folyamat");
+        const platform::db::Result r = e.connection().exec(
+            QStringLiteral("SELECT s.fej_kod, coalesce(b.nev, '') AS blokk_nev, coalesce(m.nev, '') AS felelos_nev, "
+                           "extract(epoch FROM s.hossz_interval)::bigint AS hossz_mp, s.hossz_interval::text AS hossz_szoveg "
+                           "FROM ")
+                + lepes
+                + QStringLiteral(" s LEFT JOIN folyamat_def_blokk b ON b.kod = s.blokk_kod "
+                                 "LEFT JOIN munkatars m ON m.kod = s.felelos_kod "
+                                 "WHERE s.fej_kod = ANY($1::integer[]) ORDER BY s.fej_kod, s.blokk_no, s.kod"),
+            {QVariant(kodok)});
+        const auto& valasztek = FolyamatHossz();
+        for (int i = 0; i < r.rowCount(); ++i) {
+            QString hossz = r.asString(i, QStringLiteral("hossz_szoveg"));
+            if (!r.isNull(i, QStringLiteral("hossz_mp"))) {
+                const int k = folyamatHosszIndex(r.asInteger(i, QStringLiteral("hossz_mp")));
+                if (k >= 0) hossz = valasztek[size_t(k)].label;
+            }
+            lepesek->addRow({r.asInteger(i, QStringLiteral("fej_kod")), r.asString(i, QStringLiteral("blokk_nev")),
+                             r.asString(i, QStringLiteral("felelos_nev")), hossz});
+        }
+    };
 }
 
 void felelosNev(TDM& dm, platform::db::Dataset& ds)

@@ -9,6 +9,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 
+#include "crm/processes/folyamat.h"
 #include "data/windows/rules/master_editor.h"
 
 class TDM;
@@ -16,11 +17,13 @@ class TDM;
 namespace crm {
 
 master::MasterProfile folyamatBlokkProfile();
-// The block's responsible person's name, and its duration written as an
-// interval (the list reads it as the server's text).
-master::MasterHooks folyamatBlokkHooks(TDM& dm);
 master::MasterProfile folyamatDefProfile();
 master::MasterProfile folyamatProfile();
+
+// Report 86 under every listed template (or process) prints its steps:
+// block name, responsible person and duration ("Név", "Felelős", "Hossz"),
+// read for all listed rows in one statement when printing starts.
+void lepesekANyomtatasban(master::MasterHooks& h, Folyamatok::Tabla tabla);
 
 // The responsible person's name into felelos_kod_text of the row read.
 void felelosNev(TDM& dm, platform::db::Dataset& ds);

@@ -642,8 +642,15 @@ const TableMeta& Connection::tableMeta(const QString& table)
     if (it != m_tables.constEnd()) return *it;
     const Result r = exec(QStringLiteral(
         "SELECT c.oid, a.attnum, a.attname, coalesce(a.attnum = ANY(i.indkey), false) AS in_key, "
-        "CASE WHEN a.atttypid = 'numeric'::regtype AND a.atttypmod > 0 THEN (a.atttypmod - 4) & 65535 END AS scale "
+        "CASE WHEN a.atttypid = 'numeric'::regtype AND a.atttypmod > 0 THEN (a.atttypmod - 4) & 65535 END AS scale, "
+        // Types read as text (none of the kinds a value is bound as, no
+        // string type) take a text value only through a cast.
+        "CASE WHEN a.atttypid NOT IN ('bool'::regtype, 'bytea'::regtype, 'int2'::regtype, 'int4'::regtype, "
+        "'int8'::regtype, 'oid'::regtype, 'float4'::regtype, 'float8'::regtype, 'numeric'::regtype, 'date'::regtype, "
+        "'time'::regtype, 'timestamp'::regtype, 'timestamptz'::regtype) AND t.typcategory <> 'S' AND t.typcategory <> 'A' "
+        "THEN format_type(a.atttypid, a.atttypmod) END AS text_cast "
         "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+        "JOIN pg_type t ON t.oid = a.atttypid "
         "LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary "
         "WHERE c.oid = $1::regclass ORDER BY a.attnum"),
         {quoteIdentifier(table)});
@@ -653,11 +660,13 @@ const TableMeta& Connection::tableMeta(const QString& table)
     const int attname = r.requireColumn(QStringLiteral("attname"));
     const int inKey = r.requireColumn(QStringLiteral("in_key"));
     const int scale = r.requireColumn(QStringLiteral("scale"));
+    const int textCast = r.requireColumn(QStringLiteral("text_cast"));
     for (int i = 0; i < r.rowCount(); ++i) {
         meta.oid = unsigned(r.asInteger(i, oid));
         meta.columns.insert(int(r.asInteger(i, attnum)), r.asString(i, attname));
         if (r.asBool(i, inKey)) meta.primaryKey << r.asString(i, attname);
         if (!r.isNull(i, scale)) meta.scales.insert(int(r.asInteger(i, attnum)), int(r.asInteger(i, scale)));
+        if (!r.isNull(i, textCast)) meta.textCasts.insert(int(r.asInteger(i, attnum)), r.asString(i, textCast));
     }
     return *m_tables.insert(table, meta);
 }

@@ -51,6 +51,10 @@ struct TableMeta {
     unsigned oid = 0;
     QHash<int, QString> columns; // attnum -> name
     QHash<int, int> scales;      // attnum -> s of a numeric(p, s) column
+    // attnum -> the column's type, for a column the program reads and writes
+    // as text although the server takes no text for it without a cast
+    // (interval, uuid, json, inet, an enum ...).
+    QHash<int, QString> textCasts;
     QStringList primaryKey;
 };
 

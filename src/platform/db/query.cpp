@@ -155,6 +155,8 @@ Query::WritePlan& Query::plan()
         p.table.emplace_back(i, quoted);
         const auto scale = info.scales.constFind(f.originColumn());
         if (scale != info.scales.constEnd()) p.scales.emplace_back(i, *scale);
+        const auto cast = info.textCasts.constFind(f.originColumn());
+        if (cast != info.textCasts.constEnd()) p.casts.insert(i, "::" + cast->toUtf8());
     }
     if (p.table.empty())
         throw DbError(connectionName(), name() + QStringLiteral(": no field of the query comes from table %1").arg(m_updateTable));
@@ -269,7 +271,7 @@ void Query::writeInsert(std::vector<QVariant>& values, const std::vector<bool>& 
                 if (!assigned[size_t(c.first)]) continue;
                 if (n) { names += ", "; marks += ", "; }
                 names += c.second.toUtf8();
-                marks += '$' + QByteArray::number(++n);
+                marks += '$' + QByteArray::number(++n) + p.casts.value(c.first);
             }
             text = "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")" + p.returning;
         }
@@ -304,7 +306,7 @@ void Query::writeEdit(const std::vector<QVariant>& oldValues, std::vector<QVaria
         for (const auto& c : p.table) {
             if (!changed[size_t(c.first)]) continue;
             if (n) assignments += ", ";
-            assignments += c.second.toUtf8() + " = $" + QByteArray::number(++n);
+            assignments += c.second.toUtf8() + " = $" + QByteArray::number(++n) + p.casts.value(c.first);
         }
         const QByteArray text = "UPDATE " + quoteIdentifier(m_updateTable).toUtf8() + " SET " + assignments + " WHERE "
             + keyCondition(keys, sets + 1) + p.returning;

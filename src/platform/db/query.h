@@ -116,6 +116,7 @@ private:
         QByteArray returning;   // " RETURNING c1, c2, ..."
         std::vector<int> resultColumn; // per data field: column of the RETURNING row
         std::vector<std::pair<int, int>> scales; // field index, scale of its numeric(p, s) column
+        QHash<int, QByteArray> casts; // field index -> "::type" its bound text takes (textCasts)
         QHash<QByteArray, QByteArray> insertSql, updateSql, deleteSql; // by field mask
     };
     Connection& conn() const;

@@ -487,4 +487,92 @@ TEST_F(DatasetTest, PostRoundsToTheColumnScaleHalvesToEven)
               "0.34");
 }
 
+// Columns the server gives as text but takes text for only through a cast
+// (an interval, a jsonb, a uuid, an enum) are written as the text read or
+// typed, on insert and on update; a varchar keeps its own check of length.
+TEST_F(DatasetTest, TextOfIntervalJsonUuidAndEnumColumnsIsWrittenBack)
+{
+    conn->exec(QStringLiteral("DROP TABLE IF EXISTS tobb_t"));
+    conn->exec(QStringLiteral("DROP TYPE IF EXISTS szin_t"));
+    conn->exec(QStringLiteral("CREATE TYPE szin_t AS ENUM ('piros', 'zold')"));
+    conn->exec(QStringLiteral("CREATE TABLE tobb_t (kod serial PRIMARY KEY, hossz interval, adat jsonb, azon uuid, "
+                              "szin szin_t, rovid varchar(3))"));
+    Query t(conn.get());
+    t.setName(QStringLiteral("TobbZQuery"));
+    t.sql().setLines({QStringLiteral("SELECT * FROM tobb_t ORDER BY kod")});
+    t.setUpdateTable(QStringLiteral("tobb_t"));
+    t.open();
+
+    struct Case {
+        const char* hossz;
+        const char* adat;
+        const char* azon;
+        const char* szin;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"7 days", "{\"a\": 1}", "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11", "piros",
+         "604800|1|a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11|piros"},
+        {"01:30:00", "[1, 2]", "00000000-0000-0000-0000-000000000001", "zold",
+         "5400|2|00000000-0000-0000-0000-000000000001|zold"},
+        {"1 mon", "{}", "ffffffff-ffff-ffff-ffff-ffffffffffff", "zold",
+         "2592000|0|ffffffff-ffff-ffff-ffff-ffffffffffff|zold"},
+    };
+    const auto stored = [this](qlonglong kod) {
+        return scalar("SELECT extract(epoch FROM hossz)::bigint || '|' || CASE jsonb_typeof(adat) WHEN 'array' THEN "
+                      "jsonb_array_length(adat) ELSE (SELECT count(*) FROM jsonb_object_keys(adat)) END || '|' || azon "
+                      "|| '|' || szin FROM tobb_t WHERE kod = "
+                      + std::to_string(kod));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hossz);
+        t.append();
+        t.fieldByName(QStringLiteral("hossz")).setValue(QString::fromUtf8(c.hossz));
+        t.fieldByName(QStringLiteral("adat")).setValue(QString::fromUtf8(c.adat));
+        t.fieldByName(QStringLiteral("azon")).setValue(QString::fromUtf8(c.azon));
+        t.fieldByName(QStringLiteral("szin")).setValue(QString::fromUtf8(c.szin));
+        t.post();
+        EXPECT_EQ(stored(t.fieldByName(QStringLiteral("kod")).asInteger()), c.stored);
+    }
+
+    // The text read back is written back unchanged; a change of one column
+    // and an empty value go through the same cast.
+    t.refresh();
+    t.first();
+    const qlonglong kod = t.fieldByName(QStringLiteral("kod")).asInteger();
+    EXPECT_EQ(t.fieldByName(QStringLiteral("hossz")).asString(), QStringLiteral("7 days"));
+    t.edit();
+    t.fieldByName(QStringLiteral("hossz")).setValue(t.fieldByName(QStringLiteral("hossz")).asString());
+    t.fieldByName(QStringLiteral("szin")).setValue(QStringLiteral("zold"));
+    t.post();
+    EXPECT_EQ(stored(kod), "604800|1|a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11|zold");
+    t.edit();
+    t.fieldByName(QStringLiteral("hossz")).setValue(QStringLiteral("2 hours"));
+    t.fieldByName(QStringLiteral("adat")).setNull();
+    t.post();
+    EXPECT_EQ(scalar("SELECT extract(epoch FROM hossz)::bigint || '|' || (adat IS NULL) FROM tobb_t WHERE kod = "
+                     + std::to_string(kod)),
+              "7200|true");
+
+    // A value the type refuses is the server's refusal, nothing written; a
+    // text too long for a varchar is still refused, not cut by a cast.
+    t.edit();
+    t.fieldByName(QStringLiteral("hossz")).setValue(QStringLiteral("egy hét"));
+    EXPECT_THROW(t.post(), DbError);
+    t.cancel();
+    t.edit();
+    EXPECT_THROW(
+        {
+            t.fieldByName(QStringLiteral("rovid")).setValue(QStringLiteral("hosszú"));
+            t.post();
+        },
+        DbError);
+    t.cancel();
+    EXPECT_EQ(scalar("SELECT extract(epoch FROM hossz)::bigint || '|' || (rovid IS NULL) FROM tobb_t WHERE kod = "
+                     + std::to_string(kod)),
+              "7200|true");
+    conn->exec(QStringLiteral("DROP TABLE tobb_t"));
+    conn->exec(QStringLiteral("DROP TYPE szin_t"));
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 #include <QtCore/QEvent>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
+#include <QtGui/QImage>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -13,6 +15,8 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QInputDialog>
+#include <QtWidgets/QProgressDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolBar>
@@ -26,7 +30,9 @@
 #include "data/message_box.h"
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
+#include "data/temp_folder.h"
 #include "platform/core/user_error.h"
+#include "platform/scan/scanner.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/file_dialogs.h"
 
@@ -93,8 +99,16 @@ Tfile_betarolas_dialogForm::Tfile_betarolas_dialogForm(TDM& dm, QWidget* parent)
     connect(LeirasEdit, &QLineEdit::returnPressed, this, [this] {
         if (Rogzites->isEnabled()) Rogzites->trigger();
     });
-    // Scanning needs a scanner library this version does not carry.
-    connect(Szkenneles, &QAction::triggered, this, [] { master::showNotYetAvailable(); });
+    chooseScanner = [](QWidget* w, const std::vector<platform::scan::Device>& devices) {
+        QStringList labels;
+        for (const auto& d : devices) labels << d.label();
+        bool ok = false;
+        const QString choice = QInputDialog::getItem(w, QStringLiteral("Lapolvasó kiválasztása"),
+                                                     QStringLiteral("Lapolvasó:"), labels, 0, false, &ok);
+        const qsizetype i = ok ? labels.indexOf(choice) : -1;
+        return i >= 0 ? devices[size_t(i)].name : QString();
+    };
+    connect(Szkenneles, &QAction::triggered, this, [this] { runAction([this] { Szkenneles_(); }); });
     finish({Szkenneles});
 }
 
@@ -117,6 +131,38 @@ void Tfile_betarolas_dialogForm::fileChanged()
 {
     const QFileInfo fi(FajlEdit->text());
     Rogzites->setEnabled(!FajlEdit->text().isEmpty() && fi.isFile());
+}
+
+// One page from a scanner the user chooses, as PNG in the temporary folder
+// under one name (the next scan overwrites it); its path becomes the file
+// to store. A scan that fails or is stopped leaves the file chosen before.
+void Tfile_betarolas_dialogForm::Szkenneles_()
+{
+    platform::scan::Scanner scanner;
+    const auto devices = scanner.devices();
+    if (devices.empty()) throw platform::UserError(platform::scan::notInstalledText());
+    const QString device = chooseScanner ? chooseScanner(this, devices) : QString();
+    if (device.isEmpty()) throw platform::UserError(platform::scan::cancelledText());
+    QImage page;
+    {
+        QProgressDialog progress(QStringLiteral("Szkennelés..."), QStringLiteral("Mégsem"), 0, 100, this);
+        progress.setWindowTitle(windowTitle());
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(500);
+        page = scanner.scanPage(device, [&progress](int percent) {
+            if (percent < 0) QCoreApplication::processEvents();
+            else progress.setValue(percent);
+            return !progress.wasCanceled();
+        });
+    }
+    const QString path = IniFunct::GetTempDir() + QStringLiteral("now_scanned.png");
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(platform::scan::pngBytes(page)) < 0 || !out.commit())
+        throw platform::UserError(QStringLiteral("A beolvasott kép nem írható ki: %1").arg(out.errorString()));
+    // The same path again is a new page all the same.
+    FajlEdit->clear();
+    FajlEdit->setText(path);
+    LeirasEdit->setFocus();
 }
 
 void Tfile_betarolas_dialogForm::Rogzites_()

@@ -7,9 +7,14 @@
 
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 #include "crm/files/fajl_tar.h"
 #include "data/windows/lumaro_form.h"
+
+namespace platform::scan {
+struct Device;
+}
 
 class QAction;
 class QCheckBox;
@@ -60,8 +65,13 @@ public:
     QAction* Szkenneles = nullptr;
     // The file chooser ("Betárolandó fájl kiválasztása"); tests answer it.
     std::function<QString(QWidget*)> chooseFile;
+    // The scanner chooser ("Lapolvasó kiválasztása"): the chosen device's
+    // name, empty when the user cancels; tests answer it.
+    std::function<QString(QWidget*, const std::vector<platform::scan::Device>&)> chooseScanner;
 
     void Rogzites_() override;
+    // "Szkennelés (Twain eszközzel)".
+    void Szkenneles_();
 
 protected:
     void FormShow() override;

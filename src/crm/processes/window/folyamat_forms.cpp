@@ -100,12 +100,21 @@ master::MasterHooks felelosHooks(TDM& dm)
     return h;
 }
 
+// The template and process lists: the responsible person's name, and the
+// steps under every row in report 86.
+master::MasterHooks lepesesHooks(TDM& dm, crm::Folyamatok::Tabla tabla)
+{
+    master::MasterHooks h = felelosHooks(dm);
+    crm::lepesekANyomtatasban(h, tabla);
+    return h;
+}
+
 } // namespace
 
 // ---- building blocks ------------------------------------------------------------
 
 Tfolyamat_def_blokkForm::Tfolyamat_def_blokkForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : masters::MasterWindow(dm, crm::folyamatBlokkProfile(), crm::folyamatBlokkHooks(dm), parent, conn)
+    : masters::MasterWindow(dm, crm::folyamatBlokkProfile(), felelosHooks(dm), parent, conn)
 {
     FirstField = nameEdit(this, editor());
     addEditRow(QStringLiteral("Név:"), FirstField, QStringLiteral("nev"));
@@ -130,7 +139,7 @@ void Tfolyamat_def_blokkForm::FelelosValasztas() { felelosValasztas(editor(), Fe
 // ---- templates ------------------------------------------------------------------
 
 Tfolyamat_defForm::Tfolyamat_defForm(TDM& dm, QString userId, QWidget* parent, platform::db::Connection* conn)
-    : masters::MasterWindow(dm, crm::folyamatDefProfile(), felelosHooks(dm), parent, conn)
+    : masters::MasterWindow(dm, crm::folyamatDefProfile(), lepesesHooks(dm, crm::Folyamatok::Tabla::Sablon), parent, conn)
 {
     editor().hooks().pickExtras = [&dm](master::MasterEditor& e) {
         Tfolyamat_def_fej info;
@@ -175,7 +184,7 @@ void Tfolyamat_defForm::FelelosValasztas() { felelosValasztas(editor(), FelelosE
 // ---- processes ------------------------------------------------------------------
 
 TfolyamatForm::TfolyamatForm(TDM& dm, QString userId, QWidget* parent, platform::db::Connection* conn)
-    : masters::MasterWindow(dm, crm::folyamatProfile(), felelosHooks(dm), parent, conn)
+    : masters::MasterWindow(dm, crm::folyamatProfile(), lepesesHooks(dm, crm::Folyamatok::Tabla::Folyamat), parent, conn)
     , m_user(std::move(userId))
 {
     master::MasterHooks& h = editor().hooks();

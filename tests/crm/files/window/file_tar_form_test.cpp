@@ -1,14 +1,20 @@
 // The file store's windows offscreen, driven by real events: a fresh store
 // makes its root and lets nobody store, a folder made and a file stored
 // through their dialogs, a folder deleted with its content after both
-// questions, a refused properties change and the linked files' root check.
+// questions, a refused properties change, the linked files' root check, and a
+// page scanned from SANE's virtual scanner (its "test" backend, named in a
+// private SANE_CONFIG_DIR) stored as PNG.
 
+#include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtGui/QImage>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -22,6 +28,7 @@
 #include "crm/files/window/fajl_dialogok.h"
 #include "crm/files/window/file_lista_form.h"
 #include "crm/files/window/file_tar_form.h"
+#include "platform/scan/scanner.h"
 #include "support/firm_fixture.h"
 
 namespace {
@@ -158,4 +165,71 @@ TEST_F(FileTarForm, TheLinkedFilesWindowNeedsARootToStore)
     EXPECT_EQ(rows(), 0);
     f.close();
     EXPECT_EQ(f.PartnerKod, 0);
+}
+
+namespace {
+
+// SANE takes its configuration folder once per program.
+void useVirtualScanner()
+{
+    static QTemporaryDir dir;
+    static const bool set = [] {
+        QFile conf(dir.path() + QStringLiteral("/dll.conf"));
+        if (!conf.open(QIODevice::WriteOnly) || conf.write("test\n") < 0) return false;
+        conf.close();
+        // Its page: 50 dpi, 80 x 100 mm of gray.
+        QFile page(dir.path() + QStringLiteral("/test.conf"));
+        if (!page.open(QIODevice::WriteOnly)
+            || page.write("mode Gray\ndepth 8\nresolution 50.0\nbr_x 80.0\nbr_y 100.0\n") < 0)
+            return false;
+        page.close();
+        setenv("SANE_CONFIG_DIR", dir.path().toLocal8Bit().constData(), 1);
+        return true;
+    }();
+    ASSERT_TRUE(set);
+}
+
+} // namespace
+
+TEST_F(FileTarForm, AScannedPageIsStoredAsPngAndACancelledChoiceSaysSo)
+{
+    useVirtualScanner();
+    const int root = crm::FajlTar(conn(), QStringLiteral("teszt")).ensureRoot();
+    exec(QStringLiteral("UPDATE fajl_tar SET tulajdonos_userid = 'teszt' WHERE kod = $1"), {root});
+    Tfile_betarolas_dialogForm d(dm());
+    d.MappaKod = root;
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    EXPECT_FALSE(d.Rogzites->isEnabled());
+
+    // The chooser closed without a choice: "Cancelled", nothing chosen.
+    QStringList offered;
+    d.chooseScanner = [&offered](QWidget*, const std::vector<platform::scan::Device>& devices) {
+        for (const auto& dev : devices) offered << dev.name;
+        return QString();
+    };
+    dialogs->expect(QStringLiteral("Cancelled"));
+    d.Szkenneles->trigger();
+    EXPECT_TRUE(offered.contains(QStringLiteral("test:0"))) << offered.join(u' ').toStdString();
+    EXPECT_TRUE(d.FajlEdit->text().isEmpty());
+    EXPECT_FALSE(d.Rogzites->isEnabled());
+
+    // A page from the virtual scanner becomes the file to store.
+    d.chooseScanner = [](QWidget*, const std::vector<platform::scan::Device>&) { return QStringLiteral("test:0"); };
+    d.Szkenneles->trigger();
+    EXPECT_TRUE(d.FajlEdit->text().endsWith(QStringLiteral("/now_scanned.png"))) << d.FajlEdit->text().toStdString();
+    ASSERT_TRUE(d.Rogzites->isEnabled());
+    d.LeirasEdit->setText(QStringLiteral("beolvasott lap"));
+    d.Rogzites->trigger();
+    ASSERT_NE(d.TaroltKod, 0);
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT nev || '|' || kiterjesztes || '|' || leiras || '|' || "
+                                    "(substring(fajl FROM 1 FOR 8) = '\\x89504e470d0a1a0a'::bytea) || '|' || "
+                                    "(file_size_byte = length(fajl)) FROM fajl_tar WHERE kod = $1"),
+                     {d.TaroltKod}),
+              QStringLiteral("now_scanned|PNG|beolvasott lap|true|true"));
+    QImage stored;
+    ASSERT_TRUE(stored.loadFromData(
+        conn().exec(QStringLiteral("SELECT fajl FROM fajl_tar WHERE kod = $1"), {d.TaroltKod}).value(0, 0).toByteArray(), "PNG"));
+    EXPECT_EQ(stored.size(), QSize(157, 196));
 }

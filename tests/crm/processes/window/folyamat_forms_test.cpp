@@ -20,7 +20,10 @@
 #include "data/dm.h"
 #include "data/pick_contract.h"
 #include "data/services.h"
+#include "data/windows/rules/master_editor.h"
 #include "platform/db/dataset.h"
+#include "platform/report/page_model.h"
+#include "platform/report/report.h"
 #include "support/firm_fixture.h"
 
 namespace {
@@ -70,6 +73,43 @@ TEST_F(FolyamatForms, ABlocksDurationIsChosenSavedAndReadBackByValue)
     f.reject();
     f.show();
     EXPECT_EQ(f.HosszCombo->currentText(), QStringLiteral("1 hét"));
+    f.reject();
+}
+
+// The block list sorts the durations by length, not by their text ("10
+// mins" before "2 hours" before "1 day"), and a duration changed on a block
+// read back is saved.
+TEST_F(FolyamatForms, TheBlockListSortsDurationsByLengthAndAChangedOneIsSaved)
+{
+    insert(QStringLiteral("INSERT INTO folyamat_def_blokk (nev, hossz_interval) VALUES ('Nap', '1 day') RETURNING kod"));
+    insert(QStringLiteral("INSERT INTO folyamat_def_blokk (nev, hossz_interval) VALUES ('Ora', '2 hours') RETURNING kod"));
+    const int perc =
+        insert(QStringLiteral("INSERT INTO folyamat_def_blokk (nev, hossz_interval) VALUES ('Perc', '10 minutes') RETURNING kod"));
+    Tfolyamat_def_blokkForm f(dm(), nullptr, &conn());
+    f.resize(900, 650);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const auto order = [&f] {
+        platform::db::Dataset& q = f.editor().query();
+        QStringList names;
+        for (q.first(); !q.eof(); q.next()) names << q.fieldByName(QStringLiteral("nev")).asString();
+        return names.join(QLatin1Char(','));
+    };
+    ASSERT_TRUE(f.editor().sortByField(QStringLiteral("hossz_interval")));
+    EXPECT_EQ(order(), QStringLiteral("Perc,Ora,Nap"));
+    ASSERT_TRUE(f.editor().sortByField(QStringLiteral("hossz_interval")));
+    EXPECT_EQ(order(), QStringLiteral("Nap,Ora,Perc"));
+
+    ASSERT_TRUE(f.editor().query().locate(QStringLiteral("kod"), perc));
+    EXPECT_EQ(f.HosszCombo->currentText(), QStringLiteral("10 perc"));
+    const int ket = f.HosszCombo->findText(QStringLiteral("2 hét"));
+    ASSERT_GE(ket, 0);
+    f.HosszCombo->setCurrentIndex(ket);
+    emit f.HosszCombo->activated(ket);
+    f.Rogzites->trigger();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT extract(epoch FROM hossz_interval)::bigint FROM folyamat_def_blokk WHERE kod = $1"),
+                     {perc}),
+              QStringLiteral("1209600"));
     f.reject();
 }
 
@@ -226,4 +266,70 @@ TEST_F(FolyamatForms, TheStepWindowAsksForADescriptionAndRefusesProcessZero)
     EXPECT_FALSE(f.Lepesek->UjButton->isEnabled());
     EXPECT_FALSE(f.Lepesek->TorlesButton->isEnabled());
     f.reject();
+}
+
+// Report 86 prints under every template its steps (block, responsible
+// person, duration in words) and nothing under a template without steps;
+// the process list prints its processes' steps the same way.
+TEST_F(FolyamatForms, ReportPrintsEachTemplatesStepsUnderIt)
+{
+    const int alfa = insert(QStringLiteral("INSERT INTO folyamat_def_blokk (nev) VALUES ('Alfa') RETURNING kod"));
+    const int beta = insert(QStringLiteral("INSERT INTO folyamat_def_blokk (nev) VALUES ('Béta') RETURNING kod"));
+    const int szereles = insert(QStringLiteral("INSERT INTO folyamat_def_fej (nev, felelos_kod) VALUES ('Szerelés', 5) RETURNING kod"));
+    insert(QStringLiteral("INSERT INTO folyamat_def_fej (nev, felelos_kod) VALUES ('Üres', 6) RETURNING kod"));
+    exec(QStringLiteral("INSERT INTO folyamat_def (fej_kod, blokk_no, blokk_kod, felelos_kod, hossz_interval) VALUES "
+                        "($1, 2, $2, 5, '7 days'), ($1, 1, $3, 6, '01:30:00')"),
+         {szereles, alfa, beta});
+    const int folyamat = insert(QStringLiteral("INSERT INTO folyamat_fej (nev, felelos_kod, datum, ido) VALUES "
+                                               "('Javítás', 5, current_date, '08:00') RETURNING kod"));
+    exec(QStringLiteral("INSERT INTO folyamat (fej_kod, blokk_no, blokk_kod, felelos_kod, leiras, hossz_interval) VALUES "
+                        "($1, 1, $2, 6, 'szétszedés', '00:05:00')"),
+         {folyamat, alfa});
+
+    QStringList lines;
+    int number = 0;
+    master::setListReportRunner([&](const master::ListReportRequest& r) {
+        number = r.reportNumber;
+        for (const platform::report::Page& p : r.report->layout().pages) lines << p.textLines();
+    });
+    const auto between = [&lines](const QString& from, const QString& to) {
+        const qsizetype a = lines.indexOf(from);
+        const qsizetype b = to.isEmpty() ? lines.size() : lines.indexOf(to);
+        return a >= 0 && b > a ? lines.mid(a + 1, b - a - 1) : QStringList{QStringLiteral("(nincs)")};
+    };
+    {
+        Tfolyamat_defForm f(dm(), QStringLiteral("teszt"), nullptr, &conn());
+        f.resize(1100, 700);
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        f.editor().print();
+        f.reject();
+    }
+    EXPECT_EQ(number, 86);
+    EXPECT_EQ(between(QStringLiteral("Szerelés Kovács Anna"), QStringLiteral("Üres Nagy Béla")),
+              (QStringList{QStringLiteral("Név Felelős Hossz"), QStringLiteral("Béta Nagy Béla 1 óra 30 perc"),
+                           QStringLiteral("Alfa Kovács Anna 1 hét")}))
+        << lines.join(u'|').toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("szétszedés")));
+    const qsizetype ures = lines.indexOf(QStringLiteral("Üres Nagy Béla"));
+    ASSERT_GE(ures, 0);
+    EXPECT_TRUE(ures + 1 >= lines.size() || !lines[ures + 1].startsWith(QStringLiteral("Név Felelős Hossz")));
+
+    lines.clear();
+    {
+        TfolyamatForm f(dm(), QStringLiteral("teszt"), nullptr, &conn());
+        f.resize(1100, 700);
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        f.FolyamatbanCheck->setChecked(false);
+        f.editor().Frissit();
+        f.editor().print();
+        f.reject();
+    }
+    master::setListReportRunner({});
+    const qsizetype javitas = lines.indexOf(QStringLiteral("Javítás Kovács Anna"));
+    ASSERT_GE(javitas, 0) << lines.join(u'|').toStdString();
+    ASSERT_LT(javitas + 2, lines.size());
+    EXPECT_EQ(lines[javitas + 1], QStringLiteral("Név Felelős Hossz"));
+    EXPECT_EQ(lines[javitas + 2], QStringLiteral("Alfa Nagy Béla 5 perc"));
 }
