@@ -71,6 +71,9 @@ public:
     // every row; returns the values read.
     qint64 replay(PGconn* bare)
     {
+        // A new session knows none of the names prepared on another.
+        if (PQbackendPID(bare) != m_preparedOn) m_prepared.clear();
+        m_preparedOn = PQbackendPID(bare);
         qint64 n = 0;
         for (const TracedStatement& s : m_statements) {
             PGresult* r = nullptr;
@@ -235,6 +238,7 @@ private:
     std::vector<TracedStatement> m_statements;
     std::map<QByteArray, std::pair<QByteArray, std::vector<Oid>>> m_named;
     std::set<std::string> m_prepared;
+    int m_preparedOn = 0; // the server process of the session
     std::set<QByteArray> m_texts;
     int m_unknown = 0;
     qint64 m_dropped = 0;
