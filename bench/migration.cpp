@@ -6,8 +6,11 @@
 // program's protocol trace and sent bare by PQexecParams in one
 // transaction, interleaved; each turn of either side into a fresh database.
 // Prints the ratio.
+#include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include <QtCore/QCoreApplication>
@@ -32,7 +35,7 @@ using importexport::migrations::PelsorOptions;
 
 constexpr int kPartners = 20000;
 constexpr int kItems = 100000;
-constexpr int kRounds = 2;
+constexpr int kRounds = 2; // "--rounds N" gives another count
 
 const QStringList kTowns{QStringLiteral("Győr"), QStringLiteral("Budapest"), QStringLiteral("Pécs"),
                          QStringLiteral("Szőny"), QStringLiteral("Debrecen")};
@@ -101,6 +104,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
+    int rounds = kRounds;
+    const QStringList args = app.arguments();
+    if (const qsizetype i = args.indexOf(QStringLiteral("--rounds")); i >= 0 && i + 1 < args.size())
+        rounds = std::max(1, args.at(i + 1).toInt());
     IniFunct::MainTable.UserSuperuser = 1;
 
     QTemporaryDir sources;
@@ -131,7 +138,7 @@ int main(int argc, char** argv)
     };
     hooks.progress = [&](const QString&, int, int) {
         ++progressCalls;
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
     };
     // One run of the program into a fresh database; its write stage is
     // added to `into`. With `capture` the statements it sends are kept and
@@ -164,6 +171,7 @@ int main(int argc, char** argv)
                 partners, items, prices, progressCalls, logLines);
     std::printf("statements of the write stage: %zu INSERT and UPDATE (the baseline's), %lld others\n",
                 trace.statements().size(), trace.dropped());
+    std::fflush(stdout);
 
     benchsupport::Times ours, baseline;
     const auto oursTurn = [&] { oursRun(ours, false); };
@@ -178,7 +186,7 @@ int main(int argc, char** argv)
         });
         PQfinish(bare);
     };
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < rounds; ++i) {
         if (i % 2 == 0) {
             oursTurn();
             baselineTurn();
@@ -186,6 +194,9 @@ int main(int argc, char** argv)
             baselineTurn();
             oursTurn();
         }
+        std::printf("after turn %d: %s s ours, %s s baseline\n", i + 1, benchsupport::fixed(ours.wall, 1).c_str(),
+                    benchsupport::fixed(baseline.wall, 1).c_str());
+        std::fflush(stdout);
     }
     benchsupport::printRatio("pelsor migration", ours, baseline, 2.0);
     return benchsupport::baselineStatus();

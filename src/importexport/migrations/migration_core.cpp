@@ -257,52 +257,48 @@ const QString kStampValues = QStringLiteral(", 'Imported', current_date, localti
 
 } // namespace
 
+void MigrationWriter::ensureRow(QSet<int>& known, const char* table, int kod, const QString& values,
+                                const QVariantList& params, const QString& logLine)
+{
+    if (known.contains(kod)) return;
+    const QString t = QLatin1String(table);
+    if (!exists(conn(), QStringLiteral("SELECT 1 FROM %1 WHERE kod = $1").arg(t), {kod})) {
+        conn().exec(QStringLiteral("INSERT INTO %1 %2").arg(t, values), params);
+        log(logLine);
+    }
+    known.insert(kod);
+}
+
 void MigrationWriter::ensurePaymentMethod(int kod)
 {
-    if (m_paymentMethods.contains(kod)) return;
-    if (!exists(conn(), QStringLiteral("SELECT 1 FROM fizetesmod WHERE kod = $1"), {kod})) {
-        conn().exec(QStringLiteral("INSERT INTO fizetesmod (kod, lang_0000040e") + kStampColumns
-                        + QStringLiteral(") VALUES ($1, '?\?\?'") + kStampValues + QStringLiteral(")"),
-                    {kod});
-        log(QStringLiteral("fizetésmód pótlása: %1").arg(kod));
-    }
-    m_paymentMethods.insert(kod);
+    ensureRow(m_paymentMethods, "fizetesmod", kod,
+              QStringLiteral("(kod, lang_0000040e") + kStampColumns + QStringLiteral(") VALUES ($1, '?\?\?'")
+                  + kStampValues + QStringLiteral(")"),
+              {kod}, QStringLiteral("fizetésmód pótlása: %1").arg(kod));
 }
 
 void MigrationWriter::ensureVatKey(int kod)
 {
-    if (m_vatKeys.contains(kod)) return;
-    if (!exists(conn(), QStringLiteral("SELECT 1 FROM afa_kulcs WHERE kod = $1"), {kod})) {
-        conn().exec(QStringLiteral("INSERT INTO afa_kulcs (kod, afakulcs, lang_0000040e") + kStampColumns
-                        + QStringLiteral(") VALUES ($1, 0, '?\?\?'") + kStampValues + QStringLiteral(")"),
-                    {kod});
-        log(QStringLiteral("áfakulcs pótlása: %1").arg(kod));
-    }
-    m_vatKeys.insert(kod);
+    ensureRow(m_vatKeys, "afa_kulcs", kod,
+              QStringLiteral("(kod, afakulcs, lang_0000040e") + kStampColumns
+                  + QStringLiteral(") VALUES ($1, 0, '?\?\?'") + kStampValues + QStringLiteral(")"),
+              {kod}, QStringLiteral("áfakulcs pótlása: %1").arg(kod));
 }
 
 void MigrationWriter::ensureUnit(int kod)
 {
-    if (m_units.contains(kod)) return;
-    if (!exists(conn(), QStringLiteral("SELECT 1 FROM mennyisegi_egyseg WHERE kod = $1"), {kod})) {
-        conn().exec(QStringLiteral("INSERT INTO mennyisegi_egyseg (kod, lang_0000040e") + kStampColumns
-                        + QStringLiteral(") VALUES ($1, '?\?\?'") + kStampValues + QStringLiteral(")"),
-                    {kod});
-        log(QStringLiteral("mennyiségi egység pótlása: %1").arg(kod));
-    }
-    m_units.insert(kod);
+    ensureRow(m_units, "mennyisegi_egyseg", kod,
+              QStringLiteral("(kod, lang_0000040e") + kStampColumns + QStringLiteral(") VALUES ($1, '?\?\?'")
+                  + kStampValues + QStringLiteral(")"),
+              {kod}, QStringLiteral("mennyiségi egység pótlása: %1").arg(kod));
 }
 
 void MigrationWriter::ensureAgent(int kod, const QString& name)
 {
-    if (m_agents.contains(kod)) return;
-    if (!exists(conn(), QStringLiteral("SELECT 1 FROM uzletkoto WHERE kod = $1"), {kod})) {
-        conn().exec(QStringLiteral("INSERT INTO uzletkoto (kod, nev") + kStampColumns
-                        + QStringLiteral(") VALUES ($1, $2") + kStampValues + QStringLiteral(")"),
-                    {kod, name});
-        log(QStringLiteral("üzletkötő pótlása: %1").arg(kod));
-    }
-    m_agents.insert(kod);
+    ensureRow(m_agents, "uzletkoto", kod,
+              QStringLiteral("(kod, nev") + kStampColumns + QStringLiteral(") VALUES ($1, $2") + kStampValues
+                  + QStringLiteral(")"),
+              {kod, name}, QStringLiteral("üzletkötő pótlása: %1").arg(kod));
 }
 
 int MigrationWriter::discountKey(const Decimal& percent)

@@ -200,6 +200,12 @@ public:
     [[noreturn]] void fail(const QString& reason);
 
 private:
+    // The row `kod` of `table` (a name from the code), inserted with
+    // `values` ("(columns) VALUES (...)") and its log line when missing;
+    // looked at once a run.
+    void ensureRow(QSet<int>& known, const char* table, int kod, const QString& values, const QVariantList& params,
+                   const QString& logLine);
+
     TDM& m_dm;
     const MigrationHooks& m_hooks;
     QString m_place;
