@@ -33,8 +33,9 @@ using importexport::migrations::MigrationHooks;
 using importexport::migrations::Pelsor2000Import;
 using importexport::migrations::PelsorOptions;
 
-constexpr int kPartners = 20000;
-constexpr int kItems = 100000;
+// The source's size; "--part N" takes the N-th part of both (a quick look).
+int g_partners = 20000;
+int g_items = 100000;
 constexpr int kRounds = 2; // "--rounds N" gives another count
 
 const QStringList kTowns{QStringLiteral("Győr"), QStringLiteral("Budapest"), QStringLiteral("Pécs"),
@@ -48,7 +49,7 @@ void writePartners(const QString& path)
                                     "adoszam:C13", "fax:C20", "kesedkam:N5.2", "fizmod:N3.0", "fizhatnap:N3.0",
                                     "uzletk:C3", "uzletksz:N5.2", "bankneve:C30", "bankszamla:C30", "piszam:C4",
                                     "pvaros:C30", "pcim:C40"});
-    for (int p = 1; p <= kPartners; ++p) {
+    for (int p = 1; p <= g_partners; ++p) {
         const QString n = QString::number(p);
         const QString town = kTowns.at(p % kTowns.size());
         w.addRow({n, QStringLiteral("Ügyfél Kft %1").arg(p), QString::number(1000 + p % 9000), town,
@@ -72,7 +73,7 @@ void writeItems(const QString& path)
         cols << QString::fromLatin1(p) + QStringLiteral(":N12.2") << QString::fromLatin1(p) + QStringLiteral("_b:N12.2");
     testsupport::DbfWriter w(path, cols);
     static const char* const kRates[] = {"27", "5", "18", "0"};
-    for (int i = 0; i < kItems; ++i) {
+    for (int i = 0; i < g_items; ++i) {
         const QString group = QStringLiteral("%1%2").arg(QChar(u'A' + i % 20)).arg(i % 3, 2, 10, QLatin1Char('0'));
         QStringList row{group + QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')),
                         QStringLiteral("Árucikk %1 szürke, hőálló").arg(i),
@@ -83,7 +84,7 @@ void writeItems(const QString& path)
                         QString::number(100 + i % 900),
                         QString::fromLatin1(kRates[i % 4]),
                         QString::number(i % 3 + 1),
-                        i % 4 == 0 ? QString::number(i % kPartners + 1) : QString()};
+                        i % 4 == 0 ? QString::number(i % g_partners + 1) : QString()};
         for (int k = 0; k < 6; ++k) {
             const int net = 1000 + i % 500 - k * 50;
             row << QString::number(net) << QString::number(net * 127 / 100);
@@ -108,6 +109,12 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (const qsizetype i = args.indexOf(QStringLiteral("--rounds")); i >= 0 && i + 1 < args.size())
         rounds = std::max(1, args.at(i + 1).toInt());
+    if (const qsizetype i = args.indexOf(QStringLiteral("--part")); i >= 0 && i + 1 < args.size()) {
+        const int part = std::max(1, args.at(i + 1).toInt());
+        g_partners /= part;
+        g_items /= part;
+        std::printf("a %d. part of the source: %d partners, %d items\n", part, g_partners, g_items);
+    }
     IniFunct::MainTable.UserSuperuser = 1;
 
     QTemporaryDir sources;
