@@ -34,10 +34,13 @@ struct TracedStatement {
 
 class StatementTrace {
 public:
+    // Which statements a capture keeps (all when unset).
+    using Filter = std::function<bool(const TracedStatement&)>;
+
     // Runs `work` with the trace on `conn` and keeps the statements it sent
-    // in order (replacing those of an earlier capture; the texts of named
-    // statements are remembered across captures).
-    void capture(PGconn* conn, const std::function<void()>& work)
+    // that `keep` accepts, in order (replacing those of an earlier capture;
+    // the texts of named statements are remembered across captures).
+    void capture(PGconn* conn, const std::function<void()>& work, const Filter& keep = {})
     {
         QTemporaryFile file;
         if (!file.open()) return;
@@ -50,17 +53,27 @@ public:
         std::fclose(h);
         QFile f(file.fileName());
         if (!f.open(QIODevice::ReadOnly)) return;
-        parse(f.readAll());
+        // A long run's trace is large: read through a mapping, not copied.
+        if (f.size() == 0) return parse({}, keep);
+        uchar* mapped = f.map(0, f.size());
+        if (!mapped) return parse(f.readAll(), keep);
+        parse(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(f.size())), keep);
+        f.unmap(mapped);
     }
 
     const std::vector<TracedStatement>& statements() const { return m_statements; }
     // Statements whose prepared text was not seen (sent before any capture).
     int unknown() const { return m_unknown; }
+    // Statements of the last capture the filter left out.
+    qint64 dropped() const { return m_dropped; }
 
     // Sends the captured statements over `bare` and reads every value of
     // every row; returns the values read.
     qint64 replay(PGconn* bare)
     {
+        // A new session knows none of the names prepared on another.
+        if (PQbackendPID(bare) != m_preparedOn) m_prepared.clear();
+        m_preparedOn = PQbackendPID(bare);
         qint64 n = 0;
         for (const TracedStatement& s : m_statements) {
             PGresult* r = nullptr;
@@ -95,9 +108,12 @@ private:
     // One trace line is "F|B \t length \t type \t contents"; the contents of
     // a Parse may hold line breaks, so the trace is read as a whole, each
     // message by its protocol length.
-    void parse(const QByteArray& t)
+    void parse(const QByteArray& t, const Filter& keep)
     {
         m_statements.clear();
+        m_dropped = 0;
+        // The statements of one text share one copy of it.
+        const auto intern = [this](const QByteArray& text) { return *m_texts.insert(text).first; };
         QByteArray unnamedText;
         std::vector<Oid> unnamedTypes;
         qsizetype p = 0;
@@ -140,7 +156,7 @@ private:
                         q = (sp >= 0 && sp < nl) ? sp : nl;
                         types.push_back(Oid(t.mid(s, q - s).toUInt()));
                     }
-                    const QByteArray text = t.mid(textStart, len);
+                    const QByteArray text = intern(t.mid(textStart, len));
                     if (name.isEmpty()) {
                         unnamedText = text;
                         unnamedTypes = types;
@@ -198,6 +214,7 @@ private:
                     s.types = it->second.second;
                 }
                 if (s.text.isEmpty()) ++m_unknown;
+                else if (keep && !keep(s)) ++m_dropped;
                 else m_statements.push_back(std::move(s));
                 next = t.indexOf('\n', q) + 1;
             } else if (dir == "F" && type == "Query") {
@@ -206,7 +223,10 @@ private:
                 s.simple = true;
                 s.text = t.mid(c + 2, length - 4 - 1);
                 next = t.indexOf('\n', c + 2 + s.text.size()) + 1;
-                if (!s.text.isEmpty()) m_statements.push_back(std::move(s));
+                if (!s.text.isEmpty()) {
+                    if (keep && !keep(s)) ++m_dropped;
+                    else m_statements.push_back(std::move(s));
+                }
             } else {
                 next = t.indexOf('\n', c) + 1;
             }
@@ -218,7 +238,10 @@ private:
     std::vector<TracedStatement> m_statements;
     std::map<QByteArray, std::pair<QByteArray, std::vector<Oid>>> m_named;
     std::set<std::string> m_prepared;
+    int m_preparedOn = 0; // the server process of the session
+    std::set<QByteArray> m_texts;
     int m_unknown = 0;
+    qint64 m_dropped = 0;
 };
 
 } // namespace benchsupport

@@ -230,6 +230,14 @@ QString MigrationWriter::deleteQuestion(const ImportedCounts& c)
 
 void MigrationWriter::deleteImported()
 {
+    // What was known before the delete may be gone after it.
+    m_paymentMethods.clear();
+    m_vatKeys.clear();
+    m_units.clear();
+    m_agents.clear();
+    m_categoriesByCode.clear();
+    m_partners.clear();
+    m_partnersKnown.clear();
     for (const Range& r : kImportedRanges) {
         setPlace(QStringLiteral("teljes törlés (%1)").arg(QLatin1String(r.table)));
         conn().exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(QLatin1String(r.table), QLatin1String(r.where)),
@@ -249,40 +257,48 @@ const QString kStampValues = QStringLiteral(", 'Imported', current_date, localti
 
 } // namespace
 
+void MigrationWriter::ensureRow(QSet<int>& known, const char* table, int kod, const QString& values,
+                                const QVariantList& params, const QString& logLine)
+{
+    if (known.contains(kod)) return;
+    const QString t = QLatin1String(table);
+    if (!exists(conn(), QStringLiteral("SELECT 1 FROM %1 WHERE kod = $1").arg(t), {kod})) {
+        conn().exec(QStringLiteral("INSERT INTO %1 %2").arg(t, values), params);
+        log(logLine);
+    }
+    known.insert(kod);
+}
+
 void MigrationWriter::ensurePaymentMethod(int kod)
 {
-    if (exists(conn(), QStringLiteral("SELECT 1 FROM fizetesmod WHERE kod = $1"), {kod})) return;
-    conn().exec(QStringLiteral("INSERT INTO fizetesmod (kod, lang_0000040e") + kStampColumns
-                    + QStringLiteral(") VALUES ($1, '?\?\?'") + kStampValues + QStringLiteral(")"),
-                {kod});
-    log(QStringLiteral("fizetésmód pótlása: %1").arg(kod));
+    ensureRow(m_paymentMethods, "fizetesmod", kod,
+              QStringLiteral("(kod, lang_0000040e") + kStampColumns + QStringLiteral(") VALUES ($1, '?\?\?'")
+                  + kStampValues + QStringLiteral(")"),
+              {kod}, QStringLiteral("fizetésmód pótlása: %1").arg(kod));
 }
 
 void MigrationWriter::ensureVatKey(int kod)
 {
-    if (exists(conn(), QStringLiteral("SELECT 1 FROM afa_kulcs WHERE kod = $1"), {kod})) return;
-    conn().exec(QStringLiteral("INSERT INTO afa_kulcs (kod, afakulcs, lang_0000040e") + kStampColumns
-                    + QStringLiteral(") VALUES ($1, 0, '?\?\?'") + kStampValues + QStringLiteral(")"),
-                {kod});
-    log(QStringLiteral("áfakulcs pótlása: %1").arg(kod));
+    ensureRow(m_vatKeys, "afa_kulcs", kod,
+              QStringLiteral("(kod, afakulcs, lang_0000040e") + kStampColumns
+                  + QStringLiteral(") VALUES ($1, 0, '?\?\?'") + kStampValues + QStringLiteral(")"),
+              {kod}, QStringLiteral("áfakulcs pótlása: %1").arg(kod));
 }
 
 void MigrationWriter::ensureUnit(int kod)
 {
-    if (exists(conn(), QStringLiteral("SELECT 1 FROM mennyisegi_egyseg WHERE kod = $1"), {kod})) return;
-    conn().exec(QStringLiteral("INSERT INTO mennyisegi_egyseg (kod, lang_0000040e") + kStampColumns
-                    + QStringLiteral(") VALUES ($1, '?\?\?'") + kStampValues + QStringLiteral(")"),
-                {kod});
-    log(QStringLiteral("mennyiségi egység pótlása: %1").arg(kod));
+    ensureRow(m_units, "mennyisegi_egyseg", kod,
+              QStringLiteral("(kod, lang_0000040e") + kStampColumns + QStringLiteral(") VALUES ($1, '?\?\?'")
+                  + kStampValues + QStringLiteral(")"),
+              {kod}, QStringLiteral("mennyiségi egység pótlása: %1").arg(kod));
 }
 
 void MigrationWriter::ensureAgent(int kod, const QString& name)
 {
-    if (exists(conn(), QStringLiteral("SELECT 1 FROM uzletkoto WHERE kod = $1"), {kod})) return;
-    conn().exec(QStringLiteral("INSERT INTO uzletkoto (kod, nev") + kStampColumns + QStringLiteral(") VALUES ($1, $2")
-                    + kStampValues + QStringLiteral(")"),
-                {kod, name});
-    log(QStringLiteral("üzletkötő pótlása: %1").arg(kod));
+    ensureRow(m_agents, "uzletkoto", kod,
+              QStringLiteral("(kod, nev") + kStampColumns + QStringLiteral(") VALUES ($1, $2") + kStampValues
+                  + QStringLiteral(")"),
+              {kod, name}, QStringLiteral("üzletkötő pótlása: %1").arg(kod));
 }
 
 int MigrationWriter::discountKey(const Decimal& percent)
@@ -299,15 +315,20 @@ int MigrationWriter::discountKey(const Decimal& percent)
 
 int MigrationWriter::categoryByCode(const QString& code)
 {
+    if (const auto it = m_categoriesByCode.constFind(code); it != m_categoriesByCode.constEnd()) return *it;
     platform::db::Result r = conn().exec(
         QStringLiteral("SELECT kod FROM tetel_fajtak WHERE fajta_kod = 1 AND lang_00000409 = $1 ORDER BY kod LIMIT 1"),
         {code});
-    if (r.rowCount()) return int(r.asInteger(0, 0));
-    // The name stays empty until the category step gives the group's name.
-    r = conn().exec(QStringLiteral("INSERT INTO tetel_fajtak (fajta_kod, lang_0000040e, lang_00000409") + kStampColumns
-                        + QStringLiteral(") VALUES (1, '', $1") + kStampValues + QStringLiteral(") RETURNING kod"),
-                    {code});
-    return int(r.asInteger(0, 0));
+    if (!r.rowCount()) {
+        // The name stays empty until the category step gives the group's name.
+        r = conn().exec(QStringLiteral("INSERT INTO tetel_fajtak (fajta_kod, lang_0000040e, lang_00000409")
+                            + kStampColumns + QStringLiteral(") VALUES (1, '', $1") + kStampValues
+                            + QStringLiteral(") RETURNING kod"),
+                        {code});
+    }
+    const int kod = int(r.asInteger(0, 0));
+    m_categoriesByCode.insert(code, kod);
+    return kod;
 }
 
 int MigrationWriter::categoryByName(const QString& name)
@@ -338,12 +359,30 @@ int MigrationWriter::unitByName(const QString& name)
 
 bool MigrationWriter::partnerExists(int kod)
 {
-    return exists(conn(), QStringLiteral("SELECT 1 FROM partner WHERE kod = $1"), {kod});
+    if (m_partnersKnown.contains(kod)) return m_partners.contains(kod);
+    // Only a partner found is kept: one missing may be written later.
+    if (!exists(conn(), QStringLiteral("SELECT 1 FROM partner WHERE kod = $1"), {kod})) return false;
+    m_partners.insert(kod);
+    m_partnersKnown.insert(kod);
+    return true;
+}
+
+void MigrationWriter::knowPartners(const QList<int>& kods)
+{
+    if (kods.isEmpty()) return;
+    QVariantList list;
+    list.reserve(kods.size());
+    for (const int k : kods) list << k;
+    const platform::db::Result r =
+        conn().exec(QStringLiteral("SELECT kod FROM partner WHERE kod = ANY($1)"), {QVariant(list)});
+    for (int i = 0; i < r.rowCount(); ++i) m_partners.insert(int(r.asInteger(i, 0)));
+    for (const int k : kods) m_partnersKnown.insert(k);
 }
 
 int MigrationWriter::isoPermission()
 {
-    return exists(conn(), QStringLiteral("SELECT 1 FROM iso_statusz WHERE kod = 1"), {}) ? 1 : 0;
+    if (!m_iso) m_iso = exists(conn(), QStringLiteral("SELECT 1 FROM iso_statusz WHERE kod = 1"), {}) ? 1 : 0;
+    return *m_iso;
 }
 
 int MigrationWriter::defaultMoneyPlace(int tipus)
@@ -362,32 +401,64 @@ int MigrationWriter::invoiceMovementType()
     return r.rowCount() ? int(r.asInteger(0, 0)) : 0;
 }
 
-void MigrationWriter::insert(const QString& table, const QStringList& columns, const QVariantList& values, bool stamp)
+platform::db::BatchStatement MigrationWriter::insertStatement(const QString& table, const QStringList& columns,
+                                                              const QVariantList& values, bool stamp)
 {
+    // A partner written by the run exists from here on.
+    if (table == QLatin1String("partner"))
+        if (const qsizetype k = columns.indexOf(QStringLiteral("kod")); k >= 0 && k < values.size()) {
+            m_partners.insert(values.at(k).toInt());
+            m_partnersKnown.insert(values.at(k).toInt());
+        }
     QStringList marks;
     for (int i = 1; i <= columns.size(); ++i) marks << QStringLiteral("$%1").arg(i);
-    conn().exec(QStringLiteral("INSERT INTO %1 (%2%3) VALUES (%4%5)")
-                    .arg(table, columns.join(QStringLiteral(", ")), stamp ? kStampColumns : QString(),
-                         marks.join(QStringLiteral(", ")), stamp ? kStampValues : QString()),
-                values);
+    return {QStringLiteral("INSERT INTO %1 (%2%3) VALUES (%4%5)")
+                .arg(table, columns.join(QStringLiteral(", ")), stamp ? kStampColumns : QString(),
+                     marks.join(QStringLiteral(", ")), stamp ? kStampValues : QString())
+                .toUtf8(),
+            values};
+}
+
+void MigrationWriter::insert(const QString& table, const QStringList& columns, const QVariantList& values, bool stamp)
+{
+    const platform::db::BatchStatement st = insertStatement(table, columns, values, stamp);
+    conn().exec(QString::fromUtf8(st.sql), st.params);
+}
+
+void MigrationWriter::send(const std::vector<platform::db::BatchStatement>& statements)
+{
+    conn().execPreparedBatch(statements);
+}
+
+platform::db::BatchStatement MigrationWriter::partnerBankStatement(int partner, const QString& bank,
+                                                                   const QString& account)
+{
+    return insertStatement(QStringLiteral("partner_bank"),
+                           {QStringLiteral("partner_kod"), QStringLiteral("bank_neve"), QStringLiteral("bankszamla"),
+                            QStringLiteral("alapertelmezetett")},
+                           {partner, bank, account, 1});
+}
+
+platform::db::BatchStatement MigrationWriter::postalAddressStatement(int partner, const QString& nev,
+                                                                     const QString& iszam, const QString& telepules,
+                                                                     const QString& cim)
+{
+    return insertStatement(QStringLiteral("partner_cimtar"),
+                           {QStringLiteral("partner_kod"), QStringLiteral("cim_tipus"), QStringLiteral("nev"),
+                            QStringLiteral("iszam"), QStringLiteral("telepules"), QStringLiteral("cim"),
+                            QStringLiteral("orszag"), QStringLiteral("alapertelmezett")},
+                           {partner, 1, nev, iszam, telepules, cim, QStringLiteral("Magyarország"), 1});
 }
 
 void MigrationWriter::insertPartnerBank(int partner, const QString& bank, const QString& account)
 {
-    insert(QStringLiteral("partner_bank"),
-           {QStringLiteral("partner_kod"), QStringLiteral("bank_neve"), QStringLiteral("bankszamla"),
-            QStringLiteral("alapertelmezetett")},
-           {partner, bank, account, 1});
+    send({partnerBankStatement(partner, bank, account)});
 }
 
 void MigrationWriter::insertPostalAddress(int partner, const QString& nev, const QString& iszam,
                                           const QString& telepules, const QString& cim)
 {
-    insert(QStringLiteral("partner_cimtar"),
-           {QStringLiteral("partner_kod"), QStringLiteral("cim_tipus"), QStringLiteral("nev"), QStringLiteral("iszam"),
-            QStringLiteral("telepules"), QStringLiteral("cim"), QStringLiteral("orszag"),
-            QStringLiteral("alapertelmezett")},
-           {partner, 1, nev, iszam, telepules, cim, QStringLiteral("Magyarország"), 1});
+    send({postalAddressStatement(partner, nev, iszam, telepules, cim)});
 }
 
 void MigrationWriter::makePriceKinds(bool all)
@@ -409,14 +480,21 @@ void MigrationWriter::makePriceKinds(bool all)
                {k, QStringLiteral("Egységár %1").arg(k - 100), QStringLiteral("HUF")});
 }
 
+platform::db::BatchStatement MigrationWriter::priceStatement(int item, int kind, const std::optional<Decimal>& net,
+                                                             const std::optional<Decimal>& gross, int vatKey)
+{
+    return {QByteArrayLiteral("UPDATE tetel_egysegar SET egysegar = coalesce($3, egysegar), "
+                              "egysegar_brutto = coalesce($4, egysegar_brutto), afa_kulcs = $5 "
+                              "WHERE tetel_kod = $1 AND egysegar_kod = $2"),
+            {item, kind, net ? QVariant::fromValue(*net) : QVariant(), gross ? QVariant::fromValue(*gross) : QVariant(),
+             vatKey}};
+}
+
 void MigrationWriter::setPrice(int item, int kind, const std::optional<Decimal>& net,
                                const std::optional<Decimal>& gross, int vatKey)
 {
-    conn().exec(QStringLiteral("UPDATE tetel_egysegar SET egysegar = coalesce($3, egysegar), "
-                               "egysegar_brutto = coalesce($4, egysegar_brutto), afa_kulcs = $5 "
-                               "WHERE tetel_kod = $1 AND egysegar_kod = $2"),
-                {item, kind, net ? QVariant::fromValue(*net) : QVariant(),
-                 gross ? QVariant::fromValue(*gross) : QVariant(), vatKey});
+    const platform::db::BatchStatement st = priceStatement(item, kind, net, gross, vatKey);
+    conn().exec(QString::fromUtf8(st.sql), st.params);
 }
 
 bool MigrationWriter::insertOpenInvoice(const SourceRow& r, int partner, const InvoiceColumns& c, int cash, int bank)

@@ -13,8 +13,11 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <QtCore/QDate>
+#include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -26,6 +29,7 @@ class TDM;
 
 namespace platform::db {
 class Connection;
+struct BatchStatement;
 }
 
 namespace importexport::migrations {
@@ -129,6 +133,9 @@ public:
     int unitByName(const QString& name);
 
     bool partnerExists(int kod);
+    // Learns in one read which of `kods` are partners already, so that
+    // partnerExists answers for them without a read of its own.
+    void knowPartners(const QList<int>& kods);
     // The ISO permission the imported partners get: 1 where the firm has
     // that status, else the empty status 0.
     int isoPermission();
@@ -139,15 +146,26 @@ public:
     // Inserts a row of `table` (a name from the code) with the columns and
     // values given, stamped when `stamp`.
     void insert(const QString& table, const QStringList& columns, const QVariantList& values, bool stamp = true);
+    // The same insert as a statement of a batch (see send()).
+    platform::db::BatchStatement insertStatement(const QString& table, const QStringList& columns,
+                                                 const QVariantList& values, bool stamp = true);
+    // Runs the statements of one source row in one exchange with the
+    // server, in order; an error as the statements' own.
+    void send(const std::vector<platform::db::BatchStatement>& statements);
     // The partner's default bank account and its postal address.
     void insertPartnerBank(int partner, const QString& bank, const QString& account);
     void insertPostalAddress(int partner, const QString& nev, const QString& iszam, const QString& telepules,
                              const QString& cim);
+    platform::db::BatchStatement partnerBankStatement(int partner, const QString& bank, const QString& account);
+    platform::db::BatchStatement postalAddressStatement(int partner, const QString& nev, const QString& iszam,
+                                                        const QString& telepules, const QString& cim);
     // The price kinds 101 (list price, default) and, with `all`, 102 to 106.
     void makePriceKinds(bool all);
     // Sets the price row `kind` of `item` when it exists.
     void setPrice(int item, int kind, const std::optional<platform::Decimal>& net,
                   const std::optional<platform::Decimal>& gross, int vatKey);
+    platform::db::BatchStatement priceStatement(int item, int kind, const std::optional<platform::Decimal>& net,
+                                                const std::optional<platform::Decimal>& gross, int vatKey);
 
     // An old invoice as a bare header (kind 5, the old number, kept out of
     // the online-invoice queue); its key.
@@ -182,9 +200,22 @@ public:
     [[noreturn]] void fail(const QString& reason);
 
 private:
+    // The row `kod` of `table` (a name from the code), inserted with
+    // `values` ("(columns) VALUES (...)") and its log line when missing;
+    // looked at once a run.
+    void ensureRow(QSet<int>& known, const char* table, int kod, const QString& values, const QVariantList& params,
+                   const QString& logLine);
+
     TDM& m_dm;
     const MigrationHooks& m_hooks;
     QString m_place;
+    // What this run's transaction is known to hold, so that each is read
+    // once: the rows below are never removed once the steps have begun.
+    QSet<int> m_paymentMethods, m_vatKeys, m_units, m_agents;
+    QHash<QString, int> m_categoriesByCode;
+    QSet<int> m_partners;        // partners that exist
+    QSet<int> m_partnersKnown;   // partners whose existence is known either way
+    std::optional<int> m_iso;
 };
 
 // Runs `write` in one transaction on the writer's connection; any error

@@ -56,7 +56,7 @@ private:
     void vatKeys(const SourceTable& t);
     void partners(const Sources& s);
     void items(const SourceTable& t);
-    void prices(const SourceRow& r, int item, int vat);
+    void prices(const SourceRow& r, int item, int vat, std::vector<platform::db::BatchStatement>& into);
     void categories(const SourceTable& t);
     void stock(const Sources& s);
     void invoices(const SourceTable& t);
@@ -235,6 +235,12 @@ void Run::partners(const Sources& s)
     m_w.log(QStringLiteral("Partner betöltés") + kStar);
     const SourceTable& t = s.partner;
     const bool tagallam = t.fieldIndex(QStringLiteral("TAGALLAM")) >= 0;
+    {
+        // Which of the partners are there already, read at once.
+        QList<int> kods;
+        for (int i = 0; i < t.rowCount(); ++i) kods << int(SourceRow(t, i).intOr0(QStringLiteral("vevokod"))) + m_o.pkodStart;
+        m_w.knowPartners(kods);
+    }
     for (int i = 0; i < t.rowCount(); ++i) {
         const SourceRow r(t, i);
         place(QStringLiteral("partner.DBF"), i);
@@ -263,7 +269,9 @@ void Run::partners(const Sources& s)
             agent = a;
         }
         const bool eu = tagallam && r.text(QStringLiteral("TAGALLAM")) == QLatin1String("I");
-        m_w.insert(QStringLiteral("partner"),
+        // The partner, its bank account and postal address in one exchange.
+        std::vector<platform::db::BatchStatement> rows;
+        rows.push_back(m_w.insertStatement(QStringLiteral("partner"),
                    {QStringLiteral("kod"), QStringLiteral("nev"), QStringLiteral("orszag"), QStringLiteral("iszam"),
                     QStringLiteral("telepules"), QStringLiteral("cim"), QStringLiteral("telefon"),
                     QStringLiteral("adoszam"), QStringLiteral("szoveges_kod"), QStringLiteral("partner_tipus"),
@@ -276,12 +284,13 @@ void Run::partners(const Sources& s)
                     r.text(QStringLiteral("adoszam")), vevokod, 3, m_w.isoPermission(), 1, r.text(QStringLiteral("fax")),
                     QVariant::fromValue(r.number(QStringLiteral("kesedkam"))), fizmod,
                     int(r.intOr0(QStringLiteral("fizhatnap"))), agent,
-                    QVariant::fromValue(r.number(QStringLiteral("uzletksz"))), eu ? 1 : 0});
+                    QVariant::fromValue(r.number(QStringLiteral("uzletksz"))), eu ? 1 : 0}));
         if (!r.text(QStringLiteral("bankszamla")).isEmpty())
-            m_w.insertPartnerBank(c, r.text(QStringLiteral("bankneve")), r.text(QStringLiteral("bankszamla")));
+            rows.push_back(m_w.partnerBankStatement(c, r.text(QStringLiteral("bankneve")), r.text(QStringLiteral("bankszamla"))));
         if (!r.text(QStringLiteral("pcim")).isEmpty())
-            m_w.insertPostalAddress(c, r.text(QStringLiteral("NEV")), r.text(QStringLiteral("piszam")),
-                                    r.text(QStringLiteral("pvaros")), r.text(QStringLiteral("pcim")));
+            rows.push_back(m_w.postalAddressStatement(c, r.text(QStringLiteral("NEV")), r.text(QStringLiteral("piszam")),
+                                                      r.text(QStringLiteral("pvaros")), r.text(QStringLiteral("pcim"))));
+        m_w.send(rows);
         if (s.hasKedv) {
             QString kedv;
             for (int k = 0; k < s.kedvPar.rowCount() && kedv.isEmpty(); ++k) {
@@ -331,7 +340,9 @@ void Run::items(const SourceTable& t)
                 m_w.log(QStringLiteral("hiányzó jellemző beszállító: %1").arg(p));
         }
         const int category = m_w.categoryByCode(cikkod.left(3));
-        m_w.insert(QStringLiteral("tetel"),
+        // The item and its six prices in one exchange.
+        std::vector<platform::db::BatchStatement> rows;
+        rows.push_back(m_w.insertStatement(QStringLiteral("tetel"),
                    {QStringLiteral("kod"), QStringLiteral("lang_0000040e"), QStringLiteral("sor2"),
                     QStringLiteral("tetel_azonosito_kod"), QStringLiteral("szoveges_kod"), QStringLiteral("vonalkod"),
                     QStringLiteral("tetel_tipus"), QStringLiteral("utolsobeszerzesiar"), QStringLiteral("tizedesjegy"),
@@ -341,18 +352,20 @@ void Run::items(const SourceTable& t)
                     cikkod, r.text(QStringLiteral("vonalkod")),
                     r.text(QStringLiteral("TTIPUS")) == QLatin1String("S") ? 0 : 1,
                     QVariant::fromValue(r.number(QStringLiteral("LEGUEGYSAR"))), 2, vat, mee != 0 ? unit : 0, supplier,
-                    1, category, QDateTime::currentDateTime()});
-        prices(r, key, vat);
+                    1, category, QDateTime::currentDateTime()}));
+        prices(r, key, vat, rows);
+        m_w.send(rows);
     }
 }
 
-void Run::prices(const SourceRow& r, int item, int vat)
+void Run::prices(const SourceRow& r, int item, int vat, std::vector<platform::db::BatchStatement>& into)
 {
-    m_w.setPrice(item, 101, r.number(QStringLiteral("listaar")), r.number(QStringLiteral("listaar_b")), vat);
-    const QStringList net{QStringLiteral("egysar"), QStringLiteral("egysar2"), QStringLiteral("egysar3"),
-                          QStringLiteral("egysar4"), QStringLiteral("egysar5")};
+    into.push_back(m_w.priceStatement(item, 101, r.number(QStringLiteral("listaar")), r.number(QStringLiteral("listaar_b")), vat));
+    static const QStringList net{QStringLiteral("egysar"), QStringLiteral("egysar2"), QStringLiteral("egysar3"),
+                                 QStringLiteral("egysar4"), QStringLiteral("egysar5")};
     for (int k = 0; k < net.size(); ++k)
-        m_w.setPrice(item, 102 + k, r.number(net.at(k)), r.number(net.at(k) + QStringLiteral("_b")), vat);
+        into.push_back(
+            m_w.priceStatement(item, 102 + k, r.number(net.at(k)), r.number(net.at(k) + QStringLiteral("_b")), vat));
 }
 
 void Run::categories(const SourceTable& t)
@@ -523,7 +536,9 @@ void Run::pricesAfterwards(const SourceTable& t)
             QStringLiteral("SELECT kod FROM tetel WHERE szoveges_kod = $1 ORDER BY kod LIMIT 1"),
             {r.text(QStringLiteral("cikkod"))});
         if (!it.rowCount() || it.asInteger(0, 0) <= 0) continue;
-        prices(r, int(it.asInteger(0, 0)), vatOf(r));
+        std::vector<platform::db::BatchStatement> rows;
+        prices(r, int(it.asInteger(0, 0)), vatOf(r), rows);
+        m_w.send(rows);
     }
 }
 

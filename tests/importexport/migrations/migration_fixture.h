@@ -5,9 +5,6 @@
 // (1) and bank account (2), the firm's partner 5 as owner; and source
 // tables written by the tests (dBase by shapelib in CP852).
 
-#include <iconv.h>
-#include <shapefil.h>
-
 // pxlib's header declares its functions without C linkage.
 extern "C" {
 #include <paradox.h>
@@ -21,77 +18,17 @@ extern "C" {
 #include "data/document_builder.h"
 #include "documents/entry/session/document_builder.h"
 #include "importexport/migrations/migration_core.h"
+#include "support/dbf_writer.h"
 #include "support/firm_fixture.h"
 
 namespace migrationtest {
 
-// The text in CP852, as the old DOS programs stored it.
-inline QByteArray cp852(const QString& s)
-{
-    const QByteArray in = s.toUtf8();
-    iconv_t cd = iconv_open("CP852", "UTF-8");
-    QByteArray out(in.size() * 2 + 4, '\0');
-    char* src = const_cast<char*>(in.constData());
-    size_t srcLeft = size_t(in.size());
-    char* dst = out.data();
-    size_t dstLeft = size_t(out.size());
-    iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    iconv_close(cd);
-    out.truncate(out.size() - int(dstLeft));
-    return out;
-}
+using testsupport::cp852;
 
-// A column: "NEV:C20", "afa:N5.0", "datum:D".
-struct Col {
-    QString name;
-    DBFFieldType type;
-    int width;
-    int decimals;
-};
-
-inline Col col(const QString& spec)
-{
-    const QString name = spec.section(u':', 0, 0);
-    const QString t = spec.section(u':', 1);
-    if (t.startsWith(u'C')) return {name, FTString, t.mid(1).toInt(), 0};
-    if (t.startsWith(u'D')) return {name, FTDate, 8, 0};
-    const int w = t.mid(1).section(u'.', 0, 0).toInt();
-    const int d = t.mid(1).section(u'.', 1).toInt();
-    return {name, FTDouble, w, d};
-}
-
-// Writes a dBase table marked CP852; a cell "" stays empty.
+// Writes a dBase table marked CP852 (see testsupport::DbfWriter).
 inline void writeDbf(const QString& path, const QStringList& cols, const QList<QStringList>& rows)
 {
-    DBFHandle h = DBFCreateEx(QFile::encodeName(path).constData(), "LDID/100");
-    ASSERT_NE(h, nullptr) << path.toStdString();
-    QList<Col> cs;
-    for (const QString& c : cols) {
-        cs << col(c);
-        ASSERT_GE(DBFAddField(h, cs.last().name.toLatin1().constData(), cs.last().type, cs.last().width,
-                              cs.last().decimals),
-                  0);
-    }
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < cs.size(); ++c) {
-            const QString v = c < rows[r].size() ? rows[r][c] : QString();
-            if (v.isEmpty()) {
-                DBFWriteNULLAttribute(h, r, c);
-            } else if (cs[c].type == FTDouble || cs[c].type == FTDate) {
-                // The field's bytes as the DOS program wrote them: a decimal
-                // point whatever the locale (shapelib's own number writer
-                // follows the process locale).
-                const QByteArray b = cs[c].type == FTDate
-                                         ? v.toLatin1()
-                                         : QByteArray::number(v.toDouble(), 'f', cs[c].decimals)
-                                               .rightJustified(cs[c].width, ' ');
-                DBFWriteAttributeDirectly(h, r, c, const_cast<char*>(b.constData()));
-            } else {
-                const QByteArray b = cp852(v);
-                DBFWriteStringAttribute(h, r, c, b.constData());
-            }
-        }
-    DBFClose(h);
+    ASSERT_TRUE(testsupport::writeDbf(path, cols, rows)) << path.toStdString();
 }
 
 // Writes a Paradox table in CP852 by pxlib: columns "name:A30" (text),

@@ -1,5 +1,6 @@
 #include "importexport/migrations/window/migration_form.h"
 
+#include <initializer_list>
 #include <limits>
 
 #include <QtCore/QCoreApplication>
@@ -35,10 +36,10 @@ MigrationForm::MigrationForm(TDM& dm, const QString& title, const QString& folde
     DirectoryEdit1 = new QLineEdit(this);
     DirectoryEdit1->setObjectName(QStringLiteral("DirectoryEdit1"));
     folderRow->addWidget(DirectoryEdit1, 1);
-    auto* pick = new QToolButton(this);
-    pick->setText(QStringLiteral("..."));
-    connect(pick, &QToolButton::clicked, this, &MigrationForm::browse);
-    folderRow->addWidget(pick);
+    m_pick = new QToolButton(this);
+    m_pick->setText(QStringLiteral("..."));
+    connect(m_pick, &QToolButton::clicked, this, &MigrationForm::browse);
+    folderRow->addWidget(m_pick);
     main->addLayout(folderRow);
 
     auto* middle = new QHBoxLayout;
@@ -101,9 +102,8 @@ void MigrationForm::browse()
 void MigrationForm::InditasExecute()
 {
     if (m_running) return;
-    m_running = true;
     m_cancel = false;
-    Inditas->setEnabled(false);
+    setRunning(true);
     Memo2->clear();
     MigrationHooks hooks;
     hooks.log = [this](const QString& line) { Memo2->appendPlainText(line); };
@@ -111,7 +111,12 @@ void MigrationForm::InditasExecute()
         Label_txt->setText(label);
         ProgressBar1->setMaximum(maximum);
         ProgressBar1->setValue(position);
-        QCoreApplication::processEvents();
+        // The row shows and a close (the stop) comes through; timers and
+        // sockets wait for the run's end, so nothing else - another window's
+        // timer, the heartbeat - reaches the connection while the run's
+        // transaction is open. Other windows take no input: this window is
+        // modal, and its own controls are off for the run.
+        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
     };
     hooks.confirm = [](const QString& question) {
         return platform::ui::askQuestion(question, {},
@@ -127,10 +132,26 @@ void MigrationForm::InditasExecute()
     } catch (const platform::UserError& e) {
         refusal = e.text();
     }
-    m_running = false;
-    Inditas->setEnabled(true);
+    setRunning(false);
     // Shown once the run's transaction is over.
     if (!refusal.isEmpty()) platform::ui::showError(refusal);
+}
+
+void MigrationForm::setRunning(bool on)
+{
+    m_running = on;
+    for (QWidget* w : std::initializer_list<QWidget*>{Inditas, Segitseg, DirectoryEdit1, m_pick, Vezerlo})
+        w->setEnabled(!on);
+}
+
+void MigrationForm::reject()
+{
+    // Escape during a run stops it as closing does; the window stays.
+    if (m_running) {
+        m_cancel = true;
+        return;
+    }
+    QDialog::reject();
 }
 
 void MigrationForm::closeEvent(QCloseEvent* e)

@@ -20,6 +20,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
+class QToolButton;
 class TDM;
 
 namespace importexport::migrations {
@@ -51,13 +52,17 @@ protected:
     // The run of the window's migration with the hooks bound to the window.
     virtual void runMigration(const MigrationHooks& hooks) = 0;
     void closeEvent(QCloseEvent* e) override;
+    void reject() override;
 
     TDM& m_dm;
 
 private:
     void browse();
+    // The controls are off while a run writes; closing the window stops it.
+    void setRunning(bool on);
 
     QGridLayout* m_controls = nullptr;
+    QToolButton* m_pick = nullptr;
     int m_nextRow = 0;
     bool m_running = false;
     bool m_cancel = false;

@@ -2,8 +2,13 @@
 // button with its log, the full delete's question (No by default), and a
 // refusal shown only after the run has written nothing.
 
+#include <initializer_list>
+
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -70,6 +75,50 @@ TEST_F(MigrationWindowsTest, TheFullDeleteAsksFirstAndNoKeepsEverything)
     EXPECT_EQ(count("SELECT count(*) FROM mennyisegi_egyseg WHERE kod >= 100"), 1);
     ASSERT_FALSE(dialogs->shown().empty());
     EXPECT_EQ(dialogs->shown().back().defaultButton, DialogButton::No);
+}
+
+TEST_F(MigrationWindowsTest, ARunLetsOnlyPaintingAndItsStopThrough)
+{
+    TEGYEDI_62_pelsor2000_importForm w(dm());
+    w.show();
+    w.DirectoryEdit1->setText(folder());
+    w.Alaptorzsek->setChecked(true);
+    // A timer due during the run waits for the run's end; what the window
+    // is sent during the run finds its controls off, and Escape stops the
+    // run as closing does, the window staying open.
+    bool timerFired = false, timerDuringRun = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &w, [&] {
+        timerFired = true;
+        timerDuringRun = w.running();
+    });
+    timer.start(1);
+    QTest::qSleep(5);
+    bool seen = false, runningThen = false;
+    QList<bool> enabledThen;
+    QMetaObject::invokeMethod(
+        &w,
+        [&] {
+            seen = true;
+            runningThen = w.running();
+            for (QWidget* c : std::initializer_list<QWidget*>{w.Inditas, w.Segitseg, w.DirectoryEdit1, w.Vezerlo})
+                enabledThen << c->isEnabled();
+            QCoreApplication::postEvent(&w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        },
+        Qt::QueuedConnection);
+    dialogs->expect(QStringLiteral("A migráció megszakítva"), DialogButton::Ok, ScriptedDialogService::Match::Contains);
+    w.InditasExecute();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(runningThen);
+    EXPECT_EQ(enabledThen, QList<bool>({false, false, false, false}));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.running());
+    EXPECT_TRUE(w.Inditas->isEnabled());
+    EXPECT_TRUE(w.Vezerlo->isEnabled());
+    EXPECT_EQ(count("SELECT count(*) FROM mennyisegi_egyseg WHERE kod >= 100"), 0);
+    QTRY_VERIFY(timerFired);
+    EXPECT_FALSE(timerDuringRun);
 }
 
 TEST_F(MigrationWindowsTest, TovikWindowShowsTheStockBoxDisabled)
