@@ -20,8 +20,6 @@ namespace {
 constexpr const char* kMezok[] = {"tetel.lang_0000040e", "tetel.sor2", "tetel.sor3", "tetel.sor4",
                                   "tetel.szoveges_kod", "tetel.kod::text"};
 
-QString p(QVariantList& params, const QVariant& v) { return bulk::param(params, v); }
-
 Decimal ar(const platform::cells::Cell& c)
 {
     if (auto n = c.number()) return *n;
@@ -100,7 +98,7 @@ QString ArjegyzekBetoltes::szuro(QVariantList& params) const
     for (const auto& [oszlop, s] : tovabbi) {
         if (s->isEmpty()) continue;
         w += QStringLiteral(" AND upper(tetel.%1) LIKE upper(%2::text)")
-                 .arg(QLatin1String(oszlop), p(params, platform::db::likePattern(*s) + u'%'));
+                 .arg(QLatin1String(oszlop), bulk::param(params, platform::db::likePattern(*s) + u'%'));
     }
     return w;
 }

@@ -69,8 +69,6 @@ QString cast(const QString& tipus)
     return m.value(tipus, QStringLiteral("text"));
 }
 
-QString p(QVariantList& params, const QVariant& v) { return bulk::param(params, v); }
-
 std::optional<Decimal> szam(const platform::cells::Cell& c)
 {
     if (auto n = c.number()) return n;
@@ -289,10 +287,10 @@ TetelImport::Betoltes TetelImport::elozetesBetoltes(const std::function<bool(int
                 QStringList oszl{QStringLiteral("fej_kod")}, ert{QStringLiteral("$1")};
                 for (auto it = ertekek.cbegin(); it != ertekek.cend(); ++it) {
                     oszl << quoteIdentifier(it.key());
-                    ert << p(params, it.value()) + QStringLiteral("::") + cast(tipusok.value(it.key()));
+                    ert << bulk::param(params, it.value()) + QStringLiteral("::") + cast(tipusok.value(it.key()));
                 }
                 oszl << QStringLiteral("c_userid") << QStringLiteral("c_date") << QStringLiteral("c_time");
-                ert << p(params, IniFunct::MainTable.UserId) << QStringLiteral("CURRENT_DATE")
+                ert << bulk::param(params, IniFunct::MainTable.UserId) << QStringLiteral("CURRENT_DATE")
                     << QStringLiteral("LOCALTIME(0)");
                 c.exec(QStringLiteral("INSERT INTO import_tetel (") + oszl.join(QStringLiteral(", "))
                            + QStringLiteral(") VALUES (") + ert.join(QStringLiteral(", ")) + u')',
@@ -379,7 +377,7 @@ TetelImport::EllenorzoLista TetelImport::ellenorzoLista(const QString& kulcs, co
     for (const Oszlop& o : oszlopok(QStringLiteral("tetel"))) tetelTipus.insert(o.nev, o.tipus);
     QVariantList params;
     const QString arKod =
-        p(params, m_dm.ZConnection
+        bulk::param(params, m_dm.ZConnection
                       .exec(QStringLiteral("SELECT kod FROM egysegarak ORDER BY alapertelmezett DESC, kod LIMIT 1"))
                       .asInteger(0, 0));
     l.oszlopok = kitoltottMezok();
@@ -420,12 +418,12 @@ TetelImport::EllenorzoLista TetelImport::ellenorzoLista(const QString& kulcs, co
     if (szuro.aktiv)
         for (int lv = 0; lv < 6; ++lv)
             if (szuro.kod[lv] != 0)
-                join += QStringLiteral(" AND tetel.fajta%1 = ").arg(lv + 1) + p(params, szuro.kod[lv]);
+                join += QStringLiteral(" AND tetel.fajta%1 = ").arg(lv + 1) + bulk::param(params, szuro.kod[lv]);
     for (QString& h : hasonlit) h = u'(' + h + QStringLiteral(")::int");
     const QString sql = QStringLiteral("SELECT ") + valaszt.join(QStringLiteral(", "))
         + (hasonlit.isEmpty() ? QString() : QStringLiteral(", ") + hasonlit.join(QStringLiteral(", ")))
         + QStringLiteral(", (tetel.kod IS NULL)::int AS uj_tetel FROM import_tetel LEFT JOIN tetel ON (") + join
-        + QStringLiteral(") WHERE import_tetel.fej_kod = ") + p(params, m_fejKod)
+        + QStringLiteral(") WHERE import_tetel.fej_kod = ") + bulk::param(params, m_fejKod)
         + QStringLiteral(" ORDER BY import_tetel.kod, tetel.kod");
     const auto r = m_dm.ZConnection.exec(sql, params);
     const int n = int(l.oszlopok.size());
@@ -533,7 +531,7 @@ TetelImport::Letrehozas TetelImport::betoltesInditas(const EllenorzoLista& lista
                 if (tipus.contains(nev) && !sor.isNull(0, nev))
                     ert << QStringLiteral("i.") + quoteIdentifier(nev);
                 else
-                    ert << p(params, v) + QStringLiteral("::") + cast(tetelTipus.value(nev));
+                    ert << bulk::param(params, v) + QStringLiteral("::") + cast(tetelTipus.value(nev));
                 kesz.insert(nev);
             }
             for (const Oszlop& o : importOszlop) {
@@ -548,7 +546,7 @@ TetelImport::Letrehozas TetelImport::betoltesInditas(const EllenorzoLista& lista
                 ert << QStringLiteral("CURRENT_DATE");
             }
             oszl << QStringLiteral("c_userid") << QStringLiteral("c_date") << QStringLiteral("c_time");
-            ert << p(params, IniFunct::MainTable.UserId) << QStringLiteral("CURRENT_DATE")
+            ert << bulk::param(params, IniFunct::MainTable.UserId) << QStringLiteral("CURRENT_DATE")
                 << QStringLiteral("LOCALTIME(0)");
             const auto uj = c.exec(QStringLiteral("INSERT INTO tetel (") + oszl.join(QStringLiteral(", "))
                                        + QStringLiteral(") SELECT ") + ert.join(QStringLiteral(", "))
@@ -563,7 +561,7 @@ TetelImport::Letrehozas TetelImport::betoltesInditas(const EllenorzoLista& lista
                 Decimal n, b;
                 arParbol(netto, brutto, afa.rowCount() ? afa.asDecimal(0, 0) : Decimal(), n, b);
                 QVariantList ap{b.toString(), n.toString(), tetelKod, arKod};
-                c.exec(QStringLiteral("UPDATE tetel_egysegar SET egysegar_brutto = $1, egysegar = $2,")
+                c.exec(QStringLiteral("UPDATE tetel_egysegar SET egysegar_brutto = $1::numeric, egysegar = $2::numeric,")
                            + bulk::belyeg(ap) + QStringLiteral(" WHERE tetel_kod = $3 AND egysegar_kod = $4"),
                        ap);
             }

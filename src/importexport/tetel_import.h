@@ -112,7 +112,8 @@ public:
     // The check list joined on `kulcs` (one of kulcsMezok()); the category
     // filter is part of the join, so a row whose matching item lies outside
     // the chosen categories counts as new.
-    EllenorzoLista ellenorzoLista(const QString& kulcs, const FajtaSzuro& szuro = {}) const;
+    EllenorzoLista ellenorzoLista(const QString& kulcs, const FajtaSzuro& szuro) const;
+    EllenorzoLista ellenorzoLista(const QString& kulcs) const { return ellenorzoLista(kulcs, FajtaSzuro()); }
 
     struct Letrehozas {
         int db = 0;

@@ -184,7 +184,7 @@ TEST_F(ItemImportTest, CheckListColoursAndNewItemsWithTheirDefaultPrice)
     // Without the right to add items nothing is made.
     exec(QStringLiteral("UPDATE _setup SET torzs_jog_tetel_i = 0"));
     EXPECT_TRUE(t.betoltesInditas(l).nincsJog);
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tetel")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tetel WHERE kod <> 0")), 1);
     exec(QStringLiteral("UPDATE _setup SET torzs_jog_tetel_i = 1"));
 
     const auto e = t.betoltesInditas(l);

@@ -47,7 +47,8 @@ protected:
     static Cell n(const char* v) { return Cell::numberCell(QString::fromLatin1(v), QString::fromLatin1(v)); }
     void prepare(ArjegyzekBetoltes& a, const QString& path, int mezo = 4)
     {
-        ASSERT_TRUE(a.fajl(path).has_value());
+        QString hiba;
+        ASSERT_TRUE(a.fajl(path, &hiba).has_value()) << hiba.toStdString();
         a.egysegarKod = 1;
         a.azonositoMezo = mezo;
         a.azonositoOszlop = 0;
@@ -132,7 +133,7 @@ TEST_F(PriceListTest, GrossPricesAndLiteralNameFilters)
     EXPECT_EQ(scalar(QStringLiteral("SELECT egysegar || '/' || egysegar_brutto FROM tetel_egysegar"
                                     " WHERE tetel_kod = 6 AND egysegar_kod = 1")),
               QStringLiteral("1000.0000/1270.0000"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT egysegar FROM tetel_egysegar WHERE tetel_kod = 7 AND egysegar_kod = 1")),
+    EXPECT_EQ(scalar(QStringLiteral("SELECT egysegar::text FROM tetel_egysegar WHERE tetel_kod = 7 AND egysegar_kod = 1")),
               QStringLiteral("1.0000"));
 
     // Without the right to change items nothing is written.
@@ -142,8 +143,8 @@ TEST_F(PriceListTest, GrossPricesAndLiteralNameFilters)
 
 TEST_F(PriceListTest, DbaseRowsMatchByPrefixAndDuplicatesBlockTheRun)
 {
-    const QString path = m_root.filePath(QStringLiteral("ARAK.DBF"));
-    DBFHandle h = DBFCreateEx(QFile::encodeName(path).constData(), "LDID/87");
+    const QString path = m_root.filePath(QStringLiteral("arak.dbf"));
+    DBFHandle h = DBFCreateEx(QFile::encodeName(path).constData(), "LDID/100");
     ASSERT_NE(h, nullptr);
     DBFAddField(h, "NEV", FTString, 40, 0);
     DBFAddField(h, "AR", FTDouble, 12, 2);
@@ -168,7 +169,7 @@ TEST_F(PriceListTest, DbaseRowsMatchByPrefixAndDuplicatesBlockTheRun)
               QStringLiteral("Csavar:1:1,Sz:2:-,Nincs:0:-,Anya:3:-"));
 
     // The same item twice: the preview and the run are blocked, named.
-    h = DBFCreateEx(QFile::encodeName(path).constData(), "LDID/87");
+    h = DBFCreateEx(QFile::encodeName(path).constData(), "LDID/100");
     DBFAddField(h, "NEV", FTString, 40, 0);
     DBFAddField(h, "AR", FTDouble, 12, 2);
     for (int r = 0; r < 2; ++r) {

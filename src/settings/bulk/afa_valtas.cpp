@@ -201,9 +201,11 @@ void AfaValtas::ajanlatFejek(const QVariantList& fejek)
     // The document's rounding of its gross revenue: the currency's code, a
     // cash-only five-rounding resolved by the kind and the payment method.
     const auto h = c.exec(
-        QStringLiteral("SELECT f.kod, f.bizonylat_fajta, coalesce(f.deviza_kerekites, 0), coalesce(fm.keszpenzes, 0),"
-                       " f.brutto_arbevetel_vegosszeg, f.brutto_arbevetel_vegosszeg_huf FROM raktar_mozgas_fej f"
-                       " LEFT JOIN fizetesmod fm ON fm.kod = f.fizetesmod_kod WHERE f.kod = ANY($1::integer[])"),
+        QStringLiteral("SELECT f.kod, f.bizonylat_fajta, coalesce(d.bizonylat_vegosszeg_kerekites, 0),"
+                       " coalesce(fm.keszpenzes, 0), f.brutto_arbevetel_vegosszeg, f.brutto_arbevetel_vegosszeg_huf"
+                       " FROM raktar_mozgas_fej f LEFT JOIN fizetesmod fm ON fm.kod = f.fizetesmod_kod"
+                       " LEFT JOIN deviza d ON d.nev = coalesce(nullif(f.deviza_nev, ''), 'HUF')"
+                       " WHERE f.kod = ANY($1::integer[])"),
         q);
     QVariantList kod;
     QStringList b, bh, k, kh;

@@ -307,12 +307,14 @@ TEST_F(BulkTools, AFractionalRateIsExact)
 
 TEST_F(BulkTools, ChangedQuotesKeepTheirDocumentRounding)
 {
-    // A cash quote rounding to five forints, and one in a currency at two decimals.
+    // A cash quote in forints rounding to five, and one in a currency at two decimals.
     conn().execScript(QStringLiteral(R"SQL(
-INSERT INTO raktar_mozgas_fej (kod, bizonylat_fajta, rendben, datum1, datum2, deviza_kerekites, fizetesmod_kod,
+UPDATE deviza SET bizonylat_vegosszeg_kerekites = -500 WHERE nev = 'HUF';
+INSERT INTO deviza (nev, bizonylat_vegosszeg_kerekites) VALUES ('EUR', 2) ON CONFLICT (nev) DO UPDATE SET bizonylat_vegosszeg_kerekites = 2;
+INSERT INTO raktar_mozgas_fej (kod, bizonylat_fajta, rendben, datum1, datum2, deviza_nev, fizetesmod_kod,
                                netto_arbevetel_vegosszeg, brutto_arbevetel_vegosszeg, brutto_arbevetel_vegosszeg_huf)
-  VALUES (1, 10, 2, DATE '2026-01-01', DATE '2026-12-31', -500, 1, 1003, 1183.54, 1183.54),
-         (2, 10, 2, DATE '2026-01-01', DATE '2026-12-31', 2, 2, 10.01, 11.81, 11.81);
+  VALUES (1, 10, 2, DATE '2026-01-01', DATE '2026-12-31', 'HUF', 1, 1003, 1183.54, 1183.54),
+         (2, 10, 2, DATE '2026-01-01', DATE '2026-12-31', 'EUR', 2, 10.01, 11.81, 11.81);
 INSERT INTO raktar_mozgas (kod, fej_kod, tetel_kod, afakulcs, netto_egysegar, brutto_egysegar, netto_arbevetel, brutto_arbevetel,
                            netto_egysegar_huf, brutto_egysegar_huf, netto_arbevetel_huf, brutto_arbevetel_huf)
   VALUES (1, 1, 1, 2, 1003, 1183.54, 1003, 1183.54, 1003, 1183.54, 1003, 1183.54),
