@@ -14,6 +14,7 @@
 #include "data/dm.h"
 #include "data/windows/progress_form.h"
 #include "items/rules/item_reads.h"
+#include "items/rules/tetel_torzs.h"
 #include "platform/core/user_error.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"

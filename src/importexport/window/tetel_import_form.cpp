@@ -32,7 +32,7 @@ using platform::ui::guarded;
 
 namespace {
 
-QString s(const char* t) { return QString::fromUtf8(t); }
+QString ts(const char* t) { return QString::fromUtf8(t); }
 
 QPushButton* gomb(QWidget* host, const char* nev, const QString& cim)
 {
@@ -48,15 +48,15 @@ Ttetel_importForm::Ttetel_importForm(TDM& dm, QWidget* parent)
     : LumaroForm(dm, parent)
     , m_svc(dm)
 {
-    setObjectName(s("tetel_importForm"));
-    setWindowTitle(s("Tétel betöltés XLS vagy ODS formátumból"));
+    setObjectName(ts("tetel_importForm"));
+    setWindowTitle(ts("Tétel betöltés XLS vagy ODS formátumból"));
     chooseFile = [this] {
-        return platform::ui::openFileName(this, s("tetel_import"), s("Táblázat"),
-                                          s("MS-Excell (*.xls *.xlsx);;OpenOffice/LibreOffice (*.ods);;Dbase (*.dbf)"));
+        return platform::ui::openFileName(this, ts("tetel_import"), ts("Táblázat"),
+                                          ts("MS-Excell (*.xls *.xlsx);;OpenOffice/LibreOffice (*.ods);;Dbase (*.dbf)"));
     };
     auto* root = new QVBoxLayout(this);
     PageControl = new QTabWidget(this);
-    PageControl->setObjectName(s("PageControl1"));
+    PageControl->setObjectName(ts("PageControl1"));
     root->addWidget(PageControl, 1);
 
     // The settings of the load.
@@ -64,69 +64,69 @@ Ttetel_importForm::Ttetel_importForm(TDM& dm, QWidget* parent)
     auto* c1 = new QVBoxLayout(p1);
     auto* fajlSor = new QHBoxLayout;
     Edit_fajlnev = new QLineEdit(p1);
-    Edit_fajlnev->setObjectName(s("Edit_fajlnev"));
+    Edit_fajlnev->setObjectName(ts("Edit_fajlnev"));
     Edit_fajlnev->setReadOnly(true);
     SpeedButton2 = new QToolButton(p1);
-    SpeedButton2->setObjectName(s("SpeedButton2"));
-    SpeedButton2->setText(s("..."));
-    Label_cnt = new QLabel(s("0"), p1);
-    Label_cnt->setObjectName(s("Label_cnt"));
+    SpeedButton2->setObjectName(ts("SpeedButton2"));
+    SpeedButton2->setText(ts("..."));
+    Label_cnt = new QLabel(ts("0"), p1);
+    Label_cnt->setObjectName(ts("Label_cnt"));
     fajlSor->addWidget(Edit_fajlnev, 1);
     fajlSor->addWidget(SpeedButton2);
     fajlSor->addWidget(Label_cnt);
     c1->addLayout(fajlSor);
     DBGrid_mezok = new QTableWidget(0, 2, p1);
-    DBGrid_mezok->setObjectName(s("DBGrid_mezok"));
-    DBGrid_mezok->setHorizontalHeaderLabels({s("Oszlop neve"), s("Tétel mező")});
+    DBGrid_mezok->setObjectName(ts("DBGrid_mezok"));
+    DBGrid_mezok->setHorizontalHeaderLabels({ts("Oszlop neve"), ts("Tétel mező")});
     DBGrid_mezok->horizontalHeader()->setStretchLastSection(true);
     DBGrid_mezok->setEditTriggers(QAbstractItemView::NoEditTriggers);
     c1->addWidget(DBGrid_mezok, 1);
     auto* g1 = new QHBoxLayout;
-    betoltes = gomb(p1, "betoltes", s("Adatok előtezes betöltése"));
-    Torles = gomb(p1, "Torles", s("Előzetes adatok törlése"));
+    betoltes = gomb(p1, "betoltes", ts("Adatok előtezes betöltése"));
+    Torles = gomb(p1, "Torles", ts("Előzetes adatok törlése"));
     g1->addWidget(betoltes);
     g1->addWidget(Torles);
     c1->addLayout(g1);
-    PageControl->addTab(p1, s(" Betöltés beállításai "));
+    PageControl->addTab(p1, ts(" Betöltés beállításai "));
 
     // The check list and the load.
     auto* p2 = new QWidget(PageControl);
     auto* c2 = new QVBoxLayout(p2);
     auto* f2 = new QFormLayout;
     ComboBox_azonosito = new QComboBox(p2);
-    ComboBox_azonosito->setObjectName(s("ComboBox_azonosito"));
-    f2->addRow(s("Azonosító mező"), ComboBox_azonosito);
+    ComboBox_azonosito->setObjectName(ts("ComboBox_azonosito"));
+    f2->addRow(ts("Azonosító mező"), ComboBox_azonosito);
     c2->addLayout(f2);
     const items::FajtaSzuroPanel fajta = items::addFajtaSzuroPanel(p2, c2, this);
     CheckBox_fajta = fajta.CheckBox_fajta;
     Edit_Fajta = fajta.Edit_Fajta;
     connect(fajta.Button_fajta, &QToolButton::clicked, this, guarded([this] { fajtaValasztas(); }));
     auto* g2 = new QHBoxLayout;
-    EllenorzoLista = gomb(p2, "EllenorzoListaMegjelenitese", s("Előzetes felmérés, elemzés"));
-    EllenorzoLista->setToolTip(s("Ellenőrző lista megnyitása"));
-    CheckBox_uj = new QCheckBox(s("új tételek betöltése"), p2);
-    CheckBox_uj->setObjectName(s("CheckBox_uj"));
+    EllenorzoLista = gomb(p2, "EllenorzoListaMegjelenitese", ts("Előzetes felmérés, elemzés"));
+    EllenorzoLista->setToolTip(ts("Ellenőrző lista megnyitása"));
+    CheckBox_uj = new QCheckBox(ts("új tételek betöltése"), p2);
+    CheckBox_uj->setObjectName(ts("CheckBox_uj"));
     CheckBox_uj->setChecked(true);
     CheckBox_uj->setEnabled(false);
-    CheckBox_frissites = new QCheckBox(s("meglévők frissítése"), p2);
-    CheckBox_frissites->setObjectName(s("CheckBox_frissites"));
+    CheckBox_frissites = new QCheckBox(ts("meglévők frissítése"), p2);
+    CheckBox_frissites->setObjectName(ts("CheckBox_frissites"));
     CheckBox_frissites->setEnabled(false);
-    betoltes_inditas = gomb(p2, "betoltes_inditas", s("Betöltés"));
+    betoltes_inditas = gomb(p2, "betoltes_inditas", ts("Betöltés"));
     g2->addWidget(EllenorzoLista);
     g2->addWidget(CheckBox_uj);
     g2->addWidget(CheckBox_frissites);
     g2->addWidget(betoltes_inditas);
     c2->addLayout(g2);
     DBGrid_tetelek = new QTableWidget(0, 0, p2);
-    DBGrid_tetelek->setObjectName(s("DBGrid_tetelek"));
+    DBGrid_tetelek->setObjectName(ts("DBGrid_tetelek"));
     DBGrid_tetelek->setEditTriggers(QAbstractItemView::NoEditTriggers);
     c2->addWidget(DBGrid_tetelek, 1);
-    PageControl->addTab(p2, s("Betöltésre előkészített adatok"));
+    PageControl->addTab(p2, ts("Betöltésre előkészített adatok"));
 
     auto* alul = new QHBoxLayout;
-    Stop = gomb(this, "Stop", s("Stop"));
-    Segitseg = gomb(this, "Segitseg", s("Segítség"));
-    Kilepes = gomb(this, "Kilepes", s("Kilépés"));
+    Stop = gomb(this, "Stop", ts("Stop"));
+    Segitseg = gomb(this, "Segitseg", ts("Segítség"));
+    Kilepes = gomb(this, "Kilepes", ts("Kilépés"));
     alul->addWidget(Stop);
     alul->addStretch(1);
     alul->addWidget(Segitseg);
@@ -150,7 +150,7 @@ Ttetel_importForm::Ttetel_importForm(TDM& dm, QWidget* parent)
 
 void Ttetel_importForm::FormShow()
 {
-    CloseLookup(m_dm, s("tetel_fajtak"));
+    CloseLookup(formDataModule(), ts("tetel_fajtak"));
     PageControl->setCurrentIndex(0);
     FajtaSzuroKod = IniFunct::MainTable.UresFajtaKod;
     fajtaNevek();
@@ -159,7 +159,7 @@ void Ttetel_importForm::FormShow()
     Torles->setEnabled(false);
     Stop->setEnabled(false);
     Edit_fajlnev->clear();
-    Label_cnt->setText(s("0"));
+    Label_cnt->setText(ts("0"));
     DBGrid_mezok->setRowCount(0);
     DBGrid_tetelek->setRowCount(0);
     m_lista = {};
@@ -235,7 +235,7 @@ void Ttetel_importForm::betoltesExecute()
     }
     mezokMutatasa();
     if (b.allapot == TetelImport::Allapot::Hiba || b.allapot == TetelImport::Allapot::Hianyos)
-        platform::ui::showError(b.hiba + s("\nA betöltés a(z) %1. sornál folytatható.").arg(b.sor + 1));
+        platform::ui::showError(b.hiba + ts("\nA betöltés a(z) %1. sornál folytatható.").arg(b.sor + 1));
 }
 
 void Ttetel_importForm::TorlesExecute()
@@ -258,11 +258,11 @@ void Ttetel_importForm::kulcsok()
 void Ttetel_importForm::EllenorzoListaMegjeleniteseExecute()
 {
     if (ComboBox_azonosito->currentText().isEmpty())
-        throw platform::UserError(s("Válassza ki az azonosító mezőt!"));
+        throw platform::UserError(ts("Válassza ki az azonosító mezőt!"));
     TetelImport::FajtaSzuro sz;
     sz.aktiv = CheckBox_fajta->isChecked();
     for (int i = 0; i < 6; ++i)
-        sz.kod[size_t(i)] = Edit_Fajta[size_t(i)]->text() == s("< üres >") ? 0 : FajtaSzuroKod[size_t(i)];
+        sz.kod[size_t(i)] = Edit_Fajta[size_t(i)]->text() == ts("< üres >") ? 0 : FajtaSzuroKod[size_t(i)];
     m_lista = m_svc.ellenorzoLista(ComboBox_azonosito->currentText(), sz);
     DBGrid_tetelek->clear();
     DBGrid_tetelek->setColumnCount(int(m_lista.oszlopok.size()));
@@ -292,7 +292,7 @@ void Ttetel_importForm::EllenorzoListaMegjeleniteseExecute()
 
 void Ttetel_importForm::betoltes_inditasExecute()
 {
-    if (!m_lista.nyitva) throw platform::UserError(s("Előbb nyissa meg az ellenőrző listát!"));
+    if (!m_lista.nyitva) throw platform::UserError(ts("Előbb nyissa meg az ellenőrző listát!"));
     Leallitas = false;
     zarol(true);
     TetelImport::Letrehozas e;
@@ -307,36 +307,36 @@ void Ttetel_importForm::betoltes_inditasExecute()
         });
     }
     if (e.nincsJog) {
-        platform::ui::showMessage(s("Nincs jogosultsága ehhez a művelethez!"));
+        platform::ui::showMessage(ts("Nincs jogosultsága ehhez a művelethez!"));
         return;
     }
-    QString uzenet = s("Létrehozott új tételek: %1 db").arg(e.db);
+    QString uzenet = ts("Létrehozott új tételek: %1 db").arg(e.db);
     if (!e.tetelKodok.empty()) {
         QStringList kodok;
         for (int k : e.tetelKodok) kodok << QString::number(k);
-        uzenet += s("\nKódjaik: ") + kodok.join(s(", "));
+        uzenet += ts("\nKódjaik: ") + kodok.join(ts(", "));
     }
     if (!e.hiba.isEmpty()) {
         platform::ui::showError(e.hiba + u'\n' + uzenet);
         return;
     }
-    if (e.megszakitva) uzenet = s("A betöltés megszakítva.\n") + uzenet;
+    if (e.megszakitva) uzenet = ts("A betöltés megszakítva.\n") + uzenet;
     platform::ui::showMessage(uzenet);
     EllenorzoListaMegjeleniteseExecute();
 }
 
 void Ttetel_importForm::fajtaNevek()
 {
-    for (int i = 0; i < 6; ++i) Edit_Fajta[size_t(i)]->setText(m_dm.GetFajtaNev(FajtaSzuroKod[size_t(i)]));
+    for (int i = 0; i < 6; ++i) Edit_Fajta[size_t(i)]->setText(formDataModule().GetFajtaNev(FajtaSzuroKod[size_t(i)]));
 }
 
 void Ttetel_importForm::fajtaValasztas()
 {
     pick::PickRequest req;
-    for (int i = 0; i < 6; ++i) req.presets.insert(s("fajta%1").arg(i + 1), FajtaSzuroKod[size_t(i)]);
+    for (int i = 0; i < 6; ++i) req.presets.insert(ts("fajta%1").arg(i + 1), FajtaSzuroKod[size_t(i)]);
     const pick::PickResult r = pick::FajtaPicker::pick(req);
     for (int i = 0; i < 6; ++i) {
-        const QString v = r.extras.value(s("fajta%1").arg(i + 1)).toString();
+        const QString v = r.extras.value(ts("fajta%1").arg(i + 1)).toString();
         if (!v.isEmpty()) FajtaSzuroKod[size_t(i)] = v.toInt();
     }
     fajtaNevek();
@@ -354,7 +354,7 @@ bool Ttetel_importForm::eventFilter(QObject* watched, QEvent* event)
         }
         if (key == Qt::Key_Delete) {
             FajtaSzuroKod = {};
-            for (QLineEdit* e : Edit_Fajta) e->setText(s("-"));
+            for (QLineEdit* e : Edit_Fajta) e->setText(ts("-"));
             return true;
         }
     }
