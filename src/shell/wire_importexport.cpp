@@ -3,8 +3,10 @@
 #include "data/dm.h"
 #include "data/windows/master_form.h"
 #include "data/windows/rules/master_editor.h"
+#include "importexport/window/arjegyzek_betoltes_form.h"
 #include "importexport/window/export_ablak_form.h"
 #include "importexport/window/import_dialog_form.h"
+#include "importexport/window/tetel_import_form.h"
 #include "importexport/window/univerzalis_import_xlsbol_form.h"
 #include "importexport/migrations/window/egyedi_62_pelsor2000_import_form.h"
 #include "importexport/migrations/window/egyedi_63_tovik2003_import_form.h"
@@ -20,6 +22,11 @@ void wireImportExport(WindowRegistry& reg)
     reg.RegisterWindow(QStringLiteral("Tuniverzalis_import_xlsbolForm"),
                        [] { return new Tuniverzalis_import_xlsbolForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TImport_dialogForm"), [] { return new TImport_dialogForm(TDM::instance()); });
+    // Items and prices from a supplier's files.
+    reg.RegisterWindow(QStringLiteral("Ttetel_importForm"),
+                       [] { return new importexport::Ttetel_importForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("Tarjegyzek_betoltesForm"),
+                       [] { return new importexport::Tarjegyzek_betoltesForm(TDM::instance()); });
     // The migrations from older programs.
     reg.RegisterWindow(QStringLiteral("TEGYEDI_62_pelsor2000_importForm"),
                        [] { return new TEGYEDI_62_pelsor2000_importForm(TDM::instance()); });

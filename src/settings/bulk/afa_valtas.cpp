@@ -2,6 +2,7 @@
 
 #include "data/dm.h"
 #include "data/document_kinds.h"
+#include "data/ini_funct_numbers.h"
 #include "platform/core/user_error.h"
 
 namespace bulk {
@@ -173,28 +174,65 @@ AfaValtas::Eredmeny2 AfaValtas::futtat(const std::function<bool(int, int)>& hala
                     c.exec(QStringLiteral("UPDATE bizonylatszoveg SET afa_leiras = (SELECT lang_0000040e FROM afa_kulcs"
                                           " WHERE kod = $2) WHERE sor_kod = ANY($1::integer[])"),
                            {QVariant(sorok), celKulcs});
-                    QVariantList q{QVariant(fejek)};
-                    c.exec(QStringLiteral(
-                               "UPDATE raktar_mozgas_fej f SET"
-                               " brutto_arbevetel_vegosszeg = round_half_even(coalesce((SELECT sum(m.brutto_arbevetel)"
-                               " FROM raktar_mozgas m WHERE m.fej_kod = f.kod), 0), 2),"
-                               " brutto_arbevetel_vegosszeg_huf = round_half_even(coalesce((SELECT"
-                               " sum(m.brutto_arbevetel_huf) FROM raktar_mozgas m WHERE m.fej_kod = f.kod), 0), 2),")
-                               + belyeg(q) + QStringLiteral(" WHERE f.kod = ANY($1::integer[])"),
-                           q);
-                    c.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET"
-                                          " afa_arbevetel_vegosszeg = brutto_arbevetel_vegosszeg"
-                                          " - coalesce(netto_arbevetel_vegosszeg, 0),"
-                                          " afa_arbevetel_vegosszeg_huf = brutto_arbevetel_vegosszeg_huf"
-                                          " - coalesce(netto_arbevetel_vegosszeg_huf, 0)"
-                                          " WHERE kod = ANY($1::integer[])"),
-                           q);
+                    ajanlatFejek(fejek);
                 }
             }
             return db;
         };
     e.futas = bulk::futtat(m_dm, t, halad);
     return e;
+}
+
+void AfaValtas::ajanlatFejek(const QVariantList& fejek)
+{
+    platform::db::Connection& c = m_dm.ZConnection;
+    QVariantList q{QVariant(fejek)};
+    // The sums of the lines; the VAT as the sum of the lines' differences.
+    c.exec(QStringLiteral("UPDATE raktar_mozgas_fej f SET"
+                          " brutto_arbevetel_vegosszeg = coalesce(s.b, 0), brutto_arbevetel_vegosszeg_huf = coalesce(s.bh, 0),"
+                          " afa_arbevetel_vegosszeg = coalesce(s.a, 0), afa_arbevetel_vegosszeg_huf = coalesce(s.ah, 0),")
+               + belyeg(q)
+               + QStringLiteral(" FROM (SELECT m.fej_kod, sum(m.brutto_arbevetel) AS b, sum(m.brutto_arbevetel_huf) AS bh,"
+                                " sum(m.brutto_arbevetel - m.netto_arbevetel) AS a,"
+                                " sum(m.brutto_arbevetel_huf - m.netto_arbevetel_huf) AS ah"
+                                " FROM raktar_mozgas m WHERE m.fej_kod = ANY($1::integer[]) GROUP BY m.fej_kod) s"
+                                " WHERE f.kod = s.fej_kod"),
+           q);
+    // The document's rounding of its gross revenue: the currency's code, a
+    // cash-only five-rounding resolved by the kind and the payment method.
+    const auto h = c.exec(
+        QStringLiteral("SELECT f.kod, f.bizonylat_fajta, coalesce(d.bizonylat_vegosszeg_kerekites, 0),"
+                       " coalesce(fm.keszpenzes, 0), f.brutto_arbevetel_vegosszeg, f.brutto_arbevetel_vegosszeg_huf"
+                       " FROM raktar_mozgas_fej f LEFT JOIN fizetesmod fm ON fm.kod = f.fizetesmod_kod"
+                       " LEFT JOIN deviza d ON d.nev = coalesce(nullif(f.deviza_nev, ''), 'HUF')"
+                       " WHERE f.kod = ANY($1::integer[])"),
+        q);
+    QVariantList kod;
+    QStringList b, bh, k, kh;
+    for (int i = 0; i < h.rowCount(); ++i) {
+        int kerekites = int(h.asInteger(i, 2));
+        if (kerekites == IniFunct::kRoundToFiveIfCash)
+            kerekites = kinds::has(int(h.asInteger(i, 1)), kinds::KindTrait::CashRoundsToFive) && h.asInteger(i, 3) == 1
+                ? IniFunct::kRoundToFive
+                : 0;
+        if (!((kerekites >= 0 && kerekites <= 6) || kerekites == IniFunct::kRoundToFive)) continue;
+        using platform::Decimal;
+        const Decimal brutto = h.asDecimal(i, 4);
+        const Decimal bruttoHuf = h.asDecimal(i, 5);
+        const Decimal r = IniFunct::RoundDecimals(kerekites, brutto);
+        const Decimal rHuf = IniFunct::RoundDecimals(kerekites, bruttoHuf);
+        kod << h.asInteger(i, 0);
+        b << r.toString();
+        bh << rHuf.toString();
+        k << (r - brutto).toString();
+        kh << (rHuf - bruttoHuf).toString();
+    }
+    if (kod.isEmpty()) return;
+    c.exec(QStringLiteral("UPDATE raktar_mozgas_fej f SET brutto_arbevetel_vegosszeg = v.b,"
+                          " brutto_arbevetel_vegosszeg_huf = v.bh, kerekites = v.k, kerekites_huf = v.kh"
+                          " FROM unnest($1::integer[], $2::numeric[], $3::numeric[], $4::numeric[], $5::numeric[])"
+                          " AS v(kod, b, bh, k, kh) WHERE f.kod = v.kod"),
+           {QVariant(kod), b, bh, k, kh});
 }
 
 } // namespace bulk

@@ -65,6 +65,10 @@ public:
 
 private:
     QString szuro(QVariantList& params, bool hasznalatban) const;
+    // The totals of changed quotes from their lines, the gross revenue
+    // rounded as the document rounds it and the difference kept in
+    // `kerekites` (and `kerekites_huf`).
+    void ajanlatFejek(const QVariantList& fejek);
     TDM& m_dm;
 };
 

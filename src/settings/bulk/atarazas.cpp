@@ -174,24 +174,9 @@ std::vector<Atarazas::Sor> Atarazas::lista() const
 
 QString Atarazas::listaSql(QVariantList& params) const
 {
-    params.clear();
-    QVariantList kod;
-    QStringList netto, brutto, ujNetto, ujBrutto;
-    for (const Sor& s : lista()) {
-        kod << s.kod;
-        netto << s.netto.toString();
-        brutto << s.brutto.toString();
-        ujNetto << (s.ok ? s.ujNetto.toString() : QString());
-        ujBrutto << (s.ok ? s.ujBrutto.toString() : QString());
-    }
-    params << QVariant(kod) << netto << brutto << ujNetto << ujBrutto;
-    return QStringLiteral(
-        "SELECT tetel.kod, tetel.lang_0000040e, tetel.sor2, tetel.sor3, tetel.sor4, v.egysegar::numeric AS egysegar,"
-        " v.egysegar_brutto::numeric AS egysegar_brutto, nullif(v.ujar_netto, '')::numeric AS ujar_netto,"
-        " nullif(v.ujar_brutto, '')::numeric AS ujar_brutto"
-        " FROM unnest($1::integer[], $2::text[], $3::text[], $4::text[], $5::text[]) WITH ORDINALITY"
-        " AS v(kod, egysegar, egysegar_brutto, ujar_netto, ujar_brutto, sorszam)"
-        " JOIN tetel ON tetel.kod = v.kod ORDER BY v.sorszam");
+    std::vector<ArListaSor> sorok;
+    for (const Sor& s : lista()) sorok.push_back({s.kod, s.netto, s.brutto, s.ok, s.ujNetto, s.ujBrutto});
+    return arListaSql(sorok, params, QString(), QStringLiteral("ujar_netto"), QStringLiteral("ujar_brutto"));
 }
 
 QStringList Atarazas::szuroReszek(const QStringList& tipusNevek, const QStringList& akciosNevek,

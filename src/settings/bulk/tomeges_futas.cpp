@@ -3,6 +3,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 namespace bulk {
@@ -74,6 +75,29 @@ Futas futtat(TDM& dm, const FutasTerv& terv, const std::function<bool(int, int)>
         dm.AddLogItem(QStringLiteral("TÉTEL"), terv.cim + QStringLiteral(": ") + terv.naplo + QStringLiteral("; ")
                                                    + QString::number(f.db) + QStringLiteral(" sor"));
     return f;
+}
+
+QString arListaSql(const std::vector<ArListaSor>& sorok, QVariantList& params, const QString& tetelOszlopok,
+                   const QString& ujNettoNev, const QString& ujBruttoNev)
+{
+    params.clear();
+    QVariantList kod;
+    QStringList netto, brutto, ujNetto, ujBrutto;
+    for (const ArListaSor& s : sorok) {
+        kod << s.kod;
+        netto << s.netto.toString();
+        brutto << s.brutto.toString();
+        ujNetto << (s.uj ? s.ujNetto.toString() : QString());
+        ujBrutto << (s.uj ? s.ujBrutto.toString() : QString());
+    }
+    params << QVariant(kod) << netto << brutto << ujNetto << ujBrutto;
+    return QStringLiteral("SELECT tetel.kod, tetel.lang_0000040e, tetel.sor2, tetel.sor3, tetel.sor4") + tetelOszlopok
+        + QStringLiteral(", v.egysegar::numeric AS egysegar, v.egysegar_brutto::numeric AS egysegar_brutto,"
+                         " nullif(v.un, '')::numeric AS %1, nullif(v.ub, '')::numeric AS %2"
+                         " FROM unnest($1::integer[], $2::text[], $3::text[], $4::text[], $5::text[]) WITH ORDINALITY"
+                         " AS v(kod, egysegar, egysegar_brutto, un, ub, sorszam)"
+                         " JOIN tetel ON tetel.kod = v.kod ORDER BY v.sorszam")
+              .arg(platform::db::quoteIdentifier(ujNettoNev), platform::db::quoteIdentifier(ujBruttoNev));
 }
 
 } // namespace bulk

@@ -12,6 +12,8 @@
 #include <QtCore/QString>
 #include <QtCore/QVariantList>
 
+#include "platform/decimal/decimal.h"
+
 class TDM;
 
 namespace bulk {
@@ -49,6 +51,21 @@ Futas futtat(TDM& dm, const FutasTerv& terv, const std::function<bool(int pos, i
 // The stamp columns of a write by the logged user: " m_userid = $n, m_date =
 // CURRENT_DATE, m_time = LOCALTIME(0)" with the user bound at $n.
 QString belyeg(QVariantList& params);
+
+// One item of a price list preview: its current prices and, when it gets
+// one, its new pair.
+struct ArListaSor {
+    int kod = 0;
+    platform::Decimal netto, brutto;
+    bool uj = false;
+    platform::Decimal ujNetto, ujBrutto;
+};
+// The preview as one statement over the items in the given order, the
+// prices passed in as values: kod, lang_0000040e, sor2..sor4, the columns
+// of `tetelOszlopok` (", tetel.x" parts), egysegar, egysegar_brutto and the
+// new pair under the names given (null where there is none).
+QString arListaSql(const std::vector<ArListaSor>& sorok, QVariantList& params, const QString& tetelOszlopok,
+                   const QString& ujNettoNev, const QString& ujBruttoNev);
 
 // The next placeholder with its value bound.
 QString param(QVariantList& params, const QVariant& v);

@@ -305,6 +305,36 @@ TEST_F(BulkTools, AFractionalRateIsExact)
     EXPECT_EQ(v.kulcsLeiras(20), QStringLiteral("5,5% (5.5%)"));
 }
 
+TEST_F(BulkTools, ChangedQuotesKeepTheirDocumentRounding)
+{
+    // A cash quote in forints rounding to five, and one in a currency at two decimals.
+    conn().execScript(QStringLiteral(R"SQL(
+UPDATE deviza SET bizonylat_vegosszeg_kerekites = -500 WHERE nev = 'HUF';
+INSERT INTO deviza (nev, bizonylat_vegosszeg_kerekites) VALUES ('EUR', 2) ON CONFLICT (nev) DO UPDATE SET bizonylat_vegosszeg_kerekites = 2;
+INSERT INTO raktar_mozgas_fej (kod, bizonylat_fajta, rendben, datum1, datum2, deviza_nev, fizetesmod_kod,
+                               netto_arbevetel_vegosszeg, brutto_arbevetel_vegosszeg, brutto_arbevetel_vegosszeg_huf)
+  VALUES (1, 10, 2, DATE '2026-01-01', DATE '2026-12-31', 'HUF', 1, 1003, 1183.54, 1183.54),
+         (2, 10, 2, DATE '2026-01-01', DATE '2026-12-31', 'EUR', 2, 10.01, 11.81, 11.81);
+INSERT INTO raktar_mozgas (kod, fej_kod, tetel_kod, afakulcs, netto_egysegar, brutto_egysegar, netto_arbevetel, brutto_arbevetel,
+                           netto_egysegar_huf, brutto_egysegar_huf, netto_arbevetel_huf, brutto_arbevetel_huf)
+  VALUES (1, 1, 1, 2, 1003, 1183.54, 1003, 1183.54, 1003, 1183.54, 1003, 1183.54),
+         (2, 2, 1, 2, 10.01, 11.81, 10.01, 11.81, 10.01, 11.81, 10.01, 11.81);
+)SQL"));
+    bulk::AfaValtas v(dm());
+    v.ma = QDate(2026, 6, 10);
+    v.celKulcs = 1;
+    v.szuroAktiv = true;
+    v.szuroKulcs = 2;
+    v.hatokor = {false, false, true};
+    EXPECT_EQ(v.futtat({}).futas.eredmeny, Eredmeny::Kesz);
+    // 1003 at 27 % is 1273.81: cash rounds it to 1275 (kept in kerekites);
+    // 10.01 is 12.71 at two decimals, nothing to round.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(brutto_arbevetel_vegosszeg || ':' || kerekites || ':' ||"
+                                    " afa_arbevetel_vegosszeg || ':' || kerekites_huf, ',' ORDER BY kod)"
+                                    " FROM raktar_mozgas_fej")),
+              QStringLiteral("1275.00:1.19:270.81:1.19,12.71:0.00:2.70:0.00"));
+}
+
 TEST_F(BulkTools, HalfEvenRoundingInTheDatabase)
 {
     EXPECT_EQ(scalar(QStringLiteral("SELECT round_half_even(2.5, 0)::text || ',' || round_half_even(3.5, 0) || ',' || "
