@@ -179,30 +179,34 @@ Decimal Result::asDecimal(int row, int column) const
     return d.isValid() ? d.value<Decimal>() : Decimal();
 }
 
+namespace {
+
 // A column already of the asked kind reads as valueFromPg() gives it; only
 // others are converted (and only then is the column's name made, for the
 // message).
-QVariant Result::valueAs(int row, int column, FieldType type) const
+QVariant valueAs(const Result& r, int row, int column, FieldType type)
 {
-    QVariant v = value(row, column);
-    if (!v.isValid() || fieldTypeForOid(PQftype(m_res.get(), column)) == type) return v;
-    return convertValue(type, v, columnName(column));
+    QVariant v = r.value(row, column);
+    if (!v.isValid() || r.columnType(column) == type) return v;
+    return convertValue(type, v, r.columnName(column));
 }
 
-QDate Result::asDate(int row, int column) const { return valueAs(row, column, FieldType::Date).toDate(); }
+} // namespace
+
+QDate Result::asDate(int row, int column) const { return valueAs(*this, row, column, FieldType::Date).toDate(); }
 
 QDateTime Result::asDateTime(int row, int column) const
 {
-    return valueAs(row, column, FieldType::DateTime).toDateTime();
+    return valueAs(*this, row, column, FieldType::DateTime).toDateTime();
 }
 
-QTime Result::asTime(int row, int column) const { return valueAs(row, column, FieldType::Time).toTime(); }
+QTime Result::asTime(int row, int column) const { return valueAs(*this, row, column, FieldType::Time).toTime(); }
 
-bool Result::asBool(int row, int column) const { return valueAs(row, column, FieldType::Bool).toBool(); }
+bool Result::asBool(int row, int column) const { return valueAs(*this, row, column, FieldType::Bool).toBool(); }
 
 QByteArray Result::asBytes(int row, int column) const
 {
-    return valueAs(row, column, FieldType::Bytes).toByteArray();
+    return valueAs(*this, row, column, FieldType::Bytes).toByteArray();
 }
 
 bool Result::isNull(int row, const QString& column) const { return isNull(row, requireColumn(column)); }

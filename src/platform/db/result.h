@@ -82,7 +82,6 @@ public:
 
 private:
     void check(int row, int column) const;
-    QVariant valueAs(int row, int column, FieldType type) const;
     std::shared_ptr<pg_result> m_res;
 };
 

@@ -33,13 +33,6 @@ void MemoryDataSource::setFields(const QStringList& fields)
     for (const QString& f : fields) m_index.insert(f, m_index.value(f.toLower()));
 }
 
-int MemoryDataSource::fieldIndex(const QString& field) const
-{
-    auto it = m_index.constFind(field);
-    if (it == m_index.constEnd()) it = m_index.constFind(field.toLower());
-    return it == m_index.constEnd() ? -1 : *it;
-}
-
 void MemoryDataSource::setFilter(std::function<bool(const MemoryDataSource&, int)> filter)
 {
     m_filter = std::move(filter);
@@ -47,8 +40,10 @@ void MemoryDataSource::setFilter(std::function<bool(const MemoryDataSource&, int
 
 QVariant MemoryDataSource::valueAt(int row, const QString& field) const
 {
-    const int i = fieldIndex(field);
-    if (i < 0 || row < 0 || row >= int(m_rows.size())) return {};
+    auto it = m_index.constFind(field);
+    if (it == m_index.constEnd()) it = m_index.constFind(field.toLower());
+    if (it == m_index.constEnd() || row < 0 || row >= int(m_rows.size())) return {};
+    const int i = *it;
     const QVariantList& r = m_rows[size_t(row)];
     return i < r.size() ? r[i] : QVariant();
 }

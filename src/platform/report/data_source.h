@@ -72,7 +72,6 @@ public:
 
 private:
     bool passes(int row) const { return !m_filter || m_filter(*this, row); }
-    int fieldIndex(const QString& field) const;
     QStringList m_fields;
     QHash<QString, int> m_index;
     std::vector<QVariantList> m_rows;
