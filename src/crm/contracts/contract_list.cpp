@@ -89,41 +89,48 @@ SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesLista
     ++out.statements;
     QHash<int, int> hely;
     QStringList kodok;
-    const int cKod = r.requireColumn(QStringLiteral("kod"));
+    // Columns found by name once, read by number on every row.
+    const auto col = [&](const char* c) { return r.requireColumn(QLatin1String(c)); };
+    const int cKod = col("kod"), cPartnerKod = col("partner_kod"), cPartnerNev = col("partner_nev"), cSzam = col("szam"),
+              cLeiras = col("leiras"), cEmail = col("szamla_cimzett_email"), cIdoszak = col("vonatkozo_idoszak"),
+              cFizetesmod = col("fizetesmod_str"), cKezdete = col("kezdete"), cVege = col("vege"),
+              cLejarta = col("lejarta"), cHatarido = col("fizetesi_hatarido_napban"),
+              cNetto = col("netto_arbevetel_vegosszeg"), cBrutto = col("brutto_arbevetel_vegosszeg"),
+              cPostaIszam = col("posta_cim_iszam"), cPostaTelepules = col("posta_cim_telepules"),
+              cPostaUtca = col("posta_cim_utca"), cSzlaIszam = col("szamlazasi_cim_iszam"),
+              cSzlaTelepules = col("szamlazasi_cim_telepules"), cSzlaUtca = col("szamlazasi_cim_utca");
+    out.sorok.reserve(r.rowCount());
+    kodok.reserve(r.rowCount());
     for (int i = 0; i < r.rowCount(); ++i) {
-        const auto str = [&](const char* c) { return r.isNull(i, QLatin1String(c)) ? QString() : r.asString(i, QLatin1String(c)); };
-        const auto date = [&](const char* c) { return r.isNull(i, QLatin1String(c)) ? QDate() : r.asDate(i, QLatin1String(c)); };
-        const auto num = [&](const char* c) { return r.isNull(i, QLatin1String(c)) ? Decimal() : r.asDecimal(i, QLatin1String(c)); };
+        const auto str = [&](int c) { return r.isNull(i, c) ? QString() : r.asString(i, c); };
+        const auto date = [&](int c) { return r.isNull(i, c) ? QDate() : r.asDate(i, c); };
+        const auto num = [&](int c) { return r.isNull(i, c) ? Decimal() : r.asDecimal(i, c); };
         SzerzodesListaSor sor;
         sor.kod = int(r.asInteger(i, cKod));
-        sor.partner_kod = int(r.asInteger(i, QStringLiteral("partner_kod")));
-        sor.partner_nev = str("partner_nev");
-        sor.szam = str("szam");
-        sor.leiras = str("leiras");
-        sor.szamla_cimzett_email = str("szamla_cimzett_email");
-        sor.idoszak_szoveg = r.isNull(i, QStringLiteral("vonatkozo_idoszak"))
-                                 ? QString()
-                                 : idoszakSzoveg(int(r.asInteger(i, QStringLiteral("vonatkozo_idoszak"))));
-        sor.fizetesmod_str = str("fizetesmod_str");
-        sor.kezdete = date("kezdete");
-        sor.vege = date("vege");
-        sor.lejarta = date("lejarta");
-        sor.fizetesi_hatarido_napban = r.isNull(i, QStringLiteral("fizetesi_hatarido_napban"))
-                                           ? 0
-                                           : int(r.asInteger(i, QStringLiteral("fizetesi_hatarido_napban")));
-        sor.netto_arbevetel_vegosszeg = num("netto_arbevetel_vegosszeg");
-        sor.brutto_arbevetel_vegosszeg = num("brutto_arbevetel_vegosszeg");
-        sor.posta_cim_iszam = str("posta_cim_iszam");
-        sor.posta_cim_telepules = str("posta_cim_telepules");
-        sor.posta_cim_utca = str("posta_cim_utca");
-        sor.szamlazasi_cim_iszam = str("szamlazasi_cim_iszam");
-        sor.szamlazasi_cim_telepules = str("szamlazasi_cim_telepules");
-        sor.szamlazasi_cim_utca = str("szamlazasi_cim_utca");
+        sor.partner_kod = int(r.asInteger(i, cPartnerKod));
+        sor.partner_nev = str(cPartnerNev);
+        sor.szam = str(cSzam);
+        sor.leiras = str(cLeiras);
+        sor.szamla_cimzett_email = str(cEmail);
+        sor.idoszak_szoveg = r.isNull(i, cIdoszak) ? QString() : idoszakSzoveg(int(r.asInteger(i, cIdoszak)));
+        sor.fizetesmod_str = str(cFizetesmod);
+        sor.kezdete = date(cKezdete);
+        sor.vege = date(cVege);
+        sor.lejarta = date(cLejarta);
+        sor.fizetesi_hatarido_napban = r.isNull(i, cHatarido) ? 0 : int(r.asInteger(i, cHatarido));
+        sor.netto_arbevetel_vegosszeg = num(cNetto);
+        sor.brutto_arbevetel_vegosszeg = num(cBrutto);
+        sor.posta_cim_iszam = str(cPostaIszam);
+        sor.posta_cim_telepules = str(cPostaTelepules);
+        sor.posta_cim_utca = str(cPostaUtca);
+        sor.szamlazasi_cim_iszam = str(cSzlaIszam);
+        sor.szamlazasi_cim_telepules = str(cSzlaTelepules);
+        sor.szamlazasi_cim_utca = str(cSzlaUtca);
         out.netto += sor.netto_arbevetel_vegosszeg;
         out.brutto += sor.brutto_arbevetel_vegosszeg;
         hely.insert(sor.kod, out.sorok.size());
         kodok << QString::number(sor.kod);
-        out.sorok << sor;
+        out.sorok.push_back(std::move(sor));
     }
     if (s.tetelek && !kodok.isEmpty()) {
         // Every listed contract's lines at once.
@@ -177,7 +184,20 @@ const QStringList& szerzodesMezok()
     return f;
 }
 
-QString datum(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd.")) : QString(); }
+// "yyyy.MM.dd.", written digit by digit: three dates on every listed contract.
+QString datum(const QDate& d)
+{
+    if (!d.isValid()) return {};
+    int y = 0, m = 0, n = 0;
+    d.getDate(&y, &m, &n);
+    if (y < 1 || y > 9999) return d.toString(QStringLiteral("yyyy.MM.dd."));
+    const char16_t t[] = {char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                          char16_t(u'0' + y % 10),   u'.',
+                          char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10),
+                          u'.',                      char16_t(u'0' + n / 10),
+                          char16_t(u'0' + n % 10),   u'.'};
+    return QString(reinterpret_cast<const QChar*>(t), 11);
+}
 
 } // namespace
 

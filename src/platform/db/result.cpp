@@ -26,19 +26,36 @@ QString Result::columnName(int column) const
     return QString::fromUtf8(PQfname(m_res.get(), column));
 }
 
+namespace {
+
+constexpr char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+// An ASCII name against the server's column name, letter case aside, read in
+// place: by-name readers ask for many columns of every row.
+bool sameAsciiName(const char* server, const QString& name)
+{
+    const qsizetype n = name.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = server[i];
+        if (c == 0) return false;
+        const char w = char(name[i].unicode());
+        if (c != w && lowerAscii(c) != lowerAscii(w)) return false;
+    }
+    return server[n] == 0;
+}
+
+} // namespace
+
 int Result::columnIndex(const QString& name) const
 {
-    // Readers ask for many columns of wide rows by name: a plain ASCII name
-    // is compared with the server's bytes, without a text made of every
-    // column's name for every question.
+    const int count = columnCount();
     const bool ascii = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; });
     if (ascii) {
-        const QByteArray key = name.toLatin1();
-        for (int i = 0; i < columnCount(); ++i)
-            if (qstricmp(PQfname(m_res.get(), i), key.constData()) == 0) return i;
+        for (int i = 0; i < count; ++i)
+            if (sameAsciiName(PQfname(m_res.get(), i), name)) return i;
         return -1;
     }
-    for (int i = 0; i < columnCount(); ++i)
+    for (int i = 0; i < count; ++i)
         if (QString::fromUtf8(PQfname(m_res.get(), i)).compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
@@ -162,29 +179,34 @@ Decimal Result::asDecimal(int row, int column) const
     return d.isValid() ? d.value<Decimal>() : Decimal();
 }
 
-QDate Result::asDate(int row, int column) const
+namespace {
+
+// A column already of the asked kind reads as valueFromPg() gives it; only
+// others are converted (and only then is the column's name made, for the
+// message).
+QVariant valueAs(const Result& r, int row, int column, FieldType type)
 {
-    return convertValue(FieldType::Date, value(row, column), columnName(column)).toDate();
+    QVariant v = r.value(row, column);
+    if (!v.isValid() || r.columnType(column) == type) return v;
+    return convertValue(type, v, r.columnName(column));
 }
+
+} // namespace
+
+QDate Result::asDate(int row, int column) const { return valueAs(*this, row, column, FieldType::Date).toDate(); }
 
 QDateTime Result::asDateTime(int row, int column) const
 {
-    return convertValue(FieldType::DateTime, value(row, column), columnName(column)).toDateTime();
+    return valueAs(*this, row, column, FieldType::DateTime).toDateTime();
 }
 
-QTime Result::asTime(int row, int column) const
-{
-    return convertValue(FieldType::Time, value(row, column), columnName(column)).toTime();
-}
+QTime Result::asTime(int row, int column) const { return valueAs(*this, row, column, FieldType::Time).toTime(); }
 
-bool Result::asBool(int row, int column) const
-{
-    return convertValue(FieldType::Bool, value(row, column), columnName(column)).toBool();
-}
+bool Result::asBool(int row, int column) const { return valueAs(*this, row, column, FieldType::Bool).toBool(); }
 
 QByteArray Result::asBytes(int row, int column) const
 {
-    return convertValue(FieldType::Bytes, value(row, column), columnName(column)).toByteArray();
+    return valueAs(*this, row, column, FieldType::Bytes).toByteArray();
 }
 
 bool Result::isNull(int row, const QString& column) const { return isNull(row, requireColumn(column)); }

@@ -26,7 +26,11 @@ void MemoryDataSource::setFields(const QStringList& fields)
 {
     m_fields = fields;
     m_index.clear();
+    // Names are found whatever their letter case; each is kept as given too,
+    // so the usual reader, asking as the list named it, finds it without a
+    // lower-case copy of the name.
     for (int i = 0; i < fields.size(); ++i) m_index.insert(fields[i].toLower(), i);
+    for (const QString& f : fields) m_index.insert(f, m_index.value(f.toLower()));
 }
 
 void MemoryDataSource::setFilter(std::function<bool(const MemoryDataSource&, int)> filter)
@@ -36,10 +40,12 @@ void MemoryDataSource::setFilter(std::function<bool(const MemoryDataSource&, int
 
 QVariant MemoryDataSource::valueAt(int row, const QString& field) const
 {
-    auto it = m_index.find(field.toLower());
-    if (it == m_index.end() || row < 0 || row >= int(m_rows.size())) return {};
+    auto it = m_index.constFind(field);
+    if (it == m_index.constEnd()) it = m_index.constFind(field.toLower());
+    if (it == m_index.constEnd() || row < 0 || row >= int(m_rows.size())) return {};
+    const int i = *it;
     const QVariantList& r = m_rows[size_t(row)];
-    return *it < r.size() ? r[*it] : QVariant();
+    return i < r.size() ? r[i] : QVariant();
 }
 
 void MemoryDataSource::first()
@@ -92,8 +98,10 @@ void MemoryDataSource::addCalculatedField(const QString& name, std::function<QVa
 
 QVariant MemoryDataSource::value(const QString& field) const
 {
-    auto c = m_calc.find(field.toLower());
-    if (c != m_calc.end()) return m_pos >= 0 ? (*c)(*this) : QVariant();
+    if (!m_calc.isEmpty()) {
+        auto c = m_calc.find(field.toLower());
+        if (c != m_calc.end()) return m_pos >= 0 ? (*c)(*this) : QVariant();
+    }
     return valueAt(m_pos, field);
 }
 
