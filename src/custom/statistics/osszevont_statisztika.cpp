@@ -252,27 +252,53 @@ void OsszevontStatisztika::setNevsorok(const QStringList& sor234)
         m_report->relabel(QStringLiteral("QRLabel%1").arg(kTag[i]), sor234.value(i, QStringLiteral("Sor%1").arg(i + 2)));
 }
 
+struct OsszevontStatisztika::CalcMezok {
+    using Field = platform::db::Field;
+    explicit CalcMezok(platform::db::Dataset& d)
+    {
+        auto f = [&d](const char* mezo) { return &d.fieldByName(QString::fromLatin1(mezo)); };
+        lang = f("lang_0000040e");
+        nev = f("nev");
+        eladas = f("eladas_13");
+        eladasDb = f("eladas_db_13");
+        atlagar = f("osszeg_atlagar_13");
+        fifo = f("osszeg_fifo_13");
+        keszlet = f("keszlet");
+        nyilvantartasi = f("osszeg_nyilvantartasi");
+        haszon = f("haszon");
+        egysegre = f("haszon_egyegysegre");
+        szazalek = f("haszon_szazalek");
+        const char* arak[] = {"utolsobeszerzesiar", "utolsobeszerzesiar_eur", "utolsobeszerzesiar_usd", "utolsobeszerzesiar_cny"};
+        const char* ertekek[] = {"eladas_ertek_utolsobeszar", "eladas_ertek_utolsobeszar_eur", "eladas_ertek_utolsobeszar_usd",
+                                 "eladas_ertek_utolsobeszar_cny"};
+        for (size_t i = 0; i < 4; ++i) {
+            ar[i] = f(arak[i]);
+            ertek[i] = f(ertekek[i]);
+        }
+    }
+    Field *lang, *nev, *eladas, *eladasDb, *atlagar, *fifo, *keszlet;
+    Field *nyilvantartasi, *haszon, *egysegre, *szazalek;
+    std::array<Field*, 4> ar{}, ertek{};
+};
+
 void OsszevontStatisztika::calcFields(platform::db::Dataset& d)
 {
-    auto dec = [&d](const char* mezo) { return d.fieldByName(QString::fromLatin1(mezo)).asDecimal(); };
-    auto set = [&d](const char* mezo, const Decimal& v) { d.fieldByName(QString::fromLatin1(mezo)).setAsDecimal(v); };
-    const QString nev = d.fieldByName(QStringLiteral("lang_0000040e")).asString();
-    d.fieldByName(QStringLiteral("nev")).setAsString(m_szuro.torvekForCutRejtve ? torvekForCutNelkul(nev) : nev);
-    const Decimal eladas = dec("eladas_13");
-    const Decimal db = dec("eladas_db_13");
-    const Decimal koltseg = m_szuro.ertekeles == Ertekeles::Atlagar ? dec("osszeg_atlagar_13") : dec("osszeg_fifo_13");
+    if (!m_mezok) m_mezok = std::make_unique<CalcMezok>(d);
+    const CalcMezok& m = *m_mezok;
+    const QString nev = m.lang->asString();
+    m.nev->setAsString(m_szuro.torvekForCutRejtve ? torvekForCutNelkul(nev) : nev);
+    const Decimal eladas = m.eladas->asDecimal();
+    const Decimal db = m.eladasDb->asDecimal();
+    const Decimal koltseg = m_szuro.ertekeles == Ertekeles::Atlagar ? m.atlagar->asDecimal() : m.fifo->asDecimal();
     const Decimal haszon = eladas - koltseg;
-    set("osszeg_nyilvantartasi", koltseg);
-    set("haszon", haszon);
-    set("haszon_egyegysegre", db.isZero() ? Decimal() : haszon / db);
+    m.nyilvantartasi->setAsDecimal(koltseg);
+    m.haszon->setAsDecimal(haszon);
+    m.egysegre->setAsDecimal(db.isZero() ? Decimal() : haszon / db);
     // Both modes give 0 when the divisor or the cost is 0.
     const Decimal oszto = m_szuro.haszonSzazalek == HaszonSzazalek::ArbevetelTartalma ? eladas : koltseg;
-    set("haszon_szazalek", oszto.isZero() || koltseg.isZero() ? Decimal() : haszon / oszto * Decimal(100));
-    const Decimal keszlet = dec("keszlet");
-    set("eladas_ertek_utolsobeszar", keszlet * dec("utolsobeszerzesiar"));
-    set("eladas_ertek_utolsobeszar_eur", keszlet * dec("utolsobeszerzesiar_eur"));
-    set("eladas_ertek_utolsobeszar_usd", keszlet * dec("utolsobeszerzesiar_usd"));
-    set("eladas_ertek_utolsobeszar_cny", keszlet * dec("utolsobeszerzesiar_cny"));
+    m.szazalek->setAsDecimal(oszto.isZero() || koltseg.isZero() ? Decimal() : haszon / oszto * Decimal(100));
+    const Decimal keszlet = m.keszlet->asDecimal();
+    for (size_t i = 0; i < 4; ++i) m.ertek[i]->setAsDecimal(keszlet * m.ar[i]->asDecimal());
 }
 
 void OsszevontStatisztika::run(const OsszevontSzuro& sz)

@@ -82,9 +82,14 @@ public:
     void run(const OsszevontSzuro& sz);
 
 private:
+    // The fields the calculation reads and writes, found once by name (a
+    // dataset's fields keep their identity across reopening).
+    struct CalcMezok;
+
     void calcFields(platform::db::Dataset& d);
 
     TZReadOnlyQuery m_query;
+    std::unique_ptr<CalcMezok> m_mezok;
     std::unique_ptr<platform::report::Report> m_report;
     OsszevontSzuro m_szuro;
 };

@@ -61,6 +61,45 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
+// Plain text of at most 18 significant digits and 18 decimals without an
+// exponent (every amount, price and quantity the database sends) is read as
+// an integer and divided by its power of ten, exactly: the backend's own
+// text reader is many times slower. False for any other text.
+bool parseSmall(std::string_view s, Number& out)
+{
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    std::uint64_t n = 0;
+    int significant = 0, decimals = 0;
+    bool point = false, digit = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '.') {
+            if (point) return false;
+            point = true;
+            continue;
+        }
+        if (!isAsciiDigit(c)) return false;
+        digit = true;
+        if (point) ++decimals;
+        if (n == 0 && c == '0') continue; // a leading zero
+        if (++significant > 18) return false;
+        n = n * 10 + std::uint64_t(c - '0');
+    }
+    if (!digit || decimals > 18) return false;
+    out = Number(static_cast<unsigned long long>(n));
+    if (n == 0) return true;
+    static constexpr std::uint32_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    while (decimals > 0) {
+        const int step = decimals < 7 ? decimals : 7;
+        out.backend().div_unsigned_long_long(kPow10[step]);
+        decimals -= step;
+    }
+    if (negative) out.backend().negate();
+    return true;
+}
+
 // Splits the backend's scientific text into sign, significant digits and the
 // decimal exponent of the first digit.
 struct Sci {
@@ -212,6 +251,8 @@ Decimal Decimal::fromDouble(double v)
 std::optional<Decimal> Decimal::parse(std::string_view text)
 {
     const std::string_view s = trimmed(text);
+    Number small;
+    if (parseSmall(s, small)) return Decimal(Backend(small));
     if (!isPlainNumber(s)) return std::nullopt;
     return Decimal(Backend(std::string(s)));
 }

@@ -126,6 +126,23 @@ TEST(Decimal, TextOfShortAndLongValues)
     EXPECT_EQ((D("1") / D("3")).toString(20), QStringLiteral("0.33333333333333333333"));
 }
 
+// A server's short numeric text is read without the backend's text reader:
+// the value must be the one that reader gives, whatever the sign, the zeros
+// around and the count of digits (the short reading stops at 18).
+TEST(Decimal, ShortTextsReadAsTheBackendReadsThem)
+{
+    for (const char* s : {"0", "-0", "0.0000", "-0.0000", "+7.25", "00012.30", "5.", ".5", "-.5", "123.4500",
+                          "-1234567.8900", "999999999999999999", "-999999999.999999999", "9999999999999999999",
+                          "0.000000000000000001", "0.0000000000000000001", "100", "1000000.00000001"}) {
+        const Decimal read = D(s);
+        const Decimal backend{Decimal::Backend(Decimal::Backend::Number(s))};
+        EXPECT_EQ(read, backend) << s;
+        EXPECT_EQ(read.toStdString(), backend.toStdString()) << s;
+        EXPECT_EQ(read.sign(), backend.sign()) << s;
+        EXPECT_EQ((read * 3 / 7).toStdString(), (backend * 3 / 7).toStdString()) << s;
+    }
+}
+
 TEST(Decimal, PostgresNumericRoundTrip)
 {
     for (const char* s : {"0", "-1234.5000", "99999999999999.9999", "0.0001"}) {
