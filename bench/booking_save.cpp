@@ -2,7 +2,12 @@
 // 4 meal kinds a day, 30 priced lines), saved new and then saved again
 // through the booking sheet's rules and the document-entry session, against
 // the same writes as bare statements over libpq, turn by turn in one run
-// (goal: at most 1.5x). Also prints the statements one save and one resave
+// (goal: at most 1.5x). Only the saves are timed on both sides: the sheet is
+// filled, and the saved booking opened again, beforehand. The bare side does
+// what the saves do: the header, the lines with their printed texts (each
+// kind of row in one statement, as the writer sends them), the hotel rows,
+// the number from the kind's series, and for the resave the header locked and
+// rewritten in place. Also prints the statements one save and one resave
 // send, for 14 nights and for 2 nights: the hotel rows go in a fixed number
 // of statements whatever the number of nights.
 #include <cstdio>
@@ -29,10 +34,11 @@ namespace {
 constexpr int kSzobak = 20;
 constexpr int kEjszakak = 14;
 constexpr int kSorok = 30;
-constexpr int kRounds = 5;
+constexpr int kRounds = 10;
 
 TDM* g_dm = nullptr;
 PGconn* g_bare = nullptr;
+QByteArray g_bareFej; // the document the last bare save made
 benchsupport::Times g_ours, g_bare_t;
 int g_failed = 0;
 
@@ -82,15 +88,24 @@ void kitolt(hotel::FoglalasiLap& lap, int ejszakak)
     }
 }
 
-// One new booking and its resave through the rules; the booking's key.
-int ourRound(int ejszakak, int* ujStatements = nullptr, int* ujraStatements = nullptr)
+// One new booking and its resave through the rules; the booking's key. With
+// `times`, only the two saves are added to it.
+int ourRound(int ejszakak, int* ujStatements = nullptr, int* ujraStatements = nullptr,
+             benchsupport::Times* times = nullptr)
 {
     TDM& dm = *g_dm;
     const std::vector<PGconn*> conns{dm.ZConnection.handle()};
+    const auto ment = [&](hotel::FoglalasiLap& l, int* statements) {
+        TBizonylat b;
+        const auto mentes = [&] { b = l.AdatokRogzitese(); };
+        if (statements) *statements = benchsupport::countStatements(conns, mentes);
+        else if (times) benchsupport::timed(*times, mentes);
+        else mentes();
+        return b;
+    };
     hotel::FoglalasiLap lap(dm);
     kitolt(lap, ejszakak);
-    TBizonylat b;
-    const int n1 = benchsupport::countStatements(conns, [&] { b = lap.AdatokRogzitese(); });
+    const TBizonylat b = ment(lap, ujStatements);
     if (b.kod == 0) {
         std::printf("FAILED: the booking was not saved\n");
         ++g_failed;
@@ -99,14 +114,11 @@ int ourRound(int ejszakak, int* ujStatements = nullptr, int* ujraStatements = nu
     hotel::FoglalasiLap ujra(dm);
     ujra.FoglalasKod = lap.FoglalasKod;
     ujra.FormShow();
-    TBizonylat b2;
-    const int n2 = benchsupport::countStatements(conns, [&] { b2 = ujra.AdatokRogzitese(); });
+    const TBizonylat b2 = ment(ujra, ujraStatements);
     if (b2.kod != b.kod) {
         std::printf("FAILED: the resave did not keep the document\n");
         ++g_failed;
     }
-    if (ujStatements) *ujStatements = n1;
-    if (ujraStatements) *ujraStatements = n2;
     return b.kod;
 }
 
@@ -131,6 +143,17 @@ QByteArray one(const char* sql, const std::vector<QByteArray>& v = {})
     return out;
 }
 
+// The lines' arrays: items, quantities, unit prices.
+QByteArray tomb(int (*ertek)(int))
+{
+    QByteArray out = "{";
+    for (int i = 0; i < kSorok; ++i) {
+        if (i) out += ',';
+        out += QByteArray::number(ertek(i));
+    }
+    return out + '}';
+}
+
 // The document's lines, their texts and the hotel rows as bare statements.
 void bareBody(const QByteArray& fej, const QByteArray& regiFoglalas)
 {
@@ -138,18 +161,26 @@ void bareBody(const QByteArray& fej, const QByteArray& regiFoglalas)
         " VALUES ($1, 'Vendég Vilma', '6001', 'Győr', 'Fő u. 1')"
         " ON CONFLICT (fej_kod) DO UPDATE SET partner_nev = EXCLUDED.partner_nev",
         {fej});
-    for (int i = 0; i < kSorok; ++i) {
-        const QByteArray tetel = QByteArray::number(1000 + i), menny = QByteArray::number(1 + i % 3),
-                         ar = QByteArray::number(1000 + i);
-        const QByteArray sor = one("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, afakulcs, netto_egysegar,"
-                                   " brutto_egysegar, netto_arbevetel, brutto_arbevetel, csak_fobizonylat_tetel)"
-                                   " VALUES ($1, $2, $3, 1, $4, $4::numeric * 1.27, $3::numeric * $4::numeric,"
-                                   " $3::numeric * $4::numeric * 1.27, 1) RETURNING kod",
-                                   {fej, tetel, menny, ar});
-        run("INSERT INTO bizonylatszoveg (sor_kod, nev, nev_teljes, afa_leiras, mee) VALUES ($1, 'Szolgáltatás', 'Szolgáltatás', '27%', 'db')"
-            " ON CONFLICT (sor_kod) DO UPDATE SET nev = EXCLUDED.nev",
-            {sor});
-    }
+    const QByteArray tetelek = tomb([](int i) { return 1000 + i; });
+    const QByteArray mennyisegek = tomb([](int i) { return 1 + i % 3; });
+    const QByteArray arak = tomb([](int i) { return 1000 + i; });
+    PGresult* sorok = ex("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, afakulcs, netto_egysegar,"
+                         " brutto_egysegar, netto_arbevetel, brutto_arbevetel, csak_fobizonylat_tetel)"
+                         " SELECT $1, t, m, 1, a, a * 1.27, m * a, m * a * 1.27, 1"
+                         " FROM unnest($2::integer[], $3::numeric[], $4::numeric[]) AS u(t, m, a) RETURNING kod",
+                         {fej, tetelek, mennyisegek, arak});
+    QByteArray kulcsok = "{";
+    if (benchsupport::baselineOk(sorok, "lines"))
+        for (int i = 0; i < PQntuples(sorok); ++i) {
+            if (i) kulcsok += ',';
+            kulcsok += PQgetvalue(sorok, i, 0);
+        }
+    kulcsok += '}';
+    PQclear(sorok);
+    run("INSERT INTO bizonylatszoveg (sor_kod, nev, nev_teljes, afa_leiras, mee)"
+        " SELECT k, 'Szolgáltatás', 'Szolgáltatás', '27%', 'db' FROM unnest($1::integer[]) AS k"
+        " ON CONFLICT (sor_kod) DO UPDATE SET nev = EXCLUDED.nev",
+        {kulcsok});
     if (!regiFoglalas.isEmpty()) run("DELETE FROM _57_foglalas_fej WHERE kod = $1 AND fej_kod = $2", {regiFoglalas, fej});
     const QByteArray f = one("INSERT INTO _57_foglalas_fej (fej_kod, partner_kod, erkezes_datum, ejszakak, statusz_kod)"
                              " VALUES ($1, 601, '2025-07-01', 14, 1) RETURNING kod",
@@ -166,9 +197,11 @@ void bareBody(const QByteArray& fej, const QByteArray& regiFoglalas)
         {f});
 }
 
-// The same writes bare: a new booking document with its number, then the
-// resave in place.
-void bareRound()
+// The same writes bare: a new booking document with the next number of the
+// kind's series (the counter raised and journalled), then the resave in
+// place; the resave's booking key is known beforehand, as the opened sheet
+// knows it.
+void bareSave()
 {
     run("BEGIN");
     const QByteArray fej = one("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, partner_kod, kelte, telj_datum, fiz_hatarido,"
@@ -176,9 +209,23 @@ void bareRound()
                                " VALUES (57, 601, current_date, current_date, current_date, current_date, 2, 20, 'HUF', 1)"
                                " RETURNING kod");
     bareBody(fej, {});
-    run("UPDATE raktar_mozgas_fej SET bizonylatszam = 'F-' || kod WHERE kod = $1", {fej});
+    const QByteArray szam = one("WITH u AS (UPDATE szszb_max m SET szam = m.szam + 1 WHERE m.bizonylat_fajta = 57"
+                                "   AND m.ev = extract(year FROM current_date)::integer RETURNING m.szam, m.raktar_kod, m.ev),"
+                                " j AS (INSERT INTO szszb (bizonylat_fajta, ev, szam, raktar_kod, datum, ido)"
+                                "   SELECT 57, u.ev, u.szam, u.raktar_kod, current_date, localtime FROM u RETURNING szam)"
+                                " UPDATE raktar_mozgas_fej SET bizonylatszam = 'F-' || (SELECT szam FROM j) WHERE kod = $1"
+                                " RETURNING bizonylatszam",
+                                {fej});
+    if (szam.isEmpty()) {
+        std::printf("FAILED: the bare save took no number\n");
+        ++g_failed;
+    }
     run("COMMIT");
-    const QByteArray foglalas = one("SELECT kod FROM _57_foglalas_fej WHERE fej_kod = $1", {fej});
+    g_bareFej = fej;
+}
+
+void bareResave(const QByteArray& fej, const QByteArray& foglalas)
+{
     run("BEGIN");
     one("SELECT * FROM raktar_mozgas_fej WHERE kod = $1 AND bizonylat_fajta = 57 FOR UPDATE", {fej});
     run("DELETE FROM bizonylatszoveg WHERE sor_kod IN (SELECT kod FROM raktar_mozgas WHERE fej_kod = $1)", {fej});
@@ -188,10 +235,30 @@ void bareRound()
     run("COMMIT");
 }
 
+void bareRound(benchsupport::Times* times = nullptr)
+{
+    const auto mert = [&](auto&& munka) {
+        if (times) benchsupport::timed(*times, munka);
+        else munka();
+    };
+    mert([] { bareSave(); });
+    const QByteArray fej = g_bareFej;
+    const QByteArray foglalas = one("SELECT kod FROM _57_foglalas_fej WHERE fej_kod = $1", {fej});
+    mert([&] { bareResave(fej, foglalas); });
+}
+
 void BM_BookingSave_Interleaved(benchmark::State& state)
 {
     for (auto _ : state)
-        benchsupport::turnByTurn(kRounds, g_ours, [] { ourRound(kEjszakak); }, g_bare_t, [] { bareRound(); });
+        for (int i = 0; i < kRounds; ++i) {
+            if (i % 2 == 0) {
+                ourRound(kEjszakak, nullptr, nullptr, &g_ours);
+                bareRound(&g_bare_t);
+            } else {
+                bareRound(&g_bare_t);
+                ourRound(kEjszakak, nullptr, nullptr, &g_ours);
+            }
+        }
 }
 BENCHMARK(BM_BookingSave_Interleaved)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -217,9 +284,13 @@ int main(int argc, char** argv)
         std::printf("FAILED: no bare connection\n");
         return 1;
     }
-    // Warm the look-ups and both roads once.
+    // Warm the look-ups and both roads once; then the hotel tables hold
+    // bookings, and the statistics say so: a firm taking bookings has them
+    // (the fixture's were taken of empty tables, and a plan made for an empty
+    // table, such as a foreign-key check's, scans it whole).
     ourRound(kEjszakak);
     bareRound();
+    dm.ZConnection.exec(QStringLiteral("ANALYZE"));
     int u14 = 0, r14 = 0, u2 = 0, r2 = 0;
     ourRound(kEjszakak, &u14, &r14);
     ourRound(2, &u2, &r2);

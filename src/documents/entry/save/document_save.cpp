@@ -542,13 +542,30 @@ void copyHeader(SaveContext& c, platform::db::Connection& conn)
     fld(fej, "ido").setValue(host(s).serverTime().Time);
 }
 
+// Whether the save touches the reservations of customer orders: a customer
+// order itself, or a line linked to another document's line (which may be an
+// order's). Only then has the reservation rebuild anything to do.
+bool touchesReservations(SaveContext& c)
+{
+    if (c.run.kind == Fajta::VevoiRendeles) return true;
+    if (!c.t.isActive()) return false;
+    const int oszlop = fld(c.t, "szallitos_tetel_kod").index();
+    for (int r = 0; r < c.t.recordCount(); ++r) {
+        const QVariant v = c.t.valueAt(r, oszlop);
+        if (!platform::db::isNullValue(v) && v.toLongLong() != 0) return true;
+    }
+    return false;
+}
+
 // The items the lines book, their stock locked in item key order before the
 // first line is written: two saves selling the same goods in opposite order
 // wait for each other at most once, never in a circle. A preview books no
-// stock.
+// stock, nor does a document of a kind without stock direction whose lines
+// all stay on the main document and which touches no reservation.
 void lockStock(SaveContext& c, platform::db::Connection& conn)
 {
     if (c.run.prev == 1 || !c.t.isActive() || c.t.isEmpty()) return;
+    if (has(c.run.kind, KindTrait::NoStockDirection) && !c.run.vanRaktarmozgatoTetel && !touchesReservations(c)) return;
     const int oszlop = fld(c.t, "tetel_kod").index();
     QStringList tetelek;
     for (int r = 0; r < c.t.recordCount(); ++r) {
@@ -953,7 +970,7 @@ void DocumentWriter::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat
                         throw SaveAbort(e.text(), {{e.text(), e.caption()}});
                     }
                 }
-                if (run.prev == 0) {
+                if (run.prev == 0 && touchesReservations(c)) {
                     setSaveStep(QStringLiteral("Foglalások frissítése"));
                     dmop::FoglalasokFrissitese(conn, run.fejKod);
                 }
