@@ -488,6 +488,9 @@ void helybenUjrairas(SaveContext& c, platform::db::Connection& conn)
     s.setSaveStep(QStringLiteral("Bizonylat fej zárolása"));
     TZQuery& fej = s.Raktar_mozgas_fejZQuery;
     fej.close();
+    if (fej.connection() != &conn) fej.setConnection(&conn);
+    if (fej.name().isEmpty()) fej.setName(QStringLiteral("Raktar_mozgas_fejZQuery"));
+    fej.setKeepPlan(true);
     fej.sql().setLines({QStringLiteral("select *"), QStringLiteral("  from raktar_mozgas_fej rm"),
                         QStringLiteral("  where kod = :kod and bizonylat_fajta = :fajta for update")});
     fej.setUpdateTable(QStringLiteral("raktar_mozgas_fej"));
@@ -516,7 +519,11 @@ void copyHeader(SaveContext& c, platform::db::Connection& conn)
 {
     DocumentWriter& s = c.s;
     s.setSaveStep(QStringLiteral("Bizonylat fej másolása"));
-    irasraNyit(s.Raktar_mozgas_fejZQuery, conn, c.run.prefix, "raktar_mozgas_fej", "Raktar_mozgas_fejZQuery");
+    // A document written again in place opens its header locked instead
+    // (helybenUjrairas): an empty read of the header table first would be a
+    // round trip for nothing.
+    if (s.UjrairandoFejKod == 0)
+        irasraNyit(s.Raktar_mozgas_fejZQuery, conn, c.run.prefix, "raktar_mozgas_fej", "Raktar_mozgas_fejZQuery");
     irasraNyit(s.Raktar_mozgasZQuery, conn, c.run.prefix, "raktar_mozgas", "Raktar_mozgasZQuery");
     // The unit, shelf and product-fee rows are few: their datasets open
     // with their first row (writeOneLine).
