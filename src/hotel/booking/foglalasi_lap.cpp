@@ -48,30 +48,7 @@ int hotelSorokIrasa(platform::db::Connection& conn, int fejKod, int regiKod, con
                     HotelIrasStatisztika* stat)
 {
     HotelIrasStatisztika s;
-    if (regiKod != 0) {
-        // The room-nights, their guests and the meals go with it.
-        const auto r = conn.execPrepared(
-            QStringLiteral("DELETE FROM _57_foglalas_fej WHERE kod = $1::integer AND fej_kod = $2::integer"),
-            {regiKod, fejKod});
-        ++s.utasitasok;
-        if (r.affectedRows() == 0) throw platform::UserError(masikMunkaallomasSzoveg(), kRogzitesiHiba);
-    }
     const Letszam& l = t.LetszamMemoryTable;
-    const auto fej = conn.execPrepared(
-        QStringLiteral("INSERT INTO _57_foglalas_fej (fej_kod, partner_kod, erkezes_datum, ejszakak, statusz_kod,"
-                       " csoportos, ossz_letszam, ebbol_diak, ebbol_4_alatt, ebbol_4_10_kozott, ebbol_egyeb,"
-                       " ebbol_felnott_ferfi, ebbol_felnott_no, ebbol_gyermek_fiu, ebbol_gyermek_lany,"
-                       " ossz_letszambol_adomentes, eloleg_fizetesmod, fizetesmod, megjegyzes)"
-                       " VALUES ($1::integer, $2::integer, $3::date, $4::integer, $5::smallint, $6::smallint,"
-                       " $7::integer, $8::integer, $9::integer, $10::integer, $11::integer, $12::integer,"
-                       " $13::integer, $14::integer, $15::integer, $16::integer, $17::integer, $18::integer, $19::text)"
-                       " RETURNING kod"),
-        {fejKod, l.partner_kod, datumVagyNull(l.erkezes_datum), l.ejszakak, l.statusz_kod, l.csoportos,
-         l.ossz_letszam(), l.ebbol_diak, l.ebbol_4_alatt, l.ebbol_4_10_kozott, l.ebbol_egyeb, l.ebbol_felnott_ferfi,
-         l.ebbol_felnott_no, l.ebbol_gyermek_fiu, l.ebbol_gyermek_lany, l.ossz_letszambol_adomentes,
-         l.eloleg_fizetesmod, l.fizetesmod, l.megjegyzes});
-    ++s.utasitasok;
-    const int kod = int(fej.asInteger(0, 0));
 
     // Meals: the cells that are not 0.
     std::vector<QDate> napok;
@@ -83,45 +60,64 @@ int hotelSorokIrasa(platform::db::Connection& conn, int fejKod, int regiKod, con
                 fajtak.push_back(t.etkezesOszlopok[size_t(i)].kod);
                 letszamok.push_back(n.e[size_t(i)]);
             }
-    if (!napok.empty()) {
-        conn.execPrepared(QStringLiteral("INSERT INTO _57_foglalas_etkezes (fej_kod, datum, etkezes_kod, letszam)"
-                                         " SELECT $1::integer, d, e, l FROM unnest($2::date[], $3::integer[], $4::integer[])"
-                                         " AS u(d, e, l)"),
-                          {kod, datumTomb(napok), egeszTomb(fajtak), egeszTomb(letszamok)});
-        ++s.utasitasok;
+
+    // Room-nights and their guests: each night's new key drawn first, so
+    // that its guests find it by the night's place in the list.
+    std::vector<int> szobak;
+    std::vector<QDate> datumok;
+    std::vector<int> gSor, gFajta, gFo, gVej;
+    for (size_t i = 0; i < t.foglalasi_napok.size(); ++i) {
+        const FoglalasiNap& n = t.foglalasi_napok[i];
+        szobak.push_back(n.szobak_kod);
+        datumok.push_back(n.datum);
+        for (const Vendeg& g : t.napVendegei(n.kod)) {
+            gSor.push_back(int(i) + 1);
+            gFajta.push_back(g.szemely_fajta_kod);
+            gFo.push_back(g.fo);
+            gVej.push_back(g.vej);
+        }
     }
 
-    // Room-nights and their guests in one statement: each night's new key
-    // drawn first, so that its guests find it by the night's place in the list.
-    if (!t.foglalasi_napok.empty()) {
-        std::vector<int> szobak;
-        std::vector<QDate> datumok;
-        std::vector<int> gSor, gFajta, gFo, gVej;
-        for (size_t i = 0; i < t.foglalasi_napok.size(); ++i) {
-            const FoglalasiNap& n = t.foglalasi_napok[i];
-            szobak.push_back(n.szobak_kod);
-            datumok.push_back(n.datum);
-            for (const Vendeg& g : t.napVendegei(n.kod)) {
-                gSor.push_back(int(i) + 1);
-                gFajta.push_back(g.szemely_fajta_kod);
-                gFo.push_back(g.fo);
-                gVej.push_back(g.vej);
-            }
-        }
-        conn.execPrepared(
-            QStringLiteral("WITH n AS MATERIALIZED (SELECT nextval('_57_foglalas_szobak_kod_seq')::integer AS kod, szoba, datum, sor"
-                           "   FROM unnest($2::integer[], $3::date[]) WITH ORDINALITY AS u(szoba, datum, sor)),"
-                           " uj AS (INSERT INTO _57_foglalas_szobak (kod, fej_kod, szobak_kod, datum)"
-                           "   SELECT kod, $1::integer, szoba, datum FROM n ORDER BY sor RETURNING kod)"
-                           " INSERT INTO _57_foglalas_szobak_szemelyek (foglalas_szobak_kod, szemely_fajta_kod, fo, vej)"
-                           " SELECT n.kod, g.fajta, g.fo, g.vej"
-                           "   FROM unnest($4::integer[], $5::integer[], $6::integer[], $7::integer[]) AS g(sor, fajta, fo, vej)"
-                           "   JOIN n ON n.sor = g.sor"
-                           "  WHERE (SELECT count(*) FROM uj) > 0"),
-            {kod, egeszTomb(szobak), datumTomb(datumok), egeszTomb(gSor), egeszTomb(gFajta), egeszTomb(gFo),
-             egeszTomb(gVej)});
-        ++s.utasitasok;
-    }
+    // One statement: the old booking removed (its room-nights, guests and
+    // meals go with it), then the header row, the meals, the room-nights and
+    // their guests. The header is written only once the old one is gone (the
+    // condition reads the removal first), so a booking another workstation
+    // replaced meanwhile writes nothing; every row refers to rows of the
+    // same statement, whose foreign keys are checked once all are in. Empty
+    // lists write no rows of their kind.
+    const auto r = conn.execPrepared(
+        QStringLiteral(
+            "WITH d AS (DELETE FROM _57_foglalas_fej WHERE $29::integer <> 0 AND kod = $29::integer"
+            "   AND fej_kod = $1::integer RETURNING kod),"
+            " f AS (INSERT INTO _57_foglalas_fej (fej_kod, partner_kod, erkezes_datum, ejszakak, statusz_kod,"
+            "   csoportos, ossz_letszam, ebbol_diak, ebbol_4_alatt, ebbol_4_10_kozott, ebbol_egyeb,"
+            "   ebbol_felnott_ferfi, ebbol_felnott_no, ebbol_gyermek_fiu, ebbol_gyermek_lany,"
+            "   ossz_letszambol_adomentes, eloleg_fizetesmod, fizetesmod, megjegyzes)"
+            "   SELECT $1::integer, $2::integer, $3::date, $4::integer, $5::smallint, $6::smallint,"
+            "   $7::integer, $8::integer, $9::integer, $10::integer, $11::integer, $12::integer,"
+            "   $13::integer, $14::integer, $15::integer, $16::integer, $17::integer, $18::integer, $19::text"
+            "   WHERE $29::integer = 0 OR EXISTS (SELECT 1 FROM d)"
+            "   RETURNING kod),"
+            " e AS (INSERT INTO _57_foglalas_etkezes (fej_kod, datum, etkezes_kod, letszam)"
+            "   SELECT f.kod, u.d, u.e, u.l FROM f, unnest($20::date[], $21::integer[], $22::integer[]) AS u(d, e, l)),"
+            " n AS MATERIALIZED (SELECT nextval('_57_foglalas_szobak_kod_seq')::integer AS kod, szoba, datum, sor"
+            "   FROM unnest($23::integer[], $24::date[]) WITH ORDINALITY AS u(szoba, datum, sor)),"
+            " uj AS (INSERT INTO _57_foglalas_szobak (kod, fej_kod, szobak_kod, datum)"
+            "   SELECT n.kod, f.kod, n.szoba, n.datum FROM n, f ORDER BY n.sor),"
+            " v AS (INSERT INTO _57_foglalas_szobak_szemelyek (foglalas_szobak_kod, szemely_fajta_kod, fo, vej)"
+            "   SELECT n.kod, g.fajta, g.fo, g.vej"
+            "     FROM unnest($25::integer[], $26::integer[], $27::integer[], $28::integer[]) AS g(sor, fajta, fo, vej)"
+            "     JOIN n ON n.sor = g.sor WHERE EXISTS (SELECT 1 FROM f))"
+            " SELECT kod FROM f"),
+        {fejKod, l.partner_kod, datumVagyNull(l.erkezes_datum), l.ejszakak, l.statusz_kod, l.csoportos,
+         l.ossz_letszam(), l.ebbol_diak, l.ebbol_4_alatt, l.ebbol_4_10_kozott, l.ebbol_egyeb, l.ebbol_felnott_ferfi,
+         l.ebbol_felnott_no, l.ebbol_gyermek_fiu, l.ebbol_gyermek_lany, l.ossz_letszambol_adomentes,
+         l.eloleg_fizetesmod, l.fizetesmod, l.megjegyzes, datumTomb(napok), egeszTomb(fajtak), egeszTomb(letszamok),
+         egeszTomb(szobak), datumTomb(datumok), egeszTomb(gSor), egeszTomb(gFajta), egeszTomb(gFo), egeszTomb(gVej),
+         regiKod});
+    ++s.utasitasok;
+    if (r.rowCount() == 0) throw platform::UserError(masikMunkaallomasSzoveg(), kRogzitesiHiba);
+    const int kod = int(r.asInteger(0, 0));
     if (stat) *stat = s;
     return kod;
 }

@@ -43,7 +43,7 @@ struct HotelIrasStatisztika {
 // Writes the hotel rows of a booking inside the caller's transaction:
 // the booking `regiKod` removed (0: none; gone meanwhile: UserError), the
 // header row for document `fejKod`, the meals and the room-nights with
-// their guests, each kind of row in one statement. The new booking key.
+// their guests, all in one statement. The new booking key.
 int hotelSorokIrasa(platform::db::Connection& conn, int fejKod, int regiKod, const FoglalasTartozkodas& t,
                     HotelIrasStatisztika* stat = nullptr);
 

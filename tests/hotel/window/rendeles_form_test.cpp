@@ -16,6 +16,7 @@
 #include "data/services.h"
 #include "hotel/booking/window/foglalas_layout.h"
 #include "hotel/booking/window/rendeles_form.h"
+#include "items/vonalkod_bekeres.h"
 #include "printing/bizonylat_nyomtatas.h"
 #include "support/pdf_output.h"
 
@@ -73,6 +74,47 @@ TEST_F(HotelTest, F10SavesAndPrintsTheBooking)
     const QString szoveg = testsupport::runTool(QStringLiteral("pdftotext"), {papir.files.front(), QStringLiteral("-")});
     EXPECT_TRUE(szoveg.contains(QStringLiteral("Ajánlat"))) << szoveg.toStdString();
     EXPECT_TRUE(szoveg.contains(QStringLiteral("SZÁLLÁSHELY / VENDÉGEK")));
+}
+
+TEST_F(HotelTest, BarcodeLinesAndAskedDelete)
+{
+    TEGYEDI_57_rendelesForm form(dm());
+    form.show();
+    QTest::qWait(10);
+    // Without a partner no prompt opens.
+    int kerdesek = 0;
+    std::vector<items::VonalkodValasz> valaszok{{300, QStringLiteral("3"), true},
+                                                {0, QString(), true},
+                                                {300, QStringLiteral("sok"), true},
+                                                {}};
+    const items::VonalkodBekeres regi = items::vonalkodBekeresAblak();
+    items::vonalkodBekeresAblak() = [&](const items::VonalkodKeres&) {
+        return kerdesek < int(valaszok.size()) ? valaszok[size_t(kerdesek++)] : items::VonalkodValasz{};
+    };
+    m_boxes.expect(QStringLiteral("Először meg kell adni egy partnert!"));
+    form.Vonalkod->trigger();
+    EXPECT_EQ(kerdesek, 0);
+
+    // Each found item a line with the typed quantity (1 when it is no
+    // number); a code without an item and the cancel each end one prompt.
+    form.lap().setPartner(601);
+    form.Vonalkod->trigger();
+    items::vonalkodBekeresAblak() = regi;
+    EXPECT_EQ(kerdesek, 4);
+    auto& t = form.lap().MemoryTable();
+    ASSERT_EQ(t.recordCount(), 2);
+    Decimal osszes;
+    for (t.first(); !t.eof(); t.next()) osszes += t.fieldByName(QStringLiteral("mennyiseg")).asDecimal();
+    EXPECT_EQ(osszes, Decimal(4)) << "3 typed, and 1 for a quantity that is no number";
+
+    // The delete asks first: No keeps the line, Yes removes it.
+    m_boxes.expect(QStringLiteral("Törölhető a kijelölt tétel?"), platform::ui::DialogButton::No);
+    form.Torles->trigger();
+    EXPECT_EQ(t.recordCount(), 2);
+    m_boxes.expect(QStringLiteral("Törölhető a kijelölt tétel?"), platform::ui::DialogButton::Yes);
+    form.Torles->trigger();
+    EXPECT_EQ(t.recordCount(), 1);
+    t.emptyTable();
 }
 
 } // namespace

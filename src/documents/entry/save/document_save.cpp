@@ -488,6 +488,9 @@ void helybenUjrairas(SaveContext& c, platform::db::Connection& conn)
     s.setSaveStep(QStringLiteral("Bizonylat fej zárolása"));
     TZQuery& fej = s.Raktar_mozgas_fejZQuery;
     fej.close();
+    if (fej.connection() != &conn) fej.setConnection(&conn);
+    if (fej.name().isEmpty()) fej.setName(QStringLiteral("Raktar_mozgas_fejZQuery"));
+    fej.setKeepPlan(true);
     fej.sql().setLines({QStringLiteral("select *"), QStringLiteral("  from raktar_mozgas_fej rm"),
                         QStringLiteral("  where kod = :kod and bizonylat_fajta = :fajta for update")});
     fej.setUpdateTable(QStringLiteral("raktar_mozgas_fej"));
@@ -516,7 +519,11 @@ void copyHeader(SaveContext& c, platform::db::Connection& conn)
 {
     DocumentWriter& s = c.s;
     s.setSaveStep(QStringLiteral("Bizonylat fej másolása"));
-    irasraNyit(s.Raktar_mozgas_fejZQuery, conn, c.run.prefix, "raktar_mozgas_fej", "Raktar_mozgas_fejZQuery");
+    // A document written again in place opens its header locked instead
+    // (helybenUjrairas): an empty read of the header table first would be a
+    // round trip for nothing.
+    if (s.UjrairandoFejKod == 0)
+        irasraNyit(s.Raktar_mozgas_fejZQuery, conn, c.run.prefix, "raktar_mozgas_fej", "Raktar_mozgas_fejZQuery");
     irasraNyit(s.Raktar_mozgasZQuery, conn, c.run.prefix, "raktar_mozgas", "Raktar_mozgasZQuery");
     // The unit, shelf and product-fee rows are few: their datasets open
     // with their first row (writeOneLine).
@@ -542,13 +549,30 @@ void copyHeader(SaveContext& c, platform::db::Connection& conn)
     fld(fej, "ido").setValue(host(s).serverTime().Time);
 }
 
+// Whether the save touches the reservations of customer orders: a customer
+// order itself, or a line linked to another document's line (which may be an
+// order's). Only then has the reservation rebuild anything to do.
+bool touchesReservations(SaveContext& c)
+{
+    if (c.run.kind == Fajta::VevoiRendeles) return true;
+    if (!c.t.isActive()) return false;
+    const int oszlop = fld(c.t, "szallitos_tetel_kod").index();
+    for (int r = 0; r < c.t.recordCount(); ++r) {
+        const QVariant v = c.t.valueAt(r, oszlop);
+        if (!platform::db::isNullValue(v) && v.toLongLong() != 0) return true;
+    }
+    return false;
+}
+
 // The items the lines book, their stock locked in item key order before the
 // first line is written: two saves selling the same goods in opposite order
 // wait for each other at most once, never in a circle. A preview books no
-// stock.
+// stock, nor does a document of a kind without stock direction whose lines
+// all stay on the main document and which touches no reservation.
 void lockStock(SaveContext& c, platform::db::Connection& conn)
 {
     if (c.run.prev == 1 || !c.t.isActive() || c.t.isEmpty()) return;
+    if (has(c.run.kind, KindTrait::NoStockDirection) && !c.run.vanRaktarmozgatoTetel && !touchesReservations(c)) return;
     const int oszlop = fld(c.t, "tetel_kod").index();
     QStringList tetelek;
     for (int r = 0; r < c.t.recordCount(); ++r) {
@@ -953,7 +977,7 @@ void DocumentWriter::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat
                         throw SaveAbort(e.text(), {{e.text(), e.caption()}});
                     }
                 }
-                if (run.prev == 0) {
+                if (run.prev == 0 && touchesReservations(c)) {
                     setSaveStep(QStringLiteral("Foglalások frissítése"));
                     dmop::FoglalasokFrissitese(conn, run.fejKod);
                 }

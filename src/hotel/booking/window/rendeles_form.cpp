@@ -21,6 +21,7 @@
 #include "data/document_builder.h"
 #include "data/ini_funct_print.h"
 #include "data/pick_contract.h"
+#include "items/vonalkod_bekeres.h"
 #include "platform/db/mem_table.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -80,6 +81,7 @@ TEGYEDI_57_rendelesForm::TEGYEDI_57_rendelesForm(TDM& dm, QWidget* parent)
         addAction(a);
     };
     akcio(Ujtetel, "Ujtetel", QStringLiteral("Újtétel felvitele"), QKeySequence(Qt::Key_Insert), [this] { UjtetelExecute(); });
+    akcio(Vonalkod, "Vonalkod", QStringLiteral("Vonalkód"), {}, [this] { VonalkodExecute(); });
     akcio(Torles, "Torles", QStringLiteral("Tétel törlés"), {}, [this] { TorlesExecute(); });
     akcio(Nyomtatas, "Nyomtatas", QStringLiteral("Bizonylat rögzítés + Nyomtatás"), QKeySequence(Qt::Key_F10),
           [this] { RogzitesExecute(true); });
@@ -416,12 +418,16 @@ void TEGYEDI_57_rendelesForm::PartnerValasztas()
     frissit();
 }
 
+bool TEGYEDI_57_rendelesForm::vanPartner()
+{
+    if (m_lap->FejMemoryTable().fieldByName(QStringLiteral("partner_kod")).asInteger() != 0) return true;
+    platform::ui::showMessage(QStringLiteral("Először meg kell adni egy partnert!"), QStringLiteral("Tétel felviteli hiba"));
+    return false;
+}
+
 void TEGYEDI_57_rendelesForm::UjtetelExecute()
 {
-    if (m_lap->FejMemoryTable().fieldByName(QStringLiteral("partner_kod")).asInteger() == 0) {
-        platform::ui::showMessage(QStringLiteral("Először meg kell adni egy partnert!"), QStringLiteral("Tétel felviteli hiba"));
-        return;
-    }
+    if (!vanPartner()) return;
     pick::PickRequest r;
     const pick::PickResult p = pick::TetelPicker::pick(r);
     if (!p.picked()) return;
@@ -429,10 +435,33 @@ void TEGYEDI_57_rendelesForm::UjtetelExecute()
     frissit();
 }
 
+void TEGYEDI_57_rendelesForm::VonalkodExecute()
+{
+    if (!vanPartner()) return;
+    for (;;) {
+        const items::VonalkodValasz v = items::vonalkodBekeres();
+        if (!v.valasztott) break;
+        // No item behind the code: the prompt asks again.
+        if (v.tetelKod == 0) continue;
+        // A quantity that is not a number leaves the line's own (1).
+        QString typed = v.mennyiseg.trimmed();
+        typed.replace(u',', u'.');
+        const std::optional<platform::Decimal> q = platform::Decimal::parse(typed);
+        m_lap->ujTetel(v.tetelKod, q && !q->isZero() ? *q : platform::Decimal(1));
+        frissit();
+    }
+}
+
 void TEGYEDI_57_rendelesForm::TorlesExecute()
 {
     auto& t = m_lap->MemoryTable();
     if (t.isEmpty()) return;
+    QString kerdes;
+    m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("torolheto?"), kerdes,
+                     QStringLiteral("Törölhető a kijelölt tétel?"));
+    if (platform::ui::askQuestion(kerdes, QCoreApplication::applicationName() + QStringLiteral(" dialog"))
+        != platform::ui::DialogButton::Yes)
+        return;
     const QModelIndex i = DBGridMAIN->currentIndex();
     if (i.isValid()) t.setRecNo(i.row() + 1);
     t.deleteRecord();

@@ -66,6 +66,7 @@ public:
 
     QAction* SpeedButton_Partner = nullptr;
     QAction* Ujtetel = nullptr;
+    QAction* Vonalkod = nullptr;
     QAction* Torles = nullptr;
     QAction* Nyomtatas = nullptr;
     QAction* Rogzites = nullptr;
@@ -76,6 +77,10 @@ public:
     // The actions (also for tests).
     void PartnerValasztas();
     void UjtetelExecute();
+    // "Vonalkód": items by barcode, each with the quantity typed, until the
+    // prompt is cancelled.
+    void VonalkodExecute();
+    // "Tétel törlés": the current line, after a question.
     void TorlesExecute();
     void RogzitesExecute(bool nyomtat);
     void UjIdoszakExecute();
@@ -86,6 +91,7 @@ protected:
     void done(int result) override;
 
 private:
+    bool vanPartner();
     void frissit();
     void szobakFrissitese();
     void etkezesFrissitese();
