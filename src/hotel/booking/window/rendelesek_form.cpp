@@ -24,7 +24,7 @@
 #include "data/pick_contract.h"
 #include "data/windows/progress_form.h"
 #include "hotel/booking/foglalas_email.h"
-#include "hotel/booking/foglalas_szamlazas.h"
+#include "hotel/booking/window/foglalas_szamlazas_ablak.h"
 #include "hotel/booking/window/foglalasok_lista.h"
 #include "hotel/booking/window/rendeles_cr_form.h"
 #include "hotel/booking/window/rendeles_form.h"
@@ -479,31 +479,6 @@ void TEGYEDI_57_rendelesekForm::SzamlazasExecute()
 {
     const int kod = m_f->aktualisKod();
     if (kod == 0) return;
-    Szamlazas->setEnabled(false);
-    struct Vissza {
-        QAction* a;
-        TProgress_Form* p = nullptr;
-        ~Vissza()
-        {
-            a->setEnabled(true);
-            if (p) p->hide();
-        }
-    } vissza{Szamlazas};
-    hotel::FoglalasSzamlazas sz(m_dm);
-    sz.befejezes = szamlaBefejezes;
-    sz.folyamatMutat = [&](const QString& cim, int max) {
-        TProgress_Form& p = Progress_Form();
-        p.SetHeading(cim);
-        p.DuckInit(max);
-        p.show();
-        vissza.p = &p;
-    };
-    sz.folyamatLepes = [&](int n) {
-        if (vissza.p) vissza.p->DuckRepaint(n);
-    };
-    sz.folyamatRejt = [&] {
-        if (vissza.p) vissza.p->hide();
-    };
-    sz.Szamlazas(kod);
+    hotel::szamlazasAblakbol(m_dm, Szamlazas, kod, szamlaBefejezes);
     FrissitesExecute();
 }
