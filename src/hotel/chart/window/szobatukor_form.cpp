@@ -24,9 +24,7 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_env.h"
-#include "hotel/booking/window/foglalas_szamlazas_ablak.h"
-#include "hotel/booking/window/rendeles_cr_form.h"
-#include "hotel/booking/window/rendeles_form.h"
+#include "hotel/booking/window/foglalas_muveletek.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
@@ -386,13 +384,7 @@ void TEGYEDI_57_szobatukorForm::EloreExecute()
 void TEGYEDI_57_szobatukorForm::MegnyitasExecute()
 {
     if (m_foglalas == 0) return;
-    if (foglalasiLap) {
-        foglalasiLap(m_foglalas);
-    } else {
-        TEGYEDI_57_rendelesForm lap(m_dm, this);
-        lap.FoglalasKod = m_foglalas;
-        lap.exec();
-    }
+    hotel::foglalasiLapMegnyitas(m_dm, this, m_foglalas, foglalasiLap);
     Epites();
 }
 
@@ -400,25 +392,13 @@ void TEGYEDI_57_szobatukorForm::ElonezetExecute()
 {
     const int fejKod = hotel::foglalasDokumentum(m_dm.ZConnection, m_foglalas);
     if (fejKod == 0) return;
-    if (elonezet) {
-        elonezet(fejKod);
-    } else {
-        TEGYEDI_57_rendeles_crForm cr(m_dm, this);
-        cr.FejKod = fejKod;
-        cr.Preview();
-    }
+    hotel::foglalasElonezet(m_dm, this, fejKod, elonezet);
     Epites();
 }
 
 void TEGYEDI_57_szobatukorForm::UjExecute()
 {
-    if (foglalasiLap) {
-        foglalasiLap(0);
-    } else {
-        TEGYEDI_57_rendelesForm lap(m_dm, this);
-        lap.FoglalasKod = 0;
-        lap.exec();
-    }
+    hotel::foglalasiLapMegnyitas(m_dm, this, 0, foglalasiLap);
     Epites();
 }
 

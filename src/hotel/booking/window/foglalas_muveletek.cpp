@@ -1,11 +1,35 @@
-#include "hotel/booking/window/foglalas_szamlazas_ablak.h"
+#include "hotel/booking/window/foglalas_muveletek.h"
 
 #include <QtGui/QAction>
 
 #include "data/windows/progress_form.h"
 #include "hotel/booking/foglalas_szamlazas.h"
+#include "hotel/booking/window/rendeles_cr_form.h"
+#include "hotel/booking/window/rendeles_form.h"
 
 namespace hotel {
+
+void foglalasiLapMegnyitas(TDM& dm, QWidget* parent, int foglalasKod, const std::function<void(int)>& lap)
+{
+    if (lap) {
+        lap(foglalasKod);
+        return;
+    }
+    TEGYEDI_57_rendelesForm f(dm, parent);
+    f.FoglalasKod = foglalasKod;
+    f.exec();
+}
+
+void foglalasElonezet(TDM& dm, QWidget* parent, int fejKod, const std::function<void(int)>& elonezet)
+{
+    if (elonezet) {
+        elonezet(fejKod);
+        return;
+    }
+    TEGYEDI_57_rendeles_crForm cr(dm, parent);
+    cr.FejKod = fejKod;
+    cr.Preview();
+}
 
 TBizonylat szamlazasAblakbol(TDM& dm, QAction* gomb, int fejKod,
                              const std::function<TBizonylat(docbuild::DocumentBuilder&)>& befejezes)
