@@ -5,9 +5,6 @@
 
 #include "chart_fixture.h"
 
-#include <QtCore/QFile>
-
-#include "data/ini_funct_log.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
 
@@ -173,7 +170,7 @@ TEST_F(ChartTest, BackAndForwardStepFifteenDaysWithinTheYear)
 
 TEST_F(ChartTest, TheBookingBehindACellIsReadWithValuesBound)
 {
-    dm().ZConnection.exec(QStringLiteral(
+    dm().ZConnection.execScript(QStringLiteral(
         "INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, partner_tipus, gyujto)"
         " VALUES (611, 'O''Brien', 2, 1, '1111', 'Budapest', 'Fő u. 9', 1, 0) ON CONFLICT (kod) DO NOTHING;"
         "DELETE FROM partner_emailtar WHERE partner_kod = 611;"
@@ -206,17 +203,12 @@ TEST_F(ChartTest, TheBookingBehindACellIsReadWithValuesBound)
 TEST_F(ChartTest, AFailingReadEmptiesThePanelAndIsLogged)
 {
     const int k = foglalas(5, QDate(2024, 3, 10), 2);
-    QFile::remove(IniFunct::LogFilePath());
+    m_boxes.expectLog(QStringLiteral("Szobatükör, foglalási információ (%1): ZConnection: relation \"partner_emailtar\" does not exist").arg(k));
     dm().ZConnection.exec(QStringLiteral("ALTER TABLE partner_emailtar RENAME TO partner_emailtar_el"));
     const hotel::FoglalasInfo i = hotel::foglalasInfo(dm().ZConnection, k);
     dm().ZConnection.exec(QStringLiteral("ALTER TABLE partner_emailtar_el RENAME TO partner_emailtar"));
     EXPECT_EQ(i.nev, QString());
     EXPECT_EQ(i.bizonylatszam, QString());
-    QFile f(IniFunct::LogFilePath());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString naplo = QString::fromUtf8(f.readAll());
-    EXPECT_TRUE(naplo.contains(QStringLiteral("Szobatükör")) && naplo.contains(QStringLiteral("partner_emailtar")))
-        << naplo.toStdString();
     EXPECT_EQ(hotel::foglalasInfo(dm().ZConnection, k).nev, QStringLiteral("Vendég Vilma"));
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 void etkezes(int foglalas, const QDate& d, int fajta, int letszam)
 {
-    dm().ZConnection.execPrepared(
+    ChartTest::dm().ZConnection.execPrepared(
         QStringLiteral("INSERT INTO _57_foglalas_etkezes (fej_kod, datum, etkezes_kod, letszam) VALUES ($1, $2, $3, $4)"),
         {foglalas, d, fajta, letszam});
 }
@@ -93,6 +93,7 @@ TEST_F(ChartTest, MealListGroupsByDayAndMealKindWithTotals)
     // An empty period: the headers without lines.
     form.DateEdit1->setDate(QDate(2023, 1, 1));
     form.DateEdit2->setDate(QDate(2023, 1, 2));
+    sorai.clear();
     form.Elonezet->trigger();
     EXPECT_GE(sorIndex(QStringLiteral("Étkezési igény lista")), 0);
     EXPECT_EQ(sorIndex(QStringLiteral("Reggeli")), -1);

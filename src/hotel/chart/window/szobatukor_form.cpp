@@ -121,7 +121,7 @@ TEGYEDI_57_szobatukorForm::TEGYEDI_57_szobatukorForm(TDM& dm, QWidget* parent)
     // "Év:", the back button above the room list's right edge, forward at the right end.
     auto* sav = new QHBoxLayout;
     auto* bal = new QWidget(this);
-    bal->setFixedWidth(kSzobaOszlop + 2);
+    bal->setFixedWidth(hotel::kSzobaOszlop + 2);
     auto* bl = new QHBoxLayout(bal);
     bl->setContentsMargins(0, 0, 0, 0);
     bl->addWidget(new QLabel(QStringLiteral("Év:"), bal));
@@ -146,7 +146,7 @@ TEGYEDI_57_szobatukorForm::TEGYEDI_57_szobatukorForm(TDM& dm, QWidget* parent)
     // The date header over the chart, the room list beside it.
     auto* fejSor = new QHBoxLayout;
     fejSor->setSpacing(0);
-    fejSor->addSpacing(kSzobaOszlop + 2);
+    fejSor->addSpacing(hotel::kSzobaOszlop + 2);
     StringGrid_datum = new QTableView(this);
     StringGrid_datum->setObjectName(QStringLiteral("StringGrid_datum"));
     hotel::racs(StringGrid_datum, hotel::kOszlop);

@@ -37,6 +37,8 @@ EtkezesiIgenyRiport etkezesiIgenyRiport(TDM& dm, const std::vector<EtkezesiIgeny
     r.setPaper(PaperSize::A4);
     r.setOrientation(Orientation::Portrait);
     r.dataSource = out.adat.get();
+    // An empty period still shows its headers.
+    r.printIfEmpty = true;
     const double w = r.columnWidth();
     const auto nap = [](const QDate& d) { return d.toString(QStringLiteral("yyyy.MM.dd.")); };
 
