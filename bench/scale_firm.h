@@ -19,6 +19,9 @@ namespace benchsupport {
 
 // Raise with every change of bench/scale_firm.sql.
 inline constexpr const char* kScaleTemplate = "lumaro_scale_v1";
+// The firm with its hotel (bench/scale_hotel.sql); raise with every change
+// of either file.
+inline constexpr const char* kScaleHotelTemplate = "lumaro_scale_hotel_v1";
 
 inline void scaleExec(PGconn* c, const std::string& sql)
 {
@@ -47,24 +50,25 @@ inline PGconn* scaleConnect(const std::string& database)
     return c;
 }
 
-// Makes the template when this cluster has none yet; prints how long it took.
-inline void ensureScaleTemplate()
+// Makes template `name` when this cluster has none yet, as a copy of `from`
+// with `sqlFile` loaded into it; prints how long it took.
+inline void ensureTemplate(const std::string& name, const std::string& from, const char* sqlFile)
 {
     PGconn* admin = scaleConnect("postgres");
     // Appended piece by piece: GCC 12 takes the temporary chain for an
     // overflow and warns.
     std::string exists = "SELECT count(*) FROM pg_database WHERE datname = '";
-    exists += kScaleTemplate;
+    exists += name;
     exists += '\'';
     const bool there = testsupport::execScalar(admin, exists) == "1";
     if (!there) {
         const auto t0 = std::chrono::steady_clock::now();
-        const std::string building = std::string(kScaleTemplate) + "_building";
+        const std::string building = name + "_building";
         scaleExec(admin, "DROP DATABASE IF EXISTS \"" + building + "\"");
-        scaleExec(admin, "CREATE DATABASE \"" + building + "\" TEMPLATE \"" + testsupport::serverParams().templateDb + "\"");
+        scaleExec(admin, "CREATE DATABASE \"" + building + "\" TEMPLATE \"" + from + "\"");
         PGconn* c = scaleConnect(building);
         try {
-            scaleExec(c, testsupport::readSourceFile("bench/scale_firm.sql"));
+            scaleExec(c, testsupport::readSourceFile(sqlFile));
         } catch (...) {
             PQfinish(c);
             PQfinish(admin);
@@ -72,11 +76,22 @@ inline void ensureScaleTemplate()
         }
         PQfinish(c);
         // Only a whole firm gets the template's name.
-        scaleExec(admin, "ALTER DATABASE \"" + building + "\" RENAME TO \"" + kScaleTemplate + "\"");
+        scaleExec(admin, "ALTER DATABASE \"" + building + "\" RENAME TO \"" + name + "\"");
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        std::printf("generated firm %s in %.0f s\n", kScaleTemplate, s);
+        std::printf("generated firm %s in %.0f s\n", name.c_str(), s);
     }
     PQfinish(admin);
+}
+
+inline void ensureScaleTemplate()
+{
+    ensureTemplate(kScaleTemplate, testsupport::serverParams().templateDb, "bench/scale_firm.sql");
+}
+
+inline void ensureScaleHotelTemplate()
+{
+    ensureScaleTemplate();
+    ensureTemplate(kScaleHotelTemplate, kScaleTemplate, "bench/scale_hotel.sql");
 }
 
 // The last full year of the generated firm's invoices.
@@ -89,13 +104,15 @@ inline int lastFullInvoiceYear(PGconn* c)
 // A copy of the generated firm.
 class ScaleDatabase {
 public:
-    explicit ScaleDatabase(const std::string& hint)
+    // A copy of the generated firm, or with `hotel` of the firm with its hotel.
+    explicit ScaleDatabase(const std::string& hint, bool hotel = false)
     {
-        ensureScaleTemplate();
+        if (hotel) ensureScaleHotelTemplate();
+        else ensureScaleTemplate();
         m_name = "b_" + hint + "_" + std::to_string(::getpid());
         PGconn* admin = scaleConnect("postgres");
         scaleExec(admin, "DROP DATABASE IF EXISTS \"" + m_name + "\"");
-        scaleExec(admin, "CREATE DATABASE \"" + m_name + "\" TEMPLATE \"" + kScaleTemplate + "\"");
+        scaleExec(admin, std::string("CREATE DATABASE \"") + m_name + "\" TEMPLATE \"" + (hotel ? kScaleHotelTemplate : kScaleTemplate) + "\"");
         // The copy's writes are flushed now, not by a checkpoint falling into
         // a measurement (best effort: a role without the right skips it).
         PQclear(PQexec(admin, "CHECKPOINT"));

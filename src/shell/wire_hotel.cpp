@@ -8,7 +8,9 @@
 #include "hotel/booking/window/rendeles_cr_form.h"
 #include "hotel/booking/window/rendeles_form.h"
 #include "hotel/booking/window/rendelesek_form.h"
+#include "hotel/chart/window/szobatukor_form.h"
 #include "hotel/masters/window/hotel_master_forms.h"
+#include "hotel/reports/window/etkezesi_igeny_form.h"
 #include "hotel/reports/window/havi_jelentes_form.h"
 #include "hotel/requests/window/bejovo_form.h"
 #include "printing/print_settings.h"
@@ -48,6 +50,10 @@ void wireHotel(WindowRegistry& reg)
     // from its own actions).
     reg.RegisterWindow(QStringLiteral("TEGYEDI_57_rendelesekForm"),
                        [] { return new TEGYEDI_57_rendelesekForm(TDM::instance()); });
+    // The room chart (its booking sheet, preview and invoice open from its
+    // own actions).
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_szobatukorForm"),
+                       [] { return new TEGYEDI_57_szobatukorForm(TDM::instance()); });
     // The web site's booking requests.
     reg.RegisterWindow(QStringLiteral("T_57_bejovoForm"), [] { return new T_57_bejovoForm(TDM::instance()); });
     T_57_bejovoForm::elonezet() = TEGYEDI_57_rendeles_crForm::elonezet();
@@ -55,6 +61,8 @@ void wireHotel(WindowRegistry& reg)
                        [] { return new TEGYEDI_57_havi_jelentesForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TEGYEDI_57_havi_forgalom_listaForm"),
                        [] { return new TEGYEDI_57_havi_forgalom_listaForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_etkezesi_igeny_listaForm"),
+                       [] { return new TEGYEDI_57_etkezesi_igeny_listaForm(TDM::instance()); });
 }
 
 } // namespace shell

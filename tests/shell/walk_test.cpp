@@ -237,7 +237,7 @@ TEST_F(Walk, ASuperuserWalksTheWholeMenuAndARestrictedUserOnlyItsOwn)
     EXPECT_EQ(hints.value(int(opened.indexOf("TCsekkNyomtatasForm"))), "Csekknyomtats1");
     // the items whose window is not built yet (the README lists them), each
     // with its notice box answered
-    EXPECT_EQ(notices, 2);
+    EXPECT_EQ(notices, 0);
     EXPECT_EQ(sql("select count(*) from _masterlog where muvelet = 'FRISSÍTÉS'"), "0");
     EXPECT_TRUE(testsupport::QtWarnings().isEmpty()) << testsupport::QtWarnings().join("\n").toStdString();
     EXPECT_EQ(sql("select count(*) from _masterlog where muvelet = 'BELÉPÉS'"), "3");

@@ -452,7 +452,9 @@ TEST(Readme, ListsTheMenuItemsThisVersionLacks)
         << "README.md's list of unavailable items is out of date: build/src/tools/lumaro-menu-items --update README.md";
     const QStringList list = shell::NotAvailableList();
     EXPECT_FALSE(list.contains("- Partnerek › Partnertörzs"));
-    EXPECT_TRUE(list.contains("- Értékesítés › Hotel modul › Szobatükör"));
+    EXPECT_TRUE(list.isEmpty()) << list.join(u'\n').toStdString();
+    EXPECT_FALSE(list.contains("- Tételek › Importálás › Tétel betöltés"));
+    EXPECT_FALSE(list.contains("- Értékesítés › Hotel modul › Szobatükör"));
     EXPECT_FALSE(list.contains("- Törzsek › Mennyiségi egység törzs"));
     EXPECT_FALSE(list.contains("- Fájl › Kilépés"));
     for (const QString& line : list) EXPECT_FALSE(line.endsWith(' ')) << line.toStdString();

@@ -24,10 +24,8 @@
 #include "data/pick_contract.h"
 #include "data/windows/progress_form.h"
 #include "hotel/booking/foglalas_email.h"
-#include "hotel/booking/foglalas_szamlazas.h"
+#include "hotel/booking/window/foglalas_muveletek.h"
 #include "hotel/booking/window/foglalasok_lista.h"
-#include "hotel/booking/window/rendeles_cr_form.h"
-#include "hotel/booking/window/rendeles_form.h"
 #include "items/rules/item_reads.h"
 #include "platform/core/user_error.h"
 #include "platform/ui/action_boundary.h"
@@ -387,13 +385,7 @@ void TEGYEDI_57_rendelesekForm::PartnerTorles()
 
 void TEGYEDI_57_rendelesekForm::UjExecute()
 {
-    if (foglalasiLap) {
-        foglalasiLap(0);
-    } else {
-        TEGYEDI_57_rendelesForm lap(m_dm, this);
-        lap.FoglalasKod = 0;
-        lap.exec();
-    }
+    hotel::foglalasiLapMegnyitas(m_dm, this, 0, foglalasiLap);
     FrissitesExecute();
 }
 
@@ -401,28 +393,14 @@ void TEGYEDI_57_rendelesekForm::MegnyitasExecute()
 {
     const int kod = m_f->aktualisKod();
     if (kod == 0) return;
-    const int foglalas = m_f->foglalasKod(kod);
-    if (foglalasiLap) {
-        foglalasiLap(foglalas);
-    } else {
-        TEGYEDI_57_rendelesForm lap(m_dm, this);
-        lap.FoglalasKod = foglalas;
-        lap.exec();
-    }
+    hotel::foglalasiLapMegnyitas(m_dm, this, m_f->foglalasKod(kod), foglalasiLap);
     FrissitesExecute();
 }
 
 void TEGYEDI_57_rendelesekForm::ElonezetExecute()
 {
     const int kod = m_f->aktualisKod();
-    if (kod == 0) return;
-    if (elonezet) {
-        elonezet(kod);
-        return;
-    }
-    TEGYEDI_57_rendeles_crForm cr(m_dm, this);
-    cr.FejKod = kod;
-    cr.Preview();
+    if (kod != 0) hotel::foglalasElonezet(m_dm, this, kod, elonezet);
 }
 
 void TEGYEDI_57_rendelesekForm::EmailExecute()
@@ -479,31 +457,6 @@ void TEGYEDI_57_rendelesekForm::SzamlazasExecute()
 {
     const int kod = m_f->aktualisKod();
     if (kod == 0) return;
-    Szamlazas->setEnabled(false);
-    struct Vissza {
-        QAction* a;
-        TProgress_Form* p = nullptr;
-        ~Vissza()
-        {
-            a->setEnabled(true);
-            if (p) p->hide();
-        }
-    } vissza{Szamlazas};
-    hotel::FoglalasSzamlazas sz(m_dm);
-    sz.befejezes = szamlaBefejezes;
-    sz.folyamatMutat = [&](const QString& cim, int max) {
-        TProgress_Form& p = Progress_Form();
-        p.SetHeading(cim);
-        p.DuckInit(max);
-        p.show();
-        vissza.p = &p;
-    };
-    sz.folyamatLepes = [&](int n) {
-        if (vissza.p) vissza.p->DuckRepaint(n);
-    };
-    sz.folyamatRejt = [&] {
-        if (vissza.p) vissza.p->hide();
-    };
-    sz.Szamlazas(kod);
+    hotel::szamlazasAblakbol(m_dm, Szamlazas, kod, szamlaBefejezes);
     FrissitesExecute();
 }
