@@ -94,7 +94,7 @@ QString makeSheet(const QTemporaryDir& dir, int rows)
 {
     platform::cells::Sheet s;
     const QStringList head{QStringLiteral("nev"), QStringLiteral("iszam"), QStringLiteral("telepules"),
-                           QStringLiteral("cim"), QStringLiteral("fizetesmod")};
+                           QStringLiteral("cim"), QStringLiteral("fizetesmod"), QStringLiteral("orszag")};
     for (int c = 0; c < head.size(); ++c) s.set(0, c, platform::cells::Cell::text(head[c]));
     for (int r = 1; r <= rows; ++r) {
         s.set(r, 0, platform::cells::Cell::text(QStringLiteral("Import Partner %1 Kft.").arg(r)));
@@ -102,6 +102,8 @@ QString makeSheet(const QTemporaryDir& dir, int rows)
         s.set(r, 2, platform::cells::Cell::text(QStringLiteral("Győr")));
         s.set(r, 3, platform::cells::Cell::text(QStringLiteral("Fő utca %1.").arg(r)));
         s.set(r, 4, platform::cells::Cell::numberCell(QStringLiteral("1"), QStringLiteral("1")));
+        // The partner list requires the country.
+        s.set(r, 5, platform::cells::Cell::text(QStringLiteral("Magyarország")));
     }
     const QString path = dir.filePath(QStringLiteral("partnerek.ods"));
     platform::cells::writeOds(path, s);
@@ -114,13 +116,14 @@ void bareImport(PGconn* c, const QString& sheetPath)
     for (int r = 1; r < sheet->rowCount(); ++r) {
         const QByteArray nev = sheet->cell(r, 0).toUtf8(), iszam = sheet->cell(r, 1).toUtf8(),
                          tel = sheet->cell(r, 2).toUtf8(), cim = sheet->cell(r, 3).toUtf8(),
-                         fm = sheet->at(r, 4).value.toUtf8();
-        const char* p[5] = {nev.constData(), iszam.constData(), tel.constData(), cim.constData(), fm.constData()};
+                         fm = sheet->at(r, 4).value.toUtf8(), orszag = sheet->cell(r, 5).toUtf8();
+        const char* p[6] = {nev.constData(), iszam.constData(), tel.constData(), cim.constData(), fm.constData(),
+                            orszag.constData()};
         PGresult* ins = PQexecParams(c,
-                                     "INSERT INTO partner (nev, iszam, telepules, cim, fizetesmod, c_userid, c_date, "
-                                     "c_time) VALUES ($1, $2, $3, $4, $5, 'admin', current_date, localtime) "
+                                     "INSERT INTO partner (nev, iszam, telepules, cim, fizetesmod, orszag, c_userid, c_date, "
+                                     "c_time) VALUES ($1, $2, $3, $4, $5, $6, 'admin', current_date, localtime) "
                                      "RETURNING kod",
-                                     5, nullptr, p, nullptr, nullptr, 0);
+                                     6, nullptr, p, nullptr, nullptr, 0);
         benchsupport::baselineOk(ins, "partner insert");
         const QByteArray leiras = QByteArray("ÚJ: ") + PQgetvalue(ins, 0, 0) + " " + nev;
         PQclear(ins);

@@ -6,10 +6,14 @@ namespace mpl {
 
 namespace {
 
-QStringList places(TDM& dm, const QString& sql, const QString& telepules)
+// The town is matched whole, case-insensitive (the user may type "%").
+Helyek places(TDM& dm, const QString& sql, const QString& telepules)
 {
     try {
-        return dm.GetSQLResultList(sql, {telepules});
+        const auto r = dm.ZConnection.exec(sql, {telepules});
+        QList<Hely> out;
+        for (int i = 0; i < r.rowCount(); ++i) out.push_back({r.asString(i, 0), r.asString(i, 1)});
+        return out;
     } catch (const std::exception&) {
         return {};
     }
@@ -17,17 +21,20 @@ QStringList places(TDM& dm, const QString& sql, const QString& telepules)
 
 } // namespace
 
-QStringList postak(TDM& dm, const QString& telepules)
+Helyek postak(TDM& dm, const QString& telepules)
 {
     return places(dm,
-                  QStringLiteral("SELECT postanev FROM _mpl_postai_szolgaltatohelyek WHERE UPPER(telepules) LIKE UPPER($1) "
-                                 "ORDER BY 1"),
+                  QStringLiteral("SELECT postanev, postanev FROM _mpl_postai_szolgaltatohelyek "
+                                 "WHERE UPPER(telepules) LIKE UPPER($1) ORDER BY 1"),
                   telepules);
 }
 
-QStringList postapontok(TDM& dm, const QString& telepules)
+Helyek postapontok(TDM& dm, const QString& telepules)
 {
-    return places(dm, QStringLiteral("SELECT pontnev FROM _mpl_mol_postapontok WHERE UPPER(telepules) LIKE UPPER($1) ORDER BY 1"),
+    return places(dm,
+                  QStringLiteral("SELECT pontnev, CAST(pontnev || ' (' || COALESCE(cim, '') || ')' AS varchar(150)) "
+                                 "AS nev_cimmel FROM _mpl_mol_postapontok WHERE UPPER(telepules) LIKE UPPER($1) "
+                                 "ORDER BY 1"),
                   telepules);
 }
 

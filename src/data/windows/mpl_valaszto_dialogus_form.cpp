@@ -95,11 +95,14 @@ Tmpl_valaszto_dialogusForm::Tmpl_valaszto_dialogusForm(PlaceLookup postak, Place
 void Tmpl_valaszto_dialogusForm::refreshPlaces()
 {
     const QString town = Edit_Telepules->text();
+    // Each list shows its places' texts and keeps their names; the chosen
+    // name stays chosen when the new town has it too.
     const auto fill = [&](QComboBox* box, const PlaceLookup& lookup) {
-        const QString current = box->currentText();
+        const QVariant current = box->currentData();
         box->clear();
-        if (lookup) box->addItems(lookup(town));
-        const int i = box->findText(current);
+        if (lookup)
+            for (const mpl::Hely& h : lookup(town).items) box->addItem(h.felirat, h.nev);
+        const int i = current.isValid() ? box->findData(current) : -1;
         if (i >= 0) box->setCurrentIndex(i);
     };
     fill(RxLookupEdit_postanev, m_postak);
@@ -128,8 +131,8 @@ void Tmpl_valaszto_dialogusForm::setValues(const Tmpl_valaszto_dialogusValues& v
     RadioButton_postanmarado->setChecked(v.RadioButton_postanmarado);
     RadioButton_postapont->setChecked(v.RadioButton_postapont);
     refreshPlaces();
-    RxLookupEdit_postanev->setCurrentIndex(RxLookupEdit_postanev->findText(v.RxLookupEdit_postanev));
-    RxLookupEdit_postapont->setCurrentIndex(RxLookupEdit_postapont->findText(v.RxLookupEdit_postapont));
+    RxLookupEdit_postanev->setCurrentIndex(RxLookupEdit_postanev->findData(v.RxLookupEdit_postanev));
+    RxLookupEdit_postapont->setCurrentIndex(RxLookupEdit_postapont->findData(v.RxLookupEdit_postapont));
 }
 
 Tmpl_valaszto_dialogusValues Tmpl_valaszto_dialogusForm::values() const
@@ -153,8 +156,8 @@ Tmpl_valaszto_dialogusValues Tmpl_valaszto_dialogusForm::values() const
     v.RadioButton_haznal = RadioButton_haznal->isChecked();
     v.RadioButton_postanmarado = RadioButton_postanmarado->isChecked();
     v.RadioButton_postapont = RadioButton_postapont->isChecked();
-    v.RxLookupEdit_postanev = RxLookupEdit_postanev->currentText();
-    v.RxLookupEdit_postapont = RxLookupEdit_postapont->currentText();
+    v.RxLookupEdit_postanev = RxLookupEdit_postanev->currentData().toString();
+    v.RxLookupEdit_postapont = RxLookupEdit_postapont->currentData().toString();
     return v;
 }
 

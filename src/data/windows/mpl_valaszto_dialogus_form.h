@@ -11,6 +11,7 @@
 
 #include "data/dm_fwd.h"
 #include "data/label_records.h"
+#include "data/mpl_helyek.h"
 
 class QComboBox;
 class QLineEdit;
@@ -20,9 +21,10 @@ class QPushButton;
 class Tmpl_valaszto_dialogusForm : public QDialog {
     Q_OBJECT
 public:
-    // The places offered for a town: post office names (postanev) or
-    // pick-up point names (pontnev).
-    using PlaceLookup = std::function<QStringList(const QString& telepules)>;
+    // The places offered for a town: post offices shown and chosen by
+    // name (postanev), post points shown with their address and chosen by
+    // name (pontnev).
+    using PlaceLookup = std::function<mpl::Helyek(const QString& telepules)>;
 
     explicit Tmpl_valaszto_dialogusForm(PlaceLookup postak, PlaceLookup postapontok, QWidget* parent = nullptr);
 

@@ -382,3 +382,72 @@ TEST_F(Labels, DialogShowsAndReadsBackItsFields)
     EXPECT_EQ(out.RxLookupEdit_postanev, "Szeged 2 posta");
     EXPECT_EQ(out.RxLookupEdit_postapont, "MOL Szeged");
 }
+
+TEST_F(Labels, MplPostPointsShownWithTheirAddressChosenByName)
+{
+    exec(QStringLiteral("INSERT INTO _mpl_mol_postapontok (telepules, iranyitoszam, cim, pontnev) VALUES "
+                        "('Győr', '9023', 'Szent István út 10.', 'MOL Győr Belváros'), "
+                        "('GYŐR', '9027', 'Kandó Kálmán u. 2.', 'MOL Győr Ipari park'), "
+                        "('Pápa', '8500', 'Fő tér 1.', 'MOL Pápa')"));
+    exec(QStringLiteral("INSERT INTO _mpl_postai_szolgaltatohelyek (telepules, postanev) VALUES "
+                        "('Budapest', 'Budapest 62 posta'), ('Budapest', 'Budapest 1 posta'), "
+                        "('Budapesti út', 'Nem ez')"));
+    // No street known: the shipping method's post point is the start.
+    const int kod = doc(5, fizmod(QStringLiteral("Átutalás")), szallmod(2), QStringLiteral("1000"), partner,
+                        QStringLiteral("Nagy Éva"), QString());
+    QStringList shownPoints, budapest;
+    bool startedOnPoint = false;
+    dm().RunMplDialog = [&](Tmpl_valaszto_dialogusValues& v) {
+        Tmpl_valaszto_dialogusForm form([this](const QString& t) { return mpl::postak(dm(), t); },
+                                        [this](const QString& t) { return mpl::postapontok(dm(), t); });
+        form.setValues(v);
+        form.show();
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        startedOnPoint = form.RadioButton_postapont->isChecked();
+        for (int i = 0; i < form.RxLookupEdit_postapont->count(); ++i)
+            shownPoints << form.RxLookupEdit_postapont->itemText(i);
+        // The user goes down the list to the second point.
+        form.RxLookupEdit_postapont->setFocus();
+        form.RxLookupEdit_postapont->setCurrentIndex(0);
+        QTest::keyClick(form.RxLookupEdit_postapont, Qt::Key_Down);
+        v = form.values();
+        // The town typed in small letters lists that town's post offices.
+        form.Edit_Telepules->setFocus();
+        form.Edit_Telepules->selectAll();
+        QTest::keyClicks(form.Edit_Telepules, QStringLiteral("budapest"));
+        QTest::keyClick(form.Edit_Telepules, Qt::Key_Tab);
+        for (int i = 0; i < form.RxLookupEdit_postanev->count(); ++i)
+            budapest << form.RxLookupEdit_postanev->itemText(i);
+        return true;
+    };
+    EXPECT_EQ(dm().MPL_Import_fajl(kod), 1);
+    EXPECT_TRUE(startedOnPoint);
+    EXPECT_EQ(shownPoints, (QStringList{QStringLiteral("MOL Győr Belváros (Szent István út 10.)"),
+                                        QStringLiteral("MOL Győr Ipari park (Kandó Kálmán u. 2.)")}));
+    EXPECT_EQ(budapest, (QStringList{QStringLiteral("Budapest 1 posta"), QStringLiteral("Budapest 62 posta")}));
+    const QStringList el = mplElements(read(folder.filePath(QStringLiteral("LM-%1.xml").arg(kod))));
+    EXPECT_TRUE(el.contains(QStringLiteral("kezbesito_hely=MOL Győr Ipari park"))) << el.join(u'\n').toStdString();
+    EXPECT_TRUE(el.contains(QStringLiteral("szolgaltatasok=UVT,DOK,KH_PP")));
+    EXPECT_TRUE(el.contains(QStringLiteral("cimzett_kozterulet_nev=")));
+}
+
+TEST_F(Labels, DialogFindsTheGivenPointByItsName)
+{
+    const auto points = [](const QString& town) {
+        QList<mpl::Hely> h;
+        if (town == QStringLiteral("Győr"))
+            h.push_back(mpl::Hely{QStringLiteral("MOL Győr"), QStringLiteral("MOL Győr (Fő út 1.)")});
+        if (town == QStringLiteral("Pápa"))
+            h.push_back(mpl::Hely{QStringLiteral("MOL Pápa"), QStringLiteral("MOL Pápa (Fő tér 1.)")});
+        return mpl::Helyek(h);
+    };
+    Tmpl_valaszto_dialogusForm form([](const QString&) { return QStringList{}; }, points);
+    Tmpl_valaszto_dialogusValues v;
+    v.Edit_Telepules = QStringLiteral("Pápa");
+    v.RadioButton_postapont = true;
+    v.RxLookupEdit_postapont = QStringLiteral("MOL Pápa");
+    form.setValues(v);
+    EXPECT_EQ(form.RxLookupEdit_postapont->currentText(), "MOL Pápa (Fő tér 1.)");
+    EXPECT_EQ(form.values().RxLookupEdit_postapont, "MOL Pápa");
+}

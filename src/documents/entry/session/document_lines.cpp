@@ -8,6 +8,7 @@
 #include "data/document_series.h"
 #include "data/ini_funct_identifiers.h"
 #include "data/ini_funct_log.h"
+#include "data/import_running.h"
 #include "data/ini_funct_text.h"
 #include "data/owner_switches.h"
 #include "data/tetel_infok.h"
@@ -860,7 +861,9 @@ void DocumentLines::MemoryTableAfterPost()
     const dmcache::ActiveLookups keptLookups(lineLookups());
     linesHost().setActionEnabled(QStringLiteral("Visszavonas"), false);
     linesHost().setActionEnabled(QStringLiteral("Rogzites_egy"), false);
-    if (linesHost().interactive()) RefreshOsszeg();
+    // An import writing many lines has the totals worked out once, after
+    // its last line.
+    if (linesHost().interactive() && !importing::active()) RefreshOsszeg();
     // The line's unit row, made by its first post.
     platform::db::MemTable& t = document().MemoryTable;
     const int kod = num(t, "kod");
@@ -1007,7 +1010,18 @@ void DocumentLines::masikOldal()
     }
 }
 
-void DocumentLines::MemoryTabletetel_kodValidate() { linesHost().updateLineControls(); }
+void DocumentLines::MemoryTabletetel_kodValidate()
+{
+    linesHost().updateLineControls();
+    // An import fills a line field by field: the item's data follow its
+    // code as a picked item's do (the handler kept out while they are set).
+    if (!importing::active()) return;
+    platform::db::Field& kod = fld(document().MemoryTable, "tetel_kod");
+    if (kod.isNull() || kod.asInteger() == 0) return;
+    const auto quiet = kod.detachOnChange();
+    QString progress;
+    GetTetelData(static_cast<int>(kod.asInteger()), progress);
+}
 
 void DocumentLines::MemoryTableekaer_szamValidate(const QVariant& value)
 {

@@ -98,10 +98,6 @@ constexpr std::pair<const char*, int> kUjAblakok[] = {
     {"Rendeles_felvetel", Fajta::VevoiRendeles},
 };
 
-// The actions whose windows this version does not have yet.
-constexpr const char* kNemElerheto[] = {
-    "Import",
-};
 
 // The controls a line shows or enables (the rest follows the profile).
 const QStringList kSorVezerlok = {
@@ -142,7 +138,6 @@ void TRaktarmozgasForm::buildActions(QVBoxLayout* root)
             if (w && w->isVisible() && w->isEnabled()) w->setFocus();
         });
     };
-    for (const char* name : kNemElerheto) on(name, [] { DocumentSession::nemElerheto(); });
     for (const auto& [name, kind] : kUjAblakok) on(name, [&s, k = kind] { s.UjAblakNyitas(k); });
     on("Ujtetel", [this, &s] {
         DBGridMAIN->setFocus();

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QtCore/QScopeGuard>
 #include <QtGui/QAction>
 #include <QtGui/QColor>
 #include <QtGui/QPalette>
@@ -9,6 +10,9 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 
+#include "data/windows/rules/master_editor.h"
+#include "documents/entry/session/document_lines.h"
+#include "documents/entry/session/document_model.h"
 #include "documents/entry/session/keszlet_kivezetes.h"
 #include "documents/entry/session/megjegyzes_szerkesztes.h"
 #include "documents/entry/session/ny_db_import.h"
@@ -126,6 +130,20 @@ void attachLineTools(TRaktarmozgasForm& form)
             QObject::connect(a, &QAction::triggered, &form, [run = std::move(run)] { platform::ui::runAction(run); });
     };
     action("NyDbImport", [&s] { NyDbImport(s); });
+    // The spreadsheet import writes lines through the document's own line
+    // handling (each line filled from its item code); the totals are worked
+    // out once, when it is over, whether it ran through or stopped.
+    action("Import", [&s] {
+        const master::ImportRunner& run = master::importRunner();
+        if (!run) {
+            DocumentSession::nemElerheto();
+            return;
+        }
+        master::ImportRequest r;
+        r.dataset = &s.model().MemoryTable;
+        const auto totals = qScopeGuard([&s] { platform::ui::runAction([&s] { s.lines().RefreshOsszeg(); }); });
+        run(r);
+    });
     action("Keszlet_teljes_kivezetesenek_elokeszitese", [&s] { Keszlet_teljes_kivezetesenek_elokeszitese(s); });
 }
 

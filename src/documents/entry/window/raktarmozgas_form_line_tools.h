@@ -3,8 +3,8 @@
 // The document window's tools around its lines and remarks: the consignment
 // line picker the line fill asks, the text editor the remark fields open on
 // a double click, the line's printed full name made editable on demand, the
-// line import from "NY.dbf" and the issue of the source warehouse's whole
-// free stock.
+// line imports from "NY.dbf" and from a spreadsheet, and the issue of the
+// source warehouse's whole free stock.
 
 class TRaktarmozgasForm;
 
