@@ -19,6 +19,7 @@
 #include "hotel/requests/window/bejovo_form.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
+#include "support/dialog_script.h"
 #include "support/firm_fixture.h"
 
 namespace {
@@ -157,6 +158,7 @@ TEST_F(BejovoTest, WindowMarksARequestSeenAfterItsTimeAndPrintsItsSheet)
 TEST_F(BejovoTest, WindowPagesByTheRowLimit)
 {
     dm().ZConnection.execScript(QStringLiteral("UPDATE _setup SET datareclimit = 2;"));
+    testsupport::DialogScript boxes;
     T_57_bejovoForm form(dm());
     form.show();
     QTest::qWait(10);
@@ -191,9 +193,15 @@ TEST_F(BejovoTest, WindowPagesByTheRowLimit)
     EXPECT_EQ(lista(), (QList<int>{1}));
     EXPECT_EQ(form.Label_Of_No->text(), QStringLiteral("1"));
     EXPECT_FALSE(form.KovetkezoLap->isEnabled());
-    // The limit switched off lists every request, no paging.
+    // The limit switched off (after its question) lists every request, no paging.
     form.SzuresTorles->trigger();
     EXPECT_EQ(lista(), (QList<int>{4, 3}));
+    using platform::ui::DialogButton;
+    using Match = platform::ui::ScriptedDialogService::Match;
+    boxes.expect(QStringLiteral("Végrehajtásra kerülhet a sorlimit kikapcsolása?"), DialogButton::No, Match::Contains);
+    QTest::mouseClick(form.Label_limit, Qt::LeftButton);
+    EXPECT_EQ(lista(), (QList<int>{4, 3})) << "declined: the limit stays";
+    boxes.expect(QStringLiteral("Végrehajtásra kerülhet a sorlimit kikapcsolása?"), DialogButton::Yes, Match::Contains);
     QTest::mouseClick(form.Label_limit, Qt::LeftButton);
     EXPECT_EQ(lista(), (QList<int>{4, 3, 2, 1}));
     EXPECT_EQ(form.Label_Of_No->text(), QStringLiteral("1"));

@@ -17,6 +17,7 @@
 
 #include "data/dm.h"
 #include "data/message_box.h"
+#include "data/windows/rules/limit_off.h"
 #include "platform/core/user_error.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -141,6 +142,7 @@ T_57_bejovoForm::T_57_bejovoForm(TDM& dm, QWidget* parent)
         sav->addWidget(b);
     };
     gomb(Label_limit, "Label_limit", QStringLiteral("Limit"), [this] {
+        if (!master::askDataRecLimitOff(m_dm)) return;
         m_b->LimitKi = true;
         lapozas(1);
     });
