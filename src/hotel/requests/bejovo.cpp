@@ -1,5 +1,7 @@
 #include "hotel/requests/bejovo.h"
 
+#include <algorithm>
+
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "platform/core/user_error.h"
@@ -59,6 +61,13 @@ int Bejovok::aktualisKod() const
     return int(Lista.fieldByName(QStringLiteral("kod")).asInteger());
 }
 
+int Bejovok::lapokSzama() const
+{
+    if (LimitKi) return 1;
+    const int n = DataRecLimit(m_dm);
+    return std::max(1, (OsszesSor + n - 1) / n);
+}
+
 void Bejovok::Frissites()
 {
     const int kod = aktualisKod();
@@ -67,6 +76,9 @@ void Bejovok::Frissites()
     Lista.setParam(QStringLiteral("szuro"), platform::db::likePattern(szuro) + QLatin1Char('%'));
     const QString mezo = rendezhetok().contains(rendezes) ? rendezes : QStringLiteral("kod");
     Lista.sql().setLine(20, QStringLiteral("  order by ") + mezo + (csokkeno ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
+    OsszesSor = LimitKi ? 0 : m_dm.GetSQLRowCount(Lista);
+    Lap = std::clamp(Lap, 1, lapokSzama());
+    m_dm.SetDataRecLimit(Lista, Lap - 1, LimitKi);
     Lista.open();
     if (kod != 0) Lista.locate(QStringLiteral("kod"), kod);
 }

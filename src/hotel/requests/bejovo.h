@@ -27,7 +27,14 @@ public:
     // A click on a column title: the same column flips the direction.
     bool rendezesOszlop(const QString& mezo);
 
-    // Re-opens the list by the filter, returning to the same request.
+    // Paging by the user's row limit: the page shown (from 1), the limit
+    // switched off, and the rows the filter gives without the limit.
+    int Lap = 1;
+    bool LimitKi = false;
+    int OsszesSor = 0;
+    int lapokSzama() const;
+
+    // Re-opens the list's page `Lap` by the filter, returning to the same request.
     void Frissites();
     int aktualisKod() const;
 

@@ -9,6 +9,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTableView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 
@@ -17,6 +19,7 @@
 #include "hotel/requests/window/bejovo_form.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
+#include "support/dialog_script.h"
 #include "support/firm_fixture.h"
 
 namespace {
@@ -30,7 +33,7 @@ protected:
         dm().ZConnection.execScript(QStringLiteral(
             "DELETE FROM _57_bejovo; DELETE FROM partner_emailtar WHERE partner_kod IN (SELECT kod FROM partner WHERE telepules = 'Webváros');"
             " DELETE FROM partner WHERE telepules = 'Webváros';"
-            " UPDATE _setup SET torzs_jog_partner_i = 1;"
+            " UPDATE _setup SET torzs_jog_partner_i = 1, datareclimit = 50;"
             " INSERT INTO _57_bejovo (kod, megkereses, nev, cime_iszam, cime_telepules, cime_cim, telefon, email, kapcsolattarto,"
             "   erk_napja, ejszakak_szama, letszam, rogzitve) VALUES"
             " (1, 'Ajánlatkérés', 'Abigél Kft', '1011', 'Webváros', 'Fő u. 1', '+36 1 111', 'abi@web.hu', 'Abigél', '2024-05-01', 2, 3, '2024-04-01 10:00'),"
@@ -149,6 +152,61 @@ TEST_F(BejovoTest, WindowMarksARequestSeenAfterItsTimeAndPrintsItsSheet)
     QTest::keyClick(form.Edit_szuro, Qt::Key_Return);
     EXPECT_EQ(form.DBGrid1->model()->rowCount(), 1);
     T_57_bejovoForm::elonezet() = {};
+    form.reject();
+}
+
+TEST_F(BejovoTest, WindowPagesByTheRowLimit)
+{
+    dm().ZConnection.execScript(QStringLiteral("UPDATE _setup SET datareclimit = 2;"));
+    testsupport::DialogScript boxes;
+    T_57_bejovoForm form(dm());
+    form.show();
+    QTest::qWait(10);
+    const auto lista = [&] {
+        QList<int> k;
+        for (int r = 0; r < form.DBGrid1->model()->rowCount(); ++r) k << form.DBGrid1->model()->index(r, 0).data().toInt();
+        return k;
+    };
+    EXPECT_EQ(lista(), (QList<int>{4, 3}));
+    EXPECT_EQ(form.Label_Of_No->text(), QStringLiteral("1"));
+    EXPECT_FALSE(form.ElsoLap->isEnabled());
+    EXPECT_FALSE(form.ElozoLap->isEnabled());
+    EXPECT_TRUE(form.KovetkezoLap->isEnabled());
+    QTest::mouseClick(form.KovetkezoLap, Qt::LeftButton);
+    EXPECT_EQ(lista(), (QList<int>{2, 1}));
+    EXPECT_EQ(form.Label_Of_No->text(), QStringLiteral("2"));
+    EXPECT_FALSE(form.KovetkezoLap->isEnabled());
+    EXPECT_FALSE(form.UtolsoLap->isEnabled());
+    EXPECT_TRUE(form.ElozoLap->isEnabled());
+    QTest::mouseClick(form.ElozoLap, Qt::LeftButton);
+    EXPECT_EQ(lista(), (QList<int>{4, 3}));
+    QTest::mouseClick(form.UtolsoLap, Qt::LeftButton);
+    EXPECT_EQ(lista(), (QList<int>{2, 1}));
+    // "Frissit" starts again from the first page.
+    form.Frissit->trigger();
+    EXPECT_EQ(lista(), (QList<int>{4, 3}));
+    EXPECT_EQ(form.Label_Of_No->text(), QStringLiteral("1"));
+    // The filter and Enter from the second page: page 1 of the filtered list.
+    QTest::mouseClick(form.KovetkezoLap, Qt::LeftButton);
+    QTest::keyClicks(form.Edit_szuro, QStringLiteral("Ab"));
+    QTest::keyClick(form.Edit_szuro, Qt::Key_Return);
+    EXPECT_EQ(lista(), (QList<int>{1}));
+    EXPECT_EQ(form.Label_Of_No->text(), QStringLiteral("1"));
+    EXPECT_FALSE(form.KovetkezoLap->isEnabled());
+    // The limit switched off (after its question) lists every request, no paging.
+    form.SzuresTorles->trigger();
+    EXPECT_EQ(lista(), (QList<int>{4, 3}));
+    using platform::ui::DialogButton;
+    using Match = platform::ui::ScriptedDialogService::Match;
+    boxes.expect(QStringLiteral("Végrehajtásra kerülhet a sorlimit kikapcsolása?"), DialogButton::No, Match::Contains);
+    QTest::mouseClick(form.Label_limit, Qt::LeftButton);
+    EXPECT_EQ(lista(), (QList<int>{4, 3})) << "declined: the limit stays";
+    boxes.expect(QStringLiteral("Végrehajtásra kerülhet a sorlimit kikapcsolása?"), DialogButton::Yes, Match::Contains);
+    QTest::mouseClick(form.Label_limit, Qt::LeftButton);
+    EXPECT_EQ(lista(), (QList<int>{4, 3, 2, 1}));
+    EXPECT_EQ(form.Label_Of_No->text(), QStringLiteral("1"));
+    EXPECT_FALSE(form.KovetkezoLap->isEnabled());
+    EXPECT_FALSE(form.ElsoLap->isEnabled());
     form.reject();
 }
 

@@ -1,4 +1,5 @@
 #include "data/windows/rules/master_editor.h"
+#include "data/windows/rules/limit_off.h"
 
 #include <algorithm>
 #include <iterator>
@@ -637,15 +638,22 @@ void MasterEditor::lastPage()
     Frissit();
 }
 
+bool askDataRecLimitOff(TDM& dm)
+{
+    QString text;
+    dm.GetLangText(QStringLiteral("All"), QStringLiteral("limit_off"), text,
+                   QStringLiteral("A sorlimit kikapcsolása a teljes tétellista megjelenítését eredményezi.\n"
+                                  "Ennek a funkciónak a bekapcsolása internetes elérés esetén több 10 "
+                                  "másodpercig is eltarthat.\n"
+                                  "Végrehajtásra kerülhet a sorlimit kikapcsolása?"));
+    QString caption;
+    dm.GetLangText(QStringLiteral("All"), QStringLiteral("limit_off_cim"), caption, QStringLiteral("Limit felügyelés"));
+    return platform::ui::askQuestion(text, caption) == platform::ui::DialogButton::Yes;
+}
+
 bool MasterEditor::switchLimitOff()
 {
-    const QString text = lang(QStringLiteral("limit_off"),
-                              QStringLiteral("A sorlimit kikapcsolása a teljes tétellista megjelenítését eredményezi.\n"
-                                             "Ennek a funkciónak a bekapcsolása internetes elérés esetén több 10 "
-                                             "másodpercig is eltarthat.\n"
-                                             "Végrehajtásra kerülhet a sorlimit kikapcsolása?"));
-    const QString caption = lang(QStringLiteral("limit_off_cim"), QStringLiteral("Limit felügyelés"));
-    if (platform::ui::askQuestion(text, caption) != platform::ui::DialogButton::Yes) return false;
+    if (!askDataRecLimitOff(dm())) return false;
     LimitKi = true;
     Lap = 1;
     Frissit();

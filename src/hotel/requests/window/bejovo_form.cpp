@@ -11,11 +11,13 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QTableView>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
 #include "data/message_box.h"
+#include "data/windows/rules/limit_off.h"
 #include "platform/core/user_error.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -123,10 +125,36 @@ T_57_bejovoForm::T_57_bejovoForm(TDM& dm, QWidget* parent)
     szures->addWidget(Edit_szuro, 1);
     addWindowAction(SzuresTorles, "SzuresTorles", QStringLiteral("Szűrési feltételek törlése"));
     connect(SzuresTorles, &QAction::triggered, this, platform::ui::guarded([this] { SzuresTorlesExecute(); }));
+    fo->addLayout(szures);
+
+    auto* sav = new QHBoxLayout;
+    sav->addWidget(new QLabel(QStringLiteral("Szűrés"), this));
     auto* tGomb = new QToolBar(this);
     tGomb->addAction(SzuresTorles);
-    szures->addWidget(tGomb);
-    fo->addLayout(szures);
+    sav->addWidget(tGomb);
+    sav->addStretch(1);
+    const auto gomb = [&](QToolButton*& b, const char* nev, const QString& felirat, std::function<void()> lepes) {
+        b = new QToolButton(this);
+        b->setObjectName(QLatin1String(nev));
+        b->setText(felirat);
+        b->setToolTip(felirat);
+        connect(b, &QToolButton::clicked, this, platform::ui::guarded(std::move(lepes)));
+        sav->addWidget(b);
+    };
+    gomb(Label_limit, "Label_limit", QStringLiteral("Limit"), [this] {
+        if (!master::askDataRecLimitOff(m_dm)) return;
+        m_b->LimitKi = true;
+        lapozas(1);
+    });
+    Label_limit->setAutoRaise(true);
+    gomb(ElsoLap, "ElsoLap", QStringLiteral("Első lap"), [this] { lapozas(1); });
+    gomb(ElozoLap, "ElozoLap", QStringLiteral("Előző lap"), [this] { lapozas(m_b->Lap - 1); });
+    Label_Of_No = new QLabel(QStringLiteral("1"), this);
+    Label_Of_No->setObjectName(QStringLiteral("Label_Of_No"));
+    sav->addWidget(Label_Of_No);
+    gomb(KovetkezoLap, "KovetkezoLap", QStringLiteral("Következő lap"), [this] { lapozas(m_b->Lap + 1); });
+    gomb(UtolsoLap, "UtolsoLap", QStringLiteral("Utolsó lap"), [this] { lapozas(m_b->lapokSzama()); });
+    fo->addLayout(sav);
     connect(Edit_szuro, &QLineEdit::textChanged, this, [this] {
         m_frissitendo = true;
         Frissit->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
@@ -156,6 +184,7 @@ void T_57_bejovoForm::FormShow()
     Panel_reszletek->setVisible(true);
     m_b->rendezes = QStringLiteral("kod");
     m_b->csokkeno = true;
+    m_b->LimitKi = false;
     FrissitExecute();
     DBGrid1->setFocus();
 }
@@ -168,6 +197,18 @@ void T_57_bejovoForm::done(int result)
 }
 
 void T_57_bejovoForm::FrissitExecute()
+{
+    m_b->Lap = 1;
+    listaFrissites();
+}
+
+void T_57_bejovoForm::lapozas(int lap)
+{
+    m_b->Lap = lap;
+    listaFrissites();
+}
+
+void T_57_bejovoForm::listaFrissites()
 {
     megjegyzesekMentese();
     m_b->szuro = Edit_szuro->text();
@@ -191,6 +232,14 @@ void T_57_bejovoForm::FrissitExecute()
         connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 platform::ui::guarded([this](const QModelIndex& i) { sorValtas(i.isValid() ? i.row() : -1); }));
     }
+    Label_limit->setText(DataRecLimitText(m_dm, DataRecLimit(m_dm), m_b->LimitKi));
+    Label_Of_No->setText(QString::number(m_b->Lap));
+    const bool vissza = !m_b->LimitKi && m_b->Lap > 1;
+    const bool elore = !m_b->LimitKi && m_b->Lap < m_b->lapokSzama();
+    ElsoLap->setEnabled(vissza);
+    ElozoLap->setEnabled(vissza);
+    KovetkezoLap->setEnabled(elore);
+    UtolsoLap->setEnabled(elore);
     m_aktualis = -1;
     sorValtas(m_b->Lista.isEmpty() ? -1 : m_b->Lista.recNo() - 1);
     if (m_b->Lista.recNo() > 0) DBGrid1->selectRow(m_b->Lista.recNo() - 1);

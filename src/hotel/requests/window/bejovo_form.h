@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTableView;
+class QToolButton;
 class QTimer;
 class QWidget;
 
@@ -42,6 +43,13 @@ public:
     QPlainTextEdit* Memo_elhelyezes = nullptr;
     QPlainTextEdit* Memo_etkezes = nullptr;
     QTimer* Timer_megjelenites = nullptr;
+    // The filter bar: the row limit (a click switches it off) and the pages.
+    QToolButton* Label_limit = nullptr;
+    QToolButton* ElsoLap = nullptr;
+    QToolButton* ElozoLap = nullptr;
+    QLabel* Label_Of_No = nullptr;
+    QToolButton* KovetkezoLap = nullptr;
+    QToolButton* UtolsoLap = nullptr;
 
     QAction* FoglalasKeszites = nullptr;
     QAction* Nyomtatas = nullptr;
@@ -69,6 +77,8 @@ protected:
     void done(int result) override;
 
 private:
+    void listaFrissites();
+    void lapozas(int lap);
     void sorValtas(int sor);
     void reszletek();
     void megjegyzesekMentese();
