@@ -531,14 +531,9 @@ void TEGYEDI_57_rendelesForm::SpeedButton_osszegClick()
 {
     if (!m_osszegMezo || m_lap->MemoryTable().isEmpty()) return;
     m_lap->dokumentum().OsszegArValasztas([this](const platform::Decimal& listaar, const platform::Decimal& vegosszeg,
-                                                 int tetelKod, const platform::Decimal& ertek) -> std::optional<platform::Decimal> {
-        documents::entry::TRaktar_EgysegarSzerkesztoForm dialog(m_dm, m_lap->dokumentum().ArValasztoListaarrolIndul(), this);
-        dialog.adatok.tetelKod = tetelKod;
-        dialog.adatok.alapertelmezettAr = listaar;
-        dialog.adatok.jelenlegiAr = ertek;
-        dialog.adatok.rejtettOsszeg = vegosszeg;
-        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-        return dialog.adatok.eredmeny;
+                                                 int tetelKod, const platform::Decimal& ertek) {
+        return documents::entry::TRaktar_EgysegarSzerkesztoForm::valaszt(
+            m_dm, m_lap->dokumentum().ArValasztoListaarrolIndul(), listaar, vegosszeg, tetelKod, ertek, this);
     });
     m_osszegMezo->refresh();
 }
