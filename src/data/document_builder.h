@@ -25,6 +25,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include "data/bizonylat.h"
 #include "data/dm_info_records.h"
@@ -133,6 +134,33 @@ public:
     // copies), whose lines the caller inserts, copies and posts itself
     // The line field the window's amount edit is bound to (empty: none).
     virtual QString OsszegMezo() const { return {}; }
+    // The amount edit's "*" (typed × quantity) and "/" (typed without the
+    // line's VAT) keys on the current line; true when the key was taken.
+    virtual bool OsszegBillentyu(QChar key, const QString& typed)
+    {
+        (void)key;
+        (void)typed;
+        return false;
+    }
+    // The price picker behind the amount edit's button: list price of the
+    // default price kind, the hidden total, the item and the current value
+    // go in; the value chosen becomes the line's amount.
+    using ArValaszto = std::function<std::optional<platform::Decimal>(
+        const platform::Decimal& listaar, const platform::Decimal& vegosszeg, int tetelKod, const platform::Decimal& ertek)>;
+    virtual void OsszegArValasztas(const ArValaszto& valaszto) { (void)valaszto; }
+    // The owner firm's price picker starts from the list price.
+    virtual bool ArValasztoListaarrolIndul() const { return false; }
+    // The text editor on a remark: `control` is the entry window's name of
+    // the remark ("DBMemoMegjegyzes": the line's, "DBMemo_megjegyzes": the
+    // header's); the editor gets the lines, the heading and the snippets.
+    // True when the remark took the edited text.
+    using MegjegyzesSzerkeszto = std::function<bool(QStringList& lines, const QString& heading, const QStringList& snippets)>;
+    virtual bool MegjegyzesSzerkesztes(const QString& control, const MegjegyzesSzerkeszto& szerkeszto)
+    {
+        (void)control;
+        (void)szerkeszto;
+        return false;
+    }
     // Enables or disables one of the entry window's actions.
     virtual void setActionEnabled(const QString& name, bool on)
     {

@@ -6,7 +6,12 @@
 
 #include <QtGui/QAction>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QSpinBox>
@@ -14,6 +19,8 @@
 #include <QtWidgets/QTableWidget>
 
 #include "data/services.h"
+#include "documents/entry/window/raktar_egysegar_szerkeszto_form.h"
+#include "masters/memo_editor_form.h"
 #include "hotel/booking/window/foglalas_layout.h"
 #include "hotel/booking/window/rendeles_form.h"
 #include "items/vonalkod_bekeres.h"
@@ -114,6 +121,102 @@ TEST_F(HotelTest, BarcodeLinesAndAskedDelete)
     m_boxes.expect(QStringLiteral("Törölhető a kijelölt tétel?"), platform::ui::DialogButton::Yes);
     form.Torles->trigger();
     EXPECT_EQ(t.recordCount(), 1);
+    t.emptyTable();
+}
+
+// Runs `f` on the price picker once `call` has opened it; false when none came.
+bool arValasztoval(const std::function<void()>& call, const std::function<void(documents::entry::TRaktar_EgysegarSzerkesztoForm&)>& f)
+{
+    bool latta = false;
+    QTimer timer;
+    timer.setInterval(10);
+    int probak = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<documents::entry::TRaktar_EgysegarSzerkesztoForm*>(QApplication::activeModalWidget());
+        if (!latta && d && d->isVisible()) {
+            latta = true;
+            f(*d);
+        } else if (++probak > 1500) {
+            // Nothing came (or it stayed up) within 15 s: closed, the test fails.
+            timer.stop();
+            if (QWidget* w = QApplication::activeModalWidget()) w->close();
+        }
+    });
+    timer.start();
+    call();
+    return latta;
+}
+
+TEST_F(HotelTest, AmountKeysPricePickerAndNotes)
+{
+    TEGYEDI_57_rendelesForm form(dm());
+    form.show();
+    QTest::qWait(10);
+    form.lap().setPartner(601);
+    form.lap().ujTetel(300, Decimal(2), Decimal(10000));
+    auto& t = form.lap().MemoryTable();
+    ASSERT_EQ(t.recordCount(), 1);
+    const QString mezo = form.lap().dokumentum().OsszegMezo();
+    ASSERT_FALSE(mezo.isEmpty());
+    EXPECT_EQ(form.Label_osszeg->text(), mezo.startsWith(QLatin1String("brutto")) ? QStringLiteral("Bruttó összeg")
+                                                                                 : QStringLiteral("Nettó összeg"));
+    const Decimal afa = t.fieldByName(QStringLiteral("AFA_kulcs_szazalek")).asDecimal();
+
+    // "*": the typed value times the quantity; "/": the typed value
+    // without the line's VAT; the caret at the end either way.
+    const auto gepel = [&](const QString& szoveg, char bill) {
+        form.DBEdit_Osszeg->setFocus();
+        form.DBEdit_Osszeg->selectAll();
+        QTest::keyClick(form.DBEdit_Osszeg, Qt::Key_Backspace);
+        QTest::keyClicks(form.DBEdit_Osszeg, szoveg);
+        QTest::keyClick(form.DBEdit_Osszeg, bill);
+    };
+    gepel(QStringLiteral("1270"), '*');
+    EXPECT_EQ(t.fieldByName(mezo).asDecimal(), Decimal(2540));
+    EXPECT_FALSE(form.DBEdit_Osszeg->text().contains(u'*'));
+    EXPECT_EQ(form.DBEdit_Osszeg->cursorPosition(), form.DBEdit_Osszeg->text().size());
+    gepel(QStringLiteral("12700"), '/');
+    EXPECT_EQ(t.fieldByName(mezo).asDecimal().rounded(2), (Decimal(1270000) / (afa + Decimal(100))).rounded(2));
+    EXPECT_FALSE(form.DBEdit_Osszeg->text().contains(u'/'));
+    t.post();
+
+    // The price picker: its result becomes the amount; Esc keeps it.
+    const Decimal elotte = t.fieldByName(mezo).asDecimal();
+    ASSERT_TRUE(arValasztoval([&] { form.SpeedButton_osszeg->trigger(); },
+                              [](documents::entry::TRaktar_EgysegarSzerkesztoForm& d) { QTest::keyClick(&d, Qt::Key_Escape); }));
+    EXPECT_EQ(t.fieldByName(mezo).asDecimal(), elotte);
+    QString eredmeny;
+    ASSERT_TRUE(arValasztoval([&] { form.SpeedButton_osszeg->trigger(); }, [&](documents::entry::TRaktar_EgysegarSzerkesztoForm& d) {
+        d.RxCalcEdit_kedv->setFocus();
+        d.RxCalcEdit_kedv->selectAll();
+        QTest::keyClick(d.RxCalcEdit_kedv, Qt::Key_Backspace);
+        QTest::keyClicks(d.RxCalcEdit_kedv, QStringLiteral("10"));
+        eredmeny = d.Edit_eredmeny->text();
+        QTest::mouseClick(d.RogzitButton, Qt::LeftButton);
+    }));
+    const std::optional<Decimal> vart = Decimal::parseHungarian(eredmeny);
+    ASSERT_TRUE(vart) << eredmeny.toStdString();
+    EXPECT_EQ(t.fieldByName(mezo).asDecimal(), *vart);
+    EXPECT_NE(*vart, elotte);
+    t.post();
+
+    // A double click on a note opens the text editor under its heading;
+    // "Rögzít" replaces the note.
+    QStringList cimek;
+    TMemo_editorForm::setRunner([&](QStringList& sorok, const QString& cim) {
+        cimek << cim;
+        sorok = QStringList{cim, QStringLiteral("második sor")};
+        return true;
+    });
+    QTest::mouseDClick(form.DBMemoMegjegyzes, Qt::LeftButton);
+    QTest::mouseDClick(form.DBMemo_megjegyzes, Qt::LeftButton);
+    TMemo_editorForm::setRunner({});
+    EXPECT_EQ(cimek, (QStringList{QStringLiteral("Tétel megjegyzés"), QStringLiteral("Bizonylat megjegyzés")}));
+    if (t.state() != platform::db::DatasetState::Browse) t.post();
+    EXPECT_TRUE(t.fieldByName(QStringLiteral("megjegyzes")).asString().startsWith(QStringLiteral("Tétel megjegyzés")));
+    EXPECT_TRUE(form.lap().FejMemoryTable().fieldByName(QStringLiteral("megjegyzes")).asString().startsWith(
+        QStringLiteral("Bizonylat megjegyzés")));
+    EXPECT_TRUE(form.DBMemoMegjegyzes->text().startsWith(QStringLiteral("Tétel megjegyzés")));
     t.emptyTable();
 }
 

@@ -10,9 +10,11 @@
 
 #include "data/document_builder.h"
 #include "data/dm_storno_tx.h"
+#include "data/owner_switches.h"
 #include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/entry_windows.h"
+#include "documents/entry/session/megjegyzes_szerkesztes.h"
 #include "platform/db/db_error.h"
 #include "platform/db/scoped_detach.h"
 #include "platform/ui/action_boundary.h"
@@ -272,6 +274,21 @@ public:
     QString refusalText() const override { return m_refusal; }
 
     QString OsszegMezo() const override { return m_s ? m_s->profile().amountField : QString(); }
+    bool OsszegBillentyu(QChar key, const QString& typed) override { return session().lines().DBEdit_OsszegKeyPress(key, typed); }
+    void OsszegArValasztas(const ArValaszto& valaszto) override
+    {
+        DocumentLines& l = session().lines();
+        l.tetelDialogusok.ar = valaszto;
+        l.DBEdit_OsszegButtonClick();
+    }
+    bool ArValasztoListaarrolIndul() const override
+    {
+        return m_s && owners::ownerSwitches(m_s->settings().tulajdonosAdoszam).priceDialogsStartFromListPrice;
+    }
+    bool MegjegyzesSzerkesztes(const QString& control, const MegjegyzesSzerkeszto& szerkeszto) override
+    {
+        return megjegyzesSzerkesztes(session(), control, szerkeszto);
+    }
     void setActionEnabled(const QString& name, bool on) override { session().setActionEnabled(name, on); }
     void foglalas_rendeles_frissit() override { session().foglalas_rendeles_frissit(); }
     void setHelybenIras(int fejKod, std::function<void(platform::db::Connection&, int)> kiegeszites) override

@@ -125,6 +125,20 @@ TRaktar_EgysegarSzerkesztoForm::TRaktar_EgysegarSzerkesztoForm(TDM& dm, bool lis
     });
 }
 
+std::optional<platform::Decimal> TRaktar_EgysegarSzerkesztoForm::valaszt(TDM& dm, bool listaarrolIndul,
+                                                                         const platform::Decimal& listaar,
+                                                                         const platform::Decimal& vegosszeg, int tetelKod,
+                                                                         const platform::Decimal& ertek, QWidget* parent)
+{
+    TRaktar_EgysegarSzerkesztoForm dialog(dm, listaarrolIndul, parent);
+    dialog.adatok.tetelKod = tetelKod;
+    dialog.adatok.alapertelmezettAr = listaar;
+    dialog.adatok.jelenlegiAr = ertek;
+    dialog.adatok.rejtettOsszeg = vegosszeg;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.adatok.eredmeny;
+}
+
 void TRaktar_EgysegarSzerkesztoForm::showEvent(QShowEvent* e)
 {
     IniFunct::SetFormAppearance(m_dm, this);

@@ -4,6 +4,8 @@
 // item's offers and a discount; OK hands the result to the caller. The
 // rules are the session's EgysegarSzerkeszto; this window binds them.
 
+#include <optional>
+
 #include <QtWidgets/QDialog>
 
 #include "documents/entry/session/price_dialogs.h"
@@ -20,6 +22,13 @@ public:
     TRaktar_EgysegarSzerkesztoForm(TDM& dm, bool listaarrolIndul, QWidget* parent = nullptr);
 
     EgysegarSzerkeszto adatok;
+
+    // Shows the picker modally for the item `tetelKod` with the list price,
+    // the hidden total and the current value; the value chosen (nullopt:
+    // cancelled).
+    static std::optional<platform::Decimal> valaszt(TDM& dm, bool listaarrolIndul, const platform::Decimal& listaar,
+                                                    const platform::Decimal& vegosszeg, int tetelKod,
+                                                    const platform::Decimal& ertek, QWidget* parent);
 
     QRadioButton* RadioButton_alapert = nullptr;
     QRadioButton* RadioButton_jelenlegi = nullptr;

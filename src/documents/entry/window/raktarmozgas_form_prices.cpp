@@ -51,14 +51,9 @@ void attachPriceDialogs(TRaktarmozgasForm& form)
     s.lines().tetelDialogusok.ar = [&form](const platform::Decimal& listaar, const platform::Decimal& vegosszeg, int tetelKod,
                                    const platform::Decimal& ertek) -> std::optional<platform::Decimal> {
         DocumentSession& ds = form.session();
-        TRaktar_EgysegarSzerkesztoForm dialog(
-            ds.dm(), owners::ownerSwitches(ds.settings().tulajdonosAdoszam).priceDialogsStartFromListPrice, &form);
-        dialog.adatok.tetelKod = tetelKod;
-        dialog.adatok.alapertelmezettAr = listaar;
-        dialog.adatok.jelenlegiAr = ertek;
-        dialog.adatok.rejtettOsszeg = vegosszeg;
-        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-        return dialog.adatok.eredmeny;
+        return TRaktar_EgysegarSzerkesztoForm::valaszt(
+            ds.dm(), owners::ownerSwitches(ds.settings().tulajdonosAdoszam).priceDialogsStartFromListPrice, listaar,
+            vegosszeg, tetelKod, ertek, &form);
     };
     form.DBEdit_Osszeg->installEventFilter(new OsszegBelepes(form, form.DBEdit_Osszeg));
     s.lines().tetelDialogusok.felosztas = [&form](int, const QString&, const platform::Decimal&) { openShippingSplit(form); };

@@ -2,6 +2,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -18,6 +19,8 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
+#include "documents/entry/window/raktar_egysegar_szerkeszto_form.h"
+#include "masters/memo_editor_form.h"
 #include "data/document_builder.h"
 #include "data/ini_funct_print.h"
 #include "data/pick_contract.h"
@@ -162,8 +165,8 @@ TEGYEDI_57_rendelesForm::TEGYEDI_57_rendelesForm(TDM& dm, QWidget* parent)
     DBEdit_fizetesmod_str = new QLineEdit(tetelek);
     DBEdit_fizetesmod_str->setObjectName(QStringLiteral("DBEdit_fizetesmod_str"));
     DBEdit_fizetesmod_str->setReadOnly(true);
-    DBMemoMegjegyzes = new QLineEdit(tetelek);
-    DBMemoMegjegyzes->setObjectName(QStringLiteral("DBMemoMegjegyzes"));
+    DBMemo_megjegyzes = new QLineEdit(tetelek);
+    DBMemo_megjegyzes->setObjectName(QStringLiteral("DBMemo_megjegyzes"));
     auto* sor1 = new QHBoxLayout;
     sor1->addWidget(new QLabel(QStringLiteral("Megrendelés száma:"), tetelek));
     sor1->addWidget(DBEdit_hivszam);
@@ -174,17 +177,38 @@ TEGYEDI_57_rendelesForm::TEGYEDI_57_rendelesForm(TDM& dm, QWidget* parent)
     sor1->addWidget(new QLabel(QStringLiteral("Fizetésmód:"), tetelek));
     sor1->addWidget(DBEdit_fizetesmod_str);
     fejMezok->addRow(sor1);
-    fejMezok->addRow(QStringLiteral("Megjegyzés:"), DBMemoMegjegyzes);
+    fejMezok->addRow(QStringLiteral("Megjegyzés:"), DBMemo_megjegyzes);
     tl->addLayout(fejMezok);
     m_fejMezok = {{platform::ui::bindLineEdit(DBEdit_hivszam, nullptr, QStringLiteral("hivszam")), QStringLiteral("hivszam")},
                   {platform::ui::bindDateEdit(DBDateEdit_kelte, nullptr, QStringLiteral("kelte")), QStringLiteral("kelte")},
                   {platform::ui::bindDateEdit(DBDateEdit_fizhat, nullptr, QStringLiteral("fiz_hatarido")), QStringLiteral("fiz_hatarido")},
                   {platform::ui::bindLineEdit(DBEdit_fizetesmod_str, nullptr, QStringLiteral("fizetesmod_str")),
                    QStringLiteral("fizetesmod_str")},
-                  {platform::ui::bindLineEdit(DBMemoMegjegyzes, nullptr, QStringLiteral("megjegyzes")), QStringLiteral("megjegyzes")}};
+                  {platform::ui::bindLineEdit(DBMemo_megjegyzes, nullptr, QStringLiteral("megjegyzes")), QStringLiteral("megjegyzes")}};
     DBGridMAIN = new QTableView(tetelek);
     DBGridMAIN->setObjectName(QStringLiteral("DBGridMAIN"));
     tl->addWidget(DBGridMAIN, 1);
+    auto* sorSzerkeszto = new QHBoxLayout;
+    Label_osszeg = new QLabel(QStringLiteral("Nettó összeg"), tetelek);
+    Label_osszeg->setObjectName(QStringLiteral("Label_osszeg"));
+    sorSzerkeszto->addWidget(Label_osszeg);
+    DBEdit_Osszeg = new QLineEdit(tetelek);
+    DBEdit_Osszeg->setObjectName(QStringLiteral("DBEdit_Osszeg"));
+    DBEdit_Osszeg->installEventFilter(this);
+    sorSzerkeszto->addWidget(DBEdit_Osszeg);
+    SpeedButton_osszeg = new QAction(QStringLiteral("..."), this);
+    SpeedButton_osszeg->setObjectName(QStringLiteral("SpeedButton_osszeg"));
+    connect(SpeedButton_osszeg, &QAction::triggered, this, platform::ui::guarded([this] { SpeedButton_osszegClick(); }));
+    auto* osszegGomb = new QToolBar(tetelek);
+    osszegGomb->addAction(SpeedButton_osszeg);
+    sorSzerkeszto->addWidget(osszegGomb);
+    sorSzerkeszto->addWidget(new QLabel(QStringLiteral("Megjegyzés:"), tetelek));
+    DBMemoMegjegyzes = new QLineEdit(tetelek);
+    DBMemoMegjegyzes->setObjectName(QStringLiteral("DBMemoMegjegyzes"));
+    sorSzerkeszto->addWidget(DBMemoMegjegyzes, 1);
+    tl->addLayout(sorSzerkeszto);
+    m_tetelMegjegyzes = platform::ui::bindLineEdit(DBMemoMegjegyzes, nullptr, QStringLiteral("megjegyzes"));
+    for (QLineEdit* m : {DBMemoMegjegyzes, DBMemo_megjegyzes}) m->installEventFilter(this);
     auto* osszeg = new QHBoxLayout;
     osszeg->addWidget(new QLabel(QStringLiteral("Nettó összeg:"), tetelek));
     Label_netto = new QLabel(tetelek);
@@ -302,6 +326,17 @@ void TEGYEDI_57_rendelesForm::FormShow()
                                    {QStringLiteral("netto_egysegar"), QStringLiteral("Nettó egységár")},
                                    {QStringLiteral("brutto_egysegar"), QStringLiteral("Bruttó egységár")}});
     for (auto& [binder, mezo] : m_fejMezok) binder->bind(&m_lap->FejMemoryTable(), mezo);
+    // The amount edits the unit price the sheet's mode enters.
+    const QString osszegMezo = m_lap->dokumentum().OsszegMezo();
+    Label_osszeg->setText(osszegMezo.startsWith(QLatin1String("brutto")) ? QStringLiteral("Bruttó összeg")
+                                                                          : QStringLiteral("Nettó összeg"));
+    delete m_osszegMezo;
+    m_osszegMezo = nullptr;
+    if (!osszegMezo.isEmpty()) {
+        m_osszegMezo = platform::ui::bindLineEdit(DBEdit_Osszeg, nullptr, osszegMezo);
+        m_osszegMezo->bind(&m_lap->MemoryTable(), osszegMezo);
+    }
+    m_tetelMegjegyzes->bind(&m_lap->MemoryTable(), QStringLiteral("megjegyzes"));
     PageControl->setCurrentIndex(0);
     PageControl_szobak->setCurrentIndex(0);
     frissit();
@@ -469,6 +504,53 @@ void TEGYEDI_57_rendelesForm::TorlesExecute()
     frissit();
 }
 
+bool TEGYEDI_57_rendelesForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == DBEdit_Osszeg && e->type() == QEvent::KeyPress) {
+        // "*": the typed value × the quantity; "/": the typed value without
+        // the line's VAT. The caret goes to the end.
+        const QString k = static_cast<QKeyEvent*>(e)->text();
+        if (k.size() == 1 && (k[0] == u'*' || k[0] == u'/') && m_osszegMezo) {
+            bool vett = false;
+            platform::ui::runAction([&] { vett = m_lap->dokumentum().OsszegBillentyu(k[0], DBEdit_Osszeg->text()); });
+            if (vett) {
+                m_osszegMezo->refresh();
+                DBEdit_Osszeg->end(false);
+                return true;
+            }
+        }
+    }
+    if (e->type() == QEvent::MouseButtonDblClick && (watched == DBMemoMegjegyzes || watched == DBMemo_megjegyzes)) {
+        platform::ui::runAction([&] { MegjegyzesSzerkesztes(static_cast<QLineEdit*>(watched)); });
+        return true;
+    }
+    return LumaroForm::eventFilter(watched, e);
+}
+
+void TEGYEDI_57_rendelesForm::SpeedButton_osszegClick()
+{
+    if (!m_osszegMezo || m_lap->MemoryTable().isEmpty()) return;
+    m_lap->dokumentum().OsszegArValasztas([this](const platform::Decimal& listaar, const platform::Decimal& vegosszeg,
+                                                 int tetelKod, const platform::Decimal& ertek) {
+        return documents::entry::TRaktar_EgysegarSzerkesztoForm::valaszt(
+            m_dm, m_lap->dokumentum().ArValasztoListaarrolIndul(), listaar, vegosszeg, tetelKod, ertek, this);
+    });
+    m_osszegMezo->refresh();
+}
+
+void TEGYEDI_57_rendelesForm::MegjegyzesSzerkesztes(QLineEdit* mezo)
+{
+    // A note being typed is taken before the editor opens.
+    for (auto& [binder, _] : m_fejMezok) binder->refresh();
+    const bool kesz = m_lap->dokumentum().MegjegyzesSzerkesztes(
+        mezo->objectName(), [this](QStringList& sorok, const QString& cim, const QStringList& reszek) {
+            return TMemo_editorForm::edit(sorok, cim, reszek, this);
+        });
+    if (!kesz) return;
+    m_tetelMegjegyzes->refresh();
+    for (auto& [binder, _] : m_fejMezok) binder->refresh();
+}
+
 void TEGYEDI_57_rendelesForm::UjIdoszakExecute()
 {
     if (PageControl_szobak->currentIndex() == 1) PageControl_szobak->setCurrentIndex(0);
@@ -494,6 +576,9 @@ void TEGYEDI_57_rendelesForm::RogzitesExecute(bool nyomtat)
         DBGridMAIN->setModel(nullptr);
         delete m_sorok;
         m_sorok = nullptr;
+        delete m_osszegMezo;
+        m_osszegMezo = nullptr;
+        m_tetelMegjegyzes->bind(nullptr, QStringLiteral("megjegyzes"));
     }
     if (b.kod != 0 && nyomtat)
         IniFunct::PrintBizonylat(IniFunct::PrintRequest{.kod = b.kod, .kind = IniFunct::PrintKind::Paper});

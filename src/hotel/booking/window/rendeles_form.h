@@ -62,7 +62,13 @@ public:
     QDateEdit* DBDateEdit_kelte = nullptr;
     QDateEdit* DBDateEdit_fizhat = nullptr;
     QLineEdit* DBEdit_fizetesmod_str = nullptr;
+    QLineEdit* DBMemo_megjegyzes = nullptr;
+    // The current line's editor: its amount (the unit price, gross in
+    // retail mode) with the price picker, and its note.
+    QLabel* Label_osszeg = nullptr;
+    QLineEdit* DBEdit_Osszeg = nullptr;
     QLineEdit* DBMemoMegjegyzes = nullptr;
+    QAction* SpeedButton_osszeg = nullptr;
 
     QAction* SpeedButton_Partner = nullptr;
     QAction* Ujtetel = nullptr;
@@ -85,9 +91,14 @@ public:
     void RogzitesExecute(bool nyomtat);
     void UjIdoszakExecute();
     void FeltoltesExecute();
+    // The amount's button: the price picker; its choice becomes the amount.
+    void SpeedButton_osszegClick();
+    // A double click on the line's or the document's note: the text editor.
+    void MegjegyzesSzerkesztes(QLineEdit* mezo);
 
 protected:
     void FormShow() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void done(int result) override;
 
 private:
@@ -101,4 +112,6 @@ private:
     platform::ui::DatasetModel* m_sorok = nullptr;
     bool m_frissit = false;
     std::vector<std::pair<platform::ui::FieldBinder*, QString>> m_fejMezok;
+    platform::ui::FieldBinder* m_osszegMezo = nullptr;
+    platform::ui::FieldBinder* m_tetelMegjegyzes = nullptr;
 };
