@@ -24,6 +24,7 @@
 #include "importexport/export_service.h"
 #include "importexport/spreadsheet_import.h"
 #include "interleave.h"
+#include "no_boxes.h"
 #include "partners/rules/partner_profiles.h"
 #include "partners/rules/partner_save.h"
 #include "platform/cells/cell_reader.h"
@@ -141,6 +142,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // A box nobody answers would hang the run: each one fails it instead.
+    int boxes = 0;
+    benchsupport::NoBoxes noBoxes(boxes);
+    platform::ui::DialogServiceScope scope(&noBoxes);
     benchsupport::ScaleDatabase db("office_transfer");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
@@ -197,5 +202,9 @@ int main(int argc, char** argv)
         benchsupport::printRatio("spreadsheet import", ours, floor, 2.0);
     }
     PQfinish(bare);
+    if (boxes) {
+        std::printf("FAILED: %d message boxes shown\n", boxes);
+        return 1;
+    }
     return benchsupport::baselineStatus();
 }
