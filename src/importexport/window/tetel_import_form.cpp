@@ -229,7 +229,11 @@ void Ttetel_importForm::betoltesExecute()
         } vege{this};
         b = m_svc.elozetesBetoltes([this](int sor) {
             Label_cnt->setText(QString::number(sor));
-            QCoreApplication::processEvents();
+            // The count shows and "Stop" comes through; timers and sockets
+            // wait for the load's end, so nothing else - another window's
+            // timer, the heartbeat - reaches the connection while a batch's
+            // transaction is open.
+            QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
             return !Leallitas;
         });
     }

@@ -251,7 +251,10 @@ void TTomegesTetelForm::Inditas_()
     const Futas f = futtat([this, &pf](int pos, int db) {
         if (pf.Count() != db) pf.DuckInit(db);
         pf.DuckRepaint(pos);
-        QCoreApplication::processEvents();
+        // The progress shows and "Megszakítás" comes through; timers and
+        // sockets wait for the run's end, so nothing else reaches the
+        // connection while the run's transaction is open.
+        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
         return !Leallitas;
     });
     pf.hide();
