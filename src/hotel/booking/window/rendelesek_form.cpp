@@ -19,6 +19,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
+#include "data/ini_funct_env.h"
 #include "data/ini_funct_text.h"
 #include "data/message_box.h"
 #include "data/pick_contract.h"
@@ -133,6 +134,7 @@ TEGYEDI_57_rendelesekForm::TEGYEDI_57_rendelesekForm(TDM& dm, QWidget* parent)
     akcio(Torles, "Torles", QStringLiteral("Törlés"), {}, [this] { TorlesExecute(); });
     akcio(Listazas, "Listazas", QStringLiteral("Listázás"), {}, [this] { ListazasExecute(); });
     akcio(Szamlazas, "Szamlazas", QStringLiteral("Számlázás"), {}, [this] { SzamlazasExecute(); });
+    akcio(Segitseg, "Segitseg", QStringLiteral("Segítség"), QKeySequence(Qt::Key_F1), [] { IniFunct::ShowHelpPage(276); });
     akcio(Kilepes, "Kilepes", QStringLiteral("Kilépés"), {}, [this] { reject(); });
     fo->addWidget(eszkoz);
 

@@ -58,6 +58,7 @@ public:
     QAction* Szamlazas = nullptr;
     QAction* SzuresTorles = nullptr;
     QAction* PartnerTorzs = nullptr;
+    QAction* Segitseg = nullptr;
     QAction* Kilepes = nullptr;
 
     // Whether the filters changed since the last refresh.

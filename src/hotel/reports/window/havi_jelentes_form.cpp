@@ -10,6 +10,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
+#include "data/ini_funct_env.h"
 #include "data/ini_funct_names.h"
 #include "data/message_box.h"
 #include "data/pick_contract.h"
@@ -179,6 +180,10 @@ TEGYEDI_57_havi_jelentesForm::TEGYEDI_57_havi_jelentesForm(TDM& dm, bool forgalo
         eszkoz->addAction(a);
     };
     akcio(Elonezet, "Elonezet", QStringLiteral("Lista előnézet"), [this] { ElonezetExecute(); });
+    akcio(Segitseg, "Segitseg", QStringLiteral("Segítség"), [forgalom] {
+        if (forgalom) IniFunct::ShowHelpMain();
+        else IniFunct::ShowHelpPage(292);
+    });
     akcio(Kilepes, "Kilepes", QStringLiteral("Kilépés"), [this] { reject(); });
     fo->addWidget(eszkoz);
     auto* s1 = new QHBoxLayout;

@@ -47,6 +47,7 @@ public:
     QCheckBox* CheckBox_szamlazott = nullptr;
     QAction* Elonezet = nullptr;
     QAction* PartnerTorzs = nullptr;
+    QAction* Segitseg = nullptr;
     QAction* Kilepes = nullptr;
 
     int partnerKod = 0;

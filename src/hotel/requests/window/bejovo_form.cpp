@@ -16,6 +16,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
+#include "data/ini_funct_env.h"
 #include "data/message_box.h"
 #include "data/windows/rules/limit_off.h"
 #include "platform/core/user_error.h"
@@ -72,6 +73,7 @@ T_57_bejovoForm::T_57_bejovoForm(TDM& dm, QWidget* parent)
     akcio(Frissit, "Frissit", QStringLiteral("Frissit"), QKeySequence(Qt::Key_F12), [this] { FrissitExecute(); });
     akcio(Kinyit, "Kinyit", QStringLiteral("Kinyit"), {}, [this] { Panel_reszletek->setVisible(true); });
     akcio(Becsuk, "Becsuk", QStringLiteral("Becsuk"), {}, [this] { Panel_reszletek->setVisible(false); });
+    akcio(Segitseg, "Segitseg", QStringLiteral("Segítség"), QKeySequence(Qt::Key_F1), [] { IniFunct::ShowHelpPage(254); });
     akcio(Kilepes, "Kilepes", QStringLiteral("Kilépés"), {}, [this] { reject(); });
     fo->addWidget(eszkoz);
 

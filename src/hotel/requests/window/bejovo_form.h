@@ -58,6 +58,7 @@ public:
     QAction* SzuresTorles = nullptr;
     QAction* Kinyit = nullptr;
     QAction* Becsuk = nullptr;
+    QAction* Segitseg = nullptr;
     QAction* Kilepes = nullptr;
 
     // Whether the filter changed since the last refresh.
