@@ -55,11 +55,21 @@ const char* const kKiskerArTabla =
     "               WHERE NOT EXISTS (SELECT 1 FROM tetel_egysegar te JOIN kisker_fajta kf ON kf.kod = te.egysegar_kod\n"
     "                                  WHERE te.tetel_kod = kn.tetel_kod))";
 
-// The warehouse rows of the items over W.
-const char* const kRaktaron =
-    "raktaron AS (SELECT tetel_kod, sum(COALESCE(minimum_keszlet, 0)) AS minimum,\n"
-    "                    sum(COALESCE(maximum_keszlet, 0)) AS maximum, sum(rendelt) AS rendelt, sum(foglalt) AS foglalt\n"
-    "               FROM tetel_raktar WHERE raktar_kod = ANY(:raktarak) GROUP BY tetel_kod)";
+// The warehouse rows of the items over W. An item has one row per
+// warehouse, so over a single warehouse the rows are read as they are,
+// without grouping them.
+QString raktaronCte(const KeszletKeres& k)
+{
+    if (raktarKodok(k).size() == 1)
+        return QStringLiteral(
+            "raktaron AS (SELECT tetel_kod, COALESCE(minimum_keszlet, 0) AS minimum,\n"
+            "                    COALESCE(maximum_keszlet, 0) AS maximum, rendelt, foglalt\n"
+            "               FROM tetel_raktar WHERE raktar_kod = ANY(:raktarak))");
+    return QStringLiteral(
+        "raktaron AS (SELECT tetel_kod, sum(COALESCE(minimum_keszlet, 0)) AS minimum,\n"
+        "                    sum(COALESCE(maximum_keszlet, 0)) AS maximum, sum(rendelt) AS rendelt, sum(foglalt) AS foglalt\n"
+        "               FROM tetel_raktar WHERE raktar_kod = ANY(:raktarak) GROUP BY tetel_kod)");
+}
 
 // The window's filters on the item (the row set's own conditions included).
 void tetelSzurok(SqlSzoveg& s, const KeszletKeres& k)
@@ -95,7 +105,7 @@ void tetelSorok(SqlSzoveg& s, const KeszletKeres& k, bool osszesito)
 {
     s.add(QStringLiteral("WITH mozgas AS (") + StockAtDate::mozgasCte() + QStringLiteral("),"));
     s.add(QLatin1String(kKiskerForras) + QStringLiteral(","));
-    s.add(QLatin1String(kRaktaron) + QStringLiteral(","));
+    s.add(raktaronCte(k) + QStringLiteral(","));
     // Without the purchase-price right no cost leaves the database.
     const auto koltseg = [&](const char* kifejezes) {
         return k.beszerzesiAr ? QLatin1String(kifejezes) : QLatin1String("CAST(NULL AS numeric)");
@@ -184,42 +194,49 @@ QString StockAtDate::mozgasCte(Valtozat v)
     // A receipt from outside: its own net value, except (stock variant) a
     // negative one that is no storno, which leaves at the cost it is held at.
     const QString kulsoAtlag = v == Valtozat::Keszlet
-        ? QStringLiteral("CASE WHEN COALESCE(rm.netto_osszeg_huf, 0) >= 0 OR f.sztornozott_bizonylat_kod <> 0 "
-                         "THEN COALESCE(rm.netto_osszeg_huf, 0) ELSE COALESCE(rm.forras_raktar_atlagar, 0) * rm.mennyiseg END")
-        : QStringLiteral("COALESCE(rm.netto_osszeg_huf, 0)");
+        ? QStringLiteral("CASE WHEN COALESCE(sor.netto_osszeg_huf, 0) >= 0 OR f.sztornozott_bizonylat_kod <> 0 "
+                         "THEN COALESCE(sor.netto_osszeg_huf, 0) ELSE COALESCE(sor.forras_raktar_atlagar, 0) * sor.mennyiseg END")
+        : QStringLiteral("COALESCE(sor.netto_osszeg_huf, 0)");
     const QString kulsoFifo = v == Valtozat::Keszlet
-        ? QStringLiteral("CASE WHEN COALESCE(rm.netto_osszeg_huf, 0) >= 0 OR f.sztornozott_bizonylat_kod <> 0 "
-                         "THEN COALESCE(rm.netto_osszeg_huf, 0) ELSE COALESCE(rm.forras_raktar_fifo_ar, 0) * rm.mennyiseg END")
-        : QStringLiteral("COALESCE(rm.netto_osszeg_huf, 0)");
+        ? QStringLiteral("CASE WHEN COALESCE(sor.netto_osszeg_huf, 0) >= 0 OR f.sztornozott_bizonylat_kod <> 0 "
+                         "THEN COALESCE(sor.netto_osszeg_huf, 0) ELSE COALESCE(sor.forras_raktar_fifo_ar, 0) * sor.mennyiseg END")
+        : QStringLiteral("COALESCE(sor.netto_osszeg_huf, 0)");
     // The legs as the stock triggers take them: the document's direction is
     // worked out once per header (the fence keeps the planner from copying it
     // into every use), then per line `be` when it brings stock into W, `ki`
     // when it takes stock out of W (both for a transfer inside W, which nets
     // to zero), neither for a transfer within one warehouse, and `kulso` when
     // it comes from outside the firm. One row per item: what comes in to W
-    // less what leaves W.
+    // less what leaves W. The lines are narrowed on their own columns behind
+    // a fence as well: the planner then sees how many of them touch W (a
+    // third of the table for one warehouse of three, not the handful it
+    // guesses once the legs' conditions are mixed in) and joins them to the
+    // headers in one hashed pass instead of looking the lines up header by
+    // header.
     return QStringLiteral(
-               "SELECT rm.tetel_kod,\n"
-               "  sum(CASE WHEN l.be THEN rm.mennyiseg ELSE 0 END - CASE WHEN l.ki THEN rm.mennyiseg ELSE 0 END) AS keszlet,\n"
+               "SELECT sor.tetel_kod,\n"
+               "  sum(CASE WHEN l.be THEN sor.mennyiseg ELSE 0 END - CASE WHEN l.ki THEN sor.mennyiseg ELSE 0 END) AS keszlet,\n"
                "  sum(CASE WHEN l.be THEN CASE WHEN l.kulso THEN %1\n"
-               "           ELSE COALESCE(rm.forras_raktar_atlagar, 0) * rm.mennyiseg END ELSE 0 END\n"
-               "      - CASE WHEN l.ki THEN COALESCE(rm.forras_raktar_atlagar, 0) * rm.mennyiseg ELSE 0 END) AS atlagar_osszeg,\n"
+               "           ELSE COALESCE(sor.forras_raktar_atlagar, 0) * sor.mennyiseg END ELSE 0 END\n"
+               "      - CASE WHEN l.ki THEN COALESCE(sor.forras_raktar_atlagar, 0) * sor.mennyiseg ELSE 0 END) AS atlagar_osszeg,\n"
                "  sum(CASE WHEN l.be THEN CASE WHEN l.kulso THEN %2\n"
-               "           ELSE COALESCE(rm.forras_raktar_fifo_ar, 0) * rm.mennyiseg END ELSE 0 END\n"
-               "      - CASE WHEN l.ki THEN COALESCE(rm.forras_raktar_fifo_ar, 0) * rm.mennyiseg ELSE 0 END) AS fifo_osszeg\n"
-               "FROM raktar_mozgas rm\n"
+               "           ELSE COALESCE(sor.forras_raktar_fifo_ar, 0) * sor.mennyiseg END ELSE 0 END\n"
+               "      - CASE WHEN l.ki THEN COALESCE(sor.forras_raktar_fifo_ar, 0) * sor.mennyiseg ELSE 0 END) AS fifo_osszeg\n"
+               "FROM (SELECT rm.tetel_kod, rm.fej_kod, rm.mennyiseg, rm.netto_osszeg_huf, rm.forras_raktar_atlagar,\n"
+               "             rm.forras_raktar_fifo_ar, rm.forras_raktar_kod, rm.cel_raktar_kod\n"
+               "        FROM raktar_mozgas rm\n"
+               "       WHERE rm.csak_fobizonylat_tetel = 0 AND rm.mennyiseg <> 0\n"
+               "         AND (rm.cel_raktar_kod = ANY(:raktarak) OR rm.forras_raktar_kod = ANY(:raktarak)) OFFSET 0) sor\n"
                "JOIN (SELECT f.kod, f.sztornozott_bizonylat_kod, bizonylat_keszlet_irany(f.bizonylat_fajta, mn.tipus) AS ir\n"
                "        FROM raktar_mozgas_fej f LEFT JOIN mozgasnem mn ON mn.kod = f.mozgasnem_kod\n"
-               "       WHERE f.datum <= CAST(:datum AS date) OFFSET 0) f ON f.kod = rm.fej_kod\n"
-               "CROSS JOIN LATERAL (SELECT f.ir IN (1, 3) AND rm.cel_raktar_kod = ANY(:raktarak)\n"
-               "                             AND (f.ir <> 3 OR rm.forras_raktar_kod IS DISTINCT FROM rm.cel_raktar_kod) AS be,\n"
-               "                           f.ir IN (2, 3) AND rm.forras_raktar_kod = ANY(:raktarak)\n"
-               "                             AND (f.ir <> 3 OR rm.forras_raktar_kod IS DISTINCT FROM rm.cel_raktar_kod) AS ki,\n"
-               "                           NOT (f.ir IN (2, 3) AND COALESCE(rm.forras_raktar_kod, 0) <> 0) AS kulso) l\n"
-               "WHERE rm.csak_fobizonylat_tetel = 0 AND rm.mennyiseg <> 0 AND f.ir <> 0\n"
-               "  AND (rm.cel_raktar_kod = ANY(:raktarak) OR rm.forras_raktar_kod = ANY(:raktarak))\n"
-               "  AND (l.be OR l.ki)\n"
-               "GROUP BY rm.tetel_kod")
+               "       WHERE f.datum <= CAST(:datum AS date) OFFSET 0) f ON f.kod = sor.fej_kod\n"
+               "CROSS JOIN LATERAL (SELECT f.ir IN (1, 3) AND sor.cel_raktar_kod = ANY(:raktarak)\n"
+               "                             AND (f.ir <> 3 OR sor.forras_raktar_kod IS DISTINCT FROM sor.cel_raktar_kod) AS be,\n"
+               "                           f.ir IN (2, 3) AND sor.forras_raktar_kod = ANY(:raktarak)\n"
+               "                             AND (f.ir <> 3 OR sor.forras_raktar_kod IS DISTINCT FROM sor.cel_raktar_kod) AS ki,\n"
+               "                           NOT (f.ir IN (2, 3) AND COALESCE(sor.forras_raktar_kod, 0) <> 0) AS kulso) l\n"
+               "WHERE f.ir <> 0 AND (l.be OR l.ki)\n"
+               "GROUP BY sor.tetel_kod")
         .arg(kulsoAtlag, kulsoFifo);
 }
 
