@@ -6,9 +6,9 @@
 
 #include <exception>
 #include <optional>
+#include <stdexcept>
 
 #include <QtCore/QScopeGuard>
-#include <stdexcept>
 
 #include "data/document_builder.h"
 #include "data/dm_storno_tx.h"

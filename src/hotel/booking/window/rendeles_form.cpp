@@ -96,6 +96,17 @@ TEGYEDI_57_rendelesForm::TEGYEDI_57_rendelesForm(TDM& dm, QWidget* parent)
           [this] { RogzitesExecute(false); });
     akcio(Kilepes, "Kilepes", QStringLiteral("Kilépés"), {}, [this] { reject(); });
 
+    // A button of its own in a row of a page; the tool bar it stands in.
+    const auto sorGomb = [this](QAction*& a, const char* nev, const QString& szoveg, QBoxLayout* sor, std::function<void()> fn) {
+        a = new QAction(szoveg, this);
+        a->setObjectName(QLatin1String(nev));
+        connect(a, &QAction::triggered, this, platform::ui::guarded(std::move(fn)));
+        auto* b = new QToolBar;
+        b->addAction(a);
+        sor->addWidget(b);
+        return b;
+    };
+
     // The partner row.
     auto* partner = new QHBoxLayout;
     partner->addWidget(new QLabel(QStringLiteral("Partner név:"), this));
@@ -199,13 +210,9 @@ TEGYEDI_57_rendelesForm::TEGYEDI_57_rendelesForm(TDM& dm, QWidget* parent)
     DBEdit_Nev_teljes = new QLineEdit(tetelek);
     DBEdit_Nev_teljes->setObjectName(QStringLiteral("DBEdit_Nev_teljes"));
     sorNev->addWidget(DBEdit_Nev_teljes, 1);
-    SpeedButton_EditItemName = new QAction(QStringLiteral("Tétel törzs"), this);
-    SpeedButton_EditItemName->setObjectName(QStringLiteral("SpeedButton_EditItemName"));
-    connect(SpeedButton_EditItemName, &QAction::triggered, this, platform::ui::guarded([this] { SpeedButton_EditItemNameClick(); }));
-    auto* nevGombok = new QToolBar(tetelek);
-    nevGombok->addAction(SpeedButton_EditItemName);
-    nevGombok->addAction(Vonalkod);
-    sorNev->addWidget(nevGombok);
+    sorGomb(SpeedButton_EditItemName, "SpeedButton_EditItemName", QStringLiteral("Tétel törzs"), sorNev,
+            [this] { SpeedButton_EditItemNameClick(); })
+        ->addAction(Vonalkod);
     tl->addLayout(sorNev);
     auto* sorSzerkeszto = new QHBoxLayout;
     sorSzerkeszto->addWidget(new QLabel(QStringLiteral("Mennyiség:"), tetelek));
@@ -219,12 +226,7 @@ TEGYEDI_57_rendelesForm::TEGYEDI_57_rendelesForm(TDM& dm, QWidget* parent)
     DBEdit_Osszeg->setObjectName(QStringLiteral("DBEdit_Osszeg"));
     DBEdit_Osszeg->installEventFilter(this);
     sorSzerkeszto->addWidget(DBEdit_Osszeg);
-    SpeedButton_osszeg = new QAction(QStringLiteral("..."), this);
-    SpeedButton_osszeg->setObjectName(QStringLiteral("SpeedButton_osszeg"));
-    connect(SpeedButton_osszeg, &QAction::triggered, this, platform::ui::guarded([this] { SpeedButton_osszegClick(); }));
-    auto* osszegGomb = new QToolBar(tetelek);
-    osszegGomb->addAction(SpeedButton_osszeg);
-    sorSzerkeszto->addWidget(osszegGomb);
+    sorGomb(SpeedButton_osszeg, "SpeedButton_osszeg", QStringLiteral("..."), sorSzerkeszto, [this] { SpeedButton_osszegClick(); });
     Rogzites_egy = new QAction(this);
     Rogzites_egy->setObjectName(QStringLiteral("Rogzites_egy"));
     Rogzites_egy->setToolTip(QStringLiteral("Tétel sor rögzítés"));
@@ -283,12 +285,7 @@ TEGYEDI_57_rendelesForm::TEGYEDI_57_rendelesForm(TDM& dm, QWidget* parent)
     SpinEdit_fo->setRange(0, 99);
     SpinEdit_fo->setValue(1);
     uj->addWidget(SpinEdit_fo);
-    UjIdoszak = new QAction(QStringLiteral("Új időszak"), this);
-    UjIdoszak->setObjectName(QStringLiteral("UjIdoszak"));
-    connect(UjIdoszak, &QAction::triggered, this, platform::ui::guarded([this] { UjIdoszakExecute(); }));
-    auto* ujGomb = new QToolBar(szobak);
-    ujGomb->addAction(UjIdoszak);
-    uj->addWidget(ujGomb);
+    sorGomb(UjIdoszak, "UjIdoszak", QStringLiteral("Új időszak"), uj, [this] { UjIdoszakExecute(); });
     sl->addLayout(uj);
     PageControl_szobak = new QTabWidget(szobak);
     PageControl_szobak->setObjectName(QStringLiteral("PageControl_szobak"));
