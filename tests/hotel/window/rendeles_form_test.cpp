@@ -281,6 +281,8 @@ TEST_F(HotelTest, LineEditorPickQuantityPostUndoAndFullName)
     EXPECT_TRUE(form.Rogzites_egy->isEnabled());
     QTRY_VERIFY(form.DBEdit_mennyiseg->hasFocus());
     EXPECT_TRUE(form.DBEdit_Osszeg->isEnabled());
+    EXPECT_TRUE(form.DBEdit_szabad->isReadOnly()) << "the free stock is shown only";
+    EXPECT_EQ(form.DBEdit_Nev_teljes->text(), t.fieldByName(QStringLiteral("Nev_teljes")).asString());
 
     // The quantity typed and the post button clicked: the line is posted
     // with its revenue, the totals follow, the grid takes the focus.

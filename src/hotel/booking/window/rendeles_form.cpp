@@ -227,6 +227,13 @@ TEGYEDI_57_rendelesForm::TEGYEDI_57_rendelesForm(TDM& dm, QWidget* parent)
     DBEdit_Osszeg->installEventFilter(this);
     sorSzerkeszto->addWidget(DBEdit_Osszeg);
     sorGomb(SpeedButton_osszeg, "SpeedButton_osszeg", QStringLiteral("..."), sorSzerkeszto, [this] { SpeedButton_osszegClick(); });
+    // The line's free source stock is shown, never typed.
+    sorSzerkeszto->addWidget(new QLabel(QStringLiteral("Forráskészlet:"), tetelek));
+    DBEdit_szabad = new QLineEdit(tetelek);
+    DBEdit_szabad->setObjectName(QStringLiteral("DBEdit_szabad"));
+    DBEdit_szabad->setReadOnly(true);
+    DBEdit_szabad->setFocusPolicy(Qt::ClickFocus);
+    sorSzerkeszto->addWidget(DBEdit_szabad);
     Rogzites_egy = new QAction(this);
     Rogzites_egy->setObjectName(QStringLiteral("Rogzites_egy"));
     Rogzites_egy->setToolTip(QStringLiteral("Tétel sor rögzítés"));
@@ -250,6 +257,7 @@ TEGYEDI_57_rendelesForm::TEGYEDI_57_rendelesForm(TDM& dm, QWidget* parent)
     m_tetelMegjegyzes = platform::ui::bindMemo(DBMemoMegjegyzes, nullptr, QStringLiteral("megjegyzes"));
     m_mennyiseg = platform::ui::bindLineEdit(DBEdit_mennyiseg, nullptr, QStringLiteral("mennyiseg"));
     m_nevTeljes = platform::ui::bindLineEdit(DBEdit_Nev_teljes, nullptr, QStringLiteral("Nev_teljes"));
+    m_szabad = platform::ui::bindLineEdit(DBEdit_szabad, nullptr, QStringLiteral("szabad"));
     // The printed name opens on a double click while there are lines.
     documents::entry::nevTeljesSzerkesztes(DBEdit_Nev_teljes, [this] {
         const platform::db::MemTable& t = m_lap->MemoryTable();
@@ -508,6 +516,7 @@ void TEGYEDI_57_rendelesForm::sorSzerkesztoKotese(platform::db::Dataset* sorok)
     m_tetelMegjegyzes->bind(sorok, QStringLiteral("megjegyzes"));
     m_mennyiseg->bind(sorok, QStringLiteral("mennyiseg"));
     m_nevTeljes->bind(sorok, QStringLiteral("Nev_teljes"));
+    m_szabad->bind(sorok, QStringLiteral("szabad"));
     if (sorok) m_sorAllapot = connect(sorok, &platform::db::Dataset::stateChanged, this, [this] { sorAllapot(); });
     sorAllapot();
 }

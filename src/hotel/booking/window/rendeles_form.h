@@ -69,14 +69,15 @@ public:
     QPlainTextEdit* DBMemo_megjegyzes = nullptr;
     // The current line's editor: its printed full name (opened by a double
     // click) with the item master's button, the quantity, the amount (the
-    // unit price, gross in retail mode) with the price picker, the note and
-    // the post button.
+    // unit price, gross in retail mode) with the price picker, the free
+    // source stock (shown only), the note and the post button.
     QLineEdit* DBEdit_Nev_teljes = nullptr;
     QAction* SpeedButton_EditItemName = nullptr;
     QLineEdit* DBEdit_mennyiseg = nullptr;
     QLabel* Label_osszeg = nullptr;
     QLineEdit* DBEdit_Osszeg = nullptr;
     QAction* SpeedButton_osszeg = nullptr;
+    QLineEdit* DBEdit_szabad = nullptr;
     QPlainTextEdit* DBMemoMegjegyzes = nullptr;
     QAction* Rogzites_egy = nullptr;
 
@@ -142,5 +143,6 @@ private:
     platform::ui::FieldBinder* m_tetelMegjegyzes = nullptr;
     platform::ui::FieldBinder* m_mennyiseg = nullptr;
     platform::ui::FieldBinder* m_nevTeljes = nullptr;
+    platform::ui::FieldBinder* m_szabad = nullptr;
     QMetaObject::Connection m_sorAllapot;
 };
