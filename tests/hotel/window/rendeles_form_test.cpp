@@ -204,6 +204,17 @@ TEST_F(HotelTest, AmountKeysPricePickerAndNotes)
     EXPECT_NE(*vart, elotte);
     t.post();
 
+    // A note being typed goes to the editor as typed.
+    QStringList kapott;
+    TMemo_editorForm::setRunner([&](QStringList& sorok, const QString&) {
+        kapott = sorok;
+        return false;
+    });
+    form.DBMemo_megjegyzes->setFocus();
+    QTest::keyClicks(form.DBMemo_megjegyzes, QStringLiteral("Kesei erkezes"));
+    QTest::mouseDClick(form.DBMemo_megjegyzes->viewport(), Qt::LeftButton);
+    EXPECT_EQ(kapott, QStringList{QStringLiteral("Kesei erkezes")});
+
     // A double click on a note opens the text editor under its heading;
     // "Rögzít" replaces the note.
     QStringList cimek;
