@@ -161,6 +161,24 @@ public:
         (void)szerkeszto;
         return false;
     }
+    // The line editor of the entry window, for a window that shows the
+    // builder's lines itself (the hotel booking sheet):
+    // "Tétel törzs": the item master in pick mode for the current line (a
+    // browsed line goes into edit); a chosen item fills the line, none chosen
+    // drops a new line without an item. The control the typing goes on in
+    // ("DBEdit_mennyiseg" or "DBMemoMegjegyzes", see setFokuszMezo); empty
+    // when nothing was chosen or the line keeps no item.
+    virtual QString TetelTorzs() { return {}; }
+    // The last clicked of the quantity and the line's remark
+    // ("DBEdit_mennyiseg", "DBMemoMegjegyzes"): where the typing goes on
+    // after an item pick.
+    virtual void setFokuszMezo(const QString& control) { (void)control; }
+    // The line's post button: posts the line being edited (refusals
+    // propagate, the line stays in edit).
+    virtual void TetelRogzites() {}
+    // "Visszavonás": the line's edit cancelled; a new line without an item
+    // goes.
+    virtual void Visszavonas() {}
     // Enables or disables one of the entry window's actions.
     virtual void setActionEnabled(const QString& name, bool on)
     {

@@ -20,6 +20,8 @@ namespace hotel {
 namespace {
 
 const QString kRogzitesiHiba = QStringLiteral("Rögzítési hiba");
+const QString kTetelFelviteliHiba = QStringLiteral("Tétel felviteli hiba");
+const QString kUresMennyiseg = QStringLiteral("A mennyiség mező nem maradhat üresen!");
 
 QString egeszTomb(const std::vector<int>& v)
 {
@@ -292,13 +294,34 @@ void FoglalasiLap::setPartner(int partnerKod)
 void FoglalasiLap::setErkezes(const QDate& datum) { tartozkodas.setErkezes(datum, etkezesFajtak); }
 void FoglalasiLap::setEjszakak(int ejszakak) { tartozkodas.setEjszakak(ejszakak, etkezesFajtak); }
 
-void FoglalasiLap::ujTetel(int tetelKod, const platform::Decimal& mennyiseg, const std::optional<platform::Decimal>& osszeg)
+void FoglalasiLap::partnerKell()
 {
     if (FejMemoryTable().fieldByName(QStringLiteral("partner_kod")).asInteger() == 0)
-        throw platform::UserError(QStringLiteral("Először meg kell adni egy partnert!"), QStringLiteral("Tétel felviteli hiba"));
-    if (mennyiseg.isZero())
-        throw platform::UserError(QStringLiteral("A mennyiség mező nem maradhat üresen!"), QStringLiteral("Tétel felviteli hiba"));
+        throw platform::UserError(QStringLiteral("Először meg kell adni egy partnert!"), kTetelFelviteliHiba);
+}
+
+void FoglalasiLap::ujTetel(int tetelKod, const platform::Decimal& mennyiseg, const std::optional<platform::Decimal>& osszeg)
+{
+    partnerKell();
+    if (mennyiseg.isZero()) throw platform::UserError(kUresMennyiseg, kTetelFelviteliHiba);
     dokumentum().addLine(tetelKod, mennyiseg, osszeg);
+}
+
+void FoglalasiLap::tetelRogzites()
+{
+    platform::db::MemTable& t = MemoryTable();
+    if (t.state() != platform::db::DatasetState::Edit && t.state() != platform::db::DatasetState::Insert) return;
+    if (t.fieldByName(QStringLiteral("mennyiseg")).asDecimal().isZero())
+        throw platform::UserError(kUresMennyiseg, kTetelFelviteliHiba);
+    dokumentum().TetelRogzites();
+    dokumentum().RefreshOsszeg();
+}
+
+void FoglalasiLap::ujSor()
+{
+    partnerKell();
+    tetelRogzites();
+    MemoryTable().append();
 }
 
 TBizonylat FoglalasiLap::Ellenorzes_es_Rogzites()

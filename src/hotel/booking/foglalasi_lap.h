@@ -93,6 +93,14 @@ public:
     void ujTetel(int tetelKod, const platform::Decimal& mennyiseg,
                  const std::optional<platform::Decimal>& osszeg = std::nullopt);
 
+    // "Újtétel felvitele": a new line (a partner first), the line being
+    // edited posted before it; the caller picks its item
+    // (dokumentum().TetelTorzs()).
+    void ujSor();
+    // The line editor's post: the line being edited posted, a quantity of 0
+    // refused; the totals follow.
+    void tetelRogzites();
+
     // Checks, then saves; the saved document (kod 0: refused or failed,
     // the message shown). After a save the sheet is empty.
     TBizonylat Ellenorzes_es_Rogzites();
@@ -107,6 +115,7 @@ public:
 
 private:
     void betoltes(int k);
+    void partnerKell();
     void etkezesFajtakOlvasasa();
     TDM& m_dm;
     std::unique_ptr<docbuild::DocumentBuilder> m_doc;

@@ -11,6 +11,9 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -18,6 +21,7 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
 
+#include "data/pick_contract.h"
 #include "data/services.h"
 #include "documents/entry/window/raktar_egysegar_szerkeszto_form.h"
 #include "masters/memo_editor_form.h"
@@ -200,6 +204,17 @@ TEST_F(HotelTest, AmountKeysPricePickerAndNotes)
     EXPECT_NE(*vart, elotte);
     t.post();
 
+    // A note being typed goes to the editor as typed.
+    QStringList kapott;
+    TMemo_editorForm::setRunner([&](QStringList& sorok, const QString&) {
+        kapott = sorok;
+        return false;
+    });
+    form.DBMemo_megjegyzes->setFocus();
+    QTest::keyClicks(form.DBMemo_megjegyzes, QStringLiteral("Kesei erkezes"));
+    QTest::mouseDClick(form.DBMemo_megjegyzes->viewport(), Qt::LeftButton);
+    EXPECT_EQ(kapott, QStringList{QStringLiteral("Kesei erkezes")});
+
     // A double click on a note opens the text editor under its heading;
     // "Rögzít" replaces the note.
     QStringList cimek;
@@ -208,15 +223,148 @@ TEST_F(HotelTest, AmountKeysPricePickerAndNotes)
         sorok = QStringList{cim, QStringLiteral("második sor")};
         return true;
     });
-    QTest::mouseDClick(form.DBMemoMegjegyzes, Qt::LeftButton);
-    QTest::mouseDClick(form.DBMemo_megjegyzes, Qt::LeftButton);
+    QTest::mouseDClick(form.DBMemoMegjegyzes->viewport(), Qt::LeftButton);
+    QTest::mouseDClick(form.DBMemo_megjegyzes->viewport(), Qt::LeftButton);
     TMemo_editorForm::setRunner({});
     EXPECT_EQ(cimek, (QStringList{QStringLiteral("Tétel megjegyzés"), QStringLiteral("Bizonylat megjegyzés")}));
     if (t.state() != platform::db::DatasetState::Browse) t.post();
     EXPECT_TRUE(t.fieldByName(QStringLiteral("megjegyzes")).asString().startsWith(QStringLiteral("Tétel megjegyzés")));
     EXPECT_TRUE(form.lap().FejMemoryTable().fieldByName(QStringLiteral("megjegyzes")).asString().startsWith(
         QStringLiteral("Bizonylat megjegyzés")));
-    EXPECT_TRUE(form.DBMemoMegjegyzes->text().startsWith(QStringLiteral("Tétel megjegyzés")));
+    EXPECT_TRUE(form.DBMemoMegjegyzes->toPlainText().startsWith(QStringLiteral("Tétel megjegyzés")));
+    EXPECT_TRUE(form.DBMemoMegjegyzes->toPlainText().contains(u'\n')) << "the note keeps its lines";
+    t.emptyTable();
+}
+
+
+// The button an action shows in the window's tool bars.
+QToolButton* gomb(QAction* a)
+{
+    for (QObject* o : a->associatedObjects())
+        if (auto* b = qobject_cast<QToolButton*>(o); b && b->isVisible()) return b;
+    return nullptr;
+}
+
+TEST_F(HotelTest, LineEditorPickQuantityPostUndoAndFullName)
+{
+    // The item master in pick mode answers from a list; each request is kept.
+    std::vector<QString> valaszok;
+    std::vector<pick::PickRequest> keresek;
+    app::services().picker<pick::TetelPicker>() = std::make_shared<pick::FunctionPicker>([&](const pick::PickRequest& r) {
+        keresek.push_back(r);
+        pick::PickResult p;
+        if (!valaszok.empty()) {
+            p.KivalasztottKod = valaszok.front();
+            valaszok.erase(valaszok.begin());
+        }
+        return p;
+    });
+    struct Vissza {
+        ~Vissza() { app::services().picker<pick::TetelPicker>() = nullptr; }
+    } vissza;
+
+    TEGYEDI_57_rendelesForm form(dm());
+    form.show();
+    QTest::qWait(10);
+    form.activateWindow();
+    form.lap().setPartner(601);
+    auto& t = form.lap().MemoryTable();
+    const auto szerkesztve = [&t] {
+        return t.state() == platform::db::DatasetState::Edit || t.state() == platform::db::DatasetState::Insert;
+    };
+    EXPECT_FALSE(form.Visszavonas->isEnabled());
+    EXPECT_FALSE(form.Rogzites_egy->isEnabled());
+    ASSERT_NE(gomb(form.Ujtetel), nullptr);
+    ASSERT_NE(gomb(form.Rogzites_egy), nullptr);
+    EXPECT_EQ(gomb(form.Rogzites_egy)->objectName(), QStringLiteral("BitBtnPost"));
+
+    // A new line: the item master with no filter; the item fills the line,
+    // which stays open with the typing in its quantity.
+    valaszok = {QStringLiteral("300")};
+    QTest::mouseClick(gomb(form.Ujtetel), Qt::LeftButton);
+    ASSERT_EQ(keresek.size(), 1u);
+    EXPECT_EQ(keresek[0].KeresettKod, 0);
+    EXPECT_EQ(keresek[0].presets.value(QStringLiteral("NevSzuro")).toString(), QString());
+    EXPECT_EQ(keresek[0].presets.value(QStringLiteral("HivoBizonylatFajta")).toInt(), 57);
+    ASSERT_TRUE(szerkesztve());
+    EXPECT_EQ(t.fieldByName(QStringLiteral("tetel_kod")).asInteger(), 300);
+    EXPECT_TRUE(form.Visszavonas->isEnabled());
+    EXPECT_TRUE(form.Rogzites_egy->isEnabled());
+    QTRY_VERIFY(form.DBEdit_mennyiseg->hasFocus());
+    EXPECT_TRUE(form.DBEdit_Osszeg->isEnabled());
+    EXPECT_TRUE(form.DBEdit_szabad->isReadOnly()) << "the free stock is shown only";
+    EXPECT_EQ(form.DBEdit_Nev_teljes->text(), t.fieldByName(QStringLiteral("Nev_teljes")).asString());
+
+    // The quantity typed and the post button clicked: the line is posted
+    // with its revenue, the totals follow, the grid takes the focus.
+    QTRY_COMPARE(form.DBEdit_mennyiseg->selectedText(), form.DBEdit_mennyiseg->text());
+    QTest::keyClicks(form.DBEdit_mennyiseg, QStringLiteral("3"));
+    ASSERT_EQ(form.lap().dokumentum().OsszegMezo(), QStringLiteral("netto_egysegar"));
+    QTest::mouseClick(form.DBEdit_Osszeg, Qt::LeftButton);
+    form.DBEdit_Osszeg->selectAll();
+    QTest::keyClicks(form.DBEdit_Osszeg, QStringLiteral("10000"));
+    QTest::mouseClick(gomb(form.Rogzites_egy), Qt::LeftButton);
+    ASSERT_FALSE(szerkesztve());
+    ASSERT_EQ(t.recordCount(), 1);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("mennyiseg")).asDecimal(), Decimal(3));
+    EXPECT_EQ(t.fieldByName(QStringLiteral("netto_arbevetel")).asDecimal(), Decimal(30000));
+    EXPECT_EQ(form.lap().FejMemoryTable().fieldByName(QStringLiteral("netto_arbevetel_vegosszeg")).asDecimal(), Decimal(30000));
+    EXPECT_FALSE(form.Visszavonas->isEnabled());
+    QTRY_VERIFY(form.DBGridMAIN->hasFocus());
+
+    // A quantity of 0 is refused on screen: the line stays open, the focus
+    // in the quantity; "Visszavonás" gives the posted line back.
+    QTest::mouseClick(form.DBEdit_mennyiseg, Qt::LeftButton);
+    form.DBEdit_mennyiseg->selectAll();
+    QTest::keyClicks(form.DBEdit_mennyiseg, QStringLiteral("0"));
+    form.DBGridMAIN->setFocus();
+    m_boxes.expect(QStringLiteral("A mennyiség mező nem maradhat üresen!"));
+    QTest::mouseClick(gomb(form.Rogzites_egy), Qt::LeftButton);
+    EXPECT_TRUE(szerkesztve());
+    QTRY_VERIFY(form.DBEdit_mennyiseg->hasFocus());
+    QTest::mouseClick(gomb(form.Visszavonas), Qt::LeftButton);
+    EXPECT_FALSE(szerkesztve());
+    EXPECT_EQ(t.fieldByName(QStringLiteral("mennyiseg")).asDecimal(), Decimal(3));
+    EXPECT_EQ(form.DBEdit_mennyiseg->text(), QStringLiteral("3"));
+    EXPECT_FALSE(form.Visszavonas->isEnabled());
+
+    // The note clicked last: after "Tétel törzs" on the line (standing on
+    // its item, filtered by its name) the typing goes on in the note. A
+    // line hidden from the main document keeps its amount closed.
+    QTest::mouseClick(form.DBMemoMegjegyzes->viewport(), Qt::LeftButton);
+    valaszok = {QStringLiteral("302")};
+    ASSERT_NE(gomb(form.SpeedButton_EditItemName), nullptr);
+    QTest::mouseClick(gomb(form.SpeedButton_EditItemName), Qt::LeftButton);
+    ASSERT_EQ(keresek.size(), 2u);
+    EXPECT_EQ(keresek[1].KeresettKod, 300);
+    EXPECT_EQ(keresek[1].presets.value(QStringLiteral("NevSzuro")).toString(), QStringLiteral("Szállás"));
+    EXPECT_EQ(t.fieldByName(QStringLiteral("tetel_kod")).asInteger(), 302);
+    QTRY_VERIFY(form.DBMemoMegjegyzes->hasFocus());
+    EXPECT_FALSE(form.DBEdit_Osszeg->isEnabled());
+    QTest::mouseClick(gomb(form.Visszavonas), Qt::LeftButton);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("tetel_kod")).asInteger(), 300);
+    EXPECT_TRUE(form.DBEdit_Osszeg->isEnabled());
+
+    // No item chosen for a new line: the line goes.
+    QTest::mouseClick(gomb(form.Ujtetel), Qt::LeftButton);
+    EXPECT_EQ(keresek.size(), 3u);
+    EXPECT_FALSE(szerkesztve());
+    EXPECT_EQ(t.recordCount(), 1);
+
+    // The printed name: read-only until a double click, then typed into,
+    // read-only again once left; posted with the line.
+    EXPECT_TRUE(form.DBEdit_Nev_teljes->isReadOnly());
+    QTest::mouseDClick(form.DBEdit_Nev_teljes, Qt::LeftButton);
+    EXPECT_FALSE(form.DBEdit_Nev_teljes->isReadOnly());
+    EXPECT_EQ(form.DBEdit_Nev_teljes->selectedText(), form.DBEdit_Nev_teljes->text());
+    form.DBEdit_Nev_teljes->setFocus();
+    QTRY_VERIFY(form.DBEdit_Nev_teljes->hasFocus());
+    QTest::keyClicks(form.DBEdit_Nev_teljes, QStringLiteral("Kiemelt szoba"));
+    form.DBGridMAIN->setFocus();
+    QTRY_VERIFY(form.DBEdit_Nev_teljes->isReadOnly());
+    QTest::mouseClick(gomb(form.Rogzites_egy), Qt::LeftButton);
+    EXPECT_FALSE(szerkesztve());
+    EXPECT_EQ(t.fieldByName(QStringLiteral("Nev_teljes")).asString(), QStringLiteral("Kiemelt szoba"));
     t.emptyTable();
 }
 

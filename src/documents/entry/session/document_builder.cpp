@@ -8,6 +8,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include <QtCore/QScopeGuard>
+
 #include "data/document_builder.h"
 #include "data/dm_storno_tx.h"
 #include "data/owner_switches.h"
@@ -289,6 +291,26 @@ public:
     {
         return megjegyzesSzerkesztes(session(), control, szerkeszto);
     }
+    QString TetelTorzs() override
+    {
+        DocumentSession& s = session();
+        platform::db::MemTable& t = s.model().MemoryTable;
+        DocumentLines& l = s.lines();
+        bool valasztott = false;
+        l.tetelDialogusok.tetel = [&s, &valasztott](const QString& kod) {
+            const QString k = s.TetelValasztas(kod);
+            valasztott = !k.trimmed().isEmpty();
+            return k;
+        };
+        const auto vissza = qScopeGuard([&l] { l.tetelDialogusok.tetel = {}; });
+        s.SpeedButton_EditItemNameClick();
+        const bool szerkesztve = t.state() == DatasetState::Edit || t.state() == DatasetState::Insert;
+        if (!valasztott || !szerkesztve || t.fieldByName(QStringLiteral("tetel_kod")).asInteger() == 0) return {};
+        return s.SorFokuszCel();
+    }
+    void setFokuszMezo(const QString& control) override { session().FokuszMezo = control; }
+    void TetelRogzites() override { session().Rogzites_egyExecute(); }
+    void Visszavonas() override { session().VisszavonasExecute(); }
     void setActionEnabled(const QString& name, bool on) override { session().setActionEnabled(name, on); }
     void foglalas_rendeles_frissit() override { session().foglalas_rendeles_frissit(); }
     void setHelybenIras(int fejKod, std::function<void(platform::db::Connection&, int)> kiegeszites) override

@@ -487,6 +487,16 @@ public:
     // The item master in pick mode for the current line (the button beside
     // the line's item name), and what the document allows of the item.
     void SpeedButton_EditItemNameClick();
+    // The item master in pick mode for the current line: standing on the
+    // line's item (or `kod` when given), filtered by the first 15 letters of
+    // its name, the source warehouse's stock, the partner's own codes and
+    // the document's kind. The chosen item's code (empty: none).
+    QString TetelValasztas(const QString& kod);
+    // The control the typing goes on in once the line got its item: the
+    // form-code edit of a strict-accountability item, else the last clicked
+    // of quantity and remark (FokuszMezo); empty when the line hides or
+    // disables it.
+    QString SorFokuszCel();
     // The barcode prompt for the line; on documents that issue or transfer
     // each found item's line is posted and the prompt comes again.
     void VonalkodBevitelExecute();

@@ -7,6 +7,7 @@
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_log.h"
 #include "data/owner_switches.h"
+#include "data/pick_contract.h"
 #include "documents/entry/session/bizonylat_fajta.h"
 #include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
@@ -63,11 +64,8 @@ void sorTorlese(DocumentSession& s)
 void fokuszASoron(DocumentSession& s)
 {
     if (!s.interactive()) return;
-    QString cel = s.FokuszMezo.isEmpty() ? QStringLiteral("DBEdit_mennyiseg") : s.FokuszMezo;
-    if (s.model().MemoryTable.isActive() && num(s.model().MemoryTable, "szigoruszamadasu_nyomtatvany") == 1)
-        cel = QStringLiteral("DBEdit_szszb_kod");
-    if (s.TetelMezok.rejtett.contains(cel) || s.TetelMezok.tiltott.contains(cel)) return;
-    emit s.lookupFocusRequested(cel);
+    const QString cel = s.SorFokuszCel();
+    if (!cel.isEmpty()) emit s.lookupFocusRequested(cel);
 }
 
 // A window of the main menu, by the right of its item.
@@ -92,6 +90,29 @@ void DocumentSession::PartnerTorzsExecute() { menuAblak(*this, QStringLiteral("P
 void DocumentSession::TeteltorzsNyitasExecute() { menuAblak(*this, QStringLiteral("Tteltrzskarbantarts1")); }
 
 void DocumentSession::KomissioBizonylatokSzamlaExecute() { menuAblak(*this, QStringLiteral("Komissibizonylatok1")); }
+
+QString DocumentSession::SorFokuszCel()
+{
+    QString cel = FokuszMezo.isEmpty() ? QStringLiteral("DBEdit_mennyiseg") : FokuszMezo;
+    if (m_model.MemoryTable.isActive() && num(m_model.MemoryTable, "szigoruszamadasu_nyomtatvany") == 1)
+        cel = QStringLiteral("DBEdit_szszb_kod");
+    if (TetelMezok.rejtett.contains(cel) || TetelMezok.tiltott.contains(cel)) return {};
+    return cel;
+}
+
+QString DocumentSession::TetelValasztas(const QString& kod)
+{
+    MemTable& t = m_model.MemoryTable;
+    const MemTable& h = m_model.FejMemoryTable;
+    pick::PickRequest r;
+    r.KeresettKod = kod.isEmpty() ? num(t, "tetel_kod") : kod.toInt();
+    r.presets.insert(QStringLiteral("NevSzuro"), txt(t, "tetel_nev").left(15));
+    r.presets.insert(QStringLiteral("TeljesTetelInfo"), false);
+    r.presets.insert(QStringLiteral("KeszletRaktarKod"), headerInt(h, "forras_raktar_kod"));
+    r.presets.insert(QStringLiteral("SzuroPartnerKod"), headerInt(h, "partner_kod"));
+    r.presets.insert(QStringLiteral("HivoBizonylatFajta"), headerInt(h, "bizonylat_fajta"));
+    return pick::TetelPicker::pick(r).KivalasztottKod;
+}
 
 void DocumentSession::SpeedButton_EditItemNameClick()
 {

@@ -115,24 +115,8 @@ TRaktarmozgasForm::TRaktarmozgasForm(TDM& dm, QWidget* parent, TAboutBox* splash
         if (const auto& nyomtat = munkalapAtvetelNyomtatas()) nyomtat(kod);
     };
     attachLineTools(*this);
-    // A new line takes its item from the item window in pick mode, standing
-    // on the line's item and filtered by its name, the source warehouse's
-    // stock, the partner's own codes and the document's kind.
-    m_session->lines().tetelDialogusok.tetel = [this](const QString& kod) {
-        DocumentSession& s = *m_session;
-        const auto line = [&s](const char* f) -> platform::db::Field& {
-            return s.model().MemoryTable.fieldByName(QString::fromLatin1(f));
-        };
-        const auto head = [&s](const char* f) { return s.model().FejMemoryTable.fieldByName(QString::fromLatin1(f)).asInteger(); };
-        pick::PickRequest r;
-        r.KeresettKod = kod.isEmpty() ? int(line("tetel_kod").asInteger()) : kod.toInt();
-        r.presets.insert(QStringLiteral("NevSzuro"), line("tetel_nev").asString().left(15));
-        r.presets.insert(QStringLiteral("TeljesTetelInfo"), false);
-        r.presets.insert(QStringLiteral("KeszletRaktarKod"), head("forras_raktar_kod"));
-        r.presets.insert(QStringLiteral("SzuroPartnerKod"), head("partner_kod"));
-        r.presets.insert(QStringLiteral("HivoBizonylatFajta"), head("bizonylat_fajta"));
-        return pick::TetelPicker::pick(r).KivalasztottKod;
-    };
+    // A new line takes its item from the item window in pick mode.
+    m_session->lines().tetelDialogusok.tetel = [this](const QString& kod) { return m_session->TetelValasztas(kod); };
     attachPriceDialogs(*this);
 }
 

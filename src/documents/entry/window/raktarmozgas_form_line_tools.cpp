@@ -35,8 +35,7 @@ void nevTeljesSzin(QLineEdit* edit, const QColor& szin)
     edit->setPalette(p);
 }
 
-// Double clicks on the remark memos and the full-name edits, and the focus
-// leaving the latter.
+// Double clicks on the remark memos.
 class SorEszkozSzuro : public QObject {
 public:
     explicit SorEszkozSzuro(TRaktarmozgasForm& form) : QObject(&form), m_form(form) {}
@@ -45,25 +44,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (!w) return false;
+        if (!w || e->type() != QEvent::MouseButtonDblClick) return false;
         // A memo's clicks land on its viewport.
         QWidget* control = w;
         if (w->objectName() == QLatin1String("qt_scrollarea_viewport") && w->parentWidget()) control = w->parentWidget();
         const QString name = control->objectName();
-        if (e->type() == QEvent::MouseButtonDblClick) {
-            if (megjegyzesMezo(name)) {
-                memoSzerkesztes(name);
-                return true;
-            }
-            if (name == QLatin1String("DBEdit_Nev_teljes") || name == QLatin1String("DBEdit_fokszam")) {
-                DBEdit_Nev_teljesDblClick();
-                return name == QLatin1String("DBEdit_Nev_teljes");
-            }
-        }
-        if (e->type() == QEvent::FocusOut
-            && (name == QLatin1String("DBEdit_Nev_teljes") || name == QLatin1String("DBEdit_fokszam")))
-            DBEdit_Nev_teljesExit();
-        return false;
+        if (!megjegyzesMezo(name)) return false;
+        memoSzerkesztes(name);
+        return true;
     }
 
 private:
@@ -78,31 +66,52 @@ private:
         });
     }
 
-    QLineEdit* nevTeljes() const { return qobject_cast<QLineEdit*>(m_form.control(QStringLiteral("DBEdit_Nev_teljes"))); }
-
-    // The printed name of a line is edited only on purpose: a double click
-    // opens it while the document has lines.
-    void DBEdit_Nev_teljesDblClick()
-    {
-        QLineEdit* edit = nevTeljes();
-        if (!edit || !m_form.session().model().hasLines()) return;
-        nevTeljesSzin(edit, Qt::white);
-        edit->setReadOnly(false);
-        edit->selectAll();
-    }
-
-    void DBEdit_Nev_teljesExit()
-    {
-        QLineEdit* edit = nevTeljes();
-        if (!edit) return;
-        edit->setReadOnly(true);
-        nevTeljesSzin(edit, kNevTeljesCsakOlvashato);
-    }
-
     TRaktarmozgasForm& m_form;
 };
 
+// The full name's double clicks and the focus leaving it.
+class NevTeljesSzuro : public QObject {
+public:
+    NevTeljesSzuro(QLineEdit* nev, std::function<bool()> szerkesztheto, QWidget* masik)
+        : QObject(nev), m_nev(nev), m_masik(masik), m_szerkesztheto(std::move(szerkesztheto))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != m_nev && watched != m_masik) return false;
+        if (e->type() == QEvent::MouseButtonDblClick) {
+            if (m_szerkesztheto()) {
+                nevTeljesSzin(m_nev, Qt::white);
+                m_nev->setReadOnly(false);
+                m_nev->selectAll();
+            }
+            return watched == m_nev;
+        }
+        if (e->type() == QEvent::FocusOut) {
+            m_nev->setReadOnly(true);
+            nevTeljesSzin(m_nev, kNevTeljesCsakOlvashato);
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* m_nev;
+    QWidget* m_masik;
+    std::function<bool()> m_szerkesztheto;
+};
+
 } // namespace
+
+void nevTeljesSzerkesztes(QLineEdit* nev, std::function<bool()> szerkesztheto, QWidget* masik)
+{
+    nev->setReadOnly(true);
+    nevTeljesSzin(nev, kNevTeljesCsakOlvashato);
+    auto* szuro = new NevTeljesSzuro(nev, std::move(szerkesztheto), masik);
+    nev->installEventFilter(szuro);
+    if (masik) masik->installEventFilter(szuro);
+}
 
 void attachLineTools(TRaktarmozgasForm& form)
 {
@@ -118,12 +127,10 @@ void attachLineTools(TRaktarmozgasForm& form)
     for (const char* name : {"DBMemoMegjegyzes", "DBMemo_megjegyzes", "DBMemo_megjegyzes_csak_komissio", "DBMemo_zaradek"})
         if (auto* memo = qobject_cast<QPlainTextEdit*>(form.control(QString::fromLatin1(name))))
             memo->viewport()->installEventFilter(szuro);
-    if (auto* nev = qobject_cast<QLineEdit*>(form.control(QStringLiteral("DBEdit_Nev_teljes")))) {
-        nev->setReadOnly(true);
-        nevTeljesSzin(nev, kNevTeljesCsakOlvashato);
-        nev->installEventFilter(szuro);
-    }
-    if (QWidget* fokszam = form.control(QStringLiteral("DBEdit_fokszam"))) fokszam->installEventFilter(szuro);
+    // The printed name opens while the document has lines; a double click
+    // on the ledger account opens it too.
+    if (auto* nev = qobject_cast<QLineEdit*>(form.control(QStringLiteral("DBEdit_Nev_teljes"))))
+        nevTeljesSzerkesztes(nev, [&s] { return s.model().hasLines(); }, form.control(QStringLiteral("DBEdit_fokszam")));
 
     auto action = [&form](const char* name, std::function<void()> run) {
         if (QAction* a = form.action(QString::fromLatin1(name)))

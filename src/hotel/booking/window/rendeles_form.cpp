@@ -1,6 +1,7 @@
 #include "hotel/booking/window/rendeles_form.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QKeySequence>
@@ -11,6 +12,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableView>
@@ -20,6 +22,7 @@
 
 #include "data/dm.h"
 #include "documents/entry/window/raktar_egysegar_szerkeszto_form.h"
+#include "documents/entry/window/raktarmozgas_form_line_tools.h"
 #include "masters/memo_editor_form.h"
 #include "data/document_builder.h"
 #include "data/ini_funct_print.h"
@@ -86,11 +89,23 @@ TEGYEDI_57_rendelesForm::TEGYEDI_57_rendelesForm(TDM& dm, QWidget* parent)
     akcio(Ujtetel, "Ujtetel", QStringLiteral("Újtétel felvitele"), QKeySequence(Qt::Key_Insert), [this] { UjtetelExecute(); });
     akcio(Vonalkod, "Vonalkod", QStringLiteral("Vonalkód"), {}, [this] { VonalkodExecute(); });
     akcio(Torles, "Torles", QStringLiteral("Tétel törlés"), {}, [this] { TorlesExecute(); });
+    akcio(Visszavonas, "Visszavonas", QStringLiteral("Visszavonás"), {}, [this] { VisszavonasExecute(); });
     akcio(Nyomtatas, "Nyomtatas", QStringLiteral("Bizonylat rögzítés + Nyomtatás"), QKeySequence(Qt::Key_F10),
           [this] { RogzitesExecute(true); });
     akcio(Rogzites, "Rogzites", QStringLiteral("Bizonylat rögzítés"), QKeySequence(Qt::Key_F11),
           [this] { RogzitesExecute(false); });
     akcio(Kilepes, "Kilepes", QStringLiteral("Kilépés"), {}, [this] { reject(); });
+
+    // A button of its own in a row of a page; the tool bar it stands in.
+    const auto sorGomb = [this](QAction*& a, const char* nev, const QString& szoveg, QBoxLayout* sor, std::function<void()> fn) {
+        a = new QAction(szoveg, this);
+        a->setObjectName(QLatin1String(nev));
+        connect(a, &QAction::triggered, this, platform::ui::guarded(std::move(fn)));
+        auto* b = new QToolBar;
+        b->addAction(a);
+        sor->addWidget(b);
+        return b;
+    };
 
     // The partner row.
     auto* partner = new QHBoxLayout;
@@ -165,8 +180,9 @@ TEGYEDI_57_rendelesForm::TEGYEDI_57_rendelesForm(TDM& dm, QWidget* parent)
     DBEdit_fizetesmod_str = new QLineEdit(tetelek);
     DBEdit_fizetesmod_str->setObjectName(QStringLiteral("DBEdit_fizetesmod_str"));
     DBEdit_fizetesmod_str->setReadOnly(true);
-    DBMemo_megjegyzes = new QLineEdit(tetelek);
+    DBMemo_megjegyzes = new QPlainTextEdit(tetelek);
     DBMemo_megjegyzes->setObjectName(QStringLiteral("DBMemo_megjegyzes"));
+    DBMemo_megjegyzes->setFixedHeight(48);
     auto* sor1 = new QHBoxLayout;
     sor1->addWidget(new QLabel(QStringLiteral("Megrendelés száma:"), tetelek));
     sor1->addWidget(DBEdit_hivszam);
@@ -184,11 +200,25 @@ TEGYEDI_57_rendelesForm::TEGYEDI_57_rendelesForm(TDM& dm, QWidget* parent)
                   {platform::ui::bindDateEdit(DBDateEdit_fizhat, nullptr, QStringLiteral("fiz_hatarido")), QStringLiteral("fiz_hatarido")},
                   {platform::ui::bindLineEdit(DBEdit_fizetesmod_str, nullptr, QStringLiteral("fizetesmod_str")),
                    QStringLiteral("fizetesmod_str")},
-                  {platform::ui::bindLineEdit(DBMemo_megjegyzes, nullptr, QStringLiteral("megjegyzes")), QStringLiteral("megjegyzes")}};
+                  {platform::ui::bindMemo(DBMemo_megjegyzes, nullptr, QStringLiteral("megjegyzes")), QStringLiteral("megjegyzes")}};
     DBGridMAIN = new QTableView(tetelek);
     DBGridMAIN->setObjectName(QStringLiteral("DBGridMAIN"));
     tl->addWidget(DBGridMAIN, 1);
+    // The line editor.
+    auto* sorNev = new QHBoxLayout;
+    sorNev->addWidget(new QLabel(QStringLiteral("Tétel megnevezése:"), tetelek));
+    DBEdit_Nev_teljes = new QLineEdit(tetelek);
+    DBEdit_Nev_teljes->setObjectName(QStringLiteral("DBEdit_Nev_teljes"));
+    sorNev->addWidget(DBEdit_Nev_teljes, 1);
+    sorGomb(SpeedButton_EditItemName, "SpeedButton_EditItemName", QStringLiteral("Tétel törzs"), sorNev,
+            [this] { SpeedButton_EditItemNameClick(); })
+        ->addAction(Vonalkod);
+    tl->addLayout(sorNev);
     auto* sorSzerkeszto = new QHBoxLayout;
+    sorSzerkeszto->addWidget(new QLabel(QStringLiteral("Mennyiség:"), tetelek));
+    DBEdit_mennyiseg = new QLineEdit(tetelek);
+    DBEdit_mennyiseg->setObjectName(QStringLiteral("DBEdit_mennyiseg"));
+    sorSzerkeszto->addWidget(DBEdit_mennyiseg);
     Label_osszeg = new QLabel(QStringLiteral("Nettó összeg"), tetelek);
     Label_osszeg->setObjectName(QStringLiteral("Label_osszeg"));
     sorSzerkeszto->addWidget(Label_osszeg);
@@ -196,19 +226,46 @@ TEGYEDI_57_rendelesForm::TEGYEDI_57_rendelesForm(TDM& dm, QWidget* parent)
     DBEdit_Osszeg->setObjectName(QStringLiteral("DBEdit_Osszeg"));
     DBEdit_Osszeg->installEventFilter(this);
     sorSzerkeszto->addWidget(DBEdit_Osszeg);
-    SpeedButton_osszeg = new QAction(QStringLiteral("..."), this);
-    SpeedButton_osszeg->setObjectName(QStringLiteral("SpeedButton_osszeg"));
-    connect(SpeedButton_osszeg, &QAction::triggered, this, platform::ui::guarded([this] { SpeedButton_osszegClick(); }));
-    auto* osszegGomb = new QToolBar(tetelek);
-    osszegGomb->addAction(SpeedButton_osszeg);
-    sorSzerkeszto->addWidget(osszegGomb);
-    sorSzerkeszto->addWidget(new QLabel(QStringLiteral("Megjegyzés:"), tetelek));
-    DBMemoMegjegyzes = new QLineEdit(tetelek);
-    DBMemoMegjegyzes->setObjectName(QStringLiteral("DBMemoMegjegyzes"));
-    sorSzerkeszto->addWidget(DBMemoMegjegyzes, 1);
+    sorGomb(SpeedButton_osszeg, "SpeedButton_osszeg", QStringLiteral("..."), sorSzerkeszto, [this] { SpeedButton_osszegClick(); });
+    // The line's free source stock is shown, never typed.
+    sorSzerkeszto->addWidget(new QLabel(QStringLiteral("Forráskészlet:"), tetelek));
+    DBEdit_szabad = new QLineEdit(tetelek);
+    DBEdit_szabad->setObjectName(QStringLiteral("DBEdit_szabad"));
+    DBEdit_szabad->setReadOnly(true);
+    DBEdit_szabad->setFocusPolicy(Qt::ClickFocus);
+    sorSzerkeszto->addWidget(DBEdit_szabad);
+    Rogzites_egy = new QAction(this);
+    Rogzites_egy->setObjectName(QStringLiteral("Rogzites_egy"));
+    Rogzites_egy->setToolTip(QStringLiteral("Tétel sor rögzítés"));
+    Rogzites_egy->setIconText(QStringLiteral("Tétel sor rögzítés"));
+    // The refusal of a post is handled by the action itself (the focus
+    // goes to the quantity).
+    connect(Rogzites_egy, &QAction::triggered, this, [this] { Rogzites_egyExecute(); });
+    auto* rogzitoGomb = new QToolBar(tetelek);
+    rogzitoGomb->addAction(Rogzites_egy);
+    if (QWidget* b = rogzitoGomb->widgetForAction(Rogzites_egy)) b->setObjectName(QStringLiteral("BitBtnPost"));
+    sorSzerkeszto->addWidget(rogzitoGomb);
+    sorSzerkeszto->addStretch(1);
     tl->addLayout(sorSzerkeszto);
-    m_tetelMegjegyzes = platform::ui::bindLineEdit(DBMemoMegjegyzes, nullptr, QStringLiteral("megjegyzes"));
-    for (QLineEdit* m : {DBMemoMegjegyzes, DBMemo_megjegyzes}) m->installEventFilter(this);
+    auto* sorMegjegyzes = new QHBoxLayout;
+    sorMegjegyzes->addWidget(new QLabel(QStringLiteral("Megjegyzés:"), tetelek));
+    DBMemoMegjegyzes = new QPlainTextEdit(tetelek);
+    DBMemoMegjegyzes->setObjectName(QStringLiteral("DBMemoMegjegyzes"));
+    DBMemoMegjegyzes->setFixedHeight(36);
+    sorMegjegyzes->addWidget(DBMemoMegjegyzes, 1);
+    tl->addLayout(sorMegjegyzes);
+    m_tetelMegjegyzes = platform::ui::bindMemo(DBMemoMegjegyzes, nullptr, QStringLiteral("megjegyzes"));
+    m_mennyiseg = platform::ui::bindLineEdit(DBEdit_mennyiseg, nullptr, QStringLiteral("mennyiseg"));
+    m_nevTeljes = platform::ui::bindLineEdit(DBEdit_Nev_teljes, nullptr, QStringLiteral("Nev_teljes"));
+    m_szabad = platform::ui::bindLineEdit(DBEdit_szabad, nullptr, QStringLiteral("szabad"));
+    // The printed name opens on a double click while there are lines.
+    documents::entry::nevTeljesSzerkesztes(DBEdit_Nev_teljes, [this] {
+        const platform::db::MemTable& t = m_lap->MemoryTable();
+        return t.isActive() && (!t.isEmpty() || t.state() == platform::db::DatasetState::Insert);
+    });
+    // The notes' clicks land on their viewports; the quantity's selects it.
+    for (QPlainTextEdit* m : {DBMemoMegjegyzes, DBMemo_megjegyzes}) m->viewport()->installEventFilter(this);
+    DBEdit_mennyiseg->installEventFilter(this);
     auto* osszeg = new QHBoxLayout;
     osszeg->addWidget(new QLabel(QStringLiteral("Nettó összeg:"), tetelek));
     Label_netto = new QLabel(tetelek);
@@ -236,12 +293,7 @@ TEGYEDI_57_rendelesForm::TEGYEDI_57_rendelesForm(TDM& dm, QWidget* parent)
     SpinEdit_fo->setRange(0, 99);
     SpinEdit_fo->setValue(1);
     uj->addWidget(SpinEdit_fo);
-    UjIdoszak = new QAction(QStringLiteral("Új időszak"), this);
-    UjIdoszak->setObjectName(QStringLiteral("UjIdoszak"));
-    connect(UjIdoszak, &QAction::triggered, this, platform::ui::guarded([this] { UjIdoszakExecute(); }));
-    auto* ujGomb = new QToolBar(szobak);
-    ujGomb->addAction(UjIdoszak);
-    uj->addWidget(ujGomb);
+    sorGomb(UjIdoszak, "UjIdoszak", QStringLiteral("Új időszak"), uj, [this] { UjIdoszakExecute(); });
     sl->addLayout(uj);
     PageControl_szobak = new QTabWidget(szobak);
     PageControl_szobak->setObjectName(QStringLiteral("PageControl_szobak"));
@@ -332,11 +384,8 @@ void TEGYEDI_57_rendelesForm::FormShow()
                                                                           : QStringLiteral("Nettó összeg"));
     delete m_osszegMezo;
     m_osszegMezo = nullptr;
-    if (!osszegMezo.isEmpty()) {
-        m_osszegMezo = platform::ui::bindLineEdit(DBEdit_Osszeg, nullptr, osszegMezo);
-        m_osszegMezo->bind(&m_lap->MemoryTable(), osszegMezo);
-    }
-    m_tetelMegjegyzes->bind(&m_lap->MemoryTable(), QStringLiteral("megjegyzes"));
+    if (!osszegMezo.isEmpty()) m_osszegMezo = platform::ui::bindLineEdit(DBEdit_Osszeg, nullptr, osszegMezo);
+    sorSzerkesztoKotese(&m_lap->MemoryTable());
     PageControl->setCurrentIndex(0);
     PageControl_szobak->setCurrentIndex(0);
     frissit();
@@ -460,13 +509,79 @@ bool TEGYEDI_57_rendelesForm::vanPartner()
     return false;
 }
 
+void TEGYEDI_57_rendelesForm::sorSzerkesztoKotese(platform::db::Dataset* sorok)
+{
+    disconnect(m_sorAllapot);
+    if (m_osszegMezo) m_osszegMezo->bind(sorok, m_osszegMezo->fieldName());
+    m_tetelMegjegyzes->bind(sorok, QStringLiteral("megjegyzes"));
+    m_mennyiseg->bind(sorok, QStringLiteral("mennyiseg"));
+    m_nevTeljes->bind(sorok, QStringLiteral("Nev_teljes"));
+    m_szabad->bind(sorok, QStringLiteral("szabad"));
+    if (sorok) m_sorAllapot = connect(sorok, &platform::db::Dataset::stateChanged, this, [this] { sorAllapot(); });
+    sorAllapot();
+}
+
+void TEGYEDI_57_rendelesForm::sorAllapot()
+{
+    // "Visszavonás" and the post while a line is being edited.
+    bool szerkesztve = false, osszegZart = false;
+    if (m_sorok) {
+        const platform::db::MemTable& t = m_lap->MemoryTable();
+        szerkesztve = t.isActive()
+                      && (t.state() == platform::db::DatasetState::Edit || t.state() == platform::db::DatasetState::Insert);
+        osszegZart = t.isActive() && (!t.isEmpty() || szerkesztve)
+                     && t.fieldByName(QStringLiteral("fobizonylaton_nem_jelenik_meg")).asInteger() == 1;
+    }
+    Visszavonas->setEnabled(szerkesztve);
+    Rogzites_egy->setEnabled(szerkesztve);
+    // The amount of a line hidden from the main document stays closed.
+    DBEdit_Osszeg->setEnabled(!osszegZart);
+    SpeedButton_osszeg->setEnabled(!osszegZart);
+}
+
+void TEGYEDI_57_rendelesForm::fokusz(const QString& vezerlo)
+{
+    QWidget* w = vezerlo == QLatin1String("DBEdit_mennyiseg")   ? static_cast<QWidget*>(DBEdit_mennyiseg)
+                 : vezerlo == QLatin1String("DBMemoMegjegyzes") ? static_cast<QWidget*>(DBMemoMegjegyzes)
+                 : vezerlo == QLatin1String("DBGridMAIN")       ? static_cast<QWidget*>(DBGridMAIN)
+                                                                : nullptr;
+    if (w && w->isVisible() && w->isEnabled()) w->setFocus();
+}
+
 void TEGYEDI_57_rendelesForm::UjtetelExecute()
 {
     if (!vanPartner()) return;
-    pick::PickRequest r;
-    const pick::PickResult p = pick::TetelPicker::pick(r);
-    if (!p.picked()) return;
-    m_lap->ujTetel(p.KivalasztottKod.toInt(), platform::Decimal(1));
+    DBGridMAIN->setFocus();
+    m_lap->ujSor();
+    SpeedButton_EditItemNameClick();
+}
+
+void TEGYEDI_57_rendelesForm::SpeedButton_EditItemNameClick()
+{
+    if (!vanPartner()) return;
+    const platform::db::MemTable& t = m_lap->MemoryTable();
+    if (t.isEmpty() && t.state() != platform::db::DatasetState::Insert) m_lap->ujSor();
+    // The line stays open for its quantity: the totals follow its post.
+    const QString cel = m_lap->dokumentum().TetelTorzs();
+    frissit();
+    sorAllapot();
+    fokusz(cel);
+}
+
+void TEGYEDI_57_rendelesForm::Rogzites_egyExecute()
+{
+    if (!platform::ui::runAction([this] { m_lap->tetelRogzites(); })) {
+        fokusz(QStringLiteral("DBEdit_mennyiseg"));
+        return;
+    }
+    frissit();
+    fokusz(QStringLiteral("DBGridMAIN"));
+}
+
+void TEGYEDI_57_rendelesForm::VisszavonasExecute()
+{
+    DBGridMAIN->setFocus();
+    m_lap->dokumentum().Visszavonas();
     frissit();
 }
 
@@ -520,10 +635,21 @@ bool TEGYEDI_57_rendelesForm::eventFilter(QObject* watched, QEvent* e)
             }
         }
     }
-    if (e->type() == QEvent::MouseButtonDblClick && (watched == DBMemoMegjegyzes || watched == DBMemo_megjegyzes)) {
-        platform::ui::runAction([&] { MegjegyzesSzerkesztes(static_cast<QLineEdit*>(watched)); });
+    // The notes' clicks land on their viewports.
+    QPlainTextEdit* memo = nullptr;
+    for (QPlainTextEdit* m : {DBMemoMegjegyzes, DBMemo_megjegyzes})
+        if (m && watched == m->viewport()) memo = m;
+    if (e->type() == QEvent::MouseButtonDblClick && memo) {
+        platform::ui::runAction([&] { MegjegyzesSzerkesztes(memo); });
         return true;
     }
+    // The last clicked of quantity and line note takes the typing after an
+    // item pick.
+    if (e->type() == QEvent::MouseButtonPress && m_sorok && (watched == DBEdit_mennyiseg || memo == DBMemoMegjegyzes))
+        m_lap->dokumentum().setFokuszMezo(watched == DBEdit_mennyiseg ? QStringLiteral("DBEdit_mennyiseg")
+                                                                      : QStringLiteral("DBMemoMegjegyzes"));
+    if (e->type() == QEvent::FocusIn && watched == DBEdit_mennyiseg)
+        QTimer::singleShot(0, DBEdit_mennyiseg, &QLineEdit::selectAll);
     return LumaroForm::eventFilter(watched, e);
 }
 
@@ -538,10 +664,13 @@ void TEGYEDI_57_rendelesForm::SpeedButton_osszegClick()
     m_osszegMezo->refresh();
 }
 
-void TEGYEDI_57_rendelesForm::MegjegyzesSzerkesztes(QLineEdit* mezo)
+void TEGYEDI_57_rendelesForm::MegjegyzesSzerkesztes(QPlainTextEdit* mezo)
 {
-    // A note being typed is taken before the editor opens.
-    for (auto& [binder, _] : m_fejMezok) binder->refresh();
+    // A note being typed goes into its field before the editor opens.
+    for (platform::db::Dataset* t : {static_cast<platform::db::Dataset*>(&m_lap->MemoryTable()),
+                                     static_cast<platform::db::Dataset*>(&m_lap->FejMemoryTable())})
+        if (t->state() == platform::db::DatasetState::Edit || t->state() == platform::db::DatasetState::Insert)
+            emit t->updateRecord();
     const bool kesz = m_lap->dokumentum().MegjegyzesSzerkesztes(
         mezo->objectName(), [this](QStringList& sorok, const QString& cim, const QStringList& reszek) {
             return TMemo_editorForm::edit(sorok, cim, reszek, this);
@@ -549,6 +678,7 @@ void TEGYEDI_57_rendelesForm::MegjegyzesSzerkesztes(QLineEdit* mezo)
     if (!kesz) return;
     m_tetelMegjegyzes->refresh();
     for (auto& [binder, _] : m_fejMezok) binder->refresh();
+    sorAllapot();
 }
 
 void TEGYEDI_57_rendelesForm::UjIdoszakExecute()
@@ -576,9 +706,9 @@ void TEGYEDI_57_rendelesForm::RogzitesExecute(bool nyomtat)
         DBGridMAIN->setModel(nullptr);
         delete m_sorok;
         m_sorok = nullptr;
+        sorSzerkesztoKotese(nullptr);
         delete m_osszegMezo;
         m_osszegMezo = nullptr;
-        m_tetelMegjegyzes->bind(nullptr, QStringLiteral("megjegyzes"));
     }
     if (b.kod != 0 && nyomtat)
         IniFunct::PrintBizonylat(IniFunct::PrintRequest{.kod = b.kod, .kind = IniFunct::PrintKind::Paper});

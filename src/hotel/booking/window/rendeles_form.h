@@ -18,11 +18,15 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QSpinBox;
 class QTabWidget;
 class QTableView;
 class QTableWidget;
 
+namespace platform::db {
+class Dataset;
+}
 namespace platform::ui {
 class DatasetModel;
 class FieldBinder;
@@ -62,18 +66,26 @@ public:
     QDateEdit* DBDateEdit_kelte = nullptr;
     QDateEdit* DBDateEdit_fizhat = nullptr;
     QLineEdit* DBEdit_fizetesmod_str = nullptr;
-    QLineEdit* DBMemo_megjegyzes = nullptr;
-    // The current line's editor: its amount (the unit price, gross in
-    // retail mode) with the price picker, and its note.
+    QPlainTextEdit* DBMemo_megjegyzes = nullptr;
+    // The current line's editor: its printed full name (opened by a double
+    // click) with the item master's button, the quantity, the amount (the
+    // unit price, gross in retail mode) with the price picker, the free
+    // source stock (shown only), the note and the post button.
+    QLineEdit* DBEdit_Nev_teljes = nullptr;
+    QAction* SpeedButton_EditItemName = nullptr;
+    QLineEdit* DBEdit_mennyiseg = nullptr;
     QLabel* Label_osszeg = nullptr;
     QLineEdit* DBEdit_Osszeg = nullptr;
-    QLineEdit* DBMemoMegjegyzes = nullptr;
     QAction* SpeedButton_osszeg = nullptr;
+    QLineEdit* DBEdit_szabad = nullptr;
+    QPlainTextEdit* DBMemoMegjegyzes = nullptr;
+    QAction* Rogzites_egy = nullptr;
 
     QAction* SpeedButton_Partner = nullptr;
     QAction* Ujtetel = nullptr;
     QAction* Vonalkod = nullptr;
     QAction* Torles = nullptr;
+    QAction* Visszavonas = nullptr;
     QAction* Nyomtatas = nullptr;
     QAction* Rogzites = nullptr;
     QAction* Kilepes = nullptr;
@@ -82,7 +94,17 @@ public:
 
     // The actions (also for tests).
     void PartnerValasztas();
+    // "Újtétel felvitele": a new line and the item master for it.
     void UjtetelExecute();
+    // "Tétel törzs": the item master for the current line (a new one when
+    // there is none); the focus goes on to the last clicked of quantity and
+    // note.
+    void SpeedButton_EditItemNameClick();
+    // The post button: the line being edited posted, the grid focused; a
+    // refusal leaves the focus in the quantity.
+    void Rogzites_egyExecute();
+    // "Visszavonás": the line's edit cancelled, the grid focused.
+    void VisszavonasExecute();
     // "Vonalkód": items by barcode, each with the quantity typed, until the
     // prompt is cancelled.
     void VonalkodExecute();
@@ -94,7 +116,7 @@ public:
     // The amount's button: the price picker; its choice becomes the amount.
     void SpeedButton_osszegClick();
     // A double click on the line's or the document's note: the text editor.
-    void MegjegyzesSzerkesztes(QLineEdit* mezo);
+    void MegjegyzesSzerkesztes(QPlainTextEdit* mezo);
 
 protected:
     void FormShow() override;
@@ -107,6 +129,11 @@ private:
     void szobakFrissitese();
     void etkezesFrissitese();
     void szobaOldalValtas(int index);
+    // The line editor's controls bound to the lines (nullptr: let go).
+    void sorSzerkesztoKotese(platform::db::Dataset* sorok);
+    // The line actions and the amount as the line being edited allows.
+    void sorAllapot();
+    void fokusz(const QString& vezerlo);
     TDM& m_dm;
     std::unique_ptr<hotel::FoglalasiLap> m_lap;
     platform::ui::DatasetModel* m_sorok = nullptr;
@@ -114,4 +141,8 @@ private:
     std::vector<std::pair<platform::ui::FieldBinder*, QString>> m_fejMezok;
     platform::ui::FieldBinder* m_osszegMezo = nullptr;
     platform::ui::FieldBinder* m_tetelMegjegyzes = nullptr;
+    platform::ui::FieldBinder* m_mennyiseg = nullptr;
+    platform::ui::FieldBinder* m_nevTeljes = nullptr;
+    platform::ui::FieldBinder* m_szabad = nullptr;
+    QMetaObject::Connection m_sorAllapot;
 };
