@@ -43,14 +43,15 @@ int baseline(PGconn* c, const QString& sql, const QVariantList& values)
 // The program's road: the pass's rows, each encoded and written.
 int program(TDM& dm, const cash::ExportSettings& s, const QString& fileName)
 {
-    const std::vector<cash::ExportDocument> docs = cash::CustomerDocuments(dm.ZConnection, s, {5});
+    const cash::ExportDocuments docs = cash::CustomerDocuments(dm.ZConnection, s, {5});
     const cash::FieldEncoder enc(s.decimalPoint);
     QSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly)) return 0;
-    for (const cash::ExportDocument& d : docs) f.write(cash::FeladasRecord(enc, s, cash::FeladasPass::Customer, d).line());
+    for (int i = 0; i < docs.size(); ++i)
+        f.write(cash::FeladasRecord(enc, s, cash::FeladasPass::Customer, docs.at(i)).line());
     f.write(QByteArray(1, cash::kEndOfFile));
     f.commit();
-    return int(docs.size());
+    return docs.size();
 }
 
 } // namespace

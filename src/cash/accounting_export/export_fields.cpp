@@ -1,5 +1,7 @@
 #include "cash/accounting_export/export_fields.h"
 
+#include <algorithm>
+
 #include "data/ini_funct_codepage.h"
 
 namespace cash {
@@ -33,10 +35,21 @@ QString FieldEncoder::amount(const platform::Decimal& value, int width, int deci
         }
     }
     // Cents first, the even cent for a half; then as many decimals as the
-    // field shows (a rate keeps six, all but two of them zeros).
-    const platform::Decimal cents = value.rounded(2, platform::RoundingMode::HalfEven);
-    QString t = cents.toString(decimals, platform::RoundingMode::HalfEven);
-    if (t.startsWith(u'-') && cents.isZero()) t.remove(0, 1);
+    // field shows (a rate keeps six, all but two of them zeros). The text of
+    // the cents is the rounding: an amount already in whole cents, as most
+    // are, is written without decimal arithmetic.
+    QString t;
+    bool noCents = false;
+    if (decimals >= 2) {
+        t = value.toString(2, platform::RoundingMode::HalfEven);
+        noCents = std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c == u'-' || c == u'0' || c == u'.'; });
+        t.append(QString(decimals - 2, u'0'));
+    } else {
+        const platform::Decimal cents = value.rounded(2, platform::RoundingMode::HalfEven);
+        t = cents.toString(decimals, platform::RoundingMode::HalfEven);
+        noCents = cents.isZero();
+    }
+    if (t.startsWith(u'-') && noCents) t.remove(0, 1);
     t.replace(u'.', u',');
     if (t.size() > width) throw FieldOverflow(t, width);
     return right(t, width);
