@@ -69,6 +69,23 @@ RecordText& RecordText::amount(const platform::Decimal& value, int width, int de
     }
 }
 
+RecordText& RecordText::zero(int width)
+{
+    static const QLatin1String comma("0,00"), point("0.00");
+    if (width < comma.size()) return amount(platform::Decimal(0), width);
+    m_text.resize(m_text.size() + width - comma.size(), u' ');
+    m_text.append(m_enc.decimalPoint() ? point : comma);
+    ++m_fields;
+    return *this;
+}
+
+RecordText& RecordText::blank(int width)
+{
+    m_text.resize(m_text.size() + std::max(0, width), u' ');
+    ++m_fields;
+    return *this;
+}
+
 QByteArray RecordText::line() const { return IniFunct::AnsiToOem(m_text) + "\r\n"; }
 
 } // namespace cash
