@@ -1,7 +1,8 @@
 // The double-entry export's customer pass over the generated firm's last 365
 // days with every payment method ticked: the program's road (the statement,
 // each row's record encoded and written whole) against the same statement
-// and values sent bare by PQexecParams with every row read, interleaved.
+// and values sent bare by PQexecParams with every row read, interleaved
+// after a warm-up turn of both.
 #include <QtCore/QCoreApplication>
 #include <QtCore/QSaveFile>
 #include <QtCore/QTemporaryDir>
@@ -43,14 +44,15 @@ int baseline(PGconn* c, const QString& sql, const QVariantList& values)
 // The program's road: the pass's rows, each encoded and written.
 int program(TDM& dm, const cash::ExportSettings& s, const QString& fileName)
 {
-    const std::vector<cash::ExportDocument> docs = cash::CustomerDocuments(dm.ZConnection, s, {5});
+    const cash::ExportDocuments docs = cash::CustomerDocuments(dm.ZConnection, s, {5});
     const cash::FieldEncoder enc(s.decimalPoint);
     QSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly)) return 0;
-    for (const cash::ExportDocument& d : docs) f.write(cash::FeladasRecord(enc, s, cash::FeladasPass::Customer, d).line());
+    for (int i = 0; i < docs.size(); ++i)
+        f.write(cash::FeladasRecord(enc, s, cash::FeladasPass::Customer, docs.at(i)).line());
     f.write(QByteArray(1, cash::kEndOfFile));
     f.commit();
-    return int(docs.size());
+    return docs.size();
 }
 
 } // namespace
@@ -83,10 +85,15 @@ int main(int argc, char** argv)
     benchsupport::Times mine, base;
     const int rounds = 3;
     int written = 0, baseRows = 0;
-    for (int i = 0; i < rounds; ++i) {
-        benchsupport::timed(mine, [&] { written = program(dm, s, ours); });
-        benchsupport::timed(base, [&] { baseRows = baseline(bare, st.sql, st.params); });
-    }
+    // A turn of both sides first: the period's pages read into the server's
+    // cache and the client's heap grown to a result's size, which otherwise
+    // fall to whichever side runs first. Then turn by turn, each side first
+    // in every other turn.
+    written = program(dm, s, ours);
+    baseRows = baseline(bare, st.sql, st.params);
+    benchsupport::turnByTurn(
+        rounds, mine, [&] { written = program(dm, s, ours); }, base,
+        [&] { baseRows = baseline(bare, st.sql, st.params); });
     std::printf("accounting export %s..%s: %d invoices (baseline %d)\n", qPrintable(s.datum1.toString(Qt::ISODate)),
                 qPrintable(s.datum2.toString(Qt::ISODate)), written, baseRows);
     mine.wall /= rounds, mine.cpu /= rounds, base.wall /= rounds, base.cpu /= rounds;

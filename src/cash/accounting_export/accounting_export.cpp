@@ -296,7 +296,7 @@ void AccountingExport::RunDoubleEntry(const ExportSettings& s, const QString& ar
 
     struct Pass {
         FeladasPass pass;
-        std::vector<ExportDocument> rows;
+        ExportDocuments rows;
     };
     std::vector<Pass> passes;
     if (s.vevoiSzamlak || s.elolegszamlak) {
@@ -314,7 +314,7 @@ void AccountingExport::RunDoubleEntry(const ExportSettings& s, const QString& ar
     if (!s.hosszuPartnerkod) {
         QList<int> codes;
         for (const Pass& p : passes)
-            for (const ExportDocument& d : p.rows) codes << d.partner_kod;
+            for (int i = 0; i < p.rows.size(); ++i) codes << p.rows.partnerKod(i);
         for (const ExportPartner& p : partners)
             if ((s.szallitoiPartnerek && isSupplier(p)) || (s.vevoiPartnerek && isCustomer(p))) codes << p.kod;
         warnTruncatedCodes(codes, 5, true);
@@ -324,14 +324,15 @@ void AccountingExport::RunDoubleEntry(const ExportSettings& s, const QString& ar
     {
         WholeFile feladas(path(kFeladasTxt));
         for (const Pass& p : passes) {
-            progressStart(kSzamlakHeading, int(p.rows.size()));
-            for (size_t i = 0; i < p.rows.size(); ++i) {
+            progressStart(kSzamlakHeading, p.rows.size());
+            for (int i = 0; i < p.rows.size(); ++i) {
+                const ExportDocument d = p.rows.at(i);
                 try {
-                    feladas.write(FeladasRecord(enc, s, p.pass, p.rows[i]).line());
+                    feladas.write(FeladasRecord(enc, s, p.pass, d).line());
                 } catch (const FieldOverflowAt& e) {
-                    throw UserError(overflowMessage(kFeladasTxt, p.rows[i], e));
+                    throw UserError(overflowMessage(kFeladasTxt, d, e));
                 }
-                progressStep(int(i) + 1);
+                progressStep(i + 1);
             }
         }
         feladas.write(QByteArray(1, kEndOfFile));
@@ -362,26 +363,26 @@ void AccountingExport::RunSingleEntry(const ExportSettings& s, const QString& ar
     const bool partnerPass = s.szallitoiPartnerek || s.vevoiPartnerek;
     if (!s.vevoiSzamlak && !partnerPass) return;
     const QString tax = ownerTaxNumber(m_conn);
-    const std::vector<ExportDocument> invoices
-        = s.vevoiSzamlak ? CustomerDocuments(m_conn, s, {5}) : std::vector<ExportDocument>{};
+    const ExportDocuments invoices = s.vevoiSzamlak ? CustomerDocuments(m_conn, s, {5}) : ExportDocuments{};
     const std::vector<ExportPartner> partners = partnerPass ? ExportPartners(m_conn) : std::vector<ExportPartner>{};
     QList<int> codes;
-    for (const ExportDocument& d : invoices) codes << d.partner_kod;
+    for (int i = 0; i < invoices.size(); ++i) codes << invoices.partnerKod(i);
     for (const ExportPartner& p : partners)
         if (s.vevoiPartnerek && isCustomer(p)) codes << p.kod;
     warnTruncatedCodes(codes, 4, false);
 
     const FieldEncoder enc(s.decimalPoint);
     if (s.vevoiSzamlak) {
-        progressStart(kSzamlakHeading, int(invoices.size()));
+        progressStart(kSzamlakHeading, invoices.size());
         WholeFile szamla(path(kSzamlaTxt));
-        for (size_t i = 0; i < invoices.size(); ++i) {
+        for (int i = 0; i < invoices.size(); ++i) {
+            const ExportDocument d = invoices.at(i);
             try {
-                szamla.write(SzamlaRecord(enc, tax, invoices[i]).line());
+                szamla.write(SzamlaRecord(enc, tax, d).line());
             } catch (const FieldOverflowAt& e) {
-                throw UserError(overflowMessage(kSzamlaTxt, invoices[i], e));
+                throw UserError(overflowMessage(kSzamlaTxt, d, e));
             }
-            progressStep(int(i) + 1);
+            progressStep(i + 1);
         }
         szamla.commit();
     }
@@ -402,13 +403,14 @@ QString AccountingExport::BuildDbase(const ExportSettings& s, const QDate& heade
 {
     CheckDbase(s);
     if (!s.vevoiSzamlak) return {};
-    const std::vector<ExportDocument> invoices = CustomerDocuments(m_conn, s, {5}, true);
+    const ExportDocuments invoices = CustomerDocuments(m_conn, s, {5}, true);
     std::map<int, ExportPartner> partners;
     for (ExportPartner& p : ExportPartners(m_conn)) partners.emplace(p.kod, std::move(p));
     const SpecialPaymentMethods special = FindSpecialPaymentMethods(m_conn);
     std::vector<std::vector<VatSlot>> groupsOf;
-    groupsOf.reserve(invoices.size());
-    for (const ExportDocument& d : invoices) {
+    groupsOf.reserve(size_t(invoices.size()));
+    for (int i = 0; i < invoices.size(); ++i) {
+        const ExportDocument d = invoices.at(i);
         groupsOf.push_back(vatSlots(d));
         if (groupsOf.back().size() > 4)
             throw UserError(QStringLiteral("A(z) „%1” számlának négynél több ÁFA-csoportja van, a táblában csak négynek "
@@ -431,9 +433,9 @@ QString AccountingExport::BuildDbase(const ExportSettings& s, const QDate& heade
     const QDate stamp = headerDate.isValid() ? headerDate : QDate::currentDate();
     DBFSetLastModifiedDate(h, stamp.year() - 1900, stamp.month(), stamp.day());
     const QByteArray szoveg = IniFunct::ToCp1250(QStringLiteral("Értékesítés árbevétele"));
-    for (size_t i = 0; i < invoices.size(); ++i) {
-        const ExportDocument& d = invoices[i];
-        DbfWriter w(h, int(i));
+    for (int i = 0; i < invoices.size(); ++i) {
+        const ExportDocument d = invoices.at(i);
+        DbfWriter w(h, i);
         w.date("KELT", d.kelte);
         w.date("DATUM", d.telj_datum);
         w.date("FIZHAT", d.fiz_hatarido);
@@ -449,7 +451,7 @@ QString AccountingExport::BuildDbase(const ExportSettings& s, const QDate& heade
         }
         w.text("SZOVEG", szoveg);
         w.number("FIZMOD", Decimal(SpecialPosition(special, d.fizetesmod_kod)));
-        const std::vector<VatSlot>& own = groupsOf[i];
+        const std::vector<VatSlot>& own = groupsOf[size_t(i)];
         for (size_t n = 0; n < own.size(); ++n) {
             const QByteArray k = QByteArray::number(qlonglong(n) + 1);
             w.number(("AFAKOD" + k).constData(), Decimal(own[n].code));

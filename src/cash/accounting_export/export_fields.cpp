@@ -1,5 +1,7 @@
 #include "cash/accounting_export/export_fields.h"
 
+#include <algorithm>
+
 #include "data/ini_funct_codepage.h"
 
 namespace cash {
@@ -33,10 +35,21 @@ QString FieldEncoder::amount(const platform::Decimal& value, int width, int deci
         }
     }
     // Cents first, the even cent for a half; then as many decimals as the
-    // field shows (a rate keeps six, all but two of them zeros).
-    const platform::Decimal cents = value.rounded(2, platform::RoundingMode::HalfEven);
-    QString t = cents.toString(decimals, platform::RoundingMode::HalfEven);
-    if (t.startsWith(u'-') && cents.isZero()) t.remove(0, 1);
+    // field shows (a rate keeps six, all but two of them zeros). The text of
+    // the cents is the rounding: an amount already in whole cents, as most
+    // are, is written without decimal arithmetic.
+    QString t;
+    bool noCents = false;
+    if (decimals >= 2) {
+        t = value.toString(2, platform::RoundingMode::HalfEven);
+        noCents = std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c == u'-' || c == u'0' || c == u'.'; });
+        t.append(QString(decimals - 2, u'0'));
+    } else {
+        const platform::Decimal cents = value.rounded(2, platform::RoundingMode::HalfEven);
+        t = cents.toString(decimals, platform::RoundingMode::HalfEven);
+        noCents = cents.isZero();
+    }
+    if (t.startsWith(u'-') && noCents) t.remove(0, 1);
     t.replace(u'.', u',');
     if (t.size() > width) throw FieldOverflow(t, width);
     return right(t, width);
@@ -54,6 +67,23 @@ RecordText& RecordText::amount(const platform::Decimal& value, int width, int de
     } catch (const FieldOverflow& e) {
         throw FieldOverflowAt(m_fields + 1, e.text(), e.width());
     }
+}
+
+RecordText& RecordText::zero(int width)
+{
+    static const QLatin1String comma("0,00"), point("0.00");
+    if (width < comma.size()) return amount(platform::Decimal(0), width);
+    m_text.resize(m_text.size() + width - comma.size(), u' ');
+    m_text.append(m_enc.decimalPoint() ? point : comma);
+    ++m_fields;
+    return *this;
+}
+
+RecordText& RecordText::blank(int width)
+{
+    m_text.resize(m_text.size() + std::max(0, width), u' ');
+    ++m_fields;
+    return *this;
 }
 
 QByteArray RecordText::line() const { return IniFunct::AnsiToOem(m_text) + "\r\n"; }

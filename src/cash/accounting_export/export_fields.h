@@ -71,9 +71,10 @@ public:
     RecordText& whole(qlonglong value, int width) { return add(m_enc.whole(value, width)); }
     // Throws FieldOverflowAt.
     RecordText& amount(const platform::Decimal& value, int width, int decimals = 2);
-    RecordText& zero(int width) { return amount(platform::Decimal(0), width); }
+    // The fields most of a record is made of, written in place.
+    RecordText& zero(int width);
     RecordText& date(const QDate& d) { return add(FieldEncoder::date(d)); }
-    RecordText& blank(int width) { return add(FieldEncoder::blank(width)); }
+    RecordText& blank(int width);
     // A field written as it is (fixed texts of their field's width).
     RecordText& text(const QString& t) { return add(t); }
 

@@ -83,44 +83,6 @@ QString rateSums(const QString& net, const QString& vat)
     return s;
 }
 
-void readSums(const Result& r, const Columns& c, int row, ExportDocument& d);
-
-// The columns both statements have.
-ExportDocument readCommon(const Result& r, const Columns& c, int i)
-{
-    ExportDocument d;
-    d.kod = num(r, i, c(QStringLiteral("kod")));
-    d.partner_kod = num(r, i, c(QStringLiteral("partner_kod")));
-    d.bizonylatszam = r.asString(i, c(QStringLiteral("bizonylatszam")));
-    d.fizetesmod_kod = num(r, i, c(QStringLiteral("fizetesmod_kod")));
-    d.deviza_nev = r.asString(i, c(QStringLiteral("deviza_nev")));
-    d.telj_datum = r.asDate(i, c(QStringLiteral("telj_datum")));
-    d.kelte = r.asDate(i, c(QStringLiteral("kelte")));
-    d.fiz_hatarido = r.asDate(i, c(QStringLiteral("fiz_hatarido")));
-    d.vegosszeg = dec(r, i, c(QStringLiteral("vegosszeg")));
-    d.penzeszkoz_tipus = num(r, i, c(QStringLiteral("penzeszkoz_tipus")));
-    d.halasztott_fizetesu = num(r, i, c(QStringLiteral("halasztott_fizetesu")));
-    readSums(r, c, i, d);
-    return d;
-}
-
-void readSums(const Result& r, const Columns& c, int row, ExportDocument& d)
-{
-    static const auto names = [] {
-        std::array<std::pair<QString, QString>, kExportRates.size()> n;
-        for (size_t i = 0; i < kExportRates.size(); ++i)
-            n[i] = {QStringLiteral("netto%1").arg(kExportRates[i]), QStringLiteral("afa%1").arg(kExportRates[i])};
-        return n;
-    }();
-    for (size_t i = 0; i < kExportRates.size(); ++i) {
-        d.netto[i] = dec(r, row, c(names[i].first));
-        d.afa[i] = dec(r, row, c(names[i].second));
-    }
-    d.netto_ = dec(r, row, c(QStringLiteral("netto_")));
-    d.netto0 = dec(r, row, c(QStringLiteral("netto0")));
-    d.netto_fad = dec(r, row, c(QStringLiteral("netto_fad")));
-}
-
 } // namespace
 
 const Decimal& ExportDocument::nettoAt(int rate) const { return netto[size_t(rateIndex(rate))]; }
@@ -210,35 +172,15 @@ ExportStatement CustomerStatement(const ExportSettings& s, const QList<int>& kin
     return {sql, {codeList(kinds), s.datum1, s.datum2, codeList(s.fizetesmodok)}};
 }
 
-std::vector<ExportDocument> CustomerDocuments(platform::db::Connection& conn, const ExportSettings& s,
-                                              const QList<int>& kinds, bool withPayments)
+ExportDocuments CustomerDocuments(platform::db::Connection& conn, const ExportSettings& s, const QList<int>& kinds,
+                                  bool withPayments)
 {
     const ExportStatement st = CustomerStatement(s, kinds, withPayments);
-    const Result r = conn.exec(st.sql, st.params);
-    std::vector<ExportDocument> out;
-    out.reserve(size_t(r.rowCount()));
-    const Columns c(r);
-    for (int i = 0; i < r.rowCount(); ++i) {
-        ExportDocument d = readCommon(r, c, i);
-        d.bizonylat_fajta = num(r, i, c(QStringLiteral("bizonylat_fajta")));
-        d.deviza_arfolyam = dec(r, i, c(QStringLiteral("deviza_arfolyam")));
-        d.folyamatos = num(r, i, c(QStringLiteral("folyamatos")));
-        d.sztornozott_bizonylat_kod = num(r, i, c(QStringLiteral("sztornozott_bizonylat_kod")));
-        d.sztornozo_bizonylat_kod = num(r, i, c(QStringLiteral("sztornozo_bizonylat_kod")));
-        d.eloleg_tetelek_szama = num(r, i, c(QStringLiteral("eloleg_tetelek_szama")));
-        d.netto_eus = dec(r, i, c(QStringLiteral("netto_eus")));
-        d.netto_3o = dec(r, i, c(QStringLiteral("netto_3o")));
-        if (withPayments) {
-            d.fizetve = dec(r, i, c(QStringLiteral("fizetve")));
-            d.penztar_bizonylat = r.asString(i, c(QStringLiteral("penztar_bizonylat")));
-            d.fizetes_datum = r.asDate(i, c(QStringLiteral("fizetes_datum")));
-        }
-        out.push_back(std::move(d));
-    }
-    return out;
+    return ExportDocuments(conn.exec(st.sql, st.params), withPayments ? ExportDocuments::Kind::CustomerWithPayments
+                                                                      : ExportDocuments::Kind::Customer);
 }
 
-std::vector<ExportDocument> SupplierInvoices(platform::db::Connection& conn, const ExportSettings& s)
+ExportDocuments SupplierInvoices(platform::db::Connection& conn, const ExportSettings& s)
 {
     const QString col = QStringLiteral("szsz.") + dateColumn(s.dateField);
     QString sql = QStringLiteral(
@@ -254,12 +196,85 @@ std::vector<ExportDocument> SupplierInvoices(platform::db::Connection& conn, con
                           "WHERE szsz.kod <> 0 AND (%1 >= $1 AND %1 <= $2) AND szsz.fizetesmod_kod = ANY($3)\n"
                           "GROUP BY szsz.kod, pn.tipus, fm.halasztott_fizetesu\nORDER BY szsz.kod")
                .arg(col);
-    const Result r = conn.exec(sql, {s.datum1, s.datum2, codeList(s.fizetesmodok)});
-    std::vector<ExportDocument> out;
-    out.reserve(size_t(r.rowCount()));
-    const Columns c(r);
-    for (int i = 0; i < r.rowCount(); ++i) out.push_back(readCommon(r, c, i));
-    return out;
+    return ExportDocuments(conn.exec(sql, {s.datum1, s.datum2, codeList(s.fizetesmodok)}),
+                           ExportDocuments::Kind::Supplier);
+}
+
+ExportDocuments::ExportDocuments(Result rows, Kind kind) : m_rows(std::move(rows)), m_kind(kind)
+{
+    const Result& r = m_rows;
+    const auto col = [&r](const QString& name) { return r.requireColumn(name); };
+    m_c.kod = col(QStringLiteral("kod"));
+    m_c.partner_kod = col(QStringLiteral("partner_kod"));
+    m_c.bizonylatszam = col(QStringLiteral("bizonylatszam"));
+    m_c.fizetesmod_kod = col(QStringLiteral("fizetesmod_kod"));
+    m_c.deviza_nev = col(QStringLiteral("deviza_nev"));
+    m_c.telj_datum = col(QStringLiteral("telj_datum"));
+    m_c.kelte = col(QStringLiteral("kelte"));
+    m_c.fiz_hatarido = col(QStringLiteral("fiz_hatarido"));
+    m_c.vegosszeg = col(QStringLiteral("vegosszeg"));
+    m_c.penzeszkoz_tipus = col(QStringLiteral("penzeszkoz_tipus"));
+    m_c.halasztott_fizetesu = col(QStringLiteral("halasztott_fizetesu"));
+    for (size_t i = 0; i < kExportRates.size(); ++i) {
+        m_c.netto[i] = col(QStringLiteral("netto%1").arg(kExportRates[i]));
+        m_c.afa[i] = col(QStringLiteral("afa%1").arg(kExportRates[i]));
+    }
+    m_c.netto_ = col(QStringLiteral("netto_"));
+    m_c.netto0 = col(QStringLiteral("netto0"));
+    m_c.netto_fad = col(QStringLiteral("netto_fad"));
+    if (m_kind == Kind::Supplier) return;
+    m_c.bizonylat_fajta = col(QStringLiteral("bizonylat_fajta"));
+    m_c.deviza_arfolyam = col(QStringLiteral("deviza_arfolyam"));
+    m_c.folyamatos = col(QStringLiteral("folyamatos"));
+    m_c.sztornozott_bizonylat_kod = col(QStringLiteral("sztornozott_bizonylat_kod"));
+    m_c.sztornozo_bizonylat_kod = col(QStringLiteral("sztornozo_bizonylat_kod"));
+    m_c.eloleg_tetelek_szama = col(QStringLiteral("eloleg_tetelek_szama"));
+    m_c.netto_eus = col(QStringLiteral("netto_eus"));
+    m_c.netto_3o = col(QStringLiteral("netto_3o"));
+    if (m_kind != Kind::CustomerWithPayments) return;
+    m_c.fizetve = col(QStringLiteral("fizetve"));
+    m_c.penztar_bizonylat = col(QStringLiteral("penztar_bizonylat"));
+    m_c.fizetes_datum = col(QStringLiteral("fizetes_datum"));
+}
+
+int ExportDocuments::partnerKod(int i) const { return num(m_rows, i, m_c.partner_kod); }
+
+ExportDocument ExportDocuments::at(int i) const
+{
+    const Result& r = m_rows;
+    ExportDocument d;
+    d.kod = num(r, i, m_c.kod);
+    d.partner_kod = num(r, i, m_c.partner_kod);
+    d.bizonylatszam = r.asString(i, m_c.bizonylatszam);
+    d.fizetesmod_kod = num(r, i, m_c.fizetesmod_kod);
+    d.deviza_nev = r.asString(i, m_c.deviza_nev);
+    d.telj_datum = r.asDate(i, m_c.telj_datum);
+    d.kelte = r.asDate(i, m_c.kelte);
+    d.fiz_hatarido = r.asDate(i, m_c.fiz_hatarido);
+    d.vegosszeg = dec(r, i, m_c.vegosszeg);
+    d.penzeszkoz_tipus = num(r, i, m_c.penzeszkoz_tipus);
+    d.halasztott_fizetesu = num(r, i, m_c.halasztott_fizetesu);
+    for (size_t k = 0; k < kExportRates.size(); ++k) {
+        d.netto[k] = dec(r, i, m_c.netto[k]);
+        d.afa[k] = dec(r, i, m_c.afa[k]);
+    }
+    d.netto_ = dec(r, i, m_c.netto_);
+    d.netto0 = dec(r, i, m_c.netto0);
+    d.netto_fad = dec(r, i, m_c.netto_fad);
+    if (m_kind == Kind::Supplier) return d;
+    d.bizonylat_fajta = num(r, i, m_c.bizonylat_fajta);
+    d.deviza_arfolyam = dec(r, i, m_c.deviza_arfolyam);
+    d.folyamatos = num(r, i, m_c.folyamatos);
+    d.sztornozott_bizonylat_kod = num(r, i, m_c.sztornozott_bizonylat_kod);
+    d.sztornozo_bizonylat_kod = num(r, i, m_c.sztornozo_bizonylat_kod);
+    d.eloleg_tetelek_szama = num(r, i, m_c.eloleg_tetelek_szama);
+    d.netto_eus = dec(r, i, m_c.netto_eus);
+    d.netto_3o = dec(r, i, m_c.netto_3o);
+    if (m_kind != Kind::CustomerWithPayments) return d;
+    d.fizetve = dec(r, i, m_c.fizetve);
+    d.penztar_bizonylat = r.asString(i, m_c.penztar_bizonylat);
+    d.fizetes_datum = r.asDate(i, m_c.fizetes_datum);
+    return d;
 }
 
 std::vector<ExportPartner> ExportPartners(platform::db::Connection& conn)

@@ -15,6 +15,7 @@
 #include <QtCore/QString>
 #include <QtCore/QVariantList>
 
+#include "platform/db/result.h"
 #include "platform/decimal/decimal.h"
 
 namespace platform::db {
@@ -117,12 +118,50 @@ SpecialPaymentMethods FindSpecialPaymentMethods(platform::db::Connection& conn);
 // The first position holding `kod`, 0 when none does.
 int SpecialPosition(const SpecialPaymentMethods& special, int kod);
 
+class ExportDocuments;
 // The customer documents of `kinds` in the period, by document number.
 // `withPayments` adds the payment sums.
-std::vector<ExportDocument> CustomerDocuments(platform::db::Connection& conn, const ExportSettings& s,
-                                              const QList<int>& kinds, bool withPayments = false);
+ExportDocuments CustomerDocuments(platform::db::Connection& conn, const ExportSettings& s, const QList<int>& kinds,
+                                  bool withPayments = false);
 // The supplier invoices of the period, by key.
-std::vector<ExportDocument> SupplierInvoices(platform::db::Connection& conn, const ExportSettings& s);
+ExportDocuments SupplierInvoices(platform::db::Connection& conn, const ExportSettings& s);
+
+// The documents of one pass as their statement returned them, each read
+// into an ExportDocument when it is asked for: a pass over a year's invoices
+// holds the server's rows only, not a second, decoded copy of every
+// document (some thirty exact amounts each).
+class ExportDocuments {
+public:
+    ExportDocuments() = default;
+    int size() const { return m_rows.rowCount(); }
+    bool empty() const { return size() == 0; }
+    // The document of row `i` (0 <= i < size()).
+    ExportDocument at(int i) const;
+    int partnerKod(int i) const;
+
+private:
+    enum class Kind { Customer, CustomerWithPayments, Supplier };
+    ExportDocuments(platform::db::Result rows, Kind kind);
+    friend ExportDocuments CustomerDocuments(platform::db::Connection&, const ExportSettings&, const QList<int>&, bool);
+    friend ExportDocuments SupplierInvoices(platform::db::Connection&, const ExportSettings&);
+
+    // The statement's columns, looked up once.
+    struct Columns {
+        int kod = -1, partner_kod = -1, bizonylatszam = -1, fizetesmod_kod = -1, deviza_nev = -1, telj_datum = -1,
+            kelte = -1, fiz_hatarido = -1, vegosszeg = -1, penzeszkoz_tipus = -1, halasztott_fizetesu = -1;
+        std::array<int, kExportRates.size()> netto{}, afa{};
+        int netto_ = -1, netto0 = -1, netto_fad = -1;
+        // Customer statements only.
+        int bizonylat_fajta = -1, deviza_arfolyam = -1, folyamatos = -1, sztornozott_bizonylat_kod = -1,
+            sztornozo_bizonylat_kod = -1, eloleg_tetelek_szama = -1, netto_eus = -1, netto_3o = -1;
+        // With the payments only.
+        int fizetve = -1, penztar_bizonylat = -1, fizetes_datum = -1;
+    };
+    platform::db::Result m_rows;
+    Kind m_kind = Kind::Customer;
+    Columns m_c;
+};
+
 // Every partner, by code.
 std::vector<ExportPartner> ExportPartners(platform::db::Connection& conn);
 
