@@ -195,6 +195,10 @@ public:
     void insertPayment(int invoice, int partner, const platform::Decimal& amount, const QDate& datum,
                        const QString& number, const QString& note, int target);
 
+    // Refreshes the server's statistics of each table this run's inserts
+    // have just brought to a thousand rows (insert() and send() call it).
+    void analyzeGrownTables();
+
     // A database error of the write stage as the run's refusal: the place,
     // the reason, and that nothing was written.
     [[noreturn]] void fail(const QString& reason);
@@ -215,6 +219,10 @@ private:
     QHash<QString, int> m_categoriesByCode;
     QSet<int> m_partners;        // partners that exist
     QSet<int> m_partnersKnown;   // partners whose existence is known either way
+    // Rows this run's inserts put into each table; the tables whose
+    // statistics are due for a refresh.
+    QHash<QString, int> m_inserted;
+    QStringList m_grown;
     std::optional<int> m_iso;
 };
 
