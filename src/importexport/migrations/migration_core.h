@@ -132,6 +132,16 @@ public:
     // The unit named `name`, made when missing.
     int unitByName(const QString& name);
 
+    // An item of the firm found by its text code: the lowest key of the code.
+    struct ItemByCode {
+        int kod = 0;
+        int tipus = 0;
+        platform::Decimal vatRate;
+    };
+    // Every item of the firm by its text code, read at once (a look-up per
+    // source row would read the whole item table for each row).
+    QHash<QString, ItemByCode> itemsByCode();
+
     bool partnerExists(int kod);
     // Learns in one read which of `kods` are partners already, so that
     // partnerExists answers for them without a read of its own.
