@@ -2,7 +2,8 @@
 // 100,000 items with six prices each, written here by shapelib, moved into
 // a new database made from the template by the partner and item steps. The
 // run's write stage (its one transaction, from the first log line to the
-// commit) against the same INSERT and UPDATE statements, read back from the
+// commit) against the same INSERT and UPDATE statements (and the statistics
+// refreshes among them), read back from the
 // program's protocol trace and sent bare by PQexecParams in one
 // transaction, interleaved; each turn of either side into a fresh database.
 // Prints the ratio.
@@ -12,6 +13,8 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTemporaryDir>
@@ -93,10 +96,13 @@ void writeItems(const QString& path)
     }
 }
 
+// The statements the baseline sends: the writes, and the statistics
+// refreshes a long write needs to stay at one cost per row (without them the
+// bare side would slow down row by row where the program does not).
 bool isWrite(const benchsupport::TracedStatement& s)
 {
     const QByteArray head = s.text.left(16).trimmed().toUpper();
-    return head.startsWith("INSERT") || head.startsWith("UPDATE");
+    return head.startsWith("INSERT") || head.startsWith("UPDATE") || head.startsWith("ANALYZE");
 }
 
 } // namespace
@@ -143,9 +149,21 @@ int main(int argc, char** argv)
             cpu0 = benchsupport::cpuSeconds();
         }
     };
-    hooks.progress = [&](const QString&, int, int) {
+    // Where the item step stands at each tenth of the items: whether an
+    // item costs the same at the end as at the start.
+    std::vector<double> tenths;
+    hooks.progress = [&](const QString&, int position, int maximum) {
         ++progressCalls;
+        if (maximum == g_items && g_items >= 10 && position % (g_items / 10) == 0) tenths.push_back(now());
         QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
+    };
+    const auto printTenths = [&](const char* which) {
+        if (tenths.size() < 2) return;
+        std::string line;
+        for (size_t i = 1; i < tenths.size(); ++i)
+            line += (i > 1 ? " " : "") + benchsupport::fixed((tenths[i] - tenths[i - 1]) * 1e6 / (g_items / 10), 0);
+        std::printf("%s: µs per item by tenth of the items: %s\n", which, line.c_str());
+        std::fflush(stdout);
     };
     // One run of the program into a fresh database; its write stage is
     // added to `into`. With `capture` the statements it sends are kept and
@@ -155,11 +173,13 @@ int main(int argc, char** argv)
     const auto oursRun = [&](benchsupport::Times& into, bool capture) {
         testsupport::TestDm db("migration_ours");
         writing = false;
+        tenths.clear();
         const auto run = [&] { Pelsor2000Import(db.dm()).run(options, hooks); };
         if (capture) trace.capture(db->ZConnection.handle(), run, isWrite);
         else run();
         into.wall += now() - wall0;
         into.cpu += benchsupport::cpuSeconds() - cpu0;
+        printTenths(capture ? "traced run" : "timed run");
         if (!capture) return;
         const auto c = db->ZConnection.exec(QStringLiteral(
             "SELECT (SELECT count(*) FROM partner WHERE c_userid = 'Imported'), (SELECT count(*) FROM tetel WHERE "
@@ -173,10 +193,11 @@ int main(int argc, char** argv)
     // The statements of the write stage, from one untimed run.
     benchsupport::Times untimed;
     oursRun(untimed, true);
+    std::printf("traced run's write stage: %s s\n", benchsupport::fixed(untimed.wall, 1).c_str());
     std::printf("migrated: %lld partners, %lld items, %lld prices set; %d progress calls inside the transaction, "
                 "%d log lines\n",
                 partners, items, prices, progressCalls, logLines);
-    std::printf("statements of the write stage: %zu INSERT and UPDATE (the baseline's), %lld others\n",
+    std::printf("statements of the write stage: %zu INSERT, UPDATE and ANALYZE (the baseline's), %lld others\n",
                 trace.statements().size(), trace.dropped());
     std::fflush(stdout);
 

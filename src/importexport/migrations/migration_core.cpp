@@ -1,6 +1,7 @@
 #include "importexport/migrations/migration_core.h"
 
 #include <cstring>
+#include <utility>
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -254,6 +255,8 @@ bool exists(platform::db::Connection& c, const QString& sql, const QVariantList&
 
 const QString kStampColumns = QStringLiteral(", c_userid, c_date, c_time");
 const QString kStampValues = QStringLiteral(", 'Imported', current_date, localtime(0)");
+// Rows a run writes into a table before the table's statistics are refreshed.
+constexpr int kAnalyzeAfterRows = 1000;
 
 } // namespace
 
@@ -357,6 +360,22 @@ int MigrationWriter::unitByName(const QString& name)
     return int(r.asInteger(0, 0));
 }
 
+QHash<QString, MigrationWriter::ItemByCode> MigrationWriter::itemsByCode()
+{
+    const platform::db::Result r = conn().exec(
+        QStringLiteral("SELECT t.szoveges_kod, t.kod, t.tetel_tipus, coalesce(a.afakulcs, 0) FROM tetel t "
+                       "LEFT JOIN afa_kulcs a ON a.kod = t.afa_kulcs WHERE t.szoveges_kod IS NOT NULL ORDER BY t.kod"));
+    QHash<QString, ItemByCode> items;
+    items.reserve(r.rowCount());
+    for (int i = 0; i < r.rowCount(); ++i) {
+        const QString code = r.asString(i, 0);
+        if (items.contains(code)) continue;
+        items.insert(code, {int(r.asInteger(i, 1)), int(r.asInteger(i, 2)),
+                            Decimal::parse(r.asString(i, 3)).value_or(Decimal())});
+    }
+    return items;
+}
+
 bool MigrationWriter::partnerExists(int kod)
 {
     if (m_partnersKnown.contains(kod)) return m_partners.contains(kod);
@@ -410,6 +429,7 @@ platform::db::BatchStatement MigrationWriter::insertStatement(const QString& tab
             m_partners.insert(values.at(k).toInt());
             m_partnersKnown.insert(values.at(k).toInt());
         }
+    if (++m_inserted[table] == kAnalyzeAfterRows) m_grown << table;
     QStringList marks;
     for (int i = 1; i <= columns.size(); ++i) marks << QStringLiteral("$%1").arg(i);
     return {QStringLiteral("INSERT INTO %1 (%2%3) VALUES (%4%5)")
@@ -423,11 +443,30 @@ void MigrationWriter::insert(const QString& table, const QStringList& columns, c
 {
     const platform::db::BatchStatement st = insertStatement(table, columns, values, stamp);
     conn().exec(QString::fromUtf8(st.sql), st.params);
+    analyzeGrownTables();
 }
 
 void MigrationWriter::send(const std::vector<platform::db::BatchStatement>& statements)
 {
     conn().execPreparedBatch(statements);
+    analyzeGrownTables();
+}
+
+void MigrationWriter::analyzeGrownTables()
+{
+    // A new firm's tables have never been analysed, and the server then
+    // guesses a table's rows from its declared width: for one as wide as
+    // tetel that guess stays at no rows however many this transaction
+    // writes. Every plan made meanwhile (the foreign-key checks on each
+    // price, barcode and log row, the triggers' statements) may then walk
+    // a whole index instead of the key's, and each row costs more than the
+    // one before. Analysed once the run has put a thousand rows into it
+    // (the run's own rows count, uncommitted as they are), the table is
+    // planned by its real size from then on, and the plans made so far are
+    // made again. A table the user may not analyse is passed over with the
+    // server's warning.
+    const QStringList tables = std::exchange(m_grown, {});
+    for (const QString& table : tables) conn().exec(QStringLiteral("ANALYZE ") + table);
 }
 
 platform::db::BatchStatement MigrationWriter::partnerBankStatement(int partner, const QString& bank,

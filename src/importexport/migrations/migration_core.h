@@ -132,6 +132,16 @@ public:
     // The unit named `name`, made when missing.
     int unitByName(const QString& name);
 
+    // An item of the firm found by its text code: the lowest key of the code.
+    struct ItemByCode {
+        int kod = 0;
+        int tipus = 0;
+        platform::Decimal vatRate;
+    };
+    // Every item of the firm by its text code, read at once (a look-up per
+    // source row would read the whole item table for each row).
+    QHash<QString, ItemByCode> itemsByCode();
+
     bool partnerExists(int kod);
     // Learns in one read which of `kods` are partners already, so that
     // partnerExists answers for them without a read of its own.
@@ -195,6 +205,10 @@ public:
     void insertPayment(int invoice, int partner, const platform::Decimal& amount, const QDate& datum,
                        const QString& number, const QString& note, int target);
 
+    // Refreshes the server's statistics of each table this run's inserts
+    // have just brought to a thousand rows (insert() and send() call it).
+    void analyzeGrownTables();
+
     // A database error of the write stage as the run's refusal: the place,
     // the reason, and that nothing was written.
     [[noreturn]] void fail(const QString& reason);
@@ -215,6 +229,10 @@ private:
     QHash<QString, int> m_categoriesByCode;
     QSet<int> m_partners;        // partners that exist
     QSet<int> m_partnersKnown;   // partners whose existence is known either way
+    // Rows this run's inserts put into each table; the tables whose
+    // statistics are due for a refresh.
+    QHash<QString, int> m_inserted;
+    QStringList m_grown;
     std::optional<int> m_iso;
 };
 

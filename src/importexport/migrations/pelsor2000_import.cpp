@@ -1,5 +1,8 @@
 #include "importexport/migrations/pelsor2000_import.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QtCore/QHash>
 
 #include "data/dm.h"
@@ -394,36 +397,44 @@ void Run::stock(const Sources& s)
         {IniFunct::MainTable.UserId});
     const bool brutto = kk.rowCount() && kk.asInteger(0, 0) == 1;
     const int kp = dm.GetKpFizmodKod();
+    // The rows with a positive stock, in the source's order, counted once;
+    // the items they name read at once.
+    struct Positive {
+        int row;
+        Decimal qty;
+    };
+    std::vector<Positive> positive;
+    for (int r0 = 0; r0 < t.rowCount(); ++r0) {
+        const SourceRow r(t, r0);
+        const Decimal q = r.number(QStringLiteral("nyitme") + n)
+                          + (r.number(QStringLiteral("mebe") + n) - r.number(QStringLiteral("meki") + n));
+        if (q > Decimal()) positive.push_back({r0, q});
+    }
+    const QHash<QString, MigrationWriter::ItemByCode> items = m_w.itemsByCode();
+    const int count = int(positive.size());
     for (int from = m_o.kezdoTetel;; from += 500) {
         struct Line {
             int item;
             Decimal qty, net, gross;
         };
         QList<Line> lines;
-        int i = 0, taken = 0;
-        for (int r0 = 0; r0 < t.rowCount(); ++r0) {
+        int taken = 0;
+        // The positive rows from `from` to `from` + 499, counted from 1.
+        for (int i = std::max(from, 1); i <= from + 499 && i <= count; ++i) {
+            const int r0 = positive[std::size_t(i - 1)].row;
             const SourceRow r(t, r0);
-            const Decimal q = r.number(QStringLiteral("nyitme") + n)
-                              + (r.number(QStringLiteral("mebe") + n) - r.number(QStringLiteral("meki") + n));
-            if (!(q > Decimal())) continue;
-            ++i;
-            if (i < from || i > from + 499) continue;
             ++taken;
             place(QStringLiteral("cikk_i.DBF"), r0);
             m_w.step(QStringLiteral("%1 / %2").arg(r0 + 1).arg(i), r0 + 1, t.rowCount());
-            const platform::db::Result it = m_w.conn().exec(
-                QStringLiteral("SELECT t.kod, t.tetel_tipus, coalesce(a.afakulcs, 0) AS afakulcs FROM tetel t "
-                               "LEFT JOIN afa_kulcs a ON a.kod = t.afa_kulcs WHERE t.szoveges_kod = $1 ORDER BY t.kod LIMIT 1"),
-                {r.text(QStringLiteral("cikkod"))});
-            if (!it.rowCount()) continue;
+            const auto it = items.constFind(r.text(QStringLiteral("cikkod")));
+            if (it == items.constEnd()) continue;
             // A service item has no stock: the receipt would refuse its line.
-            if (it.asInteger(0, QStringLiteral("tetel_tipus")) == 0) {
+            if (it->tipus == 0) {
                 m_w.log(QStringLiteral("szolgáltatás tétel, nincs készlete: ") + r.text(QStringLiteral("cikkod")));
                 continue;
             }
             const Decimal net = r.number(QStringLiteral("LEGUEGYSAR"));
-            const Decimal rate = Decimal::parse(it.asString(0, QStringLiteral("afakulcs"))).value_or(Decimal());
-            lines << Line{int(it.asInteger(0, QStringLiteral("kod"))), q, net, grossOf(net, rate)};
+            lines << Line{it->kod, positive[std::size_t(i - 1)].qty, net, grossOf(net, it->vatRate)};
         }
         if (taken == 0) break;
         if (!lines.isEmpty()) {
@@ -528,16 +539,15 @@ void Run::payments(const SourceTable& t)
 void Run::pricesAfterwards(const SourceTable& t)
 {
     m_w.log(QStringLiteral("Tétel betöltés") + kStar);
+    const QHash<QString, MigrationWriter::ItemByCode> items = m_w.itemsByCode();
     for (int i = 0; i < t.rowCount(); ++i) {
         const SourceRow r(t, i);
         place(QStringLiteral("cikk_i.DBF"), i);
         m_w.step(r.text(QStringLiteral("NEV")), i + 1, t.rowCount());
-        const platform::db::Result it = m_w.conn().exec(
-            QStringLiteral("SELECT kod FROM tetel WHERE szoveges_kod = $1 ORDER BY kod LIMIT 1"),
-            {r.text(QStringLiteral("cikkod"))});
-        if (!it.rowCount() || it.asInteger(0, 0) <= 0) continue;
+        const auto it = items.constFind(r.text(QStringLiteral("cikkod")));
+        if (it == items.constEnd() || it->kod <= 0) continue;
         std::vector<platform::db::BatchStatement> rows;
-        prices(r, int(it.asInteger(0, 0)), vatOf(r), rows);
+        prices(r, it->kod, vatOf(r), rows);
         m_w.send(rows);
     }
 }

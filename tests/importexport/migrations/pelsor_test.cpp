@@ -152,6 +152,27 @@ TEST_F(PelsorTest, OpeningStockGoesIntoReceiptsOfFiveHundredLines)
     EXPECT_EQ(scalar("SELECT count(*) FROM raktar_mozgas WHERE netto_osszeg = 100 * mennyiseg"), "1200");
 }
 
+TEST_F(PelsorTest, PricesAfterwardsFindTheItemsByCode)
+{
+    PelsorOptions o;
+    o.folder = folder();
+    o.alaptorzsek = o.tetelek = true;
+    run(o);
+    // The old program's list price changed; an item this firm lacks is passed over.
+    QStringList alma = cikk("ABC001", "Alma", "27", "3");
+    alma[10] = "2000";
+    alma[11] = "2540";
+    writeDbf(src("cikk_i.DBF"), kCikkCols, {alma, cikk("NINCS1", "Nincs", "27", "1")});
+    PelsorOptions later;
+    later.folder = folder();
+    later.arakUtolag = true;
+    run(later);
+    EXPECT_EQ(rows("SELECT tetel_kod, egysegar, egysegar_brutto FROM tetel_egysegar WHERE egysegar_kod = 101 "
+                   "AND tetel_kod >= 10000 ORDER BY tetel_kod"),
+              QStringList({"10000|2000|2540", "10001|1000|1270", "10002|1000|1270"}));
+    EXPECT_EQ(log.last(), "A Pelsor 2000 adatainak betöltése befejeződött.");
+}
+
 TEST_F(PelsorTest, FullDeleteRemovesOnlyImportedRowsAfterYes)
 {
     run(all());
