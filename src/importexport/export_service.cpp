@@ -40,6 +40,25 @@ QString decimalText(QString s)
     return s;
 }
 
+// A field as one CSV column in Windows-1250: the bytes of
+// exportFieldQuoted, without the text made twice.
+void appendCsvField(QByteArray& out, const platform::db::Field& f)
+{
+    if (f.isNull()) return;
+    switch (f.type()) {
+    case FieldType::Integer: out += QByteArray::number(f.asInteger()); return;
+    case FieldType::String: {
+        QString t = f.asString();
+        t.replace(u'"', QChar(0x02DD));
+        out += '"';
+        IniFunct::AppendCp1250(out, t);
+        out += '"';
+        return;
+    }
+    default: IniFunct::AppendCp1250(out, exportFieldText(f));
+    }
+}
+
 } // namespace
 
 QString exportFieldText(const platform::db::Field& f)
@@ -114,11 +133,14 @@ platform::db::MemTable& ExportService::run(const QString& text)
         }
         copy->open();
         copy->disableControls();
-        QVariantList values;
-        for (q.first(); !q.eof(); q.next()) {
-            values.clear();
-            for (int i = 0; i < q.fieldCount(); ++i) values << q.field(i).value();
-            copy->appendRecord(values);
+        // Rows as read are shared; calculated ones are copied field by field.
+        if (!copy->shareRecords(q)) {
+            QVariantList values;
+            for (q.first(); !q.eof(); q.next()) {
+                values.clear();
+                for (int i = 0; i < q.fieldCount(); ++i) values << q.field(i).value();
+                copy->appendRecord(values);
+            }
         }
         copy->enableControls();
         q.close();
@@ -127,6 +149,44 @@ platform::db::MemTable& ExportService::run(const QString& text)
     copy->first();
     m_rows = std::move(copy);
     return *m_rows;
+}
+
+template <class Line>
+bool ExportService::eachCsvLine(bool header, const ExportProgress& progress, Line&& line)
+{
+    if (!m_rows) return false;
+    platform::db::MemTable& t = *m_rows;
+    QByteArray bytes;
+    const int cols = t.fieldCount();
+    if (header) {
+        for (int i = 0; i < cols; ++i) {
+            if (i) bytes += ';';
+            IniFunct::AppendCp1250(bytes, t.field(i).name());
+        }
+        bytes += "\r\n";
+        line(bytes);
+    }
+    std::vector<platform::db::Field*> fields;
+    for (int i = 0; i < cols; ++i) fields.push_back(&t.field(i));
+    const int total = t.recordCount();
+    int n = 0;
+    t.disableControls();
+    struct Enable {
+        platform::db::MemTable& t;
+        ~Enable() { t.enableControls(); }
+    } enable{t};
+    for (t.first(); !t.eof(); t.next()) {
+        bytes.clear();
+        for (int i = 0; i < cols; ++i) {
+            if (i) bytes += ';';
+            appendCsvField(bytes, *fields[size_t(i)]);
+        }
+        bytes += "\r\n";
+        line(bytes);
+        ++n;
+        if (progress && !progress(n, total)) return false;
+    }
+    return true;
 }
 
 template <class Line>
@@ -170,10 +230,7 @@ std::optional<QString> ExportService::clipboardText(bool header, const ExportPro
 QByteArray ExportService::csvBytes(bool header)
 {
     QByteArray out;
-    eachRow(header, {}, [&](const QStringList& parts) {
-        IniFunct::AppendCp1250(out, parts.join(u';'));
-        out += "\r\n";
-    });
+    eachCsvLine(header, {}, [&](const QByteArray& line) { out += line; });
     return out;
 }
 
@@ -183,12 +240,8 @@ bool ExportService::writeCsv(const QString& path, bool header, const ExportProgr
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw platform::UserError(QStringLiteral("A fájl nem hozható létre: ") + path + QStringLiteral("\r")
                                   + f.errorString());
-    QByteArray line;
     bool failed = false;
-    const bool done = eachRow(header, progress, [&](const QStringList& parts) {
-        line.clear();
-        IniFunct::AppendCp1250(line, parts.join(u';'));
-        line += "\r\n";
+    const bool done = eachCsvLine(header, progress, [&](const QByteArray& line) {
         if (f.write(line) != line.size()) failed = true;
     });
     f.close();

@@ -98,6 +98,20 @@ QString Field::asString() const
     return valueToString(value());
 }
 
+bool Field::isNull() const
+{
+    const char* t = nullptr;
+    int len = 0;
+    if (m_ds->rawCurrent(m_index, t, len)) {
+        if (!t) return true;
+        // Texts and whole numbers read as they come; a text another type
+        // cannot read (a date 'infinity') counts as null, as its value does.
+        if (m_type == FieldType::String || m_type == FieldType::Integer) return false;
+        if (m_type == FieldType::Decimal && Decimal::parse(std::string_view(t, size_t(len)))) return false;
+    }
+    return isNullValue(value());
+}
+
 double Field::asFloat() const { return convertValue(FieldType::Float, value(), m_name).toDouble(); }
 QDate Field::asDate() const
 {
@@ -273,6 +287,27 @@ void Dataset::setSourceRows(const Result& result)
         m_rows[size_t(i)].src = i;
         m_rows[size_t(i)].id = m_nextId++;
     }
+}
+
+bool Dataset::shareSourceRows(const Dataset& other)
+{
+    if (!isActive() || !m_calcDefs.empty() || !other.m_calcDefs.empty() || other.m_filtered
+        || !other.m_sortField.isEmpty() || other.m_dataFields != m_dataFields
+        || other.m_source.columnCount() != m_dataFields || int(other.m_rows.size()) != other.m_source.rowCount())
+        return false;
+    for (int i = 0; i < m_dataFields; ++i)
+        if (m_fields[size_t(i)]->type() != other.m_source.columnType(i)) return false;
+    for (int i = 0; i < int(other.m_rows.size()); ++i)
+        if (other.m_rows[size_t(i)].src != i) return false;
+    cancel();
+    setSourceRows(other.m_source);
+    rebuildView();
+    m_cur = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    notifyReset();
+    notifyCurrent();
+    return true;
 }
 
 void Dataset::addRow(std::vector<QVariant> values)

@@ -73,7 +73,7 @@ public:
     int index() const { return m_index; }
     Dataset& dataset() const { return *m_ds; }
 
-    bool isNull() const { return isNullValue(value()); }
+    bool isNull() const;
     QVariant value() const;
     // The value before the current edit (the stored record); null while
     // inserting.
@@ -370,6 +370,11 @@ protected:
     QVariant returnedValue(int field) const;
     // Records backed by a result (read lazily, converted when read).
     void setSourceRows(const Result& result);
+    // Takes over the records of `other` (same data fields, same types) while
+    // each still comes straight from its result, unfiltered, unsorted and
+    // without calculated fields: they are shared, not copied. False, and
+    // nothing changed, otherwise.
+    bool shareSourceRows(const Dataset& other);
     void addRow(std::vector<QVariant> values);
     int dataFieldCount() const { return m_dataFields; }
     // Orders the view by one field (empty name: storage order).

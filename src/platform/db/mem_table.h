@@ -43,6 +43,11 @@ public:
     // Appends a record without events or state change (loading data); it
     // becomes the current record. Wrap long loads in disableControls().
     void appendRecord(const QVariantList& values);
+    // Takes over every record `rows` holds as read from the server (the
+    // fields defined from its fields, nothing posted, calculated, filtered or
+    // sorted there), sharing them instead of copying; false, nothing changed,
+    // when they have to be appended one by one.
+    bool shareRecords(const Dataset& rows) { return shareSourceRows(rows); }
 
 protected:
     void openData() override;
