@@ -59,6 +59,26 @@ void appendCsvField(QByteArray& out, const platform::db::Field& f)
     }
 }
 
+// Runs `each` on every record of `t` in turn, its controls off; false when
+// `progress` stops it.
+template <class Each>
+bool eachRecord(platform::db::MemTable& t, const ExportProgress& progress, Each&& each)
+{
+    const int total = t.recordCount();
+    int n = 0;
+    t.disableControls();
+    struct Enable {
+        platform::db::MemTable& t;
+        ~Enable() { t.enableControls(); }
+    } enable{t};
+    for (t.first(); !t.eof(); t.next()) {
+        each();
+        ++n;
+        if (progress && !progress(n, total)) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString exportFieldText(const platform::db::Field& f)
@@ -168,14 +188,7 @@ bool ExportService::eachCsvLine(bool header, const ExportProgress& progress, Lin
     }
     std::vector<platform::db::Field*> fields;
     for (int i = 0; i < cols; ++i) fields.push_back(&t.field(i));
-    const int total = t.recordCount();
-    int n = 0;
-    t.disableControls();
-    struct Enable {
-        platform::db::MemTable& t;
-        ~Enable() { t.enableControls(); }
-    } enable{t};
-    for (t.first(); !t.eof(); t.next()) {
+    return eachRecord(t, progress, [&] {
         bytes.clear();
         for (int i = 0; i < cols; ++i) {
             if (i) bytes += ';';
@@ -183,10 +196,7 @@ bool ExportService::eachCsvLine(bool header, const ExportProgress& progress, Lin
         }
         bytes += "\r\n";
         line(bytes);
-        ++n;
-        if (progress && !progress(n, total)) return false;
-    }
-    return true;
+    });
 }
 
 template <class Line>
@@ -199,21 +209,11 @@ bool ExportService::eachRow(bool header, const ExportProgress& progress, Line&& 
         for (int i = 0; i < t.fieldCount(); ++i) parts << t.field(i).name();
         line(parts);
     }
-    const int total = t.recordCount();
-    int n = 0;
-    t.disableControls();
-    struct Enable {
-        platform::db::MemTable& t;
-        ~Enable() { t.enableControls(); }
-    } enable{t};
-    for (t.first(); !t.eof(); t.next()) {
+    return eachRecord(t, progress, [&] {
         parts.clear();
         for (int i = 0; i < t.fieldCount(); ++i) parts << exportFieldQuoted(t.field(i));
         line(parts);
-        ++n;
-        if (progress && !progress(n, total)) return false;
-    }
-    return true;
+    });
 }
 
 std::optional<QString> ExportService::clipboardText(bool header, const ExportProgress& progress)
