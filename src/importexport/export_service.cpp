@@ -153,15 +153,8 @@ platform::db::MemTable& ExportService::run(const QString& text)
         }
         copy->open();
         copy->disableControls();
-        // Rows as read are shared; calculated ones are copied field by field.
-        if (!copy->shareRecords(q)) {
-            QVariantList values;
-            for (q.first(); !q.eof(); q.next()) {
-                values.clear();
-                for (int i = 0; i < q.fieldCount(); ++i) values << q.field(i).value();
-                copy->appendRecord(values);
-            }
-        }
+        // Rows as read are shared; with calculated fields they are copied.
+        copy->appendRecords(q);
         copy->enableControls();
         q.close();
         tx.commit();

@@ -291,7 +291,11 @@ void Dataset::setSourceRows(const Result& result)
 
 bool Dataset::shareSourceRows(const Dataset& other)
 {
-    if (!isActive() || !m_calcDefs.empty() || !other.m_calcDefs.empty() || other.m_filtered
+    // Only into an empty table at rest (its records are replaced, an edit
+    // of its own would be lost), and only from one at rest: an edit not yet
+    // posted there is not in its records.
+    if (!isActive() || m_state != DatasetState::Browse || !m_rows.empty() || other.m_state != DatasetState::Browse
+        || !m_calcDefs.empty() || !other.m_calcDefs.empty() || other.m_filtered
         || !other.m_sortField.isEmpty() || other.m_dataFields != m_dataFields
         || other.m_source.columnCount() != m_dataFields || int(other.m_rows.size()) != other.m_source.rowCount())
         return false;
@@ -299,7 +303,6 @@ bool Dataset::shareSourceRows(const Dataset& other)
         if (m_fields[size_t(i)]->type() != other.m_source.columnType(i)) return false;
     for (int i = 0; i < int(other.m_rows.size()); ++i)
         if (other.m_rows[size_t(i)].src != i) return false;
-    cancel();
     setSourceRows(other.m_source);
     rebuildView();
     m_cur = m_view.empty() ? -1 : 0;

@@ -372,8 +372,9 @@ protected:
     void setSourceRows(const Result& result);
     // Takes over the records of `other` (same data fields, same types) while
     // each still comes straight from its result, unfiltered, unsorted and
-    // without calculated fields: they are shared, not copied. False, and
-    // nothing changed, otherwise.
+    // without calculated fields: they are shared, not copied. Only this
+    // dataset open, empty and in browse state, and `other` in browse state
+    // (no edit pending). False, and nothing changed, otherwise.
     bool shareSourceRows(const Dataset& other);
     void addRow(std::vector<QVariant> values);
     int dataFieldCount() const { return m_dataFields; }
