@@ -40,10 +40,75 @@ QString decimalText(QString s)
     return s;
 }
 
+// The server's text of a numeric in plain notation ("-12.5000"): written
+// as exportFieldText writes its value ("-12,5"). False for any other text
+// (more digits than a Decimal keeps, a zero with a sign), left to the value.
+bool appendPlainDecimal(QByteArray& out, const char* t, int len)
+{
+    int digits = 0, point = -1;
+    bool nonZero = false;
+    for (int i = t[0] == '-' ? 1 : 0; i < len; ++i) {
+        if (t[i] == '.' && point < 0) {
+            point = i;
+        } else if (t[i] >= '0' && t[i] <= '9') {
+            ++digits;
+            nonZero = nonZero || t[i] != '0';
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || digits > 40 || (t[0] == '-' && !nonZero) || point == len - 1) return false;
+    int end = len;
+    if (point >= 0) {
+        while (t[end - 1] == '0') --end;
+        if (end - 1 == point) --end;
+    }
+    if (point < 0 || point >= end) {
+        out.append(t, end);
+    } else {
+        out.append(t, point);
+        out += ',';
+        out.append(t + point + 1, end - point - 1);
+    }
+    return true;
+}
+
+// A text field's server text, quoted: ASCII goes as it is (a '"' as the
+// export's mark for it); false for anything else, left to the value.
+bool appendAsciiQuoted(QByteArray& out, const char* t, int len)
+{
+    static const char mark = IniFunct::ToCp1250(QString(QChar(0x02DD))).at(0);
+    for (int i = 0; i < len; ++i)
+        if (static_cast<unsigned char>(t[i]) >= 0x80) return false;
+    const qsizetype start = out.size();
+    out.resize(start + len + 2);
+    char* p = out.data() + start;
+    *p++ = '"';
+    for (int i = 0; i < len; ++i) *p++ = t[i] == '"' ? mark : t[i];
+    *p = '"';
+    return true;
+}
+
 // A field as one CSV column in Windows-1250: the bytes of
-// exportFieldQuoted, without the text made twice.
+// exportFieldQuoted, without the text made twice; a value still as the
+// server sent it is written from its text where that is the same.
 void appendCsvField(QByteArray& out, const platform::db::Field& f)
 {
+    const char* raw = nullptr;
+    int len = 0;
+    if (f.rawText(raw, len)) {
+        if (!raw) return;
+        switch (f.type()) {
+        case FieldType::Integer: out.append(raw, len); return;
+        case FieldType::String:
+            if (appendAsciiQuoted(out, raw, len)) return;
+            break;
+        case FieldType::Decimal:
+            if (len > 0 && appendPlainDecimal(out, raw, len)) return;
+            break;
+        default: break;
+        }
+    }
     if (f.isNull()) return;
     switch (f.type()) {
     case FieldType::Integer: out += QByteArray::number(f.asInteger()); return;

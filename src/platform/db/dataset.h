@@ -75,6 +75,11 @@ public:
 
     bool isNull() const;
     QVariant value() const;
+    // The server's text of the value while the record comes straight from
+    // the result (browse state, not rewritten since): true with `text`
+    // (nullptr for null) and `length`, for writers that pass the text on
+    // as it came; false otherwise (read value() then).
+    bool rawText(const char*& text, int& length) const;
     // The value before the current edit (the stored record); null while
     // inserting.
     QVariant oldValue() const;
@@ -393,13 +398,26 @@ private:
         std::vector<int> offset; // per data field; -1 when vals holds it, -2 for null
         std::vector<int> length;
     };
-    struct Row {
-        int src = -1;                // row of m_source, or -1 when vals holds it
+    // What a record holds beyond its place in the result: its own values
+    // and its calculated fields.
+    struct RowData {
         std::vector<QVariant> vals;  // data fields, when materialised
         std::vector<QVariant> calc;  // calculated fields
         std::shared_ptr<Returned> returned;
         bool calcDone = false;
+    };
+    // Kept small: a result of a few hundred thousand rows gets one each, and
+    // most of them never need more than their place in it.
+    struct Row {
+        int src = -1;  // row of m_source, or -1 when data->vals holds it
         Bookmark id = 0;
+        std::unique_ptr<RowData> data; // made when first needed
+        RowData& more()
+        {
+            if (!data) data = std::make_unique<RowData>();
+            return *data;
+        }
+        bool calcDone() const { return data && data->calcDone; }
     };
     void attachReturned(Row& r);
 
