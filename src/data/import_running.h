@@ -19,10 +19,20 @@ inline bool active()
     return depth() > 0;
 }
 
+// Numbers the import runs: a new number with each outermost Scope.
+inline int& runNumber()
+{
+    static int n = 0;
+    return n;
+}
+
 // Marks an import for its lifetime.
 class Scope {
 public:
-    Scope() { ++depth(); }
+    Scope()
+    {
+        if (depth()++ == 0) ++runNumber();
+    }
     ~Scope() { --depth(); }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;

@@ -40,6 +40,110 @@ QString decimalText(QString s)
     return s;
 }
 
+// The server's text of a numeric in plain notation ("-12.5000"): written
+// as exportFieldText writes its value ("-12,5"). False for any other text
+// (more digits than a Decimal keeps, a zero with a sign), left to the value.
+bool appendPlainDecimal(QByteArray& out, const char* t, int len)
+{
+    int digits = 0, point = -1;
+    bool nonZero = false;
+    for (int i = t[0] == '-' ? 1 : 0; i < len; ++i) {
+        if (t[i] == '.' && point < 0) {
+            point = i;
+        } else if (t[i] >= '0' && t[i] <= '9') {
+            ++digits;
+            nonZero = nonZero || t[i] != '0';
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || digits > 40 || (t[0] == '-' && !nonZero) || point == len - 1) return false;
+    int end = len;
+    if (point >= 0) {
+        while (t[end - 1] == '0') --end;
+        if (end - 1 == point) --end;
+    }
+    if (point < 0 || point >= end) {
+        out.append(t, end);
+    } else {
+        out.append(t, point);
+        out += ',';
+        out.append(t + point + 1, end - point - 1);
+    }
+    return true;
+}
+
+// A text field's server text, quoted: ASCII goes as it is (a '"' as the
+// export's mark for it); false for anything else, left to the value.
+bool appendAsciiQuoted(QByteArray& out, const char* t, int len)
+{
+    static const char mark = IniFunct::ToCp1250(QString(QChar(0x02DD))).at(0);
+    for (int i = 0; i < len; ++i)
+        if (static_cast<unsigned char>(t[i]) >= 0x80) return false;
+    const qsizetype start = out.size();
+    out.resize(start + len + 2);
+    char* p = out.data() + start;
+    *p++ = '"';
+    for (int i = 0; i < len; ++i) *p++ = t[i] == '"' ? mark : t[i];
+    *p = '"';
+    return true;
+}
+
+// A field as one CSV column in Windows-1250: the bytes of
+// exportFieldQuoted, without the text made twice; a value still as the
+// server sent it is written from its text where that is the same.
+void appendCsvField(QByteArray& out, const platform::db::Field& f)
+{
+    const char* raw = nullptr;
+    int len = 0;
+    if (f.rawText(raw, len)) {
+        if (!raw) return;
+        switch (f.type()) {
+        case FieldType::Integer: out.append(raw, len); return;
+        case FieldType::String:
+            if (appendAsciiQuoted(out, raw, len)) return;
+            break;
+        case FieldType::Decimal:
+            if (len > 0 && appendPlainDecimal(out, raw, len)) return;
+            break;
+        default: break;
+        }
+    }
+    if (f.isNull()) return;
+    switch (f.type()) {
+    case FieldType::Integer: out += QByteArray::number(f.asInteger()); return;
+    case FieldType::String: {
+        QString t = f.asString();
+        t.replace(u'"', QChar(0x02DD));
+        out += '"';
+        IniFunct::AppendCp1250(out, t);
+        out += '"';
+        return;
+    }
+    default: IniFunct::AppendCp1250(out, exportFieldText(f));
+    }
+}
+
+// Runs `each` on every record of `t` in turn, its controls off; false when
+// `progress` stops it.
+template <class Each>
+bool eachRecord(platform::db::MemTable& t, const ExportProgress& progress, Each&& each)
+{
+    const int total = t.recordCount();
+    int n = 0;
+    t.disableControls();
+    struct Enable {
+        platform::db::MemTable& t;
+        ~Enable() { t.enableControls(); }
+    } enable{t};
+    for (t.first(); !t.eof(); t.next()) {
+        each();
+        ++n;
+        if (progress && !progress(n, total)) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString exportFieldText(const platform::db::Field& f)
@@ -114,12 +218,8 @@ platform::db::MemTable& ExportService::run(const QString& text)
         }
         copy->open();
         copy->disableControls();
-        QVariantList values;
-        for (q.first(); !q.eof(); q.next()) {
-            values.clear();
-            for (int i = 0; i < q.fieldCount(); ++i) values << q.field(i).value();
-            copy->appendRecord(values);
-        }
+        // Rows as read are shared; with calculated fields they are copied.
+        copy->appendRecords(q);
         copy->enableControls();
         q.close();
         tx.commit();
@@ -127,6 +227,34 @@ platform::db::MemTable& ExportService::run(const QString& text)
     copy->first();
     m_rows = std::move(copy);
     return *m_rows;
+}
+
+template <class Line>
+bool ExportService::eachCsvLine(bool header, const ExportProgress& progress, Line&& line)
+{
+    if (!m_rows) return false;
+    platform::db::MemTable& t = *m_rows;
+    QByteArray bytes;
+    const int cols = t.fieldCount();
+    if (header) {
+        for (int i = 0; i < cols; ++i) {
+            if (i) bytes += ';';
+            IniFunct::AppendCp1250(bytes, t.field(i).name());
+        }
+        bytes += "\r\n";
+        line(bytes);
+    }
+    std::vector<platform::db::Field*> fields;
+    for (int i = 0; i < cols; ++i) fields.push_back(&t.field(i));
+    return eachRecord(t, progress, [&] {
+        bytes.clear();
+        for (int i = 0; i < cols; ++i) {
+            if (i) bytes += ';';
+            appendCsvField(bytes, *fields[size_t(i)]);
+        }
+        bytes += "\r\n";
+        line(bytes);
+    });
 }
 
 template <class Line>
@@ -139,21 +267,11 @@ bool ExportService::eachRow(bool header, const ExportProgress& progress, Line&& 
         for (int i = 0; i < t.fieldCount(); ++i) parts << t.field(i).name();
         line(parts);
     }
-    const int total = t.recordCount();
-    int n = 0;
-    t.disableControls();
-    struct Enable {
-        platform::db::MemTable& t;
-        ~Enable() { t.enableControls(); }
-    } enable{t};
-    for (t.first(); !t.eof(); t.next()) {
+    return eachRecord(t, progress, [&] {
         parts.clear();
         for (int i = 0; i < t.fieldCount(); ++i) parts << exportFieldQuoted(t.field(i));
         line(parts);
-        ++n;
-        if (progress && !progress(n, total)) return false;
-    }
-    return true;
+    });
 }
 
 std::optional<QString> ExportService::clipboardText(bool header, const ExportProgress& progress)
@@ -170,10 +288,7 @@ std::optional<QString> ExportService::clipboardText(bool header, const ExportPro
 QByteArray ExportService::csvBytes(bool header)
 {
     QByteArray out;
-    eachRow(header, {}, [&](const QStringList& parts) {
-        IniFunct::AppendCp1250(out, parts.join(u';'));
-        out += "\r\n";
-    });
+    eachCsvLine(header, {}, [&](const QByteArray& line) { out += line; });
     return out;
 }
 
@@ -183,12 +298,8 @@ bool ExportService::writeCsv(const QString& path, bool header, const ExportProgr
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw platform::UserError(QStringLiteral("A fájl nem hozható létre: ") + path + QStringLiteral("\r")
                                   + f.errorString());
-    QByteArray line;
     bool failed = false;
-    const bool done = eachRow(header, progress, [&](const QStringList& parts) {
-        line.clear();
-        IniFunct::AppendCp1250(line, parts.join(u';'));
-        line += "\r\n";
+    const bool done = eachCsvLine(header, progress, [&](const QByteArray& line) {
         if (f.write(line) != line.size()) failed = true;
     });
     f.close();

@@ -75,6 +75,9 @@ public:
     QByteArray csvBytes(bool header);
 
 private:
+    // Each CSV line (header first) in Windows-1250 with its line end.
+    template <class Line>
+    bool eachCsvLine(bool header, const ExportProgress& progress, Line&& line);
     template <class Line>
     bool eachRow(bool header, const ExportProgress& progress, Line&& line);
 

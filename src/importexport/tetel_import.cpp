@@ -518,6 +518,7 @@ TetelImport::Letrehozas TetelImport::betoltesInditas(const EllenorzoLista& lista
             e.megszakitva = true;
             break;
         }
+        int tetelKod = 0;
         try {
             platform::db::Transaction tr(c);
             const auto sor = c.exec(QStringLiteral("SELECT * FROM import_tetel WHERE kod = $1 AND fej_kod = $2"),
@@ -552,7 +553,7 @@ TetelImport::Letrehozas TetelImport::betoltesInditas(const EllenorzoLista& lista
                                        + QStringLiteral(") SELECT ") + ert.join(QStringLiteral(", "))
                                        + QStringLiteral(" FROM import_tetel i WHERE i.kod = $1 RETURNING kod, afa_kulcs"),
                                    params);
-            const int tetelKod = int(uj.asInteger(0, 0));
+            tetelKod = int(uj.asInteger(0, 0));
             const Decimal netto = sor.isNull(0, kNetto) ? Decimal() : sor.asDecimal(0, kNetto);
             const Decimal brutto = sor.isNull(0, kBrutto) ? Decimal() : sor.asDecimal(0, kBrutto);
             if (!netto.isZero() || !brutto.isZero()) {
@@ -568,6 +569,12 @@ TetelImport::Letrehozas TetelImport::betoltesInditas(const EllenorzoLista& lista
             tr.commit();
             e.tetelKodok.push_back(tetelKod);
             ++e.db;
+        } catch (const platform::db::CommitUncertain&) {
+            // The item may be stored or not: it is neither counted nor made
+            // again; the user checks it before going on.
+            e.hiba = platform::db::CommitUncertain::text();
+            e.bizonytalanKod = tetelKod;
+            break;
         } catch (const std::exception& x) {
             e.hiba = QString::fromUtf8(x.what());
             break;

@@ -118,6 +118,9 @@ public:
     struct Letrehozas {
         int db = 0;
         std::vector<int> tetelKodok; // the items made, in list order
+        // The item whose commit was lost on the way (it may or may not be
+        // stored; the run stopped there), 0 when none.
+        int bizonytalanKod = 0;
         bool nincsJog = false;
         bool megszakitva = false;
         QString hiba;
@@ -125,7 +128,8 @@ public:
     // Creates an item for every new row of the check list, each with its
     // default price in one transaction of its own. `halad` gets the position
     // and the count before each row; false stops (items made stay). Needs
-    // the right to add items.
+    // the right to add items. When the answer to a commit is lost the run
+    // stops with CommitUncertain's text and names that item apart.
     Letrehozas betoltesInditas(const EllenorzoLista& lista, const std::function<bool(int pos, int db)>& halad = {});
 
     // The default price pair from a net or a gross price at the VAT rate

@@ -4,6 +4,7 @@
 
 #include <QtCore/QFile>
 
+#include "data/ini_funct_codepage.h"
 #include "importexport/export_service.h"
 #include "platform/cells/cell_reader.h"
 #include "platform/core/user_error.h"
@@ -56,6 +57,37 @@ TEST_F(ExportTest, CsvBytesInWindows1250WithHeaderOnAndOff)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), s.csvBytes(true));
+}
+
+// Values written from the server's text as it came make the same bytes as
+// the values' own texts: numbers of every shape, texts with a double quote,
+// accented or padded, an empty text.
+TEST_F(ExportTest, CsvFromTheServersTextEqualsTheValuesText)
+{
+    master::ExportRequest r;
+    r.sqlLines = QStringList{
+        QStringLiteral("SELECT * FROM (VALUES"),
+        QStringLiteral("  (12.000::numeric, -0.50::numeric, -9223372036854775807::bigint, 'a\"b'::text, 'ab'::char(4)),"),
+        QStringLiteral("  (0.00::numeric, 1234567890.0012345::numeric, 0::bigint, 'ő\"ű'::text, ''::char(4)),"),
+        QStringLiteral("  (1e-20::numeric, 123456789012345678901234567890123456789012345.5::numeric, -1::bigint, '', 'x'::char(4)),"),
+        QStringLiteral("  (-7::numeric, 100::numeric, 7::bigint, '\u2603', NULL::char(4))"),
+        QStringLiteral(") AS t(a, b, c, d, e)")};
+    ExportService s(conn());
+    s.setRequest(r);
+    platform::db::MemTable& t = s.run(s.statementText());
+    QByteArray expected;
+    for (t.first(); !t.eof(); t.next()) {
+        QStringList parts;
+        // The value's own text (exportFieldQuoted reads the value).
+        for (int i = 0; i < t.fieldCount(); ++i) parts << importexport::exportFieldQuoted(t.field(i));
+        expected += IniFunct::ToCp1250(parts.join(u';')) + "\r\n";
+    }
+    EXPECT_EQ(s.csvBytes(false), expected);
+    EXPECT_EQ(s.csvBytes(false),
+              QByteArray("12;-0,5;-9223372036854775807;\"a\xBD" "b\";\"ab  \"\r\n"
+                         "0;1234567890,0012345;0;\"\xF5\xBD\xFB\";\"    \"\r\n"
+                         "0,00000000000000000001;123456789012345678901234567890123456789012345,5;-1;\"\";\"x   \"\r\n"
+                         "-7;100;7;\"?\";\r\n"));
 }
 
 TEST_F(ExportTest, StopAfterTheSecondRowKeepsTheLinesSoFar)

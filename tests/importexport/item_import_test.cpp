@@ -4,7 +4,9 @@
 
 #include "importexport/tetel_import.h"
 #include "platform/cells/cell_reader.h"
+#include "platform/db/transaction.h"
 #include "support/firm_fixture.h"
+#include "support/pg_proxy.h"
 
 namespace {
 
@@ -12,6 +14,7 @@ using importexport::TetelImport;
 using platform::cells::Cell;
 using platform::cells::Sheet;
 using Szin = TetelImport::Szin;
+using testsupport::PgProxy;
 
 class ItemImportTest : public testsupport::FirmTest {
 protected:
@@ -207,6 +210,49 @@ TEST_F(ItemImportTest, CheckListColoursAndNewItemsWithTheirDefaultPrice)
     const auto ujra = t.ellenorzoLista(QStringLiteral("szoveges_kod"));
     for (const auto& s : ujra.sorok) EXPECT_FALSE(s.uj);
     EXPECT_EQ(t.betoltesInditas(ujra).db, 0);
+}
+
+// The session breaks under an item's COMMIT after the server's answer and
+// the server cannot be asked again: the run stops there with the text that
+// says the outcome is unknown, names that item apart without counting it,
+// and makes no further item.
+TEST_F(ItemImportTest, ALostCommitAnswerStopsTheRunAndNamesTheItem)
+{
+    const QString path = file(sheet(
+        hdr(), {{QStringLiteral("U1"), QStringLiteral("Első"), QString(), QStringLiteral("8471"), QStringLiteral("1"),
+                 QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("100"), QString()},
+                {QStringLiteral("U2"), QStringLiteral("Második"), QString(), QStringLiteral("8471"), QStringLiteral("1"),
+                 QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("200"), QString()}}));
+    TetelImport t(dm());
+    ASSERT_EQ(t.fajlValasztas(path), QString());
+    ASSERT_EQ(t.elozetesBetoltes().allapot, TetelImport::Allapot::Kesz);
+    const auto l = t.ellenorzoLista(QStringLiteral("szoveges_kod"));
+    ASSERT_EQ(l.sorok.size(), 2u);
+
+    const platform::db::ConnectionParams direct = conn().params();
+    PgProxy proxy;
+    const auto route = [&](const platform::db::ConnectionParams& p) {
+        conn().closeSession();
+        conn().setParams(p);
+        conn().connect();
+    };
+    route(proxy.params(direct.database.toStdString()));
+    proxy.refuseNew(true);
+    proxy.arm(PgProxy::Drop::AfterCommitAnswer);
+    const auto e = t.betoltesInditas(l);
+    EXPECT_TRUE(proxy.fired());
+    proxy.refuseNew(false);
+    route(direct);
+
+    EXPECT_EQ(e.hiba, platform::db::CommitUncertain::text());
+    EXPECT_EQ(e.db, 0);
+    EXPECT_TRUE(e.tetelKodok.empty());
+    EXPECT_FALSE(e.megszakitva);
+    // The commit did happen: the item named is the one stored, the second
+    // was not made.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(kod || ':' || szoveges_kod, ',') FROM tetel"
+                                    " WHERE szoveges_kod IN ('U1', 'U2')")),
+              QString::number(e.bizonytalanKod) + QStringLiteral(":U1"));
 }
 
 } // namespace

@@ -320,6 +320,8 @@ void Ttetel_importForm::betoltes_inditasExecute()
         for (int k : e.tetelKodok) kodok << QString::number(k);
         uzenet += ts("\nKódjaik: ") + kodok.join(ts(", "));
     }
+    if (e.bizonytalanKod > 0)
+        uzenet += ts("\nNem tudható, hogy létrejött-e a(z) %1 kódú tétel.").arg(e.bizonytalanKod);
     if (!e.hiba.isEmpty()) {
         platform::ui::showError(e.hiba + u'\n' + uzenet);
         return;

@@ -98,6 +98,22 @@ QString Field::asString() const
     return valueToString(value());
 }
 
+bool Field::rawText(const char*& text, int& length) const { return m_ds->rawCurrent(m_index, text, length); }
+
+bool Field::isNull() const
+{
+    const char* t = nullptr;
+    int len = 0;
+    if (m_ds->rawCurrent(m_index, t, len)) {
+        if (!t) return true;
+        // Texts and whole numbers read as they come; a text another type
+        // cannot read (a date 'infinity') counts as null, as its value does.
+        if (m_type == FieldType::String || m_type == FieldType::Integer) return false;
+        if (m_type == FieldType::Decimal && Decimal::parse(std::string_view(t, size_t(len)))) return false;
+    }
+    return isNullValue(value());
+}
+
 double Field::asFloat() const { return convertValue(FieldType::Float, value(), m_name).toDouble(); }
 QDate Field::asDate() const
 {
@@ -275,11 +291,35 @@ void Dataset::setSourceRows(const Result& result)
     }
 }
 
+bool Dataset::shareSourceRows(const Dataset& other)
+{
+    // Only into an empty table at rest (its records are replaced, an edit
+    // of its own would be lost), and only from one at rest: an edit not yet
+    // posted there is not in its records.
+    if (!isActive() || m_state != DatasetState::Browse || !m_rows.empty() || other.m_state != DatasetState::Browse
+        || !m_calcDefs.empty() || !other.m_calcDefs.empty() || other.m_filtered
+        || !other.m_sortField.isEmpty() || other.m_dataFields != m_dataFields
+        || other.m_source.columnCount() != m_dataFields || int(other.m_rows.size()) != other.m_source.rowCount())
+        return false;
+    for (int i = 0; i < m_dataFields; ++i)
+        if (m_fields[size_t(i)]->type() != other.m_source.columnType(i)) return false;
+    for (int i = 0; i < int(other.m_rows.size()); ++i)
+        if (other.m_rows[size_t(i)].src != i) return false;
+    setSourceRows(other.m_source);
+    rebuildView();
+    m_cur = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    notifyReset();
+    notifyCurrent();
+    return true;
+}
+
 void Dataset::addRow(std::vector<QVariant> values)
 {
     values.resize(size_t(m_dataFields));
     Row r;
-    r.vals = std::move(values);
+    r.more().vals = std::move(values);
     r.id = m_nextId++;
     m_rows.push_back(std::move(r));
     if (!isActive()) return;
@@ -310,19 +350,20 @@ QVariant Dataset::rowData(int rowIndex, int field)
     Row& r = m_rows[size_t(rowIndex)];
     if (field >= m_dataFields) {
         ensureCalc(rowIndex);
-        return m_rows[size_t(rowIndex)].calc[size_t(field - m_dataFields)];
+        return m_rows[size_t(rowIndex)].data->calc[size_t(field - m_dataFields)];
     }
     if (r.src >= 0) return m_source.value(r.src, field);
-    if (r.returned) {
-        int& at = r.returned->offset[size_t(field)];
+    RowData& d = *r.data;
+    if (d.returned) {
+        int& at = d.returned->offset[size_t(field)];
         if (at != -1) {
-            r.vals[size_t(field)] = at == -2 ? QVariant()
-                                             : valueFromPg(m_fields[size_t(field)]->type(), r.returned->text.constData() + at,
-                                                           r.returned->length[size_t(field)]);
+            d.vals[size_t(field)] = at == -2 ? QVariant()
+                                             : valueFromPg(m_fields[size_t(field)]->type(), d.returned->text.constData() + at,
+                                                           d.returned->length[size_t(field)]);
             at = -1;
         }
     }
-    return r.vals[size_t(field)];
+    return d.vals[size_t(field)];
 }
 
 QVariant Dataset::returnedValue(int field) const
@@ -364,7 +405,7 @@ void Dataset::setReturnedRow(const Result& row, const std::vector<int>& columnOf
 
 void Dataset::attachReturned(Row& r)
 {
-    r.returned = std::move(m_returned);
+    r.more().returned = std::move(m_returned);
     m_returned.reset();
 }
 
@@ -387,14 +428,14 @@ void Dataset::calcBuffer(std::vector<QVariant>& full, int row)
 
 void Dataset::ensureCalc(int rowIndex)
 {
-    if (m_rows[size_t(rowIndex)].calcDone) return;
+    if (m_rows[size_t(rowIndex)].calcDone()) return;
     // The data fields are read from the row as the handler asks for them: a
     // wide row is not converted whole for the few fields it reads.
     std::vector<QVariant> full(m_fields.size());
     calcBuffer(full, rowIndex);
-    Row& r = m_rows[size_t(rowIndex)];
-    r.calc.assign(full.begin() + m_dataFields, full.end());
-    r.calcDone = true;
+    RowData& d = m_rows[size_t(rowIndex)].more();
+    d.calc.assign(full.begin() + m_dataFields, full.end());
+    d.calcDone = true;
 }
 
 QVariant Dataset::fieldValue(int index)
@@ -712,8 +753,11 @@ void Dataset::edit()
     fire(m_events.beforeEdit);
     const int row = m_view[size_t(m_cur)];
     m_buf = rowDataValues(row);
-    ensureCalc(row);
-    m_buf.insert(m_buf.end(), m_rows[size_t(row)].calc.begin(), m_rows[size_t(row)].calc.end());
+    if (m_fields.size() > size_t(m_dataFields)) {
+        ensureCalc(row);
+        const RowData& d = *m_rows[size_t(row)].data;
+        m_buf.insert(m_buf.end(), d.calc.begin(), d.calc.end());
+    }
     m_assigned.assign(m_fields.size(), false);
     m_modified = false;
     setState(DatasetState::Edit);
@@ -778,7 +822,7 @@ void Dataset::post()
         m_returned.reset();
         guardedWrite(m_events.onPostError, [&] { writeInsert(values, assigned); });
         Row r;
-        r.vals = std::move(values);
+        r.more().vals = std::move(values);
         attachReturned(r);
         r.id = m_nextId++;
         m_rows.push_back(std::move(r));
@@ -811,9 +855,9 @@ void Dataset::post()
         if (any) guardedWrite(m_events.onPostError, [&] { writeEdit(old, values, changed); });
         Row& r = m_rows[size_t(row)];
         r.src = -1;
-        r.vals = std::move(values);
+        r.more().vals = std::move(values);
         attachReturned(r);
-        r.calcDone = false;
+        r.data->calcDone = false;
         const int fi = sortFieldIndex();
         if (fi >= 0 && (fi >= m_dataFields || changed[size_t(fi)])) {
             // The record moves to its place in the order.
@@ -824,7 +868,7 @@ void Dataset::post()
             m_view.insert(at, row);
         }
     }
-    m_rows[size_t(m_view[size_t(m_cur)])].calcDone = false;
+    if (RowData* d = m_rows[size_t(m_view[size_t(m_cur)])].data.get()) d->calcDone = false;
     m_buf.clear();
     m_modified = false;
     m_bof = m_eof = false;
@@ -935,8 +979,8 @@ bool Dataset::locate(const QString& fields, const QVariant& values, LocateOption
             // line by line slower with each line.
             const int row = m_view[size_t(v)];
             const Row& r = m_rows[size_t(row)];
-            if (r.src < 0 && !r.returned && idx[k] < m_dataFields) {
-                const QVariant& have = r.vals[size_t(idx[k])];
+            if (r.src < 0 && !r.data->returned && idx[k] < m_dataFields) {
+                const QVariant& have = r.data->vals[size_t(idx[k])];
                 if (egyKod && have.typeId() == QMetaType::LongLong)
                     match = *static_cast<const qlonglong*>(have.constData()) == kod;
                 else

@@ -73,8 +73,13 @@ public:
     int index() const { return m_index; }
     Dataset& dataset() const { return *m_ds; }
 
-    bool isNull() const { return isNullValue(value()); }
+    bool isNull() const;
     QVariant value() const;
+    // The server's text of the value while the record comes straight from
+    // the result (browse state, not rewritten since): true with `text`
+    // (nullptr for null) and `length`, for writers that pass the text on
+    // as it came; false otherwise (read value() then).
+    bool rawText(const char*& text, int& length) const;
     // The value before the current edit (the stored record); null while
     // inserting.
     QVariant oldValue() const;
@@ -370,6 +375,12 @@ protected:
     QVariant returnedValue(int field) const;
     // Records backed by a result (read lazily, converted when read).
     void setSourceRows(const Result& result);
+    // Takes over the records of `other` (same data fields, same types) while
+    // each still comes straight from its result, unfiltered, unsorted and
+    // without calculated fields: they are shared, not copied. Only this
+    // dataset open, empty and in browse state, and `other` in browse state
+    // (no edit pending). False, and nothing changed, otherwise.
+    bool shareSourceRows(const Dataset& other);
     void addRow(std::vector<QVariant> values);
     int dataFieldCount() const { return m_dataFields; }
     // Orders the view by one field (empty name: storage order).
@@ -387,13 +398,26 @@ private:
         std::vector<int> offset; // per data field; -1 when vals holds it, -2 for null
         std::vector<int> length;
     };
-    struct Row {
-        int src = -1;                // row of m_source, or -1 when vals holds it
+    // What a record holds beyond its place in the result: its own values
+    // and its calculated fields.
+    struct RowData {
         std::vector<QVariant> vals;  // data fields, when materialised
         std::vector<QVariant> calc;  // calculated fields
         std::shared_ptr<Returned> returned;
         bool calcDone = false;
+    };
+    // Kept small: a result of a few hundred thousand rows gets one each, and
+    // most of them never need more than their place in it.
+    struct Row {
+        int src = -1;  // row of m_source, or -1 when data->vals holds it
         Bookmark id = 0;
+        std::unique_ptr<RowData> data; // made when first needed
+        RowData& more()
+        {
+            if (!data) data = std::make_unique<RowData>();
+            return *data;
+        }
+        bool calcDone() const { return data && data->calcDone; }
     };
     void attachReturned(Row& r);
 

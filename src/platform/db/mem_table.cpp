@@ -19,12 +19,7 @@ std::unique_ptr<MemTable> readOnlyCopy(Connection& conn, Dataset& rows)
     copy->open();
     for (int i = 0; i < rows.fieldCount(); ++i) copy->field(i).setDisplayFormat(rows.field(i).displayFormat());
     copy->disableControls();
-    QVariantList values;
-    for (rows.first(); !rows.eof(); rows.next()) {
-        values.clear();
-        for (int i = 0; i < rows.fieldCount(); ++i) values << rows.field(i).value();
-        copy->appendRecord(values);
-    }
+    copy->appendRecords(rows);
     copy->enableControls();
     rows.close();
     tx.commit();
@@ -89,6 +84,23 @@ void MemTable::writeInsert(std::vector<QVariant>& values, const std::vector<bool
     QVariant& v = values[size_t(f->index())];
     if (isNullValue(v)) v = qlonglong(m_lastAutoInc + 1);
     countAutoInc(values);
+}
+
+bool MemTable::shareRecords(const Dataset& rows)
+{
+    if (!m_autoIncName.isEmpty()) return false;
+    return shareSourceRows(rows);
+}
+
+void MemTable::appendRecords(Dataset& rows)
+{
+    if (shareRecords(rows)) return;
+    QVariantList values;
+    for (rows.first(); !rows.eof(); rows.next()) {
+        values.clear();
+        for (int i = 0; i < rows.fieldCount(); ++i) values << rows.field(i).value();
+        appendRecord(values);
+    }
 }
 
 void MemTable::emptyTable()

@@ -43,6 +43,19 @@ public:
     // Appends a record without events or state change (loading data); it
     // becomes the current record. Wrap long loads in disableControls().
     void appendRecord(const QVariantList& values);
+    // Takes over every record `rows` holds as read from the server (the
+    // fields defined from its fields, nothing posted, pending, calculated,
+    // filtered or sorted there), sharing them instead of copying, into this
+    // table while it is open and empty, in browse state and without an
+    // auto-increment field (its counter follows appended records); false,
+    // nothing changed, when they have to be appended one by one.
+    bool shareRecords(const Dataset& rows);
+    // Appends every record of `rows` (open; from its first record, so that a
+    // pending edit there is posted first, as by any scroll) by field
+    // position, calculated fields as plain values: shared when
+    // shareRecords() can, value by value otherwise. Wrap long loads in
+    // disableControls().
+    void appendRecords(Dataset& rows);
 
 protected:
     void openData() override;

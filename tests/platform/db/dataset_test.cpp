@@ -316,6 +316,76 @@ TEST_F(DatasetTest, ReadOnlyCopyReadsInsideItsTransactionAndEndsIt)
     EXPECT_EQ(copy->fieldByName(QStringLiteral("brutto")).displayLabel(), QStringLiteral("Bruttó"));
 }
 
+// An in-memory table takes over a query's records as read (shared, not
+// copied) only when nothing is lost by it; otherwise they are appended one
+// by one: a counter of its own to follow, records it holds already, an edit
+// pending in the query.
+TEST_F(DatasetTest, RecordsAreSharedOnlyWhenNothingIsLost)
+{
+    q->sql().setLine(0, QStringLiteral("SELECT NULL::integer AS sor, kod, nev"));
+    struct Case {
+        const char* what;
+        bool autoInc;
+        std::function<void(MemTable&)> before;
+        bool shared;
+        QStringList expected; // sor:nev, in order, after one more appended record
+    };
+    const Case cases[] = {
+        {"an empty table", false, [](MemTable&) {}, true, {":alma", ":körte", ":szilva", ":új"}},
+        {"an auto-increment field numbers each record", true, [](MemTable&) {}, false,
+         {"1:alma", "2:körte", "3:szilva", "4:új"}},
+        {"the records already there stay", false,
+         [](MemTable& t) { t.appendRecord({7, 0, QStringLiteral("meglévő")}); }, false,
+         {"7:meglévő", ":alma", ":körte", ":szilva", ":új"}},
+        {"the edit pending in the query is posted and taken", false,
+         [this](MemTable&) {
+             q->last();
+             q->edit();
+             q->fieldByName(QStringLiteral("nev")).setAsString(QStringLiteral("szilva2"));
+         },
+         false, {":alma", ":körte", ":szilva2", ":új"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        conn->exec(QStringLiteral("UPDATE cikk_t SET nev = 'szilva' WHERE nev = 'szilva2'"));
+        q->close();
+        q->open();
+        MemTable t;
+        if (c.autoInc)
+            t.addAutoIncField(QStringLiteral("sor"));
+        else
+            t.addField(QStringLiteral("sor"), FieldType::Integer);
+        t.addField(QStringLiteral("kod"), FieldType::Integer);
+        t.addField(QStringLiteral("nev"), FieldType::String);
+        t.open();
+        c.before(t);
+        const int held = t.recordCount();
+        EXPECT_EQ(t.shareRecords(*q), c.shared);
+        if (c.shared) {
+            t.close();
+            t.open();
+        } else {
+            EXPECT_EQ(t.recordCount(), held); // refused: nothing changed
+        }
+        t.appendRecords(*q);
+        t.append();
+        t.fieldByName(QStringLiteral("nev")).setAsString(QStringLiteral("új"));
+        t.post();
+        QStringList got;
+        for (t.first(); !t.eof(); t.next())
+            got << t.fieldByName(QStringLiteral("sor")).asString() + u':' + t.fieldByName(QStringLiteral("nev")).asString();
+        EXPECT_EQ(got, c.expected);
+        // The table's records are its own: changing one leaves the query's.
+        t.first();
+        t.edit();
+        t.fieldByName(QStringLiteral("nev")).setAsString(QStringLiteral("más"));
+        t.post();
+        q->first();
+        EXPECT_EQ(q->fieldByName(QStringLiteral("nev")).asString(), QStringLiteral("alma"));
+    }
+    EXPECT_EQ(scalar("SELECT string_agg(nev, ',' ORDER BY kod) FROM cikk_t"), "alma,körte,szilva2");
+}
+
 // The calculated fields of a listed row are made from that row, whichever row
 // is current, and a field asked for in other case is the same field until
 // the statement brings other columns.

@@ -8,6 +8,7 @@
 #include <QtCore/QRegularExpression>
 
 #include "data/dm.h"
+#include "data/import_running.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
@@ -350,10 +351,20 @@ bool MasterEditor::hasRight(Right right) const
                            : right == Right::Edit ? QStringLiteral("_e")
                                                   : QStringLiteral("_d");
     const QString column = quoteIdentifier(QStringLiteral("torzs_jog_") + m_profile.rightsKey + suffix);
+    const bool inRun = importing::active();
+    if (inRun) {
+        if (m_rightsRun != importing::runNumber()) {
+            m_runRights.clear();
+            m_rightsRun = importing::runNumber();
+        }
+        if (const auto known = m_runRights.constFind(column); known != m_runRights.constEnd()) return *known;
+    }
     const platform::db::Result r = m_conn->exec(
         QStringLiteral("SELECT ") + column + QStringLiteral(" FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
         {IniFunct::MainTable.UserId});
-    return r.rowCount() > 0 && !r.isNull(0, 0) && r.asInteger(0, 0) == 1;
+    const bool has = r.rowCount() > 0 && !r.isNull(0, 0) && r.asInteger(0, 0) == 1;
+    if (inRun) m_runRights.insert(column, has);
+    return has;
 }
 
 void MasterEditor::requireRight(Right right) const

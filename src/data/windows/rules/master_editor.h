@@ -323,6 +323,8 @@ public:
 
     // -- rights ----------------------------------------------------------------------
     // Whether the logged user has the right (_setup.torzs_jog_<key>_i/_e/_d = 1).
+    // While an import runs (importing::Scope) each right is read once for
+    // the run, not twice for every row it writes.
     bool hasRight(Right right) const;
 
     // -- the standard actions ----------------------------------------------------
@@ -445,6 +447,9 @@ private:
     QString m_pendingLogPrefix;
     bool m_defaultPosted = false;
     mutable int m_limit = -1;
+    // The rights read during import run m_rightsRun (importing::runNumber()).
+    mutable int m_rightsRun = 0;
+    mutable QHash<QString, bool> m_runRights;
     std::unique_ptr<platform::report::Report> m_report;
 };
 

@@ -2,6 +2,7 @@
 // word, work after the committed write or delete, the list report's own
 // bands, filter texts and the steps around a print.
 
+#include "data/import_running.h"
 #include "items/mennyisegi_egyseg_form.h"
 #include "master_fixture.h"
 #include "platform/ui/action_boundary.h"
@@ -54,6 +55,28 @@ TEST_F(HooksTest, ASilentlyProtectedRowIsNeitherEditedNorDeletedWithoutABox)
     platform::ui::runAction([&] { ed->Ujtetel(); });
     EXPECT_EQ(ed->query().state(), DatasetState::Insert);
     platform::ui::runAction([&] { ed->Visszavonas(); });
+}
+
+// While an import runs its rows one after another, each right is read once
+// for the run; the next run, and every insert outside one, reads it again.
+TEST_F(HooksTest, AnImportRunReadsEachRightOnce)
+{
+    auto ed = make({});
+    {
+        const importing::Scope run;
+        EXPECT_TRUE(ed->hasRight(master::Right::Insert));
+        setRight("mee", "i", 0);
+        EXPECT_TRUE(ed->hasRight(master::Right::Insert));
+        EXPECT_TRUE(ed->hasRight(master::Right::Edit));
+    }
+    EXPECT_FALSE(ed->hasRight(master::Right::Insert));
+    {
+        const importing::Scope next;
+        EXPECT_FALSE(ed->hasRight(master::Right::Insert));
+        setRight("mee", "i", 1);
+        EXPECT_FALSE(ed->hasRight(master::Right::Insert));
+    }
+    EXPECT_TRUE(ed->hasRight(master::Right::Insert));
 }
 
 TEST_F(HooksTest, AnUndeletableRowIsEditedButItsDeleteRefusedAfterTheRightBeforeTheQuestion)
