@@ -117,17 +117,26 @@ std::unique_ptr<platform::report::MemoryDataSource> esemenyListaRows(platform::d
     auto out = std::make_unique<platform::report::MemoryDataSource>(mezok);
     const int leiras = int(mezok.indexOf(QStringLiteral("leiras")));
     const int datum = int(mezok.indexOf(QStringLiteral("datum")));
-    for (int i = 0; i < r.rowCount(); ++i) {
-        QVariantList row;
-        row.reserve(mezok.size());
-        for (int c = 0; c < int(mezok.size()); ++c) {
-            if (c == leiras && !s.leirasMegjelenites) row << QString();
-            else if (r.isNull(i, oszlop[size_t(c)])) row << (c == datum ? QVariant() : QVariant(QString()));
-            else if (c == datum) row << r.asDate(i, oszlop[size_t(c)]);
-            else row << r.asString(i, oszlop[size_t(c)]);
-        }
-        out->addRow(row);
+    const bool leirasKell = s.leirasMegjelenites;
+    // Text and integer columns: the server's text is the value's own text.
+    std::vector<char> sajatSzoveg;
+    for (int col : oszlop) {
+        const platform::db::FieldType t = r.columnType(col);
+        sajatSzoveg.push_back(t == platform::db::FieldType::String || t == platform::db::FieldType::Integer);
     }
+    // A year of entries is a long list: the values stay in the result and
+    // each is made when the report (or an export) reads it.
+    out->setRowReader(r.rowCount(), [r, oszlop = std::move(oszlop), sajatSzoveg = std::move(sajatSzoveg), leiras, datum,
+                                     leirasKell](int i, int c) -> QVariant {
+        if (c == leiras && !leirasKell) return QString();
+        const int col = oszlop[size_t(c)];
+        int hossz = 0;
+        const char* szoveg = r.cell(i, col, hossz);
+        if (!szoveg) return c == datum ? QVariant() : QVariant(QString());
+        if (c == datum) return r.asDate(i, col);
+        if (sajatSzoveg[size_t(c)]) return QString::fromUtf8(szoveg, hossz);
+        return r.asString(i, col);
+    });
     return out;
 }
 
