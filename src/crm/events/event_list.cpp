@@ -150,8 +150,7 @@ std::unique_ptr<platform::report::Report> esemenyListaReport(const QString& szur
                   analyses::szovegOszlop(4, QStringLiteral("Megjegyzés"), QStringLiteral("megjegyzes")),
                   analyses::szovegOszlop(5, QStringLiteral("Partner név"), QStringLiteral("partner_nev")),
                   analyses::szovegOszlop(6, QStringLiteral("Partner kód"), QStringLiteral("partner_kod")),
-                  analyses::szovegOszlop(7, QStringLiteral("Üzletkötő név"), QStringLiteral("uzletkoto_nev")),
-                  analyses::szovegOszlop(8, QStringLiteral("Leírás"), QStringLiteral("leiras"))};
+                  analyses::szovegOszlop(7, QStringLiteral("Üzletkötő név"), QStringLiteral("uzletkoto_nev"))};
     l.csoportMezo = QStringLiteral("partner_kod");
     l.csoportFej = QStringLiteral("QRGroup_Partner");
     l.csoportLab = QStringLiteral("QRBand_PartnerLab");
@@ -161,6 +160,19 @@ std::unique_ptr<platform::report::Report> esemenyListaReport(const QString& szur
     r->title = l.cim;
     analyses::setFejSzovegek(*r, QStringLiteral("/ a lista partner, dátum és azon belül naplószám sorrendben készült /"),
                              szuroSor);
+    // Under each entry its description, across the page, as long as it is;
+    // an entry without one (or a list without descriptions) prints no band.
+    using namespace platform::report;
+    Band& leiras = r->addChild(*r->band(l.detailBand), QStringLiteral("QRChildBand_Leiras"), pxToMm(18));
+    const Control* cim = r->band(QStringLiteral("PageHeaderBand"))->control(QStringLiteral("QRLabel_Cim"));
+    Control& szoveg = leiras.addDataText(QStringLiteral("QRDBMemo_Leiras"), QStringLiteral("leiras"), {});
+    szoveg.geometry = QRectF(pxToMm(24), pxToMm(1), cim->geometry.width() - pxToMm(24), pxToMm(16));
+    szoveg.font = reportFont(8);
+    szoveg.wordWrap = true;
+    szoveg.autoStretch = true;
+    leiras.beforePrint = [report = r.get()](Band&, bool& print) {
+        print = report->dataSource && !report->dataSource->value(QStringLiteral("leiras")).toString().trimmed().isEmpty();
+    };
     return r;
 }
 

@@ -10,6 +10,7 @@
 #include "documents/registers/rules/rendszeres_szamla.h"
 #include "platform/db/query.h"
 #include "platform/report/data_source.h"
+#include "platform/report/report.h"
 #include "support/firm_fixture.h"
 
 using platform::Decimal;
@@ -80,8 +81,22 @@ TEST_F(Lists, EventListFiltersAreBoundAndLiteral)
     ASSERT_EQ(rows->rowCount(), 4);
     EXPECT_EQ(rows->valueAt(1, QStringLiteral("leiras")).toString(), QStringLiteral("levél"));
     EXPECT_EQ(rows->valueAt(1, QStringLiteral("esemeny_nev")).toString(), QStringLiteral("Kiküldött levél"));
+    // The description prints in a band under its own entry, only where there
+    // is one, and not at all when descriptions are not asked for.
+    ASSERT_TRUE(platform::report::loadReportFonts());
+    const auto leirasok = [](platform::report::MemoryDataSource& src) {
+        auto report = crm::esemenyListaReport(QString());
+        report->dataSource = &src;
+        QStringList out;
+        for (const auto& page : report->layout().pages)
+            for (const auto* item : page.itemsOfBand(QStringLiteral("QRChildBand_Leiras")))
+                if (!item->text.isEmpty()) out << item->text;
+        return out;
+    };
+    EXPECT_EQ(leirasok(*rows), (QStringList{QStringLiteral("levél"), QStringLiteral("o'b%")}));
     s.leirasMegjelenites = false;
     EXPECT_TRUE(crm::esemenyListaRows(conn(), s)->valueAt(1, QStringLiteral("leiras")).toString().isEmpty());
+    EXPECT_TRUE(leirasok(*crm::esemenyListaRows(conn(), s)).isEmpty());
     s = year();
     s.esemeny = 7;
     s.partnerek = {501, 502};
