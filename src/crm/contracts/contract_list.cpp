@@ -1,6 +1,10 @@
 #include "crm/contracts/contract_list.h"
 
+#include <charconv>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <QtCore/QHash>
@@ -20,6 +24,34 @@ namespace crm {
 namespace {
 
 QString prefix(const QString& text) { return IniFunct::EscapeLike(text) + QLatin1Char('%'); }
+
+// The texts of one result column, each distinct text made once while the
+// column keeps repeating them (towns, streets, payment methods); a column of
+// ever new texts (names, numbers) soon stops being looked up. The texts it
+// remembers point into the result, which must outlive it.
+class SzovegTar {
+public:
+    QString szoveg(const char* p, int n)
+    {
+        if (!p) return {};
+        if (m_ki) return QString::fromUtf8(p, n);
+        auto [it, uj] = m_tar.try_emplace(std::string_view(p, size_t(n)));
+        if (uj) {
+            it->second = QString::fromUtf8(p, n);
+            ++m_uj;
+        }
+        if (++m_olvasas == 256 && m_uj > 128) {
+            m_ki = true;
+            m_tar.clear();
+        }
+        return it->second;
+    }
+
+private:
+    std::unordered_map<std::string_view, QString> m_tar;
+    int m_olvasas = 0, m_uj = 0;
+    bool m_ki = false;
+};
 
 } // namespace
 
@@ -91,7 +123,7 @@ SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesLista
     const auto r = db.exec(st.sql, st.params);
     ++out.statements;
     QHash<int, int> hely;
-    QStringList kodok;
+    std::string kodok = "{"; // the listed contracts' keys as an integer array
     // Columns found by name once, read by number on every row.
     const auto col = [&](const char* c) { return r.requireColumn(QLatin1String(c)); };
     const int cKod = col("kod"), cPartnerKod = col("partner_kod"), cPartnerNev = col("partner_nev"), cSzam = col("szam"),
@@ -103,9 +135,20 @@ SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesLista
               cPostaUtca = col("posta_cim_utca"), cSzlaIszam = col("szamlazasi_cim_iszam"),
               cSzlaTelepules = col("szamlazasi_cim_telepules"), cSzlaUtca = col("szamlazasi_cim_utca");
     out.sorok.reserve(r.rowCount());
-    kodok.reserve(r.rowCount());
+    hely.reserve(r.rowCount());
+    kodok.reserve(size_t(r.rowCount()) * 8);
+    // Text columns read straight from the server's text (a repeated text
+    // made once), others as asString() gives them.
+    std::vector<char> szoveges(size_t(r.columnCount()));
+    for (int c = 0; c < r.columnCount(); ++c) szoveges[size_t(c)] = r.columnType(c) == platform::db::FieldType::String;
+    std::vector<SzovegTar> tarak(size_t(r.columnCount()));
     for (int i = 0; i < r.rowCount(); ++i) {
-        const auto str = [&](int c) { return r.isNull(i, c) ? QString() : r.asString(i, c); };
+        const auto str = [&](int c) {
+            if (!szoveges[size_t(c)]) return r.isNull(i, c) ? QString() : r.asString(i, c);
+            int n = 0;
+            const char* p = r.cell(i, c, n);
+            return tarak[size_t(c)].szoveg(p, n);
+        };
         const auto date = [&](int c) { return r.isNull(i, c) ? QDate() : r.asDate(i, c); };
         const auto num = [&](int c) { return r.isNull(i, c) ? Decimal() : r.asDecimal(i, c); };
         // Made in its place in the list (reserved above), not moved there.
@@ -142,12 +185,15 @@ SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesLista
         out.netto += sor.netto_arbevetel_vegosszeg;
         out.brutto += sor.brutto_arbevetel_vegosszeg;
         hely.insert(sor.kod, int(out.sorok.size()) - 1);
-        kodok << QString::number(sor.kod);
+        char szam[16];
+        if (kodok.size() > 1) kodok += ',';
+        kodok.append(szam, size_t(std::to_chars(szam, szam + sizeof szam, sor.kod).ptr - szam));
     }
-    if (s.tetelek && !kodok.isEmpty()) {
+    if (s.tetelek && !out.sorok.isEmpty()) {
+        kodok += '}';
         // Every listed contract's lines at once.
         const auto t = db.exec(szerzodesListaTetelekSql(),
-                               {QLatin1Char('{') + kodok.join(QLatin1Char(',')) + QLatin1Char('}')});
+                               {QString::fromLatin1(kodok.data(), qsizetype(kodok.size()))});
         ++out.statements;
         // Each contract's lines counted first, so its list is made once.
         std::vector<int> helye(size_t(t.rowCount()), -1);
@@ -160,13 +206,21 @@ SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesLista
         }
         for (int k = 0; k < int(darab.size()); ++k)
             if (darab[size_t(k)] > 0) out.sorok[k].tetelek.reserve(darab[size_t(k)]);
+        std::string szoveg;
         for (int i = 0; i < t.rowCount(); ++i) {
             const int k = helye[size_t(i)];
             if (k < 0) continue;
             SzerzodesListaTetel tl;
-            const QString nev = t.isNull(i, 4) ? QString() : t.asString(i, 4);
-            const QString megj = t.isNull(i, 3) ? QString() : t.asString(i, 3);
-            tl.Teljes_szoveg = megj.isEmpty() ? nev : nev + QStringLiteral("; ") + megj;
+            // The item's name, and "; " and the remark when there is one, made at once.
+            int nevHossz = 0, megjHossz = 0;
+            const char* nev = t.cell(i, 4, nevHossz);
+            const char* megj = t.cell(i, 3, megjHossz);
+            if (megjHossz == 0) {
+                tl.Teljes_szoveg = nev ? QString::fromUtf8(nev, nevHossz) : QString();
+            } else {
+                szoveg.assign(nev ? nev : "", size_t(nevHossz)).append("; ").append(megj, size_t(megjHossz));
+                tl.Teljes_szoveg = QString::fromUtf8(szoveg.data(), qsizetype(szoveg.size()));
+            }
             tl.netto_arbevetel = t.isNull(i, 1) ? Decimal() : t.asDecimal(i, 1);
             tl.brutto_arbevetel = t.isNull(i, 2) ? Decimal() : t.asDecimal(i, 2);
             tl.afa = t.isNull(i, 5) ? Decimal() : t.asDecimal(i, 5);
