@@ -40,11 +40,12 @@ public:
             it->second = QString::fromUtf8(p, n);
             ++m_uj;
         }
+        const QString ki = it->second;
         if (++m_olvasas == 256 && m_uj > 128) {
             m_ki = true;
             m_tar.clear();
         }
-        return it->second;
+        return ki;
     }
 
 private:
