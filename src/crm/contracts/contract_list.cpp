@@ -1,6 +1,5 @@
 #include "crm/contracts/contract_list.h"
 
-#include <charconv>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -114,7 +113,7 @@ QString szerzodesListaTetelekSql()
     return QStringLiteral("select s.fej_kod, s.netto_arbevetel, s.brutto_arbevetel, s.megjegyzes, "
                           "t.lang_0000040e as tetel_nev, a.afakulcs as afa from szerzodes s "
                           "LEFT JOIN tetel t ON t.kod = s.tetel_kod LEFT JOIN afa_kulcs a ON a.kod = s.afakulcs "
-                          "where s.fej_kod = ANY($1::int[]) order by s.fej_kod, s.kod");
+                          "where s.fej_kod = ANY($1::bigint[]) order by s.fej_kod, s.kod");
 }
 
 SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesListaSzuro& s)
@@ -124,7 +123,9 @@ SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesLista
     const auto r = db.exec(st.sql, st.params);
     ++out.statements;
     QHash<int, int> hely;
-    std::string kodok = "{"; // the listed contracts' keys as an integer array
+    // The listed contracts' keys, sent as a typed integer array: the server
+    // then reads the lines' condition as given when it plans the statement.
+    QVariantList kodok;
     // Columns found by name once, read by number on every row.
     const auto col = [&](const char* c) { return r.requireColumn(QLatin1String(c)); };
     const int cKod = col("kod"), cPartnerKod = col("partner_kod"), cPartnerNev = col("partner_nev"), cSzam = col("szam"),
@@ -137,7 +138,7 @@ SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesLista
               cSzlaTelepules = col("szamlazasi_cim_telepules"), cSzlaUtca = col("szamlazasi_cim_utca");
     out.sorok.reserve(r.rowCount());
     hely.reserve(r.rowCount());
-    kodok.reserve(size_t(r.rowCount()) * 8);
+    kodok.reserve(r.rowCount());
     // Text columns read straight from the server's text (a repeated text
     // made once), others as asString() gives them.
     std::vector<char> szoveges(size_t(r.columnCount()));
@@ -186,15 +187,11 @@ SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesLista
         out.netto += sor.netto_arbevetel_vegosszeg;
         out.brutto += sor.brutto_arbevetel_vegosszeg;
         hely.insert(sor.kod, int(out.sorok.size()) - 1);
-        char szam[16];
-        if (kodok.size() > 1) kodok += ',';
-        kodok.append(szam, size_t(std::to_chars(szam, szam + sizeof szam, sor.kod).ptr - szam));
+        kodok << qlonglong(sor.kod);
     }
     if (s.tetelek && !out.sorok.isEmpty()) {
-        kodok += '}';
         // Every listed contract's lines at once.
-        const auto t = db.exec(szerzodesListaTetelekSql(),
-                               {QString::fromLatin1(kodok.data(), qsizetype(kodok.size()))});
+        const auto t = db.exec(szerzodesListaTetelekSql(), {QVariant(kodok)});
         ++out.statements;
         // Each contract's lines counted first, so its list is made once.
         std::vector<int> helye(size_t(t.rowCount()), -1);
