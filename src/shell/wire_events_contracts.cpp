@@ -9,6 +9,7 @@
 #include "data/pick_events.h"
 #include "data/services.h"
 #include "partners/partner_actions.h"
+#include "printing/forms/window/rich_preview_form.h"
 #include "shell/menu_table.h"
 #include "shell/window_registry.h"
 
@@ -54,7 +55,20 @@ void wireEventsContracts(WindowRegistry& reg)
     reg.RegisterWindow(QStringLiteral("TEsemenyekForm"), [] { return new TEsemenyekForm(TDM::instance()); });
     app::services().picker<pick::EsemenyPicker>() = std::make_shared<master::FormPicker>(
         [] { return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("TEsemenyekForm"))); });
-    reg.RegisterWindow(QStringLiteral("TEsemenyNaploForm"), [] { return new TEsemenyNaploForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TEsemenyNaploForm"), [] {
+        auto* f = new TEsemenyNaploForm(TDM::instance());
+        // "Kapcsolt dokumentum": the entry's pages in the print window, held
+        // in memory; what comes back is written over what was shown.
+        f->linkedPagesWindow = [f](const QList<QByteArray>& pages, const QString& doccode, int) {
+            printing::forms::TRichPreviewForm w(TDM::instance(), f);
+            w.adatok().DocFejKod = doccode.toInt();
+            w.adatok().EsemenyRogzites = false;
+            w.LoadPages(pages);
+            w.exec();
+            return w.Pages();
+        };
+        return f;
+    });
     app::services().picker<pick::EsemenyNaploPicker>() = std::make_shared<EventLogPicker>();
     reg.RegisterWindow(QStringLiteral("Tesemeny_listaForm"), [] { return new Tesemeny_listaForm(TDM::instance()); });
     reg.RegisterWindow(

@@ -1,5 +1,11 @@
 #include "crm/contracts/contract_list.h"
 
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 #include <QtCore/QHash>
 
 #include "analyses/lista_report.h"
@@ -17,6 +23,35 @@ namespace crm {
 namespace {
 
 QString prefix(const QString& text) { return IniFunct::EscapeLike(text) + QLatin1Char('%'); }
+
+// The texts of one result column, each distinct text made once while the
+// column keeps repeating them (towns, streets, payment methods); a column of
+// ever new texts (names, numbers) soon stops being looked up. The texts it
+// remembers point into the result, which must outlive it.
+class SzovegTar {
+public:
+    QString szoveg(const char* p, int n)
+    {
+        if (!p) return {};
+        if (m_ki) return QString::fromUtf8(p, n);
+        auto [it, uj] = m_tar.try_emplace(std::string_view(p, size_t(n)));
+        if (uj) {
+            it->second = QString::fromUtf8(p, n);
+            ++m_uj;
+        }
+        const QString ki = it->second;
+        if (++m_olvasas == 256 && m_uj > 128) {
+            m_ki = true;
+            m_tar.clear();
+        }
+        return ki;
+    }
+
+private:
+    std::unordered_map<std::string_view, QString> m_tar;
+    int m_olvasas = 0, m_uj = 0;
+    bool m_ki = false;
+};
 
 } // namespace
 
@@ -78,7 +113,7 @@ QString szerzodesListaTetelekSql()
     return QStringLiteral("select s.fej_kod, s.netto_arbevetel, s.brutto_arbevetel, s.megjegyzes, "
                           "t.lang_0000040e as tetel_nev, a.afakulcs as afa from szerzodes s "
                           "LEFT JOIN tetel t ON t.kod = s.tetel_kod LEFT JOIN afa_kulcs a ON a.kod = s.afakulcs "
-                          "where s.fej_kod = ANY($1::int[]) order by s.fej_kod, s.kod");
+                          "where s.fej_kod = ANY($1::bigint[]) order by s.fej_kod, s.kod");
 }
 
 SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesListaSzuro& s)
@@ -88,7 +123,9 @@ SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesLista
     const auto r = db.exec(st.sql, st.params);
     ++out.statements;
     QHash<int, int> hely;
-    QStringList kodok;
+    // The listed contracts' keys, sent as a typed integer array: the server
+    // then reads the lines' condition as given when it plans the statement.
+    QVariantList kodok;
     // Columns found by name once, read by number on every row.
     const auto col = [&](const char* c) { return r.requireColumn(QLatin1String(c)); };
     const int cKod = col("kod"), cPartnerKod = col("partner_kod"), cPartnerNev = col("partner_nev"), cSzam = col("szam"),
@@ -100,12 +137,24 @@ SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesLista
               cPostaUtca = col("posta_cim_utca"), cSzlaIszam = col("szamlazasi_cim_iszam"),
               cSzlaTelepules = col("szamlazasi_cim_telepules"), cSzlaUtca = col("szamlazasi_cim_utca");
     out.sorok.reserve(r.rowCount());
+    hely.reserve(r.rowCount());
     kodok.reserve(r.rowCount());
+    // Text columns read straight from the server's text (a repeated text
+    // made once), others as asString() gives them.
+    std::vector<char> szoveges(size_t(r.columnCount()));
+    for (int c = 0; c < r.columnCount(); ++c) szoveges[size_t(c)] = r.columnType(c) == platform::db::FieldType::String;
+    std::vector<SzovegTar> tarak(size_t(r.columnCount()));
     for (int i = 0; i < r.rowCount(); ++i) {
-        const auto str = [&](int c) { return r.isNull(i, c) ? QString() : r.asString(i, c); };
+        const auto str = [&](int c) {
+            if (!szoveges[size_t(c)]) return r.isNull(i, c) ? QString() : r.asString(i, c);
+            int n = 0;
+            const char* p = r.cell(i, c, n);
+            return tarak[size_t(c)].szoveg(p, n);
+        };
         const auto date = [&](int c) { return r.isNull(i, c) ? QDate() : r.asDate(i, c); };
         const auto num = [&](int c) { return r.isNull(i, c) ? Decimal() : r.asDecimal(i, c); };
-        SzerzodesListaSor sor;
+        // Made in its place in the list (reserved above), not moved there.
+        SzerzodesListaSor& sor = out.sorok.emplace_back();
         sor.kod = int(r.asInteger(i, cKod));
         sor.partner_kod = int(r.asInteger(i, cPartnerKod));
         sor.partner_nev = str(cPartnerNev);
@@ -123,31 +172,57 @@ SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesLista
         sor.posta_cim_iszam = str(cPostaIszam);
         sor.posta_cim_telepules = str(cPostaTelepules);
         sor.posta_cim_utca = str(cPostaUtca);
-        sor.szamlazasi_cim_iszam = str(cSzlaIszam);
-        sor.szamlazasi_cim_telepules = str(cSzlaTelepules);
-        sor.szamlazasi_cim_utca = str(cSzlaUtca);
+        // Without addresses of its own both groups show the partner's: the
+        // same text is shared, not made twice.
+        const auto ugyanaz = [&](int a, int b) {
+            int la = 0, lb = 0;
+            const char* ta = r.cell(i, a, la);
+            const char* tb = r.cell(i, b, lb);
+            return ta && tb && la == lb && std::memcmp(ta, tb, size_t(la)) == 0;
+        };
+        sor.szamlazasi_cim_iszam = ugyanaz(cPostaIszam, cSzlaIszam) ? sor.posta_cim_iszam : str(cSzlaIszam);
+        sor.szamlazasi_cim_telepules =
+            ugyanaz(cPostaTelepules, cSzlaTelepules) ? sor.posta_cim_telepules : str(cSzlaTelepules);
+        sor.szamlazasi_cim_utca = ugyanaz(cPostaUtca, cSzlaUtca) ? sor.posta_cim_utca : str(cSzlaUtca);
         out.netto += sor.netto_arbevetel_vegosszeg;
         out.brutto += sor.brutto_arbevetel_vegosszeg;
-        hely.insert(sor.kod, out.sorok.size());
-        kodok << QString::number(sor.kod);
-        out.sorok.push_back(std::move(sor));
+        hely.insert(sor.kod, int(out.sorok.size()) - 1);
+        kodok << qlonglong(sor.kod);
     }
-    if (s.tetelek && !kodok.isEmpty()) {
+    if (s.tetelek && !out.sorok.isEmpty()) {
         // Every listed contract's lines at once.
-        const auto t = db.exec(szerzodesListaTetelekSql(),
-                               {QLatin1Char('{') + kodok.join(QLatin1Char(',')) + QLatin1Char('}')});
+        const auto t = db.exec(szerzodesListaTetelekSql(), {QVariant(kodok)});
         ++out.statements;
+        // Each contract's lines counted first, so its list is made once.
+        std::vector<int> helye(size_t(t.rowCount()), -1);
+        std::vector<int> darab(size_t(out.sorok.size()), 0);
         for (int i = 0; i < t.rowCount(); ++i) {
             const auto it = hely.constFind(int(t.asInteger(i, 0)));
             if (it == hely.constEnd()) continue;
+            helye[size_t(i)] = *it;
+            ++darab[size_t(*it)];
+        }
+        for (int k = 0; k < int(darab.size()); ++k)
+            if (darab[size_t(k)] > 0) out.sorok[k].tetelek.reserve(darab[size_t(k)]);
+        std::string szoveg;
+        for (int i = 0; i < t.rowCount(); ++i) {
+            const int k = helye[size_t(i)];
+            if (k < 0) continue;
             SzerzodesListaTetel tl;
-            const QString nev = t.isNull(i, 4) ? QString() : t.asString(i, 4);
-            const QString megj = t.isNull(i, 3) ? QString() : t.asString(i, 3);
-            tl.Teljes_szoveg = megj.isEmpty() ? nev : nev + QStringLiteral("; ") + megj;
+            // The item's name, and "; " and the remark when there is one, made at once.
+            int nevHossz = 0, megjHossz = 0;
+            const char* nev = t.cell(i, 4, nevHossz);
+            const char* megj = t.cell(i, 3, megjHossz);
+            if (megjHossz == 0) {
+                tl.Teljes_szoveg = nev ? QString::fromUtf8(nev, nevHossz) : QString();
+            } else {
+                szoveg.assign(nev ? nev : "", size_t(nevHossz)).append("; ").append(megj, size_t(megjHossz));
+                tl.Teljes_szoveg = QString::fromUtf8(szoveg.data(), qsizetype(szoveg.size()));
+            }
             tl.netto_arbevetel = t.isNull(i, 1) ? Decimal() : t.asDecimal(i, 1);
             tl.brutto_arbevetel = t.isNull(i, 2) ? Decimal() : t.asDecimal(i, 2);
             tl.afa = t.isNull(i, 5) ? Decimal() : t.asDecimal(i, 5);
-            out.sorok[*it].tetelek << tl;
+            out.sorok[k].tetelek.push_back(std::move(tl));
         }
     }
     return out;
@@ -171,6 +246,13 @@ QString szerzodesListaSzuroSor(const SzerzodesListaSzuro& s)
 namespace crm {
 
 namespace {
+
+// The report's fields, in the order of szerzodesMezok().
+enum Mezo {
+    PartnerNev, Szam, Kezdete, SzamlaCimzettEmail, IdoszakSzoveg, NettoVegosszeg, BruttoVegosszeg, PostaIszam,
+    PostaTelepules, PostaUtca, SzamlazasiIszam, SzamlazasiTelepules, SzamlazasiUtca, Egyeb, TeljesSzoveg, TetelNetto,
+    TetelBrutto
+};
 
 const QStringList& szerzodesMezok()
 {
@@ -204,19 +286,56 @@ QString datum(const QDate& d)
 std::unique_ptr<platform::report::MemoryDataSource> szerzodesListaRows(const SzerzodesLista& lista)
 {
     auto out = std::make_unique<platform::report::MemoryDataSource>(szerzodesMezok());
-    for (const SzerzodesListaSor& s : lista.sorok) {
-        const QString egyeb = s.leiras + QStringLiteral("; ") + s.fizetesmod_str + QLatin1Char(' ')
-                              + QString::number(s.fizetesi_hatarido_napban) + QStringLiteral(" nap; ") + datum(s.vege)
-                              + QStringLiteral("; ") + datum(s.lejarta);
-        out->addRow({s.partner_nev, s.szam, datum(s.kezdete), s.szamla_cimzett_email, s.idoszak_szoveg,
-                     QVariant::fromValue(s.netto_arbevetel_vegosszeg), QVariant::fromValue(s.brutto_arbevetel_vegosszeg),
-                     s.posta_cim_iszam, s.posta_cim_telepules, s.posta_cim_utca, s.szamlazasi_cim_iszam,
-                     s.szamlazasi_cim_telepules, s.szamlazasi_cim_utca, egyeb, QString(), QVariant(), QVariant()});
-        for (const SzerzodesListaTetel& t : s.tetelek)
-            out->addRow({QString(), QString(), QString(), QString(), QString(), QVariant(), QVariant(), QString(), QString(),
-                         QString(), QString(), QString(), QString(), QString(), t.Teljes_szoveg,
-                         QVariant::fromValue(t.netto_arbevetel), QVariant::fromValue(t.brutto_arbevetel)});
+    // Each report row names its contract and, for a line's row, the line
+    // (-1 on the contract's own row); the values are made from the list (a
+    // shared copy) when read, not held per cell.
+    struct Hely {
+        int szerzodes, tetel;
+    };
+    std::vector<Hely> helyek;
+    qsizetype n = lista.sorok.size();
+    for (const SzerzodesListaSor& s : lista.sorok) n += s.tetelek.size();
+    helyek.reserve(size_t(n));
+    for (int k = 0; k < int(lista.sorok.size()); ++k) {
+        helyek.push_back({k, -1});
+        for (int j = 0; j < int(lista.sorok[k].tetelek.size()); ++j) helyek.push_back({k, j});
     }
+    const int count = int(helyek.size());
+    out->setRowReader(count, [sorok = lista.sorok, helyek = std::move(helyek)](int row, int field) -> QVariant {
+        const Hely h = helyek[size_t(row)];
+        const SzerzodesListaSor& s = sorok[h.szerzodes];
+        if (h.tetel >= 0) {
+            const SzerzodesListaTetel& t = s.tetelek[h.tetel];
+            switch (field) {
+            case NettoVegosszeg: case BruttoVegosszeg: return QVariant();
+            case TeljesSzoveg: return t.Teljes_szoveg;
+            case TetelNetto: return QVariant::fromValue(t.netto_arbevetel);
+            case TetelBrutto: return QVariant::fromValue(t.brutto_arbevetel);
+            default: return QString();
+            }
+        }
+        switch (field) {
+        case PartnerNev: return s.partner_nev;
+        case Szam: return s.szam;
+        case Kezdete: return datum(s.kezdete);
+        case SzamlaCimzettEmail: return s.szamla_cimzett_email;
+        case IdoszakSzoveg: return s.idoszak_szoveg;
+        case NettoVegosszeg: return QVariant::fromValue(s.netto_arbevetel_vegosszeg);
+        case BruttoVegosszeg: return QVariant::fromValue(s.brutto_arbevetel_vegosszeg);
+        case PostaIszam: return s.posta_cim_iszam;
+        case PostaTelepules: return s.posta_cim_telepules;
+        case PostaUtca: return s.posta_cim_utca;
+        case SzamlazasiIszam: return s.szamlazasi_cim_iszam;
+        case SzamlazasiTelepules: return s.szamlazasi_cim_telepules;
+        case SzamlazasiUtca: return s.szamlazasi_cim_utca;
+        case Egyeb:
+            return s.leiras + QStringLiteral("; ") + s.fizetesmod_str + QLatin1Char(' ')
+                   + QString::number(s.fizetesi_hatarido_napban) + QStringLiteral(" nap; ") + datum(s.vege)
+                   + QStringLiteral("; ") + datum(s.lejarta);
+        case TeljesSzoveg: return QString();
+        default: return QVariant();
+        }
+    });
     return out;
 }
 

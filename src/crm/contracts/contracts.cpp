@@ -53,8 +53,15 @@ const QList<IdoszakNev>& idoszakok()
 
 QString idoszakSzoveg(int honap)
 {
-    for (const auto& i : idoszakok())
-        if (i.honap == honap) return QString::fromUtf8(i.nev);
+    // Made once: a list names the period of every contract it shows.
+    static const QStringList nevek = [] {
+        QStringList l;
+        for (const auto& i : idoszakok()) l << QString::fromUtf8(i.nev);
+        return l;
+    }();
+    const QList<IdoszakNev>& l = idoszakok();
+    for (int i = 0; i < l.size(); ++i)
+        if (l[i].honap == honap) return nevek[i];
     return {};
 }
 

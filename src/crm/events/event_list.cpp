@@ -117,17 +117,26 @@ std::unique_ptr<platform::report::MemoryDataSource> esemenyListaRows(platform::d
     auto out = std::make_unique<platform::report::MemoryDataSource>(mezok);
     const int leiras = int(mezok.indexOf(QStringLiteral("leiras")));
     const int datum = int(mezok.indexOf(QStringLiteral("datum")));
-    for (int i = 0; i < r.rowCount(); ++i) {
-        QVariantList row;
-        row.reserve(mezok.size());
-        for (int c = 0; c < int(mezok.size()); ++c) {
-            if (c == leiras && !s.leirasMegjelenites) row << QString();
-            else if (r.isNull(i, oszlop[size_t(c)])) row << (c == datum ? QVariant() : QVariant(QString()));
-            else if (c == datum) row << r.asDate(i, oszlop[size_t(c)]);
-            else row << r.asString(i, oszlop[size_t(c)]);
-        }
-        out->addRow(row);
+    const bool leirasKell = s.leirasMegjelenites;
+    // Text and integer columns: the server's text is the value's own text.
+    std::vector<char> sajatSzoveg;
+    for (int col : oszlop) {
+        const platform::db::FieldType t = r.columnType(col);
+        sajatSzoveg.push_back(t == platform::db::FieldType::String || t == platform::db::FieldType::Integer);
     }
+    // A year of entries is a long list: the values stay in the result and
+    // each is made when the report (or an export) reads it.
+    out->setRowReader(r.rowCount(), [r, oszlop = std::move(oszlop), sajatSzoveg = std::move(sajatSzoveg), leiras, datum,
+                                     leirasKell](int i, int c) -> QVariant {
+        if (c == leiras && !leirasKell) return QString();
+        const int col = oszlop[size_t(c)];
+        int hossz = 0;
+        const char* szoveg = r.cell(i, col, hossz);
+        if (!szoveg) return c == datum ? QVariant() : QVariant(QString());
+        if (c == datum) return r.asDate(i, col);
+        if (sajatSzoveg[size_t(c)]) return QString::fromUtf8(szoveg, hossz);
+        return r.asString(i, col);
+    });
     return out;
 }
 
@@ -141,8 +150,7 @@ std::unique_ptr<platform::report::Report> esemenyListaReport(const QString& szur
                   analyses::szovegOszlop(4, QStringLiteral("Megjegyzés"), QStringLiteral("megjegyzes")),
                   analyses::szovegOszlop(5, QStringLiteral("Partner név"), QStringLiteral("partner_nev")),
                   analyses::szovegOszlop(6, QStringLiteral("Partner kód"), QStringLiteral("partner_kod")),
-                  analyses::szovegOszlop(7, QStringLiteral("Üzletkötő név"), QStringLiteral("uzletkoto_nev")),
-                  analyses::szovegOszlop(8, QStringLiteral("Leírás"), QStringLiteral("leiras"))};
+                  analyses::szovegOszlop(7, QStringLiteral("Üzletkötő név"), QStringLiteral("uzletkoto_nev"))};
     l.csoportMezo = QStringLiteral("partner_kod");
     l.csoportFej = QStringLiteral("QRGroup_Partner");
     l.csoportLab = QStringLiteral("QRBand_PartnerLab");
@@ -152,6 +160,19 @@ std::unique_ptr<platform::report::Report> esemenyListaReport(const QString& szur
     r->title = l.cim;
     analyses::setFejSzovegek(*r, QStringLiteral("/ a lista partner, dátum és azon belül naplószám sorrendben készült /"),
                              szuroSor);
+    // Under each entry its description, across the page, as long as it is;
+    // an entry without one (or a list without descriptions) prints no band.
+    using namespace platform::report;
+    Band& leiras = r->addChild(*r->band(l.detailBand), QStringLiteral("QRChildBand_Leiras"), pxToMm(18));
+    const Control* cim = r->band(QStringLiteral("PageHeaderBand"))->control(QStringLiteral("QRLabel_Cim"));
+    Control& szoveg = leiras.addDataText(QStringLiteral("QRDBMemo_Leiras"), QStringLiteral("leiras"), {});
+    szoveg.geometry = QRectF(pxToMm(24), pxToMm(1), cim->geometry.width() - pxToMm(24), pxToMm(16));
+    szoveg.font = reportFont(8);
+    szoveg.wordWrap = true;
+    szoveg.autoStretch = true;
+    leiras.beforePrint = [report = r.get()](Band&, bool& print) {
+        print = report->dataSource && !report->dataSource->value(QStringLiteral("leiras")).toString().trimmed().isEmpty();
+    };
     return r;
 }
 

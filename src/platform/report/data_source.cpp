@@ -33,6 +33,21 @@ void MemoryDataSource::setFields(const QStringList& fields)
     for (const QString& f : fields) m_index.insert(f, m_index.value(f.toLower()));
 }
 
+void MemoryDataSource::setRowReader(int count, CellReader cell)
+{
+    m_readerRows = cell ? qMax(0, count) : 0;
+    m_reader = std::move(cell);
+}
+
+void MemoryDataSource::clear()
+{
+    m_rows.clear();
+    m_readerRows = 0;
+    m_reader = nullptr;
+    m_pos = -1;
+    m_eof = true;
+}
+
 void MemoryDataSource::setFilter(std::function<bool(const MemoryDataSource&, int)> filter)
 {
     m_filter = std::move(filter);
@@ -42,9 +57,10 @@ QVariant MemoryDataSource::valueAt(int row, const QString& field) const
 {
     auto it = m_index.constFind(field);
     if (it == m_index.constEnd()) it = m_index.constFind(field.toLower());
-    if (it == m_index.constEnd() || row < 0 || row >= int(m_rows.size())) return {};
+    if (it == m_index.constEnd() || row < 0 || row >= rowCount()) return {};
     const int i = *it;
-    const QVariantList& r = m_rows[size_t(row)];
+    if (row < m_readerRows) return m_reader(row, i);
+    const QVariantList& r = m_rows[size_t(row - m_readerRows)];
     return i < r.size() ? r[i] : QVariant();
 }
 
@@ -52,7 +68,7 @@ void MemoryDataSource::first()
 {
     m_pos = -1;
     m_eof = true;
-    for (int i = 0; i < int(m_rows.size()); ++i)
+    for (int i = 0; i < rowCount(); ++i)
         if (passes(i)) {
             m_pos = i;
             m_eof = false;
@@ -62,7 +78,7 @@ void MemoryDataSource::first()
 
 void MemoryDataSource::next()
 {
-    for (int i = m_pos + 1; i < int(m_rows.size()); ++i)
+    for (int i = m_pos + 1; i < rowCount(); ++i)
         if (passes(i)) {
             m_pos = i;
             return;
@@ -85,8 +101,8 @@ void MemoryDataSource::prior()
 
 bool MemoryDataSource::isEmpty() const
 {
-    if (!m_filter) return m_rows.empty();
-    for (int i = 0; i < int(m_rows.size()); ++i)
+    if (!m_filter) return rowCount() == 0;
+    for (int i = 0; i < rowCount(); ++i)
         if (m_filter(*this, i)) return false;
     return true;
 }
@@ -114,7 +130,7 @@ bool MemoryDataSource::isNumeric(const QString& field) const
             || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double;
     }
     // The first non-null value of the column decides.
-    for (int i = 0; i < int(m_rows.size()); ++i) {
+    for (int i = 0; i < rowCount(); ++i) {
         QVariant v = valueAt(i, field);
         if (!v.isValid() || v.isNull()) continue;
         if (v.metaType() == QMetaType::fromType<platform::Decimal>()) return true;

@@ -46,15 +46,27 @@ public:
 };
 
 // Rows held in memory: a list of field names and one value list per row.
+// A long list read from the database may instead hand over a reader that
+// makes a row's values only when they are read (see setRowReader()).
 class MemoryDataSource : public DataSource {
 public:
+    // Gives the value of the field at `field` in the field list on row `row`.
+    using CellReader = std::function<QVariant(int row, int field)>;
+
     MemoryDataSource() = default;
     explicit MemoryDataSource(QStringList fields, std::vector<QVariantList> rows = {});
 
     void setFields(const QStringList& fields);
     void addRow(const QVariantList& values) { m_rows.push_back(values); }
-    void clear() { m_rows.clear(); m_pos = -1; m_eof = true; }
-    int rowCount() const { return int(m_rows.size()); }
+    // Room for `rows` more added rows, when their number is known beforehand.
+    void reserve(int rows) { m_rows.reserve(m_rows.size() + size_t(rows > 0 ? rows : 0)); }
+    // `count` rows whose values `cell` makes when they are read, in place of
+    // values held per cell: a list of many rows keeps what the reader keeps
+    // (a statement's result, say) and makes a text only for the value read.
+    // They come before any added rows; a further call replaces them.
+    void setRowReader(int count, CellReader cell);
+    void clear();
+    int rowCount() const { return m_readerRows + int(m_rows.size()); }
     // Rows whose values do not pass are skipped (a detail of one master row).
     void setFilter(std::function<bool(const MemoryDataSource&, int row)> filter);
     QVariant valueAt(int row, const QString& field) const;
@@ -75,6 +87,8 @@ private:
     QStringList m_fields;
     QHash<QString, int> m_index;
     std::vector<QVariantList> m_rows;
+    int m_readerRows = 0;
+    CellReader m_reader;
     std::function<bool(const MemoryDataSource&, int)> m_filter;
     QHash<QString, std::function<QVariant(const MemoryDataSource&)>> m_calc;
     int m_pos = -1;

@@ -121,6 +121,20 @@ void RichPreview::LoadDocument()
     }
 }
 
+void RichPreview::OldalakBetoltese(const QList<QByteArray>& rtf)
+{
+    for (auto& o : m_oldalak)
+        o->clear();
+    m_azonosito.clear();
+    if (DocFejKod != 0) {
+        const auto fej = m_dm.ZConnection.exec(
+            QStringLiteral("SELECT COALESCE(azonosito, '') FROM doc_fej WHERE kod = $1::integer"), {DocFejKod});
+        if (fej.rowCount() == 1) m_azonosito = fej.asString(0, 0);
+    }
+    for (int lap = 1; lap <= OldalSzam && lap <= rtf.size(); ++lap)
+        if (!rtf.at(lap - 1).isEmpty()) betolt(rtf.at(lap - 1), Oldal(lap));
+}
+
 QList<QByteArray> RichPreview::OldalakRtf() const
 {
     QList<QByteArray> ki;

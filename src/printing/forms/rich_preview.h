@@ -48,6 +48,10 @@ public:
 
     // Reads the form and builds the ten pages.
     void LoadDocument();
+    // The pages as stored elsewhere (an event's linked documents, RTF each;
+    // empty bytes: an empty page), in place of a form's; the form of
+    // DocFejKod, when set, gives only the pages' caption.
+    void OldalakBetoltese(const QList<QByteArray>& rtf);
     // Page 1..10.
     QTextDocument& Oldal(int n) { return *m_oldalak.at(size_t(n - 1)); }
     bool UresOldal(int n) const;

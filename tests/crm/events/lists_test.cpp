@@ -10,6 +10,7 @@
 #include "documents/registers/rules/rendszeres_szamla.h"
 #include "platform/db/query.h"
 #include "platform/report/data_source.h"
+#include "platform/report/report.h"
 #include "support/firm_fixture.h"
 
 using platform::Decimal;
@@ -80,8 +81,22 @@ TEST_F(Lists, EventListFiltersAreBoundAndLiteral)
     ASSERT_EQ(rows->rowCount(), 4);
     EXPECT_EQ(rows->valueAt(1, QStringLiteral("leiras")).toString(), QStringLiteral("levél"));
     EXPECT_EQ(rows->valueAt(1, QStringLiteral("esemeny_nev")).toString(), QStringLiteral("Kiküldött levél"));
+    // The description prints in a band under its own entry, only where there
+    // is one, and not at all when descriptions are not asked for.
+    ASSERT_TRUE(platform::report::loadReportFonts());
+    const auto leirasok = [](platform::report::MemoryDataSource& src) {
+        auto report = crm::esemenyListaReport(QString());
+        report->dataSource = &src;
+        QStringList out;
+        for (const auto& page : report->layout().pages)
+            for (const auto* item : page.itemsOfBand(QStringLiteral("QRChildBand_Leiras")))
+                if (!item->text.isEmpty()) out << item->text;
+        return out;
+    };
+    EXPECT_EQ(leirasok(*rows), (QStringList{QStringLiteral("levél"), QStringLiteral("o'b%")}));
     s.leirasMegjelenites = false;
     EXPECT_TRUE(crm::esemenyListaRows(conn(), s)->valueAt(1, QStringLiteral("leiras")).toString().isEmpty());
+    EXPECT_TRUE(leirasok(*crm::esemenyListaRows(conn(), s)).isEmpty());
     s = year();
     s.esemeny = 7;
     s.partnerek = {501, 502};
@@ -148,6 +163,33 @@ TEST_F(Lists, ContractListSelectsByYearAndPrintsEachContractOnce)
     EXPECT_TRUE(crm::szerzodesLista(conn(), s).sorok.isEmpty());
     s.reszletei = QStringLiteral("havi e");
     EXPECT_EQ(kodok(crm::szerzodesLista(conn(), s)), QStringList{QStringLiteral("2")});
+}
+
+TEST_F(Lists, ContractListOfManyContractsKeepsEachOnesTexts)
+{
+    // Enough contracts for the repeated towns to be shared and the names,
+    // new on every row, to be read one by one.
+    exec(QStringLiteral("INSERT INTO partner (kod, nev, partner_tipus, hasznalatban, iszam, telepules, cim) "
+                        "SELECT 1000 + g, 'Partner ' || g, 1, 1, (1000 + g)::text, "
+                        "CASE WHEN g % 2 = 0 THEN 'Pécs' ELSE 'Győr' END, 'Fő tér ' || (g % 3) "
+                        "FROM generate_series(1, 300) g"));
+    exec(QStringLiteral("INSERT INTO szerzodes_fej (kod, partner_kod, leiras, szam, kezdete, vonatkozo_idoszak, "
+                        "partner_posta_cim) SELECT 1000 + g, 1000 + g, 'Szerződés ' || g, 'SZ-' || g, '2024-01-01', "
+                        "CASE WHEN g % 2 = 0 THEN 6 ELSE 12 END, 0 FROM generate_series(1, 300) g"));
+    crm::SzerzodesListaSzuro s;
+    s.ev = 2024;
+    const auto l = crm::szerzodesLista(conn(), s);
+    ASSERT_EQ(l.sorok.size(), 300);
+    for (const auto& sor : l.sorok) {
+        const int g = sor.kod - 1000;
+        ASSERT_EQ(sor.partner_nev, QStringLiteral("Partner %1").arg(g));
+        ASSERT_EQ(sor.szam, QStringLiteral("SZ-%1").arg(g));
+        ASSERT_EQ(sor.posta_cim_iszam, QString::number(1000 + g));
+        ASSERT_EQ(sor.posta_cim_telepules, g % 2 == 0 ? QStringLiteral("Pécs") : QStringLiteral("Győr"));
+        ASSERT_EQ(sor.szamlazasi_cim_telepules, sor.posta_cim_telepules);
+        ASSERT_EQ(sor.posta_cim_utca, QStringLiteral("Fő tér %1").arg(g % 3));
+        ASSERT_EQ(sor.idoszak_szoveg, g % 2 == 0 ? QStringLiteral("félév") : QStringLiteral("1 év"));
+    }
 }
 
 TEST(RecurringContracts, PeriodsAndTheFirstMonthsShare)

@@ -345,6 +345,51 @@ TEST(ReportData, CalculatedFieldsAndBandDecoration)
     EXPECT_DOUBLE_EQ(band[1]->rect.top(), 15.0);
 }
 
+TEST(ReportData, RowsReadOnDemandComeBeforeAddedRowsAndAreMadeOnlyWhenRead)
+{
+    MemoryDataSource rows({"nev", "osszeg"});
+    rows.addRow({QStringLiteral("hozzáadott"), QVariant::fromValue(dec("0.5"))});
+    int asked = 0;
+    rows.setRowReader(3, [&asked](int row, int field) -> QVariant {
+        ++asked;
+        if (field == 0) return QStringLiteral("sor %1").arg(row + 1);
+        return row == 1 ? QVariant() : QVariant::fromValue(Decimal(row + 1) * dec("10"));
+    });
+    EXPECT_EQ(asked, 0) << "nothing is made before it is read";
+    ASSERT_EQ(rows.rowCount(), 4);
+    EXPECT_EQ(rows.valueAt(2, "NEV").toString(), QStringLiteral("sor 3"));
+    EXPECT_EQ(rows.valueAt(3, "nev").toString(), QStringLiteral("hozzáadott"));
+    EXPECT_FALSE(rows.valueAt(4, "nev").isValid());
+    EXPECT_FALSE(rows.valueAt(0, "nincs").isValid());
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(rows.isNumeric("osszeg"));
+    EXPECT_FALSE(rows.isNumeric("nev"));
+
+    Report r;
+    r.dataSource = &rows;
+    r.addBand(BandKind::Detail, "DetailBand", 5).addDataText("nev", "nev", {0, 0, 30, 5});
+    Control& sum = r.addBand(BandKind::Summary, "SummaryBand", 5).addControl(ControlKind::Sum, "s", {0, 0, 20, 5});
+    sum.field = "osszeg";
+    EXPECT_EQ(r.layout().pages[0].textLines(),
+              QStringList({"sor 1", "sor 2", "sor 3", "hozzáadott", "40,5"}));
+
+    // A filter sees them as any row; stepping back from past the end.
+    rows.setFilter([](const MemoryDataSource& s, int row) { return row != 1 && !s.valueAt(row, "osszeg").isNull(); });
+    QStringList seen;
+    for (rows.first(); !rows.eof(); rows.next()) seen << rows.value("nev").toString();
+    EXPECT_EQ(seen, QStringList({"sor 1", "sor 3", "hozzáadott"}));
+    rows.prior();
+    EXPECT_EQ(rows.value("nev").toString(), QStringLiteral("hozzáadott"));
+    rows.prior();
+    EXPECT_EQ(rows.value("nev").toString(), QStringLiteral("sor 3"));
+
+    rows.clear();
+    EXPECT_EQ(rows.rowCount(), 0);
+    EXPECT_TRUE(rows.isEmpty());
+    rows.first();
+    EXPECT_TRUE(rows.eof());
+}
+
 TEST(ReportLabels, FilledColumnByColumnAfterSkippedPositions)
 {
     MemoryDataSource items({"nev"});

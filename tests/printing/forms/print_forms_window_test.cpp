@@ -5,12 +5,15 @@
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QTextEdit>
 #include <gtest/gtest.h>
 
 #include "data/services.h"
 #include "platform/db/mem_table.h"
 #include "platform/report/painter.h"
+#include "platform/rtf/rtf.h"
 #include "printing/forms/window/rich_preview_form.h"
 #include "printing/forms/window/vhl_form.h"
 #include "printing/print_settings.h"
@@ -125,6 +128,42 @@ TEST_F(PrintFormsWindowTest, CopyButtonFilesTheEventAndPrints)
     EXPECT_EQ(ki.oldalak, 2);
     EXPECT_EQ(one(QStringLiteral("SELECT string_agg(naploszam || doccode, ',' ORDER BY naploszam) FROM esemeny_naplo")),
               QStringLiteral("1L1,2L1"));
+}
+
+TEST_F(PrintFormsWindowTest, LinkedPagesShowReadOnlyAndOnlyAnEditedPageComesBackChanged)
+{
+    const QByteArray egy("{\\rtf1\\ansi Elso lap\\par}");
+    const QByteArray harom("{\\rtf1\\ansi Harmadik\\par}");
+    Felvevo ki;
+    app::services().printOutput = &ki;
+    TRichPreviewForm f(dm());
+    f.LoadPages({egy, QByteArray(), harom});
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_EQ(f.RichEdit(1)->toPlainText(), QStringLiteral("Elso lap"));
+    EXPECT_TRUE(f.RichEdit(2)->toPlainText().isEmpty());
+    EXPECT_EQ(f.RichEdit(3)->toPlainText(), QStringLiteral("Harmadik"));
+    for (int n = 1; n <= 3; ++n) EXPECT_TRUE(f.RichEdit(n)->isReadOnly());
+    // Typing on a read-only page changes nothing; a double-click opens it.
+    QTest::keyClicks(f.RichEdit(3), QStringLiteral("x"));
+    EXPECT_EQ(f.Pages(), (QList<QByteArray>{egy, QByteArray(), harom, {}, {}, {}, {}, {}, {}, {}}));
+    QTest::mouseDClick(f.RichEdit(3)->viewport(), Qt::LeftButton);
+    EXPECT_FALSE(f.RichEdit(3)->isReadOnly());
+    f.RichEdit(3)->moveCursor(QTextCursor::End);
+    QTest::keyClicks(f.RichEdit(3), QStringLiteral(" oldal"));
+    const QList<QByteArray> vissza = f.Pages();
+    ASSERT_EQ(vissza.size(), 10);
+    EXPECT_EQ(vissza.at(0), egy) << "an untouched page comes back as it came";
+    EXPECT_TRUE(vissza.at(1).isEmpty());
+    QTextDocument d;
+    ASSERT_TRUE(platform::rtf::readRtf(vissza.at(2), d));
+    EXPECT_EQ(d.toPlainText(), QStringLiteral("Harmadik oldal"));
+    // The print takes the edited page; no event is filed for it.
+    const QString elotte = one(QStringLiteral("SELECT count(*) FROM esemeny_naplo"));
+    QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    app::services().printOutput = nullptr;
+    EXPECT_EQ(ki.oldalak, 2);
+    EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM esemeny_naplo")), elotte);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "crm/contracts/window/szerzodesek_form.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QAction>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -23,6 +24,7 @@
 #include "data/message_box.h"
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
+#include "masters/memo_editor_form.h"
 #include "platform/core/user_error.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/dataset_model.h"
@@ -236,6 +238,8 @@ TSzerzodesekForm::TSzerzodesekForm(TDM& dm, QWidget* parent, platform::db::Conne
         m->setObjectName(QLatin1String(name));
         m->setMaximumHeight(48);
         platform::ui::bindMemo(m, &q, QLatin1String(field));
+        m->setProperty("memoField", QLatin1String(field));
+        m->viewport()->installEventFilter(this);
         ml->addWidget(new QLabel(QString::fromUtf8(label), memos));
         ml->addWidget(m, 1);
     };
@@ -514,4 +518,31 @@ void TSzerzodesekForm::Importalas()
     if (kod == 0) return;
     editor().query().locate(QStringLiteral("kod"), kod);
     readLines();
+}
+
+// ---- the memos ---------------------------------------------------------------------------------
+
+void TSzerzodesekForm::editMemo(QPlainTextEdit* memo)
+{
+    TZQuery& q = editor().query();
+    if (!q.isActive() || (q.isEmpty() && !editor().isInserting())) return;
+    const QString field = memo->property("memoField").toString();
+    const QString heading = memo == ReszleteiMemo     ? QStringLiteral("Szerződés részletei")
+                            : memo == MegjegyzesMemo ? QStringLiteral("Szerződés számlára kerülő megjegyzése")
+                                                     : QStringLiteral("Szerződés számlára kerülő záradéka");
+    QStringList lines = q.fieldByName(field).asString().split(QLatin1Char('\n'));
+    if (!TMemo_editorForm::edit(lines, heading, this)) return;
+    if (!editor().isEditing()) q.edit();
+    q.fieldByName(field).setValue(lines.join(QLatin1Char('\n')));
+}
+
+bool TSzerzodesekForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick)
+        for (QPlainTextEdit* m : {ReszleteiMemo, MegjegyzesMemo, ZaradekMemo})
+            if (m && watched == m->viewport()) {
+                platform::ui::runAction([this, m] { editMemo(m); });
+                return true;
+            }
+    return master::MasterForm::eventFilter(watched, event);
 }

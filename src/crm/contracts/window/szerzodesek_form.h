@@ -92,8 +92,11 @@ public:
 
 protected:
     void FormShow() override;
+    // A double-click on a memo edits it in the larger memo editor.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void editMemo(QPlainTextEdit* memo);
     void readLines();
     void showLine();
     void takeLine();

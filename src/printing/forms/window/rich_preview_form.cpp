@@ -1,6 +1,9 @@
 #include "printing/forms/window/rich_preview_form.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QShortcut>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextDocumentFragment>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -15,6 +18,7 @@
 #include "data/services.h"
 #include "platform/report/painter.h"
 #include "platform/report/report.h"
+#include "platform/rtf/rtf.h"
 #include "printing/print_settings.h"
 #include "platform/widgets/file_dialogs.h"
 
@@ -75,8 +79,63 @@ void TRichPreviewForm::LoadDocument()
     m_fulek->setCurrentIndex(0);
 }
 
+void TRichPreviewForm::LoadPages(const QList<QByteArray>& pages)
+{
+    m_lapok = pages;
+    m_lapSzerkesztes = true;
+    m_adatok.OldalakBetoltese(pages);
+    for (int n = 1; n <= RichPreview::OldalSzam; ++n) {
+        QTextEdit* e = m_editorok.at(n - 1);
+        QTextDocument* d = m_adatok.Oldal(n).clone(e);
+        d->setDocumentMargin(40); // shown indented; the page itself keeps its margins
+        d->setModified(false);
+        e->setDocument(d);
+        e->setReadOnly(true);
+        e->viewport()->installEventFilter(this);
+    }
+    m_fulek->setCurrentIndex(0);
+}
+
+QList<QByteArray> TRichPreviewForm::Pages() const
+{
+    QList<QByteArray> ki;
+    for (int n = 1; n <= RichPreview::OldalSzam; ++n) {
+        const QByteArray eredeti = n <= m_lapok.size() ? m_lapok.at(n - 1) : QByteArray();
+        const QTextDocument* d = m_editorok.at(n - 1)->document();
+        if (!d->isModified())
+            ki << eredeti;
+        else
+            ki << (d->isEmpty() ? QByteArray() : platform::rtf::writeRtf(*d));
+    }
+    return ki;
+}
+
+bool TRichPreviewForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_lapSzerkesztes && event->type() == QEvent::MouseButtonDblClick)
+        for (QTextEdit* e : m_editorok)
+            if (watched == e->viewport() && e->isReadOnly()) {
+                e->setReadOnly(false);
+                e->setFocus();
+                return true;
+            }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TRichPreviewForm::szerkesztettekAtvetele()
+{
+    for (int n = 1; n <= RichPreview::OldalSzam; ++n) {
+        const QTextDocument* d = m_editorok.at(n - 1)->document();
+        if (!d->isModified()) continue;
+        QTextDocument& oldal = m_adatok.Oldal(n);
+        oldal.clear();
+        QTextCursor(&oldal).insertFragment(QTextDocumentFragment(d));
+    }
+}
+
 void TRichPreviewForm::Nyomtat(int peldany)
 {
+    szerkesztettekAtvetele();
     setEnabled(false);
     m_adatok.EsemenyIras();
     if (peldany > 0) {
@@ -96,6 +155,7 @@ void TRichPreviewForm::Nyomtat(int peldany)
 
 void TRichPreviewForm::Elonezet()
 {
+    szerkesztettekAtvetele();
     auto r = m_adatok.QuickRep_preprint();
     r->PreviewModal();
 }
@@ -103,6 +163,7 @@ void TRichPreviewForm::Elonezet()
 void TRichPreviewForm::PdfExport(const QString& fajl)
 {
     if (!fajl.toUpper().endsWith(QStringLiteral(".PDF"))) return;
+    szerkesztettekAtvetele();
     auto r = m_adatok.QuickRep_preprint();
     if (!platform::report::writePdf(r->layout(), fajl))
         IniFunct::ShowBox(QStringLiteral("A fájl nem írható: ") + fajl, IniFunct::DialogCaption());

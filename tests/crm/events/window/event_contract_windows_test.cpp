@@ -18,6 +18,7 @@
 #include "data/pick_contract.h"
 #include "data/pick_events.h"
 #include "data/services.h"
+#include "masters/memo_editor_form.h"
 #include "support/firm_fixture.h"
 
 namespace {
@@ -96,5 +97,48 @@ TEST_F(EventContractWindows, AContractLineIsTypedAndSavedWithTheTotals)
                                     "FROM szerzodes_fej WHERE kod = 40")),
               QStringLiteral("3000.0000:3810.0000"));
     EXPECT_EQ(f.SorokGrid->model()->rowCount(), 1);
+    f.reject();
+}
+
+TEST_F(EventContractWindows, AContractMemoOpensInTheMemoEditorOnDoubleClick)
+{
+    exec(QStringLiteral("INSERT INTO szerzodes_fej (kod, partner_kod, leiras, bizonylat_fajta, mozgasnem_kod, vonatkozo_idoszak, "
+                        "megjegyzes) VALUES (41, 501, 'Bérlet', 5, 6, 1, 'első sor')"));
+    QString heading;
+    QStringList given;
+    bool accept = false;
+    TMemo_editorForm::setRunner([&](QStringList& lines, const QString& h) {
+        heading = h;
+        given = lines;
+        if (accept) lines = QStringList{QStringLiteral("első sor"), QStringLiteral("második sor")};
+        return accept;
+    });
+    TSzerzodesekForm f(dm(), nullptr, &conn());
+    f.PartnerKod = 501;
+    f.resize(1300, 720);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_EQ(f.DBGridMAIN->model()->rowCount(), 1);
+    struct Eset {
+        QPlainTextEdit* memo;
+        const char* heading;
+    };
+    for (const Eset& e : {Eset{f.ReszleteiMemo, "Szerződés részletei"},
+                          Eset{f.ZaradekMemo, "Szerződés számlára kerülő záradéka"}}) {
+        QTest::mouseDClick(e.memo->viewport(), Qt::LeftButton);
+        EXPECT_EQ(heading, QString::fromUtf8(e.heading));
+    }
+    // "Visszavon": nothing changes, the contract is not put into edit.
+    QTest::mouseDClick(f.MegjegyzesMemo->viewport(), Qt::LeftButton);
+    EXPECT_EQ(heading, QStringLiteral("Szerződés számlára kerülő megjegyzése"));
+    EXPECT_EQ(given, QStringList{QStringLiteral("első sor")});
+    EXPECT_FALSE(f.editor().isEditing());
+    // "Rögzít": the contract goes into edit with the edited text.
+    accept = true;
+    QTest::mouseDClick(f.MegjegyzesMemo->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(f.editor().isEditing());
+    EXPECT_EQ(f.MegjegyzesMemo->toPlainText(), QStringLiteral("első sor\nmásodik sor"));
+    TMemo_editorForm::setRunner({});
+    f.editor().Visszavonas();
     f.reject();
 }
