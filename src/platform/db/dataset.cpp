@@ -481,6 +481,16 @@ QVariant Dataset::valueAt(int row, int field)
     return rowData(m_view[size_t(row)], field);
 }
 
+bool Dataset::rawAt(int row, int field, const char*& text, int& length) const
+{
+    if (row < 0 || row >= int(m_view.size()) || field < 0 || field >= m_dataFields) return false;
+    if (row == m_cur && m_state == DatasetState::Edit) return false;
+    const Row& r = m_rows[size_t(m_view[size_t(row)])];
+    if (r.src < 0 || m_source.columnType(field) != m_fields[size_t(field)]->type()) return false;
+    text = m_source.cell(r.src, field, length);
+    return true;
+}
+
 // ---- open / close
 
 void Dataset::DoBeforeOpen() { fire(m_events.beforeOpen); }
