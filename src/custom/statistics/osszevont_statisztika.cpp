@@ -283,20 +283,27 @@ void OsszevontStatisztika::calcFields(platform::db::Dataset& d)
 {
     if (!m_mezok) m_mezok = std::make_unique<CalcMezok>(d);
     const CalcMezok& m = *m_mezok;
+    // Most items of a long list sold nothing in the period or have no stock:
+    // their zeros share one value instead of each row holding its own copies.
+    static const QVariant nulla = QVariant::fromValue(Decimal());
+    const auto tesz = [](platform::db::Field* f, const Decimal& v) {
+        if (v.isZero()) f->setValue(nulla);
+        else f->setAsDecimal(v);
+    };
     const QString nev = m.lang->asString();
     m.nev->setAsString(m_szuro.torvekForCutRejtve ? torvekForCutNelkul(nev) : nev);
     const Decimal eladas = m.eladas->asDecimal();
     const Decimal db = m.eladasDb->asDecimal();
     const Decimal koltseg = m_szuro.ertekeles == Ertekeles::Atlagar ? m.atlagar->asDecimal() : m.fifo->asDecimal();
     const Decimal haszon = eladas - koltseg;
-    m.nyilvantartasi->setAsDecimal(koltseg);
-    m.haszon->setAsDecimal(haszon);
-    m.egysegre->setAsDecimal(db.isZero() ? Decimal() : haszon / db);
+    tesz(m.nyilvantartasi, koltseg);
+    tesz(m.haszon, haszon);
+    tesz(m.egysegre, db.isZero() ? Decimal() : haszon / db);
     // Both modes give 0 when the divisor or the cost is 0.
     const Decimal oszto = m_szuro.haszonSzazalek == HaszonSzazalek::ArbevetelTartalma ? eladas : koltseg;
-    m.szazalek->setAsDecimal(oszto.isZero() || koltseg.isZero() ? Decimal() : haszon / oszto * Decimal(100));
+    tesz(m.szazalek, oszto.isZero() || koltseg.isZero() ? Decimal() : haszon / oszto * Decimal(100));
     const Decimal keszlet = m.keszlet->asDecimal();
-    for (size_t i = 0; i < 4; ++i) m.ertek[i]->setAsDecimal(keszlet * m.ar[i]->asDecimal());
+    for (size_t i = 0; i < 4; ++i) tesz(m.ertek[i], keszlet.isZero() ? Decimal() : keszlet * m.ar[i]->asDecimal());
 }
 
 void OsszevontStatisztika::run(const OsszevontSzuro& sz)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <utility>
 
 #include "platform/db/connection.h"
@@ -393,7 +394,7 @@ void Dataset::ensureCalc(int rowIndex)
     std::vector<QVariant> full(m_fields.size());
     calcBuffer(full, rowIndex);
     Row& r = m_rows[size_t(rowIndex)];
-    r.calc.assign(full.begin() + m_dataFields, full.end());
+    r.calc.assign(std::make_move_iterator(full.begin() + m_dataFields), std::make_move_iterator(full.end()));
     r.calcDone = true;
 }
 
