@@ -1,7 +1,10 @@
 #include "data/windows/ini_funct_widgets.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
+
+#include <sys/mman.h>
 
 #include <QtCore/QDate>
 #include <QtGui/QClipboard>
@@ -57,6 +60,28 @@ QString GetCheckedItemsText(const QListWidget* list)
     return checked.join(QStringLiteral(", "));
 }
 
+namespace {
+
+// A text of many megabytes is written into fresh memory, which the kernel
+// backs page by page as it is first touched; asking for huge pages spares it
+// tens of thousands of such faults (a hint only: without them nothing changes).
+void preferHugePages(QString& text)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+    const auto bytes = std::uintptr_t(text.capacity()) * sizeof(QChar);
+    if (bytes < 8 * kHuge) return;
+    const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
+    const std::uintptr_t from = (begin + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t to = (begin + bytes) & ~(kHuge - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(text);
+#endif
+}
+
+} // namespace
+
 QString BuildExportText(const ExportRows& rows, bool withHeader, ExportProgress* progress)
 {
     static const QLatin1StringView lineEnd("\r\n");
@@ -96,6 +121,7 @@ QString BuildExportText(const ExportRows& rows, bool withHeader, ExportProgress*
         if (r + 1 == kSampleRows && rowCount > kSampleRows) {
             const qsizetype perRow = (out.size() - headerSize) / kSampleRows + 1;
             out.reserve(out.size() + perRow * (rowCount - kSampleRows) / 8 * 9);
+            preferHugePages(out);
         }
         if (progress) progress->step(r + 1);
     }
