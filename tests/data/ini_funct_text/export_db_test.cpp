@@ -76,4 +76,18 @@ TEST_F(ExportDb, ServerRowsWriteTheSameTextAsTheirValues)
     q.cancel();
 }
 
+// A long list (its text reserved once, many megabytes) writes every row as
+// its values give it.
+TEST_F(ExportDb, LongListTheSameAsItsValues)
+{
+    platform::db::Query q(conn.get());
+    q.sql().add(QStringLiteral("SELECT g AS kod, 'Árvíztűrő tükörfúrógép ' || g AS nev, (g / 8.0)::numeric(14,4) AS ar, "
+                               "date '2024-01-01' + g % 400 AS datum FROM generate_series(1, 160000) g"));
+    q.open();
+    const QString text = IniFunct::BuildExportText(IniFunct::DatasetExportRows(q), true);
+    EXPECT_GT(text.size(), 8 * 1024 * 1024);
+    EXPECT_EQ(text, IniFunct::BuildExportText(ValueRows(q), true));
+    EXPECT_TRUE(text.endsWith(T8("160000\t\"Árvíztűrő tükörfúrógép 160000\"\t20000\t2024.01.01.\r\n")));
+}
+
 } // namespace export_db
