@@ -83,19 +83,14 @@ SqlSzoveg osszevontStatement(const OsszevontSzuro& sz)
     SqlSzoveg s;
     s.add(QStringLiteral("SELECT    t.kod, t.lang_0000040e, t.sor2, t.sor3, t.sor4, t.besorolas,"));
     for (int i = 1; i <= 6; ++i) s.add(QStringLiteral("    tf%1.lang_0000040e as fajta%1,").arg(i));
-    s.add(QStringLiteral("    MAX(tr.keszlet) as keszlet,"));
-    s.add(QStringLiteral("    MAX(tr.foglalt) as foglalt,"));
-    s.add(QStringLiteral("    MAX(tr.rendelt) as rendelt,"));
-    s.add(QStringLiteral("    SUM(rm_13.netto_arbevetel_huf) as eladas_13,"));
-    s.add(QStringLiteral("    SUM(rm_13.mennyiseg) as eladas_db_13,"));
-    s.add(QStringLiteral("    SUM(rm_13.forras_raktar_atlagar*rm_13.mennyiseg) as osszeg_atlagar_13,"));
-    s.add(QStringLiteral("    SUM(rm_13.forras_raktar_fifo_ar*rm_13.mennyiseg) as osszeg_fifo_13,"));
-    s.add(QStringLiteral("    MAX(tr.minimum_keszlet) as minimum_keszlet,"));
-    s.add(QStringLiteral("    MAX(tr.maximum_keszlet) as maximum_keszlet,"));
+    s.add(QStringLiteral("    tr.keszlet, tr.foglalt, tr.rendelt,"));
+    s.add(QStringLiteral("    e.eladas_13, e.eladas_db_13, e.osszeg_atlagar_13, e.osszeg_fifo_13,"));
+    s.add(QStringLiteral("    tr.minimum_keszlet, tr.maximum_keszlet,"));
     s.add(QStringLiteral("    t.utolsobeszerzesiar, t.utolsobeszerzesiar_eur, t.utolsobeszerzesiar_usd, t.utolsobeszerzesiar_cny"));
     s.add(QStringLiteral("   FROM tetel t"));
-    // The warehouse group's stock summed per item once, so that the sales
-    // lines joined below do not multiply it.
+    // The warehouse group's stock and the period's sales are each summed per
+    // item once: one row per item, none multiplies the other, and the
+    // statement needs no grouping of its own.
     s.add(QStringLiteral("   LEFT JOIN "));
     s.add(QStringLiteral("      (SELECT tetel_kod,SUM(keszlet) as keszlet,SUM(foglalt) as foglalt,SUM(rendelt) as rendelt,"
                          "SUM(minimum_keszlet) as minimum_keszlet,SUM(maximum_keszlet) as maximum_keszlet "));
@@ -105,12 +100,18 @@ SqlSzoveg osszevontStatement(const OsszevontSzuro& sz)
     s.add(QStringLiteral("         ON tr.tetel_kod=t.kod"));
     s.bind(QStringLiteral("raktarak_13"), intLista(osszevontRaktarak()));
     // Sales: receipts, invoices and export invoices without a target warehouse.
-    s.add(QStringLiteral("   LEFT JOIN raktar_mozgas rm_13 ON rm_13.tetel_kod = t.kod AND rm_13.csak_fobizonylat_tetel = 0 "
-                         "AND rm_13.fobizonylaton_nem_jelenik_meg = 0"));
-    s.add(QStringLiteral("    AND (rm_13.fej_kod in (SELECT kod FROM raktar_mozgas_fej WHERE cel_raktar_kod = 0 AND "
+    s.add(QStringLiteral("   LEFT JOIN "));
+    s.add(QStringLiteral("      (SELECT rm_13.tetel_kod, SUM(rm_13.netto_arbevetel_huf) as eladas_13, SUM(rm_13.mennyiseg) as eladas_db_13,"
+                         " SUM(rm_13.forras_raktar_atlagar*rm_13.mennyiseg) as osszeg_atlagar_13,"
+                         " SUM(rm_13.forras_raktar_fifo_ar*rm_13.mennyiseg) as osszeg_fifo_13"));
+    s.add(QStringLiteral("         FROM raktar_mozgas rm_13"));
+    s.add(QStringLiteral("        WHERE rm_13.csak_fobizonylat_tetel = 0 AND rm_13.fobizonylaton_nem_jelenik_meg = 0"));
+    s.add(QStringLiteral("          AND rm_13.fej_kod in (SELECT kod FROM raktar_mozgas_fej WHERE cel_raktar_kod = 0 AND "
                          "(bizonylat_fajta = ANY(:fajtak_13))"));
     const QString datum = analyses::datumOszlop(sz.datumFajta);
-    s.add(QStringLiteral("   AND %1 >= :datum1_13 AND %1 <= :datum2_13))").arg(datum));
+    s.add(QStringLiteral("   AND %1 >= :datum1_13 AND %1 <= :datum2_13)").arg(datum));
+    s.add(QStringLiteral("       GROUP BY rm_13.tetel_kod ) e"));
+    s.add(QStringLiteral("         ON e.tetel_kod=t.kod"));
     s.bind(QStringLiteral("fajtak_13"),
            QVariantList{kinds::Fajta::Nyugta, kinds::Fajta::Szamla, kinds::Fajta::ExportSzamla});
     s.bind(QStringLiteral("datum1_13"), sz.datum1);
@@ -137,15 +138,12 @@ SqlSzoveg osszevontStatement(const OsszevontSzuro& sz)
         s.add(QStringLiteral("  and (p.iszam = :iszam)"));
         s.bind(QStringLiteral("iszam"), sz.iranyitoszam);
     }
-    s.add(QStringLiteral("  GROUP BY t.kod, t.lang_0000040e, t.sor2, t.sor3, t.sor4, t.besorolas, tf1.lang_0000040e, "
-                         "tf2.lang_0000040e, tf3.lang_0000040e, tf4.lang_0000040e, tf5.lang_0000040e, tf6.lang_0000040e"));
     switch (sz.teljesseg) {
     case Teljesseg::CsakErtekes:
-        s.add(QStringLiteral("  HAVING (SUM(tr.keszlet) <> 0) OR (SUM(tr.foglalt) <> 0) OR (SUM(tr.rendelt) <> 0) OR "
-                             "(SUM(rm_13.netto_arbevetel_huf) <> 0) "));
+        s.add(QStringLiteral("  and ((tr.keszlet <> 0) OR (tr.foglalt <> 0) OR (tr.rendelt <> 0) OR (e.eladas_13 <> 0)) "));
         break;
     case Teljesseg::CsakEladott:
-        s.add(QStringLiteral("  HAVING (SUM(rm_13.netto_arbevetel_huf) <> 0) "));
+        s.add(QStringLiteral("  and (e.eladas_13 <> 0) "));
         break;
     case Teljesseg::MindenSor:
         break;
@@ -285,20 +283,27 @@ void OsszevontStatisztika::calcFields(platform::db::Dataset& d)
 {
     if (!m_mezok) m_mezok = std::make_unique<CalcMezok>(d);
     const CalcMezok& m = *m_mezok;
+    // Most items of a long list sold nothing in the period or have no stock:
+    // their zeros share one value instead of each row holding its own copies.
+    static const QVariant nulla = QVariant::fromValue(Decimal());
+    const auto tesz = [](platform::db::Field* f, const Decimal& v) {
+        if (v.isZero()) f->setValue(nulla);
+        else f->setAsDecimal(v);
+    };
     const QString nev = m.lang->asString();
     m.nev->setAsString(m_szuro.torvekForCutRejtve ? torvekForCutNelkul(nev) : nev);
     const Decimal eladas = m.eladas->asDecimal();
     const Decimal db = m.eladasDb->asDecimal();
     const Decimal koltseg = m_szuro.ertekeles == Ertekeles::Atlagar ? m.atlagar->asDecimal() : m.fifo->asDecimal();
     const Decimal haszon = eladas - koltseg;
-    m.nyilvantartasi->setAsDecimal(koltseg);
-    m.haszon->setAsDecimal(haszon);
-    m.egysegre->setAsDecimal(db.isZero() ? Decimal() : haszon / db);
+    tesz(m.nyilvantartasi, koltseg);
+    tesz(m.haszon, haszon);
+    tesz(m.egysegre, db.isZero() ? Decimal() : haszon / db);
     // Both modes give 0 when the divisor or the cost is 0.
     const Decimal oszto = m_szuro.haszonSzazalek == HaszonSzazalek::ArbevetelTartalma ? eladas : koltseg;
-    m.szazalek->setAsDecimal(oszto.isZero() || koltseg.isZero() ? Decimal() : haszon / oszto * Decimal(100));
+    tesz(m.szazalek, oszto.isZero() || koltseg.isZero() ? Decimal() : haszon / oszto * Decimal(100));
     const Decimal keszlet = m.keszlet->asDecimal();
-    for (size_t i = 0; i < 4; ++i) m.ertek[i]->setAsDecimal(keszlet * m.ar[i]->asDecimal());
+    for (size_t i = 0; i < 4; ++i) tesz(m.ertek[i], keszlet.isZero() ? Decimal() : keszlet * m.ar[i]->asDecimal());
 }
 
 void OsszevontStatisztika::run(const OsszevontSzuro& sz)

@@ -1,5 +1,12 @@
 #include "data/windows/ini_funct_widgets.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include <sys/mman.h>
+
+#include <QtCore/QDate>
 #include <QtGui/QClipboard>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
@@ -53,30 +60,69 @@ QString GetCheckedItemsText(const QListWidget* list)
     return checked.join(QStringLiteral(", "));
 }
 
+namespace {
+
+// A text of many megabytes is written into fresh memory, which the kernel
+// backs page by page as it is first touched; asking for huge pages spares it
+// tens of thousands of such faults (a hint only: without them nothing changes).
+void preferHugePages(QString& text)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+    const auto bytes = std::uintptr_t(text.capacity()) * sizeof(QChar);
+    if (bytes < 8 * kHuge) return;
+    const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
+    const std::uintptr_t from = (begin + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t to = (begin + bytes) & ~(kHuge - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(text);
+#endif
+}
+
+} // namespace
+
 QString BuildExportText(const ExportRows& rows, bool withHeader, ExportProgress* progress)
 {
-    static const QString tab = QStringLiteral("\t");
-    static const QString lineEnd = QStringLiteral("\r\n");
+    static const QLatin1StringView lineEnd("\r\n");
     const int columns = rows.columnCount();
+    std::vector<bool> quoted(size_t(std::max(columns, 0)));
+    for (int c = 0; c < columns; ++c) quoted[size_t(c)] = rows.isTextColumn(c);
     QString out;
     if (withHeader) {
-        QStringList labels;
-        for (int c = 0; c < columns; ++c) labels.append(rows.columnLabel(c));
-        out += labels.join(tab) + lineEnd;
+        for (int c = 0; c < columns; ++c) {
+            if (c > 0) out += QLatin1Char('\t');
+            out += rows.columnLabel(c);
+        }
+        out += lineEnd;
     }
     const int rowCount = rows.rowCount();
-    QStringList fields;
+    // The text is written in place, cell by cell; once a few rows show how
+    // long a row is, the whole text is reserved at once, so that a list of
+    // hundreds of thousands of rows is not copied over and over as it grows.
+    constexpr int kSampleRows = 64;
+    const qsizetype headerSize = out.size();
     for (int r = 0; r < rowCount; ++r) {
-        fields.clear();
         for (int c = 0; c < columns; ++c) {
-            QString text = rows.text(r, c);
-            if (rows.isTextColumn(c)) {
-                text.replace(QLatin1Char('"'), QChar(0x02DD));  // "˝", keeps the quoting unambiguous
-                text = QLatin1Char('"') + text + QLatin1Char('"');
+            if (c > 0) out += QLatin1Char('\t');
+            if (!quoted[size_t(c)]) {
+                rows.appendText(r, c, out);
+                continue;
             }
-            fields.append(text);
+            out += QLatin1Char('"');
+            const qsizetype from = out.size();
+            rows.appendText(r, c, out);
+            // "˝" for each double quote inside keeps the quoting unambiguous.
+            if (out.indexOf(QLatin1Char('"'), from) >= 0)
+                std::replace(out.begin() + from, out.end(), QChar(u'"'), QChar(0x02DD));
+            out += QLatin1Char('"');
         }
-        out += fields.join(tab) + lineEnd;
+        out += lineEnd;
+        if (r + 1 == kSampleRows && rowCount > kSampleRows) {
+            const qsizetype perRow = (out.size() - headerSize) / kSampleRows + 1;
+            out.reserve(out.size() + perRow * (rowCount - kSampleRows) / 8 * 9);
+            preferHugePages(out);
+        }
         if (progress) progress->step(r + 1);
     }
     return out;
@@ -141,6 +187,115 @@ QString DatasetExportRows::text(int row, int column) const
     default:
         return platform::db::valueToString(v);
     }
+}
+
+namespace {
+
+bool asciiOnly(const char* t, int len)
+{
+    for (int i = 0; i < len; ++i)
+        if (static_cast<unsigned char>(t[i]) >= 0x80) return false;
+    return true;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The server's text of a numeric as the export writes its value: plain
+// notation without trailing zeros ("12.5000" -> "12,5", "-0.00" -> "0"),
+// the decimal comma. Only for texts the decimal type holds exactly (18
+// significant digits and decimals at most), whose own text is the same;
+// false for any other.
+bool appendDecimal(const char* t, int len, QString& out)
+{
+    int i = 0;
+    const bool negative = len > 0 && t[0] == '-';
+    if (negative) ++i;
+    const int intFrom = i;
+    while (i < len && isDigit(t[i])) ++i;
+    const int intTo = i;
+    int fracFrom = i, fracTo = i;
+    if (i < len && t[i] == '.') {
+        fracFrom = ++i;
+        while (i < len && isDigit(t[i])) ++i;
+        fracTo = i;
+    }
+    if (i != len || (intTo == intFrom && fracTo == fracFrom) || fracTo - fracFrom > 18) return false;
+    int a = intFrom;
+    while (a < intTo && t[a] == '0') ++a;   // leading zeros
+    int b = fracTo;
+    while (b > fracFrom && t[b - 1] == '0') --b;   // trailing zeros
+    int significant = (intTo - a) + (b - fracFrom);
+    if (a == intTo) // no integer digits: the fraction's leading zeros do not count
+        for (int k = fracFrom; k < b && t[k] == '0'; ++k) --significant;
+    if (significant > 18) return false;
+    if (significant == 0) {
+        out += QLatin1Char('0');
+        return true;
+    }
+    if (negative) out += QLatin1Char('-');
+    if (a == intTo) out += QLatin1Char('0');
+    else out += QLatin1StringView(t + a, intTo - a);
+    if (b > fracFrom) {
+        out += QLatin1Char(',');
+        out += QLatin1StringView(t + fracFrom, b - fracFrom);
+    }
+    return true;
+}
+
+// A cell straight from the server's text, written as text() writes its
+// value; false when the text is not in the expected form (text() then).
+bool appendRaw(platform::db::FieldType type, const char* t, int len, QString& out)
+{
+    using platform::db::FieldType;
+    switch (type) {
+    case FieldType::String:
+        if (asciiOnly(t, len)) out += QLatin1StringView(t, len);
+        else out += QString::fromUtf8(t, len);
+        return true;
+    case FieldType::Integer: {
+        // The server writes whole numbers without leading zeros or '+'.
+        const int from = len > 0 && t[0] == '-' ? 1 : 0;
+        if (len - from < 1 || len - from > 18 || (t[from] == '0' && len - from > 1)) return false;
+        for (int i = from; i < len; ++i)
+            if (!isDigit(t[i])) return false;
+        if (from == 1 && len == 2 && t[1] == '0') return false; // "-0"
+        out += QLatin1StringView(t, len);
+        return true;
+    }
+    case FieldType::Decimal:
+        return appendDecimal(t, len, out);
+    case FieldType::Date: {
+        // "yyyy-MM-dd" -> "yyyy.MM.dd."
+        if (len != 10 || t[4] != '-' || t[7] != '-') return false;
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+            if (!isDigit(t[i])) return false;
+        const auto num = [t](int at, int n) {
+            int v = 0;
+            for (int i = at; i < at + n; ++i) v = v * 10 + (t[i] - '0');
+            return v;
+        };
+        if (num(0, 4) == 0 || !QDate::isValid(num(0, 4), num(5, 2), num(8, 2))) return false;
+        out += QLatin1StringView(t, 4);
+        out += QLatin1Char('.');
+        out += QLatin1StringView(t + 5, 2);
+        out += QLatin1Char('.');
+        out += QLatin1StringView(t + 8, 2);
+        out += QLatin1Char('.');
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void DatasetExportRows::appendText(int row, int column, QString& out) const
+{
+    const char* t = nullptr;
+    int len = 0;
+    if (m_ds.rawAt(row, column, t, len) && (!t || appendRaw(m_ds.field(column).type(), t, len, out))) return;
+    out += text(row, column);
 }
 
 void ExportQueryToClipboard(platform::db::Dataset& dataset, bool withHeader, const QString& caption,

@@ -44,6 +44,9 @@ public:
     virtual bool isTextColumn(int column) const = 0;
     virtual int rowCount() const = 0;
     virtual QString text(int row, int column) const = 0;
+    // Appends text(row, column) to `out`; rows read from a server's result
+    // write the text on without making a string per cell.
+    virtual void appendText(int row, int column, QString& out) const { out += text(row, column); }
 };
 
 // Where an export shows its progress (the shared progress window).
@@ -78,6 +81,7 @@ public:
     bool isTextColumn(int column) const override;
     int rowCount() const override;
     QString text(int row, int column) const override;
+    void appendText(int row, int column, QString& out) const override;
 
 private:
     platform::db::Dataset& m_ds;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <utility>
 
 #include "platform/db/connection.h"
@@ -434,7 +435,7 @@ void Dataset::ensureCalc(int rowIndex)
     std::vector<QVariant> full(m_fields.size());
     calcBuffer(full, rowIndex);
     RowData& d = m_rows[size_t(rowIndex)].more();
-    d.calc.assign(full.begin() + m_dataFields, full.end());
+    d.calc.assign(std::make_move_iterator(full.begin() + m_dataFields), std::make_move_iterator(full.end()));
     d.calcDone = true;
 }
 
@@ -520,6 +521,16 @@ QVariant Dataset::valueAt(int row, int field)
     if (row < 0 || row >= int(m_view.size()) || field < 0 || field >= int(m_fields.size())) return {};
     if (row == m_cur && m_state == DatasetState::Edit) return m_buf[size_t(field)];
     return rowData(m_view[size_t(row)], field);
+}
+
+bool Dataset::rawAt(int row, int field, const char*& text, int& length) const
+{
+    if (row < 0 || row >= int(m_view.size()) || field < 0 || field >= m_dataFields) return false;
+    if (row == m_cur && m_state == DatasetState::Edit) return false;
+    const Row& r = m_rows[size_t(m_view[size_t(row)])];
+    if (r.src < 0 || m_source.columnType(field) != m_fields[size_t(field)]->type()) return false;
+    text = m_source.cell(r.src, field, length);
+    return true;
 }
 
 // ---- open / close

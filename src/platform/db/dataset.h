@@ -315,6 +315,12 @@ public:
     // The value of field `field` in visible record `row` (0-based) without
     // scrolling; in edit/insert the current record shows the edit buffer.
     QVariant valueAt(int row, int field);
+    // The server's text of data field `field` in visible record `row` while
+    // it comes straight from the result (not being edited, not rewritten, of
+    // the field's own type): true with `text` (nullptr for null) and
+    // `length`, for readers of whole lists that write the text on without a
+    // QVariant; false otherwise (read valueAt() then).
+    bool rawAt(int row, int field, const char*& text, int& length) const;
 
     // Connection the dataset belongs to (none for in-memory tables).
     Connection* connection() const { return m_conn; }
