@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "data/dm.h"
 #include "data/document_builder.h"
 #include "data/dm_storno_tx.h"
 #include "data/owner_switches.h"
