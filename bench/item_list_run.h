@@ -17,13 +17,14 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
-#include "data/dm.h"
 #include "interleave.h"
 #include "statement_trace.h"
 #include "items/rules/tetel_torzs.h"
 #include "platform/db/query.h"
 #include "platform/db/value.h"
 #include "platform/widgets/dataset_model.h"
+
+class TDM;
 
 namespace itemlistbench {
 

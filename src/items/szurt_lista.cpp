@@ -1,6 +1,5 @@
 #include "items/szurt_lista.h"
 
-#include "data/dm.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_text.h"
 #include "data/message_box.h"

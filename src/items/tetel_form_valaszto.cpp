@@ -8,7 +8,6 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 
-#include "data/dm.h"
 #include "items/rules/item_reads.h"
 #include "items/tetel_alrekord_fulek.h"
 #include "platform/widgets/field_binder.h"

@@ -1,6 +1,5 @@
 #include "items/tetel_lista_nyomtatas.h"
 
-#include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "items/rules/tetel_torzs.h"
 #include "platform/db/sql_text.h"

@@ -1,6 +1,5 @@
 #include "items/vonalkod_bekeres.h"
 
-#include "data/dm.h"
 #include "data/message_box.h"
 
 namespace items {

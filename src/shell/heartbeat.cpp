@@ -10,6 +10,7 @@
 #include <QtWidgets/QPlainTextEdit>
 
 #include "data/activation_service.h"
+#include "data/dm.h"
 #include "data/document_kinds.h"
 #include "data/presence_sign.h"
 #include "data/ini_funct_log.h"

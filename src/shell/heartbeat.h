@@ -11,7 +11,9 @@
 
 #include <QtCore/QString>
 
-#include "data/dm.h"
+#include "data/dm_types.h"
+
+class TDM;
 
 class TMenuForm;
 

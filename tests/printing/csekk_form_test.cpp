@@ -4,7 +4,6 @@
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 
-#include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "platform/report/text_metrics.h"
 #include "printing/window/csekk_nyomtatas_form.h"

@@ -22,6 +22,7 @@
 #include <QtWidgets/QToolButton>
 
 #include "cash/desk/penztarbizonylat_nyomtatas.h"
+#include "data/dm.h"
 #include "data/ini_funct_numbers.h"
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "items/tetel_form.h"

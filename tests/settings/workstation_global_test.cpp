@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "platform/core/user_error.h"
 #include "platform/ini/ini_file.h"

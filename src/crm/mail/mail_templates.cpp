@@ -1,6 +1,5 @@
 #include "crm/mail/mail_templates.h"
 
-#include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"

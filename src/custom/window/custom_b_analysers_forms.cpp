@@ -26,7 +26,6 @@
 #include "custom/analysers/raklaphely_keszlet.h"
 #include "custom/analysers/rendeles_teljesites.h"
 #include "custom/window/custom_b_reszek.h"
-#include "data/dm.h"
 #include "data/ini_funct_dates.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_themes.h"

@@ -21,7 +21,6 @@
 #include "custom/exports/arjegy_dbf.h"
 #include "custom/exports/felvasarlasi_jegy.h"
 #include "custom/window/custom_b_reszek.h"
-#include "data/dm.h"
 #include "data/ini_funct_dates.h"
 #include "data/ini_funct_settings.h"
 #include "data/windows/ini_funct_widgets.h"

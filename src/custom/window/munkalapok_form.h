@@ -14,6 +14,7 @@
 #include "data/windows/lumaro_form.h"
 
 class QAction;
+class QBoxLayout;
 class QDateEdit;
 class QLineEdit;
 class QMenu;

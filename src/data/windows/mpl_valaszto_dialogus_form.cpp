@@ -8,7 +8,6 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
 #include "data/mpl_helyek.h"
 
 using platform::Decimal;

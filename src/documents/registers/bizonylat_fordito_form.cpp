@@ -14,7 +14,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/document_builder.h"
-#include "data/dm.h"
 #include "data/document_kinds.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/ini_funct_names.h"

@@ -11,7 +11,6 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
 #include "data/windows/ini_funct_forms.h"
 #include "documents/entry/session/db_names.h"
 #include "documents/entry/window/ablak_gomb.h"

@@ -16,7 +16,6 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
 #include "data/dm_info_records.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"

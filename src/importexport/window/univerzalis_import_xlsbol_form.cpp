@@ -17,7 +17,6 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
 #include "data/windows/ini_funct_forms.h"
 #include "importexport/spreadsheet_import.h"
 #include "platform/db/dataset.h"

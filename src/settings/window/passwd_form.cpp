@@ -8,7 +8,6 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "platform/core/user_error.h"
 #include "platform/ui/action_boundary.h"

@@ -11,7 +11,6 @@
 #include "crm/letters/individual_letter.h"
 #include "crm/letters/letter_masters.h"
 #include "crm/letters/letter_print.h"
-#include "data/dm.h"
 #include "data/dm_windows.h"
 #include "platform/core/user_error.h"
 #include "platform/db/db_error.h"

@@ -23,7 +23,6 @@
 #include "crm/mail/window/emailkuldes_form.h"
 #include "crm/mail/window/emailtar_bejegyzes_form.h"
 #include "crm/mail/window/explorer_form.h"
-#include "data/dm.h"
 #include "data/dm_connection_params.h"
 #include "support/firm_fixture.h"
 #include "support/mail_queue_db.h"

@@ -9,7 +9,6 @@
 
 #include "crm/contracts/contract_line.h"
 #include "crm/contracts/contracts.h"
-#include "data/dm.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
 #include "platform/ui/action_boundary.h"

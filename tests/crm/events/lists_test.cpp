@@ -6,7 +6,6 @@
 
 #include "crm/contracts/contract_list.h"
 #include "crm/events/event_list.h"
-#include "data/dm.h"
 #include "documents/registers/rules/rendszeres_szamla.h"
 #include "platform/db/query.h"
 #include "platform/report/data_source.h"

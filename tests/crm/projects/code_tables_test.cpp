@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "crm/projects/code_tables.h"
-#include "data/dm.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/action_boundary.h"

@@ -6,7 +6,6 @@
 
 #include "crm/projects/project_customer_list.h"
 #include "crm/projects/project_data_sheet.h"
-#include "data/dm.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
 #include "support/firm_fixture.h"

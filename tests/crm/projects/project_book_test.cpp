@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "crm/projects/project_book.h"
-#include "data/dm.h"
 #include "platform/core/user_error.h"
 #include "support/firm_fixture.h"
 

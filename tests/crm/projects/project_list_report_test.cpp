@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "crm/projects/project_list_report.h"
-#include "data/dm.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
 #include "support/firm_fixture.h"

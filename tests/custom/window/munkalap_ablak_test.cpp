@@ -16,7 +16,6 @@
 
 #include "custom/window/munkalapok_form.h"
 #include "custom/window/webaruhaz_beallitas_form.h"
-#include "data/dm.h"
 #include "data/pick_contract.h"
 #include "data/services.h"
 #include "data/z_query.h"

@@ -15,7 +15,6 @@
 
 #include "custom/worksheets/munkalap_nyomtatas.h"
 #include "custom/worksheets/munkalapok.h"
-#include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "platform/decimal/decimal.h"
 #include "platform/report/report.h"

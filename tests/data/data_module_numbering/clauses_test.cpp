@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "data/dm.h"
 #include "data/z_query.h"
 #include "dm_fixture.h"
 #include "support/test_dm.h"

@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "data/dm.h"
 #include "print_qstring.h"
 #include "support/test_dm.h"
+
+class TDM;
 
 // A data module on a database of its own for each test, with two small
 // helpers for setting up rows and reading single values.

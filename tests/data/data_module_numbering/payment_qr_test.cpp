@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "data/dm.h"
 #include "print_qstring.h"
 #include "data/ini_funct_payment_qr.h"
 #include "support/test_dm.h"

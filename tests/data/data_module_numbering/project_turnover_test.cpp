@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "data/dm.h"
 #include "data/project_turnover.h"
 #include "dm_fixture.h"
 

@@ -4,7 +4,6 @@
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "data/dm.h"
 #include "dm_fixture.h"
 #include "support/test_dm.h"
 

@@ -13,7 +13,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
-#include "data/dm.h"
 #include "data/services.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"

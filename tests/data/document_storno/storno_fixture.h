@@ -9,12 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "platform/decimal/decimal.h"
 #include "support/dialog_script.h"
 #include "support/recorded_prints.h"
 #include "support/test_dm.h"
+
+class TDM;
 
 // Failure messages show texts as texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

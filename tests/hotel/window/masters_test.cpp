@@ -9,7 +9,6 @@
 #include <QtWidgets/QLineEdit>
 #include <gtest/gtest.h>
 
-#include "data/dm.h"
 #include "hotel/masters/hotel_masters.h"
 #include "hotel/masters/window/hotel_master_forms.h"
 #include "platform/db/connection.h"

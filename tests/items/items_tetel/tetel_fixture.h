@@ -11,7 +11,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
-#include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "items/rules/tetel_torzs.h"
 #include "platform/db/connection.h"

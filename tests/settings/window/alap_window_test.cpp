@@ -22,7 +22,6 @@
 #include <QtWidgets/QTabWidget>
 
 #include "../settings_fixture.h"
-#include "data/dm.h"
 #include "data/dm_windows.h"
 #include "data/ini_funct_settings.h"
 #include "platform/ui/dialog_service.h"

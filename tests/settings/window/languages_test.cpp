@@ -14,7 +14,6 @@
 #include <QtWidgets/QTableWidget>
 
 #include "../settings_fixture.h"
-#include "data/dm.h"
 #include "data/windows/tobbnyelvu_adatlap_form.h"
 #include "masters/fizetesmod_form.h"
 #include "platform/core/user_error.h"

@@ -13,7 +13,6 @@
 #include <QtWidgets/QPushButton>
 
 #include "../settings_fixture.h"
-#include "data/dm.h"
 #include "platform/ui/dialog_service.h"
 #include "settings/window/alap_mukodesi_form.h"
 #include "data/pick_contract.h"

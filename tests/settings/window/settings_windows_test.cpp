@@ -10,7 +10,6 @@
 #include <QtWidgets/QPushButton>
 
 #include "../settings_fixture.h"
-#include "data/dm.h"
 #include "platform/password/password.h"
 #include "settings/window/alap_masolas_form.h"
 #include "settings/window/passwd_form.h"

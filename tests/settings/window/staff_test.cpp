@@ -6,11 +6,11 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableView>
 
 #include "../settings_fixture.h"
-#include "data/dm.h"
 #include "platform/password/password.h"
 #include "platform/ui/action_boundary.h"
 #include "settings/admin/users/window/munkatars_form.h"

@@ -15,8 +15,8 @@
 
 #include "analyses/kod_nevek.h"
 #include "analyses/window/ablak_reszek.h"
+#include "analyses/window/ertekesites_szuro_form.h"
 #include "analyses/window/kereso_mezok.h"
-#include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"

@@ -12,7 +12,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "crm/calendar/naptar.h"
-#include "data/dm.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/field_binder.h"

@@ -7,7 +7,6 @@
 
 #include "crm/files/window/fajl_dialogok.h"
 #include "crm/files/window/fajl_window_parts.h"
-#include "data/dm.h"
 #include "platform/core/user_error.h"
 
 Tfile_listaForm::Tfile_listaForm(TDM& dm, QWidget* parent) : FajlListaAlap(dm, parent)

@@ -13,7 +13,6 @@
 
 #include "crm/files/window/fajl_dialogok.h"
 #include "crm/files/window/fajl_window_parts.h"
-#include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "platform/ui/action_boundary.h"
 

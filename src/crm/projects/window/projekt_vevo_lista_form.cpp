@@ -14,7 +14,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "crm/projects/window/project_window_parts.h"
-#include "data/dm.h"
 #include "data/windows/rules/master_editor.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"

@@ -5,6 +5,7 @@
 
 #include <QtCore/QScopeGuard>
 
+#include "data/dm.h"
 #include "documents/entry/save/document_save.h"
 #include "documents/entry/save/save_checks.h"
 #include "documents/entry/session/document_session.h"

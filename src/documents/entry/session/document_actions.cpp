@@ -7,6 +7,7 @@
 
 #include <QtCore/QScopeGuard>
 
+#include "data/dm.h"
 #include "data/document_series.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"

@@ -10,6 +10,7 @@
 
 #include <QtCore/QScopeGuard>
 
+#include "data/dm.h"
 #include "data/document_builder.h"
 #include "data/dm_storno_tx.h"
 #include "data/owner_switches.h"

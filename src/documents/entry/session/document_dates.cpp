@@ -7,6 +7,7 @@
 
 #include <QtCore/QDateTime>
 
+#include "data/dm.h"
 #include "data/document_series.h"
 #include "data/ini_funct_settings.h"
 #include "documents/entry/session/db_names.h"

@@ -2,6 +2,7 @@
 // from its item's fee data and kept in step with the line's quantity (the
 // dialog in which the user edits them is documents/entry/window/document_fee_window.cpp).
 
+#include "data/dm.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/db_names.h"
 #include "documents/entry/session/line_fields.h"

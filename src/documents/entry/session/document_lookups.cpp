@@ -3,6 +3,7 @@
 // desks and bank accounts offered for the payment with their default, and
 // what a new payment method changes on the document.
 
+#include "data/dm.h"
 #include "data/document_series.h"
 #include "data/pick_reference.h"
 #include "documents/entry/session/db_names.h"

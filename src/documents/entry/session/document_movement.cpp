@@ -3,6 +3,7 @@
 // user bound to one warehouse, the warehouse owned by a partner and the
 // warehouse lists with their partner buttons.
 
+#include "data/dm.h"
 #include "data/document_series.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"

@@ -6,6 +6,7 @@
 
 #include <QtCore/QDateTime>
 
+#include "data/dm.h"
 #include "data/document_series.h"
 #include "data/ini_funct_identifiers.h"
 #include "data/ini_funct_settings.h"

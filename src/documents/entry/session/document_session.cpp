@@ -1,5 +1,6 @@
 #include "documents/entry/session/document_session.h"
 
+#include "data/dm.h"
 #include "data/document_kinds.h"
 #include "data/document_series.h"
 #include "data/ini_funct_settings.h"

@@ -30,8 +30,8 @@
 #include <QtCore/QTime>
 
 #include "data/bizonylat.h"
-#include "data/dm.h"
 #include "data/dm_info_records.h"
+#include "data/dm_types.h"
 #include "data/document_lookups_cache.h"
 #include "data/owner_switches.h"
 #include "data/z_query.h"
@@ -44,6 +44,8 @@
 #include "documents/entry/session/partner_limits.h"
 #include "documents/entry/session/partner_on_document.h"
 #include "platform/db/mem_table.h"
+
+class TDM;
 
 namespace documents::entry {
 

@@ -7,6 +7,7 @@
 #include <QtCore/QDate>
 
 #include "data/cash_service.h"
+#include "data/dm.h"
 #include "data/ini_funct_numbers.h"
 #include "data/owner_switches.h"
 #include "documents/entry/session/bizonylat_fajta.h"

@@ -9,8 +9,9 @@
 
 #include <QtCore/QString>
 
-#include "data/dm.h"
 #include "platform/db/mem_table.h"
+
+class TDM;
 
 namespace owners {
 struct OwnerSwitches;

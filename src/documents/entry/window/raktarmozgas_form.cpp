@@ -25,6 +25,7 @@
 
 #include "platform/core/display_format.h"
 
+#include "data/dm.h"
 #include "data/windows/about_box.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/pick_contract.h"

@@ -1,5 +1,6 @@
 #include "documents/entry/window/raktarmozgas_form_prices.h"
 
+#include <QtCore/QEvent>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtWidgets/QAbstractButton>

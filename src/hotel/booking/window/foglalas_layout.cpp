@@ -2,7 +2,6 @@
 
 #include <QtCore/QDir>
 
-#include "data/dm.h"
 #include "data/ini_funct_process.h"
 #include "data/services.h"
 #include "data/temp_folder.h"

@@ -9,7 +9,6 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QToolButton>
 
-#include "data/dm.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/field_binder.h"
 

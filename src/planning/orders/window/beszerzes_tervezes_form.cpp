@@ -17,7 +17,6 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/document_builder.h"
 #include "data/ini_funct_text.h"

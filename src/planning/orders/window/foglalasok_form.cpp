@@ -18,7 +18,6 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
 #include "data/ini_funct_print.h"
 #include "data/ini_funct_text.h"
 #include "data/windows/grid_column_edit_form.h"

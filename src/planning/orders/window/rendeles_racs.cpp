@@ -14,7 +14,6 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableView>
 
-#include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_names.h"
 #include "data/pick_contract.h"

@@ -10,7 +10,6 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 

@@ -8,7 +8,6 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
 #include "documents/entry/session/egyed_felosztas.h"
 #include "documents/entry/window/tetel_egyedi_bevet_dlg_form.h"
 #include "planning/production/gyartas_szukseglet.h"

@@ -12,7 +12,6 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
 #include "data/ini_funct_print.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"

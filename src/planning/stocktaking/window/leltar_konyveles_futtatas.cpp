@@ -6,7 +6,6 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QProgressBar>
 
-#include "data/dm.h"
 #include "planning/stocktaking/leltar_service.h"
 #include "planning/stocktaking/window/leltar_raktar_valasztas.h"
 #include "planning/stocktaking/window/vakleltar_kezeles_tobblet_dialog_form.h"

@@ -4,7 +4,6 @@
 
 #include <QtWidgets/QApplication>
 
-#include "data/dm.h"
 #include "data/ini_funct_nyomtatvany.h"
 #include "data/services.h"
 #include "printing/forms/window/rich_preview_form.h"

@@ -13,7 +13,6 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
 #include "data/message_box.h"
 #include "printing/forms/nyomtatvany_torzs.h"
 

@@ -18,7 +18,6 @@
 
 #include "analyses/window/ablak_reszek.h"
 #include "analyses/window/ertekesites_szuro_form.h"
-#include "data/dm.h"
 #include "data/z_query.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"

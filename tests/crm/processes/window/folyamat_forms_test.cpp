@@ -17,7 +17,6 @@
 
 #include "crm/processes/window/folyamat_forms.h"
 #include "crm/processes/window/folyamat_lepes_lista.h"
-#include "data/dm.h"
 #include "data/pick_contract.h"
 #include "data/services.h"
 #include "data/windows/rules/master_editor.h"

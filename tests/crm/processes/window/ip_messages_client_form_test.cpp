@@ -9,7 +9,6 @@
 #include <QtWidgets/QTableWidget>
 
 #include "crm/messages/window/ip_messages_client_form.h"
-#include "data/dm.h"
 #include "support/firm_fixture.h"
 
 namespace {

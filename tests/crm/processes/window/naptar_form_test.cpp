@@ -8,11 +8,11 @@
 #include <QtGui/QTextCharFormat>
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
 
 #include "crm/calendar/naptar.h"
 #include "crm/calendar/window/naptar_form.h"
-#include "data/dm.h"
 #include "platform/core/user_error.h"
 #include "platform/db/dataset.h"
 #include "support/firm_fixture.h"

@@ -11,7 +11,6 @@
 #include "crm/projects/window/project_panels.h"
 #include "crm/projects/window/projekt_kodtabla_form.h"
 #include "crm/projects/window/projekt_osszesito_form.h"
-#include "data/dm.h"
 #include "platform/widgets/dataset_model.h"
 #include "support/firm_fixture.h"
 

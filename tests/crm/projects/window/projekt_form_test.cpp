@@ -17,7 +17,6 @@
 #include "crm/projects/window/projekt_form.h"
 #include "crm/projects/window/projekt_idorend_form.h"
 #include "crm/projects/window/projekt_vevo_lista_form.h"
-#include "data/dm.h"
 #include "data/windows/rules/master_editor.h"
 #include "platform/report/report.h"
 #include "support/firm_fixture.h"

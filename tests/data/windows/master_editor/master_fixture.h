@@ -16,7 +16,6 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTableView>
 
-#include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/windows/master_editor.h"
 #include "data/windows/master_form.h"

@@ -8,7 +8,6 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 
-#include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "masters/uzletkoto_form.h"
 #include "platform/ui/action_boundary.h"
