@@ -9,6 +9,7 @@
 #include "data/dm.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
+#include "settings/bulk/tetel_sor_nevek.h"
 
 namespace importexport {
 
@@ -241,11 +242,7 @@ std::vector<ArjegyzekBetoltes::Sor> ArjegyzekBetoltes::lista() const
     std::vector<Sor> out;
     for (int i = 0; i < r.rowCount(); ++i) {
         Sor s;
-        s.kod = int(r.asInteger(i, QStringLiteral("kod")));
-        s.nev = r.asString(i, QStringLiteral("lang_0000040e"));
-        s.sor2 = r.asString(i, QStringLiteral("sor2"));
-        s.sor3 = r.asString(i, QStringLiteral("sor3"));
-        s.sor4 = r.asString(i, QStringLiteral("sor4"));
+        bulk::tetelSorNevek(r, i, s);
         s.mee = r.asString(i, QStringLiteral("mee"));
         s.tetelAzonosito = r.asString(i, QStringLiteral("tetel_azonosito_kod"));
         s.besorolas = r.asString(i, QStringLiteral("besorolas"));

@@ -4,6 +4,7 @@
 #include "data/document_kinds.h"
 #include "data/ini_funct_numbers.h"
 #include "platform/core/user_error.h"
+#include "settings/bulk/tetel_sor_nevek.h"
 
 namespace bulk {
 
@@ -68,11 +69,7 @@ std::vector<AfaValtas::Sor> AfaValtas::lista() const
     std::vector<Sor> out;
     for (int i = 0; i < r.rowCount(); ++i) {
         Sor s;
-        s.kod = int(r.asInteger(i, QStringLiteral("kod")));
-        s.nev = r.asString(i, QStringLiteral("lang_0000040e"));
-        s.sor2 = r.asString(i, QStringLiteral("sor2"));
-        s.sor3 = r.asString(i, QStringLiteral("sor3"));
-        s.sor4 = r.asString(i, QStringLiteral("sor4"));
+        tetelSorNevek(r, i, s);
         s.afaLeiras = r.asString(i, QStringLiteral("afa_kulcs_leiras"));
         out.push_back(s);
     }

@@ -2,6 +2,7 @@
 
 #include "data/dm.h"
 #include "platform/core/user_error.h"
+#include "settings/bulk/tetel_sor_nevek.h"
 
 namespace bulk {
 
@@ -42,11 +43,7 @@ std::vector<HaszonkulcsFeltoltes::Sor> HaszonkulcsFeltoltes::lista() const
     std::vector<Sor> out;
     for (int i = 0; i < r.rowCount(); ++i) {
         Sor s;
-        s.kod = int(r.asInteger(i, QStringLiteral("kod")));
-        s.nev = r.asString(i, QStringLiteral("lang_0000040e"));
-        s.sor2 = r.asString(i, QStringLiteral("sor2"));
-        s.sor3 = r.asString(i, QStringLiteral("sor3"));
-        s.sor4 = r.asString(i, QStringLiteral("sor4"));
+        tetelSorNevek(r, i, s);
         s.haszonkulcs = r.asDecimal(i, QStringLiteral("haszonkulcs"));
         s.minimum = r.asDecimal(i, QStringLiteral("minimum_haszonkulcs"));
         s.ujHaszonkulcs = r.asDecimal(i, QStringLiteral("haszonkulcs_uj"));
