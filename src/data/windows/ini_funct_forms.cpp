@@ -595,6 +595,18 @@ void CopyControlPlacement(const QWidget* from, QWidget* to)
     to->setGeometry(from->x(), to->y(), from->width(), to->height());
 }
 
+QLabel* AddPanelFej(QWidget* form, QBoxLayout* layout, const QString& text)
+{
+    auto* cim = new QLabel(text, form);
+    cim->setObjectName(QStringLiteral("PanelFej"));
+    QFont f = cim->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 3);
+    cim->setFont(f);
+    layout->addWidget(cim);
+    return cim;
+}
+
 void FlashLabelHint(QLabel* label, const QString& message)
 {
     if (!label) return;

@@ -59,6 +59,7 @@ void SetTaggedControlsEnabled(QWidget* form, bool enabled);
 
 class QLabel;
 class QListWidget;
+class QBoxLayout;
 
 namespace IniFunct {
 
@@ -84,6 +85,10 @@ void RefreshOpenForms(TDM& dm);
 
 // Copies enabled, left and width of one control to another.
 void CopyControlPlacement(const QWidget* from, QWidget* to);
+
+// The window's header strip: a bold label named "PanelFej" with `text`,
+// added to `layout`.
+QLabel* AddPanelFej(QWidget* form, QBoxLayout* layout, const QString& text);
 
 // Draws attention to a label (a short red flash) and puts `message` into
 // its tool tip.

@@ -9,6 +9,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_process.h"
 #include "data/temp_folder.h"
+#include "data/windows/ini_funct_forms.h"
 #include "hotel/booking/foglalas_nyomtatas.h"
 #include "platform/core/user_error.h"
 #include "platform/ui/action_boundary.h"
@@ -21,13 +22,7 @@ TEGYEDI_57_rendeles_crForm::TEGYEDI_57_rendeles_crForm(TDM& dm, QWidget* parent)
     setObjectName(QStringLiteral("EGYEDI_57_rendeles_crForm"));
     setWindowTitle(QStringLiteral("Hotel modul szervíz ablak"));
     auto* l = new QVBoxLayout(this);
-    auto* cim = new QLabel(QStringLiteral("Hotel modul szervíz ablak"), this);
-    cim->setObjectName(QStringLiteral("PanelFej"));
-    QFont f = cim->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    cim->setFont(f);
-    l->addWidget(cim);
+    IniFunct::AddPanelFej(this, l, QStringLiteral("Hotel modul szervíz ablak"));
     NaptarButton = new QPushButton(QStringLiteral("Naptár feltöltése 2010 - 2030-ig"), this);
     NaptarButton->setObjectName(QStringLiteral("NaptarButton"));
     l->addWidget(NaptarButton);

@@ -21,6 +21,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
+#include "data/windows/ini_funct_forms.h"
 #include "documents/entry/window/raktar_egysegar_szerkeszto_form.h"
 #include "documents/entry/window/raktarmozgas_form_line_tools.h"
 #include "masters/memo_editor_form.h"
@@ -67,13 +68,7 @@ TEGYEDI_57_rendelesForm::TEGYEDI_57_rendelesForm(TDM& dm, QWidget* parent)
     setObjectName(QStringLiteral("EGYEDI_57_rendelesForm"));
     setWindowTitle(QStringLiteral("Foglalási lap"));
     auto* fo = new QVBoxLayout(this);
-    auto* cim = new QLabel(QStringLiteral("Foglalási lap"), this);
-    cim->setObjectName(QStringLiteral("PanelFej"));
-    QFont f = cim->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    cim->setFont(f);
-    fo->addWidget(cim);
+    IniFunct::AddPanelFej(this, fo, QStringLiteral("Foglalási lap"));
 
     auto* eszkoz = new QToolBar(this);
     eszkoz->setObjectName(QStringLiteral("ToolBar1"));

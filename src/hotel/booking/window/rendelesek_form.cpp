@@ -23,6 +23,7 @@
 #include "data/ini_funct_text.h"
 #include "data/message_box.h"
 #include "data/pick_contract.h"
+#include "data/windows/ini_funct_forms.h"
 #include "data/windows/progress_form.h"
 #include "hotel/booking/foglalas_email.h"
 #include "hotel/booking/window/foglalas_muveletek.h"
@@ -109,13 +110,7 @@ TEGYEDI_57_rendelesekForm::TEGYEDI_57_rendelesekForm(TDM& dm, QWidget* parent)
     setObjectName(QStringLiteral("EGYEDI_57_rendelesekForm"));
     setWindowTitle(QStringLiteral("Foglalási lapok nyilvántartása"));
     auto* fo = new QVBoxLayout(this);
-    auto* cim = new QLabel(windowTitle(), this);
-    cim->setObjectName(QStringLiteral("PanelFej"));
-    QFont cf = cim->font();
-    cf.setBold(true);
-    cf.setPointSize(cf.pointSize() + 3);
-    cim->setFont(cf);
-    fo->addWidget(cim);
+    IniFunct::AddPanelFej(this, fo, windowTitle());
 
     auto* eszkoz = new QToolBar(this);
     eszkoz->setObjectName(QStringLiteral("ToolBar1"));

@@ -24,6 +24,7 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_env.h"
+#include "data/windows/ini_funct_forms.h"
 #include "hotel/booking/window/foglalas_muveletek.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
@@ -110,13 +111,7 @@ TEGYEDI_57_szobatukorForm::TEGYEDI_57_szobatukorForm(TDM& dm, QWidget* parent)
     m_szobak = new QStringListModel(this);
 
     auto* fo = new QVBoxLayout(this);
-    auto* cim = new QLabel(windowTitle(), this);
-    cim->setObjectName(QStringLiteral("PanelFej"));
-    QFont cf = cim->font();
-    cf.setBold(true);
-    cf.setPointSize(cf.pointSize() + 3);
-    cim->setFont(cf);
-    fo->addWidget(cim);
+    IniFunct::AddPanelFej(this, fo, windowTitle());
 
     // "Év:", the back button above the room list's right edge, forward at the right end.
     auto* sav = new QHBoxLayout;

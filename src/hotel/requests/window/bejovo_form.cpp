@@ -18,6 +18,7 @@
 #include "data/dm.h"
 #include "data/ini_funct_env.h"
 #include "data/message_box.h"
+#include "data/windows/ini_funct_forms.h"
 #include "data/windows/rules/limit_off.h"
 #include "platform/core/user_error.h"
 #include "platform/ui/action_boundary.h"
@@ -50,13 +51,7 @@ T_57_bejovoForm::T_57_bejovoForm(TDM& dm, QWidget* parent)
     setWindowTitle(QStringLiteral("Beérkezett foglalások"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     auto* fo = new QVBoxLayout(this);
-    auto* cim = new QLabel(windowTitle(), this);
-    cim->setObjectName(QStringLiteral("PanelFej"));
-    QFont cf = cim->font();
-    cf.setBold(true);
-    cf.setPointSize(cf.pointSize() + 3);
-    cim->setFont(cf);
-    fo->addWidget(cim);
+    IniFunct::AddPanelFej(this, fo, windowTitle());
 
     auto* eszkoz = new QToolBar(this);
     eszkoz->setObjectName(QStringLiteral("ToolBar1"));
