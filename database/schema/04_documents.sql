@@ -528,9 +528,10 @@ CREATE SEQUENCE IF NOT EXISTS _temp_tetel_rendeles_lekerdezes_seq;
 -- ---------------------------------------------------------------------------------------------
 -- Stock bookkeeping
 
--- Stock direction of a document: 0 none, 1 in, 2 out, 3 between warehouses.
+-- Stock direction of a document: 0 none, 1 in, 2 out, 3 between warehouses. Parallel safe, as
+-- the legs below: a read over the movement lines that calls them may be split among workers.
 CREATE OR REPLACE FUNCTION bizonylat_keszlet_irany(p_fajta integer, p_mozgasnem_tipus integer)
-RETURNS integer LANGUAGE sql IMMUTABLE AS $$
+RETURNS integer LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
     SELECT CASE
         WHEN p_fajta IS NULL
           OR p_fajta NOT IN (1, 2, 3, 4, 5, 6, 7, 13, 14, 16, 18, 25, 102, 104, 105, 106, 107, 118) THEN 0
@@ -557,7 +558,7 @@ $$;
 
 -- The warehouses a line really touches, by its direction: s loses, t gains (0 = none).
 CREATE OR REPLACE FUNCTION raktar_mozgas_labak(r raktar_mozgas, p_irany integer, OUT s integer, OUT t integer)
-LANGUAGE plpgsql IMMUTABLE AS $$
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
 BEGIN
     s := 0;
     t := 0;

@@ -201,18 +201,17 @@ QString StockAtDate::mozgasCte(Valtozat v)
         ? QStringLiteral("CASE WHEN COALESCE(sor.netto_osszeg_huf, 0) >= 0 OR f.sztornozott_bizonylat_kod <> 0 "
                          "THEN COALESCE(sor.netto_osszeg_huf, 0) ELSE COALESCE(sor.forras_raktar_fifo_ar, 0) * sor.mennyiseg END")
         : QStringLiteral("COALESCE(sor.netto_osszeg_huf, 0)");
-    // The legs as the stock triggers take them: the document's direction is
-    // worked out once per header (the fence keeps the planner from copying it
-    // into every use), then per line `be` when it brings stock into W, `ki`
-    // when it takes stock out of W (both for a transfer inside W, which nets
-    // to zero), neither for a transfer within one warehouse, and `kulso` when
+    // The legs as the stock triggers take them: the document's direction per
+    // header, then per line `be` when it brings stock into W, `ki` when it
+    // takes stock out of W (both for a transfer inside W, which nets to
+    // zero), neither for a transfer within one warehouse, and `kulso` when
     // it comes from outside the firm. One row per item: what comes in to W
-    // less what leaves W. The lines are narrowed on their own columns behind
-    // a fence as well: the planner then sees how many of them touch W (a
-    // third of the table for one warehouse of three, not the handful it
-    // guesses once the legs' conditions are mixed in) and joins them to the
-    // headers in one hashed pass instead of looking the lines up header by
-    // header.
+    // less what leaves W. No fence stands between the lines, their headers
+    // and the sums (the direction function is parallel safe), so the server
+    // may split the pass over the lines, their join to the headers and the
+    // per-item sums among workers: at scale the lines touching W are joined
+    // to the headers in one hashed pass; for a date long ago, with few
+    // headers, the lines of those headers are looked up by index.
     return QStringLiteral(
                "SELECT sor.tetel_kod,\n"
                "  sum(CASE WHEN l.be THEN sor.mennyiseg ELSE 0 END - CASE WHEN l.ki THEN sor.mennyiseg ELSE 0 END) AS keszlet,\n"
@@ -226,10 +225,10 @@ QString StockAtDate::mozgasCte(Valtozat v)
                "             rm.forras_raktar_fifo_ar, rm.forras_raktar_kod, rm.cel_raktar_kod\n"
                "        FROM raktar_mozgas rm\n"
                "       WHERE rm.csak_fobizonylat_tetel = 0 AND rm.mennyiseg <> 0\n"
-               "         AND (rm.cel_raktar_kod = ANY(:raktarak) OR rm.forras_raktar_kod = ANY(:raktarak)) OFFSET 0) sor\n"
+               "         AND (rm.cel_raktar_kod = ANY(:raktarak) OR rm.forras_raktar_kod = ANY(:raktarak))) sor\n"
                "JOIN (SELECT f.kod, f.sztornozott_bizonylat_kod, bizonylat_keszlet_irany(f.bizonylat_fajta, mn.tipus) AS ir\n"
                "        FROM raktar_mozgas_fej f LEFT JOIN mozgasnem mn ON mn.kod = f.mozgasnem_kod\n"
-               "       WHERE f.datum <= CAST(:datum AS date) OFFSET 0) f ON f.kod = sor.fej_kod\n"
+               "       WHERE f.datum <= CAST(:datum AS date)) f ON f.kod = sor.fej_kod\n"
                "CROSS JOIN LATERAL (SELECT f.ir IN (1, 3) AND sor.cel_raktar_kod = ANY(:raktarak)\n"
                "                             AND (f.ir <> 3 OR sor.forras_raktar_kod IS DISTINCT FROM sor.cel_raktar_kod) AS be,\n"
                "                           f.ir IN (2, 3) AND sor.forras_raktar_kod = ANY(:raktarak)\n"
