@@ -180,6 +180,33 @@ analyses::ListaReportLeiras leiras(int lista)
 
 Decimal mezo(platform::db::Dataset& d, const char* nev) { return d.fieldByName(QLatin1String(nev)).asDecimal(); }
 
+// The fields the item rows' valuation reads and fills.
+struct ErtekMezok {
+    bool kesz = false;
+    platform::db::Field *keszlet = nullptr, *atlagar = nullptr, *fifo = nullptr, *utolsoBeszerzesiAr = nullptr,
+                        *kiskerBrutto = nullptr, *kiskerNetto = nullptr, *kod = nullptr;
+    platform::db::Field *osszeg = nullptr, *egysegar = nullptr, *csik = nullptr, *egyediMegjegyzes = nullptr;
+};
+
+ErtekMezok ertekMezok(platform::db::Dataset& d)
+{
+    const auto f = [&](const char* nev) { return &d.fieldByName(QLatin1String(nev)); };
+    ErtekMezok m;
+    m.keszlet = f("keszlet");
+    m.atlagar = f("atlagar_osszeg");
+    m.fifo = f("fifo_osszeg");
+    m.utolsoBeszerzesiAr = f("utolsobeszerzesiar");
+    m.kiskerBrutto = f("kiskerar_brutto");
+    m.kiskerNetto = f("kiskerar");
+    m.kod = f("kod");
+    m.osszeg = f("Osszeg");
+    m.egysegar = f("egysegar");
+    m.csik = f("csik");
+    m.egyediMegjegyzes = f("egyedi_megjegyzes");
+    m.kesz = true;
+    return m;
+}
+
 } // namespace
 
 KeszletLista::KeszletLista(platform::db::Connection* conn)
@@ -195,20 +222,30 @@ KeszletLista::KeszletLista(platform::db::Connection* conn)
             q->addCalculatedField(QStringLiteral("egysegar"), FieldType::Decimal);
             q->addCalculatedField(QStringLiteral("csik"), FieldType::String);
             q->addCalculatedField(QStringLiteral("egyedi_megjegyzes"), FieldType::String);
-            q->events().onCalcFields = [this](platform::db::Dataset& d) {
+            // Called once for every row of a list of many thousands: the
+            // fields are looked up by name once (they keep their identity
+            // across reopening), and only the amount the chosen mode values
+            // is read besides the stock.
+            q->events().onCalcFields = [this, mezok = std::make_shared<ErtekMezok>()](platform::db::Dataset& d) {
+                if (!mezok->kesz) *mezok = ertekMezok(d);
+                const ErtekMezok& m = *mezok;
+                const Ertekelesmod mod = Ertekelesmod(m_keres.ertekelesmod);
                 TetelOsszegek t;
-                t.keszlet = mezo(d, "keszlet");
-                t.atlagar = mezo(d, "atlagar_osszeg");
-                t.fifo = mezo(d, "fifo_osszeg");
-                t.utolsoBeszerzesiAr = mezo(d, "utolsobeszerzesiar");
-                t.kiskerBrutto = mezo(d, "kiskerar_brutto");
-                t.kiskerNetto = mezo(d, "kiskerar");
-                const Ertek e = ertekeles(Ertekelesmod(m_keres.ertekelesmod), t);
-                d.fieldByName(QStringLiteral("Osszeg")).setAsDecimal(e.osszeg);
-                d.fieldByName(QStringLiteral("egysegar")).setAsDecimal(e.egysegar);
-                d.fieldByName(QStringLiteral("csik")).setAsString(QString(20, u'_'));
-                d.fieldByName(QStringLiteral("egyedi_megjegyzes"))
-                    .setAsString(m_egyedek.value(d.fieldByName(QStringLiteral("kod")).asInteger()).left(1000));
+                t.keszlet = m.keszlet->asDecimal();
+                switch (mod) {
+                case Ertekelesmod::Atlagar: t.atlagar = m.atlagar->asDecimal(); break;
+                case Ertekelesmod::Fifo: t.fifo = m.fifo->asDecimal(); break;
+                case Ertekelesmod::KiskerBrutto: t.kiskerBrutto = m.kiskerBrutto->asDecimal(); break;
+                case Ertekelesmod::KiskerNetto: t.kiskerNetto = m.kiskerNetto->asDecimal(); break;
+                case Ertekelesmod::UtolsoBeszerzesi: t.utolsoBeszerzesiAr = m.utolsoBeszerzesiAr->asDecimal(); break;
+                }
+                const Ertek e = ertekeles(mod, t);
+                m.osszeg->setAsDecimal(e.osszeg);
+                m.egysegar->setAsDecimal(e.egysegar);
+                static const QString csik(20, u'_');
+                m.csik->setAsString(csik);
+                m.egyediMegjegyzes->setAsString(m_egyedek.isEmpty() ? QString()
+                                                                    : m_egyedek.value(m.kod->asInteger()).left(1000));
             };
         } else {
             q->addCalculatedField(QStringLiteral("keszlet"), FieldType::Decimal);
