@@ -72,6 +72,12 @@ int main(int argc, char** argv)
     TDM dm(p);
     dm.ZConnection.connect();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
+    // The copy brought up to this program's schema as its start-up would an
+    // installed firm (the generated firm may be older than the update scripts).
+    if (!dm.QueryingUpdateScript()) {
+        std::printf("FAILED: the generated firm could not be brought up to date\n");
+        return 1;
+    }
     PGconn* bare = db.connect();
 
     lists::KeszletKeres k;
