@@ -177,9 +177,9 @@ TEST_F(MakerForms, DeclarationOfAButtonsYearInThatYearsLayout)
 
     // The year of the server's date: valid until the law changes, at most
     // for that year.
-    const QDate today = settings::ServerDate(dm());
+    const QDate today = settings::ServerDate(dm().ZConnection);
     const QStringList now = pageTexts(
-        settings::DeclarationReport(today.year(), settings::ReadDeclarationOwner(dm()), today)->layout());
+        settings::DeclarationReport(today.year(), settings::ReadDeclarationOwner(dm().ZConnection), today)->layout());
     EXPECT_TRUE(now.contains(settings::DeclarationValidity(today.year(), today)));
     EXPECT_TRUE(now.contains(QStringLiteral("Nyomtatva:\n") + today.toString(QStringLiteral("yyyy.MM.dd."))));
     EXPECT_TRUE(now.contains("Adószám: 12345678-2-08"));

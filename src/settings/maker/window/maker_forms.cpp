@@ -274,7 +274,7 @@ Ttanusitvany_letoltesForm::Ttanusitvany_letoltesForm(TDM& dm, QWidget* parent) :
 void Ttanusitvany_letoltesForm::PrintYear(int year)
 {
     std::unique_ptr<platform::report::Report> report
-        = settings::DeclarationReport(year, settings::ReadDeclarationOwner(m_dm), settings::ServerDate(m_dm));
+        = settings::DeclarationReport(year, settings::ReadDeclarationOwner(m_dm.ZConnection), settings::ServerDate(m_dm.ZConnection));
     const platform::report::Document doc = report->layout();
     printing::PrintOutput& out = app::services().printOutput ? *app::services().printOutput : printing::defaultPrintOutput();
     platform::report::PrintJob job;
