@@ -17,7 +17,10 @@ namespace shell {
 
 void wireTax(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("Tnav_invoicesForm"), [] { return new tax::Tnav_invoicesForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("Tnav_invoicesForm"), [] {
+        TDM& dm = TDM::instance();
+        return new tax::Tnav_invoicesForm(dm, dm.ZConnection);
+    });
     reg.RegisterWindow(QStringLiteral("Tdeviza_napi_arfolyamForm"), [] { return new tax::Tdeviza_napi_arfolyamForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm"),
                        [] { return new tax::TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm(TDM::instance()); });
