@@ -72,8 +72,14 @@ void wireOrderAnalysis(WindowRegistry& reg)
 {
     using planning::orders::Tfoglalasok_miniForm;
     reg.RegisterWindow(QStringLiteral("Tfoglalasok_miniForm"), [] { return new Tfoglalasok_miniForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("Tfoglalasok_torleseForm"), [] { return new planning::orders::Tfoglalasok_torleseForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("Trendelesek_torleseForm"), [] { return new planning::orders::Trendelesek_torleseForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("Tfoglalasok_torleseForm"), [] {
+        TDM& dm = TDM::instance();
+        return new planning::orders::Tfoglalasok_torleseForm(dm, dm.ZConnection);
+    });
+    reg.RegisterWindow(QStringLiteral("Trendelesek_torleseForm"), [] {
+        TDM& dm = TDM::instance();
+        return new planning::orders::Trendelesek_torleseForm(dm, dm.ZConnection);
+    });
     // Built at start-up like every window; nothing opens it.
     reg.RegisterWindow(QStringLiteral("Trendeles_elokeszitesForm"), [] { return new planning::orders::Trendeles_elokeszitesForm(TDM::instance()); });
     // The analysis from the item window (on its item) and from the document
