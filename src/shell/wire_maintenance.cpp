@@ -19,8 +19,8 @@ void wireMaintenance(WindowRegistry& reg)
     reg.RegisterWindow(QStringLiteral("TSQLForm"), [] { return new TSQLForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TZarasNyitasForm"), [] { return new TZarasNyitasForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TSQL_atlagar_ellenorzoForm"),
-                       [] { return new TSQL_atlagar_ellenorzoForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TLang_text_Form"), [] { return new TLang_text_Form(TDM::instance()); });
+                       [] { return new TSQL_atlagar_ellenorzoForm(TDM::instance(), TDM::instance().ZConnection); });
+    reg.RegisterWindow(QStringLiteral("TLang_text_Form"), [] { return new TLang_text_Form(TDM::instance(), TDM::instance().ZConnection); });
     reg.RegisterWindow(QStringLiteral("TLista_kommunikacios_naploForm"),
                        [] { return new TLista_kommunikacios_naploForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TForgalom_zarasForm"), [] { return new TForgalom_zarasForm(TDM::instance()); });
