@@ -166,7 +166,7 @@ TEST_F(ProductionWindow, ListAndRevocation)
 {
     stockUp();
     GyartasLap l = lap({termek(200, 1)});
-    GyartasSzukseglet sz(dm());
+    GyartasSzukseglet sz(dm(), dm().ZConnection);
     explode(l, sz);
     const GyartasEredmeny e = GyartasInditas(dm()).futtat(l, sz);
     ASSERT_TRUE(e.sikeres);
