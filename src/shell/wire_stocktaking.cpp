@@ -54,7 +54,7 @@ void wireStocktaking(WindowRegistry& reg)
         });
     reg.RegisterWindow(QStringLiteral("Tkomissio_polcozasForm"), [] { return new planning::shelves::Tkomissio_polcozasForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TPradomitLeltar_kezelesForm"),
-                       [] { return new planning::stocktaking::TPradomitLeltar_kezelesForm(TDM::instance()); });
+                       [] { return new planning::stocktaking::TPradomitLeltar_kezelesForm(TDM::instance(), TDM::instance().ZConnection); });
     reg.RegisterWindow(QStringLiteral("Ttetel_atrakoForm"), [] { return new planning::shelves::Ttetel_atrakoForm(TDM::instance(), TDM::instance().ZConnection); });
     items::tetelAblakok().atrako = [](int, int) { ShowModal(Windows().Window(QStringLiteral("Ttetel_atrakoForm"))); };
 }
