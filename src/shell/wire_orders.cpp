@@ -23,7 +23,7 @@ void wireOrders(WindowRegistry& reg)
     using planning::orders::TFoglalasokForm;
     // The menu opens the table without filters.
     reg.RegisterWindow(
-        QStringLiteral("TFoglalasokForm"), [] { return new TFoglalasokForm(TDM::instance()); },
+        QStringLiteral("TFoglalasokForm"), [] { return new TFoglalasokForm(TDM::instance(), TDM::instance().ZConnection); },
         [](QWidget* w, const MenuItemDef& item) {
             if (auto* f = qobject_cast<TFoglalasokForm*>(w); f && QLatin1String(item.preset) == QLatin1String("ClearFilters")) {
                 f->TetelKod = 0;
@@ -38,8 +38,8 @@ void wireOrders(WindowRegistry& reg)
         f->PartnerKod = partnerKod;
         ShowModal(f);
     };
-    reg.RegisterWindow(QStringLiteral("TrendelesekForm"), [] { return new planning::orders::TrendelesekForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TBeszerzesTervezesForm"), [] { return new planning::orders::TBeszerzesTervezesForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TrendelesekForm"), [] { return new planning::orders::TrendelesekForm(TDM::instance(), TDM::instance().ZConnection); });
+    reg.RegisterWindow(QStringLiteral("TBeszerzesTervezesForm"), [] { return new planning::orders::TBeszerzesTervezesForm(TDM::instance(), TDM::instance().ZConnection); });
     // An item's pending orders in the chosen stock row's warehouse (none without one).
     reg.RegisterWindow(QStringLiteral("Ttetel_rendelt_tablaForm"), [] { return new planning::orders::Ttetel_rendelt_tablaForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("Ttetel_foglalas_tablaForm"), [] { return new planning::orders::Ttetel_foglalas_tablaForm(TDM::instance()); });
