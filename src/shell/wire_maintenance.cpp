@@ -24,10 +24,13 @@ void wireMaintenance(WindowRegistry& reg)
     reg.RegisterWindow(QStringLiteral("TLista_kommunikacios_naploForm"),
                        [] { return new TLista_kommunikacios_naploForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TForgalom_zarasForm"), [] { return new TForgalom_zarasForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TVerzioForm"), [] { return new TVerzioForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TVerzioForm"), [] {
+        TDM& dm = TDM::instance();
+        return new TVerzioForm(dm, dm.ZConnection, dm.ZConnection_info);
+    });
     reg.RegisterWindow(QStringLiteral("TErrorMessageSendForm"), [] { return new TErrorMessageSendForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("Ttanusitvany_letoltesForm"),
-                       [] { return new Ttanusitvany_letoltesForm(TDM::instance()); });
+                       [] { return new Ttanusitvany_letoltesForm(TDM::instance(), TDM::instance().ZConnection); });
 }
 
 } // namespace shell
