@@ -17,10 +17,10 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
 
+#include "crm/projects/project_figures.h"
 #include "crm/projects/project_master.h"
 #include "crm/projects/window/projektek_form.h"
 #include "crm/projects/window/projektek_lista_form.h"
-#include "data/dm.h"
 #include "data/services.h"
 #include "data/windows/master_editor.h"
 #include "platform/report/page_model.h"
