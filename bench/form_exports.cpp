@@ -428,7 +428,7 @@ int main(int argc, char** argv)
             tax::PurchaseTicketPeriod period;
             period.year = year;
             period.month = month;
-            const auto rows = tax::PurchaseTicketRows(dm, period);
+            const auto rows = tax::PurchaseTicketRows(dm.ZConnection, period);
             ourFiles += int(tax::WritePurchaseTicketFiles(rows, year, dir.filePath(QStringLiteral("ours_tickets"))).files.size());
         }
     };

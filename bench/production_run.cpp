@@ -276,7 +276,7 @@ int main(int argc, char** argv)
     // The program's run: the sheet exploded and checked, then posted.
     const auto run = [&]() -> QList<TBizonylat> {
         GyartasInditas g(dm);
-        GyartasSzukseglet sz(dm);
+        GyartasSzukseglet sz(dm, dm.ZConnection);
         g.szukseglet(lap, sz);
         sz.Egyed_feltoltes();
         if (const auto hiba = sz.ellenoriz()) {

@@ -93,7 +93,7 @@ int main(int argc, char** argv)
     IniFunct::MainTable.UserId = QStringLiteral("admin");
 
     // The window as a buyer leaves it: every warehouse ticked, the minimum mode.
-    planning::orders::TBeszerzesTervezesForm f(dm);
+    planning::orders::TBeszerzesTervezesForm f(dm, dm.ZConnection);
     const platform::db::Result wh =
         dm.ZConnection.exec(QStringLiteral("SELECT kod, lang_0000040e FROM raktar_nevek WHERE kod <> 0 ORDER BY kod"));
     for (int i = 0; i < wh.rowCount(); ++i) {

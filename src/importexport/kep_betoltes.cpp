@@ -4,14 +4,14 @@
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 
-#include "data/dm.h"
 #include "data/ini_funct_images.h"
 #include "data/ini_funct_settings.h"
+#include "platform/db/connection.h"
 
 namespace importexport {
 
-KepBetoltes::KepBetoltes(TDM& dm)
-    : m_dm(dm)
+KepBetoltes::KepBetoltes(platform::db::Connection& conn)
+    : m_conn(conn)
 {
 }
 
@@ -31,7 +31,7 @@ QString KepBetoltes::tulNagyCim() { return QStringLiteral("Túl nagy fájl hiba.
 
 int KepBetoltes::kepekSzama(int kod)
 {
-    return int(m_dm.ZConnection
+    return int(m_conn
                    .exec(QStringLiteral("SELECT count(*) FROM tetel_kepek WHERE tetel_kod = $1"), {kod})
                    .asInteger(0, 0));
 }
@@ -45,7 +45,7 @@ bool KepBetoltes::kepBetolt(const QString& utvonal, const QString& nev, int kod,
         return false;
     };
     if (kod == 0) return false;
-    if (m_dm.ZConnection.exec(QStringLiteral("SELECT 1 FROM tetel WHERE kod = $1"), {kod}).rowCount() == 0)
+    if (m_conn.exec(QStringLiteral("SELECT 1 FROM tetel WHERE kod = $1"), {kod}).rowCount() == 0)
         return kihagy(QStringLiteral("nincs ilyen kódú tétel, nem töltődött be."));
     QFile f(utvonal);
     if (!f.open(QIODevice::ReadOnly)) return kihagy(QStringLiteral("a fájl nem olvasható, nem töltődött be."));
@@ -64,14 +64,14 @@ bool KepBetoltes::kepBetolt(const QString& utvonal, const QString& nev, int kod,
     const QString nagyNev = nev.toUpper();
     const QVariant kicsiErtek = kicsi.isEmpty() ? QVariant() : QVariant(kicsi);
     // A picture of the item stored under the same name is replaced.
-    const auto r = m_dm.ZConnection.exec(
+    const auto r = m_conn.exec(
         QStringLiteral("UPDATE tetel_kepek SET kep = $1, kep_kicsi = coalesce($2::bytea, kep_kicsi), tipus = $3,"
                        " m_userid = $6, m_date = CURRENT_DATE, m_time = LOCALTIME(0)"
                        " WHERE kod = (SELECT kod FROM tetel_kepek WHERE tetel_kod = $4 AND upper(nev) = $5"
                        " ORDER BY kod LIMIT 1)"),
         {kep, kicsiErtek, tipus, kod, nagyNev, IniFunct::MainTable.UserId});
     if (r.affectedRows() == 0)
-        m_dm.ZConnection.exec(
+        m_conn.exec(
             QStringLiteral("INSERT INTO tetel_kepek (kep, kep_kicsi, tipus, tetel_kod, nev, c_userid, c_date, c_time)"
                            " VALUES ($1, $2::bytea, $3, $4, $5, $6, CURRENT_DATE, LOCALTIME(0))"),
             {kep, kicsiErtek, tipus, kod, nagyNev, IniFunct::MainTable.UserId});
@@ -83,7 +83,7 @@ KepBetoltes::Eredmeny KepBetoltes::futtat(const QString& mappa, const std::funct
                                           const std::function<void()>& kozben)
 {
     Eredmeny e;
-    const auto jog = m_dm.ZConnection.exec(
+    const auto jog = m_conn.exec(
         QStringLiteral("SELECT torzs_jog_tetel_i FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
         {IniFunct::MainTable.UserId});
     if (jog.rowCount() == 0 || jog.isNull(0, 0) || jog.asInteger(0, 0) != 1) {

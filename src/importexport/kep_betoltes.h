@@ -13,13 +13,15 @@
 
 #include <QtCore/QString>
 
-class TDM;
+namespace platform::db {
+class Connection;
+}
 
 namespace importexport {
 
 class KepBetoltes {
 public:
-    explicit KepBetoltes(TDM& dm);
+    explicit KepBetoltes(platform::db::Connection& conn);
 
     // "Csak kép nélküli tételhez betöltés": items that have any picture are left out.
     bool csakKepNelkul = false;
@@ -53,7 +55,7 @@ private:
                    const std::function<void(const QString&)>& naplo,
                    const std::function<void(const QString&, const QString&)>& uzenet);
     int kepekSzama(int kod);
-    TDM& m_dm;
+    platform::db::Connection& m_conn;
 };
 
 } // namespace importexport

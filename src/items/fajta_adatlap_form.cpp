@@ -12,7 +12,7 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/ini_funct_images.h"
 #include "data/z_query.h"
 #include "items/fajta_helpers.h"
@@ -39,10 +39,10 @@ struct WaitCursor {
 
 } // namespace
 
-Tfajta_adatlapForm::Tfajta_adatlapForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+Tfajta_adatlapForm::Tfajta_adatlapForm(TDM& dm, QWidget* parent, platform::db::Connection& conn)
     : LumaroForm(dm, parent)
     , m_dm(dm)
-    , m_conn(conn ? conn : &m_dm.ZConnection)
+    , m_conn(&conn)
 {
     setObjectName(QStringLiteral("fajta_adatlapForm"));
     setWindowTitle(QStringLiteral("Fajta webáruház beállításai"));

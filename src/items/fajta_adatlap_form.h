@@ -26,7 +26,8 @@ class Tfajta_adatlapForm : public LumaroForm {
     Q_OBJECT
     TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit Tfajta_adatlapForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    // `conn`: the connection the category's pictures are read and written on.
+    Tfajta_adatlapForm(TDM& dm, QWidget* parent, platform::db::Connection& conn);
 
     // Binds the name, webshop name and description to the level's list and
     // shows the picture of its current row (reopened at every show).

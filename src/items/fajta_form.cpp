@@ -388,7 +388,7 @@ void TFajtaForm::wireLevel(int n)
 Tfajta_adatlapForm& TFajtaForm::fajta_adatlapForm()
 {
     if (!m_adatlap) {
-        m_adatlap = std::make_unique<Tfajta_adatlapForm>(m_dm, this, m_conn);
+        m_adatlap = std::make_unique<Tfajta_adatlapForm>(m_dm, this, *m_conn);
         m_adatlap->BezarasEngedelyezett = [this] { return KilepesEngedelyezett(); };
         FreshActions();
     }

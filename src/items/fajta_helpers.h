@@ -4,18 +4,13 @@
 
 #include <QtCore/QString>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "platform/db/dataset.h"
 
 namespace fajta {
 
 // A language text of window "All" with its Hungarian default.
-inline QString langText(TDM& dm, const QString& key, const QString& def)
-{
-    QString text = def;
-    dm.GetLangText(QStringLiteral("All"), key, text, def);
-    return text;
-}
+QString langText(TDM& dm, const QString& key, const QString& def);
 
 // A row is being edited or inserted.
 inline bool editing(const platform::db::Dataset& ds)

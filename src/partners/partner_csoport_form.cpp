@@ -16,7 +16,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_lookups.h"
 #include "data/owner_switches.h"
 #include "masters/memo_editor_form.h"
 #include "partners/partner_csoport_rule_grid.h"

@@ -6,7 +6,7 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_lookups.h"
 #include "data/ini_funct_themes.h"
 #include "partners/partner_csoport_rule_grid.h"
 #include "partners/rules/partner_csoport_rules.h"

@@ -2,7 +2,7 @@
 
 #include <QtCore/QFile>
 
-#include "data/dm.h"
+#include "data/dm_lookups.h"
 #include "data/ini_funct_settings.h"
 #include "data/temp_folder.h"
 #include "partners/rules/partner_data.h"
@@ -16,7 +16,7 @@ master::MasterProfile PartnerList::Profile() { return partners::partnerListProfi
 PartnerList::PartnerList(TDM& dm, QObject* parent)
     : QObject(parent)
     , m_dm(dm)
-    , m_ownEditor(std::make_unique<master::MasterEditor>(dm, Profile(), master::MasterHooks{}, &dm.ZConnection))
+    , m_ownEditor(std::make_unique<master::MasterEditor>(dm, Profile(), master::MasterHooks{}))
     , m_editor(m_ownEditor.get())
 {
     installHooks();

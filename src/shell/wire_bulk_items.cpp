@@ -19,7 +19,7 @@ void wireBulkItems(WindowRegistry& reg)
                        [] { return new bulk::THaszonkulcs_feltoltoForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("Tafa_valtasForm"), [] { return new bulk::Tafa_valtasForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TForm_import_kepek_betoltese"),
-                       [] { return new importexport::TForm_import_kepek_betoltese(TDM::instance()); });
+                       [] { return new importexport::TForm_import_kepek_betoltese(TDM::instance(), TDM::instance().ZConnection); });
 }
 
 } // namespace shell

@@ -18,10 +18,10 @@ namespace shell {
 
 void wireImportExport(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TForm_export_ablak"), [] { return new TForm_export_ablak(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TForm_export_ablak"), [] { return new TForm_export_ablak(TDM::instance(), TDM::instance().ZConnection); });
     reg.RegisterWindow(QStringLiteral("Tuniverzalis_import_xlsbolForm"),
                        [] { return new Tuniverzalis_import_xlsbolForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TImport_dialogForm"), [] { return new TImport_dialogForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TImport_dialogForm"), [] { return new TImport_dialogForm(TDM::instance(), TDM::instance().ZConnection); });
     // Items and prices from a supplier's files.
     reg.RegisterWindow(QStringLiteral("Ttetel_importForm"),
                        [] { return new importexport::Ttetel_importForm(TDM::instance()); });

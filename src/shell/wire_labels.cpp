@@ -31,7 +31,7 @@ void stage(int tetelKod, int peldany)
 void wireLabels(WindowRegistry& reg)
 {
     using namespace printing::labels;
-    reg.RegisterWindow(QStringLiteral("TDesignerForm"), [] { return new TDesignerForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TDesignerForm"), [] { return new TDesignerForm(TDM::instance(), TDM::instance().ZConnection); });
     reg.RegisterWindow(QStringLiteral("TReportDesigner_CimkekForm"), [] { return new TReportDesigner_CimkekForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TReport_cimke_ujtetelForm"),
                        [] { return new TReport_cimke_ujtetelForm(TDM::instance()); });

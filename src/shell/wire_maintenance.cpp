@@ -19,15 +19,18 @@ void wireMaintenance(WindowRegistry& reg)
     reg.RegisterWindow(QStringLiteral("TSQLForm"), [] { return new TSQLForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TZarasNyitasForm"), [] { return new TZarasNyitasForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TSQL_atlagar_ellenorzoForm"),
-                       [] { return new TSQL_atlagar_ellenorzoForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TLang_text_Form"), [] { return new TLang_text_Form(TDM::instance()); });
+                       [] { return new TSQL_atlagar_ellenorzoForm(TDM::instance(), TDM::instance().ZConnection); });
+    reg.RegisterWindow(QStringLiteral("TLang_text_Form"), [] { return new TLang_text_Form(TDM::instance(), TDM::instance().ZConnection); });
     reg.RegisterWindow(QStringLiteral("TLista_kommunikacios_naploForm"),
                        [] { return new TLista_kommunikacios_naploForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TForgalom_zarasForm"), [] { return new TForgalom_zarasForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TVerzioForm"), [] { return new TVerzioForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TVerzioForm"), [] {
+        TDM& dm = TDM::instance();
+        return new TVerzioForm(dm, dm.ZConnection, dm.ZConnection_info);
+    });
     reg.RegisterWindow(QStringLiteral("TErrorMessageSendForm"), [] { return new TErrorMessageSendForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("Ttanusitvany_letoltesForm"),
-                       [] { return new Ttanusitvany_letoltesForm(TDM::instance()); });
+                       [] { return new Ttanusitvany_letoltesForm(TDM::instance(), TDM::instance().ZConnection); });
 }
 
 } // namespace shell

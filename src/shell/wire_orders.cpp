@@ -23,7 +23,7 @@ void wireOrders(WindowRegistry& reg)
     using planning::orders::TFoglalasokForm;
     // The menu opens the table without filters.
     reg.RegisterWindow(
-        QStringLiteral("TFoglalasokForm"), [] { return new TFoglalasokForm(TDM::instance()); },
+        QStringLiteral("TFoglalasokForm"), [] { return new TFoglalasokForm(TDM::instance(), TDM::instance().ZConnection); },
         [](QWidget* w, const MenuItemDef& item) {
             if (auto* f = qobject_cast<TFoglalasokForm*>(w); f && QLatin1String(item.preset) == QLatin1String("ClearFilters")) {
                 f->TetelKod = 0;
@@ -38,8 +38,8 @@ void wireOrders(WindowRegistry& reg)
         f->PartnerKod = partnerKod;
         ShowModal(f);
     };
-    reg.RegisterWindow(QStringLiteral("TrendelesekForm"), [] { return new planning::orders::TrendelesekForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TBeszerzesTervezesForm"), [] { return new planning::orders::TBeszerzesTervezesForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TrendelesekForm"), [] { return new planning::orders::TrendelesekForm(TDM::instance(), TDM::instance().ZConnection); });
+    reg.RegisterWindow(QStringLiteral("TBeszerzesTervezesForm"), [] { return new planning::orders::TBeszerzesTervezesForm(TDM::instance(), TDM::instance().ZConnection); });
     // An item's pending orders in the chosen stock row's warehouse (none without one).
     reg.RegisterWindow(QStringLiteral("Ttetel_rendelt_tablaForm"), [] { return new planning::orders::Ttetel_rendelt_tablaForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("Ttetel_foglalas_tablaForm"), [] { return new planning::orders::Ttetel_foglalas_tablaForm(TDM::instance()); });
@@ -72,8 +72,14 @@ void wireOrderAnalysis(WindowRegistry& reg)
 {
     using planning::orders::Tfoglalasok_miniForm;
     reg.RegisterWindow(QStringLiteral("Tfoglalasok_miniForm"), [] { return new Tfoglalasok_miniForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("Tfoglalasok_torleseForm"), [] { return new planning::orders::Tfoglalasok_torleseForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("Trendelesek_torleseForm"), [] { return new planning::orders::Trendelesek_torleseForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("Tfoglalasok_torleseForm"), [] {
+        TDM& dm = TDM::instance();
+        return new planning::orders::Tfoglalasok_torleseForm(dm, dm.ZConnection);
+    });
+    reg.RegisterWindow(QStringLiteral("Trendelesek_torleseForm"), [] {
+        TDM& dm = TDM::instance();
+        return new planning::orders::Trendelesek_torleseForm(dm, dm.ZConnection);
+    });
     // Built at start-up like every window; nothing opens it.
     reg.RegisterWindow(QStringLiteral("Trendeles_elokeszitesForm"), [] { return new planning::orders::Trendeles_elokeszitesForm(TDM::instance()); });
     // The analysis from the item window (on its item) and from the document

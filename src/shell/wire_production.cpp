@@ -18,7 +18,7 @@ void wireProduction(WindowRegistry& reg)
     reg.RegisterWindow(QStringLiteral("TGyartas_inditasForm"), [] { return new planning::production::TGyartas_inditasForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("Tgyartas_listaForm"), [] { return new planning::production::Tgyartas_listaForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TGyartas_szukseglet_listaForm"),
-                       [] { return new planning::production::TGyartas_szukseglet_listaForm(TDM::instance()); });
+                       [] { return new planning::production::TGyartas_szukseglet_listaForm(TDM::instance(), TDM::instance().ZConnection); });
     reg.RegisterWindow(QStringLiteral("TTetel_egyed_nyilvantartoForm"),
                        [] { return new planning::shelves::TTetel_egyed_nyilvantartoForm(TDM::instance()); });
     // A document line's unit is picked in the unit register.

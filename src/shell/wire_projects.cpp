@@ -71,7 +71,7 @@ void wireProjects(WindowRegistry& reg)
         f->openCustomerList = [](int projekt) { openOnProject(QStringLiteral("Tprojekt_vevo_listaForm"), projekt); };
         return f;
     });
-    reg.RegisterWindow(QStringLiteral("Tprojekt_vevo_listaForm"), [] { return new Tprojekt_vevo_listaForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("Tprojekt_vevo_listaForm"), [] { return new Tprojekt_vevo_listaForm(TDM::instance(), TDM::instance().ZConnection); });
     reg.RegisterWindow(QStringLiteral("TProjekt_idorendForm"), [] {
         auto* f = new TProjekt_idorendForm(TDM::instance());
         f->previewDocument = [](const platform::report::Document& doc) {
@@ -102,7 +102,10 @@ void wireProjects(WindowRegistry& reg)
         };
         return f;
     });
-    reg.RegisterWindow(QStringLiteral("Tprojektek_listaForm"), [] { return new Tprojektek_listaForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("Tprojektek_listaForm"), [] {
+        TDM& dm = TDM::instance();
+        return new Tprojektek_listaForm(dm, dm.ZConnection);
+    });
     app::services().picker<pick::ProjektPicker>() = std::make_shared<master::FormPicker>(
         [] { return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("TProjektekForm"))); });
     partners::partnerAblakok().projektek = [](int partnerKod) {

@@ -22,10 +22,16 @@ void wireRegisters(WindowRegistry& reg)
         return new analyses::Tegyenlegkozlo_level_Form(TDM::instance(), nullptr, nullptr, r);
     });
     reg.RegisterWindow(QStringLiteral("Tszallitoi_szla_nyilv_listazasaForm"),
-                       [] { return new analyses::Tszallitoi_szla_nyilv_listazasaForm(TDM::instance()); });
+                       [] {
+                           TDM& dm = TDM::instance();
+                           return new analyses::Tszallitoi_szla_nyilv_listazasaForm(dm, dm.ZConnection);
+                       });
     reg.RegisterWindow(QStringLiteral("TNemszlaszall_listaForm"), [] { return new analyses::TNemszlaszall_listaForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("Tnemszlaeloleg_listaForm"), [] { return new analyses::Tnemszlaeloleg_listaForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TNemszlapszall_listaForm"), [] { return new analyses::TNemszlapszall_listaForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TNemszlapszall_listaForm"), [] {
+        TDM& dm = TDM::instance();
+        return new analyses::TNemszlapszall_listaForm(dm, dm.ZConnection);
+    });
     reg.RegisterWindow(QStringLiteral("Tszlaszall_listaForm"), [] { return new analyses::Tszlaszall_listaForm(TDM::instance(), nullptr, &TDM::instance().ZConnection); });
 }
 

@@ -26,7 +26,7 @@ void wireStocktaking(WindowRegistry& reg)
         });
     reg.RegisterWindow(QStringLiteral("TIdokozi_leltar_kezelesForm"),
                        [] { return new planning::stocktaking::TIdokozi_leltar_kezelesForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("Tleltar_dunelvoltForm"), [] { return new planning::stocktaking::Tleltar_dunelvoltForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("Tleltar_dunelvoltForm"), [] { return new planning::stocktaking::Tleltar_dunelvoltForm(TDM::instance(), TDM::instance().ZConnection); });
     reg.RegisterWindow(QStringLiteral("Traktar_polcForm"), [] { return new planning::shelves::Traktar_polcForm(TDM::instance()); });
     // The item window's stock grid opens the item's shelves in the row's warehouse.
     reg.RegisterWindow(QStringLiteral("Ttetel_raktar_polcrendszerForm"),
@@ -54,8 +54,8 @@ void wireStocktaking(WindowRegistry& reg)
         });
     reg.RegisterWindow(QStringLiteral("Tkomissio_polcozasForm"), [] { return new planning::shelves::Tkomissio_polcozasForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TPradomitLeltar_kezelesForm"),
-                       [] { return new planning::stocktaking::TPradomitLeltar_kezelesForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("Ttetel_atrakoForm"), [] { return new planning::shelves::Ttetel_atrakoForm(TDM::instance()); });
+                       [] { return new planning::stocktaking::TPradomitLeltar_kezelesForm(TDM::instance(), TDM::instance().ZConnection); });
+    reg.RegisterWindow(QStringLiteral("Ttetel_atrakoForm"), [] { return new planning::shelves::Ttetel_atrakoForm(TDM::instance(), TDM::instance().ZConnection); });
     items::tetelAblakok().atrako = [](int, int) { ShowModal(Windows().Window(QStringLiteral("Ttetel_atrakoForm"))); };
 }
 

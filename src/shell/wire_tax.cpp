@@ -17,12 +17,18 @@ namespace shell {
 
 void wireTax(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("Tnav_invoicesForm"), [] { return new tax::Tnav_invoicesForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("Tnav_invoicesForm"), [] {
+        TDM& dm = TDM::instance();
+        return new tax::Tnav_invoicesForm(dm, dm.ZConnection);
+    });
     reg.RegisterWindow(QStringLiteral("Tdeviza_napi_arfolyamForm"), [] { return new tax::Tdeviza_napi_arfolyamForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm"),
                        [] { return new tax::TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TAbev_felvasarlasi_jegyekForm"),
-                       [] { return new tax::TAbev_felvasarlasi_jegyekForm(TDM::instance()); });
+                       [] {
+                           TDM& dm = TDM::instance();
+                           return new tax::TAbev_felvasarlasi_jegyekForm(dm, dm.ZConnection);
+                       });
     reg.RegisterWindow(QStringLiteral("TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm"),
                        [] { return new tax::TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TEGYEDI_65_szigoruszamadasu_bizonylatokForm"),
@@ -32,7 +38,10 @@ void wireTax(WindowRegistry& reg)
                        [] { return new tax::Tabev_nyomtatvanyok_mezoiForm(TDM::instance()); });
     // Made with the others; nothing in the program opens it.
     reg.RegisterWindow(QStringLiteral("Tekaer_szallito_kuld_ablakForm"),
-                       [] { return new tax::Tekaer_szallito_kuld_ablakForm(TDM::instance()); });
+                       [] {
+                           TDM& dm = TDM::instance();
+                           return new tax::Tekaer_szallito_kuld_ablakForm(dm, dm.ZConnection);
+                       });
     // The exchange-rate window's action goes the menu item's road, so that
     // the item's rights hold for it too.
     TDeviza_arfolyamForm::YearlyRefreshWindow() = [] {

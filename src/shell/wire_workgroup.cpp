@@ -43,8 +43,14 @@ crm::Kliens ownWorkstation()
 
 void wireWorkgroup(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("Tfile_TarForm"), [] { return new Tfile_TarForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("Tfile_listaForm"), [] { return new Tfile_listaForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("Tfile_TarForm"), [] {
+        TDM& dm = TDM::instance();
+        return new Tfile_TarForm(dm, dm.ZConnection);
+    });
+    reg.RegisterWindow(QStringLiteral("Tfile_listaForm"), [] {
+        TDM& dm = TDM::instance();
+        return new Tfile_listaForm(dm, dm.ZConnection);
+    });
     partners::partnerAblakok().kapcsoltFajlok = [](int partnerKod) { openLinkedFiles(partnerKod, 0, 0); };
 
     // Processes.

@@ -200,12 +200,12 @@ QByteArray MaskCredentials(const QByteArray& xml)
     return text.toLatin1();
 }
 
-QByteArray NavLogObject(TDM& dm, int logId, const QString& column)
+QByteArray NavLogObject(platform::db::Connection& conn, int logId, const QString& column)
 {
     static const QStringList columns{QStringLiteral("inv_request"), QStringLiteral("inv_response"),
                                      QStringLiteral("inv_stat_response")};
     if (!columns.contains(column)) return {};
-    const platform::db::Result r = dm.ZConnection.exec(
+    const platform::db::Result r = conn.exec(
         QStringLiteral("select * from nav_invoices where log_id = $1"), {logId});
     if (r.rowCount() == 0) return {};
     const int c = r.columnIndex(column);

@@ -14,6 +14,9 @@
 #include <QtCore/QStringList>
 
 class TDM;
+namespace platform::db {
+class Connection;
+}
 
 namespace platform::db {
 class Query;
@@ -96,6 +99,6 @@ QByteArray MaskCredentials(const QByteArray& xml);
 // The document log's large object of a row ("inv_request", "inv_response"
 // or "inv_stat_response"); a null object or an unknown name gives a null
 // array.
-QByteArray NavLogObject(TDM& dm, int logId, const QString& column);
+QByteArray NavLogObject(platform::db::Connection& conn, int logId, const QString& column);
 
 } // namespace tax

@@ -6,7 +6,6 @@
 #include <QtCore/QStringBuilder>
 #include <QtCore/QStringView>
 
-#include "data/dm.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_codepage.h"
 #include "data/ini_funct_dates.h"
@@ -159,9 +158,8 @@ QString PurchaseTicketRowsSql(const PurchaseTicketPeriod& period)
         + QStringLiteral(" <= $2 GROUP BY raktar_mozgas_fej.partner_kod, raktar_mozgas.afakulcs ORDER BY 3, 2");
 }
 
-std::vector<PurchaseTicketRow> PurchaseTicketRows(TDM& dm, const PurchaseTicketPeriod& period)
+std::vector<PurchaseTicketRow> PurchaseTicketRows(platform::db::Connection& conn, const PurchaseTicketPeriod& period)
 {
-    platform::db::Connection& conn = dm.ZConnection;
     const platform::db::Result r = conn.exec(PurchaseTicketRowsSql(period),
                                                     {period.first(), period.last(), kinds::Fajta::FelvasarlasiJegy});
     const platform::db::Result owner =

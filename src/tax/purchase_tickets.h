@@ -15,7 +15,9 @@
 
 #include "platform/decimal/decimal.h"
 
-class TDM;
+namespace platform::db {
+class Connection;
+}
 
 namespace tax {
 
@@ -52,7 +54,7 @@ using PurchaseTicketRow = QHash<QString, QString>;
 // The statement of the period's rows: the first and last day as $1 and $2.
 QString PurchaseTicketRowsSql(const PurchaseTicketPeriod& period);
 // The rows of the period, ordered by partner name and VAT key.
-std::vector<PurchaseTicketRow> PurchaseTicketRows(TDM& dm, const PurchaseTicketPeriod& period);
+std::vector<PurchaseTicketRow> PurchaseTicketRows(platform::db::Connection& conn, const PurchaseTicketPeriod& period);
 
 // The year's template: the program folder's abev/<YY>08M_sablon.txt.
 QString PurchaseTicketTemplatePath(int year);

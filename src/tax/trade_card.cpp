@@ -1,7 +1,6 @@
 #include "tax/trade_card.h"
 
 
-#include "data/dm.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
@@ -230,13 +229,13 @@ QStringList TradeCardQueryTemplate()
     return lines;
 }
 
-QString RunTradeCardRequest(TDM& dm, const AuditSelection& selection, const QString& fileName)
+QString RunTradeCardRequest(platform::db::Connection& conn, const AuditSelection& selection, const QString& fileName)
 {
     // The credential is a setting only: without it no request is made.
     if (IniFunct::MainTable.Maker.TradeCardPassword.isEmpty())
         throw platform::UserError(
             IniFunct::MissingSettingMessage(QStringLiteral("Maker"), QStringLiteral("TradeCardPassword")));
-    platform::db::Query q(&dm.ZConnection);
+    platform::db::Query q(&conn);
     q.setName(QStringLiteral("SzamlaZQuery"));
     q.setReadOnly(true);
     q.sql().setLines(TradeCardQueryTemplate());

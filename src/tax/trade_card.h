@@ -12,7 +12,9 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
-class TDM;
+namespace platform::db {
+class Connection;
+}
 
 namespace tax {
 
@@ -111,6 +113,6 @@ TXMLManageTradeCardsRequest BuildTradeCardRequest(const QString& password, const
 // Returns the closing message; throws platform::UserError when the file
 // cannot be written.
 QStringList TradeCardQueryTemplate();
-QString RunTradeCardRequest(TDM& dm, const AuditSelection& selection, const QString& fileName);
+QString RunTradeCardRequest(platform::db::Connection& conn, const AuditSelection& selection, const QString& fileName);
 
 } // namespace tax

@@ -209,7 +209,7 @@ QString documentKindText(int fajta)
     return {};
 }
 
-platform::db::Result projectDocuments(TDM& dm, int projekt, const QString& sortField, bool descending,
+platform::db::Result projectDocuments(platform::db::Connection& conn, int projekt, const QString& sortField, bool descending,
                                       const CustomerDocumentFilter& filter)
 {
     static const QStringList sortable{QStringLiteral("datum"),        QStringLiteral("raktar_mozgas_bizonylat"),
@@ -271,16 +271,16 @@ platform::db::Result projectDocuments(TDM& dm, int projekt, const QString& sortF
         " WHERE d.bizonylat_fajta = $4::integer OR COALESCE(s.nyitott_sorok, 0) > 0) x")
                             .arg(dateColumn)
         + orderBy(sortField, sortable, descending);
-    const int partner = dm.ZConnection
+    const int partner = conn
                             .exec(QStringLiteral("SELECT COALESCE(max(partner_kod), 0) FROM projektek WHERE kod = $1::integer"),
                                   {projekt})
                             .asInteger(0, 0);
-    return dm.ZConnection.exec(sql, {projekt, partner, QVariant(deliveryKinds), Fajta::Szamla, filter.szamla,
+    return conn.exec(sql, {projekt, partner, QVariant(deliveryKinds), Fajta::Szamla, filter.szamla,
                                      filter.tol.isValid() ? QVariant(filter.tol) : QVariant(),
                                      filter.ig.isValid() ? QVariant(filter.ig) : QVariant()});
 }
 
-platform::db::Result projectSupplierInvoices(TDM& dm, int projekt, const QString& sortField, bool descending)
+platform::db::Result projectSupplierInvoices(platform::db::Connection& conn, int projekt, const QString& sortField, bool descending)
 {
     static const QStringList sortable{QStringLiteral("kelte"),        QStringLiteral("bizonylatszam"),
                                       QStringLiteral("telj_datum"),   QStringLiteral("fiz_hatarido"),
@@ -301,7 +301,7 @@ platform::db::Result projectSupplierInvoices(TDM& dm, int projekt, const QString
         "   GROUP BY pi.szallitoi_szamlak_kod) p ON p.kod = s.kod"
         " WHERE s.projekt = $1::integer AND s.projekt <> 0 AND s.kod > 0) x")
         + orderBy(sortField, sortable, descending);
-    return dm.ZConnection.exec(sql, {projekt});
+    return conn.exec(sql, {projekt});
 }
 
 } // namespace crm

@@ -14,6 +14,9 @@
 #include "platform/decimal/decimal.h"
 
 class TDM;
+namespace platform::db {
+class Connection;
+}
 
 namespace crm {
 
@@ -89,13 +92,13 @@ struct CustomerDocumentFilter {
     enum class Datum { Kelte, TeljDatum, FizHatarido } datum = Datum::Kelte;
     QDate tol, ig; // invalid: no limit
 };
-platform::db::Result projectDocuments(TDM& dm, int projekt, const QString& sortField, bool descending,
+platform::db::Result projectDocuments(platform::db::Connection& conn, int projekt, const QString& sortField, bool descending,
                                       const CustomerDocumentFilter& filter = {});
 // "szállító", "számla", "projekt felhasználás" by the document's kind.
 QString documentKindText(int bizonylatFajta);
 
 // The supplier invoices of a project with `osszeg` paid in forints (0 for a
 // zero total); sorted as above (empty: kelte).
-platform::db::Result projectSupplierInvoices(TDM& dm, int projekt, const QString& sortField, bool descending);
+platform::db::Result projectSupplierInvoices(platform::db::Connection& conn, int projekt, const QString& sortField, bool descending);
 
 } // namespace crm

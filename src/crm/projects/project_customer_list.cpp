@@ -4,7 +4,6 @@
 #include "crm/projects/project_figures.h"
 
 #include "analyses/lista_report.h"
-#include "data/dm.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_text.h"
 #include "data/windows/rules/master_editor.h"
@@ -108,7 +107,7 @@ QString customerListFilterLine(const CustomerListOptions& o, const ProjectHeader
                                                   + QStringLiteral(" - ") + o.filter.ig.toString(mask));
 }
 
-std::unique_ptr<MemoryDataSource> customerListRows(TDM& dm, const CustomerListOptions& o)
+std::unique_ptr<MemoryDataSource> customerListRows(platform::db::Connection& conn, const CustomerListOptions& o)
 {
     if (o.lista == CustomerListKind::Bizonylat) {
         const QStringList fields{QStringLiteral("kod"),          QStringLiteral("datum"),
@@ -120,7 +119,7 @@ std::unique_ptr<MemoryDataSource> customerListRows(TDM& dm, const CustomerListOp
                                  QStringLiteral("haszon"),       QStringLiteral("partner_nev"),
                                  QStringLiteral("megjegyzes")};
         auto out = std::make_unique<MemoryDataSource>(fields);
-        const auto r = projectDocuments(dm, o.projekt, QStringLiteral("bizonylatszam"), false, o.filter);
+        const auto r = projectDocuments(conn, o.projekt, QStringLiteral("bizonylatszam"), false, o.filter);
         const auto col = [&](const char* c) { return r.requireColumn(QLatin1String(c)); };
         const auto text = [&](int i, const char* c) { return r.isNull(i, col(c)) ? QVariant(QString()) : r.value(i, col(c)); };
         const auto amount = [&](int i, const char* c) { return r.isNull(i, col(c)) ? Decimal(0) : r.asDecimal(i, col(c)); };
@@ -146,7 +145,7 @@ std::unique_ptr<MemoryDataSource> customerListRows(TDM& dm, const CustomerListOp
     // Open ends of the range cover every date.
     const QDate tol = o.filter.tol.isValid() ? o.filter.tol : QDate(1, 1, 1);
     const QDate ig = o.filter.ig.isValid() ? o.filter.ig : QDate(9999, 12, 31);
-    const auto r = dm.ZConnection.exec(summarySql(perItem, dateColumn(o.filter.datum)),
+    const auto r = conn.exec(summarySql(perItem, dateColumn(o.filter.datum)),
                                        {o.projekt, QVariant(delivery), o.filter.szamla ? Fajta::Szamla : 0, tol, ig});
     QStringList fields;
     for (int c = 0; c < r.columnCount(); ++c) fields << r.columnName(c);
@@ -169,11 +168,11 @@ std::unique_ptr<MemoryDataSource> customerListRows(TDM& dm, const CustomerListOp
     return out;
 }
 
-std::unique_ptr<MemoryDataSource> customerListLines(TDM& dm, const MemoryDataSource& documents)
+std::unique_ptr<MemoryDataSource> customerListLines(platform::db::Connection& conn, const MemoryDataSource& documents)
 {
     QVariantList keys;
     for (int i = 0; i < documents.rowCount(); ++i) keys << documents.valueAt(i, QStringLiteral("kod"));
-    const auto r = dm.ZConnection.exec(
+    const auto r = conn.exec(
         QStringLiteral("SELECT m.fej_kod, COALESCE(bs.nev, '') AS nev, m.mennyiseg, COALESCE(bs.mee, '') AS mee,"
                        " m.netto_egysegar_huf, m.netto_arbevetel_huf FROM raktar_mozgas m"
                        " LEFT JOIN bizonylatszoveg bs ON bs.sor_kod = m.kod WHERE m.fej_kod = ANY($1::integer[])"

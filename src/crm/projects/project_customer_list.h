@@ -37,10 +37,10 @@ QString customerListFilterLine(const CustomerListOptions& options, const Project
 // rounded to whole forints (halves to even), paid, book value and profit;
 // the summaries: one row per item (or ledger account) and kind, so that two
 // kinds' identical sums both count.
-std::unique_ptr<platform::report::MemoryDataSource> customerListRows(TDM& dm, const CustomerListOptions& options);
+std::unique_ptr<platform::report::MemoryDataSource> customerListRows(platform::db::Connection& conn, const CustomerListOptions& options);
 // The lines of every listed document, read by one statement (fej_kod, nev,
 // mennyiseg, mee, netto_egysegar_huf, netto_arbevetel_huf), line order.
-std::unique_ptr<platform::report::MemoryDataSource> customerListLines(TDM& dm, const platform::report::MemoryDataSource& documents);
+std::unique_ptr<platform::report::MemoryDataSource> customerListLines(platform::db::Connection& conn, const platform::report::MemoryDataSource& documents);
 
 // The report of a list (its rows and, with the breakdown, its lines bound
 // by the caller before laying it out).

@@ -18,7 +18,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "analyses/kod_nevek.h"
-#include "data/dm.h"
+#include "data/dm_lookups.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/windows/ini_funct_forms.h"

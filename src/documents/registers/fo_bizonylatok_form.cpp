@@ -250,7 +250,7 @@ bool FoBizonylatAkcioEngedelyezett(const QString& a, const FoBizonylatSorAllapot
 TFoBizonylatok_Form::TFoBizonylatok_Form(TDM& dm, QWidget* parent)
     : LumaroForm(dm, parent)
     , m_dm(dm)
-    , m_lista(std::make_unique<FoBizonylatokLista>(dm))
+    , m_lista(std::make_unique<FoBizonylatokLista>(dm, dm.ZConnection))
 {
     m_building = true;
     setObjectName(QStringLiteral("FoBizonylatok_Form"));

@@ -202,7 +202,7 @@ FobizonylatStatuszAdatlap::FobizonylatStatuszAdatlap(TDM& dm, QWidget* parent, c
     addDataset(q, true);
     auto& ev = q->events();
     ev.beforeEdit = [this](Dataset&) {
-        if (adatlapsql::arajanlatAdatlapJog(m_dm)) return;
+        if (adatlapsql::arajanlatAdatlapJog(m_dm.ZConnection)) return;
         platform::ui::showMessage(lang(m_dm, QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")),
                                   platform::ui::dialogCaption());
         throw SilentAbort();
@@ -494,7 +494,7 @@ bool Tfobizonylat_kezbesitesi_azonosito_adatlapForm::RogzitesExecute()
                                   QStringLiteral("Módosítási hiba"));
         return false;
     }
-    adatlapsql::kezbesitesiAzonositoIras(m_dm, kod, Edit_azonosito->text());
+    adatlapsql::kezbesitesiAzonositoIras(m_dm.ZConnection, kod, Edit_azonosito->text());
     adatZQuery->refresh();
     Rogzites->setEnabled(false);
     Visszavonas->setEnabled(false);
@@ -558,7 +558,7 @@ int Tfobizonylat_kezbesitesi_azonosito_adatlapForm::Betoltes(const QString& fajl
         sorok << adatlapsql::KezbesitesiSor{szam, lap->cell(r, 10)};
     }
 
-    const int irt = adatlapsql::kezbesitesiAzonositokIrasa(m_dm, sorok, [&](const adatlapsql::KezbesitesiSor& s) {
+    const int irt = adatlapsql::kezbesitesiAzonositokIrasa(m_dm.ZConnection, sorok, [&](const adatlapsql::KezbesitesiSor& s) {
         p.SetHeading(cim + QStringLiteral("\r(") + s.szam + QStringLiteral(" / ") + s.azonosito + u')');
         p.DuckRepaint(5);
     });

@@ -107,6 +107,8 @@ Foglalasok::Foglalasok(TDM& dm)
     szuro.ev = ma.year();
 }
 
+platform::db::Connection& Foglalasok::connection() const { return m_dm.ZConnection; }
+
 Foglalasok::~Foglalasok() = default;
 
 const QStringList& Foglalasok::rendezhetoMezok()

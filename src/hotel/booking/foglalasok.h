@@ -93,6 +93,8 @@ public:
     QString szuroSzoveg() const;
 
     TDM& dm() const { return m_dm; }
+    // The data module's main connection, for the list's own reads.
+    platform::db::Connection& connection() const;
 
 private:
     TDM& m_dm;

@@ -1,13 +1,12 @@
 #include "hotel/reports/etkezesi_igeny.h"
 
-#include "data/dm.h"
 #include "platform/db/connection.h"
 
 namespace hotel {
 
-std::vector<EtkezesiIgenySor> etkezesiIgeny(TDM& dm, const QDate& datum1, const QDate& datum2)
+std::vector<EtkezesiIgenySor> etkezesiIgeny(platform::db::Connection& conn, const QDate& datum1, const QDate& datum2)
 {
-    const auto r = dm.ZConnection.execPrepared(
+    const auto r = conn.execPrepared(
         QStringLiteral("SELECT e.datum, p.kod AS partner_kod, max(p.nev) AS partner, ef.kod AS fajta_kod, max(ef.nev) AS fajta,"
                        "       COALESCE(sum(e.letszam), 0) AS letszam"
                        "  FROM _57_foglalas_etkezes e"

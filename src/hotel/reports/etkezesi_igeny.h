@@ -10,7 +10,9 @@
 #include <QtCore/QDate>
 #include <QtCore/QString>
 
-class TDM;
+namespace platform::db {
+class Connection;
+}
 
 namespace hotel {
 
@@ -23,6 +25,6 @@ struct EtkezesiIgenySor {
     qint64 letszam = 0;
 };
 
-std::vector<EtkezesiIgenySor> etkezesiIgeny(TDM& dm, const QDate& datum1, const QDate& datum2);
+std::vector<EtkezesiIgenySor> etkezesiIgeny(platform::db::Connection& conn, const QDate& datum1, const QDate& datum2);
 
 } // namespace hotel

@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "data/dm.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_text.h"
 #include "platform/core/user_error.h"
@@ -37,9 +36,9 @@ const QString kSql = QStringLiteral(
 
 } // namespace
 
-VendegOsszesito vendegOsszesito(TDM& dm, const VendegOsszesitoSzuro& szuro)
+VendegOsszesito vendegOsszesito(platform::db::Connection& conn, const VendegOsszesitoSzuro& szuro)
 {
-    const auto r = dm.ZConnection.execPrepared(kSql, {szuro.datum1, szuro.datum2, szuro.partnerKod, szuro.csakSzamlazott ? 1 : 0,
+    const auto r = conn.execPrepared(kSql, {szuro.datum1, szuro.datum2, szuro.partnerKod, szuro.csakSzamlazott ? 1 : 0,
                                                       ::kinds::Fajta::HotelFoglalas});
     VendegOsszesito out;
     std::map<int, int> szam;    // category code -> number - 1
@@ -121,9 +120,9 @@ QString vendegOsszesitoSzuroSor(const VendegOsszesitoSzuro& szuro, const QString
 
 namespace hotel {
 
-std::vector<ForgalomSor> forgalomOsszesito(TDM& dm, const VendegOsszesitoSzuro& szuro)
+std::vector<ForgalomSor> forgalomOsszesito(platform::db::Connection& conn, const VendegOsszesitoSzuro& szuro)
 {
-    const auto r = dm.ZConnection.execPrepared(
+    const auto r = conn.execPrepared(
         QStringLiteral(
             "SELECT f.erkezes_datum, rm.bizonylatszam, b.partner_nev, b.partner_telepules, b.partner_cim, b.partner_orszag,"
             "       COALESCE(rm.brutto_arbevetel_vegosszeg, 0) AS brutto_arbevetel_vegosszeg"

@@ -14,7 +14,9 @@
 
 #include "platform/decimal/decimal.h"
 
-class TDM;
+namespace platform::db {
+class Connection;
+}
 
 namespace hotel {
 
@@ -51,7 +53,7 @@ inline constexpr int kMaxVendegKategoria = 20;
 
 // The summary; more categories than kMaxVendegKategoria in the period is
 // refused (platform::UserError) rather than leaving guests out.
-VendegOsszesito vendegOsszesito(TDM& dm, const VendegOsszesitoSzuro& szuro);
+VendegOsszesito vendegOsszesito(platform::db::Connection& conn, const VendegOsszesitoSzuro& szuro);
 
 // The filter line of the printed summary.
 QString vendegOsszesitoSzuroSor(const VendegOsszesitoSzuro& szuro, const QString& partnerNev);
@@ -67,7 +69,7 @@ struct ForgalomSor {
     QString bizonylatszam, partner_nev, partner_telepules, partner_cim, partner_orszag;
     platform::Decimal brutto_arbevetel_vegosszeg;
 };
-std::vector<ForgalomSor> forgalomOsszesito(TDM& dm, const VendegOsszesitoSzuro& szuro);
+std::vector<ForgalomSor> forgalomOsszesito(platform::db::Connection& conn, const VendegOsszesitoSzuro& szuro);
 // Its filter line.
 QString forgalomSzuroSor(const VendegOsszesitoSzuro& szuro, const QString& partnerNev);
 

@@ -14,7 +14,7 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/windows/ini_funct_forms.h"
 #include "importexport/export_service.h"
 #include "platform/db/mem_table.h"
@@ -26,8 +26,8 @@ namespace {
 enum Target { Clipboard, Csv, Ods };
 }
 
-TForm_export_ablak::TForm_export_ablak(TDM& dm, QWidget* parent)
-    : QDialog(parent), m_dm(dm), m_service(std::make_unique<importexport::ExportService>(dm.ZConnection))
+TForm_export_ablak::TForm_export_ablak(TDM& dm, platform::db::Connection& conn, QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_service(std::make_unique<importexport::ExportService>(conn))
 {
     setObjectName(QStringLiteral("Form_export_ablak"));
     setWindowTitle(QStringLiteral("Export"));

@@ -17,6 +17,9 @@ class QProgressBar;
 class QPushButton;
 class QTableView;
 class TDM;
+namespace platform::db {
+class Connection;
+}
 
 namespace platform::ui {
 class DatasetModel;
@@ -28,7 +31,7 @@ class ExportService;
 class TForm_export_ablak : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_export_ablak(TDM& dm, QWidget* parent = nullptr);
+    TForm_export_ablak(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
     ~TForm_export_ablak() override;
 
     // The statement to export, with its parameters (set before showing).

@@ -11,7 +11,7 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/windows/ini_funct_forms.h"
 #include "importexport/desktop_table_import.h"
 #include "platform/core/user_error.h"
@@ -26,7 +26,8 @@ namespace {
 const QString kMappingTitle = QStringLiteral("Adattábla mezők egymáshoz rendelése");
 }
 
-TImport_dialogForm::TImport_dialogForm(TDM& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
+TImport_dialogForm::TImport_dialogForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_conn(conn)
 {
     setObjectName(QStringLiteral("Import_dialogForm"));
     setWindowTitle(QStringLiteral("Adat import"));
@@ -81,7 +82,7 @@ void TImport_dialogForm::showEvent(QShowEvent* e)
     Inditas->setEnabled(false);
     QDialog::showEvent(e);
     if (!StorageZQuery) return;
-    m_import = std::make_unique<importexport::DesktopTableImport>(*StorageZQuery, m_dm.ZConnection);
+    m_import = std::make_unique<importexport::DesktopTableImport>(*StorageZQuery, m_conn);
     try {
         m_import->prepare();
     } catch (const platform::UserError& err) {

@@ -15,6 +15,7 @@ class QTableView;
 class TDM;
 
 namespace platform::db {
+class Connection;
 class Query;
 }
 namespace platform::ui {
@@ -27,7 +28,7 @@ class DesktopTableImport;
 class TImport_dialogForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TImport_dialogForm(TDM& dm, QWidget* parent = nullptr);
+    TImport_dialogForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
     ~TImport_dialogForm() override;
 
     // The caller's query; set before showing.
@@ -60,4 +61,5 @@ private:
     std::unique_ptr<importexport::DesktopTableImport> m_import;
     platform::ui::DatasetModel* m_model = nullptr;
     bool m_stop = true;
+    platform::db::Connection& m_conn; // the connection its creator gave it
 };

@@ -18,9 +18,10 @@
 
 namespace importexport {
 
-TForm_import_kepek_betoltese::TForm_import_kepek_betoltese(TDM& dm, QWidget* parent)
+TForm_import_kepek_betoltese::TForm_import_kepek_betoltese(TDM& dm, platform::db::Connection& conn, QWidget* parent)
     : LumaroForm(dm, parent)
     , m_dm(dm)
+    , m_conn(conn)
 {
     setObjectName(QStringLiteral("Form_import_kepek_betoltese"));
     setWindowTitle(QStringLiteral("Kép betöltés"));
@@ -77,7 +78,7 @@ void TForm_import_kepek_betoltese::SpeedButton1Click()
     if (mappa.isEmpty()) return;
     Edit1->setText(mappa);
     Memo2->clear();
-    KepBetoltes b(m_dm);
+    KepBetoltes b(m_conn);
     b.csakKepNelkul = CheckBox_nincs_feluliras->isChecked();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct Kurzor {

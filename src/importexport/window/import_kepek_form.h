@@ -7,6 +7,10 @@
 
 #include "data/windows/lumaro_form.h"
 
+namespace platform::db {
+class Connection;
+}
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -19,7 +23,7 @@ namespace importexport {
 class TForm_import_kepek_betoltese : public LumaroForm {
     Q_OBJECT
 public:
-    explicit TForm_import_kepek_betoltese(TDM& dm, QWidget* parent = nullptr);
+    TForm_import_kepek_betoltese(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
 
     // Asks for the folder (tests replace it); empty: nothing chosen.
     std::function<QString()> chooseFolder;
@@ -38,6 +42,7 @@ protected:
 
 private:
     TDM& m_dm;
+    platform::db::Connection& m_conn; // the connection its creator gave it
 };
 
 } // namespace importexport

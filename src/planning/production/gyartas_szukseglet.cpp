@@ -3,10 +3,11 @@
 
 #include <QtCore/QHash>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/dm_info_records.h"
 #include "data/owner_switches.h"
 #include "data/tetel_infok.h"
+#include "platform/db/connection.h"
 #include "platform/db/result.h"
 
 using platform::Decimal;
@@ -53,8 +54,9 @@ Decimal szuksegletMennyiseg(const Decimal& termek, const Decimal& beepulo, bool 
     return (x * Decimal(100)).rounded(0, platform::RoundingMode::HalfEven) / Decimal(100);
 }
 
-GyartasSzukseglet::GyartasSzukseglet(TDM& dm)
+GyartasSzukseglet::GyartasSzukseglet(TDM& dm, platform::db::Connection& conn)
     : m_dm(dm)
+    , m_conn(conn)
 {
 }
 
@@ -78,7 +80,7 @@ void GyartasSzukseglet::Insert_szukseglet()
     if (m_termekek.isEmpty()) return;
     const TermekSor& t = m_termekek.last();
     const bool egeszre = owners::ownerSwitches(tulajdonosAdoszam(m_dm)).productionWholePieces;
-    const platform::db::Result r = m_dm.ZConnection.execPrepared(
+    const platform::db::Result r = m_conn.execPrepared(
         QStringLiteral("SELECT beepulo, mennyiseg FROM gyartas WHERE kesztermek = $1 ORDER BY mennyiseg DESC, kod"),
         {t.tetelKod});
     // The item records and the free stock of all the bill's components are
@@ -142,7 +144,7 @@ void GyartasSzukseglet::Egyed_feltoltes()
 {
     for (SzuksegletSor& s : m_sorok) {
         if (s.egyedi != 1) continue;
-        const QList<EgyedKeszlet> egyedek = egyedKeszlet(m_dm, s.tetelKod, forrasRaktar);
+        const QList<EgyedKeszlet> egyedek = egyedKeszlet(m_conn, s.tetelKod, forrasRaktar);
         if (egyedek.size() == 1 && s.mennyiseg <= egyedek.first().szabad) {
             EgyedFelosztas e;
             e.egyedi_azonosito = egyedek.first().egyedi_azonosito;
@@ -197,10 +199,10 @@ std::optional<Elutasitas> GyartasSzukseglet::ellenoriz() const
     return std::nullopt;
 }
 
-QList<EgyedKeszlet> egyedKeszlet(TDM& dm, int tetelKod, int raktarKod)
+QList<EgyedKeszlet> egyedKeszlet(platform::db::Connection& conn, int tetelKod, int raktarKod)
 {
     QList<EgyedKeszlet> out;
-    const platform::db::Result r = dm.ZConnection.execPrepared(
+    const platform::db::Result r = conn.execPrepared(
         QStringLiteral("SELECT tetel_raktar_egyedi.egyedi_azonosito_kod, tetel_egyedi.egyedi_azonosito, "
                        "tetel_raktar_egyedi.szabad FROM tetel_raktar_egyedi JOIN tetel_egyedi "
                        "ON tetel_raktar_egyedi.egyedi_azonosito_kod = tetel_egyedi.kod "

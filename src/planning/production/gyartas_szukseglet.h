@@ -14,6 +14,9 @@
 #include "platform/decimal/decimal.h"
 
 class TDM;
+namespace platform::db {
+class Connection;
+}
 struct TTetelInfo;
 
 namespace planning::production {
@@ -80,7 +83,8 @@ platform::Decimal szuksegletMennyiseg(const platform::Decimal& termek, const pla
 
 class GyartasSzukseglet {
 public:
-    explicit GyartasSzukseglet(TDM& dm);
+    // `conn`: the connection the bills and stocks are read on.
+    GyartasSzukseglet(TDM& dm, platform::db::Connection& conn);
 
     int forrasRaktar = 0; // the material warehouse
     int celRaktar = 0;    // the finished-goods warehouse
@@ -119,6 +123,7 @@ public:
 
 private:
     TDM& m_dm;
+    platform::db::Connection& m_conn;
     QList<TermekSor> m_termekek;
     QList<SzuksegletSor> m_sorok;
     QList<EgyedFelosztas> m_egyedek;
@@ -131,6 +136,6 @@ struct EgyedKeszlet {
     QString egyedi_azonosito;
     platform::Decimal szabad;
 };
-QList<EgyedKeszlet> egyedKeszlet(TDM& dm, int tetelKod, int raktarKod);
+QList<EgyedKeszlet> egyedKeszlet(platform::db::Connection& conn, int tetelKod, int raktarKod);
 
 } // namespace planning::production

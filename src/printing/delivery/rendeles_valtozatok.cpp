@@ -8,6 +8,13 @@
 
 namespace printing {
 
+QString valtozat::dokumentumSztorno(TDM& dm, int sztornozott)
+{
+    if (sztornozott == 0) return {};
+    return QStringLiteral("Ez a dokumentum sztornózza a ") + dm.GetFobizonylat(sztornozott)
+           + QStringLiteral(" számú dokumentumot!");
+}
+
 using namespace tervezo;
 
 using namespace valtozat;

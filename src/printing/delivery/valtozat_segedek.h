@@ -4,7 +4,7 @@
 // derive from: controls set aside, rows moved onto the line's one row,
 // bands on the first page only.
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "platform/report/report.h"
 #include "printing/szamla_layout.h"
 #include "printing/szamla_tervezo.h"
@@ -186,11 +186,8 @@ inline void csakElsoLapon(SzamlaLayout* l, Report& r, std::initializer_list<cons
         tervezo::feltetel(r.band(QString::fromLatin1(n)), [l] { return l->report().pageNumber() == 1; });
 }
 
-inline QString dokumentumSztorno(TDM& dm, int sztornozott)
-{
-    if (sztornozott == 0) return {};
-    return QStringLiteral("Ez a dokumentum sztornózza a ") + dm.GetFobizonylat(sztornozott)
-           + QStringLiteral(" számú dokumentumot!");
-}
+// The storno line of a document that cancels `sztornozott` (0: none, an
+// empty text); defined beside the order variants.
+QString dokumentumSztorno(TDM& dm, int sztornozott);
 
 } // namespace printing::valtozat

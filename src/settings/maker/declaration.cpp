@@ -2,7 +2,6 @@
 
 #include <QtCore/QFile>
 
-#include "data/dm.h"
 #include "platform/db/connection.h"
 #include "platform/report/report.h"
 
@@ -45,9 +44,9 @@ QString DeclarationPrinted(const QDate& serverDate)
     return QStringLiteral("Nyomtatva:\n") + shortDate(serverDate);
 }
 
-DeclarationOwner ReadDeclarationOwner(TDM& dm)
+DeclarationOwner ReadDeclarationOwner(platform::db::Connection& conn)
 {
-    const platform::db::Result r = dm.ZConnection.exec(
+    const platform::db::Result r = conn.exec(
         QStringLiteral("SELECT nev1, telepules, utca, adoszam FROM tulajdonos ORDER BY kod LIMIT 1"));
     DeclarationOwner o;
     if (r.rowCount() == 0) return o;
@@ -58,9 +57,9 @@ DeclarationOwner ReadDeclarationOwner(TDM& dm)
     return o;
 }
 
-QDate ServerDate(TDM& dm)
+QDate ServerDate(platform::db::Connection& conn)
 {
-    const platform::db::Result r = dm.ZConnection.exec(QStringLiteral("SELECT current_date AS ma"));
+    const platform::db::Result r = conn.exec(QStringLiteral("SELECT current_date AS ma"));
     return r.asDate(0, QStringLiteral("ma"));
 }
 

@@ -8,7 +8,9 @@
 #include <QtCore/QDate>
 #include <QtCore/QString>
 
-class TDM;
+namespace platform::db {
+class Connection;
+}
 
 namespace platform::report {
 class Report;
@@ -38,9 +40,9 @@ QString DeclarationPrinted(const QDate& serverDate);
 struct DeclarationOwner {
     QString nev1, telepules, utca, adoszam;
 };
-DeclarationOwner ReadDeclarationOwner(TDM& dm);
+DeclarationOwner ReadDeclarationOwner(platform::db::Connection& conn);
 // The database server's date.
-QDate ServerDate(TDM& dm);
+QDate ServerDate(platform::db::Connection& conn);
 
 // The layout of the year filled for the owner, dated by the server's date.
 // The issuer's fixed texts come from the maker's resource files.

@@ -18,8 +18,9 @@ namespace tax {
 
 using platform::ui::guarded;
 
-TAbev_felvasarlasi_jegyekForm::TAbev_felvasarlasi_jegyekForm(TDM& dm, QWidget* parent)
+TAbev_felvasarlasi_jegyekForm::TAbev_felvasarlasi_jegyekForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
     : DmForm(dm, parent)
+    , m_conn(conn)
 {
     setObjectName(QStringLiteral("Abev_felvasarlasi_jegyekForm"));
     setWindowTitle(QStringLiteral("Felvásárlási jegyek forgalmának elektronikus feladása"));
@@ -84,7 +85,7 @@ PurchaseTicketPeriod TAbev_felvasarlasi_jegyekForm::CurrentPeriod() const
 void TAbev_felvasarlasi_jegyekForm::CreateExecute()
 {
     const PurchaseTicketPeriod p = CurrentPeriod();
-    const std::vector<PurchaseTicketRow> rows = PurchaseTicketRows(m_dm, p);
+    const std::vector<PurchaseTicketRow> rows = PurchaseTicketRows(m_conn, p);
     if (rows.empty()) return;
     const QString folder = chooseFolder ? chooseFolder() : QString();
     if (folder.isEmpty()) return;

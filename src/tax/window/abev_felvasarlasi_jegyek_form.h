@@ -11,6 +11,9 @@
 #include "tax/purchase_tickets.h"
 
 class TDM;
+namespace platform::db {
+class Connection;
+}
 
 class QRadioButton;
 class QSpinBox;
@@ -20,7 +23,8 @@ namespace tax {
 class TAbev_felvasarlasi_jegyekForm : public DmForm {
     Q_OBJECT
 public:
-    explicit TAbev_felvasarlasi_jegyekForm(TDM& dm, QWidget* parent = nullptr);
+    // `conn`: the connection the tickets are read on.
+    TAbev_felvasarlasi_jegyekForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
 
     QSpinBox* RxSpinEdit_ev = nullptr;
     QSpinBox* RxSpinEdit_ho = nullptr;
@@ -39,6 +43,9 @@ public:
 
 protected:
     void FormShow() override;
+
+private:
+    platform::db::Connection& m_conn;
 };
 
 } // namespace tax

@@ -21,9 +21,10 @@
 
 namespace tax {
 
-Tekaer_szallito_kuld_ablakForm::Tekaer_szallito_kuld_ablakForm(TDM& dm, QWidget* parent)
+Tekaer_szallito_kuld_ablakForm::Tekaer_szallito_kuld_ablakForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
     : RangeExportForm(dm, parent, QStringLiteral("ekaer_szallito_kuld_ablakForm"),
                       QStringLiteral("NAV adóhatósági ellenőrzési adatszolgáltatás"))
+    , m_conn(conn)
 {
     epit("RadioButton1", "RadioButton2", false);
     RadioButton1 = m_range.byDate;
@@ -55,7 +56,7 @@ void Tekaer_szallito_kuld_ablakForm::StartExecute()
         TProgress_Form& p;
         ~Hide() { p.hide(); }
     } hide{progress};
-    const QString message = RunTradeCardRequest(m_dm, CurrentSelection(), fileName);
+    const QString message = RunTradeCardRequest(m_conn, CurrentSelection(), fileName);
     progress.DuckRepaint(2);
     progress.hide();
     platform::ui::showMessage(message);

@@ -7,19 +7,26 @@
 #include "tax/window/range_export_form.h"
 
 class QRadioButton;
+namespace platform::db {
+class Connection;
+}
 
 namespace tax {
 
 class Tekaer_szallito_kuld_ablakForm : public RangeExportForm {
     Q_OBJECT
 public:
-    explicit Tekaer_szallito_kuld_ablakForm(TDM& dm, QWidget* parent = nullptr);
+    // `conn`: the connection the invoices are read on.
+    Tekaer_szallito_kuld_ablakForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
 
     QRadioButton* RadioButton1 = nullptr;
     QRadioButton* RadioButton2 = nullptr;
 
     AuditSelection CurrentSelection() const override;
     void StartExecute() override;
+
+private:
+    platform::db::Connection& m_conn;
 };
 
 } // namespace tax

@@ -22,7 +22,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_print.h"
@@ -86,14 +86,15 @@ QDateTimeEdit* datePicker(QWidget* parent, const char* name)
 
 } // namespace
 
-Tnav_invoicesForm::Tnav_invoicesForm(TDM& dm, QWidget* parent)
+Tnav_invoicesForm::Tnav_invoicesForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
     : DmForm(dm, parent)
+    , m_conn(conn)
 {
     setObjectName(QStringLiteral("nav_invoicesForm"));
     setWindowTitle(QStringLiteral("NAV kommunikációs napló"));
     openFile = [](const QString& path) { return IniFunct::ShellOpen(path); };
 
-    nav_invoices_ZQuery = new platform::db::ReadOnlyQuery(&m_dm.ZConnection, this);
+    nav_invoices_ZQuery = new platform::db::ReadOnlyQuery(&m_conn, this);
     nav_invoices_ZQuery->setName(QStringLiteral("nav_invoices_ZQuery"));
     // Opened by the window's own refresh, with its filter lines.
     nav_invoices_ZQuery->setTag(10);
@@ -420,7 +421,7 @@ QString Tnav_invoicesForm::ShowXml(const QString& column)
 {
     const NavLogRow row = CurrentRow();
     if (row.logId == 0) return {};
-    const QByteArray xml = NavLogObject(m_dm, row.logId, column);
+    const QByteArray xml = NavLogObject(m_conn, row.logId, column);
     if (xml.isNull()) return {};
     // A file of its own per view, closed to other users, removed with the
     // window: the sender's XML holds the firm's and its partners' data.
@@ -592,7 +593,7 @@ void Tnav_invoicesForm::NyomtatasExecute()
         szuro = IniFunct::AddFilterLabelText(szuro, QStringLiteral("Teljesség: EREDMÉNY"));
     filter.caption = szuro;
     if (Control* o = r.control(QStringLiteral("QRLabel_Tulajdonos")))
-        o->caption = IniFunct::GetTulajdonosLine(m_dm.ZConnection);
+        o->caption = IniFunct::GetTulajdonosLine(m_conn);
 
     DatasetSource source(*nav_invoices_ZQuery);
     r.dataSource = &source;

@@ -26,6 +26,7 @@ class QTemporaryFile;
 class QToolButton;
 
 namespace platform::db {
+class Connection;
 class ReadOnlyQuery;
 }
 namespace platform::ui {
@@ -37,7 +38,8 @@ namespace tax {
 class Tnav_invoicesForm : public DmForm {
     Q_OBJECT
 public:
-    explicit Tnav_invoicesForm(TDM& dm, QWidget* parent = nullptr);
+    // `conn`: the connection the log is read on.
+    Tnav_invoicesForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
     ~Tnav_invoicesForm() override;
 
     platform::db::ReadOnlyQuery* nav_invoices_ZQuery = nullptr;
@@ -118,6 +120,7 @@ private:
     void updateActions();
     QDateTime now() const;
 
+    platform::db::Connection& m_conn;
     platform::ui::DatasetModel* m_model = nullptr;
     std::vector<std::unique_ptr<QTemporaryFile>> m_xmlFiles;
     bool m_pending = false;

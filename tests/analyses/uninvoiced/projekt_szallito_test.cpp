@@ -110,7 +110,7 @@ TEST_F(ProjectNotesTest, DateKindsRemarkAndTheHalfForintLimit)
 
 TEST_F(ProjectNotesTest, OnlyCustomersMayBePicked)
 {
-    TNemszlapszall_listaForm f(TDM::instance(), nullptr, &conn());
+    TNemszlapszall_listaForm f(TDM::instance(), conn());
     f.FormShow();
     struct Case {
         int kod;

@@ -213,7 +213,7 @@ TEST_F(DataSheetTest, TheCustomerListsByKindDateAndRounding)
     o.projekt = 42;
     o.filter.tol = QDate(2024, 3, 1);
     o.filter.ig = QDate(2024, 3, 31);
-    auto rows = crm::customerListRows(dm(), o);
+    auto rows = crm::customerListRows(conn(), o);
     ASSERT_EQ(rows->rowCount(), 4); // both ends of the range, no document of project 0
     QStringList net;
     for (int i = 0; i < rows->rowCount(); ++i)
@@ -222,18 +222,18 @@ TEST_F(DataSheetTest, TheCustomerListsByKindDateAndRounding)
     EXPECT_TRUE(net.contains("1236"));
 
     o.lista = crm::CustomerListKind::Tetel;
-    auto items = crm::customerListRows(dm(), o);
+    auto items = crm::customerListRows(conn(), o);
     int anya = 0;
     for (int i = 0; i < items->rowCount(); ++i)
         if (items->valueAt(i, QStringLiteral("tetel_nev")).toString() == QLatin1String("Anya")) ++anya;
     EXPECT_EQ(anya, 2); // two kinds' identical rows both kept
     o.lista = crm::CustomerListKind::Fokonyv;
-    EXPECT_EQ(crm::customerListRows(dm(), o)->rowCount(), 2);
+    EXPECT_EQ(crm::customerListRows(conn(), o)->rowCount(), 2);
 
     // No kind ticked: no rows, the report still prints its header.
     o.lista = crm::CustomerListKind::Bizonylat;
     o.filter.szallito = o.filter.szamla = o.filter.projektFelhasznalas = false;
-    auto empty = crm::customerListRows(dm(), o);
+    auto empty = crm::customerListRows(conn(), o);
     EXPECT_EQ(empty->rowCount(), 0);
     auto report = crm::customerListReport(o, QStringLiteral("szűrő: projekt azonosító:42"), nullptr);
     report->dataSource = empty.get();
@@ -242,7 +242,7 @@ TEST_F(DataSheetTest, TheCustomerListsByKindDateAndRounding)
     EXPECT_TRUE(text.contains(QStringLiteral("Nettó árbevétel")));
     report->dataSource = nullptr;
     o.lista = crm::CustomerListKind::Tetel;
-    EXPECT_EQ(crm::customerListRows(dm(), o)->rowCount(), 0);
+    EXPECT_EQ(crm::customerListRows(conn(), o)->rowCount(), 0);
 }
 
 TEST_F(DataSheetTest, TheDocumentListPrintsEachDocumentsLinesFromOneStatement)
@@ -259,8 +259,8 @@ TEST_F(DataSheetTest, TheDocumentListPrintsEachDocumentsLinesFromOneStatement)
     o.filter.tol = QDate(2024, 3, 1);
     o.filter.ig = QDate(2024, 3, 2);
     o.tetelesAlabontas = true;
-    auto rows = crm::customerListRows(dm(), o);
-    auto lines = crm::customerListLines(dm(), *rows);
+    auto rows = crm::customerListRows(conn(), o);
+    auto lines = crm::customerListLines(conn(), *rows);
     EXPECT_EQ(lines->rowCount(), 3);
     auto report = crm::customerListReport(o, QString(), lines.get());
     report->dataSource = rows.get();

@@ -148,7 +148,7 @@ TEST_F(ProjectBookTest, TheCustomerDocumentsList)
     pay(invoice, 11, "40"); // another partner's payment
     const int zero = doc(5, 42, "0", "0", "0");
     pay(zero, 10, "10");
-    const auto r = crm::projectDocuments(dm(), 42, QString(), false);
+    const auto r = crm::projectDocuments(conn(), 42, QString(), false);
     QMap<int, QString> paid, gross;
     for (int i = 0; i < r.rowCount(); ++i) {
         paid[int(r.asInteger(i, r.requireColumn("kod")))] = r.asDecimal(i, r.requireColumn("osszeg")).toString();
@@ -162,7 +162,7 @@ TEST_F(ProjectBookTest, TheCustomerDocumentsList)
     EXPECT_EQ(paid.value(zero), "0");
     EXPECT_EQ(crm::documentKindText(5), "számla");
     EXPECT_EQ(crm::documentKindText(13), "projekt felhasználás");
-    EXPECT_THROW(crm::projectDocuments(dm(), 42, QStringLiteral("haszon"), false), platform::UserError);
+    EXPECT_THROW(crm::projectDocuments(conn(), 42, QStringLiteral("haszon"), false), platform::UserError);
 }
 
 TEST_F(ProjectBookTest, TheSupplierInvoicesList)
@@ -171,7 +171,7 @@ TEST_F(ProjectBookTest, TheSupplierInvoicesList)
                         "kelte) VALUES (801, 11, 42, 100, 40000, '2024-03-01'), (802, 11, 42, 0, 0, '2024-03-02')"));
     exec(QStringLiteral("INSERT INTO penzeszkoz_iktato (szallitoi_szamlak_kod, osszeg) VALUES (801, 25), (801, 25), "
                         "(802, 7)"));
-    const auto r = crm::projectSupplierInvoices(dm(), 42, QString(), true);
+    const auto r = crm::projectSupplierInvoices(conn(), 42, QString(), true);
     ASSERT_EQ(r.rowCount(), 2);
     EXPECT_EQ(r.asInteger(0, r.requireColumn("kod")), 802);
     EXPECT_EQ(r.asDecimal(0, r.requireColumn("osszeg")).toString(), "0");
@@ -186,7 +186,7 @@ TEST_F(ProjectBookTest, TheCustomerDocumentsListByKindAndDate)
     exec(QStringLiteral("UPDATE raktar_mozgas_fej SET kelte = '2024-03-01' WHERE kod = $1::integer"), {note});
     exec(QStringLiteral("UPDATE raktar_mozgas_fej SET kelte = '2024-03-31' WHERE kod = $1::integer"), {invoice});
     const auto kods = [&](const crm::CustomerDocumentFilter& f) {
-        const auto r = crm::projectDocuments(dm(), 42, QStringLiteral("kelte"), false, f);
+        const auto r = crm::projectDocuments(conn(), 42, QStringLiteral("kelte"), false, f);
         QList<int> out;
         for (int i = 0; i < r.rowCount(); ++i) out << int(r.asInteger(i, r.requireColumn("kod")));
         return out;

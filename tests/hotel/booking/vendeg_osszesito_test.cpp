@@ -37,7 +37,7 @@ protected:
     static TBizonylat ketSzobasFoglalas() { return foglalas(QDate(2024, 5, 10), 2, {5, 6}, 1); }
     static hotel::VendegOsszesito lista(const QDate& tol, const QDate& ig, bool szamlazott = false)
     {
-        return hotel::vendegOsszesito(dm(), {tol, ig, 0, szamlazott});
+        return hotel::vendegOsszesito(dm().ZConnection, {tol, ig, 0, szamlazott});
     }
 };
 

@@ -37,7 +37,7 @@ TEST_F(ChartTest, MealListGroupsByDayAndMealKindWithTotals)
     etkezes(a, d2, 1, 2);
     etkezes(a, d2.addDays(1), 1, 9);
 
-    const auto sorok = hotel::etkezesiIgeny(dm(), d1, d2);
+    const auto sorok = hotel::etkezesiIgeny(dm().ZConnection, d1, d2);
     ASSERT_EQ(sorok.size(), 4u);
     const struct {
         QDate d;

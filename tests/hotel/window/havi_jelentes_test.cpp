@@ -101,7 +101,7 @@ TEST_F(RegisterTest, TurnoverSummaryListsBookingsArrivingInThePeriod)
     EXPECT_EQ(szuro, QStringLiteral("Szűrő:Megkezdett nap időszaka: 2024.05.01. - 2024.05.31."));
     EXPECT_EQ(fejlec.last(), QStringLiteral("Bruttó árbevétel"));
     EXPECT_EQ(szamok, benn.bizonylatszam);
-    const auto sorok = hotel::forgalomOsszesito(dm(), {QDate(2024, 5, 1), QDate(2024, 5, 31), 0, false});
+    const auto sorok = hotel::forgalomOsszesito(dm().ZConnection, {QDate(2024, 5, 1), QDate(2024, 5, 31), 0, false});
     ASSERT_EQ(sorok.size(), 1u);
     EXPECT_EQ(sorok[0].brutto_arbevetel_vegosszeg.toString(),
               one(QStringLiteral("SELECT trim_scale(brutto_arbevetel_vegosszeg::numeric)::text FROM raktar_mozgas_fej WHERE kod = $1"), {benn.kod}));

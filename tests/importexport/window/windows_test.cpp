@@ -50,7 +50,7 @@ protected:
 
 TEST_F(ImportExportWindowTest, ExportRunsTheHandedStatementAndCopiesItToTheClipboard)
 {
-    TForm_export_ablak w(dm());
+    TForm_export_ablak w(dm(), dm().ZConnection);
     master::ExportRequest r;
     r.sqlLines = QStringList{QStringLiteral("SELECT besorolas, leiras FROM besorolasok"),
                              QStringLiteral("WHERE kod <= :kod ORDER BY kod")};
@@ -73,7 +73,7 @@ TEST_F(ImportExportWindowTest, ExportRunsTheHandedStatementAndCopiesItToTheClipb
 TEST_F(ImportExportWindowTest, AnEditedStatementOfAnOrdinaryUserIsRefusedWithABox)
 {
     IniFunct::MainTable.UserSuperuser = 0;
-    TForm_export_ablak w(dm());
+    TForm_export_ablak w(dm(), dm().ZConnection);
     master::ExportRequest r;
     r.sqlLines = QStringList{QStringLiteral("SELECT besorolas FROM besorolasok")};
     w.setRequest(r);
@@ -142,7 +142,7 @@ TEST_F(ImportExportWindowTest, DesktopImportAsksAboutDeletingAndReportsTheResult
     file.write(bytes);
     file.close();
 
-    TImport_dialogForm w(dm());
+    TImport_dialogForm w(dm(), dm().ZConnection);
     w.StorageZQuery = q.get();
     w.show();
     ASSERT_TRUE(w.import());

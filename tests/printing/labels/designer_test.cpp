@@ -218,7 +218,7 @@ TEST_F(LayoutStorageTest, SaveDialogAsksBeforeReplacingAStoredName)
 
 TEST_F(LayoutStorageTest, TheWindowPlacesAnObjectWhereThePointerPressed)
 {
-    TDesignerForm f(dm());
+    TDesignerForm f(dm(), dm().ZConnection);
     f.show();
     f.NEWPage->trigger();
     f.model().RD_Zoom = 2;

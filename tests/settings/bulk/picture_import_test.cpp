@@ -27,7 +27,7 @@ protected:
     }
     KepBetoltes::Eredmeny run(bool csakKepNelkul = false)
     {
-        KepBetoltes b(dm());
+        KepBetoltes b(dm().ZConnection);
         b.csakKepNelkul = csakKepNelkul;
         m_log.clear();
         return b.futtat(m_dir.path(), [this](const QString& s) { m_log << s; },

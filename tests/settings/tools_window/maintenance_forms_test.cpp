@@ -91,7 +91,7 @@ TEST_F(MaintenanceForms, LanguageTextsGeneratedAndTheTranslationLoaded)
     exec(QStringLiteral("DELETE FROM lang_text"));
     exec(QStringLiteral("INSERT INTO lang_text (kod, lang_0000040e, lang_00000409, lang_formname, lang_object_type, "
                         "lang_object) VALUES (1, 'Mentés', '-', 'A', 'TBTN', 'x'), (2, 'Kilépés', '-', 'A', 'TBTN', 'y')"));
-    TLang_text_Form f(dm());
+    TLang_text_Form f(dm(), dm().ZConnection);
     f.show();
     EXPECT_EQ(f.Grid->model()->rowCount(), 2);
     EXPECT_EQ(f.Grid->model()->headerData(0, Qt::Horizontal).toString(), "Magyar");

@@ -73,7 +73,7 @@ TEST_F(MakerForms, VersionsNewestFirstTheTestedOneBoldAndTheUpdateAsked)
     int started = 0;
     app::services().downloadUpdater = [&] { return ++started > 0; };
 
-    TVerzioForm f(dm());
+    TVerzioForm f(dm(), dm().ZConnection, dm().ZConnection_info);
     f.show();
     EXPECT_EQ(f.windowTitle(), "Verzió információ");
     // The list is read once the window runs.
@@ -156,7 +156,7 @@ TEST_F(MakerForms, DeclarationOfAButtonsYearInThatYearsLayout)
         ~Restore() { app::services().printOutput = nullptr; }
     } restore;
     IniFunct::MainTable.Printer = QStringLiteral("Irodai");
-    Ttanusitvany_letoltesForm f(dm());
+    Ttanusitvany_letoltesForm f(dm(), dm().ZConnection);
     f.show();
     EXPECT_EQ(f.ButtonGroup_tanusitvany_ev->buttons().size(), 10);
     EXPECT_EQ(f.ButtonGroup_tanusitvany_ev->button(2011)->text(), "2011 évre szóló tanusítvány letöltése");
@@ -177,9 +177,9 @@ TEST_F(MakerForms, DeclarationOfAButtonsYearInThatYearsLayout)
 
     // The year of the server's date: valid until the law changes, at most
     // for that year.
-    const QDate today = settings::ServerDate(dm());
+    const QDate today = settings::ServerDate(dm().ZConnection);
     const QStringList now = pageTexts(
-        settings::DeclarationReport(today.year(), settings::ReadDeclarationOwner(dm()), today)->layout());
+        settings::DeclarationReport(today.year(), settings::ReadDeclarationOwner(dm().ZConnection), today)->layout());
     EXPECT_TRUE(now.contains(settings::DeclarationValidity(today.year(), today)));
     EXPECT_TRUE(now.contains(QStringLiteral("Nyomtatva:\n") + today.toString(QStringLiteral("yyyy.MM.dd."))));
     EXPECT_TRUE(now.contains("Adószám: 12345678-2-08"));

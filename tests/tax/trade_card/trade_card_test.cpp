@@ -78,7 +78,7 @@ protected:
 TEST_F(TradeCardWindow, WritesTheChosenFileWithTheConfiguredCredential)
 {
     IniFunct::MainTable.Maker.TradeCardPassword = QStringLiteral("beállított");
-    tax::Tekaer_szallito_kuld_ablakForm form(TDM::instance());
+    tax::Tekaer_szallito_kuld_ablakForm form(TDM::instance(), TDM::instance().ZConnection);
     form.clock = [] { return QDateTime(QDate(2024, 5, 10), QTime(8, 0)); };
     QTemporaryDir dir;
     QString chosen;
@@ -108,7 +108,7 @@ TEST_F(TradeCardWindow, WithoutTheCredentialSettingNothingIsWrittenAndTheSetting
 {
     // The program holds no credential of its own.
     IniFunct::MainTable.Maker.TradeCardPassword.clear();
-    tax::Tekaer_szallito_kuld_ablakForm form(TDM::instance());
+    tax::Tekaer_szallito_kuld_ablakForm form(TDM::instance(), TDM::instance().ZConnection);
     form.clock = [] { return QDateTime(QDate(2024, 5, 10), QTime(8, 0)); };
     QTemporaryDir dir;
     const QString chosen = dir.filePath(QStringLiteral("ekaer.xml"));

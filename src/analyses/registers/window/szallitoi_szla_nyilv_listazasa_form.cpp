@@ -13,7 +13,7 @@
 #include "analyses/kod_nevek.h"
 #include "analyses/window/ablak_reszek.h"
 #include "analyses/window/kereso_mezok.h"
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
 #include "data/projekt_info.h"
@@ -23,8 +23,8 @@
 
 namespace analyses {
 
-Tszallitoi_szla_nyilv_listazasaForm::Tszallitoi_szla_nyilv_listazasaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : SzamlaNyilvantartasForm(dm, parent, conn ? conn : &dm.ZConnection, QStringLiteral("szallitoi_szla_nyilv_listazasaForm"),
+Tszallitoi_szla_nyilv_listazasaForm::Tszallitoi_szla_nyilv_listazasaForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
+    : SzamlaNyilvantartasForm(dm, parent, &conn, QStringLiteral("szallitoi_szla_nyilv_listazasaForm"),
                               QStringLiteral("Szállítói számlanyilvántartás"))
     , m_dm(dm)
     , m_lista(std::make_unique<SzallitoiSzamlaNyilvantartas>(m_conn))

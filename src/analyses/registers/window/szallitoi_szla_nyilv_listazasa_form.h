@@ -24,7 +24,8 @@ class Tszallitoi_szla_nyilv_listazasaForm : public SzamlaNyilvantartasForm {
     Q_OBJECT
     TDM& m_dm; // the data module its wire file gave it
 public:
-    explicit Tszallitoi_szla_nyilv_listazasaForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    // `conn`: the connection the register is read on.
+    Tszallitoi_szla_nyilv_listazasaForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
     ~Tszallitoi_szla_nyilv_listazasaForm() override;
 
     SzallitoiSzamlaNyilvantartas& nyilvantartas() { return *m_lista; }

@@ -17,7 +17,7 @@
 #include "analyses/window/ablak_reszek.h"
 #include "analyses/window/ertekesites_szuro_form.h"
 #include "analyses/window/kereso_mezok.h"
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
@@ -41,9 +41,9 @@ bool vevoPartner(platform::db::Connection& db, int partnerKod)
     return !kodNev(&db, KodNev::VevoPartner, partnerKod).isEmpty();
 }
 
-TNemszlapszall_listaForm::TNemszlapszall_listaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+TNemszlapszall_listaForm::TNemszlapszall_listaForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
     : DmForm(dm, parent)
-    , m_conn(conn ? conn : &m_dm.ZConnection)
+    , m_conn(&conn)
     , m_lista(std::make_unique<NemSzamlazottLista>(projektSzallitoProfil(), m_conn))
 {
     setObjectName(QStringLiteral("Nemszlapszall_listaForm"));

@@ -32,7 +32,8 @@ bool vevoPartner(platform::db::Connection& db, int partnerKod);
 class TNemszlapszall_listaForm : public DmForm {
     Q_OBJECT
 public:
-    explicit TNemszlapszall_listaForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    // `conn`: the connection the list is read on.
+    TNemszlapszall_listaForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
     ~TNemszlapszall_listaForm() override;
 
     NemSzamlazottLista& lista() { return *m_lista; }

@@ -25,7 +25,7 @@
 
 #include "crm/files/fajl_megnyitas.h"
 #include "crm/files/window/fajl_window_parts.h"
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
 #include "data/pick_contract.h"
@@ -38,8 +38,10 @@
 
 using platform::ui::runAction;
 
-FajlDialogAlap::FajlDialogAlap(TDM& dm, QWidget* parent, const char* name, const QString& caption)
+FajlDialogAlap::FajlDialogAlap(TDM& dm, platform::db::Connection& conn, QWidget* parent, const char* name,
+                               const QString& caption)
     : LumaroForm(dm, parent)
+    , m_conn(conn)
 {
     setObjectName(QLatin1String(name));
     setWindowTitle(caption);
@@ -65,8 +67,8 @@ void FajlDialogAlap::finish(std::initializer_list<QAction*> extra)
 
 // --- Store a file ---------------------------------------------------------------------
 
-Tfile_betarolas_dialogForm::Tfile_betarolas_dialogForm(TDM& dm, QWidget* parent)
-    : FajlDialogAlap(dm, parent, "file_betarolas_dialogForm", QStringLiteral("Fájl betárolás"))
+Tfile_betarolas_dialogForm::Tfile_betarolas_dialogForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
+    : FajlDialogAlap(dm, conn, parent, "file_betarolas_dialogForm", QStringLiteral("Fájl betárolás"))
 {
     QFormLayout* form = fields;
     auto* fileRow = new QHBoxLayout;
@@ -172,7 +174,7 @@ void Tfile_betarolas_dialogForm::Rogzites_()
         accept();
         return;
     }
-    auto tar = std::make_unique<crm::FajlTar>(formDataModule().ZConnection, IniFunct::MainTable.UserId,
+    auto tar = std::make_unique<crm::FajlTar>(m_conn, IniFunct::MainTable.UserId,
                                               crm::fajlTarMaxBytes());
     QFile f(path);
     if (QFileInfo(path).size() > tar->maxBytes())
@@ -190,8 +192,8 @@ void Tfile_betarolas_dialogForm::Rogzites_()
 
 // --- New folder -----------------------------------------------------------------------
 
-Tfile_Tar_uj_mappaForm::Tfile_Tar_uj_mappaForm(TDM& dm, QWidget* parent)
-    : FajlDialogAlap(dm, parent, "file_Tar_uj_mappaForm", QStringLiteral("Új mappa létrehozása"))
+Tfile_Tar_uj_mappaForm::Tfile_Tar_uj_mappaForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
+    : FajlDialogAlap(dm, conn, parent, "file_Tar_uj_mappaForm", QStringLiteral("Új mappa létrehozása"))
 {
     MappaEdit = new QLineEdit(this);
     MappaEdit->setObjectName(QStringLiteral("MappaEdit"));
@@ -209,7 +211,7 @@ void Tfile_Tar_uj_mappaForm::FormShow()
 
 void Tfile_Tar_uj_mappaForm::Rogzites_()
 {
-    crm::FajlTar tar(formDataModule().ZConnection, IniFunct::MainTable.UserId);
+    crm::FajlTar tar(m_conn, IniFunct::MainTable.UserId);
     crm::FajlWaitCursor wait;
     tar.newFolder(SzuloKod, MappaEdit->text());
     accept();
@@ -249,8 +251,8 @@ QString dateText(const QDateTime& dt)
 
 } // namespace
 
-Tfile_Tar_tulajdonsagokForm::Tfile_Tar_tulajdonsagokForm(TDM& dm, QWidget* parent)
-    : FajlDialogAlap(dm, parent, "file_Tar_tulajdonsagokForm", QStringLiteral("Tulajdonságok"))
+Tfile_Tar_tulajdonsagokForm::Tfile_Tar_tulajdonsagokForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
+    : FajlDialogAlap(dm, conn, parent, "file_Tar_tulajdonsagokForm", QStringLiteral("Tulajdonságok"))
 {
     QVBoxLayout* layout = mainLayout;
     Fejlec = new QGroupBox(QStringLiteral(" Fájl neve "), this);
@@ -336,7 +338,7 @@ Tfile_Tar_tulajdonsagokForm::Tfile_Tar_tulajdonsagokForm(TDM& dm, QWidget* paren
 
 void Tfile_Tar_tulajdonsagokForm::FormShow()
 {
-    crm::FajlTar tar(formDataModule().ZConnection, IniFunct::MainTable.UserId);
+    crm::FajlTar tar(m_conn, IniFunct::MainTable.UserId);
     const auto row = tar.row(Kod);
     if (!row) {
         IniFunct::ShowBox(QStringLiteral("A sort közben törölték."), IniFunct::DialogCaption());
@@ -388,7 +390,7 @@ void Tfile_Tar_tulajdonsagokForm::FormShow()
 
 void Tfile_Tar_tulajdonsagokForm::showLinks()
 {
-    crm::FajlTar tar(formDataModule().ZConnection, IniFunct::MainTable.UserId);
+    crm::FajlTar tar(m_conn, IniFunct::MainTable.UserId);
     const auto t = tar.linkTexts({m_row.partner_kod, m_row.fesem_kod, m_row.projekt_kod});
     PartnerEdit->setText(t.partner);
     EsemenyEdit->setText(t.esemeny);
@@ -478,14 +480,14 @@ void Tfile_Tar_tulajdonsagokForm::Rogzites_()
     changed.jogosultsag_olvasas = Olvasas->isChecked() ? 1 : 0;
     changed.jogosultsag_modositas = Modositas->isChecked() ? 1 : 0;
     changed.jogosultsag_torles = Torles->isChecked() ? 1 : 0;
-    crm::FajlTar(formDataModule().ZConnection, IniFunct::MainTable.UserId).saveProperties(changed);
+    crm::FajlTar(m_conn, IniFunct::MainTable.UserId).saveProperties(changed);
     accept();
 }
 
 // --- Copy out -------------------------------------------------------------------------
 
-Tfile_masolat_keszitesForm::Tfile_masolat_keszitesForm(TDM& dm, QWidget* parent)
-    : FajlDialogAlap(dm, parent, "file_masolat_keszitesForm", QStringLiteral("Fájl másolat készítés"))
+Tfile_masolat_keszitesForm::Tfile_masolat_keszitesForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
+    : FajlDialogAlap(dm, conn, parent, "file_masolat_keszitesForm", QStringLiteral("Fájl másolat készítés"))
 {
     auto* row = new QHBoxLayout;
     HelyEdit = new QLineEdit(this);
@@ -513,7 +515,7 @@ void Tfile_masolat_keszitesForm::FormShow()
 {
     QString name = JavasoltNev;
     if (name.isEmpty()) {
-        crm::FajlTar tar(formDataModule().ZConnection, IniFunct::MainTable.UserId);
+        crm::FajlTar tar(m_conn, IniFunct::MainTable.UserId);
         if (const auto row = tar.row(Kod)) name = crm::masolatNev(*row);
     }
     HelyEdit->setText(QDir::home().filePath(name));
@@ -529,7 +531,7 @@ void Tfile_masolat_keszitesForm::Rogzites_()
     QByteArray content = Tartalom;
     if (!VanTartalom) {
         crm::FajlWaitCursor wait;
-        content = crm::FajlTar(formDataModule().ZConnection, IniFunct::MainTable.UserId, crm::fajlTarMaxBytes())
+        content = crm::FajlTar(m_conn, IniFunct::MainTable.UserId, crm::fajlTarMaxBytes())
                       .content(Kod);
     }
     QString error;

@@ -16,6 +16,10 @@ namespace platform::scan {
 struct Device;
 }
 
+namespace platform::db {
+class Connection;
+}
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -38,18 +42,19 @@ public:
     virtual void Rogzites_() = 0;
 
 protected:
-    FajlDialogAlap(TDM& dm, QWidget* parent, const char* name, const QString& caption);
+    FajlDialogAlap(TDM& dm, platform::db::Connection& conn, QWidget* parent, const char* name, const QString& caption);
     // Puts the toolbars at the foot, `extra` after "Rögzítés"; call last.
     void finish(std::initializer_list<QAction*> extra = {});
     QVBoxLayout* mainLayout = nullptr;
     QFormLayout* fields = nullptr;
+    platform::db::Connection& m_conn; // the file store's connection
 };
 
 // "Fájl betárolás".
 class Tfile_betarolas_dialogForm : public FajlDialogAlap {
     Q_OBJECT
 public:
-    explicit Tfile_betarolas_dialogForm(TDM& dm, QWidget* parent = nullptr);
+    Tfile_betarolas_dialogForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
 
     // Where the file goes: a folder, or (Gyokerbe) the root under the
     // linked-files window's rule; the links it is stored with.
@@ -85,7 +90,7 @@ private:
 class Tfile_Tar_uj_mappaForm : public FajlDialogAlap {
     Q_OBJECT
 public:
-    explicit Tfile_Tar_uj_mappaForm(TDM& dm, QWidget* parent = nullptr);
+    Tfile_Tar_uj_mappaForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
     int SzuloKod = 0;
     QLineEdit* MappaEdit = nullptr;
     void Rogzites_() override;
@@ -98,7 +103,7 @@ protected:
 class Tfile_Tar_tulajdonsagokForm : public FajlDialogAlap {
     Q_OBJECT
 public:
-    explicit Tfile_Tar_tulajdonsagokForm(TDM& dm, QWidget* parent = nullptr);
+    Tfile_Tar_tulajdonsagokForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
     int Kod = 0;
 
     QGroupBox* Fejlec = nullptr;
@@ -144,7 +149,7 @@ private:
 class Tfile_masolat_keszitesForm : public FajlDialogAlap {
     Q_OBJECT
 public:
-    explicit Tfile_masolat_keszitesForm(TDM& dm, QWidget* parent = nullptr);
+    Tfile_masolat_keszitesForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
     int Kod = 0;
     QLineEdit* HelyEdit = nullptr;
     QToolButton* Tallozas = nullptr;

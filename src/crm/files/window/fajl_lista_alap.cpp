@@ -11,7 +11,7 @@
 #include "crm/files/fajl_megnyitas.h"
 #include "crm/files/window/fajl_dialogok.h"
 #include "crm/files/window/fajl_window_parts.h"
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
 #include "platform/ui/action_boundary.h"
@@ -48,7 +48,8 @@ QString listDateText(const QDateTime& dt)
 
 } // namespace
 
-FajlListaAlap::FajlListaAlap(TDM& dm, QWidget* parent) : LumaroForm(dm, parent)
+FajlListaAlap::FajlListaAlap(TDM& dm, platform::db::Connection& conn, QWidget* parent)
+    : LumaroForm(dm, parent), m_conn(conn)
 {
     FileDBGrid = new QTableWidget(this);
     FileDBGrid->setObjectName(QStringLiteral("FileDBGrid"));
@@ -97,7 +98,7 @@ FajlListaAlap::FajlListaAlap(TDM& dm, QWidget* parent) : LumaroForm(dm, parent)
 
 std::unique_ptr<crm::FajlTar> FajlListaAlap::tar() const
 {
-    return std::make_unique<crm::FajlTar>(formDataModule().ZConnection, IniFunct::MainTable.UserId,
+    return std::make_unique<crm::FajlTar>(m_conn, IniFunct::MainTable.UserId,
                                           crm::fajlTarMaxBytes());
 }
 
@@ -222,7 +223,7 @@ void FajlListaAlap::open()
                                               IniFunct::DialogCaption(),
                                               platform::ui::DialogButton::Yes | platform::ui::DialogButton::No);
         if (answer == platform::ui::DialogButton::Yes) {
-            Tfile_masolat_keszitesForm copy(formDataModule(), this);
+            Tfile_masolat_keszitesForm copy(formDataModule(), m_conn, this);
             copy.Kod = kod;
             copy.Tartalom = e.tartalom;
             copy.VanTartalom = true;
@@ -264,7 +265,7 @@ void FajlListaAlap::copyOut()
 {
     const int kod = currentKod();
     if (!kod) return;
-    Tfile_masolat_keszitesForm copy(formDataModule(), this);
+    Tfile_masolat_keszitesForm copy(formDataModule(), m_conn, this);
     copy.Kod = kod;
     copy.exec();
 }
@@ -273,7 +274,7 @@ void FajlListaAlap::properties()
 {
     const int kod = currentKod();
     if (!kod) return;
-    Tfile_Tar_tulajdonsagokForm p(formDataModule(), this);
+    Tfile_Tar_tulajdonsagokForm p(formDataModule(), m_conn, this);
     p.Kod = kod;
     if (p.exec() == QDialog::Accepted) refreshList();
 }

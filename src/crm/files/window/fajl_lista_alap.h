@@ -12,6 +12,10 @@
 #include "crm/files/fajl_tar.h"
 #include "data/windows/lumaro_form.h"
 
+namespace platform::db {
+class Connection;
+}
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -21,7 +25,7 @@ class QToolBar;
 class FajlListaAlap : public LumaroForm {
     Q_OBJECT
 public:
-    FajlListaAlap(TDM& dm, QWidget* parent);
+    FajlListaAlap(TDM& dm, platform::db::Connection& conn, QWidget* parent);
 
     QTableWidget* FileDBGrid = nullptr;
     QAction* Megnyitas = nullptr;
@@ -46,6 +50,7 @@ public:
     bool sortDescending() const { return m_descending; }
 
 protected:
+    platform::db::Connection& m_conn; // the file store's connection
     // The rows the window lists, in the order given.
     virtual std::vector<crm::FajlSor> readRows(crm::FajlTar& tar) = 0;
     // Stores a new file (the store dialog); true when one was stored.

@@ -9,7 +9,8 @@
 #include "crm/files/window/fajl_window_parts.h"
 #include "platform/core/user_error.h"
 
-Tfile_listaForm::Tfile_listaForm(TDM& dm, QWidget* parent) : FajlListaAlap(dm, parent)
+Tfile_listaForm::Tfile_listaForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
+    : FajlListaAlap(dm, conn, parent)
 {
     setObjectName(QStringLiteral("file_listaForm"));
     setWindowTitle(QStringLiteral("Kapcsolódó fájlok"));
@@ -55,7 +56,7 @@ std::vector<crm::FajlSor> Tfile_listaForm::readRows(crm::FajlTar& tar)
 bool Tfile_listaForm::storeNew()
 {
     if (tar()->rootKod() == 0) throw platform::UserError(QStringLiteral("Nincs root mappa definiálva !"));
-    Tfile_betarolas_dialogForm d(formDataModule(), this);
+    Tfile_betarolas_dialogForm d(formDataModule(), m_conn, this);
     d.Gyokerbe = true;
     d.Kapcsolat = {PartnerKod, EsemenyKod, ProjektKod};
     return d.exec() == QDialog::Accepted;

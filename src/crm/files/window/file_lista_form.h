@@ -10,7 +10,7 @@ class QLabel;
 class Tfile_listaForm : public FajlListaAlap {
     Q_OBJECT
 public:
-    explicit Tfile_listaForm(TDM& dm, QWidget* parent = nullptr);
+    Tfile_listaForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
 
     // Set by the opener before showing; 0 = not set. Back to 0 on closing.
     int PartnerKod = 0;

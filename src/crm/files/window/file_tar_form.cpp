@@ -18,7 +18,8 @@
 
 using platform::ui::runAction;
 
-Tfile_TarForm::Tfile_TarForm(TDM& dm, QWidget* parent) : FajlListaAlap(dm, parent)
+Tfile_TarForm::Tfile_TarForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
+    : FajlListaAlap(dm, conn, parent)
 {
     setObjectName(QStringLiteral("file_TarForm"));
     setWindowTitle(QStringLiteral("Belső fájlkezelő"));
@@ -163,14 +164,14 @@ void Tfile_TarForm::updateActions()
 
 bool Tfile_TarForm::storeNew()
 {
-    Tfile_betarolas_dialogForm d(formDataModule(), this);
+    Tfile_betarolas_dialogForm d(formDataModule(), m_conn, this);
     d.MappaKod = selectedFolder();
     return d.exec() == QDialog::Accepted;
 }
 
 void Tfile_TarForm::newFolder()
 {
-    Tfile_Tar_uj_mappaForm d(formDataModule(), this);
+    Tfile_Tar_uj_mappaForm d(formDataModule(), m_conn, this);
     d.SzuloKod = selectedFolder();
     if (d.exec() == QDialog::Accepted) MappaTreeViewRefresh();
 }
@@ -179,7 +180,7 @@ void Tfile_TarForm::folderProperties()
 {
     const int folder = selectedFolder();
     if (!folder) return;
-    Tfile_Tar_tulajdonsagokForm p(formDataModule(), this);
+    Tfile_Tar_tulajdonsagokForm p(formDataModule(), m_conn, this);
     p.Kod = folder;
     if (p.exec() == QDialog::Accepted) MappaTreeViewRefresh();
 }

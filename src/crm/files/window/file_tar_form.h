@@ -11,7 +11,7 @@ class QTreeWidgetItem;
 class Tfile_TarForm : public FajlListaAlap {
     Q_OBJECT
 public:
-    explicit Tfile_TarForm(TDM& dm, QWidget* parent = nullptr);
+    Tfile_TarForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
 
     QTreeWidget* MappaTreeView = nullptr;
     QAction* UjMappa = nullptr;

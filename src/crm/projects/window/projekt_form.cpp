@@ -574,7 +574,7 @@ void TprojektForm::readDocuments(int keepKod)
     t->disableControls();
     t->emptyTable();
     if (m_project.kod != 0) {
-        const auto r = crm::projectDocuments(m_dm, m_project.kod, m_arbevetelSort.field, m_arbevetelSort.descending);
+        const auto r = crm::projectDocuments(m_dm.ZConnection, m_project.kod, m_arbevetelSort.field, m_arbevetelSort.descending);
         const auto col = [&](const char* c) { return r.requireColumn(QLatin1String(c)); };
         const auto val = [&](int i, const char* c) { return r.isNull(i, col(c)) ? QVariant() : r.value(i, col(c)); };
         const auto amount = [&](int i, const char* c) { return r.isNull(i, col(c)) ? Decimal(0) : r.asDecimal(i, col(c)); };
@@ -598,7 +598,7 @@ void TprojektForm::readSuppliers(int keepKod)
     t->disableControls();
     t->emptyTable();
     if (m_project.kod != 0) {
-        const auto r = crm::projectSupplierInvoices(m_dm, m_project.kod, m_szallitoiSort.field, m_szallitoiSort.descending);
+        const auto r = crm::projectSupplierInvoices(m_dm.ZConnection, m_project.kod, m_szallitoiSort.field, m_szallitoiSort.descending);
         QVariantList row;
         for (int i = 0; i < r.rowCount(); ++i) {
             row.clear();

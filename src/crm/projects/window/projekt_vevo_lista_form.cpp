@@ -21,7 +21,8 @@
 
 using platform::ui::guarded;
 
-Tprojekt_vevo_listaForm::Tprojekt_vevo_listaForm(TDM& dm, QWidget* parent) : LumaroForm(dm, parent), m_dm(dm)
+Tprojekt_vevo_listaForm::Tprojekt_vevo_listaForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
+    : LumaroForm(dm, parent), m_dm(dm), m_conn(conn)
 {
     setObjectName(QStringLiteral("projekt_vevo_listaForm"));
     setWindowTitle(QStringLiteral("Projekt vevői bizonylatinak listája"));
@@ -151,9 +152,9 @@ crm::CustomerListOptions Tprojekt_vevo_listaForm::options() const
 void Tprojekt_vevo_listaForm::Listazas_()
 {
     const crm::CustomerListOptions o = options();
-    auto rows = crm::customerListRows(m_dm, o);
+    auto rows = crm::customerListRows(m_conn, o);
     std::unique_ptr<platform::report::MemoryDataSource> lines;
-    if (o.tetelesAlabontas) lines = crm::customerListLines(m_dm, *rows);
+    if (o.tetelesAlabontas) lines = crm::customerListLines(m_conn, *rows);
     auto report = crm::customerListReport(o, crm::customerListFilterLine(o, m_project), lines.get());
     report->dataSource = rows.get();
     const auto& run = master::listReportRunner();

@@ -13,13 +13,16 @@ class QDateEdit;
 class QLineEdit;
 class QRadioButton;
 class TDM;
+namespace platform::db {
+class Connection;
+}
 
 class Tprojekt_vevo_listaForm : public LumaroForm {
     Q_OBJECT
     // The project listed, set by the caller before the window is shown.
     Q_PROPERTY(int ProjektKod MEMBER ProjektKod)
 public:
-    explicit Tprojekt_vevo_listaForm(TDM& dm, QWidget* parent = nullptr);
+    Tprojekt_vevo_listaForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
 
     int ProjektKod = 0;
 
@@ -53,4 +56,5 @@ protected:
 private:
     TDM& m_dm;
     crm::ProjectHeader m_project;
+    platform::db::Connection& m_conn; // the connection its creator gave it
 };

@@ -12,7 +12,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/ini_funct_env.h"
 #include "data/message_box.h"
 #include "data/windows/master_editor.h"
@@ -23,8 +23,8 @@
 using platform::ui::guarded;
 using platform::ui::runAction;
 
-Tprojektek_listaForm::Tprojektek_listaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : LumaroForm(dm, parent), m_dm(dm), m_conn(conn ? *conn : dm.ZConnection)
+Tprojektek_listaForm::Tprojektek_listaForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
+    : LumaroForm(dm, parent), m_dm(dm), m_conn(conn)
 {
     setObjectName(QStringLiteral("projektek_listaForm"));
     setWindowTitle(QStringLiteral("Projektek listája"));

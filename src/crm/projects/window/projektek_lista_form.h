@@ -22,7 +22,8 @@ class Connection;
 class Tprojektek_listaForm : public LumaroForm {
     Q_OBJECT
 public:
-    explicit Tprojektek_listaForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    // `conn`: the connection the list is read on.
+    Tprojektek_listaForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
 
     // Every filter cleared (code 0, texts empty).
     void ClearFilters();

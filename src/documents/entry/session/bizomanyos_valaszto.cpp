@@ -1,12 +1,11 @@
 #include "documents/entry/session/bizomanyos_valaszto.h"
 
-#include "data/dm.h"
 #include "documents/entry/session/bizonylat_fajta.h"
 
 namespace documents::entry {
 
-BizomanyosValaszto::BizomanyosValaszto(TDM& dm)
-    : m_query(&dm.ZConnection)
+BizomanyosValaszto::BizomanyosValaszto(platform::db::Connection& conn)
+    : m_query(&conn)
 {
     m_query.setName(QStringLiteral("Raktar_mozgas_bizomanyosZQuery"));
     m_query.setReadOnly(true);

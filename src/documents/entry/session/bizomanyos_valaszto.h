@@ -20,7 +20,7 @@ namespace documents::entry {
 
 class BizomanyosValaszto {
 public:
-    explicit BizomanyosValaszto(TDM& dm);
+    explicit BizomanyosValaszto(platform::db::Connection& conn);
 
     // The inputs, set anew before each showing.
     int PartnerKod = 0;

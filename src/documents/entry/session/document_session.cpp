@@ -165,6 +165,8 @@ private:
     DocumentSession& m_s;
 };
 
+platform::db::Connection& DocumentSession::connection() const { return m_dm.ZConnection; }
+
 DocumentSession::DocumentSession(TDM& dm, QObject* parent)
     : QObject(parent)
     , MozgasnemZQuery(&dm.ZConnection)

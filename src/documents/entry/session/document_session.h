@@ -62,6 +62,9 @@ public:
     ~DocumentSession() override;
 
     TDM& dm() const { return m_dm; }
+    // The data module's main connection, the one the document is read and
+    // written on.
+    platform::db::Connection& connection() const;
 
     // -- the parts: the in-memory document (FejMemoryTable, MemoryTable and
     // the other tables), the partner's limits, the partner's record and the

@@ -15,10 +15,11 @@
 
 namespace documents::entry {
 
-Traktarmozgas_bizomanyos_valaszto_dialogusForm::Traktarmozgas_bizomanyos_valaszto_dialogusForm(TDM& dm, QWidget* parent)
+Traktarmozgas_bizomanyos_valaszto_dialogusForm::Traktarmozgas_bizomanyos_valaszto_dialogusForm(TDM& dm, platform::db::Connection& conn,
+                                                                                               QWidget* parent)
     : QDialog(parent)
     , m_dm(dm)
-    , m_valaszto(dm)
+    , m_valaszto(conn)
 {
     setObjectName(QStringLiteral("raktarmozgas_bizomanyos_valaszto_dialogusForm"));
     setWindowTitle(QStringLiteral("Bizományba kihelyezett és még nem számlázott tételek listája"));

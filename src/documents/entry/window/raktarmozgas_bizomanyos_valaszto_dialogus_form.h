@@ -20,7 +20,8 @@ class Traktarmozgas_bizomanyos_valaszto_dialogusForm : public QDialog {
     Q_OBJECT
     TDM& m_dm; // the user's look and layouts
 public:
-    explicit Traktarmozgas_bizomanyos_valaszto_dialogusForm(TDM& dm, QWidget* parent = nullptr);
+    // `conn`: the connection the items are listed on.
+    Traktarmozgas_bizomanyos_valaszto_dialogusForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
 
     BizomanyosValaszto& valaszto() { return m_valaszto; }
 

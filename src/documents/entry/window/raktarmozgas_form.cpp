@@ -99,7 +99,7 @@ TRaktarmozgasForm::TRaktarmozgasForm(TDM& dm, QWidget* parent, TAboutBox* splash
     Timer_bizonylat->start();
     attachMovementAndPartner(*this);
     // The two small windows of saving live as long as this one.
-    auto* munkalapStatuszForm = new Traktarmozgas_munkalap_statuszForm(dm, &m_session->model().FejMemoryTable, this);
+    auto* munkalapStatuszForm = new Traktarmozgas_munkalap_statuszForm(dm, dm.ZConnection, &m_session->model().FejMemoryTable, this);
     auto* osszegDlgForm = new Traktarmozgas_osszeg_dlgForm(dm, this);
     m_session->writer().mentesDialogusok.munkalapStatusz = [munkalapStatuszForm] {
         return munkalapStatuszForm->exec() == QDialog::Accepted;

@@ -118,7 +118,7 @@ void attachLineTools(TRaktarmozgasForm& form)
     DocumentSession& s = form.session();
 
     // One picker for the window's life; its inputs are set before each showing.
-    auto* valaszto = new Traktarmozgas_bizomanyos_valaszto_dialogusForm(s.dm(), &form);
+    auto* valaszto = new Traktarmozgas_bizomanyos_valaszto_dialogusForm(s.dm(), s.connection(), &form);
     s.lines().tetelDialogusok.bizomanyos = [valaszto](int partnerKod, int forrasRaktarKod, int tetelKod) {
         return valaszto->valaszt(partnerKod, forrasRaktarKod, tetelKod);
     };

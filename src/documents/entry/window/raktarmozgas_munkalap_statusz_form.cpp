@@ -9,7 +9,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/windows/ini_funct_forms.h"
 #include "documents/entry/session/munkalap_statuszok.h"
 #include "platform/db/dataset.h"
@@ -18,11 +18,12 @@
 
 namespace documents::entry {
 
-Traktarmozgas_munkalap_statuszForm::Traktarmozgas_munkalap_statuszForm(TDM& dm, platform::db::Dataset* fej,
+Traktarmozgas_munkalap_statuszForm::Traktarmozgas_munkalap_statuszForm(TDM& dm, platform::db::Connection& conn,
+                                                                       platform::db::Dataset* fej,
                                                                        QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
     , m_dm(dm)
-    , munkalap_statuszokZQuery(&dm.ZConnection, this)
+    , munkalap_statuszokZQuery(&conn, this)
     , m_fej(fej)
 {
     setObjectName(QStringLiteral("Raktarmozgas_munkalap_statuszForm"));

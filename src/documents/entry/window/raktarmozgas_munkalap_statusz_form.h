@@ -13,6 +13,7 @@
 class TDM;
 
 namespace platform::db {
+class Connection;
 class Dataset;
 }
 
@@ -23,7 +24,8 @@ class Traktarmozgas_munkalap_statuszForm : public QDialog {
     TDM& m_dm; // the user's look and layouts
 public:
     // `fej` is the document-entry window's header table.
-    Traktarmozgas_munkalap_statuszForm(TDM& dm, platform::db::Dataset* fej, QWidget* parent = nullptr);
+    Traktarmozgas_munkalap_statuszForm(TDM& dm, platform::db::Connection& conn, platform::db::Dataset* fej,
+                                       QWidget* parent = nullptr);
 
     // The statuses in use.
     TZQuery munkalap_statuszokZQuery;

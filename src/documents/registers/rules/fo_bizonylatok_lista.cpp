@@ -3,7 +3,7 @@
 #include <QtCore/QScopeGuard>
 #include <QtCore/QSet>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_text.h"
@@ -358,14 +358,14 @@ FoBizonylatSorStilus FoBizonylatSorKinezet(const FoBizonylatSorAdat& sor, int fa
 
 // ---- the datasets ------------------------------------------------------------------------
 
-FoBizonylatokLista::FoBizonylatokLista(TDM& dm, QObject* parent)
+FoBizonylatokLista::FoBizonylatokLista(TDM& dm, platform::db::Connection& conn, QObject* parent)
     : QObject(parent)
-    , raktar_mozgas_fej_ZQuery(&dm.ZConnection, this)
-    , raktar_mozgas_ZReadOnlyQuery(&dm.ZConnection, this)
-    , raktar_mozgas_egyediZReadOnlyQuery(&dm.ZConnection, this)
-    , raktar_mozgas_polcZReadOnlyQuery(&dm.ZConnection, this)
-    , Raktar_mozgasZQuery(&dm.ZConnection, this)
-    , munkalap_statuszokZQuery(&dm.ZConnection, this)
+    , raktar_mozgas_fej_ZQuery(&conn, this)
+    , raktar_mozgas_ZReadOnlyQuery(&conn, this)
+    , raktar_mozgas_egyediZReadOnlyQuery(&conn, this)
+    , raktar_mozgas_polcZReadOnlyQuery(&conn, this)
+    , Raktar_mozgasZQuery(&conn, this)
+    , munkalap_statuszokZQuery(&conn, this)
     , m_dm(dm)
 {
     raktar_mozgas_fej_ZQuery.setName(QStringLiteral("raktar_mozgas_fej_ZQuery"));

@@ -153,7 +153,8 @@ FoBizonylatSorStilus FoBizonylatSorKinezet(const FoBizonylatSorAdat& sor, int fa
 class FoBizonylatokLista : public QObject {
     Q_OBJECT
 public:
-    explicit FoBizonylatokLista(TDM& dm, QObject* parent = nullptr);
+    // `conn`: the connection the datasets read on.
+    FoBizonylatokLista(TDM& dm, platform::db::Connection& conn, QObject* parent = nullptr);
 
     TDM& dm() const { return m_dm; }
 

@@ -1,6 +1,5 @@
 #include "documents/registers/rules/fobizonylat_adatlap_adatok.h"
 
-#include "data/dm.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
 #include "platform/db/transaction.h"
@@ -49,34 +48,34 @@ QStringList kezbesitesiAdat()
             QStringLiteral("where raktar_mozgas_fej.kod = :kod")};
 }
 
-bool arajanlatAdatlapJog(TDM& dm)
+bool arajanlatAdatlapJog(platform::db::Connection& conn)
 {
-    const platform::db::Result r = dm.ZConnection.exec(
+    const platform::db::Result r = conn.exec(
         QStringLiteral("SELECT torzs_jog_arajanlatadatlap_e FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
         {IniFunct::MainTable.UserId});
     return r.rowCount() > 0 && !r.isNull(0, 0) && r.asInteger(0, 0) == 1;
 }
 
-void kezbesitesiAzonositoIras(TDM& dm, int fejKod, const QString& azonosito)
+void kezbesitesiAzonositoIras(platform::db::Connection& conn, int fejKod, const QString& azonosito)
 {
-    dm.ZConnection.exec(QStringLiteral("UPDATE bizonylatszoveg_fej SET kezbesitesi_azonosito = $1 WHERE fej_kod = $2::integer"),
+    conn.exec(QStringLiteral("UPDATE bizonylatszoveg_fej SET kezbesitesi_azonosito = $1 WHERE fej_kod = $2::integer"),
                         {azonosito, fejKod});
 }
 
-int kezbesitesiAzonositokIrasa(TDM& dm, const QList<KezbesitesiSor>& sorok,
+int kezbesitesiAzonositokIrasa(platform::db::Connection& conn, const QList<KezbesitesiSor>& sorok,
                                const std::function<void(const KezbesitesiSor&)>& lepes)
 {
     // Values are bound, never put into the statement's text.
     int irt = 0;
-    platform::db::Transaction tx(dm.ZConnection);
+    platform::db::Transaction tx(conn);
     for (const KezbesitesiSor& s : sorok) {
         if (lepes) lepes(s);
-        const platform::db::Result r = dm.ZConnection.exec(
+        const platform::db::Result r = conn.exec(
             QStringLiteral("SELECT kod FROM raktar_mozgas_fej WHERE bizonylat_fajta = ANY($2::integer[]) "
                            "AND bizonylatszam = $1"),
             {s.szam, kinds::kindsParam(kinds::KindTrait::DeliveryNoteOrInvoice)});
         if (r.rowCount() == 0) continue;
-        kezbesitesiAzonositoIras(dm, int(r.asInteger(0, 0)), s.azonosito);
+        kezbesitesiAzonositoIras(conn, int(r.asInteger(0, 0)), s.azonosito);
         ++irt;
     }
     tx.commit();

@@ -10,7 +10,9 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
-class TDM;
+namespace platform::db {
+class Connection;
+}
 
 namespace documents::registers::adatlapsql {
 
@@ -23,10 +25,10 @@ QStringList megjegyzesFej();
 QStringList kezbesitesiAdat();
 
 // The logged user may edit the quote sheet.
-bool arajanlatAdatlapJog(TDM& dm);
+bool arajanlatAdatlapJog(platform::db::Connection& conn);
 
 // The delivery identifier of document `fejKod`.
-void kezbesitesiAzonositoIras(TDM& dm, int fejKod, const QString& azonosito);
+void kezbesitesiAzonositoIras(platform::db::Connection& conn, int fejKod, const QString& azonosito);
 
 // One row of a delivery file: a document number and its identifier.
 struct KezbesitesiSor {
@@ -36,7 +38,7 @@ struct KezbesitesiSor {
 // Every identifier onto the delivery note or invoice of its number, in one
 // transaction (a failure leaves none of them written); numbers not found
 // are skipped. `lepes` runs before each row. The count written.
-int kezbesitesiAzonositokIrasa(TDM& dm, const QList<KezbesitesiSor>& sorok,
+int kezbesitesiAzonositokIrasa(platform::db::Connection& conn, const QList<KezbesitesiSor>& sorok,
                                const std::function<void(const KezbesitesiSor&)>& lepes);
 
 } // namespace documents::registers::adatlapsql

@@ -2,7 +2,6 @@
 
 #include <QtCore/QScopeGuard>
 
-#include "data/dm.h"
 #include "data/ini_funct_names.h"
 #include "data/message_box.h"
 #include "data/windows/rules/master_editor.h"
@@ -127,7 +126,7 @@ FoglalasokRiport foglalasokRiport(Foglalasok& f, const QString& szuroSor)
     master::ListFooterLook footer;
     footer.band = QStringLiteral("QRBand_PageFooter");
     footer.bandHeightMm = 5;
-    footer.owner = IniFunct::GetTulajdonosLine(f.dm().ZConnection);
+    footer.owner = IniFunct::GetTulajdonosLine(f.connection());
     footer.ownerGapPx = 263;
     footer.timeControl = QStringLiteral("QRSysData_Datum");
     footer.timeMask = QStringLiteral("yyyy.MM.dd");

@@ -134,7 +134,7 @@ void TEGYEDI_57_etkezesi_igeny_listaForm::FormShow()
 void TEGYEDI_57_etkezesi_igeny_listaForm::ElonezetExecute()
 {
     const QDate d1 = DateEdit1->date(), d2 = DateEdit2->date();
-    hotel::EtkezesiIgenyRiport r = hotel::etkezesiIgenyRiport(m_dm, hotel::etkezesiIgeny(m_dm, d1, d2), d1, d2);
+    hotel::EtkezesiIgenyRiport r = hotel::etkezesiIgenyRiport(m_dm, hotel::etkezesiIgeny(m_dm.ZConnection, d1, d2), d1, d2);
     if (elonezetMutat) elonezetMutat(*r.report);
     else r.report->PreviewModal();
 }

@@ -252,8 +252,8 @@ void TEGYEDI_57_havi_jelentesForm::ElonezetExecute()
     const hotel::VendegOsszesitoSzuro szuro{DateEdit1->date(), DateEdit2->date(), partnerKod, CheckBox_szamlazott->isChecked()};
     hotel::VendegOsszesitoRiport riport;
     try {
-        riport = m_forgalom ? hotel::forgalomRiport(m_dm, hotel::forgalomOsszesito(m_dm, szuro), szuro, Edit_partner->text())
-                            : hotel::vendegOsszesitoRiport(m_dm, hotel::vendegOsszesito(m_dm, szuro), szuro, Edit_partner->text());
+        riport = m_forgalom ? hotel::forgalomRiport(m_dm, hotel::forgalomOsszesito(m_dm.ZConnection, szuro), szuro, Edit_partner->text())
+                            : hotel::vendegOsszesitoRiport(m_dm, hotel::vendegOsszesito(m_dm.ZConnection, szuro), szuro, Edit_partner->text());
     } catch (const platform::UserError& e) {
         platform::ui::showMessage(e.text(), e.caption());
         return;

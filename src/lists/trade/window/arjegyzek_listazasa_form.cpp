@@ -48,7 +48,8 @@ QLineEdit* csakOlvashato(QWidget* parent, const char* name)
 } // namespace
 
 TArjegyzek_listazasaForm::TArjegyzek_listazasaForm(TDM& dm, QWidget* parent)
-    : TetelListaForm(dm, parent, QStringLiteral("Arjegyzek_listazasaForm"), QStringLiteral("Árjegyzék készítés"))
+    : TetelListaForm(dm, dm.ZConnection, parent, QStringLiteral("Arjegyzek_listazasaForm"),
+                     QStringLiteral("Árjegyzék készítés"))
     , m_lista(std::make_unique<ArjegyzekLista>(dm))
 {
     auto* outer = new QVBoxLayout(this);

@@ -31,7 +31,8 @@ namespace lists {
 using platform::ui::guarded;
 
 Ttetel_lista_egyedikodForm::Ttetel_lista_egyedikodForm(TDM& dm, QWidget* parent)
-    : TetelListaForm(dm, parent, QStringLiteral("tetel_lista_egyedikodForm"), QStringLiteral("Tétel lista - egyedikód lekérdezésre"))
+    : TetelListaForm(dm, dm.ZConnection, parent, QStringLiteral("tetel_lista_egyedikodForm"),
+                     QStringLiteral("Tétel lista - egyedikód lekérdezésre"))
     , m_lista(std::make_unique<EgyedikodLista>(&dm.ZConnection))
 {
     auto* outer = new QVBoxLayout(this);

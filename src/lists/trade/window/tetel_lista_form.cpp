@@ -3,18 +3,20 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QLineEdit>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
 #include "platform/ui/action_boundary.h"
 
 namespace lists {
 
-TetelListaForm::TetelListaForm(TDM& dm, QWidget* parent, const QString& nev, const QString& cim)
+TetelListaForm::TetelListaForm(TDM& dm, platform::db::Connection& conn, QWidget* parent, const QString& nev,
+                               const QString& cim)
     : LumaroForm(dm, parent)
     , m_dm(dm)
-    , m_conn(dm.ZConnection)
+    , m_conn(conn)
 {
     setObjectName(nev);
     setWindowTitle(cim);

@@ -43,7 +43,8 @@ public:
 
 protected:
     // The window's object name and title.
-    TetelListaForm(TDM& dm, QWidget* parent, const QString& nev, const QString& cim);
+    // `conn`: the connection the lists are read on.
+    TetelListaForm(TDM& dm, platform::db::Connection& conn, QWidget* parent, const QString& nev, const QString& cim);
 
     // The firm's item name-orders, kept and shown on the order's buttons after "Megnevezés".
     void nevsorok(const analyses::AnalizisBeallitasok& b);

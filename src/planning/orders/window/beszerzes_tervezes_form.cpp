@@ -47,8 +47,8 @@ QVariant opt(const std::optional<Decimal>& d) { return d ? QVariant::fromValue(*
 
 } // namespace
 
-TBeszerzesTervezesForm::TBeszerzesTervezesForm(TDM& dm, QWidget* parent)
-    : TRendelesListaForm(dm, parent)
+TBeszerzesTervezesForm::TBeszerzesTervezesForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
+    : TRendelesListaForm(dm, conn, parent)
     , m_tabla(std::make_unique<platform::db::MemTable>())
 {
     setObjectName(QStringLiteral("BeszerzesTervezesForm"));

@@ -29,7 +29,7 @@ namespace planning::orders {
 class TBeszerzesTervezesForm : public TRendelesListaForm {
     Q_OBJECT
 public:
-    explicit TBeszerzesTervezesForm(TDM& dm, QWidget* parent = nullptr);
+    TBeszerzesTervezesForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
     ~TBeszerzesTervezesForm() override;
 
     int BeszallitoKod = 0;

@@ -8,8 +8,8 @@
 
 namespace planning::orders {
 
-TFoglalasListaForm::TFoglalasListaForm(TDM& dm, QWidget* parent)
-    : TRendelesListaForm(dm, parent)
+TFoglalasListaForm::TFoglalasListaForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
+    : TRendelesListaForm(dm, conn, parent)
 {
 }
 

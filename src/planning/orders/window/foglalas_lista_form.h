@@ -31,7 +31,7 @@ public:
     void SpeedButton4Click() override;
 
 protected:
-    TFoglalasListaForm(TDM& dm, QWidget* parent);
+    TFoglalasListaForm(TDM& dm, platform::db::Connection& conn, QWidget* parent);
     ~TFoglalasListaForm() override;
 
     // The four filter edits; the window lays them out.

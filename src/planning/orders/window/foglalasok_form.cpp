@@ -30,8 +30,8 @@ namespace planning::orders {
 
 using platform::ui::guarded;
 
-TFoglalasokForm::TFoglalasokForm(TDM& dm, QWidget* parent)
-    : TFoglalasListaForm(dm, parent)
+TFoglalasokForm::TFoglalasokForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
+    : TFoglalasListaForm(dm, conn, parent)
     , m_foglalasok(lekerdezes(QStringLiteral("FoglalasokZQuery")))
     , m_szukseglet(lekerdezes(QStringLiteral("SzuksegletZQuery")))
     , m_vevok(lekerdezes(QStringLiteral("VevokZQuery")))

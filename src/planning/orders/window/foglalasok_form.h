@@ -24,7 +24,7 @@ namespace planning::orders {
 class TFoglalasokForm : public TFoglalasListaForm {
     Q_OBJECT
 public:
-    explicit TFoglalasokForm(TDM& dm, QWidget* parent = nullptr);
+    TFoglalasokForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
     ~TFoglalasokForm() override;
 
     FoglalasSzuro szuro() const;

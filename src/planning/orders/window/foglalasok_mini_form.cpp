@@ -57,7 +57,7 @@ QColor miniSzin(const SorErtek& sor)
 } // namespace
 
 Tfoglalasok_miniForm::Tfoglalasok_miniForm(TDM& dm, QWidget* parent)
-    : TFoglalasListaForm(dm, parent)
+    : TFoglalasListaForm(dm, dm.ZConnection, parent)
     , m_sorok(lekerdezes(QStringLiteral("tetel_foglalasZQuery")))
     , m_raktarak(lekerdezes(QStringLiteral("tetel_raktarZQuery")))
     , m_osszesen(lekerdezes(QStringLiteral("tetel_raktar_osszesenZQuery")))

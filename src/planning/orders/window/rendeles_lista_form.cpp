@@ -10,7 +10,7 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/ini_funct_print.h"
 #include "data/windows/grid_column_edit_form.h"
 #include "data/z_query.h"
@@ -20,9 +20,10 @@
 
 namespace planning::orders {
 
-TRendelesListaForm::TRendelesListaForm(TDM& dm, QWidget* parent)
+TRendelesListaForm::TRendelesListaForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
     : LumaroForm(dm, parent)
     , m_dm(dm)
+    , m_conn(conn)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
 }
@@ -73,11 +74,11 @@ void TRendelesListaForm::frissitve()
     Frissit->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
 }
 
-platform::db::Connection& TRendelesListaForm::kapcsolat() const { return m_dm.ZConnection; }
+platform::db::Connection& TRendelesListaForm::kapcsolat() const { return m_conn; }
 
 std::unique_ptr<TZReadOnlyQuery> TRendelesListaForm::lekerdezes(const QString& nev) const
 {
-    auto q = std::make_unique<TZReadOnlyQuery>(&m_dm.ZConnection);
+    auto q = std::make_unique<TZReadOnlyQuery>(&m_conn);
     q->setObjectName(nev);
     return q;
 }

@@ -52,7 +52,8 @@ public:
     virtual void SpeedButton4Click() = 0;
 
 protected:
-    TRendelesListaForm(TDM& dm, QWidget* parent);
+    // `conn`: the connection the lists are read on.
+    TRendelesListaForm(TDM& dm, platform::db::Connection& conn, QWidget* parent);
     ~TRendelesListaForm() override;
     // The common actions, with the window's own between the print and the
     // column actions; the tool bar holds them with the rebuild button.
@@ -84,6 +85,7 @@ protected:
     void foglalasFrissites(int tetelKod);
 
     TDM& m_dm;
+    platform::db::Connection& m_conn;
 
 private:
     bool m_frissitendo = false;

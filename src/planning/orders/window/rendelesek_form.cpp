@@ -34,8 +34,8 @@ namespace planning::orders {
 
 using platform::ui::guarded;
 
-TrendelesekForm::TrendelesekForm(TDM& dm, QWidget* parent)
-    : TRendelesListaForm(dm, parent)
+TrendelesekForm::TrendelesekForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
+    : TRendelesListaForm(dm, conn, parent)
     , m_tablaQ(lekerdezes(QStringLiteral("RendelesTablaZQuery")))
     , m_sorokQ(lekerdezes(QStringLiteral("RendelesekZQuery")))
     , m_beszallitokQ(lekerdezes(QStringLiteral("BeszallitokZQuery")))

@@ -23,7 +23,7 @@ namespace planning::orders {
 class TrendelesekForm : public TRendelesListaForm {
     Q_OBJECT
 public:
-    explicit TrendelesekForm(TDM& dm, QWidget* parent = nullptr);
+    TrendelesekForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
     ~TrendelesekForm() override;
 
     // Set by the caller before the window is shown.

@@ -12,7 +12,7 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/ini_funct_print.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/z_query.h"
@@ -26,11 +26,11 @@ using platform::ui::DialogButton;
 using platform::ui::DialogButtons;
 using platform::ui::guarded;
 
-TRendelesTorlesForm::TRendelesTorlesForm(TDM& dm, QWidget* parent, const QString& nev, const QString& cim, const char* menuPont,
+TRendelesTorlesForm::TRendelesTorlesForm(TDM& dm, platform::db::Connection& conn, QWidget* parent, const QString& nev, const QString& cim, const char* menuPont,
                                          const std::vector<std::pair<QString, QString>>& oszlopok)
     : LumaroForm(dm, parent)
     , m_dm(dm)
-    , m_lista(std::make_unique<TZReadOnlyQuery>(&dm.ZConnection))
+    , m_lista(std::make_unique<TZReadOnlyQuery>(&conn))
     , m_menuPont(QString::fromLatin1(menuPont))
 {
     setObjectName(nev);
@@ -176,8 +176,8 @@ void TRendelesTorlesForm::stornozasExecute()
 
 // ---- customer orders ------------------------------------------------------------
 
-Tfoglalasok_torleseForm::Tfoglalasok_torleseForm(TDM& dm, QWidget* parent)
-    : TRendelesTorlesForm(dm, parent, QStringLiteral("foglalasok_torleseForm"), QStringLiteral("Vevői rendelés tábla törlése"),
+Tfoglalasok_torleseForm::Tfoglalasok_torleseForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
+    : TRendelesTorlesForm(dm, conn, parent, QStringLiteral("foglalasok_torleseForm"), QStringLiteral("Vevői rendelés tábla törlése"),
                           kFoglalasTorlesMenu,
                           {{QStringLiteral("raktar_nev"), QStringLiteral("Raktár")},
                            {QStringLiteral("bizonylatszam"), QStringLiteral("Bizonylatszám")},
@@ -223,8 +223,8 @@ void Tfoglalasok_torleseForm::RendelesMegjelenitesExecute()
 
 // ---- supplier orders ------------------------------------------------------------
 
-Trendelesek_torleseForm::Trendelesek_torleseForm(TDM& dm, QWidget* parent)
-    : TRendelesTorlesForm(dm, parent, QStringLiteral("rendelesek_torleseForm"), QStringLiteral("Szállítói rendelések törlése"),
+Trendelesek_torleseForm::Trendelesek_torleseForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
+    : TRendelesTorlesForm(dm, conn, parent, QStringLiteral("rendelesek_torleseForm"), QStringLiteral("Szállítói rendelések törlése"),
                           kRendelesTorlesMenu,
                           {{QStringLiteral("bizonylatszam"), QStringLiteral("Bizonylatszám")},
                            {QStringLiteral("kelte"), QStringLiteral("Kelte")},

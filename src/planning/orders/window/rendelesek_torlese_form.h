@@ -18,6 +18,9 @@ class QTableView;
 class TZReadOnlyQuery;
 
 class TDM;
+namespace platform::db {
+class Connection;
+}
 
 namespace planning::orders {
 
@@ -45,7 +48,7 @@ public:
     const SztornoFutas& utolsoFutas() const { return m_futas; }
 
 protected:
-    TRendelesTorlesForm(TDM& dm, QWidget* parent, const QString& nev, const QString& cim, const char* menuPont,
+    TRendelesTorlesForm(TDM& dm, platform::db::Connection& conn, QWidget* parent, const QString& nev, const QString& cim, const char* menuPont,
                         const std::vector<std::pair<QString, QString>>& oszlopok);
     virtual Lekerdezes listaSql(const TorlesSzuro& sz) const = 0;
     void FormShow() override;
@@ -67,7 +70,7 @@ private:
 class Tfoglalasok_torleseForm : public TRendelesTorlesForm {
     Q_OBJECT
 public:
-    explicit Tfoglalasok_torleseForm(TDM& dm, QWidget* parent = nullptr);
+    Tfoglalasok_torleseForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
 
     QAction* RendelesMegjelenites = nullptr;
     QAction* Visszasztornozas = nullptr; // the list's pop-up switch
@@ -81,7 +84,7 @@ protected:
 class Trendelesek_torleseForm : public TRendelesTorlesForm {
     Q_OBJECT
 public:
-    explicit Trendelesek_torleseForm(TDM& dm, QWidget* parent = nullptr);
+    Trendelesek_torleseForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
 
 protected:
     Lekerdezes listaSql(const TorlesSzuro& sz) const override { return rendelesTorlesSql(sz); }

@@ -253,7 +253,7 @@ void TGyartas_inditasForm::InditasExecute()
         if (l.sorok.isEmpty()) DBGrid1->setFocus();
         return;
     }
-    GyartasSzukseglet sz(m_dm);
+    GyartasSzukseglet sz(m_dm, m_dm.ZConnection);
     g.szukseglet(l, sz);
     if (!szuksegletAblak || !szuksegletAblak(sz)) {
         reset();

@@ -15,7 +15,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/dm_info_records.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_settings.h"
@@ -43,8 +43,9 @@ constexpr int kAlapanyagSzuro = 5;
 
 } // namespace
 
-TGyartas_szukseglet_listaForm::TGyartas_szukseglet_listaForm(TDM& dm, QWidget* parent)
+TGyartas_szukseglet_listaForm::TGyartas_szukseglet_listaForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
     : DmForm(dm, parent)
+    , m_conn(conn)
 {
     setObjectName(QStringLiteral("Gyartas_szukseglet_listaForm"));
     setWindowTitle(QStringLiteral("Gyártás szükséglet lista"));
@@ -260,7 +261,7 @@ void TGyartas_szukseglet_listaForm::jelentes(const SzuksegletListaSzuro& s)
                 c->color = forras.value(QStringLiteral("piros")).toBool() ? QColor(Qt::red) : QColor(Qt::black);
         };
     };
-    orders::listaNyomtatas(m_dm.ZConnection, l, forras);
+    orders::listaNyomtatas(m_conn, l, forras);
 }
 
 bool TGyartas_szukseglet_listaForm::eventFilter(QObject* watched, QEvent* event)

@@ -7,6 +7,9 @@
 #include "planning/production/gyartas_szukseglet_lista.h"
 
 class TDM;
+namespace platform::db {
+class Connection;
+}
 
 class QAction;
 class QButtonGroup;
@@ -21,7 +24,7 @@ namespace planning::production {
 class TGyartas_szukseglet_listaForm : public DmForm {
     Q_OBJECT
 public:
-    explicit TGyartas_szukseglet_listaForm(TDM& dm, QWidget* parent = nullptr);
+    TGyartas_szukseglet_listaForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
 
     QLineEdit* Edit_kesztermek_kod = nullptr;
     QToolButton* SpeedButton_kesztermek_kod = nullptr;
@@ -55,6 +58,7 @@ private:
     int m_beepulo = 0;
     QList<SzuksegletListaSor> m_sorok;
     QStringList m_nevsorok; // the captions of the item's extra name lines
+    platform::db::Connection& m_conn; // the connection its creator gave it
 };
 
 } // namespace planning::production

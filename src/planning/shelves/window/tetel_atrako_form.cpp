@@ -6,7 +6,7 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "planning/shelves/polc_listak.h"
 
 using platform::Decimal;
@@ -52,8 +52,9 @@ void komissiok(QTableWidget* g, const QList<KomissioSor>& rows, bool kiadas)
 
 } // namespace
 
-Ttetel_atrakoForm::Ttetel_atrakoForm(TDM& dm, QWidget* parent)
+Ttetel_atrakoForm::Ttetel_atrakoForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
     : DmForm(dm, parent)
+    , m_conn(conn)
 {
     setObjectName(QStringLiteral("tetel_atrakoForm"));
     setWindowTitle(QStringLiteral("Raktári eszköz előteszt ablak"));
@@ -79,7 +80,7 @@ Ttetel_atrakoForm::Ttetel_atrakoForm(TDM& dm, QWidget* parent)
 
 void Ttetel_atrakoForm::FormShow()
 {
-    platform::db::Connection& conn = m_dm.ZConnection;
+    platform::db::Connection& conn = m_conn;
     const QList<AtrakoSor> atrako = PolcListak::atrakolista(conn);
     AtrakoGrid->setSortingEnabled(false);
     AtrakoGrid->setRowCount(int(atrako.size()));

@@ -6,6 +6,9 @@
 #include "data/windows/dm_form.h"
 
 class TDM;
+namespace platform::db {
+class Connection;
+}
 
 class QTabWidget;
 class QTableWidget;
@@ -15,7 +18,7 @@ namespace planning::shelves {
 class Ttetel_atrakoForm : public DmForm {
     Q_OBJECT
 public:
-    explicit Ttetel_atrakoForm(TDM& dm, QWidget* parent = nullptr);
+    Ttetel_atrakoForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
 
     QTabWidget* PageControl1 = nullptr;
     QTableWidget* AtrakoGrid = nullptr;
@@ -25,6 +28,9 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
+
+private:
+    platform::db::Connection& m_conn; // the connection its creator gave it
 };
 
 } // namespace planning::shelves

@@ -9,7 +9,7 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "planning/stocktaking/leltar_ertekeles.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/file_dialogs.h"
@@ -24,9 +24,10 @@ QString money(const Decimal& d) { return d.toString(2).replace(u'.', u','); }
 
 } // namespace
 
-Tleltar_dunelvoltForm::Tleltar_dunelvoltForm(TDM& dm, QWidget* parent)
+Tleltar_dunelvoltForm::Tleltar_dunelvoltForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
     : LumaroForm(dm, parent)
     , m_dm(dm)
+    , m_conn(conn)
 {
     setObjectName(QStringLiteral("leltar_dunelvoltForm"));
     setWindowTitle(QStringLiteral("leltar_dunelvoltForm"));
@@ -86,7 +87,7 @@ void Tleltar_dunelvoltForm::FormShow()
 void Tleltar_dunelvoltForm::OsszegekClick()
 {
     const ErtekelesOsszeg o
-        = LeltarErtekeles::osszegek(m_dm.ZConnection, DateEdit_datum->date(), DateEdit_hatar->date());
+        = LeltarErtekeles::osszegek(m_conn, DateEdit_datum->date(), DateEdit_hatar->date());
     Label_tetelszam->setText(QString::number(o.tetel));
     Label_ertek->setText(money(o.keszletErtek));
     Label_fifo->setText(money(o.keszletErtekFifo));
@@ -96,7 +97,7 @@ void Tleltar_dunelvoltForm::OsszegekClick()
 void Tleltar_dunelvoltForm::ExportClick()
 {
     const QList<ErtekelesSor> sorok
-        = LeltarErtekeles::lista(m_dm.ZConnection, DateEdit_datum->date(), DateEdit_hatar->date());
+        = LeltarErtekeles::lista(m_conn, DateEdit_datum->date(), DateEdit_hatar->date());
     QString path = fileChooser ? fileChooser() : QString();
     if (path.isEmpty()) return;
     if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) path += QStringLiteral(".xlsx");

@@ -14,13 +14,16 @@ class QProgressBar;
 class QPushButton;
 
 class TDM;
+namespace platform::db {
+class Connection;
+}
 
 namespace planning::stocktaking {
 
 class Tleltar_dunelvoltForm : public LumaroForm {
     Q_OBJECT
 public:
-    explicit Tleltar_dunelvoltForm(TDM& dm, QWidget* parent = nullptr);
+    Tleltar_dunelvoltForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
 
     QDateEdit* DateEdit_datum = nullptr;
     QDateEdit* DateEdit_hatar = nullptr;
@@ -43,6 +46,7 @@ protected:
 
 private:
     TDM& m_dm;
+    platform::db::Connection& m_conn; // the connection its creator gave it
 };
 
 } // namespace planning::stocktaking

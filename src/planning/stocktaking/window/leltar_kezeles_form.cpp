@@ -7,7 +7,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
-#include "data/dm.h"
+#include "data/dm_lookups.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "planning/stocktaking/window/leltar_konyveles_futtatas.h"
@@ -17,9 +17,10 @@
 
 namespace planning::stocktaking {
 
-TLeltarKezelesForm::TLeltarKezelesForm(TDM& dm, QWidget* parent)
+TLeltarKezelesForm::TLeltarKezelesForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
     : LumaroForm(dm, parent)
     , m_dm(dm)
+    , m_conn(conn)
 {
 }
 
@@ -110,7 +111,7 @@ void TLeltarKezelesForm::megnyitas()
     resize(780, 486);
 }
 
-LeltarFelhasznalo TLeltarKezelesForm::felhasznalo() const { return leltarFelhasznalo(m_dm.ZConnection, IniFunct::MainTable.UserId); }
+LeltarFelhasznalo TLeltarKezelesForm::felhasznalo() const { return leltarFelhasznalo(m_conn, IniFunct::MainTable.UserId); }
 
 bool TLeltarKezelesForm::torles(LeltarFajta fajta, const QString& menuPont, std::optional<int> igKod)
 {
@@ -141,7 +142,7 @@ void TLeltarKezelesForm::konyvelesFuttatas(const LeltarKonyvelesBeallitas& b, co
 
 void TLeltarKezelesForm::jelentes(LeltarJelentes& j)
 {
-    leltarListaJelentes(m_dm.ZConnection, j);
+    leltarListaJelentes(m_conn, j);
 }
 
 int TLeltarKezelesForm::kodja(const QComboBox* box) { return box->currentIndex() < 0 ? 0 : box->currentData().toInt(); }

@@ -22,6 +22,9 @@ class QTabWidget;
 class QTableWidget;
 class QWidget;
 class TDM;
+namespace platform::db {
+class Connection;
+}
 
 namespace planning::stocktaking {
 
@@ -58,7 +61,8 @@ public:
     virtual void KonyvelesExecute() = 0;
 
 protected:
-    TLeltarKezelesForm(TDM& dm, QWidget* parent);
+    // `conn`: the connection the counts are read and posted on.
+    TLeltarKezelesForm(TDM& dm, platform::db::Connection& conn, QWidget* parent);
     // While a posting runs the window stays open: its transaction is on
     // the window's connection.
     void closeEvent(QCloseEvent* e) override;
@@ -89,6 +93,7 @@ protected:
     static void tolt(QComboBox* box, const QList<KodNev>& sorok, bool egyetValaszt = true);
 
     TDM& m_dm;
+    platform::db::Connection& m_conn;
     int m_raktar = 0;
     bool m_fut = false;
     bool m_megszakitas = false;

@@ -17,7 +17,7 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
@@ -115,8 +115,8 @@ private:
 
 } // namespace
 
-TPradomitLeltar_kezelesForm::TPradomitLeltar_kezelesForm(TDM& dm, QWidget* parent)
-    : TLeltarKezelesForm(dm, parent)
+TPradomitLeltar_kezelesForm::TPradomitLeltar_kezelesForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
+    : TLeltarKezelesForm(dm, conn, parent)
 {
     setObjectName(QStringLiteral("PradomitLeltar_kezelesForm"));
     build();
@@ -280,7 +280,7 @@ void TPradomitLeltar_kezelesForm::FormShow()
     m_lista.clear();
     PageControl1->setCurrentIndex(0);
     ComboBox_sorok->setCurrentIndex(0);
-    const LeltarCegAdatok ceg = leltarCegAdatok(m_dm.ZConnection);
+    const LeltarCegAdatok ceg = leltarCegAdatok(m_conn);
     ComboBox_sorrend->clear();
     ComboBox_sorrend->addItems({QStringLiteral("Megnevezés"), ceg.nevsorok[0], ceg.nevsorok[1]});
     leltarRaktarValasztas(m_dm, ComboBox_raktar, false);
@@ -296,7 +296,7 @@ void TPradomitLeltar_kezelesForm::setConnected(bool on)
 void TPradomitLeltar_kezelesForm::sorokFrissites()
 {
     Label_sorok->setText(QString::number(LeltarService(m_dm).sorokSzama(m_raktar).db));
-    const QList<PolcosLeltarsor> sorok = PolcosLeltar::leltarsorok(m_dm.ZConnection, m_raktar, Edit_kereses->text());
+    const QList<PolcosLeltarsor> sorok = PolcosLeltar::leltarsorok(m_conn, m_raktar, Edit_kereses->text());
     Grid_sorok->setRowCount(int(sorok.size()));
     auto ido = [](const QDateTime& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd. HH:mm:ss")) : QString(); };
     for (int i = 0; i < sorok.size(); ++i) {
@@ -346,7 +346,7 @@ PolcosElemzesBeallitas TPradomitLeltar_kezelesForm::elemzesBeallitas() const
 bool TPradomitLeltar_kezelesForm::olvas()
 {
     try {
-        m_lista = PolcosLeltar::olvas(m_dm.ZConnection, elemzesBeallitas());
+        m_lista = PolcosLeltar::olvas(m_conn, elemzesBeallitas());
     } catch (const PolcosBeallitasHiba& e) {
         platform::ui::showMessage(e.text());
         return false;

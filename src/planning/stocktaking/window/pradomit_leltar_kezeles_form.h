@@ -25,7 +25,7 @@ namespace planning::stocktaking {
 class TPradomitLeltar_kezelesForm : public TLeltarKezelesForm {
     Q_OBJECT
 public:
-    explicit TPradomitLeltar_kezelesForm(TDM& dm, QWidget* parent = nullptr);
+    TPradomitLeltar_kezelesForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
 
     // count rows
     QLineEdit* Edit_kereses = nullptr;

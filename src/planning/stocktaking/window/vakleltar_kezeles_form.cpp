@@ -68,7 +68,7 @@ TVakleltar_kezelesForm::TVakleltar_kezelesForm(TDM& dm, QWidget* parent)
 }
 
 TVakleltar_kezelesForm::TVakleltar_kezelesForm(TDM& dm, LeltarAblak ablak, QWidget* parent)
-    : TLeltarKezelesForm(dm, parent)
+    : TLeltarKezelesForm(dm, dm.ZConnection, parent)
     , m_ablak(ablak)
 {
     setObjectName(ablak == LeltarAblak::Idokozi ? QStringLiteral("Idokozi_leltar_kezelesForm")

@@ -25,7 +25,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_process.h"
 #include "platform/ui/action_boundary.h"
@@ -282,9 +282,10 @@ private:
 
 // -- the designer ---------------------------------------------------------------
 
-TDesignerForm::TDesignerForm(TDM& dm, QWidget* parent)
+TDesignerForm::TDesignerForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
     : LumaroForm(dm, parent)
     , m_dm(dm)
+    , m_conn(conn)
 {
     setObjectName(QStringLiteral("DesignerForm"));
     setWindowTitle(QStringLiteral("Címke karbantartó"));
@@ -372,14 +373,14 @@ void TDesignerForm::buildActions()
         if (!m_model.confirmDiscard()) return;
         const int kod = chooseLayout ? chooseLayout() : CimkePicker::pick().KivalasztottKod.toInt();
         if (kod <= 0) return;
-        if (m_model.Load(m_dm.ZConnection, kod)) setWindowTitle(m_model.caption());
+        if (m_model.Load(m_conn, kod)) setWindowTitle(m_model.caption());
         syncObjects();
     });
     act(SAVE, "SAVE", QStringLiteral("Mentés"), [this] {
-        TReportDesigner_CimkeSaveDialogForm d(m_dm.ZConnection, this);
+        TReportDesigner_CimkeSaveDialogForm d(m_conn, this);
         d.NevEdit->setText(m_model.LabelName);
         if (d.exec() != QDialog::Accepted) return;
-        if (m_model.Save(m_dm.ZConnection, d.NevEdit->text())) setWindowTitle(m_model.caption());
+        if (m_model.Save(m_conn, d.NevEdit->text())) setWindowTitle(m_model.caption());
         RefreshPanelProperties();
     });
     act(ZOOMIN, "ZOOMIN", QStringLiteral("Kicsinyítés"), [this] { m_model.ZoomIn(); });

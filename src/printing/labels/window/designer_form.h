@@ -22,6 +22,9 @@ class QScrollArea;
 class QSpinBox;
 class QToolButton;
 class TDM;
+namespace platform::db {
+class Connection;
+}
 
 namespace printing::labels {
 
@@ -32,7 +35,7 @@ class DesignerPaper;
 class TDesignerForm : public LumaroForm {
     Q_OBJECT
 public:
-    explicit TDesignerForm(TDM& dm, QWidget* parent = nullptr);
+    TDesignerForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
     ~TDesignerForm() override;
 
     TDesignerModel& model() { return m_model; }
@@ -107,6 +110,7 @@ private:
     DesignerLabel* m_label = nullptr;
     std::vector<DesignerObject*> m_objects;
     bool m_filling = false;
+    platform::db::Connection& m_conn; // the connection its creator gave it
 };
 
 // "Objektum adat": the text, field or barcode type of one object.

@@ -1,6 +1,6 @@
 #include "settings/admin/users/munkatars_rules.h"
 
-#include "data/dm.h"
+#include "data/dm_lookups.h"
 #include "data/ini_funct_settings.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"

@@ -13,7 +13,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_lookups.h"
 #include "platform/core/user_error.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"

@@ -20,7 +20,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_process.h"
 #include "data/ini_funct_settings.h"
@@ -379,7 +379,8 @@ void TZarasNyitasForm::BitBtn2_() { platform::ui::showMessage(settings::OpeningD
 
 // ---- average-cost check ---------------------------------------------------------------
 
-TSQL_atlagar_ellenorzoForm::TSQL_atlagar_ellenorzoForm(TDM& dm, QWidget* parent) : LumaroForm(dm, parent), m_dm(dm)
+TSQL_atlagar_ellenorzoForm::TSQL_atlagar_ellenorzoForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
+    : LumaroForm(dm, parent), m_dm(dm), m_conn(conn)
 {
     setObjectName(QStringLiteral("SQL_atlagar_ellenorzoForm"));
     setWindowTitle(QStringLiteral("Átalagár kezelő ellenőrzése"));
@@ -418,7 +419,7 @@ void TSQL_atlagar_ellenorzoForm::Valasztas_()
         platform::ui::showMessage(QStringLiteral("Adja meg a tétel kódját!"), QStringLiteral("Tétel hiba"));
         return;
     }
-    if (!m_check) m_check = std::make_unique<settings::AverageCostCheck>(m_dm.ZConnection);
+    if (!m_check) m_check = std::make_unique<settings::AverageCostCheck>(m_conn);
     m_check->chooseItem(kod);
     showLines();
 }

@@ -18,6 +18,7 @@ class QTabWidget;
 class QTableView;
 
 namespace platform::db {
+class Connection;
 class Result;
 }
 
@@ -133,7 +134,7 @@ private:
 class TSQL_atlagar_ellenorzoForm : public LumaroForm {
     Q_OBJECT
 public:
-    explicit TSQL_atlagar_ellenorzoForm(TDM& dm, QWidget* parent = nullptr);
+    TSQL_atlagar_ellenorzoForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
     ~TSQL_atlagar_ellenorzoForm() override;
     void Valasztas_();
     void Frissites_();
@@ -149,4 +150,5 @@ private:
     void showLines();
     TDM& m_dm;
     std::unique_ptr<settings::AverageCostCheck> m_check;
+    platform::db::Connection& m_conn; // the connection its creator gave it
 };

@@ -17,13 +17,14 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/dm_windows.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_settings.h"
 #include "data/services.h"
+#include "platform/db/connection.h"
 #include "platform/mail/smtp.h"
 #include "platform/report/page_model.h"
 #include "platform/report/painter.h"
@@ -72,7 +73,8 @@ QHBoxLayout* buttonRow(QWidget* parent, const QList<QAction*>& left, const QList
 
 // ---- version information --------------------------------------------------------------
 
-TVerzioForm::TVerzioForm(TDM& dm, QWidget* parent) : LumaroForm(dm, parent), m_dm(dm)
+TVerzioForm::TVerzioForm(TDM& dm, platform::db::Connection& conn, platform::db::Connection& info, QWidget* parent)
+    : LumaroForm(dm, parent), m_dm(dm), m_conn(conn), m_info(info)
 {
     setObjectName(QStringLiteral("VerzioForm"));
     setWindowTitle(QStringLiteral("Verzió információ"));
@@ -124,7 +126,7 @@ void TVerzioForm::FormShow()
 void TVerzioForm::fillVersions()
 {
     if (!settings::ConnectInfo(m_dm)) return;
-    m_rows = settings::ReadVersions(m_dm.ZConnection_info);
+    m_rows = settings::ReadVersions(m_info);
     for (const settings::VersionRow& r : m_rows) {
         auto* v = new QStandardItem(r.last_version);
         auto* d = new QStandardItem(r.datum.toString(QStringLiteral("yyyy.MM.dd.")));
@@ -146,7 +148,7 @@ void TVerzioForm::FormClose()
     // The information database is left with the window; a failure there must
     // not keep the window open.
     try {
-        m_dm.ZConnection_info.disconnect();
+        m_info.disconnect();
     } catch (const std::exception& e) {
         IniFunct::WriteLog(QStringLiteral("Verzió információ: ") + QString::fromUtf8(e.what()));
     }
@@ -169,7 +171,7 @@ void TVerzioForm::PrintExecute()
     const settings::VersionRow* r = selected();
     if (!r) return;
     std::unique_ptr<platform::report::Report> report
-        = settings::VersionReport(*r, IniFunct::GetTulajdonosLine(m_dm.ZConnection));
+        = settings::VersionReport(*r, IniFunct::GetTulajdonosLine(m_conn));
     report->PreviewModal();
 }
 
@@ -243,7 +245,8 @@ void TErrorMessageSendForm::Send()
 
 // ---- compliance declaration -----------------------------------------------------------
 
-Ttanusitvany_letoltesForm::Ttanusitvany_letoltesForm(TDM& dm, QWidget* parent) : LumaroForm(dm, parent), m_dm(dm)
+Ttanusitvany_letoltesForm::Ttanusitvany_letoltesForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
+    : LumaroForm(dm, parent), m_dm(dm), m_conn(conn)
 {
     setObjectName(QStringLiteral("tanusitvany_letoltesForm"));
     setWindowTitle(QStringLiteral("Tanúsítvány lekérése és nyomtatása"));
@@ -274,7 +277,7 @@ Ttanusitvany_letoltesForm::Ttanusitvany_letoltesForm(TDM& dm, QWidget* parent) :
 void Ttanusitvany_letoltesForm::PrintYear(int year)
 {
     std::unique_ptr<platform::report::Report> report
-        = settings::DeclarationReport(year, settings::ReadDeclarationOwner(m_dm), settings::ServerDate(m_dm));
+        = settings::DeclarationReport(year, settings::ReadDeclarationOwner(m_conn), settings::ServerDate(m_conn));
     const platform::report::Document doc = report->layout();
     printing::PrintOutput& out = app::services().printOutput ? *app::services().printOutput : printing::defaultPrintOutput();
     platform::report::PrintJob job;

@@ -8,6 +8,10 @@
 #include "data/windows/lumaro_form.h"
 #include "settings/maker/version_info.h"
 
+namespace platform::db {
+class Connection;
+}
+
 class QAction;
 class QButtonGroup;
 class QLabel;
@@ -21,7 +25,9 @@ class QTableView;
 class TVerzioForm : public LumaroForm {
     Q_OBJECT
 public:
-    explicit TVerzioForm(TDM& dm, QWidget* parent = nullptr);
+    // `conn`: the firm's connection; `info`: the maker's information
+    // database's, which the window connects and closes.
+    TVerzioForm(TDM& dm, platform::db::Connection& conn, platform::db::Connection& info, QWidget* parent = nullptr);
     void PrintExecute();
     void FrissitesExecute();
 
@@ -43,6 +49,8 @@ private:
     void fillVersions();
     const settings::VersionRow* selected() const;
     TDM& m_dm;
+    platform::db::Connection& m_conn;
+    platform::db::Connection& m_info;
     std::vector<settings::VersionRow> m_rows;
 };
 
@@ -70,7 +78,8 @@ protected:
 class Ttanusitvany_letoltesForm : public LumaroForm {
     Q_OBJECT
 public:
-    explicit Ttanusitvany_letoltesForm(TDM& dm, QWidget* parent = nullptr);
+    // `conn`: the connection the owner firm and the date are read on.
+    Ttanusitvany_letoltesForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
     void PrintYear(int year);
 
     QButtonGroup* ButtonGroup_tanusitvany_ev = nullptr;
@@ -79,4 +88,5 @@ public:
 
 private:
     TDM& m_dm;
+    platform::db::Connection& m_conn;
 };

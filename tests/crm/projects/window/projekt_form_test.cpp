@@ -198,7 +198,7 @@ TEST_F(ProjektFormTest, TheListWindowHandsItsReportToTheListDialog)
     });
     const int invoice = doc(5, "10", "10");
     exec(QStringLiteral("UPDATE raktar_mozgas_fej SET kelte = current_date WHERE kod = $1::integer"), {invoice});
-    Tprojekt_vevo_listaForm f(dm());
+    Tprojekt_vevo_listaForm f(dm(), dm().ZConnection);
     f.ProjektKod = 42;
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));

@@ -17,10 +17,10 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
 
+#include "crm/projects/project_figures.h"
 #include "crm/projects/project_master.h"
 #include "crm/projects/window/projektek_form.h"
 #include "crm/projects/window/projektek_lista_form.h"
-#include "data/dm.h"
 #include "data/services.h"
 #include "data/windows/master_editor.h"
 #include "platform/report/page_model.h"
@@ -308,7 +308,7 @@ TEST_F(ProjektekForm, PrintingOpensTheListWithTheseFilters)
     EXPECT_EQ(got.filters.partner, 10);
     EXPECT_EQ(got.partnerNev, "Vevő Bt.");
     EXPECT_EQ(got.filters.leiras, "Te");
-    Tprojektek_listaForm l(dm(), nullptr, &conn());
+    Tprojektek_listaForm l(dm(), conn());
     l.setFilters(got);
     EXPECT_EQ(l.Edit_partner->text(), "Vevő Bt.");
     EXPECT_EQ(l.options().filters.leiras, "Te");
@@ -319,7 +319,7 @@ TEST_F(ProjektekForm, TheListPrintsItsProjectsWithSubtotalsEqualToTheTotals)
 {
     exec(QStringLiteral("INSERT INTO projektek_konyveles (projekt, tipus, novekedes, afa) VALUES "
                         "(13, 1, 1234.5, 0), (14, 1, 1235.5, 0), (16, 1, 100, 0)"));
-    Tprojektek_listaForm l(dm(), nullptr, &conn());
+    Tprojektek_listaForm l(dm(), conn());
     l.resize(900, 500);
     l.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&l));

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(StatusDialogTest, OnlyRogzitGivesOkAndTheChosenStatusStaysOnTheHeader)
 {
-    Traktarmozgas_munkalap_statuszForm d(dm(), &s->model().FejMemoryTable);
+    Traktarmozgas_munkalap_statuszForm d(dm(), dm().ZConnection, &s->model().FejMemoryTable);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("MUNKALAP státusz aktualizálás"));
     const int r = execWith(d, [&] {
         // Statuses in use only, by name.
@@ -65,7 +65,7 @@ TEST_F(StatusDialogTest, OnlyRogzitGivesOkAndTheChosenStatusStaysOnTheHeader)
 
 TEST_F(StatusDialogTest, F10SavesAndKilepesOrEscDoNot)
 {
-    Traktarmozgas_munkalap_statuszForm d(dm(), &s->model().FejMemoryTable);
+    Traktarmozgas_munkalap_statuszForm d(dm(), dm().ZConnection, &s->model().FejMemoryTable);
     EXPECT_EQ(execWith(d, [&] { QTest::keyClick(&d, Qt::Key_F10); }), QDialog::Accepted);
     EXPECT_EQ(execWith(d, [&] { QTest::mouseClick(d.KilepesButton, Qt::LeftButton); }), QDialog::Rejected);
     EXPECT_EQ(execWith(d, [&] { QTest::keyClick(&d, Qt::Key_Escape); }), QDialog::Rejected);

@@ -75,7 +75,7 @@ protected:
         s->FormShow();
         s->Timer5Timer();
         prepare(*s, 5, kBizomanyiRaktar, 0, kBizomanyos);
-        auto valaszto = std::make_shared<BizomanyosValaszto>(dm());
+        auto valaszto = std::make_shared<BizomanyosValaszto>(dm().ZConnection);
         s->lines().tetelDialogusok.bizomanyos = [this, valaszto](int partner, int raktar, int tetel) {
             asked.push_back({partner, raktar, tetel});
             valaszto->PartnerKod = partner;
@@ -102,7 +102,7 @@ TEST_F(ConsignmentTest, TheListHoldsTheLiveOpenLinesOfThePartnersItemWithTheirWh
     consignment("BIZ-6", kBizomanyos, 100, "2", "0", {}, 4);            // not a consignment
     consignment("BIZ-7", kBizomanyos, 100, "2", "0", {}, 2, 99);        // cancelled by a storno
 
-    BizomanyosValaszto v(dm());
+    BizomanyosValaszto v(dm().ZConnection);
     v.PartnerKod = kBizomanyos;
     v.RaktarKod = kBizomanyiRaktar;
     v.TetelKod = 100;

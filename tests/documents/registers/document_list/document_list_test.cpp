@@ -34,7 +34,7 @@ protected:
         dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas"));
         dm().ExecSQL(QStringLiteral("DELETE FROM bizonylatszoveg_fej"));
         dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_fej"));
-        m_lista = std::make_unique<FoBizonylatokLista>(dm());
+        m_lista = std::make_unique<FoBizonylatokLista>(dm(), dm().ZConnection);
         FoBizonylatSzuro& s = m_lista->Szuro;
         s.datum1 = QDate(2024, 1, 1);
         s.datum2 = QDate(2024, 12, 31);

@@ -109,7 +109,7 @@ TEST_F(OrderAnalysisWindows, CustomerOrderStornoRunAndRevival)
 {
     const int fej = headerOf(order(12, 601, 1, {{100, "10", "4"}}).first());
     testsupport::RecordedPrints prints;
-    Tfoglalasok_torleseForm f(dm());
+    Tfoglalasok_torleseForm f(dm(), dm().ZConnection);
     open(f);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Vevői rendelés tábla törlése"));
     EXPECT_EQ(f.DateEdit_tol->date(), QDate::currentDate().addDays(-900));
@@ -164,7 +164,7 @@ TEST_F(OrderAnalysisWindows, CustomerOrderStornoRunAndRevival)
 TEST_F(OrderAnalysisWindows, SupplierOrdersFulfilledOrNotAreCancelled)
 {
     const int teljesult = headerOf(order(11, 700, 1, {{100, "3", "3"}}).first());
-    Trendelesek_torleseForm f(dm());
+    Trendelesek_torleseForm f(dm(), dm().ZConnection);
     open(f);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Szállítói rendelések törlése"));
     ASSERT_EQ(rows(f.DBGrid1), 1);

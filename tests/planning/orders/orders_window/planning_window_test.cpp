@@ -26,7 +26,7 @@ TEST_F(PlanningWindow, EditedNeedReachesTheOrder)
     stock(101, 0);
     dm().ZConnection.exec(QStringLiteral("UPDATE tetel_raktar SET foglalt = 3"));
     dm().ZConnection.exec(QStringLiteral("UPDATE partner SET jellemzo_deviza_nev = 'HUF' WHERE kod = 700"));
-    TBeszerzesTervezesForm f(dm());
+    TBeszerzesTervezesForm f(dm(), dm().ZConnection);
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(f.raktarak(), QList<int>{1});
@@ -75,7 +75,7 @@ INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban, partne
 UPDATE tulajdonos SET adoszam = '90417326-2-13';
 UPDATE _setup SET kizarolagos_raktar_kod = 8, kizarolagos_raktar = 0 WHERE userid = 'admin';
 )SQL"));
-    TBeszerzesTervezesForm f(dm());
+    TBeszerzesTervezesForm f(dm(), dm().ZConnection);
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     // The branch's warehouse only, no supplier picker, the order ready without a supplier.

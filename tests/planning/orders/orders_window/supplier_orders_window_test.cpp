@@ -47,7 +47,7 @@ TEST_F(SupplierOrdersWindow, TitleClicksRefreshAndRebuild)
     order(11, 700, 1, {{100, "10"}, {101, "3"}});
     order(11, 700, 2, {{100, "5"}});
     planning::orders::rendelesRendezes(dm(), 0);
-    TrendelesekForm f(dm());
+    TrendelesekForm f(dm(), dm().ZConnection);
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Szállítói rendelés tábla kezelése"));

@@ -35,7 +35,7 @@ class ExplosionTest : public ProductionTest {};
 TEST_F(ExplosionTest, OneLevelLargestFirstSkippingZeroWithFreeStock)
 {
     stockUp();
-    GyartasSzukseglet sz(dm());
+    GyartasSzukseglet sz(dm(), dm().ZConnection);
     GyartasInditas(dm()).szukseglet(lap({termek(200, 3), termek(201, 1)}), sz);
     ASSERT_EQ(sz.sorok().size(), 4);
     const struct {
@@ -64,7 +64,7 @@ TEST_F(ExplosionTest, FreeStockIsTheMaterialWarehousesOnly)
     // Lap lies only in the finished-goods warehouse, Csavar nowhere.
     receipt(100, 5, 1000, 2);
     receipt(101, 40, 250);
-    GyartasSzukseglet sz(dm());
+    GyartasSzukseglet sz(dm(), dm().ZConnection);
     GyartasInditas(dm()).szukseglet(lap({termek(200, 1)}), sz);
     ASSERT_EQ(sz.sorok().size(), 3);
     QHash<int, Decimal> szabad;
@@ -78,7 +78,7 @@ TEST_F(ExplosionTest, OwnerOfWholePiecesRoundsUp)
 {
     dm().ZConnection.exec(QStringLiteral("UPDATE tulajdonos SET adoszam = '91963882-2-13'"));
     dm().ZConnection.exec(QStringLiteral("UPDATE gyartas SET mennyiseg = 0.333 WHERE kesztermek = 200 AND beepulo = 100"));
-    GyartasSzukseglet sz(dm());
+    GyartasSzukseglet sz(dm(), dm().ZConnection);
     GyartasInditas(dm()).szukseglet(lap({termek(200, 3)}), sz);
     dm().ZConnection.exec(QStringLiteral("UPDATE gyartas SET mennyiseg = 1 WHERE kesztermek = 200 AND beepulo = 100"));
     bool megvan = false;
@@ -110,7 +110,7 @@ TEST_F(ExplosionTest, FinalCheckAgainstTheComponentsWholeNeed)
         receipt(101, D(c.labKeszlet), 250);
         QList<TermekSor> sorok;
         for (int q : c.termekek) sorok << termek(201, q);
-        GyartasSzukseglet sz(dm());
+        GyartasSzukseglet sz(dm(), dm().ZConnection);
         GyartasInditas(dm()).szukseglet(lap(sorok), sz);
         const auto hiba = sz.ellenoriz();
         if (QString::fromUtf8(c.hiba).isEmpty()) {
@@ -126,7 +126,7 @@ TEST_F(ExplosionTest, FinalCheckAgainstTheComponentsWholeNeed)
 TEST_F(ExplosionTest, AutomaticSplitOnlyWhenOneUnitIsPossible)
 {
     stockUp();
-    GyartasSzukseglet sz(dm());
+    GyartasSzukseglet sz(dm(), dm().ZConnection);
     GyartasInditas(dm()).szukseglet(lap({termek(200, 1)}), sz);
     // Before: the unit-tracked row is marked and the check refuses it.
     const SzuksegletSor csavar = sz.sorok().at(1);
@@ -147,7 +147,7 @@ TEST_F(ExplosionTest, AutomaticSplitOnlyWhenOneUnitIsPossible)
     // A second unit in stock: nothing is split, the mark goes, the check
     // still refuses.
     receipt(102, 5, 10, 1, {{QStringLiteral("CS-2"), Decimal(5)}});
-    GyartasSzukseglet ketto(dm());
+    GyartasSzukseglet ketto(dm(), dm().ZConnection);
     GyartasInditas(dm()).szukseglet(lap({termek(200, 1)}), ketto);
     ketto.Egyed_feltoltes();
     EXPECT_TRUE(ketto.egyedek().isEmpty());

@@ -18,7 +18,7 @@ class ListTest : public ProductionTest {
 protected:
     GyartasEredmeny run(const GyartasLap& l)
     {
-        GyartasSzukseglet sz(dm());
+        GyartasSzukseglet sz(dm(), dm().ZConnection);
         explode(l, sz);
         return GyartasInditas(dm()).futtat(l, sz);
     }

@@ -40,7 +40,7 @@ protected:
 
     GyartasEredmeny run(const GyartasLap& l)
     {
-        GyartasSzukseglet sz(dm());
+        GyartasSzukseglet sz(dm(), dm().ZConnection);
         explode(l, sz);
         return GyartasInditas(dm()).futtat(l, sz);
     }
@@ -135,7 +135,7 @@ TEST_F(RunTest, TheRunsDocumentsReadTheirSettingsOnceAndTheNextRunReadsThemAfres
     const auto zar = qScopeGuard([masik] { PQfinish(masik); });
     bool atallitva = false;
     const GyartasLap l = lap({termek(200, 1)});
-    GyartasSzukseglet sz(dm());
+    GyartasSzukseglet sz(dm(), dm().ZConnection);
     explode(l, sz);
     const GyartasEredmeny e = GyartasInditas(dm()).futtat(l, sz, [&](const QString&, int, int) {
         if (atallitva) return;
@@ -223,7 +223,7 @@ TEST_F(RunTest, AFailedRunLeavesNothing)
         const int elotte = headers();
         const int egyedek = count(QStringLiteral("SELECT count(*) FROM tetel_egyedi"));
         GyartasLap l = lap({termek(200, 2)});
-        GyartasSzukseglet sz(dm());
+        GyartasSzukseglet sz(dm(), dm().ZConnection);
         explode(l, sz);
         c.elront(l, sz);
         // A database error: logged and shown once the run is rolled back.
@@ -271,7 +271,7 @@ TEST_F(RunTest, AServiceComponentIsRefusedBeforeTheRun)
                 "INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUES (104, 1, 10, 0, 10)"));
         const int elotte = headers();
         const GyartasLap l = lap({termek(201, 1)});
-        GyartasSzukseglet sz(dm());
+        GyartasSzukseglet sz(dm(), dm().ZConnection);
         explode(l, sz);
         const auto hiba = sz.ellenoriz();
         ASSERT_TRUE(hiba) << keszletSor;

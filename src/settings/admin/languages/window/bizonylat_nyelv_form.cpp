@@ -8,7 +8,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableWidget>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/ini_funct_settings.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/field_binder.h"
@@ -93,7 +93,7 @@ void TBizonylat_nyelvForm::AlsoRacsBeallitas()
     const QString name = has ? q.fieldByName(QStringLiteral("key_name")).asString() : QString();
     const QString font = has ? q.fieldByName(QStringLiteral("font")).asString() : QString();
     std::vector<settings::ForditasSor> rows;
-    if (has) platform::ui::runAction([&] { rows = settings::BizonylatNyelv(m_dm.ZConnection).sorok(m_keyCode); });
+    if (has) platform::ui::runAction([&] { rows = settings::BizonylatNyelv(editor().connection()).sorok(m_keyCode); });
     m_filling = true;
     Bizonylat_nyelvGrid->clearContents();
     Bizonylat_nyelvGrid->setRowCount(int(rows.size()));
@@ -118,7 +118,7 @@ void TBizonylat_nyelvForm::storeTranslation(int row)
     QTableWidgetItem* tr = Bizonylat_nyelvGrid->item(row, 1);
     if (!hu || !tr || m_keyCode.isEmpty()) return;
     try {
-        settings::BizonylatNyelv(m_dm.ZConnection)
+        settings::BizonylatNyelv(editor().connection())
             .ment(IniFunct::MainTable.UserId, m_keyCode, hu->data(Qt::UserRole).toInt(), tr->text());
     } catch (...) {
         // A refused text shows what is stored.

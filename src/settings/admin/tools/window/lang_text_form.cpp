@@ -11,7 +11,7 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/z_query.h"
 #include "platform/core/user_error.h"
 #include "platform/ui/action_boundary.h"
@@ -22,10 +22,11 @@
 
 using platform::ui::guarded;
 
-TLang_text_Form::TLang_text_Form(TDM& dm, QWidget* parent)
+TLang_text_Form::TLang_text_Form(TDM& dm, platform::db::Connection& conn, QWidget* parent)
     : LumaroForm(dm, parent)
     , m_dm(dm)
-    , m_query(std::make_unique<TZQuery>(&dm.ZConnection))
+    , m_query(std::make_unique<TZQuery>(&conn))
+    , m_conn(conn)
 {
     setObjectName(QStringLiteral("Lang_text_Form"));
     const QString title = QStringLiteral("Nyelvi adattábla a program idegen nyelvű működtetése érdekében");
@@ -128,7 +129,7 @@ void TLang_text_Form::Generalas_()
 {
     const settings::LangTarget target = settings::LangTargetFromText(ComboBox_lang_gen->currentText());
     if (target == settings::LangTarget::None) return;
-    const settings::LangTextExport e = settings::GenerateLangText(m_dm.ZConnection, target);
+    const settings::LangTextExport e = settings::GenerateLangText(m_conn, target);
     MagyarMemo->setPlainText(e.hungarian.join(QLatin1Char('\n')));
     ForditasMemo->setPlainText(e.translated.join(QLatin1Char('\n')));
     m_codes = e.codes;
@@ -141,7 +142,7 @@ void TLang_text_Form::Bemasolas(const QString& fileName)
         throw platform::UserError(QStringLiteral("A fájl nem olvasható: ") + fileName);
     const QStringList lines = settings::RtfLines(f.readAll());
     const settings::LangTarget target = settings::LangTargetFromText(ComboBox_lang_gen->currentText());
-    const int n = settings::LoadLangText(m_dm.ZConnection, target, m_codes, lines);
+    const int n = settings::LoadLangText(m_conn, target, m_codes, lines);
     if (m_query->isActive()) m_query->refresh();
     platform::ui::showMessage(QStringLiteral("%1 sor betöltve.").arg(n));
 }

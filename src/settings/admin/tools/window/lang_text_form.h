@@ -10,6 +10,10 @@
 
 #include "data/windows/lumaro_form.h"
 
+namespace platform::db {
+class Connection;
+}
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -24,7 +28,7 @@ class DatasetModel;
 class TLang_text_Form : public LumaroForm {
     Q_OBJECT
 public:
-    explicit TLang_text_Form(TDM& dm, QWidget* parent = nullptr);
+    TLang_text_Form(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
     ~TLang_text_Form() override;
 
     void Generalas_();
@@ -49,4 +53,5 @@ private:
     std::unique_ptr<TZQuery> m_query;
     platform::ui::DatasetModel* m_model = nullptr;
     QList<int> m_codes;
+    platform::db::Connection& m_conn; // the connection its creator gave it
 };

@@ -166,7 +166,7 @@ TEST_F(ProductionWindow, ListAndRevocation)
 {
     stockUp();
     GyartasLap l = lap({termek(200, 1)});
-    GyartasSzukseglet sz(dm());
+    GyartasSzukseglet sz(dm(), dm().ZConnection);
     explode(l, sz);
     const GyartasEredmeny e = GyartasInditas(dm()).futtat(l, sz);
     ASSERT_TRUE(e.sikeres);
@@ -195,7 +195,7 @@ TEST_F(ProductionWindow, ListAndRevocation)
 TEST_F(ProductionWindow, RequirementListNeedsAWarehouseAndMarksShortStock)
 {
     receipt(100, 5, 1000);
-    planning::production::TGyartas_szukseglet_listaForm f(TDM::instance());
+    planning::production::TGyartas_szukseglet_listaForm f(TDM::instance(), TDM::instance().ZConnection);
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_FALSE(f.RxSpinEdit_gyart->isEnabled());
@@ -378,7 +378,7 @@ TEST_F(ProductionWindow, RequirementListPrintsReportNinetyNineGroupedByProduct)
                 if (i.band == QLatin1String("SummaryBand1")) summary << i.text;
             }
     });
-    planning::production::TGyartas_szukseglet_listaForm f(TDM::instance());
+    planning::production::TGyartas_szukseglet_listaForm f(TDM::instance(), TDM::instance().ZConnection);
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     f.Edit_raktar_kod->setCurrentIndex(f.Edit_raktar_kod->findData(1));

@@ -84,7 +84,7 @@ TEST_F(ShelfWork, PickingDocumentsStayUntilEveryLineIsOnItsShelves)
     ASSERT_EQ(be.size(), 1);
     EXPECT_EQ(be[0].bizonylatKod, 2);
 
-    Ttetel_atrakoForm f(TDM::instance());
+    Ttetel_atrakoForm f(TDM::instance(), TDM::instance().ZConnection);
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(f.KiadasGrid->rowCount(), 1);

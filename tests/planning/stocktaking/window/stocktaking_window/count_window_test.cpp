@@ -336,7 +336,7 @@ namespace {
 
 TEST_F(CountWindow, ValuationWindowProposesItsDatesAndExportsToTheChosenFile)
 {
-    Tleltar_dunelvoltForm f(dm());
+    Tleltar_dunelvoltForm f(dm(), dm().ZConnection);
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(f.windowTitle(), QStringLiteral("leltar_dunelvoltForm"));

@@ -64,7 +64,7 @@ TEST_F(ShelfCountWindow, ConnectingListsTheCountRowsAndTheSearchNarrowsThem)
     scanned(100, QStringLiteral("2"), QStringLiteral("A1"));
     scanned(104, QStringLiteral("1"), QStringLiteral("B1"));
     scanned(104, QStringLiteral("7"), QStringLiteral("B1"), 2);
-    TPradomitLeltar_kezelesForm f(dm());
+    TPradomitLeltar_kezelesForm f(dm(), dm().ZConnection);
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Leltár kezelés"));
@@ -109,7 +109,7 @@ TEST_F(ShelfCountWindow, TheListGoesToReportThirtySixAndToTheClipboard)
         for (r.report->dataSource->first(); !r.report->dataSource->eof(); r.report->dataSource->next())
             rows << r.report->dataSource->value(QStringLiteral("l_polc_cim")).toString();
     });
-    TPradomitLeltar_kezelesForm f(dm());
+    TPradomitLeltar_kezelesForm f(dm(), dm().ZConnection);
     open(f, 1);
     QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("Button_Listazas")), Qt::LeftButton);
     master::setListReportRunner({});
@@ -137,7 +137,7 @@ TEST_F(ShelfCountWindow, PostingAsksFirstAndOffersToDeleteTheCountItSaw)
 {
     package(100, QStringLiteral("5"), QStringLiteral("A1"));
     scanned(100, QStringLiteral("5"), QStringLiteral("B2"));
-    TPradomitLeltar_kezelesForm f(dm());
+    TPradomitLeltar_kezelesForm f(dm(), dm().ZConnection);
     open(f, 1);
     m_boxes.expect(QStringLiteral("A művelet végén a leltár automatikusan törlődik!"), DialogButton::Yes,
                    ScriptedDialogService::Match::Contains);

@@ -1,0 +1,14 @@
+#include "items/fajta_helpers.h"
+
+#include "data/dm.h"
+
+namespace fajta {
+
+QString langText(TDM& dm, const QString& key, const QString& def)
+{
+    QString text = def;
+    dm.GetLangText(QStringLiteral("All"), key, text, def);
+    return text;
+}
+
+} // namespace fajta
