@@ -18,13 +18,6 @@ constexpr int kPartnerLine = 11;
 constexpr int kKindLine = 12;
 constexpr int kTextLine = 13;
 
-QString intArray(const QList<int>& codes)
-{
-    QStringList parts;
-    for (int c : codes) parts << QString::number(c);
-    return QLatin1Char('{') + parts.join(QLatin1Char(',')) + QLatin1Char('}');
-}
-
 QString shortDate(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd.")) : QString(); }
 
 } // namespace
@@ -60,8 +53,13 @@ void esemenyListaSql(const EsemenyListaSzuro& s, platform::db::Query& q)
     }
     if (!s.partnerek.isEmpty()) {
         // One membership test: a partner chosen twice lists its entries once.
-        l[kPartnerLine] = QStringLiteral("             and esemeny_naplo.partner_kod = ANY(CAST(:partnerek AS int[]))");
-        q.setParam(QStringLiteral("partnerek"), intArray(s.partnerek));
+        // The codes go as a typed integer array, so the server reads the
+        // condition as given when it plans the statement.
+        l[kPartnerLine] = QStringLiteral("             and esemeny_naplo.partner_kod = ANY(:partnerek)");
+        QVariantList kodok;
+        kodok.reserve(s.partnerek.size());
+        for (int k : s.partnerek) kodok << qlonglong(k);
+        q.setParam(QStringLiteral("partnerek"), QVariant(kodok));
     }
     if (s.esemeny != 0) {
         l[kKindLine] = QStringLiteral("      and esemeny_naplo.esemeny_kod = :esemeny");
