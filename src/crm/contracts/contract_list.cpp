@@ -1,17 +1,17 @@
 #include "crm/contracts/contract_list.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include <QtCore/QHash>
-
 #include "analyses/lista_report.h"
 #include "crm/contracts/contracts.h"
 #include "data/ini_funct_text.h"
 #include "platform/db/connection.h"
+#include "platform/db/plan_scopes.h"
 #include "platform/db/result.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
@@ -122,7 +122,9 @@ SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesLista
     SzerzodesLista out;
     const auto r = db.exec(st.sql, st.params);
     ++out.statements;
-    QHash<int, int> hely;
+    // Each contract's key with its place in the list, by key: the lines come
+    // in the order of their contracts' keys and are matched walking along.
+    std::vector<std::pair<int, int>> hely;
     // The listed contracts' keys, sent as a typed integer array: the server
     // then reads the lines' condition as given when it plans the statement.
     QVariantList kodok;
@@ -186,21 +188,33 @@ SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesLista
         sor.szamlazasi_cim_utca = ugyanaz(cPostaUtca, cSzlaUtca) ? sor.posta_cim_utca : str(cSzlaUtca);
         out.netto += sor.netto_arbevetel_vegosszeg;
         out.brutto += sor.brutto_arbevetel_vegosszeg;
-        hely.insert(sor.kod, int(out.sorok.size()) - 1);
+        hely.emplace_back(sor.kod, int(out.sorok.size()) - 1);
         kodok << qlonglong(sor.kod);
     }
     if (s.tetelek && !out.sorok.isEmpty()) {
-        // Every listed contract's lines at once.
-        const auto t = db.exec(szerzodesListaTetelekSql(), {QVariant(kodok)});
+        // Every listed contract's lines at once. Planned with the keys at
+        // every run: a plan kept from earlier runs would be made for a
+        // handful of keys, whatever the list holds now (three contracts or
+        // every contract of the firm).
+        const auto t = [&] {
+            const platform::db::FreshPlans fresh;
+            return db.exec(szerzodesListaTetelekSql(), {QVariant(kodok)});
+        }();
         ++out.statements;
         // Each contract's lines counted first, so its list is made once.
+        std::sort(hely.begin(), hely.end());
         std::vector<int> helye(size_t(t.rowCount()), -1);
         std::vector<int> darab(size_t(out.sorok.size()), 0);
+        auto at = hely.cbegin();
         for (int i = 0; i < t.rowCount(); ++i) {
-            const auto it = hely.constFind(int(t.asInteger(i, 0)));
-            if (it == hely.constEnd()) continue;
-            helye[size_t(i)] = *it;
-            ++darab[size_t(*it)];
+            const int kod = int(t.asInteger(i, 0));
+            // Onwards from the last line's contract; back to the start only
+            // if the lines came in some other order.
+            if (at == hely.cend() || at->first > kod) at = hely.cbegin();
+            if (at->first != kod) at = std::lower_bound(at, hely.cend(), std::pair<int, int>(kod, -1));
+            if (at == hely.cend() || at->first != kod) continue;
+            helye[size_t(i)] = at->second;
+            ++darab[size_t(at->second)];
         }
         for (int k = 0; k < int(darab.size()); ++k)
             if (darab[size_t(k)] > 0) out.sorok[k].tetelek.reserve(darab[size_t(k)]);
