@@ -342,10 +342,16 @@ std::unique_ptr<platform::report::MemoryDataSource> szerzodesListaRows(const Sze
         case SzamlazasiIszam: return s.szamlazasi_cim_iszam;
         case SzamlazasiTelepules: return s.szamlazasi_cim_telepules;
         case SzamlazasiUtca: return s.szamlazasi_cim_utca;
-        case Egyeb:
-            return s.leiras + QStringLiteral("; ") + s.fizetesmod_str + QLatin1Char(' ')
-                   + QString::number(s.fizetesi_hatarido_napban) + QStringLiteral(" nap; ") + datum(s.vege)
-                   + QStringLiteral("; ") + datum(s.lejarta);
+        case Egyeb: {
+            // Put together in one text, not a new one for every piece.
+            const QString nap = QString::number(s.fizetesi_hatarido_napban), vege = datum(s.vege),
+                          lejarta = datum(s.lejarta);
+            QString t;
+            t.reserve(s.leiras.size() + s.fizetesmod_str.size() + nap.size() + vege.size() + lejarta.size() + 12);
+            t.append(s.leiras).append(u"; ").append(s.fizetesmod_str).append(u' ').append(nap).append(u" nap; ");
+            t.append(vege).append(u"; ").append(lejarta);
+            return t;
+        }
         case TeljesSzoveg: return QString();
         default: return QVariant();
         }
