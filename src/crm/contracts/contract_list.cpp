@@ -24,22 +24,24 @@ namespace {
 
 QString prefix(const QString& text) { return IniFunct::EscapeLike(text) + QLatin1Char('%'); }
 
-// The texts of one result column, each distinct text made once while the
-// column keeps repeating them (towns, streets, payment methods); a column of
-// ever new texts (names, numbers) soon stops being looked up. The texts it
-// remembers point into the result, which must outlive it.
-class SzovegTar {
+// The values of one result column, each distinct text read once while the
+// column keeps repeating them (towns, streets, payment methods, VAT rates,
+// the amounts of a monthly fee); a column of ever new texts (names, numbers)
+// soon stops being looked up. The texts it remembers point into the result,
+// which must outlive it.
+template <class T>
+class Tar {
 public:
-    QString szoveg(const char* p, int n)
+    template <class Make>
+    T ertek(const char* p, int n, Make&& make)
     {
-        if (!p) return {};
-        if (m_ki) return QString::fromUtf8(p, n);
+        if (m_ki) return make(p, n);
         auto [it, uj] = m_tar.try_emplace(std::string_view(p, size_t(n)));
         if (uj) {
-            it->second = QString::fromUtf8(p, n);
+            it->second = make(p, n);
             ++m_uj;
         }
-        const QString ki = it->second;
+        T ki = it->second;
         if (++m_olvasas == 256 && m_uj > 128) {
             m_ki = true;
             m_tar.clear();
@@ -48,9 +50,30 @@ public:
     }
 
 private:
-    std::unordered_map<std::string_view, QString> m_tar;
+    std::unordered_map<std::string_view, T> m_tar;
     int m_olvasas = 0, m_uj = 0;
     bool m_ki = false;
+};
+
+class SzovegTar : public Tar<QString> {
+public:
+    QString szoveg(const char* p, int n)
+    {
+        if (!p) return {};
+        return ertek(p, n, [](const char* t, int h) { return QString::fromUtf8(t, h); });
+    }
+};
+
+// An exact number of a numeric column; null reads as 0.
+class SzamTar : public Tar<Decimal> {
+public:
+    Decimal szam(const platform::db::Result& r, int row, int column)
+    {
+        int n = 0;
+        const char* p = r.cell(row, column, n);
+        if (!p) return Decimal();
+        return ertek(p, n, [&](const char*, int) { return r.asDecimal(row, column); });
+    }
 };
 
 } // namespace
@@ -146,6 +169,7 @@ SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesLista
     std::vector<char> szoveges(size_t(r.columnCount()));
     for (int c = 0; c < r.columnCount(); ++c) szoveges[size_t(c)] = r.columnType(c) == platform::db::FieldType::String;
     std::vector<SzovegTar> tarak(size_t(r.columnCount()));
+    std::vector<SzamTar> szamok(size_t(r.columnCount()));
     for (int i = 0; i < r.rowCount(); ++i) {
         const auto str = [&](int c) {
             if (!szoveges[size_t(c)]) return r.isNull(i, c) ? QString() : r.asString(i, c);
@@ -154,7 +178,7 @@ SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesLista
             return tarak[size_t(c)].szoveg(p, n);
         };
         const auto date = [&](int c) { return r.isNull(i, c) ? QDate() : r.asDate(i, c); };
-        const auto num = [&](int c) { return r.isNull(i, c) ? Decimal() : r.asDecimal(i, c); };
+        const auto num = [&](int c) { return szamok[size_t(c)].szam(r, i, c); };
         // Made in its place in the list (reserved above), not moved there.
         SzerzodesListaSor& sor = out.sorok.emplace_back();
         sor.kod = int(r.asInteger(i, cKod));
@@ -219,6 +243,7 @@ SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesLista
         for (int k = 0; k < int(darab.size()); ++k)
             if (darab[size_t(k)] > 0) out.sorok[k].tetelek.reserve(darab[size_t(k)]);
         std::string szoveg;
+        SzamTar netto, brutto, afa;
         for (int i = 0; i < t.rowCount(); ++i) {
             const int k = helye[size_t(i)];
             if (k < 0) continue;
@@ -233,9 +258,9 @@ SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesLista
                 szoveg.assign(nev ? nev : "", size_t(nevHossz)).append("; ").append(megj, size_t(megjHossz));
                 tl.Teljes_szoveg = QString::fromUtf8(szoveg.data(), qsizetype(szoveg.size()));
             }
-            tl.netto_arbevetel = t.isNull(i, 1) ? Decimal() : t.asDecimal(i, 1);
-            tl.brutto_arbevetel = t.isNull(i, 2) ? Decimal() : t.asDecimal(i, 2);
-            tl.afa = t.isNull(i, 5) ? Decimal() : t.asDecimal(i, 5);
+            tl.netto_arbevetel = netto.szam(t, i, 1);
+            tl.brutto_arbevetel = brutto.szam(t, i, 2);
+            tl.afa = afa.szam(t, i, 5);
             out.sorok[k].tetelek.push_back(std::move(tl));
         }
     }
