@@ -116,6 +116,7 @@ std::unique_ptr<platform::report::MemoryDataSource> esemenyListaRows(platform::d
     const int leiras = int(mezok.indexOf(QStringLiteral("leiras")));
     const int datum = int(mezok.indexOf(QStringLiteral("datum")));
     const bool leirasKell = s.leirasMegjelenites;
+    const bool datumKesz = r.columnType(oszlop[size_t(datum)]) == platform::db::FieldType::Date;
     // Text and integer columns: the server's text is the value's own text.
     std::vector<char> sajatSzoveg;
     for (int col : oszlop) {
@@ -125,13 +126,19 @@ std::unique_ptr<platform::report::MemoryDataSource> esemenyListaRows(platform::d
     // A year of entries is a long list: the values stay in the result and
     // each is made when the report (or an export) reads it.
     out->setRowReader(r.rowCount(), [r, oszlop = std::move(oszlop), sajatSzoveg = std::move(sajatSzoveg), leiras, datum,
-                                     leirasKell](int i, int c) -> QVariant {
+                                     leirasKell, datumKesz](int i, int c) -> QVariant {
         if (c == leiras && !leirasKell) return QString();
         const int col = oszlop[size_t(c)];
         int hossz = 0;
         const char* szoveg = r.cell(i, col, hossz);
         if (!szoveg) return c == datum ? QVariant() : QVariant(QString());
-        if (c == datum) return r.asDate(i, col);
+        if (c == datum) {
+            // A date column's value is its date already; anything else is
+            // converted.
+            if (!datumKesz) return r.asDate(i, col);
+            const QVariant d = r.value(i, col);
+            return d.isValid() ? d : QVariant(QDate());
+        }
         if (sajatSzoveg[size_t(c)]) return QString::fromUtf8(szoveg, hossz);
         return r.asString(i, col);
     });
