@@ -1,5 +1,6 @@
 #include "crm/events/event_list.h"
 
+#include <string_view>
 #include <vector>
 
 #include "analyses/lista_report.h"
@@ -124,9 +125,16 @@ std::unique_ptr<platform::report::MemoryDataSource> esemenyListaRows(platform::d
         sajatSzoveg.push_back(t == platform::db::FieldType::String || t == platform::db::FieldType::Integer);
     }
     // A year of entries is a long list: the values stay in the result and
-    // each is made when the report (or an export) reads it.
+    // each is made when the report (or an export) reads it. A text the same
+    // as the one read last from its column (the partner's name on each of
+    // its entries) is shared, not made again.
+    struct Utolso {
+        std::string_view szoveg; // in the result
+        QString ertek;
+    };
+    std::vector<Utolso> utolso(oszlop.size());
     out->setRowReader(r.rowCount(), [r, oszlop = std::move(oszlop), sajatSzoveg = std::move(sajatSzoveg), leiras, datum,
-                                     leirasKell, datumKesz](int i, int c) -> QVariant {
+                                     leirasKell, datumKesz, utolso = std::move(utolso)](int i, int c) mutable -> QVariant {
         if (c == leiras && !leirasKell) return QString();
         const int col = oszlop[size_t(c)];
         int hossz = 0;
@@ -139,7 +147,15 @@ std::unique_ptr<platform::report::MemoryDataSource> esemenyListaRows(platform::d
             const QVariant d = r.value(i, col);
             return d.isValid() ? d : QVariant(QDate());
         }
-        if (sajatSzoveg[size_t(c)]) return QString::fromUtf8(szoveg, hossz);
+        if (sajatSzoveg[size_t(c)]) {
+            Utolso& u = utolso[size_t(c)];
+            const std::string_view t(szoveg, size_t(hossz));
+            if (u.szoveg.data() == nullptr || t != u.szoveg) {
+                u.szoveg = t;
+                u.ertek = QString::fromUtf8(szoveg, hossz);
+            }
+            return u.ertek;
+        }
         return r.asString(i, col);
     });
     return out;
