@@ -111,6 +111,11 @@ int main(int argc, char** argv)
     s.tetelek = true;
     s.egyeb = true;
     const crm::SzerzodesListaSql st = crm::szerzodesListaSql(s);
+    // Every field read by its name, as the report's fields name it (names
+    // made once, as a report holds them).
+    const QStringList contractFields{"partner_nev", "szamla_cimzett_email", "idoszak_szoveg", "posta_cim_utca",
+                                     "szamlazasi_cim_utca", "egyeb", "Teljes_szoveg", "netto_arbevetel_vegosszeg",
+                                     "tetel_netto"};
     std::size_t contracts = 0, lines = 0;
     benchsupport::Times cOurs, cBare;
     benchsupport::turnByTurn(
@@ -120,10 +125,7 @@ int main(int argc, char** argv)
             auto rows = crm::szerzodesListaRows(l);
             std::size_t bytes = 0;
             for (rows->first(); !rows->eof(); rows->next())
-                for (const char* f : {"partner_nev", "szamla_cimzett_email", "idoszak_szoveg", "posta_cim_utca",
-                                      "szamlazasi_cim_utca", "egyeb", "Teljes_szoveg", "netto_arbevetel_vegosszeg",
-                                      "tetel_netto"})
-                    bytes += std::size_t(rows->value(QLatin1String(f)).toString().size());
+                for (const QString& f : contractFields) bytes += std::size_t(rows->value(f).toString().size());
             g_sink = g_sink + bytes;
             contracts = std::size_t(l.sorok.size());
             lines = std::size_t(rows->rowCount()) - contracts;
@@ -151,6 +153,7 @@ int main(int argc, char** argv)
     crm::esemenyListaSql(e, q);
     QVariantList eventParams;
     const QString eventSql = q.boundSql(&eventParams);
+    const QStringList eventFields{"naploszam", "esemeny_nev", "datum", "megjegyzes", "partner_nev", "leiras"};
     int events = 0;
     benchsupport::Times eOurs, eBare;
     benchsupport::turnByTurn(
@@ -159,8 +162,7 @@ int main(int argc, char** argv)
             auto rows = crm::esemenyListaRows(dm.ZConnection, e);
             std::size_t bytes = 0;
             for (rows->first(); !rows->eof(); rows->next())
-                for (const char* f : {"naploszam", "esemeny_nev", "datum", "megjegyzes", "partner_nev", "leiras"})
-                    bytes += std::size_t(rows->value(QLatin1String(f)).toString().size());
+                for (const QString& f : eventFields) bytes += std::size_t(rows->value(f).toString().size());
             g_sink = g_sink + bytes;
             events = rows->rowCount();
         },

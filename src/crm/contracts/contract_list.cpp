@@ -1,17 +1,17 @@
 #include "crm/contracts/contract_list.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include <QtCore/QHash>
-
 #include "analyses/lista_report.h"
 #include "crm/contracts/contracts.h"
 #include "data/ini_funct_text.h"
 #include "platform/db/connection.h"
+#include "platform/db/plan_scopes.h"
 #include "platform/db/result.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
@@ -24,22 +24,24 @@ namespace {
 
 QString prefix(const QString& text) { return IniFunct::EscapeLike(text) + QLatin1Char('%'); }
 
-// The texts of one result column, each distinct text made once while the
-// column keeps repeating them (towns, streets, payment methods); a column of
-// ever new texts (names, numbers) soon stops being looked up. The texts it
-// remembers point into the result, which must outlive it.
-class SzovegTar {
+// The values of one result column, each distinct text read once while the
+// column keeps repeating them (towns, streets, payment methods, VAT rates,
+// the amounts of a monthly fee); a column of ever new texts (names, numbers)
+// soon stops being looked up. The texts it remembers point into the result,
+// which must outlive it.
+template <class T>
+class Tar {
 public:
-    QString szoveg(const char* p, int n)
+    template <class Make>
+    T ertek(const char* p, int n, Make&& make)
     {
-        if (!p) return {};
-        if (m_ki) return QString::fromUtf8(p, n);
+        if (m_ki) return make(p, n);
         auto [it, uj] = m_tar.try_emplace(std::string_view(p, size_t(n)));
         if (uj) {
-            it->second = QString::fromUtf8(p, n);
+            it->second = make(p, n);
             ++m_uj;
         }
-        const QString ki = it->second;
+        T ki = it->second;
         if (++m_olvasas == 256 && m_uj > 128) {
             m_ki = true;
             m_tar.clear();
@@ -48,9 +50,30 @@ public:
     }
 
 private:
-    std::unordered_map<std::string_view, QString> m_tar;
+    std::unordered_map<std::string_view, T> m_tar;
     int m_olvasas = 0, m_uj = 0;
     bool m_ki = false;
+};
+
+class SzovegTar : public Tar<QString> {
+public:
+    QString szoveg(const char* p, int n)
+    {
+        if (!p) return {};
+        return ertek(p, n, [](const char* t, int h) { return QString::fromUtf8(t, h); });
+    }
+};
+
+// An exact number of a numeric column; null reads as 0.
+class SzamTar : public Tar<Decimal> {
+public:
+    Decimal szam(const platform::db::Result& r, int row, int column)
+    {
+        int n = 0;
+        const char* p = r.cell(row, column, n);
+        if (!p) return Decimal();
+        return ertek(p, n, [&](const char*, int) { return r.asDecimal(row, column); });
+    }
 };
 
 } // namespace
@@ -122,7 +145,9 @@ SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesLista
     SzerzodesLista out;
     const auto r = db.exec(st.sql, st.params);
     ++out.statements;
-    QHash<int, int> hely;
+    // Each contract's key with its place in the list, by key: the lines come
+    // in the order of their contracts' keys and are matched walking along.
+    std::vector<std::pair<int, int>> hely;
     // The listed contracts' keys, sent as a typed integer array: the server
     // then reads the lines' condition as given when it plans the statement.
     QVariantList kodok;
@@ -144,6 +169,7 @@ SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesLista
     std::vector<char> szoveges(size_t(r.columnCount()));
     for (int c = 0; c < r.columnCount(); ++c) szoveges[size_t(c)] = r.columnType(c) == platform::db::FieldType::String;
     std::vector<SzovegTar> tarak(size_t(r.columnCount()));
+    std::vector<SzamTar> szamok(size_t(r.columnCount()));
     for (int i = 0; i < r.rowCount(); ++i) {
         const auto str = [&](int c) {
             if (!szoveges[size_t(c)]) return r.isNull(i, c) ? QString() : r.asString(i, c);
@@ -152,7 +178,7 @@ SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesLista
             return tarak[size_t(c)].szoveg(p, n);
         };
         const auto date = [&](int c) { return r.isNull(i, c) ? QDate() : r.asDate(i, c); };
-        const auto num = [&](int c) { return r.isNull(i, c) ? Decimal() : r.asDecimal(i, c); };
+        const auto num = [&](int c) { return szamok[size_t(c)].szam(r, i, c); };
         // Made in its place in the list (reserved above), not moved there.
         SzerzodesListaSor& sor = out.sorok.emplace_back();
         sor.kod = int(r.asInteger(i, cKod));
@@ -186,25 +212,38 @@ SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesLista
         sor.szamlazasi_cim_utca = ugyanaz(cPostaUtca, cSzlaUtca) ? sor.posta_cim_utca : str(cSzlaUtca);
         out.netto += sor.netto_arbevetel_vegosszeg;
         out.brutto += sor.brutto_arbevetel_vegosszeg;
-        hely.insert(sor.kod, int(out.sorok.size()) - 1);
+        hely.emplace_back(sor.kod, int(out.sorok.size()) - 1);
         kodok << qlonglong(sor.kod);
     }
     if (s.tetelek && !out.sorok.isEmpty()) {
-        // Every listed contract's lines at once.
-        const auto t = db.exec(szerzodesListaTetelekSql(), {QVariant(kodok)});
+        // Every listed contract's lines at once. Planned with the keys at
+        // every run: a plan kept from earlier runs would be made for a
+        // handful of keys, whatever the list holds now (three contracts or
+        // every contract of the firm).
+        const auto t = [&] {
+            const platform::db::FreshPlans fresh;
+            return db.exec(szerzodesListaTetelekSql(), {QVariant(kodok)});
+        }();
         ++out.statements;
         // Each contract's lines counted first, so its list is made once.
+        std::sort(hely.begin(), hely.end());
         std::vector<int> helye(size_t(t.rowCount()), -1);
         std::vector<int> darab(size_t(out.sorok.size()), 0);
+        auto at = hely.cbegin();
         for (int i = 0; i < t.rowCount(); ++i) {
-            const auto it = hely.constFind(int(t.asInteger(i, 0)));
-            if (it == hely.constEnd()) continue;
-            helye[size_t(i)] = *it;
-            ++darab[size_t(*it)];
+            const int kod = int(t.asInteger(i, 0));
+            // Onwards from the last line's contract; back to the start only
+            // if the lines came in some other order.
+            if (at == hely.cend() || at->first > kod) at = hely.cbegin();
+            if (at->first != kod) at = std::lower_bound(at, hely.cend(), std::pair<int, int>(kod, -1));
+            if (at == hely.cend() || at->first != kod) continue;
+            helye[size_t(i)] = at->second;
+            ++darab[size_t(at->second)];
         }
         for (int k = 0; k < int(darab.size()); ++k)
             if (darab[size_t(k)] > 0) out.sorok[k].tetelek.reserve(darab[size_t(k)]);
         std::string szoveg;
+        SzamTar netto, brutto, afa;
         for (int i = 0; i < t.rowCount(); ++i) {
             const int k = helye[size_t(i)];
             if (k < 0) continue;
@@ -219,9 +258,9 @@ SzerzodesLista szerzodesLista(platform::db::Connection& db, const SzerzodesLista
                 szoveg.assign(nev ? nev : "", size_t(nevHossz)).append("; ").append(megj, size_t(megjHossz));
                 tl.Teljes_szoveg = QString::fromUtf8(szoveg.data(), qsizetype(szoveg.size()));
             }
-            tl.netto_arbevetel = t.isNull(i, 1) ? Decimal() : t.asDecimal(i, 1);
-            tl.brutto_arbevetel = t.isNull(i, 2) ? Decimal() : t.asDecimal(i, 2);
-            tl.afa = t.isNull(i, 5) ? Decimal() : t.asDecimal(i, 5);
+            tl.netto_arbevetel = netto.szam(t, i, 1);
+            tl.brutto_arbevetel = brutto.szam(t, i, 2);
+            tl.afa = afa.szam(t, i, 5);
             out.sorok[k].tetelek.push_back(std::move(tl));
         }
     }
@@ -328,10 +367,16 @@ std::unique_ptr<platform::report::MemoryDataSource> szerzodesListaRows(const Sze
         case SzamlazasiIszam: return s.szamlazasi_cim_iszam;
         case SzamlazasiTelepules: return s.szamlazasi_cim_telepules;
         case SzamlazasiUtca: return s.szamlazasi_cim_utca;
-        case Egyeb:
-            return s.leiras + QStringLiteral("; ") + s.fizetesmod_str + QLatin1Char(' ')
-                   + QString::number(s.fizetesi_hatarido_napban) + QStringLiteral(" nap; ") + datum(s.vege)
-                   + QStringLiteral("; ") + datum(s.lejarta);
+        case Egyeb: {
+            // Put together in one text, not a new one for every piece.
+            const QString nap = QString::number(s.fizetesi_hatarido_napban), vege = datum(s.vege),
+                          lejarta = datum(s.lejarta);
+            QString t;
+            t.reserve(s.leiras.size() + s.fizetesmod_str.size() + nap.size() + vege.size() + lejarta.size() + 12);
+            t.append(s.leiras).append(u"; ").append(s.fizetesmod_str).append(u' ').append(nap).append(u" nap; ");
+            t.append(vege).append(u"; ").append(lejarta);
+            return t;
+        }
         case TeljesSzoveg: return QString();
         default: return QVariant();
         }

@@ -1,5 +1,6 @@
 #include "crm/events/event_list.h"
 
+#include <string_view>
 #include <vector>
 
 #include "analyses/lista_report.h"
@@ -17,13 +18,6 @@ constexpr int kAgentLine = 10;
 constexpr int kPartnerLine = 11;
 constexpr int kKindLine = 12;
 constexpr int kTextLine = 13;
-
-QString intArray(const QList<int>& codes)
-{
-    QStringList parts;
-    for (int c : codes) parts << QString::number(c);
-    return QLatin1Char('{') + parts.join(QLatin1Char(',')) + QLatin1Char('}');
-}
 
 QString shortDate(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd.")) : QString(); }
 
@@ -60,8 +54,13 @@ void esemenyListaSql(const EsemenyListaSzuro& s, platform::db::Query& q)
     }
     if (!s.partnerek.isEmpty()) {
         // One membership test: a partner chosen twice lists its entries once.
-        l[kPartnerLine] = QStringLiteral("             and esemeny_naplo.partner_kod = ANY(CAST(:partnerek AS int[]))");
-        q.setParam(QStringLiteral("partnerek"), intArray(s.partnerek));
+        // The codes go as a typed integer array, so the server reads the
+        // condition as given when it plans the statement.
+        l[kPartnerLine] = QStringLiteral("             and esemeny_naplo.partner_kod = ANY(:partnerek)");
+        QVariantList kodok;
+        kodok.reserve(s.partnerek.size());
+        for (int k : s.partnerek) kodok << qlonglong(k);
+        q.setParam(QStringLiteral("partnerek"), QVariant(kodok));
     }
     if (s.esemeny != 0) {
         l[kKindLine] = QStringLiteral("      and esemeny_naplo.esemeny_kod = :esemeny");
@@ -118,6 +117,7 @@ std::unique_ptr<platform::report::MemoryDataSource> esemenyListaRows(platform::d
     const int leiras = int(mezok.indexOf(QStringLiteral("leiras")));
     const int datum = int(mezok.indexOf(QStringLiteral("datum")));
     const bool leirasKell = s.leirasMegjelenites;
+    const bool datumKesz = r.columnType(oszlop[size_t(datum)]) == platform::db::FieldType::Date;
     // Text and integer columns: the server's text is the value's own text.
     std::vector<char> sajatSzoveg;
     for (int col : oszlop) {
@@ -125,16 +125,37 @@ std::unique_ptr<platform::report::MemoryDataSource> esemenyListaRows(platform::d
         sajatSzoveg.push_back(t == platform::db::FieldType::String || t == platform::db::FieldType::Integer);
     }
     // A year of entries is a long list: the values stay in the result and
-    // each is made when the report (or an export) reads it.
+    // each is made when the report (or an export) reads it. A text the same
+    // as the one read last from its column (the partner's name on each of
+    // its entries) is shared, not made again.
+    struct Utolso {
+        std::string_view szoveg; // in the result
+        QString ertek;
+    };
+    std::vector<Utolso> utolso(oszlop.size());
     out->setRowReader(r.rowCount(), [r, oszlop = std::move(oszlop), sajatSzoveg = std::move(sajatSzoveg), leiras, datum,
-                                     leirasKell](int i, int c) -> QVariant {
+                                     leirasKell, datumKesz, utolso = std::move(utolso)](int i, int c) mutable -> QVariant {
         if (c == leiras && !leirasKell) return QString();
         const int col = oszlop[size_t(c)];
         int hossz = 0;
         const char* szoveg = r.cell(i, col, hossz);
         if (!szoveg) return c == datum ? QVariant() : QVariant(QString());
-        if (c == datum) return r.asDate(i, col);
-        if (sajatSzoveg[size_t(c)]) return QString::fromUtf8(szoveg, hossz);
+        if (c == datum) {
+            // A date column's value is its date already; anything else is
+            // converted.
+            if (!datumKesz) return r.asDate(i, col);
+            const QVariant d = r.value(i, col);
+            return d.isValid() ? d : QVariant(QDate());
+        }
+        if (sajatSzoveg[size_t(c)]) {
+            Utolso& u = utolso[size_t(c)];
+            const std::string_view t(szoveg, size_t(hossz));
+            if (u.szoveg.data() == nullptr || t != u.szoveg) {
+                u.szoveg = t;
+                u.ertek = QString::fromUtf8(szoveg, hossz);
+            }
+            return u.ertek;
+        }
         return r.asString(i, col);
     });
     return out;

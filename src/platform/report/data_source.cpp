@@ -31,6 +31,26 @@ void MemoryDataSource::setFields(const QStringList& fields)
     // lower-case copy of the name.
     for (int i = 0; i < fields.size(); ++i) m_index.insert(fields[i].toLower(), i);
     for (const QString& f : fields) m_index.insert(f, m_index.value(f.toLower()));
+    forget();
+}
+
+const MemoryDataSource::Found& MemoryDataSource::find(const QString& field) const
+{
+    // The remembered answer sits in a slot chosen by the name's length and a
+    // few of its letters; it counts only for the very same name.
+    const qsizetype n = field.size();
+    const ushort* d = field.utf16();
+    const size_t slot = n == 0 ? 0 : (size_t(n) * 7 + d[0] + size_t(d[n - 1]) * 3 + size_t(d[n / 2]) * 5) % m_found.size();
+    Found& f = m_found[slot];
+    if (f.used && f.name == field) return f;
+    f.used = true;
+    f.name = field;
+    f.field = f.calc = -1;
+    auto it = m_index.constFind(field);
+    if (it == m_index.constEnd()) it = m_index.constFind(field.toLower());
+    if (it != m_index.constEnd()) f.field = *it;
+    if (!m_calcIndex.isEmpty()) f.calc = m_calcIndex.value(field.toLower(), -1);
+    return f;
 }
 
 void MemoryDataSource::setRowReader(int count, CellReader cell)
@@ -55,10 +75,12 @@ void MemoryDataSource::setFilter(std::function<bool(const MemoryDataSource&, int
 
 QVariant MemoryDataSource::valueAt(int row, const QString& field) const
 {
-    auto it = m_index.constFind(field);
-    if (it == m_index.constEnd()) it = m_index.constFind(field.toLower());
-    if (it == m_index.constEnd() || row < 0 || row >= rowCount()) return {};
-    const int i = *it;
+    return cellAt(row, find(field).field);
+}
+
+QVariant MemoryDataSource::cellAt(int row, int i) const
+{
+    if (i < 0 || row < 0 || row >= rowCount()) return {};
     if (row < m_readerRows) return m_reader(row, i);
     const QVariantList& r = m_rows[size_t(row - m_readerRows)];
     return i < r.size() ? r[i] : QVariant();
@@ -109,29 +131,40 @@ bool MemoryDataSource::isEmpty() const
 
 void MemoryDataSource::addCalculatedField(const QString& name, std::function<QVariant(const MemoryDataSource&)> calc)
 {
-    m_calc.insert(name.toLower(), std::move(calc));
+    const QString key = name.toLower();
+    const auto it = m_calcIndex.constFind(key);
+    if (it != m_calcIndex.constEnd()) {
+        m_calcs[size_t(*it)] = std::move(calc);
+    } else {
+        m_calcIndex.insert(key, int(m_calcs.size()));
+        m_calcs.push_back(std::move(calc));
+    }
+    forget();
 }
 
 QVariant MemoryDataSource::value(const QString& field) const
 {
-    if (!m_calc.isEmpty()) {
-        auto c = m_calc.find(field.toLower());
-        if (c != m_calc.end()) return m_pos >= 0 ? (*c)(*this) : QVariant();
-    }
-    return valueAt(m_pos, field);
+    // Copied out: a calculation may read other names meanwhile.
+    const Found& f = find(field);
+    const int calc = f.calc, i = f.field;
+    if (calc >= 0) return m_pos >= 0 ? m_calcs[size_t(calc)](*this) : QVariant();
+    return cellAt(m_pos, i);
 }
 
 bool MemoryDataSource::isNumeric(const QString& field) const
 {
-    if (m_calc.contains(field.toLower())) {
+    const Found& found = find(field);
+    const int calc = found.calc, i = found.field;
+    if (calc >= 0) {
         // A calculated field: its value on the current (or first) row decides.
         const QVariant v = m_pos >= 0 ? value(field) : QVariant();
         return v.metaType() == QMetaType::fromType<platform::Decimal>() || v.typeId() == QMetaType::Int
             || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double;
     }
     // The first non-null value of the column decides.
-    for (int i = 0; i < rowCount(); ++i) {
-        QVariant v = valueAt(i, field);
+    if (i < 0) return false;
+    for (int row = 0; row < rowCount(); ++row) {
+        QVariant v = cellAt(row, i);
         if (!v.isValid() || v.isNull()) continue;
         if (v.metaType() == QMetaType::fromType<platform::Decimal>()) return true;
         switch (v.typeId()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -48,6 +49,9 @@ public:
 // Rows held in memory: a list of field names and one value list per row.
 // A long list read from the database may instead hand over a reader that
 // makes a row's values only when they are read (see setRowReader()).
+// A name read is looked up once and remembered, so reading the same fields
+// row after row (as a report does) finds them without hashing the name
+// again; reading is therefore not for two threads at once.
 class MemoryDataSource : public DataSource {
 public:
     // Gives the value of the field at `field` in the field list on row `row`.
@@ -83,14 +87,27 @@ public:
     bool isNumeric(const QString& field) const override;
 
 private:
+    using Calculation = std::function<QVariant(const MemoryDataSource&)>;
+    // Where a name leads: the field of that name in the field list and the
+    // calculated field of that name (-1: none), as the name was asked.
+    struct Found {
+        bool used = false;
+        QString name;
+        int field = -1, calc = -1;
+    };
     bool passes(int row) const { return !m_filter || m_filter(*this, row); }
+    const Found& find(const QString& field) const;
+    void forget() const { m_found.fill(Found()); }
+    QVariant cellAt(int row, int field) const;
     QStringList m_fields;
     QHash<QString, int> m_index;
     std::vector<QVariantList> m_rows;
     int m_readerRows = 0;
     CellReader m_reader;
     std::function<bool(const MemoryDataSource&, int)> m_filter;
-    QHash<QString, std::function<QVariant(const MemoryDataSource&)>> m_calc;
+    QHash<QString, int> m_calcIndex; // lower-case name -> m_calcs
+    std::vector<Calculation> m_calcs;
+    mutable std::array<Found, 32> m_found;
     int m_pos = -1;
     bool m_eof = true;
 };

@@ -191,6 +191,38 @@ TEST_F(Lists, ContractListOfManyContractsKeepsEachOnesTexts)
     }
 }
 
+TEST_F(Lists, ContractListLinesStayWithTheirContractsInNameOrder)
+{
+    // Listed by name, the reverse of their keys; the lines come by key.
+    exec(QStringLiteral("INSERT INTO partner (kod, nev, partner_tipus, hasznalatban) VALUES "
+                        "(601, 'Cecil', 1, 1), (602, 'Bence', 1, 1), (603, 'Aladár', 1, 1)"));
+    exec(QStringLiteral("INSERT INTO szerzodes_fej (kod, partner_kod, leiras, szam, kezdete, partner_posta_cim) VALUES "
+                        "(11, 601, 'C', 'C-1', '2024-01-01', 0), (12, 602, 'B', 'B-1', '2024-01-01', 0), "
+                        "(13, 603, 'A', 'A-1', '2024-01-01', 0)"));
+    exec(QStringLiteral("INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban) VALUES (310, 'Díj', 0, 1)"));
+    exec(QStringLiteral("INSERT INTO szerzodes (fej_kod, tetel_kod, mennyiseg, netto_arbevetel, brutto_arbevetel, afakulcs, "
+                        "megjegyzes) VALUES (13, 310, 1, 100, 127, 1, 'a1'), (11, 310, 1, 100, 127, 1, 'c1'), "
+                        "(13, 310, 1, 300, 381, 1, 'a2'), (11, 310, 1, 200, 254, 0, 'c2'), (13, 310, 1, 100, 127, 1, 'a3')"));
+    crm::SzerzodesListaSzuro s;
+    s.ev = 2024;
+    s.tetelek = true;
+    const auto l = crm::szerzodesLista(conn(), s);
+    const auto tetelek = [](const crm::SzerzodesListaSor& sor) {
+        QStringList out;
+        for (const auto& t : sor.tetelek)
+            out << t.Teljes_szoveg + QLatin1Char('/') + t.netto_arbevetel.toString() + QLatin1Char('/')
+                       + t.brutto_arbevetel.toString() + QLatin1Char('/') + t.afa.toString();
+        return out;
+    };
+    ASSERT_EQ(l.sorok.size(), 3);
+    EXPECT_EQ(l.sorok[0].kod, 13);
+    EXPECT_EQ(tetelek(l.sorok[0]), (QStringList{"Díj; a1/100/127/27", "Díj; a2/300/381/27", "Díj; a3/100/127/27"}));
+    EXPECT_EQ(l.sorok[1].kod, 12);
+    EXPECT_TRUE(l.sorok[1].tetelek.isEmpty());
+    EXPECT_EQ(l.sorok[2].kod, 11);
+    EXPECT_EQ(tetelek(l.sorok[2]), (QStringList{"Díj; c1/100/127/27", "Díj; c2/200/254/0"}));
+}
+
 TEST(RecurringContracts, PeriodsAndTheFirstMonthsShare)
 {
     using documents::registers::IdoszakVagasa;

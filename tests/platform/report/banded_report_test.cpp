@@ -390,6 +390,30 @@ TEST(ReportData, RowsReadOnDemandComeBeforeAddedRowsAndAreMadeOnlyWhenRead)
     EXPECT_TRUE(rows.eof());
 }
 
+TEST(ReportData, NamesReadAgainFollowChangedFieldsAndCalculations)
+{
+    // Each name is read before and after the change, so a remembered answer
+    // would show.
+    MemoryDataSource rows({"a", "b"}, {{1, 2}});
+    rows.first();
+    const auto read = [&rows](const QStringList& names) {
+        QStringList out;
+        for (const QString& n : names) out << (rows.value(n).isValid() ? rows.value(n).toString() : QStringLiteral("-"));
+        return out;
+    };
+    const QStringList names{"a", "b", "B", "c", "d"};
+    EXPECT_EQ(read(names), QStringList({"1", "2", "2", "-", "-"}));
+    rows.setFields({"b", "c", "d"});
+    EXPECT_EQ(read(names), QStringList({"-", "1", "1", "2", "-"})) << "the same row under new names";
+    rows.addCalculatedField("C", [](const MemoryDataSource& s) { return s.value("b").toInt() * 10; });
+    EXPECT_EQ(read(names), QStringList({"-", "1", "1", "10", "-"})) << "a calculation goes before a field";
+    EXPECT_TRUE(rows.isNumeric("c"));
+    EXPECT_EQ(rows.valueAt(0, "c").toInt(), 2) << "valueAt reads the field itself";
+    rows.addCalculatedField("c", [](const MemoryDataSource&) { return QStringLiteral("x"); });
+    EXPECT_EQ(read({"c", "C"}), QStringList({"x", "x"})) << "a calculation given again replaces the former";
+    EXPECT_FALSE(rows.isNumeric("c"));
+}
+
 TEST(ReportLabels, FilledColumnByColumnAfterSkippedPositions)
 {
     MemoryDataSource items({"nev"});
