@@ -417,11 +417,12 @@ std::vector<QVariant> Dataset::rowDataValues(int rowIndex)
     return out;
 }
 
-void Dataset::calcBuffer(std::vector<QVariant>& full, int row)
+void Dataset::calcBuffer(std::vector<QVariant>& values, int first, int row)
 {
     if (!m_events.onCalcFields || m_fields.size() == size_t(m_dataFields)) return;
-    for (size_t i = size_t(m_dataFields); i < full.size(); ++i) full[i] = QVariant();
-    Restore<std::vector<QVariant>*> ctx(m_ctxValues, &full);
+    for (size_t i = size_t(m_dataFields - first); i < values.size(); ++i) values[i] = QVariant();
+    Restore<std::vector<QVariant>*> ctx(m_ctxValues, &values);
+    Restore<int> ctxFirst(m_ctxFirst, first);
     Restore<int> calcRow(m_ctxCalcRow, row);
     Restore<DatasetState> st(m_state, DatasetState::CalcFields);
     m_events.onCalcFields(*this);
@@ -431,11 +432,14 @@ void Dataset::ensureCalc(int rowIndex)
 {
     if (m_rows[size_t(rowIndex)].calcDone()) return;
     // The data fields are read from the row as the handler asks for them: a
-    // wide row is not converted whole for the few fields it reads.
-    std::vector<QVariant> full(m_fields.size());
-    calcBuffer(full, rowIndex);
+    // wide row is not converted whole for the few fields it reads. The
+    // calculated values are written where the record keeps them (a record's
+    // data outlives a move of the records); a handler that fails leaves the
+    // record to be calculated again.
     RowData& d = m_rows[size_t(rowIndex)].more();
-    d.calc.assign(std::make_move_iterator(full.begin() + m_dataFields), std::make_move_iterator(full.end()));
+    d.calc.clear();
+    d.calc.resize(m_fields.size() - size_t(m_dataFields));
+    calcBuffer(d.calc, m_dataFields, rowIndex);
     d.calcDone = true;
 }
 
@@ -444,7 +448,7 @@ QVariant Dataset::fieldValue(int index)
     if (index < 0) fail(QStringLiteral("the field is not part of the open dataset"));
     if (m_ctxValues) {
         if (m_ctxCalcRow >= 0 && index < m_dataFields) return rowData(m_ctxCalcRow, index);
-        return (*m_ctxValues)[size_t(index)];
+        return (*m_ctxValues)[size_t(index - m_ctxFirst)];
     }
     if (m_ctxRow >= 0) return rowData(m_ctxRow, index);
     if (m_state == DatasetState::Edit || m_state == DatasetState::Insert) return m_buf[size_t(index)];
@@ -482,7 +486,7 @@ void Dataset::setFieldValue(int index, const QVariant& v)
     Field* f = m_fields[size_t(index)];
     if (m_state == DatasetState::CalcFields && m_ctxValues) {
         if (!f->isCalculated()) fail(QStringLiteral("Field '%1' cannot be modified while calculating").arg(f->name()));
-        (*m_ctxValues)[size_t(index)] = convertValue(f->type(), v, f->name());
+        (*m_ctxValues)[size_t(index - m_ctxFirst)] = convertValue(f->type(), v, f->name());
         return;
     }
     if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
@@ -504,7 +508,7 @@ void Dataset::setFieldValue(int index, const QVariant& v)
     if (!f->isCalculated()) {
         m_assigned[size_t(index)] = true;
         m_modified = true;
-        calcBuffer(m_buf);
+        calcBuffer(m_buf, 0);
     }
     if (!m_controlsDisabled) {
         emit fieldChanged(index);
@@ -789,7 +793,7 @@ void Dataset::beginInsert(bool append)
     try {
         initNewRecord(m_buf);
         fire(m_events.onNewRecord);
-        calcBuffer(m_buf);
+        calcBuffer(m_buf, 0);
     } catch (...) {
         m_buf.clear();
         m_modified = false;

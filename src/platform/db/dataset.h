@@ -437,9 +437,11 @@ private:
     QVariant rowData(int rowIndex, int field);
     std::vector<QVariant> rowDataValues(int rowIndex);
     void ensureCalc(int rowIndex);
-    // `row` >= 0: `full` holds only the calculated fields, the data fields
-    // are read from that listed row.
-    void calcBuffer(std::vector<QVariant>& full, int row = -1);
+    // Runs OnCalcFields into `values`, which hold the fields from index
+    // `first` on (0: a whole edit buffer; the data-field count: the
+    // calculated fields alone). `row` >= 0: the data fields are read from
+    // that listed row.
+    void calcBuffer(std::vector<QVariant>& values, int first, int row = -1);
     void fire(const Event& e) { if (e) e(*this); }
     void checkActive() const;
     void checkCanModify() const;
@@ -486,6 +488,7 @@ private:
 
     // Record read by OnCalcFields or the filter instead of the current one.
     std::vector<QVariant>* m_ctxValues = nullptr;
+    int m_ctxFirst = 0; // field index of (*m_ctxValues)[0]
     int m_ctxRow = -1;
     // While a listed row's calculated fields are made: the row whose data
     // fields OnCalcFields reads (m_ctxValues then holds only the calculated ones).
