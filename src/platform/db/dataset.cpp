@@ -284,6 +284,8 @@ QStringList Dataset::fieldNames() const
 void Dataset::setSourceRows(const Result& result)
 {
     m_source = result;
+    m_sourceTypes.resize(size_t(std::max(result.columnCount(), 0)));
+    for (int c = 0; c < int(m_sourceTypes.size()); ++c) m_sourceTypes[size_t(c)] = result.columnType(c);
     m_rows.clear();
     m_rows.resize(size_t(result.rowCount()));
     for (int i = 0; i < result.rowCount(); ++i) {
@@ -339,6 +341,7 @@ void Dataset::removeAllRows()
 {
     m_rows.clear();
     m_source = Result();
+    m_sourceTypes.clear();
     m_view.clear();
     m_cur = -1;
     m_bof = m_eof = true;
@@ -353,7 +356,14 @@ QVariant Dataset::rowData(int rowIndex, int field)
         ensureCalc(rowIndex);
         return m_rows[size_t(rowIndex)].data->calc[size_t(field - m_dataFields)];
     }
-    if (r.src >= 0) return m_source.value(r.src, field);
+    if (r.src >= 0) {
+        // Read as Result::value() reads it, by the column's own type (known
+        // since the result came), without asking the result again per cell.
+        if (size_t(field) >= m_sourceTypes.size()) return m_source.value(r.src, field);
+        int len = 0;
+        const char* t = m_source.cell(r.src, field, len);
+        return t ? valueFromPg(m_sourceTypes[size_t(field)], t, len) : QVariant();
+    }
     RowData& d = *r.data;
     if (d.returned) {
         int& at = d.returned->offset[size_t(field)];
@@ -532,7 +542,8 @@ bool Dataset::rawAt(int row, int field, const char*& text, int& length) const
     if (row < 0 || row >= int(m_view.size()) || field < 0 || field >= m_dataFields) return false;
     if (row == m_cur && m_state == DatasetState::Edit) return false;
     const Row& r = m_rows[size_t(m_view[size_t(row)])];
-    if (r.src < 0 || m_source.columnType(field) != m_fields[size_t(field)]->type()) return false;
+    if (r.src < 0 || size_t(field) >= m_sourceTypes.size() || m_sourceTypes[size_t(field)] != m_fields[size_t(field)]->type())
+        return false;
     text = m_source.cell(r.src, field, length);
     return true;
 }

@@ -474,6 +474,7 @@ private:
     int m_dataFields = 0;
 
     Result m_source;
+    std::vector<FieldType> m_sourceTypes; // of m_source's columns
     std::vector<Row> m_rows;
     std::vector<int> m_view;
     int m_cur = -1;
