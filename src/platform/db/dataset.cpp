@@ -496,7 +496,11 @@ void Dataset::setFieldValue(int index, const QVariant& v)
     Field* f = m_fields[size_t(index)];
     if (m_state == DatasetState::CalcFields && m_ctxValues) {
         if (!f->isCalculated()) fail(QStringLiteral("Field '%1' cannot be modified while calculating").arg(f->name()));
-        (*m_ctxValues)[size_t(index - m_ctxFirst)] = convertValue(f->type(), v, f->name());
+        QVariant& slot = (*m_ctxValues)[size_t(index - m_ctxFirst)];
+        // A number for a number field is stored as it is (what the
+        // conversion would give back): long lists set several per record.
+        if (f->type() == FieldType::Decimal && v.metaType() == QMetaType::fromType<Decimal>()) slot = v;
+        else slot = convertValue(f->type(), v, f->name());
         return;
     }
     if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
@@ -539,9 +543,22 @@ QVariant Dataset::valueAt(int row, int field)
 
 bool Dataset::rawAt(int row, int field, const char*& text, int& length) const
 {
-    if (row < 0 || row >= int(m_view.size()) || field < 0 || field >= m_dataFields) return false;
+    if (row < 0 || row >= int(m_view.size()) || field < 0 || field >= int(m_fields.size())) return false;
     if (row == m_cur && m_state == DatasetState::Edit) return false;
     const Row& r = m_rows[size_t(m_view[size_t(row)])];
+    if (field >= m_dataFields) {
+        // A calculated number already made that came out zero (most of a
+        // long list's are) reads as "0", the text of its value.
+        if (!r.calcDone() || m_fields[size_t(field)]->type() != FieldType::Decimal
+            || size_t(field - m_dataFields) >= r.data->calc.size())
+            return false;
+        const QVariant& v = r.data->calc[size_t(field - m_dataFields)];
+        if (v.metaType() != QMetaType::fromType<Decimal>() || !static_cast<const Decimal*>(v.constData())->isZero())
+            return false;
+        text = "0";
+        length = 1;
+        return true;
+    }
     if (r.src < 0 || size_t(field) >= m_sourceTypes.size() || m_sourceTypes[size_t(field)] != m_fields[size_t(field)]->type())
         return false;
     text = m_source.cell(r.src, field, length);

@@ -319,7 +319,9 @@ public:
     // it comes straight from the result (not being edited, not rewritten, of
     // the field's own type): true with `text` (nullptr for null) and
     // `length`, for readers of whole lists that write the text on without a
-    // QVariant; false otherwise (read valueAt() then).
+    // QVariant; false otherwise (read valueAt() then). A calculated number
+    // field whose value is already made and zero reads as "0", the text of
+    // that value.
     bool rawAt(int row, int field, const char*& text, int& length) const;
 
     // Connection the dataset belongs to (none for in-memory tables).
