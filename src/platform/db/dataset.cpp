@@ -246,11 +246,7 @@ void Dataset::setStructure(const std::vector<FieldDef>& dataFields)
     for (const FieldDef& d : m_calcDefs) place(d, true);
 }
 
-Field& Dataset::field(int index) const
-{
-    if (index < 0 || index >= int(m_fields.size())) fail(QStringLiteral("field index %1 out of range").arg(index));
-    return *m_fields[size_t(index)];
-}
+void Dataset::failFieldIndex(int index) const { fail(QStringLiteral("field index %1 out of range").arg(index)); }
 
 Field* Dataset::findField(const QString& name) const
 {
@@ -497,10 +493,16 @@ void Dataset::setFieldValue(int index, const QVariant& v)
     if (m_state == DatasetState::CalcFields && m_ctxValues) {
         if (!f->isCalculated()) fail(QStringLiteral("Field '%1' cannot be modified while calculating").arg(f->name()));
         QVariant& slot = (*m_ctxValues)[size_t(index - m_ctxFirst)];
-        // A number for a number field is stored as it is (what the
-        // conversion would give back): long lists set several per record.
-        if (f->type() == FieldType::Decimal && v.metaType() == QMetaType::fromType<Decimal>()) slot = v;
-        else slot = convertValue(f->type(), v, f->name());
+        // A number for a number field, a text for a text field, is stored as
+        // it is (what the conversion would give back, a text with a NUL
+        // refused alike): long lists set several per record.
+        if (f->type() == FieldType::Decimal && v.metaType() == QMetaType::fromType<Decimal>())
+            slot = v;
+        else if (f->type() == FieldType::String && v.metaType() == QMetaType::fromType<QString>()
+                 && !static_cast<const QString*>(v.constData())->contains(QChar(0)))
+            slot = v;
+        else
+            slot = convertValue(f->type(), v, f->name());
         return;
     }
     if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)

@@ -264,7 +264,11 @@ public:
 
     // -- fields ------------------------------------------------------------
     int fieldCount() const { return int(m_fields.size()); }
-    Field& field(int index) const;
+    Field& field(int index) const
+    {
+        if (index < 0 || index >= int(m_fields.size())) failFieldIndex(index);
+        return *m_fields[size_t(index)];
+    }
     // Throws DbError when there is no such field (names are case-insensitive).
     Field& fieldByName(const QString& name) const;
     Field* findField(const QString& name) const;
@@ -463,6 +467,7 @@ private:
     void notifyReset();
     void notifyCurrent();
     [[noreturn]] void fail(const QString& message) const;
+    [[noreturn]] void failFieldIndex(int index) const;
 
     Events m_events;
     qint64 m_tag = 0;
