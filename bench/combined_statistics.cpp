@@ -8,6 +8,7 @@
 // documents found through raktar_mozgas_fej_fajta_kelte_idx.
 #include <cstdio>
 
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 
@@ -93,6 +94,16 @@ int main(int argc, char** argv)
     };
 
     road();
+    // LUMARO_BENCH_TEXT names a file for the clipboard text of the first
+    // run (UTF-8), to compare two builds' texts byte for byte.
+    if (const QByteArray to = qgetenv("LUMARO_BENCH_TEXT"); !to.isEmpty()) {
+        QFile f(QFile::decodeName(to));
+        IniFunct::DatasetExportRows rows(q);
+        if (!f.open(QIODevice::WriteOnly) || f.write(IniFunct::BuildExportText(rows, true).toUtf8()) < 0) {
+            std::printf("FAILED: cannot write %s\n", to.constData());
+            return 1;
+        }
+    }
     const qint64 oursValues = readAll(q);
     const Bare b(q);
     int rows = 0;

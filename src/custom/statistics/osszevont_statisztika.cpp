@@ -1,5 +1,8 @@
 #include "custom/statistics/osszevont_statisztika.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "analyses/kod_nevek.h"
 #include "analyses/lista_report.h"
 #include "analyses/osszesito_lista.h"
@@ -279,6 +282,146 @@ struct OsszevontStatisztika::CalcMezok {
     std::array<Field*, 4> ar{}, ertek{};
 };
 
+namespace {
+
+// A numeric value of the record as a whole count of its last decimal place
+// (m / 10^scale), read from the server's plain text. The calculation uses it
+// to tell zeros without a Decimal and to find the quotients that come out
+// even; every value it stores is still a Decimal of the same value.
+struct Egesz {
+    __int128 m = 0;
+    int scale = 0;
+    bool isZero() const { return m == 0; }
+};
+
+constexpr int kEgeszJegyek = 36; // |m| < 10^36: a product of two halves fits
+constexpr int kDecimalJegyek = 18; // what Decimal reads from text exactly and fast
+
+__int128 tizHatvany(int n)
+{
+    __int128 p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+
+const __int128 kEgeszHatar = tizHatvany(kEgeszJegyek);
+
+// The field's value as an Egesz: a null reads as 0 (as asDecimal() reads
+// it). False when the record does not come straight from the server or
+// the text is not plain digits with an optional sign and point.
+bool egeszOf(const platform::db::Field& f, Egesz& out)
+{
+    const char* t = nullptr;
+    int len = 0;
+    if (!f.rawText(t, len)) return false;
+    out = Egesz();
+    if (!t) return true;
+    int i = 0;
+    const bool negative = len > 0 && t[0] == '-';
+    if (negative) ++i;
+    bool point = false, digit = false;
+    int digits = 0;
+    for (; i < len; ++i) {
+        const char c = t[i];
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9') return false;
+        digit = true;
+        if (point) ++out.scale;
+        if (out.m == 0 && c == '0') continue;
+        if (++digits > kEgeszJegyek) return false;
+        out.m = out.m * 10 + (c - '0');
+    }
+    if (!digit) return false;
+    if (negative) out.m = -out.m;
+    return true;
+}
+
+__int128 abs128(__int128 v) { return v < 0 ? -v : v; }
+
+// a - b at the finer scale of the two; false when it would not fit.
+bool kulonbseg(const Egesz& a, const Egesz& b, Egesz& out)
+{
+    const int scale = std::max(a.scale, b.scale);
+    const int da = scale - a.scale, db = scale - b.scale;
+    if (da > kEgeszJegyek || db > kEgeszJegyek) return false;
+    const __int128 pa = tizHatvany(da), pb = tizHatvany(db);
+    if (abs128(a.m) >= kEgeszHatar / pa || abs128(b.m) >= kEgeszHatar / pb) return false;
+    out.m = a.m * pa - b.m * pb;
+    out.scale = scale;
+    return abs128(out.m) < kEgeszHatar;
+}
+
+// a / b when the quotient comes out even with at most 18 significant digits
+// and 18 decimals: the value the Decimal division gives for it (it rounds
+// only what lies past its 50 digits). False otherwise (divide as Decimal).
+bool egeszHanyados(const Egesz& a, const Egesz& b, Egesz& out)
+{
+    if (b.m == 0) return false;
+    // a / b = (a.m / b.m) * 10^(b.scale - a.scale); find the fewest extra
+    // decimals k at which a.m * 10^k is a multiple of b.m.
+    const __int128 d = abs128(b.m);
+    __int128 n = abs128(a.m);
+    for (int k = 0; k <= kDecimalJegyek; ++k) {
+        if (n % d == 0) {
+            __int128 q = n / d;
+            int scale = k + a.scale - b.scale;
+            for (; scale < 0; ++scale) {
+                if (q >= kEgeszHatar / 10) return false;
+                q *= 10;
+            }
+            // No trailing zeros counted as decimals.
+            while (scale > 0 && q % 10 == 0) {
+                q /= 10;
+                --scale;
+            }
+            if (scale > kDecimalJegyek || q >= tizHatvany(kDecimalJegyek)) return false;
+            out.m = ((a.m < 0) != (b.m < 0)) ? -q : q;
+            out.scale = scale;
+            return true;
+        }
+        if (n >= kEgeszHatar / 10) return false;
+        n *= 10;
+    }
+    return false;
+}
+
+// e * 100, kept within 18 significant digits; false when it would not be.
+bool szazalekSzor100(Egesz& e)
+{
+    for (int i = 0; i < 2; ++i) {
+        if (e.scale > 0) {
+            --e.scale;
+        } else {
+            if (abs128(e.m) >= tizHatvany(kDecimalJegyek - 1)) return false;
+            e.m *= 10;
+        }
+    }
+    return true;
+}
+
+// The Decimal of an Egesz of at most 18 significant digits and 18 decimals:
+// read from its plain text, as a value from the server is.
+Decimal decimalOf(const Egesz& e)
+{
+    char buf[48];
+    char* p = buf + sizeof buf;
+    __int128 v = abs128(e.m);
+    int written = 0;
+    do {
+        *--p = char('0' + int(v % 10));
+        v /= 10;
+        if (++written == e.scale) *--p = '.';
+    } while (v != 0 || written < e.scale);
+    if (written == e.scale && e.scale > 0) *--p = '0';
+    if (e.m < 0) *--p = '-';
+    return *Decimal::parse(std::string_view(p, size_t(buf + sizeof buf - p)));
+}
+
+} // namespace
+
 void OsszevontStatisztika::calcFields(platform::db::Dataset& d)
 {
     if (!m_mezok) m_mezok = std::make_unique<CalcMezok>(d);
@@ -292,18 +435,66 @@ void OsszevontStatisztika::calcFields(platform::db::Dataset& d)
     };
     const QString nev = m.lang->asString();
     m.nev->setAsString(m_szuro.torvekForCutRejtve ? torvekForCutNelkul(nev) : nev);
-    const Decimal eladas = m.eladas->asDecimal();
-    const Decimal db = m.eladasDb->asDecimal();
-    const Decimal koltseg = m_szuro.ertekeles == Ertekeles::Atlagar ? m.atlagar->asDecimal() : m.fifo->asDecimal();
-    const Decimal haszon = eladas - koltseg;
-    tesz(m.nyilvantartasi, koltseg);
-    tesz(m.haszon, haszon);
-    tesz(m.egysegre, db.isZero() ? Decimal() : haszon / db);
-    // Both modes give 0 when the divisor or the cost is 0.
-    const Decimal oszto = m_szuro.haszonSzazalek == HaszonSzazalek::ArbevetelTartalma ? eladas : koltseg;
-    tesz(m.szazalek, oszto.isZero() || koltseg.isZero() ? Decimal() : haszon / oszto * Decimal(100));
+    const bool atlagar = m_szuro.ertekeles == Ertekeles::Atlagar;
+    const bool arbevetel = m_szuro.haszonSzazalek == HaszonSzazalek::ArbevetelTartalma;
+    platform::db::Field* koltsegMezo = atlagar ? m.atlagar : m.fifo;
+    // The figures as they came: zeros and quotients that come out even are
+    // told without Decimal arithmetic; every other result is computed as
+    // Decimal, as below.
+    Egesz eladasE, dbE, koltsegE, haszonE, egysegreE, szazalekE;
+    const bool egesz = egeszOf(*m.eladas, eladasE) && egeszOf(*m.eladasDb, dbE) && egeszOf(*koltsegMezo, koltsegE)
+        && kulonbseg(eladasE, koltsegE, haszonE);
+    if (egesz) {
+        const Egesz& osztoE = arbevetel ? eladasE : koltsegE;
+        if (koltsegE.isZero()) m.nyilvantartasi->setValue(nulla);
+        else m.nyilvantartasi->setAsDecimal(koltsegMezo->asDecimal());
+        if (haszonE.isZero()) {
+            // No profit: nothing per unit, no percentage.
+            m.haszon->setValue(nulla);
+            m.egysegre->setValue(nulla);
+            m.szazalek->setValue(nulla);
+        } else {
+            const Decimal haszon = haszonE.scale <= kDecimalJegyek && abs128(haszonE.m) < tizHatvany(kDecimalJegyek)
+                ? decimalOf(haszonE)
+                : m.eladas->asDecimal() - koltsegMezo->asDecimal();
+            m.haszon->setAsDecimal(haszon);
+            if (dbE.isZero()) m.egysegre->setValue(nulla);
+            else if (egeszHanyados(haszonE, dbE, egysegreE)) m.egysegre->setAsDecimal(decimalOf(egysegreE));
+            else m.egysegre->setAsDecimal(haszon / m.eladasDb->asDecimal());
+            // Both modes give 0 when the divisor or the cost is 0.
+            if (osztoE.isZero() || koltsegE.isZero()) {
+                m.szazalek->setValue(nulla);
+            } else if (egeszHanyados(haszonE, osztoE, szazalekE) && szazalekSzor100(szazalekE)) {
+                m.szazalek->setAsDecimal(decimalOf(szazalekE));
+            } else {
+                const Decimal oszto = arbevetel ? m.eladas->asDecimal() : koltsegMezo->asDecimal();
+                tesz(m.szazalek, haszon / oszto * Decimal(100));
+            }
+        }
+    } else {
+        const Decimal eladas = m.eladas->asDecimal();
+        const Decimal db = m.eladasDb->asDecimal();
+        const Decimal koltseg = koltsegMezo->asDecimal();
+        const Decimal haszon = eladas - koltseg;
+        tesz(m.nyilvantartasi, koltseg);
+        tesz(m.haszon, haszon);
+        tesz(m.egysegre, db.isZero() ? Decimal() : haszon / db);
+        // Both modes give 0 when the divisor or the cost is 0.
+        const Decimal oszto = arbevetel ? eladas : koltseg;
+        tesz(m.szazalek, oszto.isZero() || koltseg.isZero() ? Decimal() : haszon / oszto * Decimal(100));
+    }
+    // The stock's value at each last purchase price; a zero stock or price
+    // gives 0 without a multiplication.
+    Egesz keszletE, arE;
+    if (egeszOf(*m.keszlet, keszletE) && keszletE.isZero()) {
+        for (size_t i = 0; i < 4; ++i) m.ertek[i]->setValue(nulla);
+        return;
+    }
     const Decimal keszlet = m.keszlet->asDecimal();
-    for (size_t i = 0; i < 4; ++i) tesz(m.ertek[i], keszlet.isZero() ? Decimal() : keszlet * m.ar[i]->asDecimal());
+    for (size_t i = 0; i < 4; ++i) {
+        if (keszlet.isZero() || (egeszOf(*m.ar[i], arE) && arE.isZero())) m.ertek[i]->setValue(nulla);
+        else tesz(m.ertek[i], keszlet * m.ar[i]->asDecimal());
+    }
 }
 
 void OsszevontStatisztika::run(const OsszevontSzuro& sz)

@@ -246,11 +246,7 @@ void Dataset::setStructure(const std::vector<FieldDef>& dataFields)
     for (const FieldDef& d : m_calcDefs) place(d, true);
 }
 
-Field& Dataset::field(int index) const
-{
-    if (index < 0 || index >= int(m_fields.size())) fail(QStringLiteral("field index %1 out of range").arg(index));
-    return *m_fields[size_t(index)];
-}
+void Dataset::failFieldIndex(int index) const { fail(QStringLiteral("field index %1 out of range").arg(index)); }
 
 Field* Dataset::findField(const QString& name) const
 {
@@ -284,6 +280,8 @@ QStringList Dataset::fieldNames() const
 void Dataset::setSourceRows(const Result& result)
 {
     m_source = result;
+    m_sourceTypes.resize(size_t(std::max(result.columnCount(), 0)));
+    for (int c = 0; c < int(m_sourceTypes.size()); ++c) m_sourceTypes[size_t(c)] = result.columnType(c);
     m_rows.clear();
     m_rows.resize(size_t(result.rowCount()));
     for (int i = 0; i < result.rowCount(); ++i) {
@@ -339,6 +337,7 @@ void Dataset::removeAllRows()
 {
     m_rows.clear();
     m_source = Result();
+    m_sourceTypes.clear();
     m_view.clear();
     m_cur = -1;
     m_bof = m_eof = true;
@@ -353,7 +352,14 @@ QVariant Dataset::rowData(int rowIndex, int field)
         ensureCalc(rowIndex);
         return m_rows[size_t(rowIndex)].data->calc[size_t(field - m_dataFields)];
     }
-    if (r.src >= 0) return m_source.value(r.src, field);
+    if (r.src >= 0) {
+        // Read as Result::value() reads it, by the column's own type (known
+        // since the result came), without asking the result again per cell.
+        if (size_t(field) >= m_sourceTypes.size()) return m_source.value(r.src, field);
+        int len = 0;
+        const char* t = m_source.cell(r.src, field, len);
+        return t ? valueFromPg(m_sourceTypes[size_t(field)], t, len) : QVariant();
+    }
     RowData& d = *r.data;
     if (d.returned) {
         int& at = d.returned->offset[size_t(field)];
@@ -417,11 +423,12 @@ std::vector<QVariant> Dataset::rowDataValues(int rowIndex)
     return out;
 }
 
-void Dataset::calcBuffer(std::vector<QVariant>& full, int row)
+void Dataset::calcBuffer(std::vector<QVariant>& values, int first, int row)
 {
     if (!m_events.onCalcFields || m_fields.size() == size_t(m_dataFields)) return;
-    for (size_t i = size_t(m_dataFields); i < full.size(); ++i) full[i] = QVariant();
-    Restore<std::vector<QVariant>*> ctx(m_ctxValues, &full);
+    for (size_t i = size_t(m_dataFields - first); i < values.size(); ++i) values[i] = QVariant();
+    Restore<std::vector<QVariant>*> ctx(m_ctxValues, &values);
+    Restore<int> ctxFirst(m_ctxFirst, first);
     Restore<int> calcRow(m_ctxCalcRow, row);
     Restore<DatasetState> st(m_state, DatasetState::CalcFields);
     m_events.onCalcFields(*this);
@@ -431,11 +438,14 @@ void Dataset::ensureCalc(int rowIndex)
 {
     if (m_rows[size_t(rowIndex)].calcDone()) return;
     // The data fields are read from the row as the handler asks for them: a
-    // wide row is not converted whole for the few fields it reads.
-    std::vector<QVariant> full(m_fields.size());
-    calcBuffer(full, rowIndex);
+    // wide row is not converted whole for the few fields it reads. The
+    // calculated values are written where the record keeps them (a record's
+    // data outlives a move of the records); a handler that fails leaves the
+    // record to be calculated again.
     RowData& d = m_rows[size_t(rowIndex)].more();
-    d.calc.assign(std::make_move_iterator(full.begin() + m_dataFields), std::make_move_iterator(full.end()));
+    d.calc.clear();
+    d.calc.resize(m_fields.size() - size_t(m_dataFields));
+    calcBuffer(d.calc, m_dataFields, rowIndex);
     d.calcDone = true;
 }
 
@@ -444,7 +454,7 @@ QVariant Dataset::fieldValue(int index)
     if (index < 0) fail(QStringLiteral("the field is not part of the open dataset"));
     if (m_ctxValues) {
         if (m_ctxCalcRow >= 0 && index < m_dataFields) return rowData(m_ctxCalcRow, index);
-        return (*m_ctxValues)[size_t(index)];
+        return (*m_ctxValues)[size_t(index - m_ctxFirst)];
     }
     if (m_ctxRow >= 0) return rowData(m_ctxRow, index);
     if (m_state == DatasetState::Edit || m_state == DatasetState::Insert) return m_buf[size_t(index)];
@@ -482,7 +492,17 @@ void Dataset::setFieldValue(int index, const QVariant& v)
     Field* f = m_fields[size_t(index)];
     if (m_state == DatasetState::CalcFields && m_ctxValues) {
         if (!f->isCalculated()) fail(QStringLiteral("Field '%1' cannot be modified while calculating").arg(f->name()));
-        (*m_ctxValues)[size_t(index)] = convertValue(f->type(), v, f->name());
+        QVariant& slot = (*m_ctxValues)[size_t(index - m_ctxFirst)];
+        // A number for a number field, a text for a text field, is stored as
+        // it is (what the conversion would give back, a text with a NUL
+        // refused alike): long lists set several per record.
+        if (f->type() == FieldType::Decimal && v.metaType() == QMetaType::fromType<Decimal>())
+            slot = v;
+        else if (f->type() == FieldType::String && v.metaType() == QMetaType::fromType<QString>()
+                 && !static_cast<const QString*>(v.constData())->contains(QChar(0)))
+            slot = v;
+        else
+            slot = convertValue(f->type(), v, f->name());
         return;
     }
     if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
@@ -504,7 +524,7 @@ void Dataset::setFieldValue(int index, const QVariant& v)
     if (!f->isCalculated()) {
         m_assigned[size_t(index)] = true;
         m_modified = true;
-        calcBuffer(m_buf);
+        calcBuffer(m_buf, 0);
     }
     if (!m_controlsDisabled) {
         emit fieldChanged(index);
@@ -525,10 +545,24 @@ QVariant Dataset::valueAt(int row, int field)
 
 bool Dataset::rawAt(int row, int field, const char*& text, int& length) const
 {
-    if (row < 0 || row >= int(m_view.size()) || field < 0 || field >= m_dataFields) return false;
+    if (row < 0 || row >= int(m_view.size()) || field < 0 || field >= int(m_fields.size())) return false;
     if (row == m_cur && m_state == DatasetState::Edit) return false;
     const Row& r = m_rows[size_t(m_view[size_t(row)])];
-    if (r.src < 0 || m_source.columnType(field) != m_fields[size_t(field)]->type()) return false;
+    if (field >= m_dataFields) {
+        // A calculated number already made that came out zero (most of a
+        // long list's are) reads as "0", the text of its value.
+        if (!r.calcDone() || m_fields[size_t(field)]->type() != FieldType::Decimal
+            || size_t(field - m_dataFields) >= r.data->calc.size())
+            return false;
+        const QVariant& v = r.data->calc[size_t(field - m_dataFields)];
+        if (v.metaType() != QMetaType::fromType<Decimal>() || !static_cast<const Decimal*>(v.constData())->isZero())
+            return false;
+        text = "0";
+        length = 1;
+        return true;
+    }
+    if (r.src < 0 || size_t(field) >= m_sourceTypes.size() || m_sourceTypes[size_t(field)] != m_fields[size_t(field)]->type())
+        return false;
     text = m_source.cell(r.src, field, length);
     return true;
 }
@@ -789,7 +823,7 @@ void Dataset::beginInsert(bool append)
     try {
         initNewRecord(m_buf);
         fire(m_events.onNewRecord);
-        calcBuffer(m_buf);
+        calcBuffer(m_buf, 0);
     } catch (...) {
         m_buf.clear();
         m_modified = false;

@@ -264,7 +264,11 @@ public:
 
     // -- fields ------------------------------------------------------------
     int fieldCount() const { return int(m_fields.size()); }
-    Field& field(int index) const;
+    Field& field(int index) const
+    {
+        if (index < 0 || index >= int(m_fields.size())) failFieldIndex(index);
+        return *m_fields[size_t(index)];
+    }
     // Throws DbError when there is no such field (names are case-insensitive).
     Field& fieldByName(const QString& name) const;
     Field* findField(const QString& name) const;
@@ -319,7 +323,9 @@ public:
     // it comes straight from the result (not being edited, not rewritten, of
     // the field's own type): true with `text` (nullptr for null) and
     // `length`, for readers of whole lists that write the text on without a
-    // QVariant; false otherwise (read valueAt() then).
+    // QVariant; false otherwise (read valueAt() then). A calculated number
+    // field whose value is already made and zero reads as "0", the text of
+    // that value.
     bool rawAt(int row, int field, const char*& text, int& length) const;
 
     // Connection the dataset belongs to (none for in-memory tables).
@@ -437,9 +443,11 @@ private:
     QVariant rowData(int rowIndex, int field);
     std::vector<QVariant> rowDataValues(int rowIndex);
     void ensureCalc(int rowIndex);
-    // `row` >= 0: `full` holds only the calculated fields, the data fields
-    // are read from that listed row.
-    void calcBuffer(std::vector<QVariant>& full, int row = -1);
+    // Runs OnCalcFields into `values`, which hold the fields from index
+    // `first` on (0: a whole edit buffer; the data-field count: the
+    // calculated fields alone). `row` >= 0: the data fields are read from
+    // that listed row.
+    void calcBuffer(std::vector<QVariant>& values, int first, int row = -1);
     void fire(const Event& e) { if (e) e(*this); }
     void checkActive() const;
     void checkCanModify() const;
@@ -459,6 +467,7 @@ private:
     void notifyReset();
     void notifyCurrent();
     [[noreturn]] void fail(const QString& message) const;
+    [[noreturn]] void failFieldIndex(int index) const;
 
     Events m_events;
     qint64 m_tag = 0;
@@ -472,6 +481,7 @@ private:
     int m_dataFields = 0;
 
     Result m_source;
+    std::vector<FieldType> m_sourceTypes; // of m_source's columns
     std::vector<Row> m_rows;
     std::vector<int> m_view;
     int m_cur = -1;
@@ -486,6 +496,7 @@ private:
 
     // Record read by OnCalcFields or the filter instead of the current one.
     std::vector<QVariant>* m_ctxValues = nullptr;
+    int m_ctxFirst = 0; // field index of (*m_ctxValues)[0]
     int m_ctxRow = -1;
     // While a listed row's calculated fields are made: the row whose data
     // fields OnCalcFields reads (m_ctxValues then holds only the calculated ones).

@@ -76,6 +76,43 @@ TEST_F(ExportDb, ServerRowsWriteTheSameTextAsTheirValues)
     q.cancel();
 }
 
+// Calculated numbers write the text of their values whether or not they
+// were made before the export, zeros (of either sign) included; a number the
+// handler leaves unset writes nothing.
+TEST_F(ExportDb, CalculatedNumbersWriteTheSameTextAsTheirValues)
+{
+    using platform::Decimal;
+    using platform::db::FieldType;
+    platform::db::Query q(conn.get());
+    q.sql().add(QStringLiteral("SELECT a, b FROM (VALUES (2.50::numeric, 2::numeric), (0, 3), (-1.5, 0), (NULL, NULL), "
+                               "(0.000, -4)) v(a, b)"));
+    q.addCalculatedField(QStringLiteral("szorzat"), FieldType::Decimal);
+    q.addCalculatedField(QStringLiteral("nulla"), FieldType::Decimal);
+    q.addCalculatedField(QStringLiteral("ures"), FieldType::Decimal);
+    q.addCalculatedField(QStringLiteral("nev"), FieldType::String);
+    q.events().onCalcFields = [](platform::db::Dataset& d) {
+        const Decimal a = d.fieldByName(QStringLiteral("a")).asDecimal();
+        const Decimal b = d.fieldByName(QStringLiteral("b")).asDecimal();
+        d.fieldByName(QStringLiteral("szorzat")).setAsDecimal(a * b);
+        d.fieldByName(QStringLiteral("nulla")).setAsDecimal(-(a - a)); // a zero of negative sign
+        if (!b.isZero()) d.fieldByName(QStringLiteral("ures")).setAsDecimal(Decimal(0));
+        d.fieldByName(QStringLiteral("nev")).setAsString(a.isZero() ? QStringLiteral("0") : QStringLiteral("\"x\""));
+    };
+    q.open();
+    const QString unread = IniFunct::BuildExportText(IniFunct::DatasetExportRows(q), true);
+    for (q.first(); !q.eof(); q.next())
+        for (int f = 0; f < q.fieldCount(); ++f) q.field(f).value();
+    const QString read = IniFunct::BuildExportText(IniFunct::DatasetExportRows(q), true);
+    EXPECT_EQ(read, unread);
+    EXPECT_EQ(read, IniFunct::BuildExportText(ValueRows(q), true));
+    const QStringList lines = read.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines[1], T8("2,5\t2\t5\t0\t0\t\"˝x˝\""));
+    EXPECT_EQ(lines[2], T8("0\t3\t0\t0\t0\t\"0\""));
+    EXPECT_EQ(lines[3], T8("-1,5\t0\t0\t0\t\t\"˝x˝\""));
+    EXPECT_EQ(lines[4], T8("\t\t0\t0\t\t\"0\""));
+}
+
 // A long list (its text reserved once, many megabytes) writes every row as
 // its values give it.
 TEST_F(ExportDb, LongListTheSameAsItsValues)
