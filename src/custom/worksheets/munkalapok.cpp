@@ -91,49 +91,18 @@ bool munkalapRendezheto(const QString& mezo) { return rendezhetoMezok().contains
 
 void munkalapFejEpit(MunkalapSzuro& s, platform::db::Query& q)
 {
-    QStringList l = fejSablon();
-    QVariantMap p;
-    const auto kod = [](int v) { return QVariant(qlonglong(v)); };
-    if (s.SzuroMozgasnem != 0) {
-        l[munkalap_sor::Mozgasnem] = QStringLiteral("  and (raktar_mozgas_fej.mozgasnem_kod = :mozgasnem)");
-        p.insert(QStringLiteral("mozgasnem"), kod(s.SzuroMozgasnem));
-    }
-    if (s.kizarolagos) {
-        l[munkalap_sor::Forras] = QStringLiteral("  and ((raktar_mozgas_fej.forras_raktar_kod = :forras)");
-        l[munkalap_sor::Cel] = QStringLiteral("  or (raktar_mozgas_fej.cel_raktar_kod = :cel))");
-        p.insert(QStringLiteral("forras"), kod(s.SzuroForrasRaktar));
-        p.insert(QStringLiteral("cel"), kod(s.SzuroCelRaktar));
-    } else {
-        if (s.SzuroForrasRaktar != 0) {
-            l[munkalap_sor::Forras] = QStringLiteral("  and (raktar_mozgas_fej.forras_raktar_kod = :forras)");
-            p.insert(QStringLiteral("forras"), kod(s.SzuroForrasRaktar));
-        }
-        if (s.SzuroCelRaktar != 0) {
-            l[munkalap_sor::Cel] = QStringLiteral("  and (raktar_mozgas_fej.cel_raktar_kod = :cel)");
-            p.insert(QStringLiteral("cel"), kod(s.SzuroCelRaktar));
-        }
-    }
-    if (!s.raktarSzam.trimmed().isEmpty()) {
-        l[munkalap_sor::RaktarSzam] = QStringLiteral("  and (raktar_mozgas_fej.raktar_mozgas_bizonylat = :rkszam)");
-        p.insert(QStringLiteral("rkszam"), munkalapRaktarSzam(s.ev, s.raktarSzam));
-        s.datum1 = QDate(s.ev, 1, 1);
-        s.datum2 = QDate(s.ev, 12, 31);
-    }
-    if (s.SzuroPartner != 0) {
-        l[munkalap_sor::Partner] = QStringLiteral("  and (raktar_mozgas_fej.partner_kod = :partner)");
-        p.insert(QStringLiteral("partner"), kod(s.SzuroPartner));
-    }
-    p.insert(QStringLiteral("datum1"), s.datum1);
-    p.insert(QStringLiteral("datum2"), s.datum2);
-    // Only a listed column, by name; the key keeps equal rows in one order.
-    const QString rendezo = s.RendezesMezo.trimmed().toLower();
-    if (munkalapRendezheto(rendezo))
-        l[munkalap_sor::Rendezes] = QStringLiteral("  order by ") + platform::db::quoteIdentifier(rendezo)
-                                    + (s.RendezesIrany == 1 ? QStringLiteral(" DESC") : QStringLiteral(" ASC"))
-                                    + QStringLiteral(", kod");
-    q.sql().setLines(l);
-    q.clearParams();
-    for (auto it = p.cbegin(); it != p.cend(); ++it) q.setParam(it.key(), it.value());
+    using namespace documents::registers;
+    static_assert(munkalap_sor::Mozgasnem == raktar_sor::Mozgasnem && munkalap_sor::Forras == raktar_sor::Forras
+                  && munkalap_sor::Cel == raktar_sor::Cel && munkalap_sor::RaktarSzam == raktar_sor::RaktarSzam
+                  && munkalap_sor::Partner == raktar_sor::Partner && munkalap_sor::Rendezes == raktar_sor::Rendezes);
+    RaktarFejSorok f{fejSablon(), {}};
+    RaktarFejSzurok(s, f);
+    // The number matched exactly.
+    RaktarFejRaktarSzam(s, f, QStringLiteral("="), munkalapRaktarSzam(s.ev, s.raktarSzam));
+    f.ertekek.insert(QStringLiteral("datum1"), s.datum1);
+    f.ertekek.insert(QStringLiteral("datum2"), s.datum2);
+    RaktarFejRendezes(s, f, munkalapRendezheto(s.RendezesMezo));
+    RaktarFejBeallit(f, q);
 }
 
 Munkalapok::Munkalapok(TDM& dm)

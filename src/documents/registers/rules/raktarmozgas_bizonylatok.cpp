@@ -139,12 +139,11 @@ QString RaktarSzamMinta(const QString& betujel, int ev, const QString& szam)
            + platform::db::likePattern((QStringLiteral("0000000") + szam.trimmed()).right(7)) + u'%';
 }
 
-void EpitRaktarmozgasFej(RaktarSzuro& s, Query& q)
+void RaktarFejSzurok(const RaktarSzuro& s, RaktarFejSorok& f)
 {
-    QStringList l = RaktarmozgasFejSablon();
-    QVariantMap p;
+    QStringList& l = f.sorok;
+    QVariantMap& p = f.ertekek;
     const auto egesz = [](int v) { return QVariant(qlonglong(v)); };
-
     // 45
     if (s.SzuroMozgasnem != 0) {
         l[raktar_sor::Mozgasnem] = QStringLiteral("  and (raktar_mozgas_fej.mozgasnem_kod = :mozgasnem)");
@@ -167,23 +166,55 @@ void EpitRaktarmozgasFej(RaktarSzuro& s, Query& q)
             p.insert(QStringLiteral("cel"), egesz(s.SzuroCelRaktar));
         }
     }
-    // 48: the stock number; its year's whole range on the posting date.
-    if (!s.raktarSzam.trimmed().isEmpty()) {
-        l[raktar_sor::RaktarSzam] = QStringLiteral("  and (raktar_mozgas_fej.raktar_mozgas_bizonylat LIKE :rkszam)");
-        p.insert(QStringLiteral("rkszam"), RaktarSzamMinta(s.betujel, s.ev, s.raktarSzam));
-        s.datum1 = QDate(s.ev, 1, 1);
-        s.datum2 = QDate(s.ev, 12, 31);
-        s.datumFajta = RaktarDatumFajta::Datum;
-    }
-    // 50: the document number as typed, its wildcards working.
-    if (!s.bizonylatszam.isEmpty()) {
-        l[raktar_sor::Bizonylatszam] = QStringLiteral("  and (raktar_mozgas_fej.bizonylatszam like :bizszam)");
-        p.insert(QStringLiteral("bizszam"), s.bizonylatszam);
-    }
     // 49
     if (s.SzuroPartner != 0) {
         l[raktar_sor::Partner] = QStringLiteral("  and (raktar_mozgas_fej.partner_kod = :partner)");
         p.insert(QStringLiteral("partner"), egesz(s.SzuroPartner));
+    }
+}
+
+bool RaktarFejRaktarSzam(RaktarSzuro& s, RaktarFejSorok& f, const QString& muvelet, const QString& ertek)
+{
+    // 48: the stock number; its year's whole range.
+    if (s.raktarSzam.trimmed().isEmpty()) return false;
+    f.sorok[raktar_sor::RaktarSzam] =
+        QStringLiteral("  and (raktar_mozgas_fej.raktar_mozgas_bizonylat ") + muvelet + QStringLiteral(" :rkszam)");
+    f.ertekek.insert(QStringLiteral("rkszam"), ertek);
+    s.datum1 = QDate(s.ev, 1, 1);
+    s.datum2 = QDate(s.ev, 12, 31);
+    return true;
+}
+
+void RaktarFejRendezes(const RaktarSzuro& s, RaktarFejSorok& f, bool rendezheto)
+{
+    // 60: only a listed column, by name; the key keeps equal rows in one order.
+    if (!rendezheto) return;
+    f.sorok[raktar_sor::Rendezes] = QStringLiteral("  order by ") + platform::db::quoteIdentifier(s.RendezesMezo.trimmed().toLower())
+                                    + (s.RendezesIrany == 1 ? QStringLiteral(" DESC") : QStringLiteral(" ASC"))
+                                    + QStringLiteral(", kod");
+}
+
+void RaktarFejBeallit(const RaktarFejSorok& f, Query& q)
+{
+    q.sql().setLines(f.sorok);
+    q.clearParams();
+    for (auto it = f.ertekek.cbegin(); it != f.ertekek.cend(); ++it) q.setParam(it.key(), it.value());
+}
+
+void EpitRaktarmozgasFej(RaktarSzuro& s, Query& q)
+{
+    RaktarFejSorok f{RaktarmozgasFejSablon(), {}};
+    QStringList& l = f.sorok;
+    QVariantMap& p = f.ertekek;
+    // 45-47, 49
+    RaktarFejSzurok(s, f);
+    // 48: matched as a pattern; the range on the posting date.
+    if (RaktarFejRaktarSzam(s, f, QStringLiteral("LIKE"), RaktarSzamMinta(s.betujel, s.ev, s.raktarSzam)))
+        s.datumFajta = RaktarDatumFajta::Datum;
+    // 50: the document number as typed, its wildcards working.
+    if (!s.bizonylatszam.isEmpty()) {
+        l[raktar_sor::Bizonylatszam] = QStringLiteral("  and (raktar_mozgas_fej.bizonylatszam like :bizszam)");
+        p.insert(QStringLiteral("bizszam"), s.bizonylatszam);
     }
     // 33-34
     const QString mezo = s.datumFajta == RaktarDatumFajta::Kelte       ? QStringLiteral("kelte")
@@ -195,16 +226,10 @@ void EpitRaktarmozgasFej(RaktarSzuro& s, Query& q)
     p.insert(QStringLiteral("datum2"), s.datum2);
     // 51: picking receipts never show.
     l[raktar_sor::Nem101] = QStringLiteral("   and (raktar_mozgas_fej.bizonylat_fajta <> :komissio_bevet::integer)");
-    p.insert(QStringLiteral("komissio_bevet"), egesz(Fajta::KomissioBevet));
-    // 60: only a listed column, by name.
-    const QString rendezo = s.RendezesMezo.trimmed().toLower();
-    if (RaktarmozgasRendezheto(rendezo))
-        l[raktar_sor::Rendezes] = QStringLiteral("  order by ") + platform::db::quoteIdentifier(rendezo)
-                                  + (s.RendezesIrany == 1 ? QStringLiteral(" DESC") : QStringLiteral(" ASC"))
-                                  + QStringLiteral(", kod");
-    q.sql().setLines(l);
-    q.clearParams();
-    for (auto it = p.cbegin(); it != p.cend(); ++it) q.setParam(it.key(), it.value());
+    p.insert(QStringLiteral("komissio_bevet"), QVariant(qlonglong(Fajta::KomissioBevet)));
+    // 60
+    RaktarFejRendezes(s, f, RaktarmozgasRendezheto(s.RendezesMezo));
+    RaktarFejBeallit(f, q);
 }
 
 // ---- the datasets --------------------------------------------------------------------

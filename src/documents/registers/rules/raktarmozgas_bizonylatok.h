@@ -14,6 +14,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVariantMap>
 
 #include "data/z_query.h"
 
@@ -75,6 +76,25 @@ QString RaktarSzamMinta(const QString& betujel, int ev, const QString& szam);
 // also moves the date range to the whole of its year on the stock-posting
 // date (written back into `s`).
 void EpitRaktarmozgasFej(RaktarSzuro& s, platform::db::Query& q);
+
+// What the stock-document and the work-sheet lists build alike on their
+// header statements (same line numbers): the filter lines with their bound
+// values, and the sort.
+struct RaktarFejSorok {
+    QStringList sorok;
+    QVariantMap ertekek;
+};
+// Movement type, the warehouses (an exclusive one: documents through it)
+// and the partner: lines 45, 46-47 and 49.
+void RaktarFejSzurok(const RaktarSzuro& s, RaktarFejSorok& f);
+// Line 48: the stock number compared by `muvelet` ("=" or "LIKE") with
+// `ertek`; the date range becomes its year's (written back into `s`).
+// Nothing when no number is typed; returns whether one was.
+bool RaktarFejRaktarSzam(RaktarSzuro& s, RaktarFejSorok& f, const QString& muvelet, const QString& ertek);
+// Line 60: the sort by the column when `rendezheto`, the key after it.
+void RaktarFejRendezes(const RaktarSzuro& s, RaktarFejSorok& f, bool rendezheto);
+// The lines into `q`, its parameters replaced by the values.
+void RaktarFejBeallit(const RaktarFejSorok& f, platform::db::Query& q);
 
 // What the selected row allows.
 struct RaktarSorAllapot {
