@@ -39,8 +39,10 @@ const MemoryDataSource::Found& MemoryDataSource::find(const QString& field) cons
     // The remembered answer sits in a slot chosen by the name's length and a
     // few of its letters; it counts only for the very same name.
     const qsizetype n = field.size();
-    const ushort* d = field.utf16();
-    const size_t slot = n == 0 ? 0 : (size_t(n) * 7 + d[0] + size_t(d[n - 1]) * 3 + size_t(d[n / 2]) * 5) % m_found.size();
+    const QChar* d = field.constData();
+    const size_t slot = n == 0 ? 0
+                               : (size_t(n) * 7 + d[0].unicode() + size_t(d[n - 1].unicode()) * 3
+                                  + size_t(d[n / 2].unicode()) * 5) % m_found.size();
     Found& f = m_found[slot];
     if (f.used && f.name == field) return f;
     f.used = true;
