@@ -13,6 +13,7 @@
 
 #include "../orders/orders_fixture.h"
 #include "data/z_query.h"
+#include "planning/orders/foglalasok.h"
 #include "planning/orders/window/rendelesek_form.h"
 
 namespace orderstest {
