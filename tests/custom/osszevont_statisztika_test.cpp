@@ -157,6 +157,67 @@ TEST_F(OsszevontTest, SalesLinesDoNotMultiplyStockAndProfitInBothModes)
     EXPECT_EQ(dec(q, "haszon_szazalek"), "0.00");
 }
 
+// Every calculated figure is the Decimal arithmetic of the row's own figures,
+// in every mode: quotients that come out even and those that do not,
+// returns, fractions, no sales, stock with and without prices.
+TEST_F(OsszevontTest, CalculatedFiguresAreTheDecimalArithmeticOfTheRow)
+{
+    exec("INSERT INTO tetel (kod, lang_0000040e, sor2, tetel_tipus, hasznalatban, afa_kulcs, mennyisegi_egyseg, "
+         "jellemzo_beszallito, utolsobeszerzesiar, utolsobeszerzesiar_eur, utolsobeszerzesiar_usd) VALUES "
+         "(210, 'Tíz', 'T', 1, 1, 1, 1, 300, 12.3456, 0.0001, 7), (211, 'Tizenegy', 'T', 1, 1, 1, 1, 300, 0, 0, 0), "
+         "(212, 'Tizenkettő', 'T', 1, 1, 1, 1, 300, 99999.9999, 0, 0), (213, 'Tizenhárom', 'T', 1, 1, 1, 1, 300, 1, 1, 1)");
+    exec("UPDATE tetel t SET fajta1 = s.fajta1, fajta2 = s.fajta2, fajta3 = s.fajta3, fajta4 = s.fajta4, fajta5 = s.fajta5, "
+         "fajta6 = s.fajta6 FROM tetel s WHERE s.kod = 200 AND t.kod IN (210, 211, 212, 213)");
+    exec("DELETE FROM tetel_raktar WHERE tetel_kod IN (210, 211, 212, 213)");
+    exec("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (210, 1, 3.5, 3.5), (211, 1, 2, 2), "
+         "(212, 5, -1.25, 0), (213, 1, 0, 0)");
+    sales();
+    doc(10, 5, "2024-07-01");
+    line(10, 210, "3", "1000", "123.4567", "111.1111");   // per unit and % do not come out even
+    line(10, 211, "4", "1000", "200", "250");              // even: 0 per unit, -100 / 1000 * 100
+    line(10, 212, "7", "70", "10", "10");                  // no profit
+    doc(11, 5, "2024-07-02");
+    line(11, 210, "-1", "-300", "123.4567", "111.1111");  // a return
+    line(11, 213, "0.5", "0.01", "0.004", "0.003");
+    OsszevontStatisztika s(&conn());
+    using Mod = std::pair<Ertekeles, HaszonSzazalek>;
+    for (const Mod& mod : {Mod{Ertekeles::Fifo, HaszonSzazalek::BeszerzesreRakott}, Mod{Ertekeles::Atlagar, HaszonSzazalek::ArbevetelTartalma},
+                           Mod{Ertekeles::Fifo, HaszonSzazalek::ArbevetelTartalma}, Mod{Ertekeles::Atlagar, HaszonSzazalek::BeszerzesreRakott}}) {
+        OsszevontSzuro sz = szuro();
+        sz.ertekeles = mod.first;
+        sz.haszonSzazalek = mod.second;
+        s.run(sz);
+        TZReadOnlyQuery& q = s.TetelekZReadOnlyQuery();
+        ASSERT_EQ(q.recordCount(), 7);
+        for (q.first(); !q.eof(); q.next()) {
+            const auto d = [&q](const char* mezo) { return q.fieldByName(QString::fromLatin1(mezo)).asDecimal(); };
+            const QString kod = q.fieldByName(QStringLiteral("kod")).asString() + QStringLiteral(" mode ")
+                + QString::number(int(mod.first)) + QString::number(int(mod.second));
+            const Decimal koltseg = mod.first == Ertekeles::Atlagar ? d("osszeg_atlagar_13") : d("osszeg_fifo_13");
+            const Decimal haszon = d("eladas_13") - koltseg;
+            const Decimal oszto = mod.second == HaszonSzazalek::ArbevetelTartalma ? d("eladas_13") : koltseg;
+            const struct {
+                const char* mezo;
+                Decimal vart;
+            } cases[] = {
+                {"osszeg_nyilvantartasi", koltseg},
+                {"haszon", haszon},
+                {"haszon_egyegysegre", d("eladas_db_13").isZero() ? Decimal() : haszon / d("eladas_db_13")},
+                {"haszon_szazalek", oszto.isZero() || koltseg.isZero() ? Decimal() : haszon / oszto * Decimal(100)},
+                {"eladas_ertek_utolsobeszar", d("keszlet") * d("utolsobeszerzesiar")},
+                {"eladas_ertek_utolsobeszar_eur", d("keszlet") * d("utolsobeszerzesiar_eur")},
+                {"eladas_ertek_utolsobeszar_usd", d("keszlet") * d("utolsobeszerzesiar_usd")},
+                {"eladas_ertek_utolsobeszar_cny", d("keszlet") * d("utolsobeszerzesiar_cny")},
+            };
+            for (const auto& c : cases) {
+                const QVariant v = q.fieldByName(QString::fromLatin1(c.mezo)).value();
+                ASSERT_TRUE(v.canConvert<Decimal>()) << kod.toStdString() << " " << c.mezo;
+                EXPECT_EQ(v.value<Decimal>().toStdString(), c.vart.toStdString()) << kod.toStdString() << " " << c.mezo;
+            }
+        }
+    }
+}
+
 TEST_F(OsszevontTest, CompletenessDateBasisAndOrder)
 {
     sales();
