@@ -390,18 +390,7 @@ void TTetel_ListaForm::KeszletRaktarValasztas()
 
 void TTetel_ListaForm::FajtaValasztas()
 {
-    pick::PickRequest req;
-    for (int i = 0; i < 6; ++i)
-        req.presets.insert(QStringLiteral("fajta%1").arg(i + 1), FajtaSzuroKod[size_t(i)]);
-    const pick::PickResult r = pick::FajtaPicker::pick(req);
-    bool valtozott = false;
-    for (int i = 0; i < 6; ++i) {
-        const QString v = r.extras.value(QStringLiteral("fajta%1").arg(i + 1)).toString();
-        if (v.isEmpty()) continue;
-        FajtaSzuroKod[size_t(i)] = v.toInt();
-        valtozott = true;
-    }
-    if (!valtozott) return;
+    if (!fajtaKodValasztas(FajtaSzuroKod)) return;
     fajtaNevek();
     CheckBox_fajta->setChecked(true);
 }
