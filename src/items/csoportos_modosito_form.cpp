@@ -31,6 +31,7 @@
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/widgets/radio_group.h"
 
 namespace items {
 
@@ -51,23 +52,7 @@ QStringList sorrendNevek(const QString& sor2, const QString& sor3, const QString
 QButtonGroup* valasztok(QWidget* host, QLayout* into, const QString& cim, const QString& nev,
                         const QStringList& elemek, int oszlopok)
 {
-    auto* keret = new QGroupBox(cim, host);
-    keret->setObjectName(nev);
-    auto* racs = new QGridLayout(keret);
-    auto* csoport = new QButtonGroup(keret);
-    csoport->setObjectName(nev);
-    const int sorok = (int(elemek.size()) + oszlopok - 1) / oszlopok;
-    int i = 0;
-    for (const QString& elem : elemek) {
-        auto* gomb = new QRadioButton(elem, keret);
-        gomb->setObjectName(nev + QString::number(i));
-        csoport->addButton(gomb, i);
-        racs->addWidget(gomb, i % sorok, i / sorok);
-        ++i;
-    }
-    csoport->button(0)->setChecked(true);
-    into->addWidget(keret);
-    return csoport;
+    return platform::ui::titledRadioGroup(host, into, cim, nev, elemek, oszlopok);
 }
 
 // The partner window in pick mode: every kind, the active ones; 0 when
