@@ -161,6 +161,35 @@ bool tetelSzuroF2(const TetelSzuroVezerlok& v, QObject* watched, QEvent* event, 
     return false;
 }
 
+QHBoxLayout* tetelFutasSor(QWidget* host, const std::function<void(QAction*&, const char*, const QString&)>& ujAkcio,
+                           const TetelFutasAkciok& a, const TetelFutasSor& s)
+{
+    auto* gombok = new QHBoxLayout;
+    ujAkcio(a.nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
+    ujAkcio(a.inditas, "Inditas", s.inditasCim);
+    ujAkcio(a.megszakitas, "Megszakitas", QStringLiteral("Megszakítás"));
+    ujAkcio(a.segitseg, "Segitseg", QStringLiteral("Segítség"));
+    ujAkcio(a.kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    a.segitseg->setShortcut(Qt::Key_F1);
+    for (QAction* akcio : {a.nyomtatas, a.inditas, a.megszakitas, a.segitseg, a.kilepes}) {
+        auto* gomb = new QPushButton(akcio->text(), host);
+        gomb->setObjectName(akcio->objectName() + QStringLiteral("Button"));
+        gomb->setAutoDefault(false);
+        gomb->setEnabled(akcio->isEnabled());
+        QObject::connect(akcio, &QAction::changed, gomb, [akcio, gomb] { gomb->setEnabled(akcio->isEnabled()); });
+        QObject::connect(gomb, &QPushButton::clicked, akcio, &QAction::trigger);
+        gombok->addWidget(gomb);
+    }
+    QObject::connect(a.nyomtatas, &QAction::triggered, host, guarded(s.elonezet));
+    QObject::connect(a.inditas, &QAction::triggered, host, guarded(s.inditas));
+    QObject::connect(a.megszakitas, &QAction::triggered, host, s.megszakitas);
+    const int oldal = s.sugoOldal;
+    QObject::connect(a.segitseg, &QAction::triggered, host, guarded([oldal] { IniFunct::ShowHelpPage(oldal); }));
+    QObject::connect(a.kilepes, &QAction::triggered, host, s.kilepes);
+    a.megszakitas->setEnabled(false);
+    return gombok;
+}
+
 TCsoportosModositoForm::TCsoportosModositoForm(TDM& dm, CsoportosValtozat valtozat, const QString& name,
                                                const QString& inditasCim, int sugoOldal, QWidget* parent)
     : LumaroForm(dm, parent)
@@ -204,29 +233,11 @@ TCsoportosModositoForm::TCsoportosModositoForm(TDM& dm, CsoportosValtozat valtoz
     connect(Szurok.beszallitoGomb, &QToolButton::clicked, this, guarded([this] { BeszallitoSzuroValasztas(); }));
     connect(Szurok.fajta.Button_fajta, &QToolButton::clicked, this, guarded([this] { FajtaValasztas(); }));
 
-    auto* gombok = new QHBoxLayout;
-    addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
-    addWindowAction(Inditas, "Inditas", inditasCim);
-    addWindowAction(Megszakitas, "Megszakitas", QStringLiteral("Megszakítás"));
-    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    Segitseg->setShortcut(Qt::Key_F1);
-    for (QAction* a : {Nyomtatas, Inditas, Megszakitas, Segitseg, Kilepes}) {
-        auto* gomb = new QPushButton(a->text(), this);
-        gomb->setObjectName(a->objectName() + QStringLiteral("Button"));
-        gomb->setAutoDefault(false);
-        gomb->setEnabled(a->isEnabled());
-        connect(a, &QAction::changed, gomb, [a, gomb] { gomb->setEnabled(a->isEnabled()); });
-        connect(gomb, &QPushButton::clicked, a, &QAction::trigger);
-        gombok->addWidget(gomb);
-    }
-    outer->addLayout(gombok);
-    connect(Nyomtatas, &QAction::triggered, this, guarded([this] { Elonezet_(); }));
-    connect(Inditas, &QAction::triggered, this, guarded([this] { Inditas_(); }));
-    connect(Megszakitas, &QAction::triggered, this, [this] { Megszakitas_(); });
-    connect(Segitseg, &QAction::triggered, this, guarded([sugoOldal] { IniFunct::ShowHelpPage(sugoOldal); }));
-    connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
-    Megszakitas->setEnabled(false);
+    outer->addLayout(tetelFutasSor(
+        this, [this](QAction*& a, const char* n, const QString& c) { addWindowAction(a, n, c); },
+        {Nyomtatas, Inditas, Megszakitas, Segitseg, Kilepes},
+        {inditasCim, sugoOldal, [this] { Elonezet_(); }, [this] { Inditas_(); }, [this] { Megszakitas_(); },
+         [this] { reject(); }}));
 
     m_zarolt = {Szurok.teteltipus->buttons().first()->parentWidget(), Szurok.akcios->buttons().first()->parentWidget(),
                 Szurok.sorrend->buttons().first()->parentWidget(), Szurok.beszallitoGomb, Szurok.beszallitoAktiv};

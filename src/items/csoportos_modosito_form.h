@@ -17,6 +17,7 @@ class QButtonGroup;
 class QEvent;
 class QCheckBox;
 class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QLayout;
 class QLineEdit;
@@ -72,6 +73,25 @@ void tetelSzurokOlvas(const TetelSzuroVezerlok& v, CsoportosSzurok& sz);
 // it was one of them.
 bool tetelSzuroF2(const TetelSzuroVezerlok& v, QObject* watched, QEvent* event, const std::function<void()>& beszallito,
                   const std::function<void()>& fajta);
+
+// The bottom row of the bulk item tools' windows: "Lista előnézet", the
+// start action, "Megszakítás" (off until a run), "Segítség" (F1, the help
+// page) and "Kilépés", each with a button that follows its enabled state.
+// `ujAkcio` is the window's own maker of a named action.
+struct TetelFutasAkciok {
+    QAction*& nyomtatas;
+    QAction*& inditas;
+    QAction*& megszakitas;
+    QAction*& segitseg;
+    QAction*& kilepes;
+};
+struct TetelFutasSor {
+    QString inditasCim;
+    int sugoOldal = 0;
+    std::function<void()> elonezet, inditas, megszakitas, kilepes;
+};
+QHBoxLayout* tetelFutasSor(QWidget* host, const std::function<void(QAction*&, const char*, const QString&)>& ujAkcio,
+                           const TetelFutasAkciok& a, const TetelFutasSor& s);
 
 class SzurtLista;
 

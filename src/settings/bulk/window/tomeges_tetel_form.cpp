@@ -84,30 +84,11 @@ TTomegesTetelForm::TTomegesTetelForm(TDM& dm, const Profil& profil, QWidget* par
     connect(Szurok.beszallitoGomb, &QToolButton::clicked, this, guarded([this] { beszallitoValasztas(); }));
     connect(Szurok.fajta.Button_fajta, &QToolButton::clicked, this, guarded([this] { fajtaValasztas(); }));
 
-    auto* gombok = new QHBoxLayout;
-    addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
-    addWindowAction(Inditas, "Inditas", profil.inditasCim);
-    addWindowAction(Megszakitas, "Megszakitas", QStringLiteral("Megszakítás"));
-    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    Segitseg->setShortcut(Qt::Key_F1);
-    for (QAction* a : {Nyomtatas, Inditas, Megszakitas, Segitseg, Kilepes}) {
-        auto* gomb = new QPushButton(a->text(), this);
-        gomb->setObjectName(a->objectName() + QStringLiteral("Button"));
-        gomb->setAutoDefault(false);
-        gomb->setEnabled(a->isEnabled());
-        connect(a, &QAction::changed, gomb, [a, gomb] { gomb->setEnabled(a->isEnabled()); });
-        connect(gomb, &QPushButton::clicked, a, &QAction::trigger);
-        gombok->addWidget(gomb);
-    }
-    outer->addLayout(gombok);
-    connect(Nyomtatas, &QAction::triggered, this, guarded([this] { Elonezet_(); }));
-    connect(Inditas, &QAction::triggered, this, guarded([this] { Inditas_(); }));
-    connect(Megszakitas, &QAction::triggered, this, [this] { Megszakitas_(); });
-    const int oldal = profil.sugoOldal;
-    connect(Segitseg, &QAction::triggered, this, guarded([oldal] { IniFunct::ShowHelpPage(oldal); }));
-    connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
-    Megszakitas->setEnabled(false);
+    outer->addLayout(items::tetelFutasSor(
+        this, [this](QAction*& a, const char* n, const QString& c) { addWindowAction(a, n, c); },
+        {Nyomtatas, Inditas, Megszakitas, Segitseg, Kilepes},
+        {profil.inditasCim, profil.sugoOldal, [this] { Elonezet_(); }, [this] { Inditas_(); }, [this] { Megszakitas_(); },
+         [this] { reject(); }}));
 
     m_zarolt = {host};
     setFixedSize(513, 496);
