@@ -31,6 +31,7 @@
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/widgets/radio_group.h"
 
 namespace items {
 
@@ -51,23 +52,7 @@ QStringList sorrendNevek(const QString& sor2, const QString& sor3, const QString
 QButtonGroup* valasztok(QWidget* host, QLayout* into, const QString& cim, const QString& nev,
                         const QStringList& elemek, int oszlopok)
 {
-    auto* keret = new QGroupBox(cim, host);
-    keret->setObjectName(nev);
-    auto* racs = new QGridLayout(keret);
-    auto* csoport = new QButtonGroup(keret);
-    csoport->setObjectName(nev);
-    const int sorok = (int(elemek.size()) + oszlopok - 1) / oszlopok;
-    int i = 0;
-    for (const QString& elem : elemek) {
-        auto* gomb = new QRadioButton(elem, keret);
-        gomb->setObjectName(nev + QString::number(i));
-        csoport->addButton(gomb, i);
-        racs->addWidget(gomb, i % sorok, i / sorok);
-        ++i;
-    }
-    csoport->button(0)->setChecked(true);
-    into->addWidget(keret);
-    return csoport;
+    return platform::ui::titledRadioGroup(host, into, cim, nev, elemek, oszlopok);
 }
 
 // The partner window in pick mode: every kind, the active ones; 0 when
@@ -100,6 +85,109 @@ QLineEdit* valasztoSor(QWidget* host, QFormLayout* form, const QString& cim, con
     form->addRow(cim, w);
     *gombKi = gomb;
     return e;
+}
+
+TetelSzuroVezerlok tetelSzuroVezerlok(QWidget* host, QVBoxLayout* col, QObject* figyelo, const TetelSzuroNevek& n)
+{
+    TetelSzuroVezerlok v;
+    v.teteltipus = valasztok(host, col, QStringLiteral(" Tétel típus "), QStringLiteral("RadioGroup_teteltipus"),
+                             TetelListaTipusNevek().mid(0, 11), 2);
+    v.akcios = valasztok(host, col, QStringLiteral(" Akciós tétel "), QStringLiteral("RadioGroup_akcios"),
+                         TetelListaAkciosNevek(), 1);
+    v.engkot = valasztok(host, col, QStringLiteral(" Engedély köteles "), QStringLiteral("RadioGroup_engkot"),
+                         TetelListaEngKotNevek(), 1);
+    v.sorrend = valasztok(host, col, QStringLiteral(" Lista sorrend "), QStringLiteral("RadioGroup_sorrend"),
+                          sorrendNevek(n.sor2Cim, n.sor3Cim, n.sor4Cim), 2);
+
+    auto* form = new QFormLayout;
+    col->addLayout(form);
+    v.beszallito = valasztoSor(host, form, QStringLiteral(" Jellemző beszállító "), n.beszallito, figyelo, &v.beszallitoGomb);
+    v.beszallitoAktiv = new QCheckBox(QStringLiteral("aktív"), host);
+    v.beszallitoAktiv->setObjectName(QLatin1String(n.beszallitoAktiv));
+    form->addRow(QString(), v.beszallitoAktiv);
+    if (n.nevSzurok) {
+        const auto szoveg = [&](QLineEdit*& e, const char* nev, const QString& cim) {
+            e = new QLineEdit(host);
+            e->setObjectName(QLatin1String(nev));
+            form->addRow(cim, e);
+        };
+        szoveg(v.nev, "Edit_nev", QStringLiteral("Név:"));
+        szoveg(v.sor2, "Edit_sor2", n.sor2Cim + n.cimVeg);
+        szoveg(v.sor3, "Edit_sor3", n.sor3Cim + n.cimVeg);
+        szoveg(v.sor4, "Edit_sor4", n.sor4Cim + n.cimVeg);
+    }
+    v.fajta = addFajtaSzuroPanel(host, col, figyelo);
+    return v;
+}
+
+void tetelSzurokAlap(const TetelSzuroVezerlok& v)
+{
+    v.beszallitoAktiv->setChecked(false);
+    v.beszallito->clear();
+    v.fajta.CheckBox_fajta->setChecked(false);
+    for (QButtonGroup* g : {v.teteltipus, v.akcios, v.engkot, v.sorrend}) g->button(0)->setChecked(true);
+}
+
+void tetelSzurokOlvas(const TetelSzuroVezerlok& v, CsoportosSzurok& sz)
+{
+    sz.tipus = v.teteltipus->checkedId();
+    sz.akcios = v.akcios->checkedId();
+    sz.engkot = v.engkot->checkedId();
+    sz.sorrend = v.sorrend->checkedId();
+    sz.fajtaSzuro = v.fajta.CheckBox_fajta->isChecked();
+    for (int i = 0; i < 6; ++i) sz.fajtaNev[size_t(i)] = v.fajta.Edit_Fajta[size_t(i)]->text();
+    sz.beszallitoAktiv = v.beszallitoAktiv->isChecked();
+    sz.beszallitoNev = v.beszallito->text();
+    if (v.nev) {
+        sz.nev = v.nev->text();
+        sz.sor2 = v.sor2->text();
+        sz.sor3 = v.sor3->text();
+        sz.sor4 = v.sor4->text();
+    }
+}
+
+bool tetelSzuroF2(const TetelSzuroVezerlok& v, QObject* watched, QEvent* event, const std::function<void()>& beszallito,
+                  const std::function<void()>& fajta)
+{
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F2) return false;
+    if (watched == v.beszallito) {
+        guarded(beszallito)();
+        return true;
+    }
+    if (std::find(v.fajta.Edit_Fajta.begin(), v.fajta.Edit_Fajta.end(), watched) != v.fajta.Edit_Fajta.end()) {
+        guarded(fajta)();
+        return true;
+    }
+    return false;
+}
+
+QHBoxLayout* tetelFutasSor(QWidget* host, const std::function<void(QAction*&, const char*, const QString&)>& ujAkcio,
+                           const TetelFutasAkciok& a, const TetelFutasSor& s)
+{
+    auto* gombok = new QHBoxLayout;
+    ujAkcio(a.nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
+    ujAkcio(a.inditas, "Inditas", s.inditasCim);
+    ujAkcio(a.megszakitas, "Megszakitas", QStringLiteral("Megszakítás"));
+    ujAkcio(a.segitseg, "Segitseg", QStringLiteral("Segítség"));
+    ujAkcio(a.kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    a.segitseg->setShortcut(Qt::Key_F1);
+    for (QAction* akcio : {a.nyomtatas, a.inditas, a.megszakitas, a.segitseg, a.kilepes}) {
+        auto* gomb = new QPushButton(akcio->text(), host);
+        gomb->setObjectName(akcio->objectName() + QStringLiteral("Button"));
+        gomb->setAutoDefault(false);
+        gomb->setEnabled(akcio->isEnabled());
+        QObject::connect(akcio, &QAction::changed, gomb, [akcio, gomb] { gomb->setEnabled(akcio->isEnabled()); });
+        QObject::connect(gomb, &QPushButton::clicked, akcio, &QAction::trigger);
+        gombok->addWidget(gomb);
+    }
+    QObject::connect(a.nyomtatas, &QAction::triggered, host, guarded(s.elonezet));
+    QObject::connect(a.inditas, &QAction::triggered, host, guarded(s.inditas));
+    QObject::connect(a.megszakitas, &QAction::triggered, host, s.megszakitas);
+    const int oldal = s.sugoOldal;
+    QObject::connect(a.segitseg, &QAction::triggered, host, guarded([oldal] { IniFunct::ShowHelpPage(oldal); }));
+    QObject::connect(a.kilepes, &QAction::triggered, host, s.kilepes);
+    a.megszakitas->setEnabled(false);
+    return gombok;
 }
 
 TCsoportosModositoForm::TCsoportosModositoForm(TDM& dm, CsoportosValtozat valtozat, const QString& name,
@@ -139,66 +227,20 @@ TCsoportosModositoForm::TCsoportosModositoForm(TDM& dm, CsoportosValtozat valtoz
     outer->addWidget(scroll, 1);
     auto* col = new QVBoxLayout(host);
 
-    RadioGroup_teteltipus = valasztok(host, col, QStringLiteral(" Tétel típus "),
-                                      QStringLiteral("RadioGroup_teteltipus"), TetelListaTipusNevek().mid(0, 11), 2);
-    RadioGroup_akcios = valasztok(host, col, QStringLiteral(" Akciós tétel "), QStringLiteral("RadioGroup_akcios"),
-                                  TetelListaAkciosNevek(), 1);
-    RadioGroup_engkot = valasztok(host, col, QStringLiteral(" Engedély köteles "),
-                                  QStringLiteral("RadioGroup_engkot"), TetelListaEngKotNevek(), 1);
-    RadioGroup_sorrend = valasztok(host, col, QStringLiteral(" Lista sorrend "), QStringLiteral("RadioGroup_sorrend"),
-                                   sorrendNevek(m_sor2Cim, m_sor3Cim, m_sor4Cim), 2);
+    Szurok = tetelSzuroVezerlok(host, col, this,
+                                {"Edit_beszallito", "CheckBox_beszallito", m_sor2Cim, m_sor3Cim, m_sor4Cim, QString(), true});
+    CheckBox_beszallito = Szurok.beszallitoAktiv;
+    connect(Szurok.beszallitoGomb, &QToolButton::clicked, this, guarded([this] { BeszallitoSzuroValasztas(); }));
+    connect(Szurok.fajta.Button_fajta, &QToolButton::clicked, this, guarded([this] { FajtaValasztas(); }));
 
-    auto* form = new QFormLayout;
-    col->addLayout(form);
-    QToolButton* beszGomb = nullptr;
-    Edit_beszallito = valasztoSor(host, form, QStringLiteral(" Jellemző beszállító "), "Edit_beszallito", this,
-                                  &beszGomb);
-    connect(beszGomb, &QToolButton::clicked, this, guarded([this] { BeszallitoSzuroValasztas(); }));
-    CheckBox_beszallito = new QCheckBox(QStringLiteral("aktív"), host);
-    CheckBox_beszallito->setObjectName(QStringLiteral("CheckBox_beszallito"));
-    form->addRow(QString(), CheckBox_beszallito);
-    const auto szoveg = [&](QLineEdit*& e, const char* nev, const QString& cim) {
-        e = new QLineEdit(host);
-        e->setObjectName(QLatin1String(nev));
-        form->addRow(cim, e);
-    };
-    szoveg(Edit_nev, "Edit_nev", QStringLiteral("Név:"));
-    szoveg(Edit_sor2, "Edit_sor2", m_sor2Cim);
-    szoveg(Edit_sor3, "Edit_sor3", m_sor3Cim);
-    szoveg(Edit_sor4, "Edit_sor4", m_sor4Cim);
+    outer->addLayout(tetelFutasSor(
+        this, [this](QAction*& a, const char* n, const QString& c) { addWindowAction(a, n, c); },
+        {Nyomtatas, Inditas, Megszakitas, Segitseg, Kilepes},
+        {inditasCim, sugoOldal, [this] { Elonezet_(); }, [this] { Inditas_(); }, [this] { Megszakitas_(); },
+         [this] { reject(); }}));
 
-    const FajtaSzuroPanel fajta = addFajtaSzuroPanel(host, col, this);
-    CheckBox_fajta = fajta.CheckBox_fajta;
-    Edit_Fajta = fajta.Edit_Fajta;
-    connect(fajta.Button_fajta, &QToolButton::clicked, this, guarded([this] { FajtaValasztas(); }));
-
-    auto* gombok = new QHBoxLayout;
-    addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
-    addWindowAction(Inditas, "Inditas", inditasCim);
-    addWindowAction(Megszakitas, "Megszakitas", QStringLiteral("Megszakítás"));
-    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    Segitseg->setShortcut(Qt::Key_F1);
-    for (QAction* a : {Nyomtatas, Inditas, Megszakitas, Segitseg, Kilepes}) {
-        auto* gomb = new QPushButton(a->text(), this);
-        gomb->setObjectName(a->objectName() + QStringLiteral("Button"));
-        gomb->setAutoDefault(false);
-        gomb->setEnabled(a->isEnabled());
-        connect(a, &QAction::changed, gomb, [a, gomb] { gomb->setEnabled(a->isEnabled()); });
-        connect(gomb, &QPushButton::clicked, a, &QAction::trigger);
-        gombok->addWidget(gomb);
-    }
-    outer->addLayout(gombok);
-    connect(Nyomtatas, &QAction::triggered, this, guarded([this] { Elonezet_(); }));
-    connect(Inditas, &QAction::triggered, this, guarded([this] { Inditas_(); }));
-    connect(Megszakitas, &QAction::triggered, this, [this] { Megszakitas_(); });
-    connect(Segitseg, &QAction::triggered, this, guarded([sugoOldal] { IniFunct::ShowHelpPage(sugoOldal); }));
-    connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
-    Megszakitas->setEnabled(false);
-
-    m_zarolt = {RadioGroup_teteltipus->buttons().first()->parentWidget(),
-                RadioGroup_akcios->buttons().first()->parentWidget(),
-                RadioGroup_sorrend->buttons().first()->parentWidget(), beszGomb, CheckBox_beszallito};
+    m_zarolt = {Szurok.teteltipus->buttons().first()->parentWidget(), Szurok.akcios->buttons().first()->parentWidget(),
+                Szurok.sorrend->buttons().first()->parentWidget(), Szurok.beszallitoGomb, Szurok.beszallitoAktiv};
     setFixedSize(513, 496);
 }
 
@@ -206,7 +248,7 @@ TCsoportosModositoForm::~TCsoportosModositoForm() = default;
 
 void TCsoportosModositoForm::fajtaNevek()
 {
-    for (int i = 0; i < 6; ++i) Edit_Fajta[size_t(i)]->setText(m_dm.GetFajtaNev(FajtaSzuroKod[size_t(i)]));
+    for (int i = 0; i < 6; ++i) Szurok.fajta.Edit_Fajta[size_t(i)]->setText(m_dm.GetFajtaNev(FajtaSzuroKod[size_t(i)]));
 }
 
 void TCsoportosModositoForm::FormShow()
@@ -214,33 +256,18 @@ void TCsoportosModositoForm::FormShow()
     Megszakitas->setEnabled(false);
     // The category names may have changed since the last showing.
     CloseLookup(m_dm, QStringLiteral("tetel_fajtak"));
-    CheckBox_beszallito->setChecked(false);
     BeszallitoSzuroKod = 0;
-    Edit_beszallito->clear();
     FajtaSzuroKod = IniFunct::MainTable.UresFajtaKod;
     fajtaNevek();
-    CheckBox_fajta->setChecked(false);
-    for (QButtonGroup* g : {RadioGroup_teteltipus, RadioGroup_akcios, RadioGroup_engkot, RadioGroup_sorrend})
-        g->button(0)->setChecked(true);
+    tetelSzurokAlap(Szurok);
 }
 
 void TCsoportosModositoForm::vezerlokbol()
 {
     CsoportosSzurok sz;
-    sz.tipus = RadioGroup_teteltipus->checkedId();
-    sz.akcios = RadioGroup_akcios->checkedId();
-    sz.engkot = RadioGroup_engkot->checkedId();
-    sz.sorrend = RadioGroup_sorrend->checkedId();
-    sz.fajtaSzuro = CheckBox_fajta->isChecked();
+    tetelSzurokOlvas(Szurok, sz);
     sz.fajtaKod = FajtaSzuroKod;
-    for (int i = 0; i < 6; ++i) sz.fajtaNev[size_t(i)] = Edit_Fajta[size_t(i)]->text();
-    sz.beszallitoAktiv = CheckBox_beszallito->isChecked();
     sz.beszallitoKod = BeszallitoSzuroKod;
-    sz.beszallitoNev = Edit_beszallito->text();
-    sz.nev = Edit_nev->text();
-    sz.sor2 = Edit_sor2->text();
-    sz.sor3 = Edit_sor3->text();
-    sz.sor4 = Edit_sor4->text();
     sz.sor2Cim = m_sor2Cim;
     sz.sor3Cim = m_sor3Cim;
     sz.sor4Cim = m_sor4Cim;
@@ -326,36 +353,22 @@ void TCsoportosModositoForm::BeszallitoSzuroValasztas()
     const int kod = partnerValasztas(BeszallitoSzuroKod);
     if (kod == 0) return;
     BeszallitoSzuroKod = kod;
-    Edit_beszallito->setText(items::partnerNev(m_dm, kod));
-    CheckBox_beszallito->setChecked(true);
+    Szurok.beszallito->setText(items::partnerNev(m_dm, kod));
+    Szurok.beszallitoAktiv->setChecked(true);
 }
 
 void TCsoportosModositoForm::FajtaValasztas()
 {
-    pick::PickRequest req;
-    for (int i = 0; i < 6; ++i) req.presets.insert(QStringLiteral("fajta%1").arg(i + 1), FajtaSzuroKod[size_t(i)]);
-    const pick::PickResult r = pick::FajtaPicker::pick(req);
-    for (int i = 0; i < 6; ++i) {
-        const QString v = r.extras.value(QStringLiteral("fajta%1").arg(i + 1)).toString();
-        if (!v.isEmpty()) FajtaSzuroKod[size_t(i)] = v.toInt();
-    }
+    fajtaKodValasztas(FajtaSzuroKod);
     // Checked also when the category window was closed without a pick.
     fajtaNevek();
-    CheckBox_fajta->setChecked(true);
+    Szurok.fajta.CheckBox_fajta->setChecked(true);
 }
 
 bool TCsoportosModositoForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
-        if (watched == Edit_beszallito) {
-            guarded([this] { BeszallitoSzuroValasztas(); })();
-            return true;
-        }
-        if (std::find(Edit_Fajta.begin(), Edit_Fajta.end(), watched) != Edit_Fajta.end()) {
-            guarded([this] { FajtaValasztas(); })();
-            return true;
-        }
-    }
+    if (tetelSzuroF2(Szurok, watched, event, [this] { BeszallitoSzuroValasztas(); }, [this] { FajtaValasztas(); }))
+        return true;
     return LumaroForm::eventFilter(watched, event);
 }
 

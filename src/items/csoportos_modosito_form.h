@@ -5,15 +5,19 @@
 // writes; each window adds its new-value panel.
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "data/tetel_csoportos_modositas.h"
 #include "data/windows/lumaro_form.h"
+#include "items/fajta_szuro_panel.h"
 
 class QAction;
 class QButtonGroup;
+class QEvent;
 class QCheckBox;
 class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QLayout;
 class QLineEdit;
@@ -33,6 +37,61 @@ int partnerValasztas(int kod);
 // edit passes its keys to `figyelo`.
 QLineEdit* valasztoSor(QWidget* host, QFormLayout* form, const QString& cim, const char* nev, QObject* figyelo,
                        QToolButton** gombKi);
+
+// The filters of the bulk item tools, top to bottom: item type, on sale,
+// permit, the list order, the typical supplier with its "aktív" box, the
+// name lines (none without `nevSzurok`) and the categories.
+struct TetelSzuroVezerlok {
+    QButtonGroup* teteltipus = nullptr;
+    QButtonGroup* akcios = nullptr;
+    QButtonGroup* engkot = nullptr;
+    QButtonGroup* sorrend = nullptr;
+    QLineEdit* beszallito = nullptr;
+    QToolButton* beszallitoGomb = nullptr;
+    QCheckBox* beszallitoAktiv = nullptr;
+    QLineEdit* nev = nullptr; // the name filters: null without them
+    QLineEdit* sor2 = nullptr;
+    QLineEdit* sor3 = nullptr;
+    QLineEdit* sor4 = nullptr;
+    FajtaSzuroPanel fajta;
+};
+struct TetelSzuroNevek {
+    const char* beszallito;      // the supplier edit's object name
+    const char* beszallitoAktiv; // its check box's
+    QString sor2Cim, sor3Cim, sor4Cim;
+    QString cimVeg;              // after a name line's label
+    bool nevSzurok = true;
+};
+// Builds them into `col`; the edits pass their keys to `figyelo`.
+TetelSzuroVezerlok tetelSzuroVezerlok(QWidget* host, QVBoxLayout* col, QObject* figyelo, const TetelSzuroNevek& n);
+// Back to nothing chosen: no supplier, no category filter, the first of
+// every choice (the codes and the category names are the caller's).
+void tetelSzurokAlap(const TetelSzuroVezerlok& v);
+// The controls' filters into `sz`; the codes behind them are the caller's.
+void tetelSzurokOlvas(const TetelSzuroVezerlok& v, CsoportosSzurok& sz);
+// F2 in the supplier edit or in a category edit runs that pick; whether
+// it was one of them.
+bool tetelSzuroF2(const TetelSzuroVezerlok& v, QObject* watched, QEvent* event, const std::function<void()>& beszallito,
+                  const std::function<void()>& fajta);
+
+// The bottom row of the bulk item tools' windows: "Lista előnézet", the
+// start action, "Megszakítás" (off until a run), "Segítség" (F1, the help
+// page) and "Kilépés", each with a button that follows its enabled state.
+// `ujAkcio` is the window's own maker of a named action.
+struct TetelFutasAkciok {
+    QAction*& nyomtatas;
+    QAction*& inditas;
+    QAction*& megszakitas;
+    QAction*& segitseg;
+    QAction*& kilepes;
+};
+struct TetelFutasSor {
+    QString inditasCim;
+    int sugoOldal = 0;
+    std::function<void()> elonezet, inditas, megszakitas, kilepes;
+};
+QHBoxLayout* tetelFutasSor(QWidget* host, const std::function<void(QAction*&, const char*, const QString&)>& ujAkcio,
+                           const TetelFutasAkciok& a, const TetelFutasSor& s);
 
 class SzurtLista;
 
@@ -60,18 +119,8 @@ public:
     int BeszallitoSzuroKod = 0;
     bool Leallitas = false;
 
-    QButtonGroup* RadioGroup_teteltipus = nullptr;
-    QButtonGroup* RadioGroup_akcios = nullptr;
-    QButtonGroup* RadioGroup_engkot = nullptr;
-    QButtonGroup* RadioGroup_sorrend = nullptr;
-    QLineEdit* Edit_beszallito = nullptr;
-    QCheckBox* CheckBox_beszallito = nullptr;
-    QLineEdit* Edit_nev = nullptr;
-    QLineEdit* Edit_sor2 = nullptr;
-    QLineEdit* Edit_sor3 = nullptr;
-    QLineEdit* Edit_sor4 = nullptr;
-    QCheckBox* CheckBox_fajta = nullptr;
-    std::array<QLineEdit*, 6> Edit_Fajta{};
+    TetelSzuroVezerlok Szurok;
+    QCheckBox* CheckBox_beszallito = nullptr; // Szurok.beszallitoAktiv
 
     QAction* Nyomtatas = nullptr;
     QAction* Inditas = nullptr;

@@ -6,6 +6,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "data/pick_contract.h"
+
 namespace items {
 
 FajtaSzuroPanel addFajtaSzuroPanel(QWidget* host, QVBoxLayout* into, QObject* keyFilter)
@@ -30,6 +32,21 @@ FajtaSzuroPanel addFajtaSzuroPanel(QWidget* host, QVBoxLayout* into, QObject* ke
     grid->addWidget(p.Button_fajta, 0, 3);
     into->addLayout(grid);
     return p;
+}
+
+bool fajtaKodValasztas(std::array<int, 6>& kodok)
+{
+    pick::PickRequest req;
+    for (int i = 0; i < 6; ++i) req.presets.insert(QStringLiteral("fajta%1").arg(i + 1), kodok[size_t(i)]);
+    const pick::PickResult r = pick::FajtaPicker::pick(req);
+    bool valtozott = false;
+    for (int i = 0; i < 6; ++i) {
+        const QString v = r.extras.value(QStringLiteral("fajta%1").arg(i + 1)).toString();
+        if (v.isEmpty()) continue;
+        kodok[size_t(i)] = v.toInt();
+        valtozott = true;
+    }
+    return valtozott;
 }
 
 } // namespace items

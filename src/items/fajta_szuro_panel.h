@@ -23,4 +23,8 @@ struct FajtaSzuroPanel {
 
 FajtaSzuroPanel addFajtaSzuroPanel(QWidget* host, QVBoxLayout* into, QObject* keyFilter);
 
+// The category picker opened on the six codes; the levels it gives back
+// replace theirs. Whether it gave any back.
+bool fajtaKodValasztas(std::array<int, 6>& kodok);
+
 } // namespace items

@@ -24,6 +24,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
 #include "items/fajta_szuro_panel.h"
+#include "platform/widgets/radio_group.h"
 #include "items/rules/item_reads.h"
 #include "items/rules/tetel_torzs.h"
 #include "platform/report/report.h"
@@ -38,21 +39,7 @@ namespace {
 QButtonGroup* radioGroup(QWidget* parent, QVBoxLayout* into, const QString& title, const QString& name,
                          const QStringList& items, int columns = 1)
 {
-    auto* box = new QGroupBox(title, parent);
-    box->setObjectName(name);
-    auto* grid = new QGridLayout(box);
-    auto* group = new QButtonGroup(box);
-    group->setObjectName(name);
-    const int perColumn = (int(items.size()) + columns - 1) / columns;
-    for (int i = 0; i < items.size(); ++i) {
-        auto* b = new QRadioButton(items[i], box);
-        b->setObjectName(name + QString::number(i));
-        group->addButton(b, i);
-        grid->addWidget(b, i % perColumn, i / perColumn);
-    }
-    group->button(0)->setChecked(true);
-    into->addWidget(box);
-    return group;
+    return platform::ui::titledRadioGroup(parent, into, title, name, items, columns);
 }
 
 void select(QButtonGroup* g, int index)
@@ -390,18 +377,7 @@ void TTetel_ListaForm::KeszletRaktarValasztas()
 
 void TTetel_ListaForm::FajtaValasztas()
 {
-    pick::PickRequest req;
-    for (int i = 0; i < 6; ++i)
-        req.presets.insert(QStringLiteral("fajta%1").arg(i + 1), FajtaSzuroKod[size_t(i)]);
-    const pick::PickResult r = pick::FajtaPicker::pick(req);
-    bool valtozott = false;
-    for (int i = 0; i < 6; ++i) {
-        const QString v = r.extras.value(QStringLiteral("fajta%1").arg(i + 1)).toString();
-        if (v.isEmpty()) continue;
-        FajtaSzuroKod[size_t(i)] = v.toInt();
-        valtozott = true;
-    }
-    if (!valtozott) return;
+    if (!fajtaKodValasztas(FajtaSzuroKod)) return;
     fajtaNevek();
     CheckBox_fajta->setChecked(true);
 }

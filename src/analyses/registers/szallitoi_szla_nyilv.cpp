@@ -111,8 +111,8 @@ SqlSzoveg szallitoiSzamlaStatement(const SzallitoiSzamlaSzuro& sz)
         s.add(QStringLiteral("and szallitoi_szamlak.projekt = :projekt"));
         s.bind(QStringLiteral("projekt"), sz.ProjektKod);
     }
-    s.add(sz.teljDatum ? QStringLiteral("and szallitoi_szamlak.telj_datum >= :datum3 and szallitoi_szamlak.telj_datum <= :datum4")
-                       : QStringLiteral("and szallitoi_szamlak.kelte >= :datum3 and szallitoi_szamlak.kelte <= :datum4"));
+    const QString tabla = QStringLiteral("szallitoi_szamlak");
+    szamlaDatumFeltetel(s, tabla, sz);
     if (sz.PartnerKod != 0) {
         s.add(QStringLiteral("and (szallitoi_szamlak.partner_kod = :partner)"));
         s.bind(QStringLiteral("partner"), sz.PartnerKod);
@@ -122,25 +122,9 @@ SqlSzoveg szallitoiSzamlaStatement(const SzallitoiSzamlaSzuro& sz)
         s.add(QStringLiteral("and (szallitoi_szamlak.kapcsolt_fokonyviszam LIKE :fokonyviszam)"));
         s.bind(QStringLiteral("fokonyviszam"), platform::db::likePattern(sz.fokonyviszam) + QLatin1Char('%'));
     }
-    if (sz.FizetesmodKod != 0) {
-        s.add(QStringLiteral("and (szallitoi_szamlak.fizetesmod_kod = :fizetesmod)"));
-        s.bind(QStringLiteral("fizetesmod"), sz.FizetesmodKod);
-    }
-    if (!sz.devizaNev.isEmpty()) {
-        s.add(QStringLiteral("and (szallitoi_szamlak.deviza_nev LIKE :deviza_nev)"));
-        s.bind(QStringLiteral("deviza_nev"), platform::db::likePattern(sz.devizaNev) + QLatin1Char('%'));
-    }
-    switch (sz.listaFajta) {
-    case 1:
-    case 3:
-        s.add(QStringLiteral("and (fiz.osszeg IS NULL or szallitoi_szamlak.fizetendo <> fiz.osszeg)"));
-        break;
-    case 2:
-        s.add(QStringLiteral("and COALESCE(fiz.db, 0) <> 0"));
-        break;
-    default:
-        break;
-    }
+    // The currency as a typed prefix.
+    szamlaFizmodDevizaFeltetel(s, tabla, sz, true);
+    szamlaKiegyenlitesFeltetel(s, QStringLiteral("szallitoi_szamlak.fizetendo"), sz.listaFajta);
     if (sz.level())
         // A letter per partner holds all its currencies: partner first.
         s.add(QStringLiteral("ORDER BY partner.nev, szallitoi_szamlak.partner_kod, szallitoi_szamlak.deviza_nev, "

@@ -4,6 +4,7 @@
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_text.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
 
@@ -29,6 +30,45 @@ void szamlaDatumokKotese(SqlSzoveg& s, const SzamlaSzuroAlap& sz)
     s.bind(QStringLiteral("datum2"), sz.datum2);
     s.bind(QStringLiteral("datum3"), sz.datum3);
     s.bind(QStringLiteral("datum4"), sz.datum4);
+}
+
+void szamlaDatumFeltetel(SqlSzoveg& s, const QString& tabla, const SzamlaSzuroAlap& sz)
+{
+    const QString mezo = tabla + (sz.teljDatum ? QStringLiteral(".telj_datum") : QStringLiteral(".kelte"));
+    s.add(QStringLiteral("and %1 >= :datum3 and %1 <= :datum4").arg(mezo));
+}
+
+void szamlaFizmodDevizaFeltetel(SqlSzoveg& s, const QString& tabla, const SzamlaSzuroAlap& sz, bool devizaElotag)
+{
+    if (sz.FizetesmodKod != 0) {
+        s.add(QStringLiteral("and (%1.fizetesmod_kod = :fizetesmod)").arg(tabla));
+        s.bind(QStringLiteral("fizetesmod"), sz.FizetesmodKod);
+    }
+    if (sz.devizaNev.isEmpty()) return;
+    if (devizaElotag) {
+        s.add(QStringLiteral("and (%1.deviza_nev LIKE :deviza_nev)").arg(tabla));
+        s.bind(QStringLiteral("deviza_nev"), platform::db::likePattern(sz.devizaNev) + QLatin1Char('%'));
+    } else {
+        s.add(QStringLiteral("and (%1.deviza_nev = :deviza_nev)").arg(tabla));
+        s.bind(QStringLiteral("deviza_nev"), sz.devizaNev);
+    }
+}
+
+void szamlaKiegyenlitesFeltetel(SqlSzoveg& s, const QString& osszegMezo, int listaFajta)
+{
+    switch (listaFajta) {
+    case 1:
+    case 3:
+    case 4:
+        // Not settled in full in the period, overpaid ones included.
+        s.add(QStringLiteral("and (fiz.osszeg IS NULL or %1 <> fiz.osszeg)").arg(osszegMezo));
+        break;
+    case 2:
+        s.add(QStringLiteral("and COALESCE(fiz.db, 0) <> 0"));
+        break;
+    default:
+        break;
+    }
 }
 
 SzamlaNyilvantartas::SzamlaNyilvantartas(platform::db::Connection* conn, const NyilvantartasProfil& profil)

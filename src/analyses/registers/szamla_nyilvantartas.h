@@ -42,6 +42,16 @@ struct SzamlaSzuroAlap {
 QString szamlaDatumSzuroSor(const SzamlaSzuroAlap& sz);
 // Binds :datum1 to :datum4 of a register's statement.
 void szamlaDatumokKotese(SqlSzoveg& s, const SzamlaSzuroAlap& sz);
+// What both registers' invoice statements add alike on their invoice
+// table `tabla`: the document dates (fulfilment or issue date between
+// datum3 and datum4);
+void szamlaDatumFeltetel(SqlSzoveg& s, const QString& tabla, const SzamlaSzuroAlap& sz);
+// the payment method and the currency when chosen, the currency as a typed
+// prefix (`devizaElotag`, its % and _ plain characters) or exactly;
+void szamlaFizmodDevizaFeltetel(SqlSzoveg& s, const QString& tabla, const SzamlaSzuroAlap& sz, bool devizaElotag);
+// the list kind's test on the period's payments (`fiz`): not settled in
+// full against `osszegMezo` (kinds 1, 3 and 4), or any payment (2).
+void szamlaKiegyenlitesFeltetel(SqlSzoveg& s, const QString& osszegMezo, int listaFajta);
 
 // What a register's profile fixes.
 struct NyilvantartasProfil {

@@ -132,32 +132,13 @@ SqlSzoveg vevoiSzamlaStatement(const VevoiSzamlaSzuro& sz)
         s.add(QStringLiteral("and partner.uzletkoto_kod = :uzletkoto"));
         s.bind(QStringLiteral("uzletkoto"), sz.UzletkotoKod);
     }
-    if (sz.FizetesmodKod != 0) {
-        s.add(QStringLiteral("and raktar_mozgas_fej.fizetesmod_kod = :fizetesmod"));
-        s.bind(QStringLiteral("fizetesmod"), sz.FizetesmodKod);
-    }
-    if (!sz.devizaNev.isEmpty()) {
-        s.add(QStringLiteral("and raktar_mozgas_fej.deviza_nev = :deviza_nev"));
-        s.bind(QStringLiteral("deviza_nev"), sz.devizaNev);
-    }
-    s.add(sz.teljDatum ? QStringLiteral("and raktar_mozgas_fej.telj_datum >= :datum3 and raktar_mozgas_fej.telj_datum <= :datum4")
-                       : QStringLiteral("and raktar_mozgas_fej.kelte >= :datum3 and raktar_mozgas_fej.kelte <= :datum4"));
+    // The currency exactly as chosen.
+    szamlaFizmodDevizaFeltetel(s, QStringLiteral("raktar_mozgas_fej"), sz, false);
+    szamlaDatumFeltetel(s, QStringLiteral("raktar_mozgas_fej"), sz);
     if (!sz.sztornozo) s.add(QStringLiteral("and raktar_mozgas_fej.sztornozott_bizonylat_kod = 0"));
     if (!sz.sztornozott) s.add(QStringLiteral("and raktar_mozgas_fej.sztornozo_bizonylat_kod = 0"));
     if (sz.csakLejart) s.add(QStringLiteral("and raktar_mozgas_fej.fiz_hatarido <= CAST(:datum5 AS date)"));
-    switch (sz.listaFajta) {
-    case 1:
-    case 3:
-    case 4:
-        // Not settled in full in the period, overpaid ones included.
-        s.add(QStringLiteral("and (fiz.osszeg IS NULL or raktar_mozgas_fej.brutto_arbevetel_vegosszeg <> fiz.osszeg)"));
-        break;
-    case 2:
-        s.add(QStringLiteral("and COALESCE(fiz.db, 0) <> 0"));
-        break;
-    default:
-        break;
-    }
+    szamlaKiegyenlitesFeltetel(s, QStringLiteral("raktar_mozgas_fej.brutto_arbevetel_vegosszeg"), sz.listaFajta);
     if (sz.level()) {
         // A letter per partner holds all its currencies: partner first.
         s.add(QStringLiteral("ORDER BY partner.nev, raktar_mozgas_fej.partner_kod, raktar_mozgas_fej.deviza_nev, "

@@ -10,27 +10,14 @@
 
 #include "data/windows/master_editor.h"
 #include "platform/report/report.h"
+#include "platform/widgets/radio_group.h"
 
 namespace analyses {
 
 QButtonGroup* addRadioGroup(QWidget* parent, QBoxLayout* into, const QString& title, const QString& name,
                             const QStringList& items, int columns)
 {
-    auto* box = new QGroupBox(title, parent);
-    box->setObjectName(name);
-    auto* grid = new QGridLayout(box);
-    auto* group = new QButtonGroup(box);
-    group->setObjectName(name);
-    const int perColumn = (int(items.size()) + columns - 1) / columns;
-    for (int i = 0; i < items.size(); ++i) {
-        auto* b = new QRadioButton(items[i], box);
-        b->setObjectName(name + QString::number(i));
-        group->addButton(b, i);
-        grid->addWidget(b, i % perColumn, i / perColumn);
-    }
-    group->button(0)->setChecked(true);
-    into->addWidget(box);
-    return group;
+    return platform::ui::titledRadioGroup(parent, into, title, name, items, columns);
 }
 
 TOsszesitoListaForm::TOsszesitoListaForm(TDM& dm, OsszesitoMod mod, QWidget* parent, platform::db::Connection* conn)

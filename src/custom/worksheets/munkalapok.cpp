@@ -248,16 +248,11 @@ void Munkalapok::TetelekMegnyit()
     t.open();
 }
 
-int Munkalapok::kod() const
-{
-    auto& q = const_cast<TZReadOnlyQuery&>(raktar_mozgas_fej_ZReadOnlyQuery);
-    return q.isActive() && !q.isEmpty() ? egesz(q, "kod") : 0;
-}
+int Munkalapok::kod() const { return documents::registers::RaktarFejKod(raktar_mozgas_fej_ZReadOnlyQuery); }
 
 QVariant Munkalapok::fej(const char* mezo) const
 {
-    auto& q = const_cast<TZReadOnlyQuery&>(raktar_mozgas_fej_ZReadOnlyQuery);
-    return q.isActive() && !q.isEmpty() ? q.fieldByName(QLatin1String(mezo)).value() : QVariant();
+    return documents::registers::RaktarFejMezo(raktar_mozgas_fej_ZReadOnlyQuery, mezo);
 }
 
 bool Munkalapok::fobizonylatNezheto() const
@@ -267,22 +262,11 @@ bool Munkalapok::fobizonylatNezheto() const
     return fajta != Fajta::RaktariBevet && fajta != Fajta::RaktarkoziMozgas && fajta != Fajta::RaktariKiadas;
 }
 
-QStringList Munkalapok::tetelNevsorCimek() const
-{
-    const auto r = m_dm.ZConnection.exec(QStringLiteral(
-        "SELECT coalesce(tetel_nevsor2, '') AS s2, coalesce(tetel_nevsor3, '') AS s3, coalesce(tetel_nevsor4, '') AS s4 "
-        "FROM _setup_main LIMIT 1"));
-    QStringList cimek;
-    for (const char* c : {"s2", "s3", "s4"}) cimek << (r.rowCount() > 0 ? r.asString(0, QLatin1String(c)) : QString());
-    return cimek;
-}
+QStringList Munkalapok::tetelNevsorCimek() const { return documents::registers::RaktarTetelNevsorCimek(m_dm.ZConnection); }
 
 bool Munkalapok::Rendezes(const QString& mezo)
 {
-    const QString f = mezo.trimmed().toLower();
-    if (!munkalapRendezheto(f)) return false;
-    if (f == Szuro.RendezesMezo.trimmed().toLower()) Szuro.RendezesIrany = Szuro.RendezesIrany == 1 ? 2 : 1;
-    Szuro.RendezesMezo = f;
+    if (!documents::registers::RaktarRendezesValtas(Szuro, mezo, munkalapRendezheto(mezo))) return false;
     Frissit();
     return true;
 }

@@ -10,6 +10,7 @@
 #include "data/windows/progress_form.h"
 #include "documents/registers/rules/nyilvantartas_olvasasok.h"
 #include "platform/report/data_source.h"
+#include "printing/bizonylat_lista_riport.h"
 #include "platform/report/report.h"
 #include "platform/ui/dialog_service.h"
 
@@ -27,15 +28,8 @@ struct ListazasRiport::Adat {
 
 namespace {
 
-struct Oszlop {
-    const char* mezo;
-    const char* felirat;
-    int szelesseg; // px
-    bool osszeg;   // summed in the currency footer and the summary
-};
-
 // The columns of the list in print order, as the window's list shows them.
-const Oszlop kOszlopok[] = {
+const printing::BizonylatListaOszlop kOszlopok[] = {
     {"mozgasnem", "Mozgásnem", 70, false},
     {"Datum", "Dátum", 64, false},
     {"Bizonylatszam", "Bizonylatszám", 90, false},
@@ -65,13 +59,6 @@ const Oszlop kOszlopok[] = {
     {"afa_arbevetel_vegosszeg_huf", "Áfa (HUF)", 70, true},
     {"adoszam", "Adószám", 90, false},
 };
-
-Control& cimke(Band& b, const QString& name, const QString& caption, double x, double w)
-{
-    Control& c = b.addLabel(name, caption, QRectF(x, 0.5, w, 4));
-    c.font.setPointSizeF(7);
-    return c;
-}
 
 } // namespace
 
@@ -126,117 +113,18 @@ ListazasRiport ListazasKeszites(FoBizonylatKornyezet& env)
     }
 
     const ListazasKiegeszites kieg = env.listazasKiegeszites ? env.listazasKiegeszites() : ListazasKiegeszites{};
-    auto report = std::make_unique<Report>(QStringLiteral("QuickRep"));
-    Report& r = *report;
-    r.setPaper(platform::report::PaperSize::A4);
-    r.setOrientation(platform::report::Orientation::Portrait);
-    r.dataSource = out.adat->source.get();
-    const double szeles = r.columnWidth();
-
-    Band& title = r.addBand(BandKind::Title, QStringLiteral("QRBand_Title"), 20);
-    Control& t = title.addLabel(QStringLiteral("QRLabelT"), IniFunct::GetBizonylatFajtaNev(env.Fajta),
-                                QRectF(0, 0, szeles, 7));
-    t.font.setPointSizeF(12);
-    t.font.setBold(true);
-    t.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
-    Control& alcim = title.addLabel(QStringLiteral("QRLabel_Alcim"),
-                                    kieg.rendezes.isEmpty() ? QString()
-                                                            : QStringLiteral("< ") + kieg.rendezes
-                                                                  + QStringLiteral(" sorrend. >"),
-                                    QRectF(0, 7.5, szeles, 5));
-    alcim.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
-    Control& szuro = title.addLabel(QStringLiteral("QRLabel_szuro"), kieg.szuro, QRectF(0, 13, szeles, 6));
-    szuro.wordWrap = true;
-    szuro.autoStretch = true;
-    szuro.font.setPointSizeF(7);
-
-    Band& header = r.addBand(BandKind::ColumnHeader, QStringLiteral("QRBand_Header"), 5);
-    header.frame.bottom = true;
-    Band* groupFooter = nullptr;
-    if (out.devizaCsoport) {
-        Band& gh = r.addGroup(QStringLiteral("deviza_nev"), QStringLiteral("QRGroup_Deviza"), 0.1,
-                              QStringLiteral("QRBand_GF1"), 5);
-        (void)gh;
-        groupFooter = gh.groupFooter;
-    }
-    Band& detail = r.addBand(BandKind::Detail, QStringLiteral("QRBand_Detail"), 4.5);
-    Band& summary = r.addBand(BandKind::Summary, QStringLiteral("QRBand_Summary"), 5);
-    summary.frame.top = true;
-    master::ListFooterLook footer;
-    footer.band = QStringLiteral("QRBand_PageFooter");
-    footer.bandHeightMm = 5;
-    footer.owner = IniFunct::GetTulajdonosLine(dm.ZConnection);
-    footer.ownerGapPx = 263;
-    footer.timeControl = QStringLiteral("QRSysData_Datum");
-    footer.timeMask = QStringLiteral("yyyy.MM.dd");
-    footer.topMm = 0.5;
-    footer.rowMm = 4;
-    footer.fontPt = 7;
-    master::addListFooter(r, szeles, footer);
-
-    double x = 0;
-    int tag = 1;
-    for (const Oszlop& o : kOszlopok) {
-        const double w = platform::report::pxToMm(o.szelesseg);
-        const QString mezo = QString::fromLatin1(o.mezo);
-        Control& h = cimke(header, QStringLiteral("QRLabel_") + mezo, QString::fromUtf8(o.felirat), x, w);
-        h.tag = tag;
-        Control& dt = detail.addDataText(QStringLiteral("QRDBText_") + mezo, mezo, QRectF(x, 0, w, 4));
-        dt.tag = tag;
-        dt.font.setPointSizeF(7);
-        if (o.osszeg) {
-            dt.alignment = Qt::AlignRight | Qt::AlignVCenter;
-            dt.mask = QStringLiteral("###,###,##0.00");
-            auto osszeg = [&](Band& b, const QString& nev) {
-                Control& s = b.addControl(ControlKind::Sum, nev, QRectF(x, 0.5, w, 4));
-                s.field = mezo;
-                s.tag = tag;
-                s.mask = QStringLiteral("###,###,##0.00");
-                s.alignment = Qt::AlignRight | Qt::AlignVCenter;
-                s.font.setPointSizeF(7);
-                s.font.setBold(true);
-            };
-            osszeg(summary, QStringLiteral("QRExpr_") + mezo);
-            if (groupFooter) osszeg(*groupFooter, QStringLiteral("QRExpr_GF_") + mezo);
-        }
-        x += w;
-        ++tag;
-    }
-    summary.addLabel(QStringLiteral("QRLabel_Teljes"), QStringLiteral("Teljes összeg:"), QRectF(0, 0.5, 30, 4))
-        .font.setBold(true);
-    if (groupFooter) {
-        Control& gf = groupFooter->addControl(ControlKind::ExprMemo, QStringLiteral("QRExpr_Deviza"),
-                                              QRectF(0, 0.5, 30, 4));
-        auto* src = out.adat->source.get();
-        gf.expression = [src] { return src->value(QStringLiteral("deviza_nev")).toString() + QStringLiteral(" részösszeg:"); };
-        gf.font.setBold(true);
-    }
-
-    // The currency sub-totals stand under their columns wherever the
-    // list-report engine has put them, and only under the columns printed.
-    if (groupFooter) {
-        Band* det = &detail;
-        groupFooter->beforePrint = [det](Band& b, bool&) {
-            for (const auto& c : b.controls()) {
-                if (c->tag <= 0) continue;
-                for (const auto& d : det->controls()) {
-                    if (d->tag != c->tag) continue;
-                    c->geometry.setLeft(d->geometry.left());
-                    c->geometry.setWidth(d->geometry.width());
-                    c->enabled = d->enabled;
-                }
-            }
-        };
-    }
-
+    printing::BizonylatListaLeiras l;
+    l.fejFajta = BandKind::Title;
+    l.cim = IniFunct::GetBizonylatFajtaNev(env.Fajta);
+    l.alcim = kieg.rendezes.isEmpty() ? QString() : QStringLiteral("< ") + kieg.rendezes + QStringLiteral(" sorrend. >");
+    l.szuro = kieg.szuro;
+    l.tulajdonosSor = IniFunct::GetTulajdonosLine(dm.ZConnection);
+    l.devizaCsoport = out.devizaCsoport;
+    l.oszlopok = kOszlopok;
+    l.oszlopDb = std::size(kOszlopok);
+    l.forras = out.adat->source.get();
     // A deleted proforma prints struck out.
-    auto* src = out.adat->source.get();
-    detail.beforePrint = [src](Band& b, bool&) {
-        const bool torolt = src->value(QStringLiteral("torolve")).toInt() == 1;
-        for (const auto& c : b.controls()) c->font.setStrikeOut(torolt);
-    };
-
-    out.report = std::move(report);
+    out.report = printing::bizonylatListaRiport(l);
     return out;
 }
 

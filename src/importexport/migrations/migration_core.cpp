@@ -645,4 +645,38 @@ void runMigration(MigrationWriter& w, const MigrationHooks& hooks, bool fullDele
     runInTransaction(w, write, doneLine);
 }
 
+void eachRow(MigrationWriter& w, const SourceTable& t, const QString& file,
+             const std::function<QString(const SourceRow&)>& label, const std::function<void(const SourceRow&)>& work)
+{
+    for (int i = 0; i < t.rowCount(); ++i) {
+        const SourceRow r(t, i);
+        w.setPlace(QStringLiteral("%1 %2. sor").arg(file).arg(i + 1));
+        w.step(label(r), i + 1, t.rowCount());
+        work(r);
+    }
+}
+
+void writeUnits(MigrationWriter& w, const SourceTable& t, const QString& file, const QString& codeField,
+                const QString& nameField)
+{
+    eachRow(w, t, file, [&](const SourceRow& r) { return r.text(nameField); }, [&](const SourceRow& r) {
+        w.insert(QStringLiteral("mennyisegi_egyseg"), {QStringLiteral("kod"), QStringLiteral("lang_0000040e")},
+                 {int(r.intOr0(codeField)) + 100, r.text(nameField)});
+    });
+}
+
+void writeOpenInvoices(MigrationWriter& w, const SourceTable& t, const OpenInvoiceStep& step)
+{
+    const int cash = w.defaultMoneyPlace(1);
+    const int bank = w.defaultMoneyPlace(2);
+    int written = 0;
+    eachRow(w, t, step.file, [&](const SourceRow& r) { return step.label(r, written); }, [&](const SourceRow& r) {
+        if (r.text(step.partnerField).isEmpty()) return;
+        const int partner = int(r.intOr0(step.partnerField)) + step.partnerOffset;
+        if (!w.partnerExists(partner)) return;
+        if (step.skip && step.skip(r)) return;
+        if (w.insertOpenInvoice(r, partner, step.columns, cash, bank)) ++written;
+    });
+}
+
 } // namespace importexport::migrations

@@ -246,6 +246,28 @@ void runInTransaction(MigrationWriter& w, const std::function<void()>& write, co
 void runMigration(MigrationWriter& w, const MigrationHooks& hooks, bool fullDelete, const std::function<void()>& write,
                   const QString& doneLine);
 
+// Every row of a step's table in turn: the place an error names
+// ("<file> <n>. sor"), the progress with the row's label, then the work.
+void eachRow(MigrationWriter& w, const SourceTable& t, const QString& file,
+             const std::function<QString(const SourceRow&)>& label, const std::function<void(const SourceRow&)>& work);
+
+// The units of measure: code + 100 and the short name of every row.
+void writeUnits(MigrationWriter& w, const SourceTable& t, const QString& file, const QString& codeField,
+                const QString& nameField);
+
+// The invoices still open, each under its partner (code + offset) when
+// that partner was written; `label` gets the row and how many were written
+// so far; `skip` (when set) passes rows over.
+struct OpenInvoiceStep {
+    QString file;
+    QString partnerField;
+    int partnerOffset = 0;
+    MigrationWriter::InvoiceColumns columns;
+    std::function<QString(const SourceRow&, int written)> label;
+    std::function<bool(const SourceRow&)> skip;
+};
+void writeOpenInvoices(MigrationWriter& w, const SourceTable& t, const OpenInvoiceStep& step);
+
 // The migration windows' note: how the operator makes CIKK_I.DBF from the
 // old program's item file (a FoxPro statement), and the reminders.
 QString itemFileNote();

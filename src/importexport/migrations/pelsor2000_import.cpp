@@ -191,28 +191,20 @@ void Run::write(const Sources& s)
 void Run::units(const SourceTable& t)
 {
     m_w.log(QStringLiteral("Mennyiségi egység betöltés") + kStar);
-    for (int i = 0; i < t.rowCount(); ++i) {
-        const SourceRow r(t, i);
-        place(QStringLiteral("mee.dbf"), i);
-        m_w.step(r.text(QStringLiteral("rov")), i + 1, t.rowCount());
-        m_w.insert(QStringLiteral("mennyisegi_egyseg"), {QStringLiteral("kod"), QStringLiteral("lang_0000040e")},
-                   {int(r.intOr0(QStringLiteral("mee"))) + 100, r.text(QStringLiteral("rov"))});
-    }
+    writeUnits(m_w, t, QStringLiteral("mee.dbf"), QStringLiteral("mee"), QStringLiteral("rov"));
 }
 
 void Run::paymentMethods(const SourceTable& t)
 {
     m_w.log(QStringLiteral("Fizetésmód betöltés") + kStar);
-    for (int i = 0; i < t.rowCount(); ++i) {
-        const SourceRow r(t, i);
-        place(QStringLiteral("FIZMOD.DBF"), i);
-        m_w.step(r.text(QStringLiteral("NEVE")), i + 1, t.rowCount());
-        const bool kp = r.text(QStringLiteral("KP")) == QLatin1String("I");
-        m_w.insert(QStringLiteral("fizetesmod"),
-                   {QStringLiteral("kod"), QStringLiteral("lang_0000040e"), QStringLiteral("halasztott_fizetesu"),
-                    QStringLiteral("keszpenzes")},
-                   {int(r.intOr0(QStringLiteral("fizmod"))) + 100, r.text(QStringLiteral("NEVE")), kp ? 0 : 1, kp ? 1 : 0});
-    }
+    eachRow(m_w, t, QStringLiteral("FIZMOD.DBF"), [](const SourceRow& r) { return r.text(QStringLiteral("NEVE")); },
+            [this](const SourceRow& r) {
+                const bool kp = r.text(QStringLiteral("KP")) == QLatin1String("I");
+                m_w.insert(QStringLiteral("fizetesmod"),
+                           {QStringLiteral("kod"), QStringLiteral("lang_0000040e"), QStringLiteral("halasztott_fizetesu"),
+                            QStringLiteral("keszpenzes")},
+                           {int(r.intOr0(QStringLiteral("fizmod"))) + 100, r.text(QStringLiteral("NEVE")), kp ? 0 : 1, kp ? 1 : 0});
+            });
 }
 
 void Run::vatKeys(const SourceTable& t)
@@ -488,28 +480,19 @@ void Run::stock(const Sources& s)
 void Run::invoices(const SourceTable& t)
 {
     m_w.log(QStringLiteral("Számla betöltés") + kStar);
-    const int cash = m_w.defaultMoneyPlace(1);
-    const int bank = m_w.defaultMoneyPlace(2);
-    int written = 0;
-    for (int i = 0; i < t.rowCount(); ++i) {
-        const SourceRow r(t, i);
-        place(QStringLiteral("szamla.DBF"), i);
-        m_w.step(QStringLiteral("számla: %1 %2 %3 %4")
-                     .arg(written)
-                     .arg(r.text(QStringLiteral("szeszam")), r.text(QStringLiteral("vevokod")),
-                          r.text(QStringLiteral("datum"))),
-                 i + 1, t.rowCount());
-        if (r.text(QStringLiteral("vevokod")).isEmpty()) continue;
-        const int partner = int(r.intOr0(QStringLiteral("vevokod"))) + m_o.pkodStart;
-        if (!m_w.partnerExists(partner)) continue;
-        if (!r.text(QStringLiteral("storno")).isEmpty()) continue;
-        static const MigrationWriter::InvoiceColumns kColumns{
-            QStringLiteral("fizetve"), QStringLiteral("brutto"),  QStringLiteral("fizmod"),
-            QStringLiteral("datum"),   QStringLiteral("szeszam"), QStringLiteral("teljdat"),
-            QStringLiteral("fizhat"),  QStringLiteral("netto"),   QStringLiteral("afa")};
-        if (!m_w.insertOpenInvoice(r, partner, kColumns, cash, bank)) continue;
-        ++written;
-    }
+    writeOpenInvoices(m_w, t,
+                      {QStringLiteral("szamla.DBF"), QStringLiteral("vevokod"), m_o.pkodStart,
+                       {QStringLiteral("fizetve"), QStringLiteral("brutto"), QStringLiteral("fizmod"), QStringLiteral("datum"),
+                        QStringLiteral("szeszam"), QStringLiteral("teljdat"), QStringLiteral("fizhat"), QStringLiteral("netto"),
+                        QStringLiteral("afa")},
+                       [](const SourceRow& r, int written) {
+                           return QStringLiteral("számla: %1 %2 %3 %4")
+                               .arg(written)
+                               .arg(r.text(QStringLiteral("szeszam")), r.text(QStringLiteral("vevokod")),
+                                    r.text(QStringLiteral("datum")));
+                       },
+                       // Storno invoices stay behind.
+                       [](const SourceRow& r) { return !r.text(QStringLiteral("storno")).isEmpty(); }});
 }
 
 void Run::payments(const SourceTable& t)
@@ -518,22 +501,23 @@ void Run::payments(const SourceTable& t)
     const int cash = m_w.defaultMoneyPlace(1);
     const int bank = m_w.defaultMoneyPlace(2);
     int written = 0;
-    for (int i = 0; i < t.rowCount(); ++i) {
-        const SourceRow r(t, i);
-        place(QStringLiteral("fizetve.DBF"), i);
-        const QString number = r.text(QStringLiteral("szeszam2"));
-        m_w.step(QStringLiteral("fizetés: %1 %2 %3 %4")
-                     .arg(written)
-                     .arg(number, r.text(QStringLiteral("vevokod")), r.text(QStringLiteral("datum"))),
-                 i + 1, t.rowCount());
-        const int invoice = m_w.findInvoice(number).first;
-        if (invoice == 0) continue;
-        m_w.insertPayment(invoice, int(r.intOr0(QStringLiteral("vevokod"))) + m_o.pkodStart,
-                          r.number(QStringLiteral("fizetve")), r.date(QStringLiteral("datum")), number,
-                          r.text(QStringLiteral("bizonylat")),
-                          r.text(QStringLiteral("bizfaj")) == QLatin1String("B") ? bank : cash);
-        ++written;
-    }
+    eachRow(
+        m_w, t, QStringLiteral("fizetve.DBF"),
+        [&written](const SourceRow& r) {
+            return QStringLiteral("fizetés: %1 %2 %3 %4")
+                .arg(written)
+                .arg(r.text(QStringLiteral("szeszam2")), r.text(QStringLiteral("vevokod")), r.text(QStringLiteral("datum")));
+        },
+        [&](const SourceRow& r) {
+            const QString number = r.text(QStringLiteral("szeszam2"));
+            const int invoice = m_w.findInvoice(number).first;
+            if (invoice == 0) return;
+            m_w.insertPayment(invoice, int(r.intOr0(QStringLiteral("vevokod"))) + m_o.pkodStart,
+                              r.number(QStringLiteral("fizetve")), r.date(QStringLiteral("datum")), number,
+                              r.text(QStringLiteral("bizonylat")),
+                              r.text(QStringLiteral("bizfaj")) == QLatin1String("B") ? bank : cash);
+            ++written;
+        });
 }
 
 void Run::pricesAfterwards(const SourceTable& t)

@@ -95,29 +95,21 @@ void Run::write(const Sources& s)
 void Run::units(const SourceTable& t)
 {
     m_w.log(QStringLiteral("Mennyiségi egység betöltés") + kStar);
-    for (int i = 0; i < t.rowCount(); ++i) {
-        const SourceRow r(t, i);
-        place(QStringLiteral("mee.db"), i);
-        m_w.step(r.text(QStringLiteral("mee_rov")), i + 1, t.rowCount());
-        m_w.insert(QStringLiteral("mennyisegi_egyseg"), {QStringLiteral("kod"), QStringLiteral("lang_0000040e")},
-                   {int(r.intOr0(QStringLiteral("mee_kod"))) + 100, r.text(QStringLiteral("mee_rov"))});
-    }
+    writeUnits(m_w, t, QStringLiteral("mee.db"), QStringLiteral("mee_kod"), QStringLiteral("mee_rov"));
 }
 
 void Run::paymentMethods(const SourceTable& t)
 {
     m_w.log(QStringLiteral("Fizetésmód betöltés") + kStar);
-    for (int i = 0; i < t.rowCount(); ++i) {
-        const SourceRow r(t, i);
-        place(QStringLiteral("fizmod.db"), i);
-        const QString nev = r.text(QStringLiteral("fizmod_nev"));
-        m_w.step(nev, i + 1, t.rowCount());
-        m_w.insert(QStringLiteral("fizetesmod"),
-                   {QStringLiteral("kod"), QStringLiteral("lang_0000040e"), QStringLiteral("halasztott_fizetesu"),
-                    QStringLiteral("keszpenzes")},
-                   {int(r.intOr0(QStringLiteral("fizmod_kod"))) + 100, nev,
-                    nev.contains(QStringLiteral("Átutalás")) ? 1 : 0, nev.contains(QStringLiteral("Készpénz")) ? 1 : 0});
-    }
+    eachRow(m_w, t, QStringLiteral("fizmod.db"), [](const SourceRow& r) { return r.text(QStringLiteral("fizmod_nev")); },
+            [this](const SourceRow& r) {
+                const QString nev = r.text(QStringLiteral("fizmod_nev"));
+                m_w.insert(QStringLiteral("fizetesmod"),
+                           {QStringLiteral("kod"), QStringLiteral("lang_0000040e"), QStringLiteral("halasztott_fizetesu"),
+                            QStringLiteral("keszpenzes")},
+                           {int(r.intOr0(QStringLiteral("fizmod_kod"))) + 100, nev,
+                            nev.contains(QStringLiteral("Átutalás")) ? 1 : 0, nev.contains(QStringLiteral("Készpénz")) ? 1 : 0});
+            });
 }
 
 void Run::partners(const SourceTable& t)
@@ -197,29 +189,19 @@ void Run::items(const SourceTable& t)
 void Run::invoices(const SourceTable& t)
 {
     m_w.log(QStringLiteral("Számla betöltés") + kStar);
-    const int cash = m_w.defaultMoneyPlace(1);
-    const int bank = m_w.defaultMoneyPlace(2);
-    int written = 0;
-    for (int i = 0; i < t.rowCount(); ++i) {
-        const SourceRow r(t, i);
-        place(QStringLiteral("szamla.db"), i);
-        m_w.step(QStringLiteral("számla: %1 %2 - %3 : %4")
-                     .arg(written)
-                     .arg(r.text(QStringLiteral("szamla_bizonylatszam")), r.text(QStringLiteral("szamla_partnernev")),
-                          r.text(QStringLiteral("szamla_datum"))),
-                 i + 1, t.rowCount());
-        if (r.text(QStringLiteral("szamla_partnerkod")).isEmpty()) continue;
-        const int partner = int(r.intOr0(QStringLiteral("szamla_partnerkod"))) + kPartnerOffset;
-        if (!m_w.partnerExists(partner)) continue;
-        static const MigrationWriter::InvoiceColumns kColumns{
-            QStringLiteral("szamla_fizetve"),       QStringLiteral("szamla_bvosszeg"),
-            QStringLiteral("szamla_fizmodkod"),     QStringLiteral("szamla_datum"),
-            QStringLiteral("szamla_bizonylatszam"), QStringLiteral("szamla_teljdatum"),
-            QStringLiteral("szamla_fizhatdatum"),   QStringLiteral("szamla_kedvosszeg"),
-            QStringLiteral("szamla_kedvafa")};
-        if (!m_w.insertOpenInvoice(r, partner, kColumns, cash, bank)) continue;
-        ++written;
-    }
+    writeOpenInvoices(m_w, t,
+                      {QStringLiteral("szamla.db"), QStringLiteral("szamla_partnerkod"), kPartnerOffset,
+                       {QStringLiteral("szamla_fizetve"), QStringLiteral("szamla_bvosszeg"), QStringLiteral("szamla_fizmodkod"),
+                        QStringLiteral("szamla_datum"), QStringLiteral("szamla_bizonylatszam"),
+                        QStringLiteral("szamla_teljdatum"), QStringLiteral("szamla_fizhatdatum"),
+                        QStringLiteral("szamla_kedvosszeg"), QStringLiteral("szamla_kedvafa")},
+                       [](const SourceRow& r, int written) {
+                           return QStringLiteral("számla: %1 %2 - %3 : %4")
+                               .arg(written)
+                               .arg(r.text(QStringLiteral("szamla_bizonylatszam")),
+                                    r.text(QStringLiteral("szamla_partnernev")), r.text(QStringLiteral("szamla_datum")));
+                       },
+                       {}});
 }
 
 void Run::payments(const SourceTable& t)
@@ -227,20 +209,23 @@ void Run::payments(const SourceTable& t)
     const int cash = m_w.defaultMoneyPlace(1);
     const int bank = m_w.defaultMoneyPlace(2);
     int written = 0;
-    for (int i = 0; i < t.rowCount(); ++i) {
-        const SourceRow r(t, i);
-        place(QStringLiteral("fizetve.DB"), i);
-        const QString number = r.text(QStringLiteral("fizetve_bizonylatszam"));
-        const QString hely = r.text(QStringLiteral("fizetve_fizeteshelye"));
-        m_w.step(QStringLiteral("fizetés: %1 %2 - %3 : %4").arg(written).arg(number, hely, r.text(QStringLiteral("fizetve_datum"))),
-                 i + 1, t.rowCount());
-        const auto [invoice, partner] = m_w.findInvoice(number);
-        if (invoice == 0) continue;
-        m_w.insertPayment(invoice, partner, r.number(QStringLiteral("fizetve_osszeg")),
-                          r.date(QStringLiteral("fizetve_datum")), number, QString(),
-                          hely == QLatin1String("Bank") ? bank : cash);
-        ++written;
-    }
+    eachRow(
+        m_w, t, QStringLiteral("fizetve.DB"),
+        [&written](const SourceRow& r) {
+            return QStringLiteral("fizetés: %1 %2 - %3 : %4")
+                .arg(written)
+                .arg(r.text(QStringLiteral("fizetve_bizonylatszam")), r.text(QStringLiteral("fizetve_fizeteshelye")),
+                     r.text(QStringLiteral("fizetve_datum")));
+        },
+        [&](const SourceRow& r) {
+            const QString number = r.text(QStringLiteral("fizetve_bizonylatszam"));
+            const auto [invoice, partner] = m_w.findInvoice(number);
+            if (invoice == 0) return;
+            m_w.insertPayment(invoice, partner, r.number(QStringLiteral("fizetve_osszeg")),
+                              r.date(QStringLiteral("fizetve_datum")), number, QString(),
+                              r.text(QStringLiteral("fizetve_fizeteshelye")) == QLatin1String("Bank") ? bank : cash);
+            ++written;
+        });
 }
 
 } // namespace tovik

@@ -100,6 +100,11 @@ ForgalomSql forgalomSql(const ForgalomSzuro& sz, const QDate& ma)
 {
     const QString negalt = QStringLiteral("coalesce(rm.%1, 0) * rm.mennyiseg * -1");
     const QString pozitiv = QStringLiteral("coalesce(rm.%1, 0) * rm.mennyiseg");
+    // A branch valued at the source warehouse's prices (`minta`: the sign).
+    const auto forrasAg = [](const QString& minta, const QString& feltetel) {
+        return valasztas(minta.arg(QStringLiteral("forras_raktar_atlagar")), minta.arg(QStringLiteral("forras_raktar_fifo_ar")),
+                         QStringLiteral("rm.forras_raktar_ujkeszlet"), QStringLiteral("0"), feltetel);
+    };
     ForgalomSql st;
     st.lines << QStringLiteral("SELECT raktar_mozgas.rkmozg_kod, raktar_mozgas.raktar_mozgas_bizonylat,")
              << QStringLiteral("  raktar_mozgas.mennyiseg, raktar_mozgas.atlagar, raktar_mozgas.fifo_ar, raktar_mozgas.ujkeszlet,")
@@ -129,23 +134,14 @@ ForgalomSql forgalomSql(const ForgalomSzuro& sz, const QDate& ma)
                           QStringLiteral("rm.csak_fobizonylat_tetel = 0 AND rm.forras_raktar_kod = 0"
                                          " AND (rm.cel_raktar_kod = :raktar OR :noraktar)"))
              << QStringLiteral("    UNION")
-             << valasztas(pozitiv.arg(QStringLiteral("forras_raktar_atlagar")),
-                          pozitiv.arg(QStringLiteral("forras_raktar_fifo_ar")),
-                          QStringLiteral("rm.forras_raktar_ujkeszlet"), QStringLiteral("0"),
-                          QStringLiteral("rm.csak_fobizonylat_tetel = 0 AND rm.forras_raktar_kod <> 0"
-                                         " AND (rm.cel_raktar_kod = :raktar OR :noraktar)"))
+             << forrasAg(pozitiv, QStringLiteral("rm.csak_fobizonylat_tetel = 0 AND rm.forras_raktar_kod <> 0"
+                                                 " AND (rm.cel_raktar_kod = :raktar OR :noraktar)"))
              << QStringLiteral("    UNION")
-             << valasztas(negalt.arg(QStringLiteral("forras_raktar_atlagar")),
-                          negalt.arg(QStringLiteral("forras_raktar_fifo_ar")),
-                          QStringLiteral("rm.forras_raktar_ujkeszlet"), QStringLiteral("0"),
-                          QStringLiteral("rm.csak_fobizonylat_tetel = 0 AND rm.forras_raktar_kod = :raktar"
-                                         " AND :harmadikkizar"))
+             << forrasAg(negalt, QStringLiteral("rm.csak_fobizonylat_tetel = 0 AND rm.forras_raktar_kod = :raktar"
+                                                " AND :harmadikkizar"))
              << QStringLiteral("    UNION")
-             << valasztas(negalt.arg(QStringLiteral("forras_raktar_atlagar")),
-                          negalt.arg(QStringLiteral("forras_raktar_fifo_ar")),
-                          QStringLiteral("rm.forras_raktar_ujkeszlet"), QStringLiteral("0"),
-                          QStringLiteral("rm.csak_fobizonylat_tetel <> 0"
-                                         " AND (rm.forras_raktar_kod = :raktar OR :noraktar)"))
+             << forrasAg(negalt, QStringLiteral("rm.csak_fobizonylat_tetel <> 0"
+                                                " AND (rm.forras_raktar_kod = :raktar OR :noraktar)"))
              << QStringLiteral("  ) u")
              << QStringLiteral("  JOIN raktar_mozgas_fej f ON f.kod = u.fej_kod")
              << QStringLiteral("  WHERE f.datum BETWEEN :datum1 AND :datum2")

@@ -201,6 +201,38 @@ void RaktarFejBeallit(const RaktarFejSorok& f, Query& q)
     for (auto it = f.ertekek.cbegin(); it != f.ertekek.cend(); ++it) q.setParam(it.key(), it.value());
 }
 
+int RaktarFejKod(const Dataset& fej)
+{
+    auto& q = const_cast<Dataset&>(fej);
+    return q.isActive() && !q.isEmpty() ? rmInt(q, "kod") : 0;
+}
+
+QVariant RaktarFejMezo(const Dataset& fej, const char* mezo)
+{
+    auto& q = const_cast<Dataset&>(fej);
+    return q.isActive() && !q.isEmpty() ? q.fieldByName(QLatin1String(mezo)).value() : QVariant();
+}
+
+bool RaktarRendezesValtas(RaktarSzuro& s, const QString& mezo, bool rendezheto)
+{
+    if (!rendezheto) return false;
+    const QString f = mezo.trimmed().toLower();
+    if (f == s.RendezesMezo.trimmed().toLower()) s.RendezesIrany = s.RendezesIrany == 1 ? 2 : 1;
+    s.RendezesMezo = f;
+    return true;
+}
+
+QStringList RaktarTetelNevsorCimek(platform::db::Connection& db)
+{
+    const auto r = db.exec(QStringLiteral(
+        "SELECT coalesce(tetel_nevsor2, '') AS tetel_nevsor2, coalesce(tetel_nevsor3, '') AS tetel_nevsor3,"
+        " coalesce(tetel_nevsor4, '') AS tetel_nevsor4 FROM _setup_main LIMIT 1"));
+    QStringList cimek;
+    for (const char* c : {"tetel_nevsor2", "tetel_nevsor3", "tetel_nevsor4"})
+        cimek << (r.rowCount() > 0 ? r.asString(0, QLatin1String(c)) : QString());
+    return cimek;
+}
+
 void EpitRaktarmozgasFej(RaktarSzuro& s, Query& q)
 {
     RaktarFejSorok f{RaktarmozgasFejSablon(), {}};
@@ -393,28 +425,11 @@ void RaktarmozgasBizonylatok::EgyediPolcMegnyit()
     }
 }
 
-QStringList RaktarmozgasBizonylatok::tetelNevsorCimek() const
-{
-    const auto r = m_dm.ZConnection.exec(QStringLiteral(
-        "SELECT coalesce(tetel_nevsor2, '') AS tetel_nevsor2, coalesce(tetel_nevsor3, '') AS tetel_nevsor3,"
-        " coalesce(tetel_nevsor4, '') AS tetel_nevsor4 FROM _setup_main LIMIT 1"));
-    QStringList cimek;
-    for (const char* c : {"tetel_nevsor2", "tetel_nevsor3", "tetel_nevsor4"})
-        cimek << (r.rowCount() > 0 ? r.asString(0, QLatin1String(c)) : QString());
-    return cimek;
-}
+QStringList RaktarmozgasBizonylatok::tetelNevsorCimek() const { return RaktarTetelNevsorCimek(m_dm.ZConnection); }
 
-int RaktarmozgasBizonylatok::kod() const
-{
-    auto& q = const_cast<TZReadOnlyQuery&>(raktar_mozgas_fej_ZReadOnlyQuery);
-    return q.isActive() && !q.isEmpty() ? rmInt(q, "kod") : 0;
-}
+int RaktarmozgasBizonylatok::kod() const { return RaktarFejKod(raktar_mozgas_fej_ZReadOnlyQuery); }
 
-QVariant RaktarmozgasBizonylatok::fej(const char* field) const
-{
-    auto& q = const_cast<TZReadOnlyQuery&>(raktar_mozgas_fej_ZReadOnlyQuery);
-    return q.isActive() && !q.isEmpty() ? q.fieldByName(QLatin1String(field)).value() : QVariant();
-}
+QVariant RaktarmozgasBizonylatok::fej(const char* field) const { return RaktarFejMezo(raktar_mozgas_fej_ZReadOnlyQuery, field); }
 
 RaktarSorAllapot RaktarmozgasBizonylatok::sorAllapot() const
 {
@@ -434,10 +449,7 @@ RaktarSorAllapot RaktarmozgasBizonylatok::sorAllapot() const
 
 bool RaktarmozgasBizonylatok::Rendezes(const QString& field)
 {
-    const QString f = field.trimmed().toLower();
-    if (!RaktarmozgasRendezheto(f)) return false;
-    if (f == Szuro.RendezesMezo.trimmed().toLower()) Szuro.RendezesIrany = Szuro.RendezesIrany == 1 ? 2 : 1;
-    Szuro.RendezesMezo = f;
+    if (!RaktarRendezesValtas(Szuro, field, RaktarmozgasRendezheto(field))) return false;
     Frissit();
     return true;
 }

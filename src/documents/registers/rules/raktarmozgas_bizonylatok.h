@@ -95,6 +95,15 @@ bool RaktarFejRaktarSzam(RaktarSzuro& s, RaktarFejSorok& f, const QString& muvel
 void RaktarFejRendezes(const RaktarSzuro& s, RaktarFejSorok& f, bool rendezheto);
 // The lines into `q`, its parameters replaced by the values.
 void RaktarFejBeallit(const RaktarFejSorok& f, platform::db::Query& q);
+// The key and a field of the header list's current row (0 and null on an
+// empty or closed list).
+int RaktarFejKod(const platform::db::Dataset& fej);
+QVariant RaktarFejMezo(const platform::db::Dataset& fej, const char* mezo);
+// A click on a column's title: the sort by that column when `rendezheto`,
+// the other way round when it sorts by it already. Whether it sorts.
+bool RaktarRendezesValtas(RaktarSzuro& s, const QString& mezo, bool rendezheto);
+// What the firm calls the item name's lines 2 to 4.
+QStringList RaktarTetelNevsorCimek(platform::db::Connection& db);
 
 // What the selected row allows.
 struct RaktarSorAllapot {

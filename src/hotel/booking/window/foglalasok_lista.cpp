@@ -8,6 +8,7 @@
 #include "hotel/booking/foglalasok.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
+#include "printing/bizonylat_lista_riport.h"
 #include "platform/ui/dialog_service.h"
 
 namespace hotel {
@@ -22,15 +23,8 @@ namespace {
 
 const QString kDevizaElotag = QStringLiteral("deviza_nev, ");
 
-struct Oszlop {
-    const char* mezo;
-    const char* felirat;
-    int szelesseg; // px
-    bool osszeg;
-};
-
 // The printed list's columns in order.
-const Oszlop kOszlopok[] = {
+const printing::BizonylatListaOszlop kOszlopok[] = {
     {"mozgasnem", "Mozgásnem", 70, false},
     {"datum", "Dátum", 64, false},
     {"bizonylatszam", "Bizonylatszám", 90, false},
@@ -61,13 +55,6 @@ const Oszlop kOszlopok[] = {
     {"erkezes_datum", "Érkezés dátum", 64, false},
 };
 
-Control& cimke(Band& b, const QString& name, const QString& caption, double x, double w)
-{
-    Control& c = b.addLabel(name, caption, QRectF(x, 0.5, w, 4));
-    c.font.setPointSizeF(7);
-    return c;
-}
-
 } // namespace
 
 FoglalasokRiport foglalasokRiport(Foglalasok& f, const QString& szuroSor)
@@ -76,7 +63,7 @@ FoglalasokRiport foglalasokRiport(Foglalasok& f, const QString& szuroSor)
     FoglalasokRiport out;
     if (!Lista.isActive() || Lista.isEmpty()) return out;
     QStringList mezok;
-    for (const Oszlop& o : kOszlopok) mezok << QString::fromLatin1(o.mezo);
+    for (const printing::BizonylatListaOszlop& o : kOszlopok) mezok << QString::fromLatin1(o.mezo);
     mezok << QStringLiteral("deviza_nev") << QStringLiteral("torolve");
     out.adat = std::make_unique<platform::report::MemoryDataSource>(mezok);
     const int vissza = Lista.recNo();
@@ -93,100 +80,18 @@ FoglalasokRiport foglalasokRiport(Foglalasok& f, const QString& szuroSor)
     }
     if (vissza > 0) Lista.setRecNo(vissza);
 
-    const bool devizaCsoport = f.rendezes.startsWith(kDevizaElotag);
-    out.report = std::make_unique<Report>(QStringLiteral("QuickRep"));
-    Report& r = *out.report;
-    r.setPaper(platform::report::PaperSize::A4);
-    r.setOrientation(platform::report::Orientation::Portrait);
-    r.dataSource = out.adat.get();
-    const double szeles = r.columnWidth();
-
-    Band& fej = r.addBand(BandKind::PageHeader, QStringLiteral("QRBand_Title"), 20);
-    Control& t = fej.addLabel(QStringLiteral("QRLabelT"), QStringLiteral("Foglalási lapok nyilvántartása"), QRectF(0, 0, szeles, 7));
-    t.font.setPointSizeF(12);
-    t.font.setBold(true);
-    t.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
-    Control& alcim = fej.addLabel(QStringLiteral("QRLabel_Alcim"), QStringLiteral("< ") + f.rendezes + QStringLiteral(" sorrend. >"),
-                                  QRectF(0, 7.5, szeles, 5));
-    alcim.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
-    Control& sz = fej.addLabel(QStringLiteral("QRLabel_szuro"), szuroSor, QRectF(0, 13, szeles, 6));
-    sz.wordWrap = true;
-    sz.autoStretch = true;
-    sz.font.setPointSizeF(7);
-
-    Band& header = r.addBand(BandKind::ColumnHeader, QStringLiteral("QRBand_Header"), 5);
-    header.frame.bottom = true;
-    Band* gf = nullptr;
-    if (devizaCsoport)
-        gf = r.addGroup(QStringLiteral("deviza_nev"), QStringLiteral("QRGroup_Deviza"), 0.1, QStringLiteral("QRBand_GF1"), 5)
-                 .groupFooter;
-    Band& detail = r.addBand(BandKind::Detail, QStringLiteral("QRBand_Detail"), 4.5);
-    Band& summary = r.addBand(BandKind::Summary, QStringLiteral("QRBand_Summary"), 5);
-    summary.frame.top = true;
-    master::ListFooterLook footer;
-    footer.band = QStringLiteral("QRBand_PageFooter");
-    footer.bandHeightMm = 5;
-    footer.owner = IniFunct::GetTulajdonosLine(f.connection());
-    footer.ownerGapPx = 263;
-    footer.timeControl = QStringLiteral("QRSysData_Datum");
-    footer.timeMask = QStringLiteral("yyyy.MM.dd");
-    footer.topMm = 0.5;
-    footer.rowMm = 4;
-    footer.fontPt = 7;
-    master::addListFooter(r, szeles, footer);
-
-    double x = 0;
-    int tag = 1;
-    for (const Oszlop& o : kOszlopok) {
-        const double w = platform::report::pxToMm(o.szelesseg);
-        const QString mezo = QString::fromLatin1(o.mezo);
-        cimke(header, QStringLiteral("QRLabel_") + mezo, QString::fromUtf8(o.felirat), x, w).tag = tag;
-        Control& dt = detail.addDataText(QStringLiteral("QRDBText_") + mezo, mezo, QRectF(x, 0, w, 4));
-        dt.tag = tag;
-        dt.font.setPointSizeF(7);
-        if (o.osszeg) {
-            dt.alignment = Qt::AlignRight | Qt::AlignVCenter;
-            dt.mask = QStringLiteral("###,###,##0.00");
-            for (Band* b : {&summary, gf}) {
-                if (!b) continue;
-                Control& s = b->addControl(ControlKind::Sum, (b == gf ? QStringLiteral("QRExpr_GF_") : QStringLiteral("QRExpr_")) + mezo,
-                                           QRectF(x, 0.5, w, 4));
-                s.field = mezo;
-                s.tag = tag;
-                s.mask = QStringLiteral("###,###,##0.00");
-                s.alignment = Qt::AlignRight | Qt::AlignVCenter;
-                s.font.setPointSizeF(7);
-                s.font.setBold(true);
-            }
-        }
-        x += w;
-        ++tag;
-    }
-    summary.addLabel(QStringLiteral("QRLabel_Teljes"), QStringLiteral("Teljes összeg:"), QRectF(0, 0.5, 30, 4)).font.setBold(true);
-    auto* src = out.adat.get();
-    if (gf) {
-        Control& c = gf->addControl(ControlKind::ExprMemo, QStringLiteral("QRExpr_Deviza"), QRectF(0, 0.5, 30, 4));
-        c.expression = [src] { return src->value(QStringLiteral("deviza_nev")).toString() + QStringLiteral(" részösszeg:"); };
-        c.font.setBold(true);
-        // The sums stand under their columns wherever the engine put them.
-        Band* det = &detail;
-        gf->beforePrint = [det](Band& b, bool&) {
-            for (const auto& c : b.controls()) {
-                if (c->tag <= 0) continue;
-                for (const auto& d : det->controls()) {
-                    if (d->tag != c->tag) continue;
-                    c->geometry.setLeft(d->geometry.left());
-                    c->geometry.setWidth(d->geometry.width());
-                    c->enabled = d->enabled;
-                }
-            }
-        };
-    }
+    printing::BizonylatListaLeiras l;
+    l.fejFajta = BandKind::PageHeader;
+    l.cim = QStringLiteral("Foglalási lapok nyilvántartása");
+    l.alcim = QStringLiteral("< ") + f.rendezes + QStringLiteral(" sorrend. >");
+    l.szuro = szuroSor;
+    l.tulajdonosSor = IniFunct::GetTulajdonosLine(f.connection());
+    l.devizaCsoport = f.rendezes.startsWith(kDevizaElotag);
+    l.oszlopok = kOszlopok;
+    l.oszlopDb = std::size(kOszlopok);
+    l.forras = out.adat.get();
     // A deleted booking prints struck out.
-    detail.beforePrint = [src](Band& b, bool&) {
-        const bool torolt = src->value(QStringLiteral("torolve")).toInt() == 1;
-        for (const auto& c : b.controls()) c->font.setStrikeOut(torolt);
-    };
+    out.report = printing::bizonylatListaRiport(l);
     return out;
 }
 

@@ -77,68 +77,18 @@ TTomegesTetelForm::TTomegesTetelForm(TDM& dm, const Profil& profil, QWidget* par
     outer->addWidget(scroll, 1);
     auto* col = new QVBoxLayout(host);
 
-    RadioGroup_teteltipus = items::valasztok(host, col, QStringLiteral(" Tétel típus "),
-                                             QStringLiteral("RadioGroup_teteltipus"),
-                                             items::TetelListaTipusNevek().mid(0, 11), 2);
-    RadioGroup_akcios = items::valasztok(host, col, QStringLiteral(" Akciós tétel "),
-                                         QStringLiteral("RadioGroup_akcios"), items::TetelListaAkciosNevek(), 1);
-    RadioGroup_engkot = items::valasztok(host, col, QStringLiteral(" Engedély köteles "),
-                                         QStringLiteral("RadioGroup_engkot"), items::TetelListaEngKotNevek(), 1);
-    RadioGroup_sorrend = items::valasztok(host, col, QStringLiteral(" Lista sorrend "),
-                                          QStringLiteral("RadioGroup_sorrend"),
-                                          sorrendNevek(m_sor2Cim, m_sor3Cim, m_sor4Cim), 2);
+    Szurok = items::tetelSzuroVezerlok(host, col, this,
+                                       {"Edit_jellemzo_beszallito", "CheckBox_jellemzo_beszallito", m_sor2Cim, m_sor3Cim,
+                                        m_sor4Cim, QStringLiteral(":"), profil.nevSzurok});
+    Szurok.beszallitoGomb->setObjectName(QStringLiteral("SpeedButton1"));
+    connect(Szurok.beszallitoGomb, &QToolButton::clicked, this, guarded([this] { beszallitoValasztas(); }));
+    connect(Szurok.fajta.Button_fajta, &QToolButton::clicked, this, guarded([this] { fajtaValasztas(); }));
 
-    auto* form = new QFormLayout;
-    col->addLayout(form);
-    QToolButton* beszGomb = nullptr;
-    Edit_jellemzo_beszallito = items::valasztoSor(host, form, QStringLiteral(" Jellemző beszállító "),
-                                                  "Edit_jellemzo_beszallito", this, &beszGomb);
-    beszGomb->setObjectName(QStringLiteral("SpeedButton1"));
-    connect(beszGomb, &QToolButton::clicked, this, guarded([this] { beszallitoValasztas(); }));
-    CheckBox_jellemzo_beszallito = new QCheckBox(QStringLiteral("aktív"), host);
-    CheckBox_jellemzo_beszallito->setObjectName(QStringLiteral("CheckBox_jellemzo_beszallito"));
-    form->addRow(QString(), CheckBox_jellemzo_beszallito);
-    if (profil.nevSzurok) {
-        const auto szoveg = [&](QLineEdit*& e, const char* nev, const QString& cim) {
-            e = new QLineEdit(host);
-            e->setObjectName(QLatin1String(nev));
-            form->addRow(cim, e);
-        };
-        szoveg(Edit_nev, "Edit_nev", QStringLiteral("Név:"));
-        szoveg(Edit_sor2, "Edit_sor2", m_sor2Cim + u':');
-        szoveg(Edit_sor3, "Edit_sor3", m_sor3Cim + u':');
-        szoveg(Edit_sor4, "Edit_sor4", m_sor4Cim + u':');
-    }
-
-    const items::FajtaSzuroPanel fajta = items::addFajtaSzuroPanel(host, col, this);
-    CheckBox_fajta = fajta.CheckBox_fajta;
-    Edit_Fajta = fajta.Edit_Fajta;
-    connect(fajta.Button_fajta, &QToolButton::clicked, this, guarded([this] { fajtaValasztas(); }));
-
-    auto* gombok = new QHBoxLayout;
-    addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
-    addWindowAction(Inditas, "Inditas", profil.inditasCim);
-    addWindowAction(Megszakitas, "Megszakitas", QStringLiteral("Megszakítás"));
-    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    Segitseg->setShortcut(Qt::Key_F1);
-    for (QAction* a : {Nyomtatas, Inditas, Megszakitas, Segitseg, Kilepes}) {
-        auto* gomb = new QPushButton(a->text(), this);
-        gomb->setObjectName(a->objectName() + QStringLiteral("Button"));
-        gomb->setAutoDefault(false);
-        gomb->setEnabled(a->isEnabled());
-        connect(a, &QAction::changed, gomb, [a, gomb] { gomb->setEnabled(a->isEnabled()); });
-        connect(gomb, &QPushButton::clicked, a, &QAction::trigger);
-        gombok->addWidget(gomb);
-    }
-    outer->addLayout(gombok);
-    connect(Nyomtatas, &QAction::triggered, this, guarded([this] { Elonezet_(); }));
-    connect(Inditas, &QAction::triggered, this, guarded([this] { Inditas_(); }));
-    connect(Megszakitas, &QAction::triggered, this, [this] { Megszakitas_(); });
-    const int oldal = profil.sugoOldal;
-    connect(Segitseg, &QAction::triggered, this, guarded([oldal] { IniFunct::ShowHelpPage(oldal); }));
-    connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
-    Megszakitas->setEnabled(false);
+    outer->addLayout(items::tetelFutasSor(
+        this, [this](QAction*& a, const char* n, const QString& c) { addWindowAction(a, n, c); },
+        {Nyomtatas, Inditas, Megszakitas, Segitseg, Kilepes},
+        {profil.inditasCim, profil.sugoOldal, [this] { Elonezet_(); }, [this] { Inditas_(); }, [this] { Megszakitas_(); },
+         [this] { reject(); }}));
 
     m_zarolt = {host};
     setFixedSize(513, 496);
@@ -148,42 +98,25 @@ TTomegesTetelForm::~TTomegesTetelForm() = default;
 
 void TTomegesTetelForm::fajtaNevek()
 {
-    for (int i = 0; i < 6; ++i) Edit_Fajta[size_t(i)]->setText(m_dm.GetFajtaNev(FajtaSzuroKod[size_t(i)]));
+    for (int i = 0; i < 6; ++i) Szurok.fajta.Edit_Fajta[size_t(i)]->setText(m_dm.GetFajtaNev(FajtaSzuroKod[size_t(i)]));
 }
 
 void TTomegesTetelForm::FormShow()
 {
     Megszakitas->setEnabled(false);
     CloseLookup(m_dm, QStringLiteral("tetel_fajtak"));
-    CheckBox_jellemzo_beszallito->setChecked(false);
     BeszallitoSzuroKod = 0;
-    Edit_jellemzo_beszallito->clear();
     FajtaSzuroKod = IniFunct::MainTable.UresFajtaKod;
     fajtaNevek();
-    CheckBox_fajta->setChecked(false);
-    for (QButtonGroup* g : {RadioGroup_teteltipus, RadioGroup_akcios, RadioGroup_engkot, RadioGroup_sorrend})
-        g->button(0)->setChecked(true);
+    items::tetelSzurokAlap(Szurok);
 }
 
 CsoportosSzurok TTomegesTetelForm::szurok() const
 {
     CsoportosSzurok sz;
-    sz.tipus = RadioGroup_teteltipus->checkedId();
-    sz.akcios = RadioGroup_akcios->checkedId();
-    sz.engkot = RadioGroup_engkot->checkedId();
-    sz.sorrend = RadioGroup_sorrend->checkedId();
-    sz.fajtaSzuro = CheckBox_fajta->isChecked();
+    items::tetelSzurokOlvas(Szurok, sz);
     sz.fajtaKod = FajtaSzuroKod;
-    for (int i = 0; i < 6; ++i) sz.fajtaNev[size_t(i)] = Edit_Fajta[size_t(i)]->text();
-    sz.beszallitoAktiv = CheckBox_jellemzo_beszallito->isChecked();
     sz.beszallitoKod = BeszallitoSzuroKod;
-    sz.beszallitoNev = Edit_jellemzo_beszallito->text();
-    if (Edit_nev) {
-        sz.nev = Edit_nev->text();
-        sz.sor2 = Edit_sor2->text();
-        sz.sor3 = Edit_sor3->text();
-        sz.sor4 = Edit_sor4->text();
-    }
     sz.sor2Cim = m_sor2Cim;
     sz.sor3Cim = m_sor3Cim;
     sz.sor4Cim = m_sor4Cim;
@@ -203,7 +136,7 @@ void TTomegesTetelForm::Elonezet_()
     l.setLine(0, listaSql(params));
     for (int i = 0; i < params.size(); ++i) l.query().setParam(i + 1, params[i]);
     l.setAlcim(QStringLiteral("/ A lista ")
-               + sorrendNevek(m_sor2Cim, m_sor3Cim, m_sor4Cim).value(RadioGroup_sorrend->checkedId())
+               + sorrendNevek(m_sor2Cim, m_sor3Cim, m_sor4Cim).value(Szurok.sorrend->checkedId())
                + QStringLiteral(" sorrendben készült /"));
     for (const QString& r :
          szuroReszek(items::TetelListaTipusNevek(), items::TetelListaAkciosNevek(), items::TetelListaEngKotNevek()))
@@ -277,35 +210,21 @@ void TTomegesTetelForm::beszallitoValasztas()
     const int kod = items::partnerValasztas(BeszallitoSzuroKod);
     if (kod == 0) return;
     BeszallitoSzuroKod = kod;
-    Edit_jellemzo_beszallito->setText(items::partnerNev(m_dm, kod));
-    CheckBox_jellemzo_beszallito->setChecked(true);
+    Szurok.beszallito->setText(items::partnerNev(m_dm, kod));
+    Szurok.beszallitoAktiv->setChecked(true);
 }
 
 void TTomegesTetelForm::fajtaValasztas()
 {
-    pick::PickRequest req;
-    for (int i = 0; i < 6; ++i) req.presets.insert(QStringLiteral("fajta%1").arg(i + 1), FajtaSzuroKod[size_t(i)]);
-    const pick::PickResult r = pick::FajtaPicker::pick(req);
-    for (int i = 0; i < 6; ++i) {
-        const QString v = r.extras.value(QStringLiteral("fajta%1").arg(i + 1)).toString();
-        if (!v.isEmpty()) FajtaSzuroKod[size_t(i)] = v.toInt();
-    }
+    items::fajtaKodValasztas(FajtaSzuroKod);
     fajtaNevek();
-    CheckBox_fajta->setChecked(true);
+    Szurok.fajta.CheckBox_fajta->setChecked(true);
 }
 
 bool TTomegesTetelForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
-        if (watched == Edit_jellemzo_beszallito) {
-            guarded([this] { beszallitoValasztas(); })();
-            return true;
-        }
-        if (std::find(Edit_Fajta.begin(), Edit_Fajta.end(), watched) != Edit_Fajta.end()) {
-            guarded([this] { fajtaValasztas(); })();
-            return true;
-        }
-    }
+    if (items::tetelSzuroF2(Szurok, watched, event, [this] { beszallitoValasztas(); }, [this] { fajtaValasztas(); }))
+        return true;
     return LumaroForm::eventFilter(watched, event);
 }
 

@@ -9,6 +9,7 @@
 
 #include "data/tetel_csoportos_modositas.h"
 #include "data/windows/lumaro_form.h"
+#include "items/csoportos_modosito_form.h"
 #include "settings/bulk/tomeges_futas.h"
 
 class QAction;
@@ -41,18 +42,7 @@ public:
     int BeszallitoSzuroKod = 0;
     bool Leallitas = false;
 
-    QButtonGroup* RadioGroup_teteltipus = nullptr;
-    QButtonGroup* RadioGroup_akcios = nullptr;
-    QButtonGroup* RadioGroup_engkot = nullptr;
-    QButtonGroup* RadioGroup_sorrend = nullptr;
-    QLineEdit* Edit_jellemzo_beszallito = nullptr;
-    QCheckBox* CheckBox_jellemzo_beszallito = nullptr;
-    QLineEdit* Edit_nev = nullptr; // the name filters: null without them
-    QLineEdit* Edit_sor2 = nullptr;
-    QLineEdit* Edit_sor3 = nullptr;
-    QLineEdit* Edit_sor4 = nullptr;
-    QCheckBox* CheckBox_fajta = nullptr;
-    std::array<QLineEdit*, 6> Edit_Fajta{};
+    items::TetelSzuroVezerlok Szurok;
 
     QAction* Nyomtatas = nullptr;
     QAction* Inditas = nullptr;
