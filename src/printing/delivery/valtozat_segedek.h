@@ -5,6 +5,7 @@
 // bands on the first page only.
 
 #include "data/dm.h"
+#include "data/document_lookups.h"
 #include "platform/report/report.h"
 #include "printing/szamla_layout.h"
 #include "printing/szamla_tervezo.h"
@@ -189,7 +190,7 @@ inline void csakElsoLapon(SzamlaLayout* l, Report& r, std::initializer_list<cons
 inline QString dokumentumSztorno(TDM& dm, int sztornozott)
 {
     if (sztornozott == 0) return {};
-    return QStringLiteral("Ez a dokumentum sztornózza a ") + dm.GetFobizonylat(sztornozott)
+    return QStringLiteral("Ez a dokumentum sztornózza a ") + dmdoc::GetFobizonylat(dm.ZConnection, sztornozott)
            + QStringLiteral(" számú dokumentumot!");
 }
 
