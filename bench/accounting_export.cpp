@@ -11,6 +11,7 @@
 #include "cash/accounting_export/export_records.h"
 #include "cash/accounting_export/export_selection.h"
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
 #include "interleave.h"
 #include "platform/db/result.h"
@@ -69,7 +70,7 @@ int main(int argc, char** argv)
     PGconn* bare = db.connect();
 
     QString lastText;
-    dm.GetSQLResult(QStringLiteral("SELECT max(telj_datum) FROM raktar_mozgas_fej WHERE bizonylat_fajta = 5"), lastText);
+    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT max(telj_datum) FROM raktar_mozgas_fej WHERE bizonylat_fajta = 5"), lastText);
     cash::ExportSettings s;
     s.datum2 = QDate::fromString(lastText, Qt::ISODate);
     s.datum1 = s.datum2.addDays(-364);

@@ -18,6 +18,7 @@
 #include "analyses/sales/ertekesites_szuro.h"
 #include "bare_query.h"
 #include "data/dm.h"
+#include "data/info_queries.h"
 #include "data/ini_funct_settings.h"
 #include "interleave.h"
 #include "lists/trade/arjegyzek_lista.h"
@@ -38,7 +39,7 @@ int g_failed = 0;
 
 void loadFixture(TDM& dm)
 {
-    dm.FajtaTeszt();
+    dminfo::FajtaTeszt(dm.ZConnection);
     const auto& u = IniFunct::MainTable.UresFajtaKod;
     QString script = QStringLiteral(R"SQL(
 INSERT INTO partner_emailtar (partner_kod, nev, beosztas, telefon, email, leiras)

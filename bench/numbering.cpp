@@ -22,6 +22,7 @@
 #include "baseline_check.h"
 #include "statement_trace.h"
 #include "data/dm.h"
+#include "data/numbering_service.h"
 #include "platform/db/transaction.h"
 #include "support/db_params.h"
 #include "support/test_database.h"
@@ -123,7 +124,7 @@ void BM_AddNewBizszam2(benchmark::State& state)
     const QDate date(2024, 6, 1);
     for (auto _ : state) {
         platform::db::Transaction tr(dm.ZConnection);
-        const QString number = dm.AddNewBizszam2(5, true, date, true, false, 0);
+        const QString number = numberingOf(dm).AddNewBizszam2(5, true, date, true, false, 0);
         if (number.isEmpty()) state.SkipWithError("no number");
         tr.commit();
         benchmark::DoNotOptimize(number);
@@ -174,7 +175,7 @@ int main(int argc, char** argv)
         TDM& dm = *g_stations.front();
         auto one = [&] {
             platform::db::Transaction tr(dm.ZConnection);
-            dm.AddNewBizszam2(5, true, QDate(2024, 6, 1), true, false, 0);
+            numberingOf(dm).AddNewBizszam2(5, true, QDate(2024, 6, 1), true, false, 0);
             tr.commit();
         };
         one();

@@ -14,6 +14,7 @@
 #include <libpq-fe.h>
 
 #include "data/dm.h"
+#include "data/info_queries.h"
 #include "data/ini_funct_settings.h"
 #include "support/db_params.h"
 #include "support/test_database.h"
@@ -37,7 +38,7 @@ long g_pairs = 0;
 
 void loadFixture(TDM& dm)
 {
-    dm.FajtaTeszt();
+    dminfo::FajtaTeszt(dm.ZConnection);
     const auto& u = IniFunct::MainTable.UresFajtaKod;
     QString script = QStringLiteral(R"SQL(
 INSERT INTO deviza (nev, megjegyzes) VALUES ('EUR', 'Euró');

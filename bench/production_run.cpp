@@ -20,6 +20,7 @@
 #include <libpq-fe.h>
 
 #include "data/dm.h"
+#include "data/info_queries.h"
 #include "data/dm_info_records.h"
 #include "data/ini_funct_settings.h"
 #include "documents/entry/session/document_builder.h"
@@ -212,7 +213,7 @@ int main(int argc, char** argv)
     firm.consumption = 960;
     firm.receipt = 961;
     firm.transfer = 962;
-    firm.cash = dm.GetKpFizmodKod();
+    firm.cash = dminfo::GetKpFizmodKod(dm.ZConnection);
     firm.productName = "Gyártott munkapad";
     firm.productAfa = std::to_string(kod("SELECT afa_kulcs FROM tetel WHERE kod = 200001"));
 

@@ -21,6 +21,7 @@
 #include "crm/projects/project_figures.h"
 #include "crm/projects/project_list.h"
 #include "data/dm.h"
+#include "data/project_lookups.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
 #include "data/project_turnover.h"
@@ -275,7 +276,7 @@ int main(int argc, char** argv)
         kRounds, sumOurs,
         [&] {
             TProjektForgalomInfo info;
-            dm.GetProjektForgalomInfo(0, QString(), info);
+            dmprojects::GetProjektForgalomInfo(dm.ZConnection, 0, QString(), info);
             Bare::benchmark_sink(panelChars(info));
         },
         sumBare, [&] { bare.run(nullptr, nullptr, false); });

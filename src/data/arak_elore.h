@@ -1,6 +1,6 @@
 #pragma once
 // Item prices read ahead for many lines priced in a row (a document filled
-// from a list): what TDM::GetPartnerEgysegar and TDM::GetTetelEgysegar read
+// from a list): what TDM::GetPartnerEgysegar and dmprices::GetTetelEgysegar read
 // of each item, read for all the items in a few statements. While one is
 // active on the thread, those two answer from it for exactly the items,
 // partner, dates, quantity and price kinds it was read for, and read as

@@ -2,7 +2,8 @@
 
 // Cash postings: the cash journal penzeszkoz_iktato, cash voucher numbers,
 // their printing and cancelling, and the monthly cash turnover of a partner.
-// Callers reach it through cashOf(TDM&).
+// Callers reach it through cashOf(TDM&); the document save posts its
+// payments through AddNew_PenzeszkozValt.
 
 #include <functional>
 #include <memory>
@@ -56,12 +57,20 @@ public:
     // The same keeping `numbers` alive as long as the service.
     CashService(platform::db::Connection& conn, std::shared_ptr<NumberingService> numbers);
 
-    // What TDM::AddNew_PenzeszkozValt promises (dm.h).
+    // Books one row of the cash journal and returns its voucher number: the
+    // given one, else for direction 1 or -1 a new one of key 100 + direction
+    // in the year of the posting date (EBizonylatszamKiosztasError when none
+    // can be had), else empty. A date before 2000 (or none) becomes the
+    // server's date. With `ownTransaction` and no transaction of the caller
+    // the posting commits by itself; otherwise it is written inside the
+    // caller's transaction. A failed posting raises: with its own
+    // transaction nothing is left behind, inside the caller's the caller's
+    // rollback takes it away. `voucherOut`, when given, receives the number.
     QString AddNew_PenzeszkozValt(int partnerKod, const QString& bizonylatszam, const QDate& datum, int forras,
                                   int cel, const platform::Decimal& osszeg, const QString& megjegyzes,
                                   const QString& fokonyviszam, int raktarMozgasFejKod, int szallitoiSzamlakKod,
                                   int irany, const QString& penztarBizonylat, bool ownTransaction,
-                                  QString* voucherOut);
+                                  QString* voucherOut = nullptr);
     QString AddNew_PenztarBizonylat(std::vector<TPenzeszkozTetel>& tetelek, int irany, bool datumSzabaly,
                                     TPenztarBizonylatRogzites* rogzites = nullptr);
     // Prints a voucher at once, without preview, through the voucher

@@ -245,34 +245,9 @@ public:
     // year/counter codes.
     void NextCodeGen(platform::db::Query& ds, const QString& fieldName, const QString& conditionField,
                      const QVariant& conditionValue, const QString& dateFieldName);
-    QString GetMaxKey(const QString& table, const QString& field);
+    // The one-off statements and the schema helpers take the connection
+    // (sql_helpers.h, namespace dmsql).
 
-    // One-off statements from the program's own SQL text; values bound.
-    void GetSQLResult(const QString& sql, QString& result, const QVariantList& params = {});
-    void GetSQLResult_conn(const QString& sql, platform::db::Connection& conn, QString& result,
-                           const QVariantList& params = {});
-    void GetSQLResult_list(const QStringList& lines, QString& result, const QVariantList& params = {});
-    void GetSQLResult_list_conn(const QStringList& lines, platform::db::Connection& conn, QString& result,
-                                const QVariantList& params = {});
-    std::unique_ptr<TZQuery> GetSQLResultTable(const QString& sql, const QVariantList& params = {});
-    std::unique_ptr<TZQuery> GetSQLResultTable_list(const QStringList& lines, const QVariantList& params = {});
-    std::unique_ptr<TZQuery> GetSQLResultTable_conn(const QString& sql, platform::db::Connection& conn,
-                                                    const QVariantList& params = {});
-    void ExecSQL(const QString& sql, const QVariantList& params = {});
-    void ExecSQL_conn(const QString& sql, platform::db::Connection& conn, const QVariantList& params = {});
-    // Several statements separated by ";" (no parameters then); true.
-    bool ExecSQL_list(const QStringList& lines);
-    bool ExecSQL_list_conn(const QStringList& lines, platform::db::Connection& conn);
-    QStringList GetSQLResultList(const QString& sql, const QVariantList& params = {});
-    QStringList GetSQLResultList_conn(const QString& sql, platform::db::Connection& conn,
-                                      const QVariantList& params = {});
-    QStringList GetSQLAllColumnResultList_conn(const QString& sql, platform::db::Connection& conn,
-                                               const QVariantList& params = {});
-    QStringList GetSQLAllColumnResultList_list_conn(const QStringList& lines, platform::db::Connection& conn,
-                                                    const QVariantList& params = {});
-
-    // The number of rows a list query would return.
-    int GetSQLRowCount(platform::db::Query& query);
     // Puts the user's row limit (page `page`, none when `off`) into the
     // query's "  LIMIT" line (and, from a window, shows the state in `label`).
     void SetDataRecLimit(platform::db::Query& query, int page, bool off);
@@ -283,13 +258,6 @@ public:
     void GetDateTime(TDateTimeRec& rec);
     QDate GetDate();
 
-    void AutoDisableReqField(platform::db::Dataset& ds);
-    QStringList GetTableColumnNames(const QString& table, const QString& except);
-    void EmptyTable(const QString& table);
-    void EmptyAllTables();
-    QString GetIszam(const QString& telepules);
-    QString GetTelepules(const QString& iszam);
-    void StopDataSource(platform::db::Dataset& ds, bool enabled);
     bool LocalShareIsTrue() const { return false; }
 
     // ==== Update scripts and version check (dm_scripts.cpp) ==================
@@ -299,10 +267,6 @@ public:
     // those of the script folder. False when the program must end (the main
     // connection is then disconnected).
     bool QueryingUpdateScript();
-    // Runs one script file in one transaction; with `log` records the
-    // outcome (a success in the script's own transaction). True when it ran;
-    // otherwise `error`, when given, receives the reason.
-    bool StartUpdateScript(const QString& path, bool log, QString* error = nullptr);
     void SetNewScriptLogOK();
     // -2 no log table, -1 no row, else the row's status.
     int FindScriptlogItem(const QString& name);
@@ -316,24 +280,15 @@ public:
 
     // ==== Presence of workstations and commands (dm_presence.cpp) ============
 
-    // Signs this workstation at the server moment `now` and takes its
-    // pending command.
-    void SendIPSign(bool firstSign, const TDateTimeRec& now, QString& command);
+    // Signing, the command to every workstation and the questions of who
+    // is signed take the connection (presence.h, namespace dmpresence).
     // Leaves `command` for one workstation; 1 when it could be written to.
     int RingingUser(const QString& ip, const QString& host, const QString& localIp, const QString& command);
-    // Leaves `command` for every other workstation signed within 35 s.
-    int RingingAllUser(const QString& command);
-    // The users of the workstations signed within 55 s.
-    QStringList GetAktivKliens(bool withoutSelf);
-    void GetOnlineSzamlaNavPrg(QString& state);
 
     // ==== Info records and look-ups (dm_info.cpp) ============================
 
-    // Start-up's category placeholders, currency check and default codes.
-    void FajtaTeszt();
-    void DevizaCheckAndRebuild();
-    int GetKpFizmodKod();
-    int GetDefaultISO_statusz();
+    // The start-up's default rows, the direct look-ups (no cache) and the
+    // default codes take the connection (info_queries.h, namespace dminfo).
 
     // Record getters. Cached look-ups read their table once and answer from
     // memory until CloseLookup(); a missing row leaves the record as the
@@ -342,7 +297,6 @@ public:
     void GetMozgasnemInfo(int kod, TMozgasnemInfo& info);
     void GetRaktarInfo(int kod, TRaktarInfo& info);
     void GetMunkatarsInfo(int kod, TMunkatarsInfo& info);               // missing: kod 0
-    void GetProjektStatuszInfo(int kod, TProjektStatuszInfo& info);     // direct; missing: all zero
     void GetAFAInfo(int kod, const QString& nyelv, TAFAInfo& info);
     void GetMennyisegiEgysegInfo(int kod, const QString& nyelv, TMennyisegiEgysegInfo& info);
     void GetFizmodInfo(int kod, const QString& nyelv, TFizmodInfo& info);             // missing: kod 0
@@ -354,7 +308,6 @@ public:
     void GetIso_StatuszInfo(int kod, TIso_StatuszInfo& info);
     void GetPenzeszkozInfo(int kod, TPenzeszkozInfo& info);
     void GetKedvezmenyInfo(int kod, TKedvezmenyInfo& info);
-    void GetEmailListaInfo(int kod, TEmailListaInfo& info);             // direct; missing: Kod 0, texts empty
     // From the run's user cache (the 100 most recently added users); a
     // missing user gives an empty record.
     void GetUserInfo(const QString& userId, TUserInfo& info);
@@ -367,19 +320,6 @@ public:
     void GetProjekt_utemezesNev(int kod, QString& nev);
     void GetProjekt_besorolasNev(int kod, QString& nev);
     void GetProjekt_statuszNev(int kod, QString& nev);
-    // The name of row `kod` of one of the code tables that have a name
-    // column, " (megszünt)" appended when it is out of use; "" when missing.
-    // Other table names throw std::invalid_argument.
-    QString GetNevViaKod(const QString& tabla, int kod);
-    int GetEgysegarKod(const QString& nev);
-    int GetISOEngedely(int partnerKod);
-    int GetAlapertelmezettAfa();
-    int GetAlapertelmezettFizetesmod();
-    int GetAlapertelmezettPenzeszkoz(int tipus, const QString& devizaNev);
-    int GetMunkatarsCount();
-    // Stores the hash of `jelszo` for the user with exactly that login name:
-    // 1; 0 when there is none.
-    int SetUserPassword(const QString& userId, const QString& jelszo);
 
     // Forgets the in-memory copy of one look-up table (a window changed it);
     // the next look-up reads it again. Unknown names are ignored.
@@ -407,18 +347,16 @@ public:
 
     // ==== Prices and discounts (dm_prices.cpp) ===============================
 
+    // The look-ups and the price writer that need only the connection are
+    // in price_lookups.h (namespace dmprices).
+
     // Forint value of one unit at the date (2 decimals); 1 for "HUF", -1 when
     // there is no rate. Unless silent, a notice when the rate is of an
     // earlier day.
     platform::Decimal GetArfolyam(const QString& deviza, bool csendes, const QDateTime& datum);
-    // Date of the newest rate; a null date when there is none.
-    QDate GetLastArfolyamDate();
     // Net and gross in `cel` (4 decimals). A missing rate throws
     // platform::db::SilentAbort. The special-price mark is not touched.
     void ConvertEgysegar(const QString& cel, const TEgysegar& forras, const QDateTime& datum, TEgysegar& eredmeny);
-    int GetAlapertelmezettEgysegar(const QString& deviza);
-    void GetTetelEgysegar(int tetelKod, int egysegarKod, TEgysegar& eredmeny);
-    platform::Decimal Kiskerar(int tetelKod, const QDate& datum);
     // The partner's unit price of an item; fizmodKod -1 when the document
     // offers none.
     void GetPartnerEgysegar(int tetelKod, int partnerKod, int fizmodKod, int projektKod, bool csendes,
@@ -434,43 +372,25 @@ public:
                             TEgysegar& eredmeny);
     void GetPartnerArajanlatAr(int partnerKod, int tetelKod, const QDate& datum, const platform::Decimal& mennyiseg,
                                TEgysegar& eredmeny);
-    platform::Decimal GetPartnerKedvezmeny(int partnerKod, int fizmodKod);
-    platform::Decimal GetPartnerNettoForgalom(int partnerKod);
-    platform::Decimal GetUtolsoAtlagar(int tetelKod, int raktarKod);
     // The writers join the caller's transaction.
     int SetTetelUtolsoBeszerzesiAr(int tetelKod, const QString& deviza, const platform::Decimal& arHuf,
                                    const QDate& datum, const platform::Decimal& arDeviza,
                                    const platform::Decimal& alapArHuf, const platform::Decimal& alapArDeviza);
     int RefreshEgysegAr(int tetelKod, int mod);
-    int SetNewEgysegar(int tetelKod, int egysegarKod, const platform::Decimal& netto, const platform::Decimal& brutto);
 
     // ==== Special VAT rates (dm_vat.cpp) =====================================
 
-    // The VAT code of each special 0 % rate, created once when missing
-    // (joining the caller's transaction).
-    int Get0AFAKulcs();
-    int GetEUsMentesAFAKulcs();
-    int Get3OrszagbeliMentesAFAKulcs();
-    int GetForditottAdosMentesAFAKulcs(int tetelKod);
+    // The special 0 % rates take the connection (vat_rates.h, namespace
+    // dmvat).
 
     // ==== Stock look-ups and unique items (dm_stock.cpp) =====================
 
-    // Stock on hand (or free stock) of one warehouse; all for 0 or below.
-    platform::Decimal GetKeszlet(int tetelKod, int raktarKod, bool szabad);
-    // Stock in a warehouse at a date from the document lines.
-    platform::Decimal Get_Keszlet(int tetelKod, int raktarKod, const QDateTime& datum);
-    void GetTetelEgyediKeszlet(const QString& azonosito, int tetelKod, int raktarKod, TTetelEgyediKeszlet& keszlet);
-    void GetTetelEgyediOsszesKeszlet(int tetelKod, TTetelEgyediKeszlet& keszlet);
-    // 1 when registered now, 0 when the identifier exists already.
-    int AddTetelEgyediInfo(const QString& azonosito, const QString& muszak, const QDate& gyartasDatum, int munkatars,
-                           const QString& minosites, int minosito, const QString& megjegyzes);
-    void GetTetelEgyediInfo(const QString& azonosito, bool letrehoz, TTetelEgyediInfo& info);
-    void GetTetelEgyediInfo_via_kod(int kod, TTetelEgyediInfo& info);
+    // The stock and unique-item look-ups take the connection
+    // (stock_lookups.h, namespace dmstock).
+
     // Opens the bill-of-materials query for the product; its row count.
     int GetGyartas(int kesztermek);
     TZReadOnlyQuery* GetGyartasSQL();
-    bool egy_raktar_egy_egysegar_teszt();
-    int egy_raktar_kod();
 
     // ==== Document numbering (dm_numbering.cpp) ==============================
 
@@ -483,24 +403,8 @@ public:
     static constexpr int kBizszamGyartas = 50;
     static constexpr int kBizszamSzallofoglalas = 57;
 
-    // Hands out the next number of counter `key` in the year of `date` (0
-    // for a null date), per warehouse when `perWarehouse` and `warehouse` is
-    // not 0 (a linked warehouse counts in its linked warehouse's sequence).
-    // Runs inside the caller's transaction on ZConnection, whose counter row
-    // stays locked until the caller commits or rolls back, so that the
-    // committed numbers run without gap or repeat; without a transaction the
-    // allocation is one statement of its own. Empty when the counter hands
-    // out no number, which then has changed nothing and left the caller's
-    // transaction usable; the caller raises EBizonylatszamKiosztasError.
-    // When the server cannot even be asked it throws
-    // EBizonylatszamKiosztasError itself with the server's message, a lost
-    // connection named as such (kapcsolatHiba()); the caller's transaction
-    // is then to be rolled back.
-    QString AddNewBizszam2(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
-                           int warehouse);
-    // The other numbering methods (the prefix, the formatting, a number
-    // from the register, the test of the current one) are NumberingService's
-    // (numbering_service.h, numberingOf(TDM&)).
+    // The numbers themselves are NumberingService's (numbering_service.h,
+    // numberingOf(TDM&)).
 
     // ==== Printed-text snapshot (dm_snapshot.cpp) ============================
 
@@ -540,8 +444,6 @@ public:
     // current line, its line snapshot.
     TZQuery* Raktar_mozgasZQuery();
     TZQuery* bizonylatszovegZQuery();
-    void Raktar_mozgasZQueryAfterScroll(platform::db::Dataset& lines);
-    void bizonylatszovegZQueryBeforeOpen(platform::db::Dataset& detail);
 
     // ==== Printed item names and clauses (dm_clauses.cpp) ====================
 
@@ -575,7 +477,6 @@ public:
     // name takes the value and description, else a row is added. A value
     // longer than the field refuses it (DbError).
     void SetPrintVariable(const QString& name, const QString& value, const QString& description);
-    void PreFill_RxMemoryData() {}
 
     // The header of a user-defined form (a doc_fej row); kod 0 and nothing
     // else for key 0 or a missing form. megjelenites: nev, " | " + leiras
@@ -638,22 +539,8 @@ public:
     // the first line wins); empty when missing.
     QString GetANYKMezo(const QString& nev);
 
-    // A calendar entry whose alarm has come due.
-    struct TNaptar_hangjelzes {
-        int kod = 0;
-        QDate datum; // the entry's date
-        QString cim;
-    };
-    // Marks the logged user's set alarms due at the server moment `most`
-    // (an alarm of an earlier day whatever its time). False when the
-    // statement failed: the error is written to the program log, so that the
-    // heartbeat goes on.
-    bool Naptar_hangjelzes_elerve(const TDateTimeRec& most);
-    // Acknowledges the entry's alarm at the server's date and time; an alarm
-    // acknowledged before keeps its first acknowledgement.
-    void Naptar_hangjelzes_visszaigazolas(int kod);
-    // The due, unacknowledged alarms of `userId`, by key.
-    std::vector<TNaptar_hangjelzes> Naptar_hangjelzes_lekerdezes(const QString& userId);
+    // The calendar alarms take the connection (calendar_alarms.h,
+    // namespace dmalarms).
 
     struct MergeTables;
 
@@ -663,34 +550,11 @@ private:
 public:
     // ==== Document look-ups and links (dm_documents.cpp) =====================
 
-    // Date and time of the newest document (null when there is none).
-    void GetLastBizKelt(QDate& datum, QTime& ido);
-    // The latest issue date of a kind; null when there is none.
-    QDate GetLastFobizBizKelt(int bizonylatFajta);
-    // Kind, source kind and number of a document or preview (prev 1);
-    // 0 / empty when not found.
-    int GetRaktarBizonylatFajta(int kod, int prev);
-    int GetRaktarForrasBizonylatFajta(int kod, int prev);
-    QString GetRaktarBizonylatszam(int kod, int prev);
-    // The number of a saved document; empty when not found.
-    QString GetFobizonylat(int kod);
-    // The newest document of a kind with that number; -1 when none.
-    int GetFejKod(const QString& bizonylatszam, int bizonylatFajta);
-    // The stock-movement number of a document of a kind with that number.
-    QString GetRkmozgBiz(const QString& bizonylatszam, int bizonylatFajta);
-    // A document header with its snapshot's customer name; kod 0 when the
-    // document or its snapshot is missing.
-    void GetRaktar_mozgas_fejInfo(int kod, TRaktar_mozgas_fejInfo& info);
-    void GetSzallitoi_szamlakInfo(int kod, TSzallitoi_szamlakInfo& info);
-    // First day of the earliest and last day of the latest invoiced month of
-    // a contract; null dates when none.
-    void GetSzamlazottIdoszak(int szerzodesKod, QDate& first, QDate& last);
-    // Links a document to its follow-up; false on any error.
-    bool SetCelbizonylat(int kod, int celKod, const QString& celBizonylatszam, int celBizonylatFajta);
+    // The header look-ups and the follow-up link take the connection
+    // (document_lookups.h, namespace dmdoc).
+
     // Moves a document to a project and logs it ("PROJEKT BESOROLÁS").
     bool SetProjectKod(int kod, int projekt);
-    // Deletes the movement type linked to `mozgasnemKod` (its storno twin).
-    void Delete_kapcsolt_mozgasnem(int mozgasnemKod);
     // Records the supplier invoice of a goods receipt after the user has
     // confirmed it in the supplier-invoice dialog; its kod, 0 when the user
     // discards it. Forint totals (and the currency totals of a forint
@@ -712,42 +576,15 @@ public:
 
     // ==== Cash postings (dm_cash.cpp) ========================================
 
-    // Books one row of the cash journal and returns its voucher number: the
-    // given one, else for direction 1 or -1 a new one of key 100 + direction
-    // in the year of the posting date (EBizonylatszamKiosztasError when none
-    // can be had), else empty. A date before 2000 (or none) becomes the
-    // server's date. With `ownTransaction` and no transaction of the caller
-    // the posting commits by itself; otherwise it is written inside the
-    // caller's transaction. A failed posting raises: with its own
-    // transaction nothing is left behind, inside the caller's the caller's
-    // rollback takes it away. `voucherOut`, when given, receives the number.
-    QString AddNew_PenzeszkozValt(int partnerKod, const QString& bizonylatszam, const QDate& datum, int forras,
-                                  int cel, const platform::Decimal& osszeg, const QString& megjegyzes,
-                                  const QString& fokonyviszam, int raktarMozgasFejKod, int szallitoiSzamlakKod,
-                                  int irany, const QString& penztarBizonylat, bool ownTransaction,
-                                  QString* voucherOut = nullptr);
-    // The voucher's print, cancelling and the partner's cash turnover are
-    // CashService's (cash_service.h, cashOf(TDM&)); the document save posts
-    // its payments through this one.
+    // The postings, the voucher's print, cancelling and the partner's cash
+    // turnover are CashService's (cash_service.h, cashOf(TDM&)).
 
     // ==== Project and event look-ups (dm_projects.cpp) =======================
 
-    // The project; kod 0 (and eight zeros as text) when there is none.
-    void GetProjektInfo(int projekt, TProjektInfo& info);
-    // The turnover summary of project `kod` (mode "projekt"), of the
-    // projects of partner `kod` (mode "partner") or of all projects (empty
-    // mode); nothing for code 0. Throws std::invalid_argument for any other
-    // mode.
-    void GetProjektForgalomInfo(int kod, const QString& mode, TProjektForgalomInfo& info);
-    // The date span of a project (0: of all projects) from its dates, its
-    // bookings and its documents; the server's date where none is found.
-    void GetMaxMinProjektDatum(int projekt, QDate& start, QDate& end);
-    // The event-log entry; kod 0 when there is no such entry.
-    void GetEsemenyInfo(int kod, TEsemenyInfo& info);
-    // Appends an event (kind -10) to the partner's log, with an RTF file
-    // attached when the kind is "RTF" and the file exists; its kod.
-    int AddNew_Esemeny(int partnerKod, const QString& megjegyzes, const QString& leiras, const QDate& datum,
-                       const QString& fileName, const QString& fileKind, int emailKuldemenySzam);
+    // The project and event-log look-ups take the connection
+    // (project_lookups.h, namespace dmprojects); an event is filed by
+    // esemenynaplo::AddNew_Esemeny (esemeny_naplo.h).
+
 
     // ==== After the caller's transaction; storno dialogs (dm_storno.cpp) ====
 
@@ -769,24 +606,8 @@ public:
     // ==== Delivery-note invoicing, picking activation, label files ==========
     // (dm_delivery_invoicing.cpp, dm_activation.cpp, dm_labels.cpp)
 
-    // Books `mennyiseg` as invoiced on delivery-note line `sorKod` (negated
-    // when the line's document is an advance invoice, kind 16); the line's
-    // quantity may not be overrun (the rest, rounded to hundredths, keeps the
-    // line's sign). The line is locked until the caller's transaction ends,
-    // so two invoices cannot both pass the limit. `szoveg` receives the
-    // diagnostic text. True when booked or when the line does not exist.
-    // Database errors reach the caller (its transaction stays usable).
-    bool SzallitoSzamlazas(int sorKod, bool rendszerenKivul, QString& szoveg, const platform::Decimal& mennyiseg);
-    // The same on one unique-item row by its key, compared exactly; false
-    // when refused or when there is no such row.
-    bool SzallitoEgyedSzamlazas(int kod, bool rendszerenKivul, const platform::Decimal& mennyiseg);
-    // Adds to the unique-item row of line `sorKod` and identifier
-    // `egyediAzonositoKod` without any check; false when there is none.
-    bool SzallitoEgyedSzamlazas_str(int sorKod, int egyediAzonositoKod, bool rendszerenKivul,
-                                    const platform::Decimal& mennyiseg);
-    // The document number of every line invoiced from delivery-note line
-    // `sorKod`, one entry per line.
-    QStringList GetSzamlaNev(int sorKod);
+    // The invoiced quantities of delivery-note lines take the connection
+    // (delivery_invoicing.h, namespace dmszamlazas).
 
     // Turning a picking document into its final document is
     // ActivationService's (activation_service.h, activationOf(TDM&)).
@@ -799,9 +620,6 @@ public:
     int GLS_Import_fajl(int kod);
     int Expressone_Import_fajl(int kod);
     int MPL_Import_fajl(int kod);
-    // Splits a street address at the first public-space kind of _kozterulet
-    // found between blanks; leaves `bontott` unchanged when none is found.
-    void cim_bontas(const QString& cim, Tbontott_cim& bontott);
 
     // The workstation clock the label file names are made from (tests fix it).
     std::function<QDateTime()> LabelClock;
@@ -820,12 +638,9 @@ public:
     // tried again at the next start. Failures are logged, never thrown.
     void mpl_tabla_teszt();
     void kozterulet_teszt();
-    // Every ctr_name of wsh_co_country in name order.
-    QStringList GetCountryList_from_database();
-    // For a key above 0: kod 0 and an empty name, then the whole record when
-    // exactly one row has the key. Keys of 0 or less leave it untouched.
-    void GetFileEgysegInfo(int kod, TFileEgyseg& info);
-    void Getfolyamat_def_fejInfo(int kod, Tfolyamat_def_fej& info);
+
+    // The small look-ups and the street-address split take the connection
+    // (reference_lookups.h, namespace dmref).
 
     // The label staging list (one row per item and copies) and the print
     // table built from it (one record per physical label), both in memory.
@@ -890,7 +705,6 @@ public:
     // The single global settings row, completed with defaults each time it
     // opens (created when the table is empty).
     TZQuery* _setup_mainSQL();
-    void _setup_mainSQLAfterOpen(platform::db::Dataset& ds);
 
     // Stored layout of one grid column: position, width and visible (1/0),
     // or -1, -1, -1 when nothing is stored.

@@ -30,9 +30,13 @@ void Zar(platform::db::Connection& db, int partnerKod);
 int KovetkezoNaploszam(platform::db::Connection& db, int partnerKod);
 // The event remark as its column keeps it: the first 100 characters.
 QString Megjegyzes(const QString& megjegyzes);
+// Appends an event (kind -10) to the partner's log, with an RTF file
+// attached when the kind is "RTF" and the file exists; its kod.
+int AddNew_Esemeny(platform::db::Connection& conn, int partnerKod, const QString& megjegyzes, const QString& leiras,
+                   const QDate& datum, const QString& fileName, const QString& fileKind, int emailKuldemenySzam);
 // Files an event (kind -10) with an RTF text attached (none when empty):
-// what TDM::AddNew_Esemeny files from a file, from memory. Its kod.
-int AddRtf(TDM& dm, int partnerKod, const QString& megjegyzes, const QString& leiras, const QDate& datum,
+// what AddNew_Esemeny files from a file, from memory. Its kod.
+int AddRtf(platform::db::Connection& conn, int partnerKod, const QString& megjegyzes, const QString& leiras, const QDate& datum,
            const QByteArray& rtf, int emailKuldemenySzam);
 // Files a printed form in the partner's log (kind -10): the remark, the
 // variable lines, the date, the form's code and one RTF document per printed

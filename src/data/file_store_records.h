@@ -6,7 +6,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 
-// A stored file of the file store (fajl_tar), as TDM::GetFileEgysegInfo
+// A stored file of the file store (fajl_tar), as dmref::GetFileEgysegInfo
 // reads it.
 struct TFileEgyseg {
     int kod = 0;

@@ -7,7 +7,7 @@
 
 #include "platform/decimal/decimal.h"
 
-// A street address split by TDM::cim_bontas.
+// A street address split by dmref::cim_bontas.
 struct Tbontott_cim {
     QString kozterulet_nev;    // street name
     QString kozterulet_jelleg; // public-space kind as listed in _kozterulet

@@ -2,7 +2,7 @@
 
 // Document numbering: every number printed on a document comes from one
 // counter per key, warehouse and year that all workstations share. Callers
-// reach it through numberingOf(TDM&); TDM::AddNewBizszam2 forwards here.
+// reach it through numberingOf(TDM&).
 
 #include <functional>
 
@@ -38,7 +38,19 @@ public:
     // empty for counter 0.
     QString AddNewBizszam_calc(int key, int counter, bool yearFirst, bool sevenDigits, bool perWarehouse,
                                int warehouse, int year);
-    // What TDM::AddNewBizszam2 promises (dm.h).
+    // Hands out the next number of counter `key` in the year of `date` (0
+    // for a null date), per warehouse when `perWarehouse` and `warehouse` is
+    // not 0 (a linked warehouse counts in its linked warehouse's sequence).
+    // Runs inside the caller's transaction on the service's connection,
+    // whose counter row stays locked until the caller commits or rolls
+    // back, so that the committed numbers run without gap or repeat; without
+    // a transaction the allocation is one statement of its own. Empty when
+    // the counter hands out no number, which then has changed nothing and
+    // left the caller's transaction usable; the caller raises
+    // EBizonylatszamKiosztasError. When the server cannot even be asked it
+    // throws EBizonylatszamKiosztasError itself with the server's message, a
+    // lost connection named as such (kapcsolatHiba()); the caller's
+    // transaction is then to be rolled back.
     QString AddNewBizszam2(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
                            int warehouse);
     // A number taken straight from the register (highest + 1) without the

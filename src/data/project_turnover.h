@@ -4,7 +4,7 @@
 // projects, for a partner's projects or for every project, either one record
 // per project or one record over the whole selection. The project master's
 // page, the project lists and the summary window read all their rows at
-// once; TDM::GetProjektForgalomInfo is the same statement with one key.
+// once; dmprojects::GetProjektForgalomInfo is the same statement with one key.
 
 #include <vector>
 

@@ -8,6 +8,8 @@
 #include <QtCore/QSet>
 
 #include "data/dm.h"
+#include "data/price_lookups.h"
+#include "data/info_queries.h"
 #include "data/dm_info_records.h"
 #include "data/ini_funct_settings.h"
 #include "platform/cells/cell_reader.h"
@@ -486,7 +488,7 @@ TetelImport::Letrehozas TetelImport::betoltesInditas(const EllenorzoLista& lista
     m_dm.GetDefaultMennyisegiEgyseg(mee);
     const auto setup = c.exec(QStringLiteral("SELECT coalesce(default_haszonkulcs, 0), coalesce(default_minimum_haszonkulcs, 0)"
                                              " FROM _setup_main ORDER BY kod LIMIT 1"));
-    const int arKod = m_dm.GetAlapertelmezettEgysegar(QStringLiteral("HUF"));
+    const int arKod = dmprices::GetAlapertelmezettEgysegar(m_dm.ZConnection, QStringLiteral("HUF"));
     std::vector<std::pair<QString, QVariant>> alap{
         {QStringLiteral("engedely_koteles"), 0},
         {QStringLiteral("egyedi"), 0},
@@ -496,7 +498,7 @@ TetelImport::Letrehozas TetelImport::betoltesInditas(const EllenorzoLista& lista
         {QStringLiteral("mennyisegi_egyseg"), mee.Kod > 0 ? QVariant(mee.Kod) : QVariant()},
         {QStringLiteral("haszonkulcs"), setup.rowCount() ? setup.asString(0, 0) : QStringLiteral("0")},
         {QStringLiteral("minimum_haszonkulcs"), setup.rowCount() ? setup.asString(0, 1) : QStringLiteral("0")},
-        {QStringLiteral("afa_kulcs"), m_dm.GetAlapertelmezettAfa()},
+        {QStringLiteral("afa_kulcs"), dminfo::GetAlapertelmezettAfa(m_dm.ZConnection)},
         {QStringLiteral("tizedesjegy"), 2},
         {QStringLiteral("hasznalatban"), 1},
     };

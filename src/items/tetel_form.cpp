@@ -33,6 +33,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
+#include "data/price_lookups.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
 #include "data/owner_switches.h"
@@ -699,7 +700,7 @@ void TTetelForm::buildActions()
                 const TZQuery& tq = t.TetelZQuery();
                 if (!tq.isActive() || tq.isEmpty()) return;
                 TetelAblakok::open(tetelAblakok().arnyilvantartas, int(tq.fieldByName(QStringLiteral("kod")).asInteger()),
-                                   t.dataModule().GetAlapertelmezettEgysegar(QStringLiteral("HUF")));
+                                   dmprices::GetAlapertelmezettEgysegar(t.dataModule().ZConnection, QStringLiteral("HUF")));
             }));
     if (auto* arak = qobject_cast<QVBoxLayout*>(TabSheet_Egysegarak->layout())) {
         auto* b = new QPushButton(QStringLiteral("Árnyilvántartás"), TabSheet_Egysegarak);

@@ -20,6 +20,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
+#include "data/price_lookups.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
@@ -269,7 +270,7 @@ void TTetel_ListaForm::FormShow()
     }
     fajtaNevek();
     if (TDM::hasInstance()) {
-        ListaEgysegarKod = m_dm.GetAlapertelmezettEgysegar(QString());
+        ListaEgysegarKod = dmprices::GetAlapertelmezettEgysegar(m_dm.ZConnection, QString());
         TEgysegarInfo info;
         m_dm.GetEgysegarInfo(ListaEgysegarKod, info);
         Edit_egysegar_kod->setText(info.nev);

@@ -19,6 +19,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
+#include "data/document_lookups.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
@@ -111,7 +112,7 @@ master::MasterHooks TMozgasnemForm::hooks()
     };
     h.afterPostCommitted = [](MasterEditor& ed) { ed.Frissit(); };
     h.afterDelete = [this](MasterEditor& ed, platform::db::Connection&) {
-        m_dm.Delete_kapcsolt_mozgasnem(ed.rowValue(QStringLiteral("kod")).toInt());
+        dmdoc::Delete_kapcsolt_mozgasnem(m_dm.ZConnection, ed.rowValue(QStringLiteral("kod")).toInt());
     };
     h.afterDeleteCommitted = [](MasterEditor& ed) { ed.Frissit(); };
     // The printed list shows the twins too.

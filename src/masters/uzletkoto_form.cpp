@@ -6,6 +6,7 @@
 #include <QtWidgets/QToolButton>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/pick_contract.h"
 #include "masters/rules/master_profiles.h"
 #include "platform/db/db_error.h"
@@ -48,7 +49,7 @@ void TUzletkotoForm::attachAddressCompletion(Dataset& query, TDM& dm, const QStr
     if (!iszam || !telepules) return;
     iszam->setOnChange([telepules, &dm](Field& f) {
         if (!telepules->asString().isEmpty() || f.asString().isEmpty()) return;
-        const QString t = dm.GetTelepules(f.asString());
+        const QString t = dmsql::GetTelepules(dm.ZConnection, f.asString());
         if (t.isEmpty()) return;
         // Filling the settlement must not fill the postal code back.
         auto guard = telepules->detachOnChange();
@@ -56,7 +57,7 @@ void TUzletkotoForm::attachAddressCompletion(Dataset& query, TDM& dm, const QStr
     });
     telepules->setOnChange([iszam, &dm](Field& f) {
         if (!iszam->asString().isEmpty() || f.asString().isEmpty()) return;
-        const QString i = dm.GetIszam(f.asString());
+        const QString i = dmsql::GetIszam(dm.ZConnection, f.asString());
         if (i.isEmpty()) return;
         auto guard = iszam->detachOnChange();
         iszam->setValue(i);

@@ -163,7 +163,7 @@ int PartnerMuveletek::korlevel(int cursor, const QList<int>& selected)
             break;
         }
         ++nyomtatva;
-        esemenynaplo::AddRtf(m_dm, partnerKod, megjegyzes, nyomat.cimzett.join(u'\n'), QDate::currentDate(), nyomat.level, 0);
+        esemenynaplo::AddRtf(m_dm.ZConnection, partnerKod, megjegyzes, nyomat.cimzett.join(u'\n'), QDate::currentDate(), nyomat.level, 0);
     }
     if (haladas) haladas->vege();
     vege.h = nullptr;

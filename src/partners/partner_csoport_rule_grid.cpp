@@ -14,6 +14,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
+#include "data/price_lookups.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
 #include "data/z_query.h"
@@ -202,7 +203,7 @@ void RuleGrid::wireEvents()
     ev.onNewRecord = [this](Dataset& ds) {
         ds.fieldByName(QStringLiteral("partner_csoport_kod")).setValue(m_owner);
         ds.fieldByName(QStringLiteral("szorzo")).setValue(1);
-        ds.fieldByName(QStringLiteral("egysegar")).setValue(m_dm.GetAlapertelmezettEgysegar(QString()));
+        ds.fieldByName(QStringLiteral("egysegar")).setValue(dmprices::GetAlapertelmezettEgysegar(m_dm.ZConnection, QString()));
         for (int i = 1; i <= 6; ++i)
             ds.fieldByName(fajtaField(i)).setValue(IniFunct::MainTable.UresFajtaKod[size_t(i - 1)]);
     };

@@ -22,6 +22,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
 #include "data/owner_switches.h"
 #include "data/pick_reference.h"
@@ -686,10 +687,10 @@ void TPartnerForm::mainAddressTyped(const QString& field)
         ~Reset() { flag = false; }
     } reset{m_addressWriting};
     if (field == QLatin1String("iszam") && sheetRowText(row, "telepules").isEmpty()) {
-        const QString t = m_dm.GetTelepules(sheetRowText(row, "iszam"));
+        const QString t = dmsql::GetTelepules(m_dm.ZConnection, sheetRowText(row, "iszam"));
         if (!t.isEmpty()) row.fieldByName(QStringLiteral("telepules")).setValue(t);
     } else if (field == QLatin1String("telepules") && sheetRowText(row, "iszam").isEmpty()) {
-        const QString i = m_dm.GetIszam(sheetRowText(row, "telepules"));
+        const QString i = dmsql::GetIszam(m_dm.ZConnection, sheetRowText(row, "telepules"));
         if (!i.isEmpty()) row.fieldByName(QStringLiteral("iszam")).setValue(i);
     }
 }

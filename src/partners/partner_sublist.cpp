@@ -13,6 +13,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "partners/rules/partner_data.h"
 #include "platform/db/query.h"
 #include "platform/ui/action_boundary.h"
@@ -272,10 +273,10 @@ void PartnerSubList::addressTyped(const QString& column)
     QLineEdit* iszam = edit(QStringLiteral("iszam"));
     QLineEdit* telepules = edit(QStringLiteral("telepules"));
     if (column == QLatin1String("iszam")) {
-        const QString t = m_dm.GetTelepules(iszam->text());
+        const QString t = dmsql::GetTelepules(m_dm.ZConnection, iszam->text());
         if (!t.isEmpty()) telepules->setText(t);
     } else if (column == QLatin1String("telepules")) {
-        const QString i = m_dm.GetIszam(telepules->text());
+        const QString i = dmsql::GetIszam(m_dm.ZConnection, telepules->text());
         if (!i.isEmpty()) iszam->setText(i);
     }
 }

@@ -1,6 +1,7 @@
 #include "printing/exportszamlabizonylat.h"
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_numbers.h"
@@ -154,7 +155,7 @@ void TQuickRep_exportszamlabizonylat::TetelSzamitott(Dataset& ds)
 void TQuickRep_exportszamlabizonylat::ElotteNyomtat()
 {
     m_tulajdonosAdoszam.clear();
-    dm().GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"), m_tulajdonosAdoszam);
+    dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"), m_tulajdonosAdoszam);
     // No product fees, weights, fee take-over lines, paid stamp or QR code.
     DijakNelkul(report(), true);
     // The note keeps its design size.

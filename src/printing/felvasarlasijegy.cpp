@@ -1,6 +1,7 @@
 #include "printing/felvasarlasijegy.h"
 
 #include "data/dm.h"
+#include "data/document_lookups.h"
 #include "data/z_query.h"
 #include "platform/db/dataset.h"
 #include "printing/nyugtabizonylat3.h"
@@ -25,7 +26,7 @@ QString TQuickRep_felvasarlasijegy::SztornoMegjegyzes() const
 {
     const int sz = nyugta::Egesz(Fej(QStringLiteral("sztornozott_bizonylat_kod")));
     if (sz == 0) return {};
-    return QStringLiteral("Ez a felvásárlói jegy sztornózza a ") + dm().GetFobizonylat(sz)
+    return QStringLiteral("Ez a felvásárlói jegy sztornózza a ") + dmdoc::GetFobizonylat(dm().ZConnection, sz)
            + QStringLiteral(" számú felvásárlói jegyet!");
 }
 

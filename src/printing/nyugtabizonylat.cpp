@@ -3,6 +3,7 @@
 #include <QtCore/QFile>
 
 #include "data/dm.h"
+#include "data/price_lookups.h"
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_themes.h"
@@ -123,8 +124,8 @@ void NyugtaKisLayout::sorokCalcFields()
     QString szoveg = m_dm.GetMasodik_sor(sor, QStringLiteral("3"), Prev);
     Decimal ar;
     if (m_listaar && !m_fej->isEmpty()) {
-        ar = m_dm.Kiskerar(sor.fieldByName(QStringLiteral("tetel_kod")).value().toInt(),
-                           m_fej->fieldByName(QStringLiteral("datum")).value().toDate());
+        ar = dmprices::Kiskerar(m_dm.ZConnection, sor.fieldByName(QStringLiteral("tetel_kod")).value().toInt(),
+                                m_fej->fieldByName(QStringLiteral("datum")).value().toDate());
     }
     sor.fieldByName(QStringLiteral("Egysegar_c")).setValue(QVariant::fromValue(ar));
     if (m_listaar && ar != Decimal(0)) {

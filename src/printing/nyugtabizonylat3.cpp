@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/dm.h"
+#include "data/price_lookups.h"
 #include "data/ini_funct_settings.h"
 #include "data/z_query.h"
 #include "data/services.h"
@@ -144,8 +145,8 @@ void TQuickRep_nyugtabizonylat3::TetelSzamitott(Dataset& ds)
                       ? teljes + nyugta::Szoveg(ds, "megjegyzes").trimmed() + QStringLiteral(" ") + nyugta::Szoveg(ds, "egyed_info")
                       : alap;
     if (BeallitasInt(QStringLiteral("nyugta_alapegysegar_feltuntetes")) == 1) {
-        const Decimal ar = dm().Kiskerar(nyugta::Egesz(ds.fieldByName(QStringLiteral("tetel_kod")).value()),
-                                         Fej(QStringLiteral("datum")).toDate());
+        const Decimal ar = dmprices::Kiskerar(dm().ZConnection, nyugta::Egesz(ds.fieldByName(QStringLiteral("tetel_kod")).value()),
+                                              Fej(QStringLiteral("datum")).toDate());
         if (!ar.isZero())
             sor = alap + QStringLiteral("  Listaár: ") + NyugtaArSzoveg(ar) + QStringLiteral(" HUF ")
                   + nyugta::Szoveg(ds, "megjegyzes").trimmed();

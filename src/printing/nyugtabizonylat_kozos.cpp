@@ -3,6 +3,7 @@
 #include <QtCore/QFile>
 
 #include "data/dm.h"
+#include "data/document_lookups.h"
 #include "data/temp_folder.h"
 #include "platform/db/dataset.h"
 
@@ -87,7 +88,7 @@ QString Szoveg(platform::db::Dataset& ds, const char* mezo)
 QString ErvenytelenitoMegjegyzes(TDM& dm, int sztornozott)
 {
     if (sztornozott == 0) return {};
-    return QStringLiteral("Ez az okirat érvényteleníti a ") + dm.GetFobizonylat(sztornozott) + QStringLiteral(" számú számlát!");
+    return QStringLiteral("Ez az okirat érvényteleníti a ") + dmdoc::GetFobizonylat(dm.ZConnection, sztornozott) + QStringLiteral(" számú számlát!");
 }
 
 void SetSzoveg(platform::report::Control& control, const QString& text)

@@ -1,6 +1,8 @@
 #include "printing/proformabizonylat.h"
 
 #include "data/dm.h"
+#include "data/document_lookups.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_numbers.h"
 #include "data/owner_switches.h"
 #include "data/z_query.h"
@@ -26,7 +28,7 @@ QString TQuickRep_proformabizonylat::SztornoMegjegyzes() const
 {
     const int sz = nyugta::Egesz(Fej(QStringLiteral("sztornozott_bizonylat_kod")));
     if (sz == 0) return {};
-    return QStringLiteral("Ez a számla sztornózza a ") + dm().GetFobizonylat(sz) + QStringLiteral(" számú számlát!");
+    return QStringLiteral("Ez a számla sztornózza a ") + dmdoc::GetFobizonylat(dm().ZConnection, sz) + QStringLiteral(" számú számlát!");
 }
 
 void TQuickRep_proformabizonylat::FejSzamitott(Dataset& ds)
@@ -71,7 +73,7 @@ bool TQuickRep_proformabizonylat::KerekitesSor() const
 {
     if (IniFunct::RoundDecimals(2, platform::report::decimalOf(Fej(QStringLiteral("kerekites")))).isZero()) return false;
     QString adoszam;
-    dm().GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"), adoszam);
+    dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"), adoszam);
     return !owners::ownerSwitches(adoszam.trimmed()).noRoundingOnProforma;
 }
 

@@ -11,6 +11,8 @@
 #include <QtGui/QImage>
 
 #include "data/dm.h"
+#include "data/document_lookups.h"
+#include "data/sql_helpers.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_numbers.h"
@@ -248,7 +250,7 @@ QString SzamlaLayout::SztornoMegjegyzes() const
 {
     const int sz = toInt(Fej(QStringLiteral("sztornozott_bizonylat_kod")));
     if (sz == 0) return {};
-    const QString szam = m_dm.GetFobizonylat(sz);
+    const QString szam = dmdoc::GetFobizonylat(m_dm.ZConnection, sz);
     return VanTetel() ? QStringLiteral("Ez az okirat sztornózza a ") + szam + QStringLiteral(" számú bizonylatot!")
                       : QStringLiteral("Ez az okirat módosítja a ") + szam + QStringLiteral(" számú bizonylatot!");
 }
@@ -257,7 +259,7 @@ QString SzamlaLayout::SztornoMondat(const QString& ez, const QString& azt) const
 {
     const int sz = Fej(QStringLiteral("sztornozott_bizonylat_kod")).toInt();
     if (sz == 0) return {};
-    return QStringLiteral("Ez a ") + ez + QStringLiteral(" sztornózza a ") + m_dm.GetFobizonylat(sz)
+    return QStringLiteral("Ez a ") + ez + QStringLiteral(" sztornózza a ") + dmdoc::GetFobizonylat(m_dm.ZConnection, sz)
            + QStringLiteral(" számú ") + azt + QLatin1Char('!');
 }
 
@@ -385,9 +387,9 @@ void SzamlaLayout::nyitLekerdezesek()
     m_tetel->setParam(QStringLiteral("kod"), toInt(Fej(QStringLiteral("kod"))));
     TetelParameterek(*m_tetel);
     QString count;
-    m_dm.GetSQLResult(QStringLiteral("SELECT COUNT(*) FROM ") + P()
-                          + QStringLiteral("raktar_mozgas WHERE (not(eredeti_szallito_telj_datum is NULL)) AND fej_kod = $1::int"),
-                      count, {BizonylatKod});
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT COUNT(*) FROM ") + P()
+                                              + QStringLiteral("raktar_mozgas WHERE (not(eredeti_szallito_telj_datum is NULL)) AND fej_kod = $1::int"),
+                        count, {BizonylatKod});
     if (Band* g = Sav(QStringLiteral("QRGroup_gyujtoszamla")))
         g->enabled = IniFunct::StrToIntSafe(count) > 0 && toInt(Fej(QStringLiteral("gyujtoszamla_formatum_szallito"))) == 1;
     m_tetel->open();
@@ -462,9 +464,9 @@ void SzamlaLayout::tetelSzamitott(Dataset& ds)
     const int tdKod = has("termekdij_kod") ? toInt(f("termekdij_kod").value()) : 0;
     if (tdKod != 0 && has("termekdij_aktiv") && toInt(f("termekdij_aktiv").value()) == 1) {
         QString csk, nev;
-        m_dm.GetSQLResult(QStringLiteral("SELECT csk_1||csk_23||'-'||csk_45||'-'||csk_67 FROM termekdij WHERE kod = $1::int"),
-                          csk, {tdKod});
-        m_dm.GetSQLResult(QStringLiteral("SELECT csomagolas_neve FROM termekdij WHERE kod = $1::int"), nev, {tdKod});
+        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT csk_1||csk_23||'-'||csk_45||'-'||csk_67 FROM termekdij WHERE kod = $1::int"),
+                            csk, {tdKod});
+        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT csomagolas_neve FROM termekdij WHERE kod = $1::int"), nev, {tdKod});
         f("termekdij_csk").setValue(csk);
         f("termekdij_csomagolas_neve").setValue(nev);
         f("termekdij_brutto_osszeg").setAsDecimal(f("termekdij_ft_kg").asDecimal() * f("egyedi_67_netto_suly").asDecimal());
@@ -583,8 +585,8 @@ void SzamlaLayout::QuickRepBeforePrint()
 
     // The partner's details
     QString pk;
-    m_dm.GetSQLResult(QStringLiteral("select partner_kod from ") + P() + QStringLiteral("raktar_mozgas_fej WHERE kod = $1::int"),
-                      pk, {BizonylatKod});
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("select partner_kod from ") + P() + QStringLiteral("raktar_mozgas_fej WHERE kod = $1::int"),
+                        pk, {BizonylatKod});
     PartnerInfo = TPartnerInfo{};
     m_dm.GetPartnerInfo(IniFunct::StrToIntSafe(pk), 0, 0, PartnerInfo);
     const QString nyelv = NyelvKulcs();
@@ -1003,7 +1005,7 @@ void SzamlaLayout::Print_all(bool Csoportos)
     if (TZQuery* t = m_dm.TulajdonosZQuery(); t && t->isActive() && !t->isEmpty() && t->findField(QStringLiteral("nev1")))
         tulajdonos = t->fieldByName(QStringLiteral("nev1")).asString();
     else
-        m_dm.GetSQLResult(QStringLiteral("SELECT nev1 FROM tulajdonos LIMIT 1"), tulajdonos);
+        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT nev1 FROM tulajdonos LIMIT 1"), tulajdonos);
     const QString nevAlap = BiztonsagosNev(tulajdonos) + QStringLiteral("_") + NevCimke() + QStringLiteral("_")
                             + SzamNev(Fej(QStringLiteral("Bizonylatszam")).toString());
     // A draft is not the document yet: it is neither mailed nor archived.

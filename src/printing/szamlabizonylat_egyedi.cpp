@@ -1,6 +1,8 @@
 #include "printing/szamlabizonylat_egyedi.h"
 
 #include "data/dm.h"
+#include "data/document_lookups.h"
+#include "data/sql_helpers.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_numbers.h"
 #include "data/z_query.h"
@@ -22,7 +24,7 @@ QString SzamlaSztornoMegjegyzes(TDM& dm, int sztornozott, bool vanTetel)
 {
     if (sztornozott == 0) return {};
     return (vanTetel ? QStringLiteral("Ez az okirat érvényteleníti a ") : QStringLiteral("Ez az okirat módosítja a "))
-           + dm.GetFobizonylat(sztornozott) + QStringLiteral(" számú számlát!");
+           + dmdoc::GetFobizonylat(dm.ZConnection, sztornozott) + QStringLiteral(" számú számlát!");
 }
 
 // Only a proforma source is named.
@@ -194,8 +196,8 @@ void TQuickRep_szamlabizonylat_DUNEL::FejSzamitott(Dataset& ds)
     const int forras = nyugta::Egesz(ds.fieldByName(QStringLiteral("forras_bizonylat_kod")).value());
     if (forras == 0 || nyugta::Egesz(ds.fieldByName(QStringLiteral("forras_bizonylat_fajta")).value()) != 105) return;
     QString szam, fajta;
-    dm().GetSQLResult(QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = $1::int"), szam, {forras});
-    dm().GetSQLResult(QStringLiteral("SELECT bizonylat_fajta FROM raktar_mozgas_fej WHERE kod = $1::int"), fajta, {forras});
+    dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = $1::int"), szam, {forras});
+    dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("SELECT bizonylat_fajta FROM raktar_mozgas_fej WHERE kod = $1::int"), fajta, {forras});
     const int f = fajta.toInt();
     QString leiras;
     if (f == ::kinds::Fajta::ProformaSzamla)
@@ -326,9 +328,9 @@ void TQuickRep_szamlabizonylat_DUNEL::ElotteNyomtat()
 {
     // The partner group on the discount line.
     m_partnerCsoport.clear();
-    dm().GetSQLResult(QStringLiteral("SELECT pcs.lang_0000040e FROM partner_csoport pcs JOIN partner p "
-                                     "ON p.partner_csoport_kod = pcs.kod WHERE p.kod = $1::int LIMIT 1"),
-                      m_partnerCsoport, {nyugta::Egesz(Fej(QStringLiteral("partner_kod")))});
+    dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("SELECT pcs.lang_0000040e FROM partner_csoport pcs JOIN partner p "
+                                                         "ON p.partner_csoport_kod = pcs.kod WHERE p.kod = $1::int LIMIT 1"),
+                        m_partnerCsoport, {nyugta::Egesz(Fej(QStringLiteral("partner_kod")))});
     if (Control* c = Elem(QStringLiteral("QRLabel_10140"))) c->caption = QStringLiteral("Kedvezmény:");
     if (Control* c = Elem(QStringLiteral("QRLabel_kedvezmeny_ertek"))) c->caption = m_partnerCsoport;
 

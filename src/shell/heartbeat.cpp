@@ -11,6 +11,8 @@
 
 #include "data/activation_service.h"
 #include "data/dm.h"
+#include "data/calendar_alarms.h"
+#include "data/presence.h"
 #include "data/document_kinds.h"
 #include "data/presence_sign.h"
 #include "data/ini_funct_log.h"
@@ -167,8 +169,8 @@ void Heartbeat::steps(int interval)
             QStringLiteral("Bizonylat tartomány betűjel egyezés"));
 
     const TDateTimeRec now = m_hooks.serverTime();
-    dm.Naptar_hangjelzes_elerve(now);
-    for (const TDM::TNaptar_hangjelzes& a : dm.Naptar_hangjelzes_lekerdezes(hbMain().UserId))
+    dmalarms::Naptar_hangjelzes_elerve(dm.ZConnection, now);
+    for (const dmalarms::TNaptar_hangjelzes& a : dmalarms::Naptar_hangjelzes_lekerdezes(dm.ZConnection, hbMain().UserId))
         m_form.AddInfoItem(2, a.kod, QStringLiteral("Esemény: ") + a.datum.toString(QStringLiteral("yyyy.MM.dd.")) +
                                          QStringLiteral("; ") + a.cim,
                            a.datum);
@@ -186,7 +188,7 @@ void Heartbeat::signAndCommands(int interval, const TDateTimeRec& now, bool firs
 {
     TDM& dm = TDM::instance();
     QString command;
-    if (!dmpresence::SignSuppressed) dm.SendIPSign(first, now, command);
+    if (!dmpresence::SignSuppressed) dmpresence::SendIPSign(dm.ZConnection, first, now, command);
 
     claimRates(now);
 

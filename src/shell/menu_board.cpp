@@ -12,6 +12,7 @@
 #include <QtWidgets/QListWidget>
 
 #include "data/dm.h"
+#include "data/calendar_alarms.h"
 #include "data/ini_funct_settings.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -144,7 +145,10 @@ void TMenuForm::InfoItemClick(int index)
             w->setProperty("SelectedDate", QDate::fromString(parts.value(0), QStringLiteral("yyyy.MM.dd.")));
             w->setProperty("SelectedKod", parts.value(1).toInt());
             shell::ShowModal(w);
-            TDM::instance().Naptar_hangjelzes_visszaigazolas(parts.value(1).toInt());
+            TDM& dm = TDM::instance();
+            TDateTimeRec most;
+            dm.GetDateTime(most);
+            dmalarms::Naptar_hangjelzes_visszaigazolas(dm.ZConnection, parts.value(1).toInt(), most);
             DeleteInfoItem(kind, key);
             return;
         }

@@ -8,6 +8,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
+#include "data/info_queries.h"
 #include "data/dm_info_records.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/z_query.h"
@@ -74,11 +75,11 @@ int TTeendokForm::TeendokRefresh()
     if (teendokOwnerText(owner, "adoszam").isEmpty())
         add(QStringLiteral(".) A tulajdonos adatok táblán a tulajdonos adószáma üres, kitöltését el kell végezni!"));
     TPenzeszkozInfo bank;
-    dm.GetPenzeszkozInfo(dm.GetAlapertelmezettPenzeszkoz(2, QStringLiteral("HUF")), bank);
+    dm.GetPenzeszkozInfo(dminfo::GetAlapertelmezettPenzeszkoz(dm.ZConnection, 2, QStringLiteral("HUF")), bank);
     if (bank.bank_szamlaszam.trimmed().isEmpty())
         add(QStringLiteral(".) A pénzeszköz törzsben az alapértelmezett bank bankszámla száma nincs kitöltve. A kitöltését "
                            "el kell végezni, amennyiben halasztott fizetésű számlát kíván készíteni!"));
-    if (dm.GetMunkatarsCount() <= 2) {
+    if (dminfo::GetMunkatarsCount(dm.ZConnection) <= 2) {
         add(QStringLiteral(".) A biztonsági szint emelése érdekében hozzon létre munkatársakat a munkatárs törzsben, és a "
                            "továbbiakban mindeki a saját nevével és jelszavával lépjen a rendszerbe!"));
         lines << QStringLiteral(" Így felhasználónként állítható a jogosultság, továbbá egy-egy változtatás egy-egy "

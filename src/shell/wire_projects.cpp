@@ -12,6 +12,7 @@
 #include "crm/projects/window/projektek_lista_form.h"
 #include "partners/partner_actions.h"
 #include "data/dm.h"
+#include "data/project_lookups.h"
 #include "data/message_box.h"
 #include "data/pick_projects.h"
 #include "data/pick_reference.h"
@@ -56,7 +57,7 @@ void wireProjects(WindowRegistry& reg)
     reg.RegisterWindow(QStringLiteral("TProjekt_osszesitoForm"), [] {
         auto* f = new TProjekt_osszesitoForm(TDM::instance(), [] {
             TProjektForgalomInfo info;
-            TDM::instance().GetProjektForgalomInfo(0, QString(), info);
+            dmprojects::GetProjektForgalomInfo(TDM::instance().ZConnection, 0, QString(), info);
             return info;
         });
         f->openDataSheet = [](int projekt) { openOnProject(QStringLiteral("TProjekt_idorendForm"), projekt); };

@@ -12,6 +12,7 @@
 #include <QtCore/QStringBuilder>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_codepage.h"
 #include "data/ini_funct_dates.h"
@@ -289,8 +290,8 @@ AnykSheet BuildPtgszlah(TDM& dm, const QDate& day, const std::vector<PtgszlahInv
         cell(2, inv.sztornozottKod != 0 ? QStringLiteral("SZN") : QStringLiteral("NOR"));
         if (inv.sztornozottKod != 0) {
             QString cancelled;
-            dm.GetSQLResult(QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = $1"), cancelled,
-                            {inv.sztornozottKod});
+            dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = $1"), cancelled,
+                                {inv.sztornozottKod});
             if (!cancelled.isEmpty()) cell(3, cancelled);
         }
         cell(4, inv.nev);

@@ -4,6 +4,7 @@
 #include <QtCore/QSaveFile>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_dates.h"
 #include "data/ini_funct_identifiers.h"
@@ -176,9 +177,9 @@ const std::vector<AuditKind>& AuditKinds()
 int AuditDefaultSite(TDM& dm)
 {
     QString site;
-    dm.GetSQLResult(QStringLiteral("SELECT kizarolagos_raktar_kod FROM _setup GROUP BY kizarolagos_raktar_kod "
-                                   "ORDER BY count(*) LIMIT 1"),
-                    site);
+    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT kizarolagos_raktar_kod FROM _setup GROUP BY kizarolagos_raktar_kod "
+                                                       "ORDER BY count(*) LIMIT 1"),
+                        site);
     bool ok = false;
     const int v = site.trimmed().toInt(&ok);
     return ok ? v : 0;
@@ -190,8 +191,8 @@ AuditSelection AuditDefaults(TDM& dm, const QDate& today)
     s.from = IniFunct::MonthStart(today);
     s.to = IniFunct::MonthEnd(today);
     QString perSite;
-    dm.GetSQLResult(QStringLiteral("SELECT szamla_sorszam_telephelyenkent_elkulonitve FROM _setup_main LIMIT 1"),
-                    perSite);
+    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT szamla_sorszam_telephelyenkent_elkulonitve FROM _setup_main LIMIT 1"),
+                        perSite);
     const bool apart = perSite.trimmed() == u"1";
     const int site = apart ? AuditDefaultSite(dm) : 0;
     s.number1 = numberingOf(dm).AddNewBizszam_calc(5, 1, true, true, apart, site, today.year());

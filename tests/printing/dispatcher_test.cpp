@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_print.h"
 #include "data/services.h"
 #include "data/ini_funct_settings.h"
@@ -165,8 +166,8 @@ protected:
         IniFunct::MainTable.PrinterSzamla.clear();
         IniFunct::MainTable.PrinterSzamlaFormat = QStringLiteral("0");
         IniFunct::MainTable.szamla_archiv_konyvtar.clear();
-        dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
-        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET szamla_bizonylat_formatum = 3, arajanlat_bizonylat_formatum = 3"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szamla_bizonylat_formatum = 3, arajanlat_bizonylat_formatum = 3"));
         m_boxes.setFailureHandler([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
     }
     void TearDown() override
@@ -182,18 +183,18 @@ protected:
     int document(int kind, int sourceKind = 0, bool draft = false)
     {
         QString kod;
-        dm().GetSQLResult(QStringLiteral("INSERT INTO %1raktar_mozgas_fej (kod, bizonylat_fajta, forras_bizonylat_fajta) "
-                                         "VALUES ((SELECT coalesce(max(kod), 0) + 1 FROM %1raktar_mozgas_fej), $1, $2) "
-                                         "RETURNING kod")
-                              .arg(draft ? QStringLiteral("_prev_") : QString()),
-                          kod, {kind, sourceKind});
+        dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("INSERT INTO %1raktar_mozgas_fej (kod, bizonylat_fajta, forras_bizonylat_fajta) "
+                                                             "VALUES ((SELECT coalesce(max(kod), 0) + 1 FROM %1raktar_mozgas_fej), $1, $2) "
+                                                             "RETURNING kod")
+                                                  .arg(draft ? QStringLiteral("_prev_") : QString()),
+                            kod, {kind, sourceKind});
         return kod.toInt();
     }
 
     int drafts(int kod)
     {
         QString n;
-        dm().GetSQLResult(QStringLiteral("SELECT count(*) FROM _prev_raktar_mozgas_fej WHERE kod = $1"), n, {kod});
+        dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("SELECT count(*) FROM _prev_raktar_mozgas_fej WHERE kod = $1"), n, {kod});
         return n.toInt();
     }
 

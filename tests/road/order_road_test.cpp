@@ -39,6 +39,7 @@
 #include "support/builder_document_test.h"
 #include "support/dialog_script.h"
 #include "support/sql_session.h"
+#include "data/sql_helpers.h"
 
 using namespace documents::entry;
 using road::waitFor;
@@ -92,7 +93,7 @@ protected:
         BuilderDocumentTest::SetUp();
         documents::registers::InstallForditoProjektCsere();
         // The movement types a new user sets for delivery notes and invoices.
-        dm().ExecSQL(QStringLiteral("UPDATE _setup SET szallito_mozgasnem = 5, szamla_mozgasnem = 6 WHERE userid = 'admin'"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET szallito_mozgasnem = 5, szamla_mozgasnem = 6 WHERE userid = 'admin'"));
         m_minta = one(QStringLiteral("SELECT kod FROM partner WHERE nev = 'Minta Kereskedelmi Bt.'")).toInt();
         m_raktar = one(QStringLiteral("SELECT kod FROM raktar_nevek WHERE lang_0000040e = 'Központi raktár'")).toInt();
         m_mosopor = one(QStringLiteral("SELECT kod FROM tetel WHERE lang_0000040e = 'Mosópor'")).toInt();

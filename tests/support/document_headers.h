@@ -7,6 +7,7 @@
 #include <QtCore/QString>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 
 namespace testsupport {
 
@@ -15,14 +16,14 @@ namespace testsupport {
 inline void insertDocumentHeader(TDM& dm, int kod, int fajta, const QString& kelte, const QString& extra = {},
                                  const QString& nev = QStringLiteral("Vevő"))
 {
-    dm.ExecSQL(QStringLiteral("INSERT INTO raktar_mozgas_fej (kod, bizonylat_fajta, bizonylatszam, kelte, telj_datum, "
-                              "fiz_hatarido, c_userid) VALUES (%1, %2, 'B%1', %3, %3, (%3)::date + 8, 'admin')")
-                   .arg(kod)
-                   .arg(fajta)
-                   .arg(kelte));
-    if (!extra.isEmpty()) dm.ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET %1 WHERE kod = %2").arg(extra).arg(kod));
-    dm.ExecSQL(QStringLiteral("INSERT INTO bizonylatszoveg_fej (fej_kod, partner_nev) VALUES ($1, $2)"),
-               {qlonglong(kod), nev});
+    dmsql::ExecSQL(dm.ZConnection, QStringLiteral("INSERT INTO raktar_mozgas_fej (kod, bizonylat_fajta, bizonylatszam, kelte, telj_datum, "
+                                                  "fiz_hatarido, c_userid) VALUES (%1, %2, 'B%1', %3, %3, (%3)::date + 8, 'admin')")
+                                       .arg(kod)
+                                       .arg(fajta)
+                                       .arg(kelte));
+    if (!extra.isEmpty()) dmsql::ExecSQL(dm.ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET %1 WHERE kod = %2").arg(extra).arg(kod));
+    dmsql::ExecSQL(dm.ZConnection, QStringLiteral("INSERT INTO bizonylatszoveg_fej (fej_kod, partner_nev) VALUES ($1, $2)"),
+                   {qlonglong(kod), nev});
 }
 
 } // namespace testsupport

@@ -20,6 +20,7 @@
 #include <QtCore/QVariantList>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialog_service.h"
@@ -88,7 +89,7 @@ protected:
     static QString one(const QString& sql, const QVariantList& params = {})
     {
         QString v;
-        dm().GetSQLResult(sql, v, params);
+        dmsql::GetSQLResult(dm().ZConnection, sql, v, params);
         return v;
     }
 

@@ -13,6 +13,7 @@
 
 #include "analyses/window/ertekesites_szuro_form.h"
 #include "data/dm.h"
+#include "data/project_lookups.h"
 #include "data/pick_reference.h"
 #include "data/projekt_info.h"
 #include "data/windows/master_editor.h"
@@ -71,7 +72,7 @@ bool projektValaszt(TDM& dm, int& kod, QLineEdit* edit)
     if (!r.picked()) return false;
     kod = r.KivalasztottKod.toInt();
     TProjektInfo info;
-    if (TDM::hasInstance()) dm.GetProjektInfo(kod, info);
+    if (TDM::hasInstance()) dmprojects::GetProjektInfo(dm.ZConnection, kod, info);
     edit->setText(QStringList{info.helyszin, info.leiras, info.megjegyzes}.join(QStringLiteral("; ")));
     return true;
 }

@@ -5,6 +5,8 @@
 
 #include "data/cash_service.h"
 #include "data/dm.h"
+#include "data/info_queries.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
@@ -21,14 +23,14 @@ PenzeszkozMozgasok::PenzeszkozMozgasok(TDM& dm)
 
 int PenzeszkozMozgasok::penzeszkoz(const MozgasSzuro& s) const
 {
-    return s.peszk != 0 ? s.peszk : m_dm.GetAlapertelmezettPenzeszkoz(2, QStringLiteral("HUF"));
+    return s.peszk != 0 ? s.peszk : dminfo::GetAlapertelmezettPenzeszkoz(m_dm.ZConnection, 2, QStringLiteral("HUF"));
 }
 
 bool PenzeszkozMozgasok::telephelyhezKotott() const
 {
     QString bound;
-    m_dm.GetSQLResult(QStringLiteral("SELECT kizarolagos_raktar FROM _setup WHERE userid = $1 LIMIT 1"), bound,
-                      {IniFunct::MainTable.UserId});
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT kizarolagos_raktar FROM _setup WHERE userid = $1 LIMIT 1"), bound,
+                        {IniFunct::MainTable.UserId});
     return bound == QStringLiteral("1");
 }
 

@@ -7,6 +7,7 @@
 
 #include "data/cash_service.h"
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_settings.h"
 #include "data/owner_switches.h"
@@ -71,8 +72,8 @@ void PenzeszkozValtozas::refuse(const QString& text, const QString& caption) con
 QString PenzeszkozValtozas::FokonyviszamKodbol(int kod) const
 {
     QString account;
-    m_dm.GetSQLResult(QStringLiteral("SELECT fokonyviszam FROM fokonyviszamok WHERE kod = $1::integer"), account,
-                      {kod});
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT fokonyviszam FROM fokonyviszamok WHERE kod = $1::integer"), account,
+                        {kod});
     return account;
 }
 
@@ -181,7 +182,7 @@ bool PenzeszkozValtozas::datumSzabaly() const
     if (!PenztarBizonylatMod) return false;
     if (!m_datumSzabaly) {
         QString adoszam;
-        m_dm.GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"), adoszam);
+        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"), adoszam);
         m_datumSzabaly = !owners::ownerSwitches(adoszam.trimmed()).voucherDatesKept;
     }
     return *m_datumSzabaly;
@@ -228,8 +229,8 @@ bool PenzeszkozValtozas::forrasEngedett() const
     if (ForrasTipus == 0 || !FejMemoryTable.empty()) return false;
     if (ForrasTipus == 1) {
         QString kizarolagos;
-        m_dm.GetSQLResult(QStringLiteral("SELECT kizarolagos_raktar FROM _setup WHERE userid = $1 LIMIT 1"),
-                          kizarolagos, {IniFunct::MainTable.UserId});
+        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT kizarolagos_raktar FROM _setup WHERE userid = $1 LIMIT 1"),
+                            kizarolagos, {IniFunct::MainTable.UserId});
         if (kizarolagos == QStringLiteral("1")) return false;
     }
     return true;
@@ -240,8 +241,8 @@ bool PenzeszkozValtozas::celEngedett() const
     if (CelTipus == 0 || !FejMemoryTable.empty()) return false;
     if (CelTipus == 1) {
         QString kizarolagos;
-        m_dm.GetSQLResult(QStringLiteral("SELECT kizarolagos_raktar FROM _setup WHERE userid = $1 LIMIT 1"),
-                          kizarolagos, {IniFunct::MainTable.UserId});
+        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT kizarolagos_raktar FROM _setup WHERE userid = $1 LIMIT 1"),
+                            kizarolagos, {IniFunct::MainTable.UserId});
         if (kizarolagos == QStringLiteral("1")) return false;
     }
     return true;

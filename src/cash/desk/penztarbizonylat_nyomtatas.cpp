@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_numbers.h"
 #include "platform/db/connection.h"
@@ -104,9 +105,9 @@ int TQuickReportBPenzt::Elokeszites()
         ++slot;
     }
     QString peldany;
-    m_dm.GetSQLResult(Irany == -1 ? QStringLiteral("SELECT penztarbiz_ki_peldanyszam FROM _setup_main ORDER BY kod LIMIT 1")
-                                  : QStringLiteral("SELECT penztarbiz_peldanyszam FROM _setup_main ORDER BY kod LIMIT 1"),
-                      peldany);
+    dmsql::GetSQLResult(m_dm.ZConnection, Irany == -1 ? QStringLiteral("SELECT penztarbiz_ki_peldanyszam FROM _setup_main ORDER BY kod LIMIT 1")
+                                                      : QStringLiteral("SELECT penztarbiz_peldanyszam FROM _setup_main ORDER BY kod LIMIT 1"),
+                        peldany);
     m_peldany = std::clamp(peldany.toInt(), 1, 3);
     build();
     return int(m_lapok.size());

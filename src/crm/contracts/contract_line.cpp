@@ -3,6 +3,7 @@
 #include "crm/contracts/contracts.h"
 
 #include "data/dm.h"
+#include "data/price_lookups.h"
 #include "data/dm_formula.h"
 #include "data/dm_info_records.h"
 #include "data/document_kinds.h"
@@ -157,7 +158,7 @@ void ContractLine::mentesSzamitas(SzerzodesSor& sor, const QString& deviza, bool
         sor.netto_arbevetel = at4(sor.netto_arbevetel);
     }
     TEgysegar lista;
-    m_dm.GetTetelEgysegar(sor.tetel_kod, m_dm.GetAlapertelmezettEgysegar(QString()), lista);
+    dmprices::GetTetelEgysegar(m_dm.ZConnection, sor.tetel_kod, dmprices::GetAlapertelmezettEgysegar(m_dm.ZConnection, QString()), lista);
     if (!lista.deviza_nev.isEmpty() && lista.deviza_nev != deviza) {
         TEgysegar atvaltott;
         m_dm.ConvertEgysegar(deviza, lista, QDateTime::currentDateTime(), atvaltott);

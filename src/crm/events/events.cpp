@@ -1,6 +1,7 @@
 #include "crm/events/events.h"
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/dm_info_records.h"
 #include "data/esemeny_naplo.h"
 #include "platform/db/connection.h"
@@ -237,13 +238,14 @@ void writeBackPages(platform::db::Connection& db, int kod, const QList<QByteArra
 
 QString emailStatusText(TDM& dm, platform::db::Connection& info, int mailId)
 {
-    const QStringList r = dm.GetSQLAllColumnResultList_conn(
+    const QStringList r = dmsql::GetSQLAllColumnResultList(
+        info,
         QStringLiteral("SELECT sending_mail_log.send_status, to_char(sending_mail_log.sended, 'YYYY.MM.DD. HH24:MI:SS'), "
                        "sending_mail.subject, sending_mail.to_addr, sending_mail.attached_filename, "
                        "sending_mail.kod as sending_mail_kod, sending_mail_log.kod as sending_mail_log_kod "
                        "FROM sending_mail_log, sending_mail WHERE sending_mail.kod = sending_mail_log.mail_id "
                        "AND sending_mail_log.mail_id = $1::integer ORDER BY sending_mail_log.kod DESC LIMIT 1"),
-        info, {qlonglong(mailId)});
+        {qlonglong(mailId)});
     if (r.size() < 7 || r.at(0).isEmpty()) return QStringLiteral("Az elküldés még nem történt meg.");
     const QString eredmeny = r.at(0) == QLatin1String("sended")
                                  ? QStringLiteral("küldés eredményesen lefutott (az érkeztető szerver esetleges válasza "

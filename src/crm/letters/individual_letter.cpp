@@ -29,8 +29,8 @@ int EgyediLevel::rogzit()
 {
     TPartnerInfo info;
     m_dm.GetPartnerInfo(partnerKod, 0, 0, info);
-    return esemenynaplo::AddRtf(m_dm, partnerKod, targy, info.posta_cim_sorok.join(QLatin1Char('\n')),
-                                  QDate::currentDate(), level, 0);
+    return esemenynaplo::AddRtf(m_dm.ZConnection, partnerKod, targy, info.posta_cim_sorok.join(QLatin1Char('\n')),
+                                                             QDate::currentDate(), level, 0);
 }
 
 bool EgyediLevel::nyomtat(int esemenyKod, printing::PrintOutput& out, const QString& printer, QString* error)

@@ -1,6 +1,7 @@
 #include "custom/categories/dunel_szorzo.h"
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
 #include "data/z_query.h"
 #include "platform/db/result.h"
@@ -226,7 +227,7 @@ void DunelSzorzo::Aktualizalas()
     // The menu opens the window for a superuser only; the service asks again.
     if (IniFunct::MainTable.UserSuperuser != 1)
         throw platform::UserError(QStringLiteral("Csak adminisztrátori joggal indítható!"));
-    m_dm.ExecSQL_conn(QStringLiteral("SELECT dunel_szorzo_refresh()"), m_conn);
+    dmsql::ExecSQL(m_conn, QStringLiteral("SELECT dunel_szorzo_refresh()"));
 }
 
 } // namespace custom

@@ -1,6 +1,7 @@
 #include "data/egyed_valaszto.h"
 
 #include "data/dm.h"
+#include "data/stock_lookups.h"
 #include "data/dm_windows.h"
 #include "data/services.h"
 #include "platform/db/result.h"
@@ -78,7 +79,7 @@ bool Valaszt(TDM& dm, int tetelKod, int raktarKod, int rmKod, TTetelEgyediInfo& 
     const auto& picker = app::services().unitPicker;
     const int i = picker ? picker(egyedek, tetelKod, raktarKod, rmKod) : listaAblak(egyedek);
     if (i < 0 || i >= egyedek.size()) return false;
-    dm.GetTetelEgyediInfo_via_kod(egyedek[i].egyedi_azonosito_kod, valasztott);
+    dmstock::GetTetelEgyediInfo_via_kod(dm.ZConnection, egyedek[i].egyedi_azonosito_kod, valasztott);
     return valasztott.kod > 0;
 }
 

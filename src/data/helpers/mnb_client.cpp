@@ -15,6 +15,7 @@
 #include <QtNetwork/QNetworkRequest>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/temp_folder.h"
@@ -306,5 +307,5 @@ bool TDM::MNB_ClearRates()
 
 void TDM::GetDevizaNames(QString& names)
 {
-    names = GetSQLResultList(QStringLiteral("SELECT nev FROM deviza")).join(u',');
+    names = dmsql::GetSQLResultList(ZConnection, QStringLiteral("SELECT nev FROM deviza")).join(u',');
 }

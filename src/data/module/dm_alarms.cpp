@@ -2,19 +2,20 @@
 // come due by the server's clock, lists those not acknowledged yet, and the
 // user's acknowledgement is written back once.
 
-#include "data/dm.h"
+#include "data/calendar_alarms.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"
+#include "platform/db/connection.h"
 #include "platform/db/result.h"
 
-bool TDM::Naptar_hangjelzes_elerve(const TDateTimeRec& most)
+bool dmalarms::Naptar_hangjelzes_elerve(platform::db::Connection& conn, const TDateTimeRec& most)
 {
     static const QString sql = QStringLiteral(
         "UPDATE naptar SET hangjelzes_elerve = 1 "
         "WHERE hangjelzes_elotte = 1 AND hangjelzes_elerve = 0 AND userid = $1 "
         "  AND ((hangjelzes_elotte_datum = $2 AND hangjelzes_elotte_ido <= $3) OR hangjelzes_elotte_datum < $2)");
     try {
-        ZConnection.exec(sql, {IniFunct::MainTable.UserId, most.Date, most.Time});
+        conn.exec(sql, {IniFunct::MainTable.UserId, most.Date, most.Time});
         return true;
     } catch (const std::exception& e) {
         // The heartbeat runs on; the next beat tries again.
@@ -23,19 +24,18 @@ bool TDM::Naptar_hangjelzes_elerve(const TDateTimeRec& most)
     }
 }
 
-void TDM::Naptar_hangjelzes_visszaigazolas(int kod)
+void dmalarms::Naptar_hangjelzes_visszaigazolas(platform::db::Connection& conn, int kod, const TDateTimeRec& most)
 {
-    TDateTimeRec most;
-    GetDateTime(most);
-    ZConnection.exec(QStringLiteral("UPDATE naptar SET hangjelzes_visszaigazolva = 1, "
-                                    "hangjelzes_visszaigazolva_datum = $2, hangjelzes_visszaigazolva_ido = $3 "
-                                    "WHERE kod = $1 AND hangjelzes_visszaigazolva = 0"),
-                     {kod, most.Date, most.Time});
+    conn.exec(QStringLiteral("UPDATE naptar SET hangjelzes_visszaigazolva = 1, "
+                             "hangjelzes_visszaigazolva_datum = $2, hangjelzes_visszaigazolva_ido = $3 "
+                             "WHERE kod = $1 AND hangjelzes_visszaigazolva = 0"),
+               {kod, most.Date, most.Time});
 }
 
-std::vector<TDM::TNaptar_hangjelzes> TDM::Naptar_hangjelzes_lekerdezes(const QString& userId)
+std::vector<dmalarms::TNaptar_hangjelzes> dmalarms::Naptar_hangjelzes_lekerdezes(platform::db::Connection& conn,
+                                                                             const QString& userId)
 {
-    const platform::db::Result r = ZConnection.exec(
+    const platform::db::Result r = conn.exec(
         QStringLiteral("SELECT kod, datum, cim FROM naptar "
                        "WHERE hangjelzes_elotte = 1 AND hangjelzes_elerve = 1 AND hangjelzes_visszaigazolva = 0 "
                        "  AND userid = $1 ORDER BY kod"),

@@ -3,6 +3,7 @@
 #include <QtCore/QSet>
 
 #include "data/dm.h"
+#include "data/project_lookups.h"
 #include "data/module/dm_topic_helpers.h"
 #include "data/document_kinds.h"
 #include "data/document_series.h"
@@ -284,7 +285,7 @@ void TDM::Raktar_mozgas_fejZaradekCalcFields(Dataset& header, Dataset& lines)
     Field* projektField = field(header, "projekt_zaradek");
     if (projektField && num(header, "projekt") != 0) {
         TProjektInfo pi;
-        GetProjektInfo(int(num(header, "projekt")), pi);
+        dmprojects::GetProjektInfo(ZConnection, int(num(header, "projekt")), pi);
         const auto pn = ZConnection.exec(QStringLiteral("SELECT nev FROM partner WHERE kod = $1::integer"),
                                          {qlonglong(pi.partner_kod)});
         const QString partnerName = pn.rowCount() && !pn.isNull(0, 0) ? pn.asString(0, 0) : QString();

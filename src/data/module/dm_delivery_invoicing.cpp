@@ -3,6 +3,7 @@
 // documents window books as invoiced outside the system.
 
 #include "data/dm.h"
+#include "data/delivery_invoicing.h"
 #include "data/module/dm_local_tx.h"
 #include "data/document_kinds.h"
 #include "platform/core/display_format.h"
@@ -49,17 +50,17 @@ bool fits(const Decimal& mennyiseg, const Decimal& szamlazva, const Decimal& mar
 
 } // namespace
 
-bool TDM::SzallitoSzamlazas(int sorKod, bool rendszerenKivul, QString& szoveg, const Decimal& mennyiseg)
+bool dmszamlazas::SzallitoSzamlazas(platform::db::Connection& conn, int sorKod, bool rendszerenKivul, QString& szoveg, const Decimal& mennyiseg)
 {
     szoveg = QStringLiteral("sor_kod: ") + QString::number(sorKod) + QStringLiteral("; Mennyiseg:") +
              numText(mennyiseg) + QStringLiteral("; ");
     bool ok = false;
     try {
-        ok = dmtx::InCallerTransaction(ZConnection, [&]() -> bool {
+        ok = dmtx::InCallerTransaction(conn, [&]() -> bool {
             // The line stays locked until the caller's transaction ends: a
             // second invoice of the same line waits and then sees this one's
             // booking.
-            const auto r = ZConnection.exec(
+            const auto r = conn.exec(
                 QStringLiteral("SELECT rm.mennyiseg, rm.mennyiseg_szamlazva, "
                                "rm.mennyiseg_szamlazva_bol_rendszeren_kivul, f.bizonylat_fajta "
                                "FROM raktar_mozgas rm LEFT JOIN raktar_mozgas_fej f ON f.kod = rm.fej_kod "
@@ -81,13 +82,13 @@ bool TDM::SzallitoSzamlazas(int sorKod, bool rendszerenKivul, QString& szoveg, c
             szoveg += QStringLiteral(" Új mennyiseg_szamlazva: ") + numText(uj);
             if (rendszerenKivul) {
                 const Decimal ujKivul = kivul + d;
-                ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva = $2::numeric, "
+                conn.exec(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva = $2::numeric, "
                                                 "mennyiseg_szamlazva_bol_rendszeren_kivul = $3::numeric "
                                                 "WHERE kod = $1::integer"),
                                  {qlonglong(sorKod), qty(uj), qty(ujKivul)});
                 szoveg += QStringLiteral("; Új rendszeren_kivul: ") + numText(ujKivul);
             } else {
-                ZConnection.exec(
+                conn.exec(
                     QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva = $2::numeric WHERE kod = $1::integer"),
                     {qlonglong(sorKod), qty(uj)});
             }
@@ -101,10 +102,10 @@ bool TDM::SzallitoSzamlazas(int sorKod, bool rendszerenKivul, QString& szoveg, c
     return ok;
 }
 
-bool TDM::SzallitoEgyedSzamlazas(int kod, bool rendszerenKivul, const Decimal& mennyiseg)
+bool dmszamlazas::SzallitoEgyedSzamlazas(platform::db::Connection& conn, int kod, bool rendszerenKivul, const Decimal& mennyiseg)
 {
-    return dmtx::InCallerTransaction(ZConnection, [&]() -> bool {
-        const auto r = ZConnection.exec(
+    return dmtx::InCallerTransaction(conn, [&]() -> bool {
+        const auto r = conn.exec(
             QStringLiteral("SELECT e.mennyiseg, e.mennyiseg_szamlazva, e.mennyiseg_szamlazva_bol_rendszeren_kivul, "
                            "f.bizonylat_fajta "
                            "FROM raktar_mozgas_egyedi e "
@@ -121,19 +122,19 @@ bool TDM::SzallitoEgyedSzamlazas(int kod, bool rendszerenKivul, const Decimal& m
         const Decimal uj = szamlazva + d;
         // unique items are counted exactly: no rounding of the rest
         if (!fits(menny, uj, menny - uj)) return false;
-        ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_egyedi SET mennyiseg_szamlazva = $2::numeric, "
+        conn.exec(QStringLiteral("UPDATE raktar_mozgas_egyedi SET mennyiseg_szamlazva = $2::numeric, "
                                         "mennyiseg_szamlazva_bol_rendszeren_kivul = $3::numeric WHERE kod = $1::integer"),
                          {qlonglong(kod), qty(uj), qty(rendszerenKivul ? kivul + d : kivul)});
         return true;
     });
 }
 
-bool TDM::SzallitoEgyedSzamlazas_str(int sorKod, int egyediAzonositoKod, bool rendszerenKivul,
+bool dmszamlazas::SzallitoEgyedSzamlazas_str(platform::db::Connection& conn, int sorKod, int egyediAzonositoKod, bool rendszerenKivul,
                                      const Decimal& mennyiseg)
 {
     // A give-back without any check: the counters were booked by the same
     // rows before.
-    const auto r = ZConnection.exec(
+    const auto r = conn.exec(
         QStringLiteral("UPDATE raktar_mozgas_egyedi SET mennyiseg_szamlazva = mennyiseg_szamlazva + $3::numeric, "
                        "mennyiseg_szamlazva_bol_rendszeren_kivul = "
                        "CASE WHEN $4::integer = 1 THEN COALESCE(mennyiseg_szamlazva_bol_rendszeren_kivul, 0) + $3::numeric "
@@ -144,9 +145,9 @@ bool TDM::SzallitoEgyedSzamlazas_str(int sorKod, int egyediAzonositoKod, bool re
     return r.rowCount() > 0;
 }
 
-QStringList TDM::GetSzamlaNev(int sorKod)
+QStringList dmszamlazas::GetSzamlaNev(platform::db::Connection& conn, int sorKod)
 {
-    const auto r = ZConnection.exec(QStringLiteral("SELECT f.bizonylatszam FROM raktar_mozgas rm "
+    const auto r = conn.exec(QStringLiteral("SELECT f.bizonylatszam FROM raktar_mozgas rm "
                                                    "JOIN raktar_mozgas_fej f ON f.kod = rm.fej_kod "
                                                    "WHERE rm.szallitos_tetel_kod = $1::integer ORDER BY rm.kod"),
                                     {qlonglong(sorKod)});

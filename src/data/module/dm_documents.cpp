@@ -2,6 +2,7 @@
 // and project, and the supplier invoice recorded with a goods receipt.
 
 #include "data/dm.h"
+#include "data/document_lookups.h"
 #include "data/module/dm_topic_helpers.h"
 #include "data/module/dm_local_tx.h"
 
@@ -53,62 +54,62 @@ Result headerColumn(platform::db::Connection& conn, const char* column, int kod,
 
 } // namespace
 
-void TDM::GetLastBizKelt(QDate& datum, QTime& ido)
+void dmdoc::GetLastBizKelt(platform::db::Connection& conn, QDate& datum, QTime& ido)
 {
-    const auto r = ZConnection.exec(QStringLiteral("SELECT Datum, Ido FROM raktar_mozgas_fej "
+    const auto r = conn.exec(QStringLiteral("SELECT Datum, Ido FROM raktar_mozgas_fej "
                                                    "ORDER BY Datum DESC NULLS LAST, Ido DESC NULLS LAST LIMIT 1"));
     datum = dateAt(r, 0);
     ido = r.rowCount() > 0 && !r.isNull(0, 1) ? r.asTime(0, 1) : QTime();
 }
 
-QDate TDM::GetLastFobizBizKelt(int bizonylatFajta)
+QDate dmdoc::GetLastFobizBizKelt(platform::db::Connection& conn, int bizonylatFajta)
 {
-    return dateAt(ZConnection.exec(QStringLiteral("SELECT MAX(kelte) FROM raktar_mozgas_fej WHERE bizonylat_fajta = $1::integer"),
+    return dateAt(conn.exec(QStringLiteral("SELECT MAX(kelte) FROM raktar_mozgas_fej WHERE bizonylat_fajta = $1::integer"),
                                    {qlonglong(bizonylatFajta)}),
                   0);
 }
 
-int TDM::GetRaktarBizonylatFajta(int kod, int prev)
+int dmdoc::GetRaktarBizonylatFajta(platform::db::Connection& conn, int kod, int prev)
 {
-    return intAt(headerColumn(ZConnection, "bizonylat_fajta", kod, prev), 0);
+    return intAt(headerColumn(conn, "bizonylat_fajta", kod, prev), 0);
 }
 
-int TDM::GetRaktarForrasBizonylatFajta(int kod, int prev)
+int dmdoc::GetRaktarForrasBizonylatFajta(platform::db::Connection& conn, int kod, int prev)
 {
-    return intAt(headerColumn(ZConnection, "forras_bizonylat_fajta", kod, prev), 0);
+    return intAt(headerColumn(conn, "forras_bizonylat_fajta", kod, prev), 0);
 }
 
-QString TDM::GetRaktarBizonylatszam(int kod, int prev)
+QString dmdoc::GetRaktarBizonylatszam(platform::db::Connection& conn, int kod, int prev)
 {
-    return textAt(headerColumn(ZConnection, "bizonylatszam", kod, prev), 0);
+    return textAt(headerColumn(conn, "bizonylatszam", kod, prev), 0);
 }
 
-QString TDM::GetFobizonylat(int kod)
+QString dmdoc::GetFobizonylat(platform::db::Connection& conn, int kod)
 {
-    return GetRaktarBizonylatszam(kod, 0);
+    return GetRaktarBizonylatszam(conn, kod, 0);
 }
 
-int TDM::GetFejKod(const QString& bizonylatszam, int bizonylatFajta)
+int dmdoc::GetFejKod(platform::db::Connection& conn, const QString& bizonylatszam, int bizonylatFajta)
 {
-    const auto r = ZConnection.exec(QStringLiteral("SELECT max(kod) FROM raktar_mozgas_fej WHERE bizonylatszam = $1 "
+    const auto r = conn.exec(QStringLiteral("SELECT max(kod) FROM raktar_mozgas_fej WHERE bizonylatszam = $1 "
                                                    "AND bizonylat_fajta = $2::integer"),
                                     {bizonylatszam, qlonglong(bizonylatFajta)});
     return r.rowCount() > 0 && !r.isNull(0, 0) ? int(r.asInteger(0, 0)) : -1;
 }
 
-QString TDM::GetRkmozgBiz(const QString& bizonylatszam, int bizonylatFajta)
+QString dmdoc::GetRkmozgBiz(platform::db::Connection& conn, const QString& bizonylatszam, int bizonylatFajta)
 {
-    return textAt(ZConnection.exec(QStringLiteral("SELECT raktar_mozgas_bizonylat FROM raktar_mozgas_fej "
+    return textAt(conn.exec(QStringLiteral("SELECT raktar_mozgas_bizonylat FROM raktar_mozgas_fej "
                                                   "WHERE bizonylatszam = $1 AND bizonylat_fajta = $2::integer "
                                                   "ORDER BY kod DESC LIMIT 1"),
                                    {bizonylatszam, qlonglong(bizonylatFajta)}),
                   0);
 }
 
-void TDM::GetRaktar_mozgas_fejInfo(int kod, TRaktar_mozgas_fejInfo& info)
+void dmdoc::GetRaktar_mozgas_fejInfo(platform::db::Connection& conn, int kod, TRaktar_mozgas_fejInfo& info)
 {
     info = TRaktar_mozgas_fejInfo();
-    const auto r = ZConnection.exec(
+    const auto r = conn.exec(
         QStringLiteral("SELECT f.kod, f.bizonylatszam, f.raktar_mozgas_bizonylat, f.bizonylat_fajta, f.datum, f.kelte, "
                        "f.telj_datum, f.fiz_hatarido, f.partner_kod, f.mozgasnem_kod, f.deviza_nev, f.deviza_arfolyam, "
                        "f.fizetesmod_kod, b.partner_nev FROM raktar_mozgas_fej f "
@@ -125,10 +126,10 @@ void TDM::GetRaktar_mozgas_fejInfo(int kod, TRaktar_mozgas_fejInfo& info)
     info.partner_nev = textAt(r, "partner_nev");
 }
 
-void TDM::GetSzallitoi_szamlakInfo(int kod, TSzallitoi_szamlakInfo& info)
+void dmdoc::GetSzallitoi_szamlakInfo(platform::db::Connection& conn, int kod, TSzallitoi_szamlakInfo& info)
 {
     info = TSzallitoi_szamlakInfo();
-    const auto r = ZConnection.exec(
+    const auto r = conn.exec(
         QStringLiteral("SELECT kod, bizonylatszam, kelte, telj_datum, fiz_hatarido, partner_kod, deviza_nev, "
                        "deviza_arfolyam, fizetesmod_kod, netto_vegosszeg, brutto_vegosszeg, netto_vegosszeg_huf, "
                        "brutto_vegosszeg_huf FROM szallitoi_szamlak WHERE kod = $1::integer"),
@@ -143,9 +144,9 @@ void TDM::GetSzallitoi_szamlakInfo(int kod, TSzallitoi_szamlakInfo& info)
     info.brutto_vegosszeg_huf = decAt(r, "brutto_vegosszeg_huf");
 }
 
-void TDM::GetSzamlazottIdoszak(int szerzodesKod, QDate& first, QDate& last)
+void dmdoc::GetSzamlazottIdoszak(platform::db::Connection& conn, int szerzodesKod, QDate& first, QDate& last)
 {
-    const auto r = ZConnection.exec(
+    const auto r = conn.exec(
         QStringLiteral("SELECT ev, honap FROM szerzodes_szaml_idoszak WHERE szerzodes_kod = $1::integer ORDER BY ev, honap"),
         {qlonglong(szerzodesKod)});
     first = last = QDate();
@@ -156,11 +157,12 @@ void TDM::GetSzamlazottIdoszak(int szerzodesKod, QDate& first, QDate& last)
     last = lastMonth.addMonths(1).addDays(-1);
 }
 
-bool TDM::SetCelbizonylat(int kod, int celKod, const QString& celBizonylatszam, int celBizonylatFajta)
+bool dmdoc::SetCelbizonylat(platform::db::Connection& conn, int kod, int celKod, const QString& celBizonylatszam,
+                            int celBizonylatFajta)
 {
     try {
-        dmtx::InCallerTransaction(ZConnection, [&] {
-            ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET cel_bizonylat = $2, cel_bizonylat_kod = $3::integer, "
+        dmtx::InCallerTransaction(conn, [&] {
+            conn.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET cel_bizonylat = $2, cel_bizonylat_kod = $3::integer, "
                                             "cel_bizonylat_fajta = $4::integer WHERE kod = $1::integer"),
                              {qlonglong(kod), celBizonylatszam, qlonglong(celKod), qlonglong(celBizonylatFajta)});
         });
@@ -186,14 +188,14 @@ bool TDM::SetProjectKod(int kod, int projekt)
     return true;
 }
 
-void TDM::Delete_kapcsolt_mozgasnem(int mozgasnemKod)
+void dmdoc::Delete_kapcsolt_mozgasnem(platform::db::Connection& conn, int mozgasnemKod)
 {
     // Code 0 is "no movement type": every type without a twin links to it,
     // so it names no twin to delete.
     if (mozgasnemKod == 0) return;
     // Only a twin: a main row also names its twin in kapcsolt_mozgas, so the
     // link alone could point the other way.
-    ZConnection.exec(QStringLiteral("DELETE FROM mozgasnem WHERE kod = (SELECT kod FROM mozgasnem "
+    conn.exec(QStringLiteral("DELETE FROM mozgasnem WHERE kod = (SELECT kod FROM mozgasnem "
                                     "WHERE kapcsolt_mozgas = $1::integer AND sztorno = 1 "
                                     "ORDER BY kod LIMIT 1)"),
                      {qlonglong(mozgasnemKod)});

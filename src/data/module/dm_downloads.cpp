@@ -6,6 +6,7 @@
 #include <QtCore/QHash>
 
 #include "data/dm.h"
+#include "data/reference_lookups.h"
 #include "data/module/dm_reference_download.h"
 #include "data/ini_funct_log.h"
 #include "platform/db/transaction.h"
@@ -82,20 +83,20 @@ void TDM::kozterulet_teszt()
     if (Startup.Splash()) Startup.Splash()->SetTableName(QString());
 }
 
-QStringList TDM::GetCountryList_from_database()
+QStringList dmref::GetCountryList_from_database(platform::db::Connection& conn)
 {
     QStringList out;
-    const auto r = ZConnection.exec(QStringLiteral("SELECT ctr_name FROM wsh_co_country ORDER BY ctr_name"));
+    const auto r = conn.exec(QStringLiteral("SELECT ctr_name FROM wsh_co_country ORDER BY ctr_name"));
     for (int i = 0; i < r.rowCount(); ++i) out << r.asString(i, 0);
     return out;
 }
 
-void TDM::GetFileEgysegInfo(int kod, TFileEgyseg& info)
+void dmref::GetFileEgysegInfo(platform::db::Connection& conn, int kod, TFileEgyseg& info)
 {
     if (kod <= 0) return;
     info.kod = 0;
     info.nev.clear();
-    const auto r = ZConnection.exec(
+    const auto r = conn.exec(
         QStringLiteral("SELECT kod, COALESCE(nev, '') AS nev, COALESCE(kiterjesztes, '') AS kiterjesztes, "
                        "COALESCE(mappa, 0) AS mappa, COALESCE(mappa_kod, 0) AS mappa_kod, betoltve, modositva, "
                        "COALESCE(tulajdonos, 0) AS tulajdonos, COALESCE(jogosultsag_olvasas, 0) AS jo, "
@@ -123,12 +124,12 @@ void TDM::GetFileEgysegInfo(int kod, TFileEgyseg& info)
     info.tulajdonos_userid = r.asString(0, QStringLiteral("tu"));
 }
 
-void TDM::Getfolyamat_def_fejInfo(int kod, Tfolyamat_def_fej& info)
+void dmref::Getfolyamat_def_fejInfo(platform::db::Connection& conn, int kod, Tfolyamat_def_fej& info)
 {
     if (kod <= 0) return;
     info.kod = 0;
     info.nev.clear();
-    const auto r = ZConnection.exec(QStringLiteral("SELECT kod, COALESCE(nev, ''), COALESCE(felelos_kod, 0) "
+    const auto r = conn.exec(QStringLiteral("SELECT kod, COALESCE(nev, ''), COALESCE(felelos_kod, 0) "
                                                    "FROM folyamat_def_fej WHERE kod = $1::integer"),
                                     {kod});
     if (r.rowCount() != 1) return;

@@ -5,6 +5,7 @@
 #include <QtCore/QFileInfo>
 
 #include "data/dm.h"
+#include "data/esemeny_naplo.h"
 #include "data/ini_funct_env.h"
 #include "data/mail_hooks.h"
 #include "data/message_box.h"
@@ -107,10 +108,10 @@ int TDM::SendEmail(int partnerKod, const QString& targy, const QString& szoveg, 
     if (auto& queued = dmmail::hooks().queued) queued();
 
     if (partnerKod != 0 && kod != 0) {
-        AddNew_Esemeny(partnerKod, QStringLiteral("[Email] ") + targy,
-                       QStringLiteral("címzett: ") + cimzett + QStringLiteral("\rCsatolmány: ") + nev
-                           + QLatin1Char('.') + kiterjesztes + QStringLiteral("\r\r") + szoveg,
-                       QDate::currentDate(), csatolmanyUtvonal, kiterjesztes.toUpper(), kod);
+        esemenynaplo::AddNew_Esemeny(ZConnection, partnerKod, QStringLiteral("[Email] ") + targy,
+                                     QStringLiteral("címzett: ") + cimzett + QStringLiteral("\rCsatolmány: ") + nev
+                                                      + QLatin1Char('.') + kiterjesztes + QStringLiteral("\r\r") + szoveg,
+                                     QDate::currentDate(), csatolmanyUtvonal, kiterjesztes.toUpper(), kod);
     }
     return kod;
 }

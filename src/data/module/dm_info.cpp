@@ -8,6 +8,7 @@
 #include <QtCore/QHash>
 
 #include "data/dm.h"
+#include "data/info_queries.h"
 #include "data/module/dm_topic_helpers.h"
 #include "data/dm_support.h"
 #include "data/document_series.h"
@@ -221,9 +222,9 @@ void TDM::GetMunkatarsInfo(int kod, TMunkatarsInfo& info)
     info.megjegyzes = toStr(r["megjegyzes"]);
 }
 
-void TDM::GetProjektStatuszInfo(int kod, TProjektStatuszInfo& info)
+void dminfo::GetProjektStatuszInfo(platform::db::Connection& conn, int kod, TProjektStatuszInfo& info)
 {
-    const Result r = ZConnection.execPrepared(
+    const Result r = conn.execPrepared(
         QStringLiteral("SELECT kod, lang_0000040e, hasznalatban, projekt_zarva FROM projekt_statusz WHERE kod = $1::int"),
         {kod});
     info = TProjektStatuszInfo{};
@@ -405,9 +406,9 @@ void TDM::GetKedvezmenyInfo(int kod, TKedvezmenyInfo& info)
     info.netto_limit = toInt(r["netto_limit"]);
 }
 
-void TDM::GetEmailListaInfo(int kod, TEmailListaInfo& info)
+void dminfo::GetEmailListaInfo(platform::db::Connection& conn, int kod, TEmailListaInfo& info)
 {
-    const Result r = ZConnection.execPrepared(
+    const Result r = conn.execPrepared(
         QStringLiteral("SELECT kod, nev, linuxname FROM partner_email_lista WHERE kod = $1::int"), {kod});
     if (r.rowCount() == 0) {
         info.Kod = 0;
@@ -507,7 +508,7 @@ void TDM::GetProjekt_statuszNev(int kod, QString& nev)
     nameFromLookup(*this, dmtopic::madeOnFirstUse(m_lookups), "projekt_statusz", kod, nev);
 }
 
-QString TDM::GetNevViaKod(const QString& tabla, int kod)
+QString dminfo::GetNevViaKod(platform::db::Connection& conn, const QString& tabla, int kod)
 {
     const QString t = tabla.trimmed().toLower();
     const char* table = nullptr;
@@ -515,7 +516,7 @@ QString TDM::GetNevViaKod(const QString& tabla, int kod)
         if (t == QLatin1String(n)) table = n;
     if (!table) throw std::invalid_argument("GetNevViaKod: not a code table: " + tabla.toStdString());
 
-    const Result r = ZConnection.exec(QStringLiteral("SELECT * FROM %1 WHERE kod = $1::int").arg(QLatin1String(table)),
+    const Result r = conn.exec(QStringLiteral("SELECT * FROM %1 WHERE kod = $1::int").arg(QLatin1String(table)),
                                       {kod});
     if (r.rowCount() == 0) return {};
     int nameCol = r.columnIndex(QStringLiteral("lang_0000040e"));
@@ -536,51 +537,51 @@ int firstInt(platform::db::Connection& conn, const QString& sql, const QVariantL
 
 } // namespace
 
-int TDM::GetEgysegarKod(const QString& nev)
+int dminfo::GetEgysegarKod(platform::db::Connection& conn, const QString& nev)
 {
-    return firstInt(ZConnection, QStringLiteral("SELECT kod FROM egysegarak WHERE lang_0000040e = $1 ORDER BY kod LIMIT 1"),
+    return firstInt(conn, QStringLiteral("SELECT kod FROM egysegarak WHERE lang_0000040e = $1 ORDER BY kod LIMIT 1"),
                     {nev});
 }
 
-int TDM::GetISOEngedely(int partnerKod)
+int dminfo::GetISOEngedely(platform::db::Connection& conn, int partnerKod)
 {
-    return firstInt(ZConnection,
+    return firstInt(conn,
                     QStringLiteral("SELECT i.engedely FROM partner p JOIN iso_statusz i ON i.kod = p.iso_engedely"
                                    " WHERE p.kod = $1::int"),
                     {partnerKod});
 }
 
-int TDM::GetAlapertelmezettAfa()
+int dminfo::GetAlapertelmezettAfa(platform::db::Connection& conn)
 {
-    return firstInt(ZConnection, QStringLiteral("SELECT kod FROM afa_kulcs WHERE alapertelmezett = 1 LIMIT 1"));
+    return firstInt(conn, QStringLiteral("SELECT kod FROM afa_kulcs WHERE alapertelmezett = 1 LIMIT 1"));
 }
 
-int TDM::GetAlapertelmezettFizetesmod()
+int dminfo::GetAlapertelmezettFizetesmod(platform::db::Connection& conn)
 {
-    return firstInt(ZConnection, QStringLiteral("SELECT kod FROM fizetesmod WHERE alapertelmezett = 1 LIMIT 1"));
+    return firstInt(conn, QStringLiteral("SELECT kod FROM fizetesmod WHERE alapertelmezett = 1 LIMIT 1"));
 }
 
-int TDM::GetAlapertelmezettPenzeszkoz(int tipus, const QString& devizaNev)
+int dminfo::GetAlapertelmezettPenzeszkoz(platform::db::Connection& conn, int tipus, const QString& devizaNev)
 {
-    return firstInt(ZConnection,
+    return firstInt(conn,
                     QStringLiteral("SELECT kod FROM penzeszkoz_nevek WHERE alapertelmezett = 1 AND tipus = $1::int"
                                    " AND deviza_nev = $2 ORDER BY kod LIMIT 1"),
                     {tipus, devizaNev});
 }
 
-int TDM::GetMunkatarsCount()
+int dminfo::GetMunkatarsCount(platform::db::Connection& conn)
 {
-    return firstInt(ZConnection, QStringLiteral("SELECT count(*) FROM munkatars"));
+    return firstInt(conn, QStringLiteral("SELECT count(*) FROM munkatars"));
 }
 
-int TDM::SetUserPassword(const QString& userId, const QString& jelszo)
+int dminfo::SetUserPassword(platform::db::Connection& conn, const QString& userId, const QString& jelszo)
 {
-    const Result r = ZConnection.exec(QStringLiteral("SELECT kod, userid FROM munkatars WHERE userid = $1"), {userId});
+    const Result r = conn.exec(QStringLiteral("SELECT kod, userid FROM munkatars WHERE userid = $1"), {userId});
     int kod = -1;
     for (int i = 0; i < r.rowCount(); ++i)
         if (strAt(r, i, 1) == userId) kod = intAt(r, i, 0);
     if (kod < 0) return 0;
-    ZConnection.exec(QStringLiteral("UPDATE munkatars SET pass = $1 WHERE kod = $2::int"),
+    conn.exec(QStringLiteral("UPDATE munkatars SET pass = $1 WHERE kod = $2::int"),
                      {platform::hashPassword(jelszo), kod});
     return 1;
 }

@@ -5,6 +5,8 @@
 #include <QtCore/QDateTime>
 
 #include "data/dm.h"
+#include "data/price_lookups.h"
+#include "data/sql_helpers.h"
 #include "data/dm_formula.h"
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_log.h"
@@ -190,9 +192,9 @@ bool TDM::BuildCimkeTable(int uresCimkek)
 
 void TDM::InsertCimkeRecord(int tetelKod, int peldany, const QString& adat1, const QString& adat2, const QString& adat3)
 {
-    const int egysegarKod = GetAlapertelmezettEgysegar(QString());
+    const int egysegarKod = dmprices::GetAlapertelmezettEgysegar(ZConnection, QString());
     QString masodlagos;
-    GetSQLResult(QStringLiteral("SELECT COALESCE(deviza_nev_masodlagos, '') FROM _setup_main LIMIT 1"), masodlagos);
+    dmsql::GetSQLResult(ZConnection, QStringLiteral("SELECT COALESCE(deviza_nev_masodlagos, '') FROM _setup_main LIMIT 1"), masodlagos);
     masodlagos = masodlagos.trimmed();
 
     TZReadOnlyQuery tetel(&ZConnection);
@@ -203,7 +205,7 @@ void TDM::InsertCimkeRecord(int tetelKod, int peldany, const QString& adat1, con
     if (tetel.isEmpty() || peldany <= 0) return;
 
     TEgysegar ar;
-    GetTetelEgysegar(tetelKod, egysegarKod, ar);
+    dmprices::GetTetelEgysegar(ZConnection, tetelKod, egysegarKod, ar);
     TEgysegar masodik;
     ConvertEgysegar(masodlagos, ar, QDateTime::currentDateTime(), masodik);
     TMennyisegiEgysegInfo mee;
@@ -234,6 +236,6 @@ void TDM::InsertCimkeRecord(int tetelKod, int peldany, const QString& adat1, con
 
 void TDM::DeleteCimke(int kod)
 {
-    ExecSQL(QStringLiteral("delete from _cimke_fej where kod = $1::integer"), {kod});
-    ExecSQL(QStringLiteral("delete from _cimke where fej_kod = $1::integer"), {kod});
+    dmsql::ExecSQL(ZConnection, QStringLiteral("delete from _cimke_fej where kod = $1::integer"), {kod});
+    dmsql::ExecSQL(ZConnection, QStringLiteral("delete from _cimke where fej_kod = $1::integer"), {kod});
 }

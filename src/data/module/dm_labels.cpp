@@ -9,6 +9,7 @@
 #include <QtCore/QXmlStreamWriter>
 
 #include "data/dm.h"
+#include "data/reference_lookups.h"
 #include "data/mpl_import_xml.h"
 #include "data/module/dm_sql_internal.h"
 #include "data/document_kinds.h"
@@ -257,7 +258,7 @@ int TDM::MPL_Import_fajl(int kod)
     v.Edit_Email = d.email;
     v.Edit_Telefon = d.telefon;
     Tbontott_cim bontott;
-    cim_bontas(d.postacimCim, bontott);
+    dmref::cim_bontas(ZConnection, d.postacimCim, bontott);
     if (!bontott.kozterulet_nev.isEmpty()) {
         v.Edit_Cimzett_kozterulet_nev = bontott.kozterulet_nev;
         v.Edit_Cimzett_kozterulet_jelleg = bontott.kozterulet_jelleg;
@@ -342,14 +343,14 @@ int TDM::MPL_Import_fajl(int kod)
     return 1;
 }
 
-void TDM::cim_bontas(const QString& cim, Tbontott_cim& bontott)
+void dmref::cim_bontas(platform::db::Connection& conn, const QString& cim, Tbontott_cim& bontott)
 {
     // Only A-Z are lowered: an accented capital keeps its case, as the list
     // stores the kinds in lower case.
     QString kisbetus = cim;
     for (QChar& ch : kisbetus)
         if (ch >= u'A' && ch <= u'Z') ch = QChar(ch.unicode() + 32);
-    const auto r = ZConnection.exec(QStringLiteral("SELECT COALESCE(kozterulet, '') FROM _kozterulet ORDER BY kod"));
+    const auto r = conn.exec(QStringLiteral("SELECT COALESCE(kozterulet, '') FROM _kozterulet ORDER BY kod"));
     for (int i = 0; i < r.rowCount(); ++i) {
         const QString jelleg = r.asString(i, 0);
         if (jelleg.isEmpty()) continue;

@@ -5,6 +5,7 @@
 #include <QtCore/QRandomGenerator>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/module/dm_sql_internal.h"
 #include "data/ini_funct_log.h"
 #include "data/message_box.h"
@@ -63,8 +64,8 @@ QString LangInForce(TDM& dm)
 {
     if (!dm.m_langLoaded || dm.m_langUser != MT().UserId) {
         auto q = dmsql::tempQuery(dm.ZConnection, QStringLiteral("LangSettingsSQL"),
-                                  QStringLiteral("SELECT lang, multilangmode FROM _setup WHERE userid = $1"),
-                                  {MT().UserId});
+                                                          QStringLiteral("SELECT lang, multilangmode FROM _setup WHERE userid = $1"),
+                                                          {MT().UserId});
         q->open();
         dm.m_langCode = kHungarian;
         dm.m_multiLang = false;
@@ -153,8 +154,8 @@ void TDM::Get_Lang_Text_To_Local_MemDatabase()
         platform::db::Transaction tr(ZConnection);
         dmsql::BusyCursor busy;
         auto q = dmsql::tempQuery(ZConnection, QStringLiteral("Lang_TextSQL"),
-                                  QStringLiteral("select *\n   from lang_text\n   order by Lang_FormName, Lang_Object, "
-                                                 "Lang_Object_Type"));
+                                                      QStringLiteral("select *\n   from lang_text\n   order by Lang_FormName, Lang_Object, "
+                                                                     "Lang_Object_Type"));
         q->open();
         if (!m->isActive()) m->open();
         m->emptyTable();
@@ -188,7 +189,7 @@ void TDM::GetLangKeyInfo(const QString& keyCode, TLangKeyInfo& info)
 {
     info = TLangKeyInfo{};
     auto q = dmsql::tempQuery(ZConnection, QStringLiteral("GetLangKeyInfoSQL"),
-                              QStringLiteral("SELECT *\n from lang_key\n where key_code = $1"), {keyCode});
+                                                  QStringLiteral("SELECT *\n from lang_key\n where key_code = $1"), {keyCode});
     q->open();
     if (q->isEmpty()) return;
     info.key_code = q->fieldByName(QStringLiteral("key_code")).asString();
@@ -204,8 +205,8 @@ void TDM::GetBizonylat_nyelvInfo(int orderField, const QString& column, QString&
     text.clear();
     // The column must name a document language of lang_key.
     QString known;
-    GetSQLResult(QStringLiteral("SELECT key_code FROM lang_key WHERE lower('lang_' || key_code) = lower($1) LIMIT 1"),
-                 known, {column});
+    dmsql::GetSQLResult(ZConnection, QStringLiteral("SELECT key_code FROM lang_key WHERE lower('lang_' || key_code) = lower($1) LIMIT 1"),
+                        known, {column});
     if (known.isEmpty()) return;
     if (!m_bizonylatNyelv) {
         m_bizonylatNyelv = std::make_unique<TZQuery>(&ZConnection);

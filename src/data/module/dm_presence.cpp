@@ -2,6 +2,8 @@
 // each other; whether the online-invoice sender runs.
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
+#include "data/presence.h"
 #include "data/module/dm_sql_internal.h"
 #include "data/ini_funct_log.h"
 #include "data/message_box.h"
@@ -35,7 +37,7 @@ const QString kNotSelf = QStringLiteral("NOT (ip = $%1 AND host = $%2 AND local_
 
 } // namespace
 
-void TDM::SendIPSign(bool firstSign, const TDateTimeRec& now, QString& command)
+void dmpresence::SendIPSign(platform::db::Connection& conn, bool firstSign, const TDateTimeRec& now, QString& command)
 {
     // One statement signs the row (inserting it the first time) and takes
     // the pending command while holding the row, so that a command left in
@@ -57,7 +59,7 @@ void TDM::SendIPSign(bool firstSign, const TDateTimeRec& now, QString& command)
         "SELECT message FROM u UNION ALL SELECT message FROM i");
     QVariantList params = selfKey();
     params << MT().UserId << MT().UserNev << now.Date << now.Time << firstSign;
-    const Result r = ZConnection.execPrepared(sql, params);
+    const Result r = conn.execPrepared(sql, params);
     MT().LastSign = now.DateTime;
     command = (r.rowCount() > 0 && !r.isNull(0, 0)) ? r.asString(0, 0) : QString();
 }
@@ -66,12 +68,12 @@ namespace {
 
 // Closing other workstations is for superusers only; the right is read
 // from the user's own row, not from what the workstation believes.
-bool commandAllowed(TDM& dm, const QString& command)
+bool commandAllowed(platform::db::Connection& conn, const QString& command)
 {
     if (command != QStringLiteral("close") && command != QStringLiteral("please_close")) return true;
     QString superuser;
-    dm.GetSQLResult(QStringLiteral("SELECT superuser FROM munkatars WHERE userid = $1 AND userid <> '' LIMIT 1"),
-                    superuser, {MT().UserId});
+    dmsql::GetSQLResult(conn, QStringLiteral("SELECT superuser FROM munkatars WHERE userid = $1 AND userid <> '' LIMIT 1"),
+                        superuser, {MT().UserId});
     return superuser == QStringLiteral("1");
 }
 
@@ -79,7 +81,7 @@ bool commandAllowed(TDM& dm, const QString& command)
 
 int TDM::RingingUser(const QString& ip, const QString& host, const QString& localIp, const QString& command)
 {
-    if (!commandAllowed(*this, command)) return 0;
+    if (!commandAllowed(ZConnection, command)) return 0;
     try {
         // On a connection of its own, so that a rollback of the main
         // connection does not take the command back.
@@ -93,16 +95,17 @@ int TDM::RingingUser(const QString& ip, const QString& host, const QString& loca
     return 1;
 }
 
-int TDM::RingingAllUser(const QString& command)
+int dmpresence::RingingAllUser(platform::db::Connection& conn, const QString& command)
 {
-    if (!commandAllowed(*this, command)) return 0;
-    ExecSQL(QStringLiteral("UPDATE _currentip SET message = $1 WHERE ") + signedWithin(35) + QStringLiteral(" AND ")
-                + kNotSelf.arg(2).arg(3).arg(4),
-            QVariantList{command} + selfKey());
+    if (!commandAllowed(conn, command)) return 0;
+    dmsql::ExecSQL(conn,
+                   QStringLiteral("UPDATE _currentip SET message = $1 WHERE ") + signedWithin(35)
+                       + QStringLiteral(" AND ") + kNotSelf.arg(2).arg(3).arg(4),
+                   QVariantList{command} + selfKey());
     return 1;
 }
 
-QStringList TDM::GetAktivKliens(bool withoutSelf)
+QStringList dmpresence::GetAktivKliens(platform::db::Connection& conn, bool withoutSelf)
 {
     QString sql = QStringLiteral("SELECT logged_username FROM _currentip WHERE ") + signedWithin(55);
     QVariantList params;
@@ -111,13 +114,13 @@ QStringList TDM::GetAktivKliens(bool withoutSelf)
         params = selfKey();
     }
     sql += QStringLiteral(" ORDER BY kod");
-    return GetSQLResultList(sql, params);
+    return dmsql::GetSQLResultList(conn, sql, params);
 }
 
-void TDM::GetOnlineSzamlaNavPrg(QString& state)
+void dmpresence::GetOnlineSzamlaNavPrg(platform::db::Connection& conn, QString& state)
 {
-    const QStringList senders = GetSQLResultList(
-        QStringLiteral("SELECT local_ip FROM _currentip_nav WHERE ") + signedWithin(225) + QStringLiteral(" ORDER BY kod"));
+    const QStringList senders = dmsql::GetSQLResultList(
+        conn, QStringLiteral("SELECT local_ip FROM _currentip_nav WHERE ") + signedWithin(225) + QStringLiteral(" ORDER BY kod"));
     if (senders.isEmpty())
         state = QStringLiteral("nem_fut");
     else if (senders.size() > 1)

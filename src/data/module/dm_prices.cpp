@@ -11,6 +11,8 @@
 #include <QtCore/QRandomGenerator>
 
 #include "data/dm.h"
+#include "data/price_lookups.h"
+#include "data/vat_rates.h"
 #include "data/arak_elore.h"
 #include "data/beszerzesi_ar.h"
 #include "data/dm_support.h"
@@ -205,9 +207,9 @@ Decimal TDM::GetArfolyam(const QString& deviza, bool csendes, const QDateTime& d
     return rate;
 }
 
-QDate TDM::GetLastArfolyamDate()
+QDate dmprices::GetLastArfolyamDate(platform::db::Connection& conn)
 {
-    const Result r = ZConnection.execPrepared(QStringLiteral("SELECT max(datum) FROM deviza_arfolyam"));
+    const Result r = conn.execPrepared(QStringLiteral("SELECT max(datum) FROM deviza_arfolyam"));
     return r.rowCount() == 0 ? QDate() : toDate(r.value(0, 0));
 }
 
@@ -238,12 +240,12 @@ void TDM::ConvertEgysegar(const QString& cel, const TEgysegar& forras, const QDa
 
 // ---- Item prices -------------------------------------------------------------------------
 
-int TDM::GetAlapertelmezettEgysegar(const QString& deviza)
+int dmprices::GetAlapertelmezettEgysegar(platform::db::Connection& conn, const QString& deviza)
 {
-    return defaultPriceKind(ZConnection, deviza, readPriceSettings(ZConnection).alapListaar);
+    return defaultPriceKind(conn, deviza, readPriceSettings(conn).alapListaar);
 }
 
-void TDM::GetTetelEgysegar(int tetelKod, int egysegarKod, TEgysegar& eredmeny)
+void dmprices::GetTetelEgysegar(platform::db::Connection& conn, int tetelKod, int egysegarKod, TEgysegar& eredmeny)
 {
     eredmeny.netto = Decimal();
     eredmeny.brutto = Decimal();
@@ -258,7 +260,7 @@ void TDM::GetTetelEgysegar(int tetelKod, int egysegarKod, TEgysegar& eredmeny)
     const dmprices::ArakElore* elore = dmprices::aktivArakElore();
     if (!elore || !elore->egysegar(tetelKod, egysegarKod, r, sor)) {
         const QVariantList params{tetelKod, egysegarKod};
-        r = dmcache::lineConstant(sql, params, [&] { return ZConnection.execPrepared(sql, params); });
+        r = dmcache::lineConstant(sql, params, [&] { return conn.execPrepared(sql, params); });
         sor = r.rowCount() > 0 ? 0 : -1;
     }
     if (sor >= 0) {
@@ -270,9 +272,9 @@ void TDM::GetTetelEgysegar(int tetelKod, int egysegarKod, TEgysegar& eredmeny)
     if (eredmeny.deviza_nev.isEmpty()) eredmeny.deviza_nev = kHuf;
 }
 
-Decimal TDM::Kiskerar(int tetelKod, const QDate& datum)
+Decimal dmprices::Kiskerar(platform::db::Connection& conn, int tetelKod, const QDate& datum)
 {
-    const Result r = ZConnection.execPrepared(QStringLiteral("SELECT get_kiskerar($1::date, $2::int)"),
+    const Result r = conn.execPrepared(QStringLiteral("SELECT get_kiskerar($1::date, $2::int)"),
                                               {datum, tetelKod});
     return r.rowCount() == 0 ? Decimal() : decAt(r, 0, 0);
 }
@@ -455,7 +457,7 @@ void TDM::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelKod, int p
         ar.afa_kulcs = tetelAfa;
         ar.deviza_nev = kHuf;
     } else if (akciosTetel == 1) {
-        GetTetelEgysegar(tetelKod, alapArfajta(), ar);
+        dmprices::GetTetelEgysegar(ZConnection, tetelKod, alapArfajta(), ar);
     } else {
         // The group's category rules: a rule fits when each level is the
         // placeholder or the item's own category; the rule naming most of the
@@ -479,16 +481,16 @@ void TDM::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelKod, int p
                 else ++score;
             }
             if (!fits || score < best) continue;
-            GetTetelEgysegar(tetelKod, intAt(rules, i, 0), ar);
+            dmprices::GetTetelEgysegar(ZConnection, tetelKod, intAt(rules, i, 0), ar);
             const Decimal szorzo = decAt(rules, i, 1);
             ar.netto = round4(ar.netto * szorzo);
             ar.brutto = round4(ar.brutto * szorzo);
             best = score;
             taken = true;
         }
-        if (!taken) GetTetelEgysegar(tetelKod, alapArfajta(), ar);
+        if (!taken) dmprices::GetTetelEgysegar(ZConnection, tetelKod, alapArfajta(), ar);
         if (kornyezet.arazasimod == 1 || kornyezet.arazasimod == 2) {
-            if (!kornyezet.kedvezmeny) kornyezet.kedvezmeny = GetPartnerKedvezmeny(partnerKod, kornyezet.fizmodKod);
+            if (!kornyezet.kedvezmeny) kornyezet.kedvezmeny = dmprices::GetPartnerKedvezmeny(ZConnection, partnerKod, kornyezet.fizmodKod);
             const Decimal d = *kornyezet.kedvezmeny;
             if (!d.isZero()) {
                 const Decimal f = Decimal(1) - d / Decimal(100);
@@ -500,11 +502,11 @@ void TDM::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelKod, int p
 
     if (kornyezet.mentes == 1) {
         ar.brutto = ar.netto;
-        ar.afa_kulcs = Get3OrszagbeliMentesAFAKulcs();
+        ar.afa_kulcs = dmvat::Get3OrszagbeliMentesAFAKulcs(ZConnection);
     }
     if (kornyezet.mentesEu == 1) {
         ar.brutto = ar.netto;
-        ar.afa_kulcs = GetEUsMentesAFAKulcs();
+        ar.afa_kulcs = dmvat::GetEUsMentesAFAKulcs(ZConnection);
     }
 
     const bool forditott = (forditottanAdozhat == 1 && kornyezet.forditottNyilatkozat == 1)
@@ -519,7 +521,7 @@ void TDM::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelKod, int p
             }
         } else {
             ar.brutto = ar.netto;
-            ar.afa_kulcs = projektForditottAfa != 0 ? projektForditottAfa : GetForditottAdosMentesAFAKulcs(tetelKod);
+            ar.afa_kulcs = projektForditottAfa != 0 ? projektForditottAfa : dmvat::GetForditottAdosMentesAFAKulcs(ZConnection, tetelKod);
         }
     }
 
@@ -537,7 +539,7 @@ void TDM::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelKod, int p
 
 // ---- Discounts and turnover ------------------------------------------------------------------
 
-Decimal TDM::GetPartnerKedvezmeny(int partnerKod, int fizmodKod)
+Decimal dmprices::GetPartnerKedvezmeny(platform::db::Connection& conn, int partnerKod, int fizmodKod)
 {
     if (partnerKod == 0 || fizmodKod == 0) return Decimal();
     static const QString sql = QStringLiteral(
@@ -549,7 +551,7 @@ Decimal TDM::GetPartnerKedvezmeny(int partnerKod, int fizmodKod)
     // The discount rows only: the turnover a limited row compares with is
     // read afresh each time.
     const Result r = dmcache::seriesConstant(sql, {partnerKod},
-                                             [&] { return ZConnection.execPrepared(sql, {partnerKod}); });
+                                             [&] { return conn.execPrepared(sql, {partnerKod}); });
     std::optional<Decimal> forgalom; // read only when a row has a limit
     Decimal d;
     for (int i = 0; i < r.rowCount(); ++i) {
@@ -558,7 +560,7 @@ Decimal TDM::GetPartnerKedvezmeny(int partnerKod, int fizmodKod)
         const int limit = intAt(r, i, 2);
         if (limit > 0) {
             if (!forgalom) {
-                forgalom = GetPartnerNettoForgalom(partnerKod);
+                forgalom = GetPartnerNettoForgalom(conn, partnerKod);
                 if (forgalom->isNegative()) forgalom = Decimal();
             }
             if (Decimal(limit) > *forgalom) continue;
@@ -569,7 +571,7 @@ Decimal TDM::GetPartnerKedvezmeny(int partnerKod, int fizmodKod)
     return d;
 }
 
-Decimal TDM::GetPartnerNettoForgalom(int partnerKod)
+Decimal dmprices::GetPartnerNettoForgalom(platform::db::Connection& conn, int partnerKod)
 {
     // The year is the server's, as every workstation must see the same
     // turnover.
@@ -580,13 +582,13 @@ Decimal TDM::GetPartnerNettoForgalom(int partnerKod)
         "                 AND (date_trunc('year', current_date) + interval '1 year - 1 day')::date");
     saveSqlWhenDebugging(
         QStringLiteral("GetPartnerNettoForgalomSQL%1").arg(QRandomGenerator::global()->bounded(2147483647)), sql);
-    const Result r = ZConnection.execPrepared(sql, {partnerKod, kinds::kindsParam(kinds::KindTrait::RetailTurnover)});
+    const Result r = conn.execPrepared(sql, {partnerKod, kinds::kindsParam(kinds::KindTrait::RetailTurnover)});
     return decAt(r, 0, 0);
 }
 
-Decimal TDM::GetUtolsoAtlagar(int tetelKod, int raktarKod)
+Decimal dmprices::GetUtolsoAtlagar(platform::db::Connection& conn, int tetelKod, int raktarKod)
 {
-    const Result r = ZConnection.execPrepared(
+    const Result r = conn.execPrepared(
         QStringLiteral("SELECT rm.forras_raktar_kod, rm.forras_raktar_atlagar, rm.cel_raktar_kod, rm.cel_raktar_atlagar"
                        "  FROM raktar_mozgas rm JOIN raktar_mozgas_fej f ON f.kod = rm.fej_kod"
                        " WHERE rm.tetel_kod = $1::int AND (rm.forras_raktar_kod = $2::int OR rm.cel_raktar_kod = $2::int)"
@@ -746,10 +748,11 @@ int refreshEgysegArEbben(TDM& dm, int tetelKod, int mod)
 
 } // namespace
 
-int TDM::SetNewEgysegar(int tetelKod, int egysegarKod, const Decimal& netto, const Decimal& brutto)
+int dmprices::SetNewEgysegar(platform::db::Connection& conn, int tetelKod, int egysegarKod, const Decimal& netto,
+                             const Decimal& brutto)
 {
-    auto tx = platform::db::Transaction::joinOrBegin(ZConnection);
-    const int n = ZConnection
+    auto tx = platform::db::Transaction::joinOrBegin(conn);
+    const int n = conn
                       .execPrepared(QStringLiteral("UPDATE tetel_egysegar SET egysegar = $3::numeric,"
                                                    " egysegar_brutto = $4::numeric"
                                                    " WHERE tetel_kod = $1::int AND egysegar_kod = $2::int"),

@@ -6,6 +6,7 @@
 #include <QtCore/QFile>
 
 #include "data/dm.h"
+#include "data/project_lookups.h"
 #include "data/module/dm_topic_helpers.h"
 #include "data/esemeny_naplo.h"
 #include "data/project_turnover.h"
@@ -13,10 +14,10 @@
 
 using platform::db::Result;
 
-void TDM::GetProjektInfo(int projekt, TProjektInfo& info)
+void dmprojects::GetProjektInfo(platform::db::Connection& conn, int projekt, TProjektInfo& info)
 {
     info = TProjektInfo();
-    const auto r = ZConnection.exec(
+    const auto r = conn.exec(
         QStringLiteral("SELECT kod, besorolas, partner_kod, helyszin, leiras, rogzites, datum1, datum2, utemezes, vegzi, "
                        "ellenorzi, megjegyzes, hasznalatban, statusz, bejelento, forditott_adozas, "
                        "forditott_adozas_afakulcs FROM projektek WHERE kod = $1::integer"),
@@ -46,7 +47,7 @@ void TDM::GetProjektInfo(int projekt, TProjektInfo& info)
     info.kod_szoveg = QString::number(info.kod).rightJustified(8, QLatin1Char('0'));
 }
 
-void TDM::GetProjektForgalomInfo(int kod, const QString& mode, TProjektForgalomInfo& info)
+void dmprojects::GetProjektForgalomInfo(platform::db::Connection& conn, int kod, const QString& mode, TProjektForgalomInfo& info)
 {
     // The empty mode sums every project whatever the code; the other two
     // leave the record empty for code 0. A mode outside the three is a
@@ -67,17 +68,17 @@ void TDM::GetProjektForgalomInfo(int kod, const QString& mode, TProjektForgalomI
         info = dmprojects::emptyRecord();
         return;
     }
-    info = dmprojects::ProjectTurnover(ZConnection, sel).front();
+    info = dmprojects::ProjectTurnover(conn, sel).front();
     info.kod = 0;
 }
 
-void TDM::GetMaxMinProjektDatum(int projekt, QDate& start, QDate& end)
+void dmprojects::GetMaxMinProjektDatum(platform::db::Connection& conn, int projekt, QDate& start, QDate& end)
 {
     const QVariantList params{qlonglong(projekt)};
     const auto d = [](const Result& r, int c) { return r.rowCount() && !r.isNull(0, c) ? r.asDate(0, c) : QDate(); };
     const auto p = projekt != 0
-                       ? ZConnection.exec(QStringLiteral("SELECT datum1, datum2 FROM projektek WHERE kod = $1::integer"), params)
-                       : ZConnection.exec(QStringLiteral("SELECT min(datum1), max(datum2) FROM projektek "
+                       ? conn.exec(QStringLiteral("SELECT datum1, datum2 FROM projektek WHERE kod = $1::integer"), params)
+                       : conn.exec(QStringLiteral("SELECT min(datum1), max(datum2) FROM projektek "
                                                          "WHERE kod <> 0 AND $1::integer = 0"),
                                           params);
     start = d(p, 0);
@@ -88,26 +89,26 @@ void TDM::GetMaxMinProjektDatum(int projekt, QDate& start, QDate& end)
         if (lowest.isValid() && start.isValid() && lowest < start) start = lowest;
         if (highest.isValid() && (!end.isValid() || highest > end)) end = highest;
     };
-    const auto k = ZConnection.exec(QStringLiteral("SELECT min(datum), max(datum) FROM projektek_konyveles "
+    const auto k = conn.exec(QStringLiteral("SELECT min(datum), max(datum) FROM projektek_konyveles "
                                                    "WHERE ($1::integer = 0 OR projekt = $1::integer)"),
                                     params);
     widen(d(k, 0), d(k, 1));
-    const auto f = ZConnection.exec(QStringLiteral("SELECT min(datum), max(datum), max(fiz_hatarido) FROM raktar_mozgas_fej "
+    const auto f = conn.exec(QStringLiteral("SELECT min(datum), max(datum), max(fiz_hatarido) FROM raktar_mozgas_fej "
                                                    "WHERE ($1::integer = 0 OR projekt = $1::integer)"),
                                     params);
     widen(d(f, 0), d(f, 1));
     widen(QDate(), d(f, 2));
     if (!start.isValid() || !end.isValid()) {
-        const QDate today = ZConnection.exec(QStringLiteral("SELECT current_date")).asDate(0, 0);
+        const QDate today = conn.exec(QStringLiteral("SELECT current_date")).asDate(0, 0);
         if (!start.isValid()) start = today;
         if (!end.isValid()) end = today;
     }
 }
 
-void TDM::GetEsemenyInfo(int kod, TEsemenyInfo& info)
+void dmprojects::GetEsemenyInfo(platform::db::Connection& conn, int kod, TEsemenyInfo& info)
 {
     info.kod = 0;
-    const auto r = ZConnection.exec(QStringLiteral("SELECT kod, naploszam, esemeny_kod, megjegyzes, leiras, datum, partner_kod "
+    const auto r = conn.exec(QStringLiteral("SELECT kod, naploszam, esemeny_kod, megjegyzes, leiras, datum, partner_kod "
                                                    "FROM esemeny_naplo WHERE kod = $1::integer"),
                                     {qlonglong(kod)});
     if (r.rowCount() != 1) return;
@@ -123,21 +124,22 @@ void TDM::GetEsemenyInfo(int kod, TEsemenyInfo& info)
     info.partner_kod = i(QStringLiteral("partner_kod"));
 }
 
-int TDM::AddNew_Esemeny(int partnerKod, const QString& megjegyzes, const QString& leiras, const QDate& datum,
-                        const QString& fileName, const QString& fileKind, int emailKuldemenySzam)
+int esemenynaplo::AddNew_Esemeny(platform::db::Connection& conn, int partnerKod, const QString& megjegyzes,
+                                 const QString& leiras, const QDate& datum, const QString& fileName,
+                                 const QString& fileKind, int emailKuldemenySzam)
 {
     QByteArray rtf;
     if (fileKind == QLatin1String("RTF") && !fileName.isEmpty() && QFile::exists(fileName)) {
         QFile f(fileName);
         if (f.open(QIODevice::ReadOnly)) rtf = f.readAll();
     }
-    return esemenynaplo::AddRtf(*this, partnerKod, megjegyzes, leiras, datum, rtf, emailKuldemenySzam);
+    return AddRtf(conn, partnerKod, megjegyzes, leiras, datum, rtf, emailKuldemenySzam);
 }
 
-int esemenynaplo::AddRtf(TDM& dm, int partnerKod, const QString& megjegyzes, const QString& leiras, const QDate& datum,
+int esemenynaplo::AddRtf(platform::db::Connection& conn, int partnerKod, const QString& megjegyzes, const QString& leiras, const QDate& datum,
                          const QByteArray& rtf, int emailKuldemenySzam)
 {
-    auto& ZConnection = dm.ZConnection;
+    auto& ZConnection = conn;
     QVariant document, documentKind = QString();
     if (!rtf.isEmpty()) {
         document = rtf;

@@ -10,6 +10,8 @@
 #include <QtCore/QSet>
 
 #include "data/dm.h"
+#include "data/presence.h"
+#include "data/sql_helpers.h"
 #include "data/module/dm_seams.h"
 #include "data/module/dm_sql_internal.h"
 #include "data/ini_funct_env.h"
@@ -149,7 +151,7 @@ int TDM::FindScriptlogItem(const QString& name)
 {
     if (!m_scriptLogOK) return -2;
     auto q = dmsql::tempQuery(ZConnection, QStringLiteral("FindScriptlogItemSQL"),
-                              QStringLiteral("SELECT *\n  from _scriptlog\n  where script = $1\n  order by kod"), {name});
+                                                  QStringLiteral("SELECT *\n  from _scriptlog\n  where script = $1\n  order by kod"), {name});
     q->open();
     if (q->isEmpty()) return -1;
     if (!m_scriptLogStatus) return 0;
@@ -176,28 +178,34 @@ void TDM::AddScriptLogItem(const QString& name, int status)
 bool TDM::FindLogItem(const QString& muvelet, const QString& leiras)
 {
     auto q = dmsql::tempQuery(ZConnection, QStringLiteral("FindLogItemSQL"),
-                              QStringLiteral("SELECT kod\n  from _masterlog\n  where \"muvelet\" = $1\n"
-                                             "   and \"leiras\" = $2\n  LIMIT 1"),
-                              {muvelet, leiras});
+                                                  QStringLiteral("SELECT kod\n  from _masterlog\n  where \"muvelet\" = $1\n"
+                                                                 "   and \"leiras\" = $2\n  LIMIT 1"),
+                                                  {muvelet, leiras});
     q->open();
     return !q->isEmpty();
 }
 
-bool TDM::StartUpdateScript(const QString& path, bool log, QString* error)
+
+namespace {
+
+// Runs one script file in one transaction; with `log` records the outcome
+// (a success in the script's own transaction). True when it ran; otherwise
+// `error`, when given, receives the reason.
+bool startUpdateScript(TDM& dm, const QString& path, bool log, QString* error = nullptr)
 {
     const QString name = QFileInfo(path).fileName();
-    Startup.StatusLine(QStringLiteral("Szkript fájl futtatása: ") + name);
+    dm.Startup.StatusLine(QStringLiteral("Szkript fájl futtatása: ") + name);
     bool ok = false;
     try {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             throw std::runtime_error(("cannot read " + path).toStdString());
         const QString text = QString::fromUtf8(f.readAll());
-        platform::db::Transaction tr(ZConnection);
-        ZConnection.execScript(text);
+        platform::db::Transaction tr(dm.ZConnection);
+        dm.ZConnection.execScript(text);
         // Recorded in the script's own transaction: a start broken off
         // between the two would otherwise run the script again next time.
-        if (log) AddScriptLogItem(name, 1);
+        if (log) dm.AddScriptLogItem(name, 1);
         tr.commit();
         ok = true;
     } catch (const std::exception& e) {
@@ -209,19 +217,21 @@ bool TDM::StartUpdateScript(const QString& path, bool log, QString* error)
         }
         IniFunct::WriteLog(QStringLiteral("Szkript fájl futtatása HIBA: ") + name + QStringLiteral(": ") + reason);
     }
-    if (!ZConnection.autoCommit()) ZConnection.setAutoCommit(true);
-    if (log && !ok) AddScriptLogItem(name, 0);
-    Startup.StatusLine(ok ? QStringLiteral("Szkript fájl futtatása: ") + name + QStringLiteral(" (OK)")
+    if (!dm.ZConnection.autoCommit()) dm.ZConnection.setAutoCommit(true);
+    if (log && !ok) dm.AddScriptLogItem(name, 0);
+    dm.Startup.StatusLine(ok ? QStringLiteral("Szkript fájl futtatása: ") + name + QStringLiteral(" (OK)")
               : QStringLiteral("Szkript fájl futtatása HIBA: ") + name);
     return ok;
 }
+
+} // namespace
 
 bool TDM::QueryingUpdateScript()
 {
     SetNewScriptLogOK();
     QStringList others;
     try {
-        others = GetAktivKliens(true);
+        others = dmpresence::GetAktivKliens(ZConnection, true);
     } catch (const platform::db::DbError& e) {
         // A database from before the presence table: nobody can be seen.
         IniFunct::WriteLog(QStringLiteral("Aktív kliensek nem kérdezhetők le: ") + e.message());
@@ -299,7 +309,7 @@ bool TDM::QueryingUpdateScript()
         if (ownDone(name)) continue; // another workstation ran it meanwhile
         if (!mayRun()) return false;
         QString error;
-        if (!StartUpdateScript(ownDir.filePath(name), true, &error)) {
+        if (!startUpdateScript(*this, ownDir.filePath(name), true, &error)) {
             // Nothing after it runs, and the program does not start on a
             // schema only partly brought up to date.
             ZConnection.disconnect();
@@ -326,7 +336,7 @@ bool TDM::QueryingUpdateScript()
             continue;
         }
         if (!mayRun()) return false;
-        StartUpdateScript(dir.filePath(s.name), true);
+        startUpdateScript(*this, dir.filePath(s.name), true);
     }
     return true;
 }
@@ -364,7 +374,7 @@ bool TDM::CheckProgramVersion()
         IniFunct::ReadSettings();
         const QString program = ProgramVersionText();
         QString database;
-        GetSQLResult(QStringLiteral("SELECT aktivalt_verzio FROM tulajdonos LIMIT 1"), database);
+        dmsql::GetSQLResult(ZConnection, QStringLiteral("SELECT aktivalt_verzio FROM tulajdonos LIMIT 1"), database);
         // Versions compare as texts, character by character.
         if (QString::compare(database, program) > 0) {
             IniFunct::ShowBox(QStringLiteral("A hálózaton a program új verzióját installálták.\n"
@@ -377,7 +387,7 @@ bool TDM::CheckProgramVersion()
             return false;
         }
         if (QString::compare(database, program) < 0)
-            ExecSQL(QStringLiteral("UPDATE tulajdonos SET aktivalt_verzio = $1"), {program});
+            dmsql::ExecSQL(ZConnection, QStringLiteral("UPDATE tulajdonos SET aktivalt_verzio = $1"), {program});
         if (MT().RequiredVersion == 1 && QString::compare(MT().LastVersion, program) > 0) {
             IniFunct::ShowBox(QStringLiteral("A programból egy KÖTELEZŐEN frissítendő verzió került kiadásra.\n"
                                            "Önnek is át kell térnie az új verzióra, a frissítés nagyon fontos "

@@ -669,7 +669,12 @@ TZQuery* TDM::Raktar_mozgasZQuery()
         m_raktarMozgas->sql().add(QStringLiteral("select *"));
         m_raktarMozgas->sql().add(QStringLiteral("  from Raktar_mozgas"));
         m_raktarMozgas->sql().add(QStringLiteral("  where fej_kod = :biz"));
-        m_raktarMozgas->events().afterScroll = [this](Dataset& ds) { Raktar_mozgasZQueryAfterScroll(ds); };
+        // Following the current line: its line snapshot is read again.
+        m_raktarMozgas->events().afterScroll = [this](Dataset&) {
+            TZQuery* detail = bizonylatszovegZQuery();
+            detail->close();
+            detail->open();
+        };
     }
     return m_raktarMozgas.get();
 }
@@ -682,23 +687,14 @@ TZQuery* TDM::bizonylatszovegZQuery()
         m_bizonylatszoveg->sql().add(QStringLiteral("select *"));
         m_bizonylatszoveg->sql().add(QStringLiteral("  from bizonylatszoveg"));
         m_bizonylatszoveg->sql().add(QStringLiteral("  where sor_kod = :sor_kod"));
-        m_bizonylatszoveg->events().beforeOpen = [this](Dataset& ds) { bizonylatszovegZQueryBeforeOpen(ds); };
+        m_bizonylatszoveg->events().beforeOpen = [this](Dataset& detail) {
+            auto* q = qobject_cast<platform::db::Query*>(&detail);
+            if (!q) return;
+            TZQuery* lines = Raktar_mozgasZQuery();
+            const bool onLine = lines->isActive() && !lines->isEmpty();
+            q->setParam(QStringLiteral("sor_kod"),
+                        onLine ? lines->fieldByName(QStringLiteral("kod")).value() : QVariant());
+        };
     }
     return m_bizonylatszoveg.get();
-}
-
-void TDM::Raktar_mozgasZQueryAfterScroll(Dataset&)
-{
-    TZQuery* detail = bizonylatszovegZQuery();
-    detail->close();
-    detail->open();
-}
-
-void TDM::bizonylatszovegZQueryBeforeOpen(Dataset& detail)
-{
-    auto* q = qobject_cast<platform::db::Query*>(&detail);
-    if (!q) return;
-    TZQuery* lines = Raktar_mozgasZQuery();
-    const bool onLine = lines->isActive() && !lines->isEmpty();
-    q->setParam(QStringLiteral("sor_kod"), onLine ? lines->fieldByName(QStringLiteral("kod")).value() : QVariant());
 }

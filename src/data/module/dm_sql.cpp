@@ -8,6 +8,7 @@
 #include <QtGui/QGuiApplication>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "platform/db/value.h"
 #include "data/module/dm_sql_internal.h"
 #include "data/document_series.h"
@@ -227,9 +228,9 @@ void TDM::NextCodeGen(Query& ds, const QString& fieldName, const QString& condit
         target.setValue(QString::number(year) + u'/' + zeroPadded(n + 1, 7));
 }
 
-QString TDM::GetMaxKey(const QString& table, const QString& field)
+QString dmsql::GetMaxKey(Connection& conn, const QString& table, const QString& field)
 {
-    auto q = tempQuery(ZConnection, QStringLiteral("GetMaxKeySQL"),
+    auto q = tempQuery(conn, QStringLiteral("GetMaxKeySQL"),
                        QStringLiteral("SELECT MAX(") + quoteIdentifier(field) + QStringLiteral(") as maxkey\n  from ")
                            + quoteIdentifier(table));
     q->open();
@@ -239,61 +240,36 @@ QString TDM::GetMaxKey(const QString& table, const QString& field)
 
 // ---- one-off statements --------------------------------------------------------
 
-void TDM::GetSQLResult(const QString& sql, QString& result, const QVariantList& params)
-{
-    GetSQLResult_conn(sql, ZConnection, result, params);
-}
-
-void TDM::GetSQLResult_conn(const QString& sql, Connection& conn, QString& result, const QVariantList& params)
+void dmsql::GetSQLResult(Connection& conn, const QString& sql, QString& result, const QVariantList& params)
 {
     result = firstRowJoined(runTemp(conn, QStringLiteral("GetSQLResultSQL"), sql, params));
 }
 
-void TDM::GetSQLResult_list(const QStringList& lines, QString& result, const QVariantList& params)
+void dmsql::GetSQLResult_list(Connection& conn, const QStringList& lines, QString& result, const QVariantList& params)
 {
-    GetSQLResult_conn(lines.join(u'\n'), ZConnection, result, params);
+    GetSQLResult(conn, lines.join(u'\n'), result, params);
 }
 
-void TDM::GetSQLResult_list_conn(const QStringList& lines, Connection& conn, QString& result,
-                                 const QVariantList& params)
-{
-    GetSQLResult_conn(lines.join(u'\n'), conn, result, params);
-}
-
-std::unique_ptr<TZQuery> TDM::GetSQLResultTable(const QString& sql, const QVariantList& params)
-{
-    return GetSQLResultTable_conn(sql, ZConnection, params);
-}
-
-std::unique_ptr<TZQuery> TDM::GetSQLResultTable_list(const QStringList& lines, const QVariantList& params)
-{
-    return GetSQLResultTable_conn(lines.join(u'\n'), ZConnection, params);
-}
-
-std::unique_ptr<TZQuery> TDM::GetSQLResultTable_conn(const QString& sql, Connection& conn, const QVariantList& params)
+std::unique_ptr<TZQuery> dmsql::GetSQLResultTable(Connection& conn, const QString& sql, const QVariantList& params)
 {
     auto q = tempQuery(conn, QStringLiteral("GetSQLResultTableSQL_"), sql, params);
     q->open();
     return q;
 }
 
-void TDM::ExecSQL(const QString& sql, const QVariantList& params)
+std::unique_ptr<TZQuery> dmsql::GetSQLResultTable_list(Connection& conn, const QStringList& lines,
+                                                       const QVariantList& params)
 {
-    ExecSQL_conn(sql, ZConnection, params);
+    return GetSQLResultTable(conn, lines.join(u'\n'), params);
 }
 
-void TDM::ExecSQL_conn(const QString& sql, Connection& conn, const QVariantList& params)
+void dmsql::ExecSQL(Connection& conn, const QString& sql, const QVariantList& params)
 {
     auto q = tempQuery(conn, QStringLiteral("ExecSQLSQL"), sql, params);
     q->execSql();
 }
 
-bool TDM::ExecSQL_list(const QStringList& lines)
-{
-    return ExecSQL_list_conn(lines, ZConnection);
-}
-
-bool TDM::ExecSQL_list_conn(const QStringList& lines, Connection& conn)
+bool dmsql::ExecSQL_list(Connection& conn, const QStringList& lines)
 {
     // Several statements in one text: the simple protocol, which takes no
     // parameters. The text is the program's own.
@@ -301,12 +277,7 @@ bool TDM::ExecSQL_list_conn(const QStringList& lines, Connection& conn)
     return true;
 }
 
-QStringList TDM::GetSQLResultList(const QString& sql, const QVariantList& params)
-{
-    return GetSQLResultList_conn(sql, ZConnection, params);
-}
-
-QStringList TDM::GetSQLResultList_conn(const QString& sql, Connection& conn, const QVariantList& params)
+QStringList dmsql::GetSQLResultList(Connection& conn, const QString& sql, const QVariantList& params)
 {
     dmsql::BusyCursor busy;
     const Result r = runTemp(conn, QStringLiteral("GetSQLResultListSQL_"), sql, params);
@@ -315,7 +286,7 @@ QStringList TDM::GetSQLResultList_conn(const QString& sql, Connection& conn, con
     return out;
 }
 
-QStringList TDM::GetSQLAllColumnResultList_conn(const QString& sql, Connection& conn, const QVariantList& params)
+QStringList dmsql::GetSQLAllColumnResultList(Connection& conn, const QString& sql, const QVariantList& params)
 {
     dmsql::BusyCursor busy;
     const Result r = runTemp(conn, QStringLiteral("GetSQLAllColumnResultListSQL_"), sql, params);
@@ -325,15 +296,15 @@ QStringList TDM::GetSQLAllColumnResultList_conn(const QString& sql, Connection& 
     return out;
 }
 
-QStringList TDM::GetSQLAllColumnResultList_list_conn(const QStringList& lines, Connection& conn,
-                                                     const QVariantList& params)
+QStringList dmsql::GetSQLAllColumnResultList_list(Connection& conn, const QStringList& lines,
+                                                  const QVariantList& params)
 {
-    return GetSQLAllColumnResultList_conn(lines.join(u'\n'), conn, params);
+    return GetSQLAllColumnResultList(conn, lines.join(u'\n'), params);
 }
 
 // ---- list helpers ----------------------------------------------------------------
 
-int TDM::GetSQLRowCount(Query& query)
+int dmsql::GetSQLRowCount(Connection& conn, Query& query)
 {
     QStringList lines = query.sql().lines();
     if (lines.isEmpty()) return 0;
@@ -350,7 +321,7 @@ int TDM::GetSQLRowCount(Query& query)
         }
         if (t.startsWith(QStringLiteral("ORDER")) || t.startsWith(QStringLiteral("LIMIT"))) lines[i].clear();
     }
-    auto q = std::make_unique<TZQuery>(query.connection() ? query.connection() : &ZConnection);
+    auto q = std::make_unique<TZQuery>(query.connection() ? query.connection() : &conn);
     q->setName(QStringLiteral("GetSQLRowCountSQL") + QString::number(QRandomGenerator::global()->bounded(2147483647)));
     q->setPingServerBeforeOpen(MT().PingBeforeOpen);
     q->sql().setLines(lines);
@@ -498,15 +469,9 @@ QDate TDM::GetDate()
 
 // ---- schema and data helpers ---------------------------------------------------------
 
-void TDM::AutoDisableReqField(Dataset&)
+QStringList dmsql::GetTableColumnNames(Connection& conn, const QString& table, const QString& except)
 {
-    // Fields of our datasets carry no required flag of their own: posting
-    // already leaves every such check to the database.
-}
-
-QStringList TDM::GetTableColumnNames(const QString& table, const QString& except)
-{
-    auto q = tempQuery(ZConnection, QStringLiteral("GetTableColumnNamesSQL"),
+    auto q = tempQuery(conn, QStringLiteral("GetTableColumnNamesSQL"),
                        QStringLiteral("SELECT column_name FROM information_schema.columns "
                                       "WHERE table_schema = 'public' AND table_name = $1 ORDER BY ordinal_position"),
                        {table});
@@ -519,18 +484,18 @@ QStringList TDM::GetTableColumnNames(const QString& table, const QString& except
     return out;
 }
 
-void TDM::EmptyTable(const QString& table)
+void dmsql::EmptyTable(Connection& conn, const QString& table)
 {
-    ExecSQL(QStringLiteral("delete from ") + quoteIdentifier(table));
+    ExecSQL(conn, QStringLiteral("delete from ") + quoteIdentifier(table));
 }
 
-void TDM::EmptyAllTables()
+void dmsql::EmptyAllTables(Connection& conn)
 {
     // Only the tables of this program's schema (not the catalogue, not
     // those of an installed extension), all in one statement and one
     // transaction, so that a restore never starts on a half-emptied
     // database and row triggers (stock) do not judge the emptying.
-    const QStringList tables = GetSQLResultList(QStringLiteral(
+    const QStringList tables = GetSQLResultList(conn, QStringLiteral(
         "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
         "WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p') "
         "AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass "
@@ -538,25 +503,25 @@ void TDM::EmptyAllTables()
     if (tables.isEmpty()) return;
     QStringList quoted;
     for (const QString& t : tables) quoted << quoteIdentifier(t);
-    platform::db::Transaction tr(ZConnection);
-    ZConnection.exec(QStringLiteral("TRUNCATE TABLE ") + quoted.join(QStringLiteral(", ")));
+    platform::db::Transaction tr(conn);
+    conn.exec(QStringLiteral("TRUNCATE TABLE ") + quoted.join(QStringLiteral(", ")));
     tr.commit();
 }
 
 // The postal codes are reference data: a series of documents reads each once.
-QString TDM::GetIszam(const QString& telepules)
+QString dmsql::GetIszam(Connection& conn, const QString& telepules)
 {
     static const QString sql = QStringLiteral("select cit_zip\n   from wsh_co_city\n   where cit_name = $1");
-    return dmcache::firstText(dmcache::settingsRead(ZConnection, sql, {telepules}));
+    return dmcache::firstText(dmcache::settingsRead(conn, sql, {telepules}));
 }
 
-QString TDM::GetTelepules(const QString& iszam)
+QString dmsql::GetTelepules(Connection& conn, const QString& iszam)
 {
     static const QString sql = QStringLiteral("select cit_name\n   from wsh_co_city\n   where cit_zip = $1");
-    return dmcache::firstText(dmcache::settingsRead(ZConnection, sql, {iszam}));
+    return dmcache::firstText(dmcache::settingsRead(conn, sql, {iszam}));
 }
 
-void TDM::StopDataSource(Dataset& ds, bool enabled)
+void dmsql::StopDataSource(Dataset& ds, bool enabled)
 {
     if (enabled) {
         while (ds.controlsDisabled()) ds.enableControls();

@@ -3,6 +3,7 @@
 
 
 #include "data/dm.h"
+#include "data/info_queries.h"
 #include "data/module/dm_reference_download.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"
@@ -86,10 +87,10 @@ TDMStartOutcome afterConnectedSteps(TDM& dm)
         dm.ZConnection.disconnect();
         return TDMStartOutcome::SharedQueriesFailed;
     }
-    dm.DevizaCheckAndRebuild();
+    dminfo::DevizaCheckAndRebuild(dm.ZConnection);
     // Self-test: placeholder categories, a default shipping method
     dm.Startup.Step(QStringLiteral("Önteszt futtatása."));
-    dm.FajtaTeszt();
+    dminfo::FajtaTeszt(dm.ZConnection);
     {
         platform::db::Transaction tr(dm.ZConnection);
         for (int level : {4, 5, 6})
@@ -140,8 +141,8 @@ void TDM::ZConnectionAfterConnect()
 
 int TDM::CreateLocalClient()
 {
-    const int fizmod = GetKpFizmodKod();
-    const int iso = GetDefaultISO_statusz();
+    const int fizmod = dminfo::GetKpFizmodKod(ZConnection);
+    const int iso = dminfo::GetDefaultISO_statusz(ZConnection);
     const auto r = ZConnection.exec(
         QStringLiteral("INSERT INTO partner (nev, iszam, telepules, cim, orszag, hasznalatban, fizetesmod, "
                        "partner_tipus, iso_engedely) "

@@ -3,6 +3,7 @@
 // questions.
 
 #include "data/dm.h"
+#include "data/stock_lookups.h"
 #include "data/dm_support.h"
 #include "data/ini_funct_settings.h"
 #include "data/owner_switches.h"
@@ -12,9 +13,9 @@ using platform::Decimal;
 using platform::db::Result;
 using namespace dmsupport;
 
-Decimal TDM::GetKeszlet(int tetelKod, int raktarKod, bool szabad)
+Decimal dmstock::GetKeszlet(platform::db::Connection& conn, int tetelKod, int raktarKod, bool szabad)
 {
-    const Result r = ZConnection.execPrepared(
+    const Result r = conn.execPrepared(
         szabad ? QStringLiteral("SELECT coalesce(sum(szabad), 0) FROM tetel_raktar"
                                 " WHERE tetel_kod = $1::int AND ($2::int <= 0 OR raktar_kod = $2::int)")
                : QStringLiteral("SELECT coalesce(sum(keszlet), 0) FROM tetel_raktar"
@@ -23,11 +24,11 @@ Decimal TDM::GetKeszlet(int tetelKod, int raktarKod, bool szabad)
     return decAt(r, 0, 0);
 }
 
-Decimal TDM::Get_Keszlet(int tetelKod, int raktarKod, const QDateTime& datum)
+Decimal dmstock::Get_Keszlet(platform::db::Connection& conn, int tetelKod, int raktarKod, const QDateTime& datum)
 {
     // Every line of every document up to the date counts, in each direction
     // once: a line within one warehouse nets to nothing.
-    const Result r = ZConnection.execPrepared(
+    const Result r = conn.execPrepared(
         QStringLiteral("SELECT coalesce(sum(x.mennyiseg), 0) FROM ("
                        "  SELECT rm.kod, rm.fej_kod, rm.mennyiseg FROM raktar_mozgas rm"
                        "   WHERE rm.tetel_kod = $2::int AND rm.cel_raktar_kod = $1::int"
@@ -40,16 +41,16 @@ Decimal TDM::Get_Keszlet(int tetelKod, int raktarKod, const QDateTime& datum)
     return decAt(r, 0, 0);
 }
 
-void TDM::GetTetelEgyediKeszlet(const QString& azonosito, int tetelKod, int raktarKod, TTetelEgyediKeszlet& keszlet)
+void dmstock::GetTetelEgyediKeszlet(platform::db::Connection& conn, const QString& azonosito, int tetelKod, int raktarKod, TTetelEgyediKeszlet& keszlet)
 {
     keszlet.mennyiseg = Decimal(-1);
-    const Result known = ZConnection.execPrepared(
+    const Result known = conn.execPrepared(
         QStringLiteral("SELECT 1 FROM tetel_egyedi WHERE egyedi_azonosito = $1 LIMIT 1"), {azonosito});
     if (known.rowCount() == 0) {
         keszlet.mennyiseg = Decimal(-2);
         return;
     }
-    const Result r = ZConnection.execPrepared(
+    const Result r = conn.execPrepared(
         QStringLiteral("SELECT s.mennyiseg, s.foglalt, s.szabad FROM tetel_raktar_egyedi s"
                        "  JOIN tetel_egyedi e ON e.kod = s.egyedi_azonosito_kod"
                        " WHERE s.tetel_kod = $1::int AND s.raktar_kod = $2::int AND e.egyedi_azonosito = $3"),
@@ -60,9 +61,9 @@ void TDM::GetTetelEgyediKeszlet(const QString& azonosito, int tetelKod, int rakt
     keszlet.szabad = decAt(r, 0, 2);
 }
 
-void TDM::GetTetelEgyediOsszesKeszlet(int tetelKod, TTetelEgyediKeszlet& keszlet)
+void dmstock::GetTetelEgyediOsszesKeszlet(platform::db::Connection& conn, int tetelKod, TTetelEgyediKeszlet& keszlet)
 {
-    const Result r = ZConnection.execPrepared(
+    const Result r = conn.execPrepared(
         QStringLiteral("SELECT coalesce(sum(mennyiseg), 0), coalesce(sum(foglalt), 0), coalesce(sum(szabad), 0)"
                        "  FROM tetel_raktar_egyedi WHERE tetel_kod = $1::int"),
         {tetelKod});
@@ -71,12 +72,12 @@ void TDM::GetTetelEgyediOsszesKeszlet(int tetelKod, TTetelEgyediKeszlet& keszlet
     keszlet.szabad = decAt(r, 0, 2);
 }
 
-int TDM::AddTetelEgyediInfo(const QString& azonosito, const QString& muszak, const QDate& gyartasDatum, int munkatars,
+int dmstock::AddTetelEgyediInfo(platform::db::Connection& conn, const QString& azonosito, const QString& muszak, const QDate& gyartasDatum, int munkatars,
                             const QString& minosites, int minosito, const QString& megjegyzes)
 {
     // The identifier is unique in the register: a second workstation
     // registering it at the same moment finds it there and changes nothing.
-    const Result r = ZConnection.exec(
+    const Result r = conn.exec(
         QStringLiteral("INSERT INTO tetel_egyedi (egyedi_azonosito, muszak, gyartas_datum, munkatars, minosites,"
                        " minosito, megjegyzes, hasznalatban)"
                        " VALUES ($1, $2, $3::date, $4::int, $5, $6::int, $7, 1)"
@@ -105,23 +106,23 @@ void copyEgyedi(const Result& r, TTetelEgyediInfo& info)
 
 } // namespace
 
-void TDM::GetTetelEgyediInfo(const QString& azonosito, bool letrehoz, TTetelEgyediInfo& info)
+void dmstock::GetTetelEgyediInfo(platform::db::Connection& conn, const QString& azonosito, bool letrehoz, TTetelEgyediInfo& info)
 {
     info.kod = -1;
     const QString sql = kEgyediColumns + QStringLiteral(" WHERE egyedi_azonosito = $1");
-    Result r = ZConnection.execPrepared(sql, {azonosito});
+    Result r = conn.execPrepared(sql, {azonosito});
     if (letrehoz && r.rowCount() == 0) {
-        const QDate ma = toDate(ZConnection.exec(QStringLiteral("SELECT current_date")).value(0, 0));
-        AddTetelEgyediInfo(azonosito, QString(), ma, 0, QString(), 0, QString());
-        r = ZConnection.execPrepared(sql, {azonosito});
+        const QDate ma = toDate(conn.exec(QStringLiteral("SELECT current_date")).value(0, 0));
+        AddTetelEgyediInfo(conn, azonosito, QString(), ma, 0, QString(), 0, QString());
+        r = conn.execPrepared(sql, {azonosito});
     }
     if (r.rowCount() == 1) copyEgyedi(r, info);
 }
 
-void TDM::GetTetelEgyediInfo_via_kod(int kod, TTetelEgyediInfo& info)
+void dmstock::GetTetelEgyediInfo_via_kod(platform::db::Connection& conn, int kod, TTetelEgyediInfo& info)
 {
     info.kod = -1;
-    const Result r = ZConnection.execPrepared(kEgyediColumns + QStringLiteral(" WHERE kod = $1::int"), {kod});
+    const Result r = conn.execPrepared(kEgyediColumns + QStringLiteral(" WHERE kod = $1::int"), {kod});
     if (r.rowCount() == 1) copyEgyedi(r, info);
 }
 
@@ -151,21 +152,21 @@ int TDM::GetGyartas(int kesztermek)
     return q->recordCount();
 }
 
-bool TDM::egy_raktar_egy_egysegar_teszt()
+bool dmstock::egy_raktar_egy_egysegar_teszt(platform::db::Connection& conn)
 {
-    const Result r = ZConnection.execPrepared(
+    const Result r = conn.execPrepared(
         QStringLiteral("SELECT (SELECT count(*) FROM raktar_nevek WHERE kod <> 0) = 1"
                        "   AND (SELECT count(*) FROM egysegarak) = 1"));
     return r.asBool(0, 0);
 }
 
-int TDM::egy_raktar_kod()
+int dmstock::egy_raktar_kod(platform::db::Connection& conn)
 {
-    const Result r = ZConnection.execPrepared(
+    const Result r = conn.execPrepared(
         QStringLiteral("SELECT coalesce(min(kod), 0) FROM raktar_nevek WHERE kod <> 0"));
     const int elso = intAt(r, 0, 0);
     // One customer's users may each be bound to a warehouse of their own.
-    const Result o = ZConnection.execPrepared(
+    const Result o = conn.execPrepared(
         QStringLiteral("SELECT (SELECT adoszam FROM tulajdonos LIMIT 1),"
                        "       (SELECT kizarolagos_raktar_kod FROM _setup WHERE userid = $1)"),
         {IniFunct::MainTable.UserId});

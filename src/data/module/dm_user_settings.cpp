@@ -215,21 +215,11 @@ QVariant UserSetting(TDM& dm, const QString& column, const QVariant& fallback)
     return f ? f->value() : fallback;
 }
 
-TZQuery* TDM::_setup_mainSQL()
-{
-    UserLayouts& l = dmtopic::madeOnFirstUse(m_userLayouts);
-    if (!l.setupMain) {
-        l.setupMain = keptQuery(ZConnection, QStringLiteral("_setup_mainSQL"),
-                                {QStringLiteral("SELECT *"), QStringLiteral("  FROM _setup_main"),
-                                 QStringLiteral("  ORDER BY kod")});
-        l.setupMain->setUpdateTable(QStringLiteral("_setup_main"));
-        l.setupMain->setKeyFields({QStringLiteral("kod")});
-        l.setupMain->events().afterOpen = [this](Dataset& ds) { _setup_mainSQLAfterOpen(ds); };
-    }
-    return l.setupMain.get();
-}
+namespace {
 
-void TDM::_setup_mainSQLAfterOpen(Dataset& ds)
+// Completes the global settings row with its defaults each time it opens
+// (created when the table is empty).
+void setupMainAfterOpen(Dataset& ds)
 {
     if (ds.isEmpty()) {
         ds.append();
@@ -287,6 +277,23 @@ void TDM::_setup_mainSQLAfterOpen(Dataset& ds)
     }
     if (editing) ds.post();
 }
+
+} // namespace
+
+TZQuery* TDM::_setup_mainSQL()
+{
+    UserLayouts& l = dmtopic::madeOnFirstUse(m_userLayouts);
+    if (!l.setupMain) {
+        l.setupMain = keptQuery(ZConnection, QStringLiteral("_setup_mainSQL"),
+                                {QStringLiteral("SELECT *"), QStringLiteral("  FROM _setup_main"),
+                                 QStringLiteral("  ORDER BY kod")});
+        l.setupMain->setUpdateTable(QStringLiteral("_setup_main"));
+        l.setupMain->setKeyFields({QStringLiteral("kod")});
+        l.setupMain->events().afterOpen = [](Dataset& ds) { setupMainAfterOpen(ds); };
+    }
+    return l.setupMain.get();
+}
+
 
 // ---------------------------------------------------------------- grids
 

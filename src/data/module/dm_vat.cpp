@@ -4,6 +4,7 @@
 // want of the rate.
 
 #include "data/dm.h"
+#include "data/vat_rates.h"
 #include "data/dm_support.h"
 
 using platform::db::Result;
@@ -63,28 +64,28 @@ int findOrCreate(platform::db::Connection& conn, const SpecialRate& r)
 
 } // namespace
 
-int TDM::Get0AFAKulcs()
+int dmvat::Get0AFAKulcs(platform::db::Connection& conn)
 {
-    return findOrCreate(ZConnection, kNulla);
+    return findOrCreate(conn, kNulla);
 }
 
-int TDM::GetEUsMentesAFAKulcs()
+int dmvat::GetEUsMentesAFAKulcs(platform::db::Connection& conn)
 {
-    return findOrCreate(ZConnection, kEu);
+    return findOrCreate(conn, kEu);
 }
 
-int TDM::Get3OrszagbeliMentesAFAKulcs()
+int dmvat::Get3OrszagbeliMentesAFAKulcs(platform::db::Connection& conn)
 {
-    return findOrCreate(ZConnection, kHarmadik);
+    return findOrCreate(conn, kHarmadik);
 }
 
-int TDM::GetForditottAdosMentesAFAKulcs(int tetelKod)
+int dmvat::GetForditottAdosMentesAFAKulcs(platform::db::Connection& conn, int tetelKod)
 {
-    const Result own = ZConnection.execPrepared(
+    const Result own = conn.execPrepared(
         QStringLiteral("SELECT a.kod FROM tetel t"
                        "  JOIN afa_kulcs a ON a.kod = t.forditottado_kulcs AND a.forditott_adozas = 1"
                        " WHERE t.kod = $1::int"),
         {tetelKod});
     if (own.rowCount() == 1 && intAt(own, 0, 0) > 0) return intAt(own, 0, 0);
-    return findOrCreate(ZConnection, kForditott);
+    return findOrCreate(conn, kForditott);
 }

@@ -7,6 +7,7 @@
 
 #include "data/activation_service.h"
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/dm_service_access.h"
 #include "data/module/dm_sql_internal.h"
 #include "data/dm_storno_tx.h"
@@ -253,7 +254,7 @@ ActivationService activationOf(TDM& dm)
 {
     return ActivationService(
         dm.ZConnection, std::make_shared<NumberingService>(numberingOf(dm)),
-        {.columns = [&dm](const QString& table) { return dm.GetTableColumnNames(table, QString()); },
+        {.columns = [&dm](const QString& table) { return dmsql::GetTableColumnNames(dm.ZConnection, table, QString()); },
          .glsLabel = [&dm](int document) { dm.GLS_Import_fajl(document); },
          .pickingWarehouse = [] { return dmsql::MT().komissiopolckezelesraktar; }});
 }

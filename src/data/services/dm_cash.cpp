@@ -284,19 +284,6 @@ CashService cashOf(TDM& dm)
     return CashService(dm.ZConnection, std::make_shared<NumberingService>(numberingOf(dm)));
 }
 
-QString TDM::AddNew_PenzeszkozValt(int partnerKod, const QString& bizonylatszam, const QDate& datum, int forras,
-                                   int cel, const Decimal& osszeg, const QString& megjegyzes,
-                                   const QString& fokonyviszam, int raktarMozgasFejKod, int szallitoiSzamlakKod,
-                                   int irany, const QString& penztarBizonylat, bool ownTransaction,
-                                   QString* voucherOut)
-{
-    return withCash(*this, [&](CashService& cash) {
-        return cash.AddNew_PenzeszkozValt(partnerKod, bizonylatszam, datum, forras, cel, osszeg, megjegyzes,
-                                          fokonyviszam, raktarMozgasFejKod, szallitoiSzamlakKod, irany,
-                                          penztarBizonylat, ownTransaction, voucherOut);
-    });
-}
-
 // ---- the voucher services besides dm.h's ------------------------------------------------
 
 namespace dmcash {

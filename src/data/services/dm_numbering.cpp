@@ -230,8 +230,3 @@ NumberingService numberingOf(TDM& dm)
     });
 }
 
-QString TDM::AddNewBizszam2(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
-                            int warehouse)
-{
-    return numberingOf(*this).AddNewBizszam2(key, yearFirst, date, sevenDigits, perWarehouse, warehouse);
-}

@@ -8,6 +8,7 @@
 #include "data/bizonylatszam_kiosztas_error.h"
 #include "data/cash_service.h"
 #include "data/dm.h"
+#include "data/delivery_invoicing.h"
 #include "data/dm_storno_tx.h"
 #include "data/foglalas_frissites.h"
 #include "data/dm_windows.h"
@@ -70,7 +71,7 @@ SzallitoAllapot szallitoAllapot(TDM& dm, Dataset& sorok)
     for (sorok.first(); !sorok.eof(); sorok.next()) {
         const Decimal szamlazva = Dec(sorok, "mennyiseg_szamlazva");
         if (!szamlazva.isZero()) {
-            for (const QString& szam : dm.GetSzamlaNev(Num(sorok, "kod")))
+            for (const QString& szam : dmszamlazas::GetSzamlaNev(dm.ZConnection, Num(sorok, "kod")))
                 if (!a.szamlak.contains(szam)) a.szamlak << szam;
         }
         const Decimal maradek = Dec(sorok, "mennyiseg") - szamlazva;
@@ -316,7 +317,7 @@ int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, A
     // Stock-movement number, in the year of the document's date.
     if (!Str(*uj, "raktar_mozgas_bizonylat").isEmpty()) {
         const QString rmb =
-            dm.AddNewBizszam2(TDM::kBizszamRaktarMozgas, true, uj->fieldByName(QStringLiteral("datum")).asDate(), true, false, 0);
+            numberingOf(dm).AddNewBizszam2(TDM::kBizszamRaktarMozgas, true, uj->fieldByName(QStringLiteral("datum")).asDate(), true, false, 0);
         if (rmb.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::raktarMozgas());
         Set(*uj, "raktar_mozgas_bizonylat", rmb);
     }
@@ -409,8 +410,8 @@ int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, A
                      QVariant::fromValue(m), QVariant::fromValue(-Dec(*egyedek, "mennyiseg_szamlazva")),
                      Num(*ujSor, "csak_fobizonylat_tetel")});
                 if (szallitobol && !elutasitva
-                    && !dm.SzallitoEgyedSzamlazas_str(
-                        szallitosTetel, Num(*egyedek, "egyedi_azonosito_kod"), false, m))
+                    && !dmszamlazas::SzallitoEgyedSzamlazas_str(
+                        dm.ZConnection, szallitosTetel, Num(*egyedek, "egyedi_azonosito_kod"), false, m))
                     elutasitva = true;
             }
 
@@ -445,8 +446,8 @@ int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, A
                        != 0;
             if (szallitobol && !rendelesreErkezett) {
                 szallitohozAdott = true;
-                if (!dm.SzallitoSzamlazas(szallitosTetel, false, diagnosztika,
-                                                               Dec(*ujSor, "mennyiseg")))
+                if (!dmszamlazas::SzallitoSzamlazas(dm.ZConnection, szallitosTetel, false, diagnosztika,
+                                                    Dec(*ujSor, "mennyiseg")))
                     elutasitva = true;
             }
         }
@@ -499,7 +500,7 @@ int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, A
                                 {kod});
         for (penz->first(); !penz->eof(); penz->next()) {
             const int irany = Num(*penz, "penztar_bizonylat_irany");
-            const QString bizonylat = dm.AddNew_PenzeszkozValt(
+            const QString bizonylat = cashOf(dm).AddNew_PenzeszkozValt(
                 Num(*penz, "partner_kod"), ujSzam, ujKelte, Num(*penz, "forras_penzeszkoz"),
                 Num(*penz, "cel_penzeszkoz"), -Dec(*penz, "osszeg"), megjegyzes, QString(), ujKod, 0, irany,
                 QString(), false);

@@ -13,6 +13,8 @@
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
 #include "data/dm.h"
+#include "data/numbering_service.h"
+#include "data/document_lookups.h"
 #include "data/module/dm_local_tx.h"
 #include "data/module/dm_sql_internal.h"
 #include "data/ini_funct_copy_record.h"
@@ -234,7 +236,7 @@ std::unique_ptr<TZQuery> newRecord(TDM& dm, const QString& table)
     };
     if (!tables.contains(table)) throw std::invalid_argument("not a document table");
     auto q = dmsql::tempQuery(dm.ZConnection, QStringLiteral("UjRekordSQL"),
-                              QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE false"));
+                                                      QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE false"));
     q->setUpdateTable(table);
     q->open();
     q->append();
@@ -253,7 +255,7 @@ QString TevesSztornoOk(TDM& dm, const platform::db::Dataset& fej)
 {
     const int sztornozott = int(fej.fieldByName(QStringLiteral("sztornozott_bizonylat_kod")).asInteger());
     if (sztornozott == 0) return {};
-    return QStringLiteral("A ") + dm.GetFobizonylat(sztornozott)
+    return QStringLiteral("A ") + dmdoc::GetFobizonylat(dm.ZConnection, sztornozott)
            + QStringLiteral(" számu bizonylat tévesen sztornózásra került. Ez a bizonylat a téves sztornózó "
                             "bizonylatot (száma:")
            + fej.fieldByName(QStringLiteral("bizonylatszam")).asString() + QStringLiteral(") érvényteleníti!");
@@ -269,7 +271,7 @@ QDate UjKelte(TDM& dm, int fajta)
     QDate kelte = MaiNap(dm);
     static const int szamlazo[] = {2, 3, 4, 5, 13, 16, 18};
     if (std::find(std::begin(szamlazo), std::end(szamlazo), fajta) != std::end(szamlazo)) {
-        const QDate utolso = dm.GetLastFobizBizKelt(fajta);
+        const QDate utolso = dmdoc::GetLastFobizBizKelt(dm.ZConnection, fajta);
         if (utolso.isValid() && kelte < utolso) kelte = utolso;
     }
     return kelte;
@@ -283,7 +285,7 @@ void JelenIdopont(TDM& dm, QDate& datum, QTime& ido)
     ido = most.Time;
     QDate utolsoDatum;
     QTime utolsoIdo;
-    dm.GetLastBizKelt(utolsoDatum, utolsoIdo);
+    dmdoc::GetLastBizKelt(dm.ZConnection, utolsoDatum, utolsoIdo);
     if (utolsoDatum.isValid() && utolsoDatum > most.Date) {
         datum = utolsoDatum;
         ido = utolsoIdo;
@@ -310,9 +312,9 @@ void UjFoszam(TDM& dm, platform::db::Dataset& ujFej)
     if (kinds::has(fajta, kinds::KindTrait::NoMainNumber)) return;
     auto& szam = ujFej.fieldByName(QStringLiteral("bizonylatszam"));
     if (szam.asString().isEmpty() || szam.asString() == QLatin1String("-")) return;
-    const QString uj = dm.AddNewBizszam2(fajta, true, ujFej.fieldByName(QStringLiteral("kelte")).asDate(), true,
-                                         SorszamRaktarankent(dm.ZConnection, fajta),
-                                         int(ujFej.fieldByName(QStringLiteral("forras_raktar_kod")).asInteger()));
+    const QString uj = numberingOf(dm).AddNewBizszam2(fajta, true, ujFej.fieldByName(QStringLiteral("kelte")).asDate(), true,
+                                                      SorszamRaktarankent(dm.ZConnection, fajta),
+                                                      int(ujFej.fieldByName(QStringLiteral("forras_raktar_kod")).asInteger()));
     if (uj.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::bizonylatszam());
     szam.setAsString(uj);
 }

@@ -19,6 +19,7 @@
 
 #include "data/document_builder.h"
 #include "data/dm.h"
+#include "data/project_lookups.h"
 #include "data/ini_funct_copy_record.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/pick_contract.h"
@@ -129,7 +130,7 @@ void ProjektCsere::RefreshProjekt()
         return;
     }
     TProjektInfo p;
-    m_dm.GetProjektInfo(UjProjekt, p);
+    dmprojects::GetProjektInfo(m_dm.ZConnection, UjProjekt, p);
     const QString kod = p.kod_szoveg.isEmpty() ? QStringLiteral("%1").arg(UjProjekt, 8, 10, QLatin1Char('0'))
                                                : p.kod_szoveg;
     projektSzoveg = QStringList{kod, p.helyszin, p.leiras, p.megjegyzes}.join(QStringLiteral("; "));

@@ -11,6 +11,7 @@
 #include <QtWidgets/QTableView>
 
 #include "data/dm.h"
+#include "data/info_queries.h"
 #include "data/dm_info_records.h"
 #include "data/message_box.h"
 #include "data/pick_contract.h"
@@ -90,8 +91,8 @@ master::MasterHooks TSzallitoi_szamlakForm::Hooks(std::shared_ptr<SzsAblakAllapo
     h.newRecord = [a](master::MasterEditor& e) {
         Dataset& ds = e.query();
         TDM& dm = (*a->dm);
-        ds.fieldByName(QStringLiteral("afakulcs_kod")).setAsInteger(dm.GetAlapertelmezettAfa());
-        ds.fieldByName(QStringLiteral("fizetesmod_kod")).setAsInteger(dm.GetAlapertelmezettFizetesmod());
+        ds.fieldByName(QStringLiteral("afakulcs_kod")).setAsInteger(dminfo::GetAlapertelmezettAfa(dm.ZConnection));
+        ds.fieldByName(QStringLiteral("fizetesmod_kod")).setAsInteger(dminfo::GetAlapertelmezettFizetesmod(dm.ZConnection));
         ds.fieldByName(QStringLiteral("deviza_nev")).setAsString(QStringLiteral("HUF"));
         ds.fieldByName(QStringLiteral("deviza_arfolyam")).setAsDecimal(Decimal(1));
         ds.fieldByName(QStringLiteral("bizonylat_fajta")).setAsInteger(0);
@@ -585,7 +586,7 @@ void TSzallitoi_szamlakForm::tetelUj()
     m_sor->emptyTable();
     m_sor->appendRecord({0, QVariant(), QVariant(), QVariant(), QVariant()});
     m_sor->edit();
-    m_sor->fieldByName(QStringLiteral("afakulcs_kod")).setAsInteger((*m_allapot->dm).GetAlapertelmezettAfa());
+    m_sor->fieldByName(QStringLiteral("afakulcs_kod")).setAsInteger(dminfo::GetAlapertelmezettAfa(m_allapot->dm->ZConnection));
     tetelGombok();
     DBEdit_tetel_netto->setFocus();
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "platform/db/connection.h"
 #include "platform/report/painter.h"
 #include "platform/report/report.h"
@@ -329,8 +330,8 @@ bool foglalasiLapPdf(TDM& dm, int fejKod, const QString& fileName)
 int foglalasPeldanyszam(TDM& dm)
 {
     QString peldany;
-    dm.GetSQLResult(QStringLiteral("SELECT coalesce(egyedi_57_foglalas_peldanyszam, 1) FROM _setup_main ORDER BY kod LIMIT 1"),
-                    peldany);
+    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT coalesce(egyedi_57_foglalas_peldanyszam, 1) FROM _setup_main ORDER BY kod LIMIT 1"),
+                        peldany);
     return std::max(1, peldany.toInt());
 }
 

@@ -7,6 +7,7 @@
 #include "data/document_builder.h"
 #include "data/document_kinds.h"
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_copy_record.h"
 #include "data/z_query.h"
 #include "platform/core/user_error.h"
@@ -135,7 +136,7 @@ std::vector<std::pair<int, QString>> szobaLista(TDM& dm)
 QString szemelyFajtaNev(TDM& dm, int kod)
 {
     QString nev;
-    dm.GetSQLResult(QStringLiteral("SELECT nev FROM _57_szemely_fajta WHERE kod = $1"), nev, {kod});
+    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT nev FROM _57_szemely_fajta WHERE kod = $1"), nev, {kod});
     return nev;
 }
 
@@ -179,7 +180,7 @@ void FoglalasiLap::ClearTempTable()
 void FoglalasiLap::FormShow()
 {
     QString alap;
-    m_dm.GetSQLResult(QStringLiteral("SELECT kod FROM _57_szemely_fajta WHERE alapertelmezett = 1 ORDER BY 1 LIMIT 1"), alap);
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT kod FROM _57_szemely_fajta WHERE alapertelmezett = 1 ORDER BY 1 LIMIT 1"), alap);
     etkezesFajtakOlvasasa();
     const int k = FoglalasKod;
     ClearTempTable();

@@ -1,6 +1,7 @@
 #include "hotel/masters/hotel_masters.h"
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -129,7 +130,7 @@ QString szobaFajtaText(TDM& dm, int szobaFajta)
 {
     if (szobaFajta == 0) return {};
     QString nev;
-    dm.GetSQLResult(QStringLiteral("SELECT nev FROM _57_szoba_faja WHERE kod = $1"), nev, {szobaFajta});
+    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT nev FROM _57_szoba_faja WHERE kod = $1"), nev, {szobaFajta});
     return nev;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
@@ -76,7 +77,7 @@ void Bejovok::Frissites()
     Lista.setParam(QStringLiteral("szuro"), platform::db::likePattern(szuro) + QLatin1Char('%'));
     const QString mezo = rendezhetok().contains(rendezes) ? rendezes : QStringLiteral("kod");
     Lista.sql().setLine(20, QStringLiteral("  order by ") + mezo + (csokkeno ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
-    OsszesSor = LimitKi ? 0 : m_dm.GetSQLRowCount(Lista);
+    OsszesSor = LimitKi ? 0 : dmsql::GetSQLRowCount(m_dm.ZConnection, Lista);
     Lap = std::clamp(Lap, 1, lapokSzama());
     m_dm.SetDataRecLimit(Lista, Lap - 1, LimitKi);
     Lista.open();

@@ -12,6 +12,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
+#include "data/price_lookups.h"
 #include "data/windows/progress_form.h"
 #include "items/rules/item_reads.h"
 #include "items/rules/tetel_torzs.h"
@@ -102,7 +103,7 @@ void Tarjegyzek_betoltesForm::FormShow()
     bulk::Atarazas arak(m_dm);
     for (const bulk::Atarazas::ArFajta& a : arak.arFajtak()) Edit_egysegar_kod->addItem(a.nev, a.kod);
     Edit_egysegar_kod->setCurrentIndex(
-        qMax(0, Edit_egysegar_kod->findData(m_dm.GetAlapertelmezettEgysegar(QString()))));
+        qMax(0, Edit_egysegar_kod->findData(dmprices::GetAlapertelmezettEgysegar(m_dm.ZConnection, QString()))));
     ComboBox_tetel_azon->setCurrentIndex(0);
     ComboBox_ar_afa->setCurrentIndex(0);
     Edit_fajlnev->clear();

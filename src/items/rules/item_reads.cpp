@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
 #include "data/windows/rules/master_editor.h"
 #include "platform/db/connection.h"
@@ -174,9 +175,9 @@ void fajtaListaTorles(platform::db::Connection& conn, int alkalom)
 int userSettingInt(TDM& dm, UserSettingInt setting)
 {
     QString v;
-    dm.GetSQLResult(QStringLiteral("SELECT coalesce(%1::text, '') FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1")
-                        .arg(settingColumn(setting)),
-                    v, {IniFunct::MainTable.UserId});
+    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT coalesce(%1::text, '') FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1")
+                                            .arg(settingColumn(setting)),
+                        v, {IniFunct::MainTable.UserId});
     return v.trimmed().toInt();
 }
 
@@ -190,23 +191,23 @@ bool egyediAzonositoFoglalt(platform::db::Connection& conn, const QString& azono
 
 QStringList csomagolasiEgysegek(TDM& dm)
 {
-    return dm.GetSQLResultList(
-        QStringLiteral("SELECT csomagolasi_egyseg FROM tetel GROUP BY csomagolasi_egyseg ORDER BY csomagolasi_egyseg"));
+    return dmsql::GetSQLResultList(
+        dm.ZConnection, QStringLiteral("SELECT csomagolasi_egyseg FROM tetel GROUP BY csomagolasi_egyseg ORDER BY csomagolasi_egyseg"));
 }
 
 QString partnerNev(TDM& dm, int kod)
 {
     QString nev;
     if (kod != 0)
-        dm.GetSQLResult(QStringLiteral("SELECT nev FROM partner WHERE kod = $1"), nev, {kod});
+        dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT nev FROM partner WHERE kod = $1"), nev, {kod});
     return nev;
 }
 
 QString leggyakoribbTetelAzonositoKod(TDM& dm)
 {
     QString leggyakoribb;
-    dm.GetSQLResult(
-        QStringLiteral("SELECT tetel_azonosito_kod, COUNT(*) FROM tetel WHERE (tetel_azonosito_kod <> '') AND "
+    dmsql::GetSQLResult(
+        dm.ZConnection, QStringLiteral("SELECT tetel_azonosito_kod, COUNT(*) FROM tetel WHERE (tetel_azonosito_kod <> '') AND "
                        "(not(tetel_azonosito_kod IS null)) GROUP BY tetel_azonosito_kod ORDER BY 2 DESC LIMIT 1"),
         leggyakoribb);
     return leggyakoribb.section(u',', 0, 0);
@@ -226,16 +227,16 @@ KizarolagosRaktar kizarolagosRaktar(platform::db::Connection& conn)
 QString tetelNevSor2(TDM& dm, int tetelKod)
 {
     QString nev;
-    dm.GetSQLResult(QStringLiteral("SELECT lang_0000040e||' '||coalesce(sor2, '') FROM tetel WHERE kod = $1"), nev,
-                    {tetelKod});
+    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT lang_0000040e||' '||coalesce(sor2, '') FROM tetel WHERE kod = $1"), nev,
+                        {tetelKod});
     return nev;
 }
 
 QString hianyMegjegyzes(TDM& dm, int raktarKod, int tetelKod)
 {
     QString megjegyzes;
-    dm.GetSQLResult(QStringLiteral("SELECT hiany_megjegyzes FROM tetel_raktar WHERE raktar_kod = $1 AND tetel_kod = $2"),
-                    megjegyzes, {raktarKod, tetelKod});
+    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT hiany_megjegyzes FROM tetel_raktar WHERE raktar_kod = $1 AND tetel_kod = $2"),
+                        megjegyzes, {raktarKod, tetelKod});
     return megjegyzes;
 }
 
@@ -313,14 +314,14 @@ void defaultMennyisegiEgysegBeallitas(platform::db::Connection& conn, const QVar
 int szuloHivatkozasok(TDM& dm, qint64 szuloKod)
 {
     QString db;
-    dm.GetSQLResult(QStringLiteral("SELECT count(*) FROM tetel WHERE tetel_kapcsolat_szulo = $1"), db, {szuloKod});
+    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT count(*) FROM tetel WHERE tetel_kapcsolat_szulo = $1"), db, {szuloKod});
     return db.toInt();
 }
 
 QString tetelSor2(TDM& dm, int tetelKod)
 {
     QString sor2;
-    dm.GetSQLResult(QStringLiteral("SELECT sor2 FROM tetel WHERE kod = $1"), sor2, {tetelKod});
+    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT sor2 FROM tetel WHERE kod = $1"), sor2, {tetelKod});
     return sor2;
 }
 

@@ -7,6 +7,7 @@
 #include <QtCore/QTimer>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
 #include "items/rules/tetel_torzs.h"
 #include "platform/db/connection.h"
@@ -171,7 +172,7 @@ QString TetelTorzs::utolsoBeszerzesiArHint()
     const Decimal huf = t.fieldByName(QStringLiteral("utolsobeszerzesiar")).asDecimal();
     QStringList lines;
     const QDateTime now = QDateTime::currentDateTime();
-    for (const QString& nev : m_dm.GetSQLResultList(QStringLiteral("SELECT nev FROM deviza WHERE nev <> 'HUF' ORDER BY nev"))) {
+    for (const QString& nev : dmsql::GetSQLResultList(m_dm.ZConnection, QStringLiteral("SELECT nev FROM deviza WHERE nev <> 'HUF' ORDER BY nev"))) {
         // Read silently: a day without a rate must not raise a notice on
         // every row change, and a currency without one is left out.
         const Decimal rate = m_dm.GetArfolyam(nev, true, now);
@@ -196,18 +197,18 @@ void TetelTorzs::Arelrejtes()
 void TetelTorzs::EgysegarOszlopokFrissitese()
 {
     QString kod;
-    m_dm.GetSQLResult(QStringLiteral("SELECT kod FROM egysegarak WHERE alapertelmezett = 1 ORDER BY kod ASC LIMIT 1 OFFSET 0"),
-                      kod);
-    m_dm.GetSQLResult(QStringLiteral("SELECT lang_0000040e FROM egysegarak WHERE alapertelmezett = 1 ORDER BY kod ASC "
-                                     "LIMIT 1 OFFSET 0"),
-                      m_alapEgysegarNev);
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT kod FROM egysegarak WHERE alapertelmezett = 1 ORDER BY kod ASC LIMIT 1 OFFSET 0"),
+                        kod);
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT lang_0000040e FROM egysegarak WHERE alapertelmezett = 1 ORDER BY kod ASC "
+                                                         "LIMIT 1 OFFSET 0"),
+                        m_alapEgysegarNev);
     auto visible = [this](const QStringList& fields) {
         QStringList keys;
         for (const QString& f : fields) keys << (QStringLiteral("dbgridmain0") + f).toLower();
         QString n;
-        m_dm.GetSQLResult(QStringLiteral("SELECT count(*) FROM _grids WHERE userid = $1 AND formname = 'TetelForm' "
-                                         "AND lower(columnname) = ANY($2) AND visible = 1"),
-                          n, {IniFunct::MainTable.UserId, keys});
+        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT count(*) FROM _grids WHERE userid = $1 AND formname = 'TetelForm' "
+                                                             "AND lower(columnname) = ANY($2) AND visible = 1"),
+                            n, {IniFunct::MainTable.UserId, keys});
         return n.toInt() > 0;
     };
     m_egysegar1 = visible({QStringLiteral("egysegar1_netto"), QStringLiteral("egysegar1_brutto")});

@@ -3,6 +3,7 @@
 #include <QtCore/QFile>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/dm_info_records.h"
 #include "data/ini_funct_print.h"
 #include "data/message_box.h"
@@ -236,7 +237,7 @@ ForgalomJogok loadForgalomJogok(TDM& dm)
     j.szerkesztes = setupInt(dm, "torzs_jog_partner_e") == 1;
     j.kiskermod = setupInt(dm, "kiskermod") == 1;
     QString adoszam;
-    dm.GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
+    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
     j.raktarbizonylatTulajdonos = owners::ownerSwitches(adoszam.trimmed()).stockDocumentsWithoutPurchaseRight;
     return j;
 }
@@ -563,8 +564,8 @@ QString TetelForgalom::jellemzoBeszallitoNev()
 {
     if (m_tetel->isEmpty()) return {};
     QString nev;
-    m_dm.GetSQLResult(QStringLiteral("SELECT nev||' ('||telepules||')' FROM partner WHERE kod = $1"), nev,
-                      {int(m_tetel->fieldByName(QStringLiteral("jellemzo_beszallito")).asInteger())});
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT nev||' ('||telepules||')' FROM partner WHERE kod = $1"), nev,
+                        {int(m_tetel->fieldByName(QStringLiteral("jellemzo_beszallito")).asInteger())});
     return nev;
 }
 

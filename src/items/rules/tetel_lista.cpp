@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
 #include "data/owner_switches.h"
@@ -321,7 +322,7 @@ void applyTetelLista(const TetelListaSql& st, platform::db::Query& query)
 TetelListaKornyezet loadTetelListaKornyezet(TDM& dm)
 {
     TetelListaKornyezet k;
-    dm.GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), k.tulajdonosAdoszam);
+    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), k.tulajdonosAdoszam);
     k.tulajdonosAdoszam = k.tulajdonosAdoszam.trimmed();
     const auto r = dm.ZConnection.exec(
         QStringLiteral("SELECT coalesce(teteltorzsben_teljes_kereses, 0), coalesce(kizarolagos_raktar, 0), "
@@ -338,8 +339,8 @@ TetelListaKornyezet loadTetelListaKornyezet(TDM& dm)
     if (k.databaseName.isEmpty()) k.databaseName = dm.ZConnection.params().database;
     k.superuser = IniFunct::MainTable.UserSuperuser == 1;
     if (ownerOf(k.tulajdonosAdoszam).itemListBrelkFilter && k.kizarolagosRaktar)
-        dm.GetSQLResult(QStringLiteral("SELECT lang_0000040e FROM raktar_nevek WHERE kod = $1"), k.kizarolagosRaktarNev,
-                        {kizarolagosKod});
+        dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT lang_0000040e FROM raktar_nevek WHERE kod = $1"), k.kizarolagosRaktarNev,
+                            {kizarolagosKod});
     if (k.databaseName.toUpper() == QLatin1String("ZULMAFORIKA4_DATA") && !k.superuser) {
         TMunkatarsInfo info;
         dm.GetMunkatarsInfo(IniFunct::MainTable.UserKod, info);

@@ -3,6 +3,8 @@
 #include <QtCore/QDateTime>
 
 #include "data/dm.h"
+#include "data/stock_lookups.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
 #include "items/rules/tetel_torzs.h"
 #include "platform/db/connection.h"
@@ -147,7 +149,7 @@ void TetelTorzs::wireFields()
         hasznalatban->setOnValidate([this](Field& f, QVariant& v) {
             if (platform::db::isNullValue(v) || v.toInt() != 0) return;
             const int kod = int(f.dataset().fieldByName(QStringLiteral("kod")).asInteger());
-            if (kod != 0 && m_dm.GetKeszlet(kod, 0, true) != Decimal(0))
+            if (kod != 0 && dmstock::GetKeszlet(m_dm.ZConnection, kod, 0, true) != Decimal(0))
                 refuse(QStringLiteral("Inaktívvá csak készlettel nem rendelkező tétel tehető!"), TetelFokusz::Hasznalatban);
         });
         ds.fieldByName(QStringLiteral("egyedi")).setOnValidate([this](Field& f, QVariant& v) {
@@ -155,7 +157,7 @@ void TetelTorzs::wireFields()
             const int kod = int(f.dataset().fieldByName(QStringLiteral("kod")).asInteger());
             if (kod == 0) return;
             TTetelEgyediKeszlet k;
-            m_dm.GetTetelEgyediOsszesKeszlet(kod, k);
+            dmstock::GetTetelEgyediOsszesKeszlet(m_dm.ZConnection, kod, k);
             if (k.szabad != Decimal(0))
                 refuse(QStringLiteral("Az \"Egyedileg nyilvántartandó\" kapcsoló csak a tételhez kapcsolt egyedi készlet "
                                       "hiányában szüntethető meg!"),
@@ -167,7 +169,7 @@ void TetelTorzs::wireFields()
             const int kod = int(f.dataset().fieldByName(QStringLiteral("kod")).asInteger());
             if (kod == 0 || !interactive()) return;
             QString szabad;
-            m_dm.GetSQLResult(QStringLiteral("SELECT SUM(szabad) FROM tetel_raktar WHERE tetel_kod = $1"), szabad, {kod});
+            dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT SUM(szabad) FROM tetel_raktar WHERE tetel_kod = $1"), szabad, {kod});
             const auto s = Decimal::parse(szabad);
             if (s && *s > Decimal(0))
                 platform::ui::showMessage(QStringLiteral("Mennyiségi egység módosítás során legyen figyelemmel a "
@@ -216,7 +218,7 @@ void TetelTorzs::newRecord()
             set("minimum_haszonkulcs", QVariant::fromValue(g.asDecimal(0, 1)));
         }
         QString afa;
-        m_dm.GetSQLResult(QStringLiteral("SELECT kod FROM afa_kulcs WHERE alapertelmezett = 1 LIMIT 1"), afa);
+        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT kod FROM afa_kulcs WHERE alapertelmezett = 1 LIMIT 1"), afa);
         {
             Field& f = ds.fieldByName(QStringLiteral("afa_kulcs"));
             auto quiet = f.detachOnChange();
@@ -238,7 +240,7 @@ void TetelTorzs::newRecord()
     set("hasznalatban", 1);
     UjTetelKiindulo = beallitasok.ujTetelKiindulo;
     QString g;
-    m_dm.GetSQLResult(QStringLiteral("SELECT uj_tetel_felvitelkor_kiindulo_adatok FROM _setup_main LIMIT 1"), g);
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT uj_tetel_felvitelkor_kiindulo_adatok FROM _setup_main LIMIT 1"), g);
     UjTetelKiindulo = g.toInt();
     m_insertMode = UjTetelKiindulo;
 }

@@ -7,6 +7,8 @@
 #include <QtCore/QFile>
 
 #include "data/dm.h"
+#include "data/stock_lookups.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
 #include "data/owner_switches.h"
 #include "platform/db/connection.h"
@@ -233,7 +235,7 @@ void TetelTorzs::FormShow()
     UjTetelKiindulo = beallitasok.ujTetelKiindulo;
     m_insertMode = UjTetelKiindulo;
     QString n;
-    m_dm.GetSQLResult(QStringLiteral("SELECT COUNT(*) FROM egysegarak WHERE csak_olvashato = 1"), n);
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT COUNT(*) FROM egysegarak WHERE csak_olvashato = 1"), n);
     VanCsakOlvashatoAr = n.toInt() > 0;
     forroArRejtett = true;
     bruttoBevitel = beallitasok.kiskermod;
@@ -255,12 +257,12 @@ void TetelTorzs::FormShow()
         szuro.hasznalatban = hsMind;
     }
     if (beallitasok.szuroTorlesIndulaskor) szures_torles();
-    EgyRaktarEgyAr = m_dm.egy_raktar_egy_egysegar_teszt();
-    EgyRaktarKod = m_dm.egy_raktar_kod();
+    EgyRaktarEgyAr = dmstock::egy_raktar_egy_egysegar_teszt(m_dm.ZConnection);
+    EgyRaktarKod = dmstock::egy_raktar_kod(m_dm.ZConnection);
     kornyezet.egyRaktar = EgyRaktarEgyAr;
     kornyezet.egyRaktarKod = EgyRaktarKod;
     if (EgyRaktarEgyAr) {
-        m_dm.GetSQLResult(QStringLiteral("SELECT count(*) from raktar_nevek WHERE kod <> 0"), n);
+        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT count(*) from raktar_nevek WHERE kod <> 0"), n);
         RaktarDarab = n.toInt();
     }
     // The starting order: the field from the settings, else the name; a
@@ -400,8 +402,8 @@ void TetelTorzs::calcFields(Dataset& ds)
     } else {
         QString nev;
         if (ival(QStringLiteral("jellemzo_beszallito")) != 0)
-            m_dm.GetSQLResult(QStringLiteral("SELECT nev||' ('||telepules||')' FROM partner WHERE kod = $1"), nev,
-                              {ival(QStringLiteral("jellemzo_beszallito"))});
+            dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT nev||' ('||telepules||')' FROM partner WHERE kod = $1"), nev,
+                                {ival(QStringLiteral("jellemzo_beszallito"))});
         fld(QStringLiteral("Jellemzo_beszallito_nev")).setValue(nev);
     }
     const int szulo = ival(QStringLiteral("tetel_kapcsolat_szulo"));
@@ -411,9 +413,9 @@ void TetelTorzs::calcFields(Dataset& ds)
         fld(QStringLiteral("tetel_kapcsolat_szulo_str")).setValue(fld(QStringLiteral("tetel_kapcsolat_szulo_pre")).asString());
     } else {
         QString nev;
-        m_dm.GetSQLResult(QStringLiteral("SELECT coalesce(Lang_0000040E, '')||' '||coalesce(sor2, '')||' '||"
-                                         "coalesce(sor3, '')||' '||coalesce(sor4, '') FROM tetel WHERE kod = $1"),
-                          nev, {szulo});
+        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT coalesce(Lang_0000040E, '')||' '||coalesce(sor2, '')||' '||"
+                                                             "coalesce(sor3, '')||' '||coalesce(sor4, '') FROM tetel WHERE kod = $1"),
+                            nev, {szulo});
         fld(QStringLiteral("tetel_kapcsolat_szulo_str")).setValue(nev);
     }
     const int termekdij = ival(QStringLiteral("termekdij_kod"));
@@ -423,7 +425,7 @@ void TetelTorzs::calcFields(Dataset& ds)
         fld(QStringLiteral("termekdij_str")).setValue(fld(QStringLiteral("termekdij_pre")).asString());
     } else {
         QString nev;
-        m_dm.GetSQLResult(QStringLiteral("SELECT csomagolas_neve FROM termekdij WHERE kod = $1"), nev, {termekdij});
+        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT csomagolas_neve FROM termekdij WHERE kod = $1"), nev, {termekdij});
         fld(QStringLiteral("termekdij_str")).setValue(nev);
     }
     // Default prices, from the list's own columns.
@@ -498,8 +500,8 @@ std::array<int, 6> TetelTorzs::uresFajtak()
         if (ures[size_t(i)] == 0) {
             if (m_uresFajtak[size_t(i)] < 0) {
                 QString k;
-                m_dm.GetSQLResult(QStringLiteral("SELECT kod FROM tetel_fajtak WHERE fajta_kod = $1 AND ures = 1"), k,
-                                  {i + 1});
+                dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT kod FROM tetel_fajtak WHERE fajta_kod = $1 AND ures = 1"), k,
+                                    {i + 1});
                 m_uresFajtak[size_t(i)] = k.toInt();
             }
             ures[size_t(i)] = m_uresFajtak[size_t(i)];

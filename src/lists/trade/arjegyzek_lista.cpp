@@ -5,6 +5,7 @@
 #include "analyses/osszesito_lista.h"
 #include "data/arak_elore.h"
 #include "data/dm.h"
+#include "data/info_queries.h"
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_text.h"
 #include "platform/db/connection.h"
@@ -169,7 +170,7 @@ void ArjegyzekLista::partnerArak()
     for (m_query.first(); !m_query.eof(); m_query.next()) kodok << int(m_query.fieldByName(QStringLiteral("kod")).asInteger());
     const QDateTime most = m_szuro.most.isValid() ? m_szuro.most : QDateTime::currentDateTime();
     const Decimal egy(1);
-    const int kp = m_dm.GetKpFizmodKod();
+    const int kp = dminfo::GetKpFizmodKod(m_dm.ZConnection);
     const dmprices::ArakElore elore(m_dm, kodok, m_szuro.partnerKod, most.date(), m_szuro.deviza, egy);
     const dmprices::AktivArakElore aktiv(&elore);
     // The settings, the partner and its discount once for the list.

@@ -1,6 +1,8 @@
 #include "partners/rules/partner_data.h"
 
 #include "data/dm.h"
+#include "data/info_queries.h"
+#include "data/sql_helpers.h"
 #include "data/dm_info_records.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
@@ -306,10 +308,10 @@ void applyPartnerStatement(const PartnerStatement& st, platform::db::Query& quer
 QString partnerColumns(TDM& dm)
 {
     QString cols;
-    dm.GetSQLResult(QStringLiteral("SELECT string_agg('partner.' || quote_ident(attname), ', ' ORDER BY attnum) "
-                                   "FROM pg_attribute WHERE attrelid = 'partner'::regclass AND attnum > 0 "
-                                   "AND NOT attisdropped AND attname <> 'webbolt_password'"),
-                    cols);
+    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT string_agg('partner.' || quote_ident(attname), ', ' ORDER BY attnum) "
+                                                       "FROM pg_attribute WHERE attrelid = 'partner'::regclass AND attnum > 0 "
+                                                       "AND NOT attisdropped AND attname <> 'webbolt_password'"),
+                        cols);
     return cols.isEmpty() ? QStringLiteral("*") : cols;
 }
 
@@ -317,12 +319,12 @@ PartnerListContext loadPartnerListContext(TDM& dm)
 {
     PartnerListContext c;
     c.columns = partnerColumns(dm);
-    dm.GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), c.tulajdonosAdoszam);
+    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), c.tulajdonosAdoszam);
     c.tulajdonosAdoszam = c.tulajdonosAdoszam.trimmed();
     QString sajat;
-    dm.GetSQLResult(QStringLiteral("SELECT partnertorzs_korlatozas_uzletkotonek_csak_a_sajat_partnerei FROM _setup "
-                                   "WHERE userid = $1 LIMIT 1"),
-                    sajat, {IniFunct::MainTable.UserId});
+    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT partnertorzs_korlatozas_uzletkotonek_csak_a_sajat_partnerei FROM _setup "
+                                                       "WHERE userid = $1 LIMIT 1"),
+                        sajat, {IniFunct::MainTable.UserId});
     c.csakSajatPartnerek = sajat.trimmed() == QLatin1String("1");
     c.userKod = IniFunct::MainTable.UserKod;
     c.databaseName = IniFunct::MainTable.Database;
@@ -415,7 +417,7 @@ QVariant get(Dataset& ds, const char* field)
 
 void partnerInsertDefaults(TDM& dm, Dataset& partner, int partnerTipusIndex)
 {
-    const int fizmod = dm.GetAlapertelmezettFizetesmod();
+    const int fizmod = dminfo::GetAlapertelmezettFizetesmod(dm.ZConnection);
     TFizmodInfo info;
     dm.GetFizmodInfo(fizmod, QString(), info);
     set(partner, "Fizetesmod", fizmod);
@@ -461,25 +463,25 @@ void fillPickedPartnerContacts(TDM& dm, TPartnerInfo& p)
 {
     if (!p.masodik_nyelv.isEmpty()) {
         QString order;
-        dm.GetSQLResult(QStringLiteral("SELECT key_order FROM lang_key WHERE key_code = $1"), order, {p.masodik_nyelv});
+        dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT key_order FROM lang_key WHERE key_code = $1"), order, {p.masodik_nyelv});
         if (order.isEmpty()) p.masodik_nyelv.clear();
     }
     const QVariantList kod{p.Kod};
     if (p.telefon.isEmpty())
-        dm.GetSQLResult(QStringLiteral("SELECT telefon FROM partner_emailtar WHERE partner_kod = $1::integer AND "
-                                       "telefon <> '' ORDER BY kod LIMIT 1"),
-                        p.telefon, kod);
-    dm.GetSQLResult(QStringLiteral("SELECT bankszamla FROM partner_bank WHERE partner_kod = $1::integer AND "
-                                   "bankszamla <> '' ORDER BY kod LIMIT 1"),
-                    p.bankszamla, kod);
-    dm.GetSQLResult(QStringLiteral("SELECT email FROM partner_emailtar WHERE partner_kod = $1::integer AND "
-                                   "email <> '' ORDER BY kod LIMIT 1"),
-                    p.email, kod);
+        dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT telefon FROM partner_emailtar WHERE partner_kod = $1::integer AND "
+                                                           "telefon <> '' ORDER BY kod LIMIT 1"),
+                            p.telefon, kod);
+    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT bankszamla FROM partner_bank WHERE partner_kod = $1::integer AND "
+                                                       "bankszamla <> '' ORDER BY kod LIMIT 1"),
+                        p.bankszamla, kod);
+    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT email FROM partner_emailtar WHERE partner_kod = $1::integer AND "
+                                                       "email <> '' ORDER BY kod LIMIT 1"),
+                        p.email, kod);
     p.szamlazasi_cim.kod = 0;
     QString posta;
-    dm.GetSQLResult(QStringLiteral("SELECT kod FROM partner_cimtar WHERE partner_kod = $1::integer AND cim_tipus = 1 "
-                                   "ORDER BY kod LIMIT 1"),
-                    posta, kod);
+    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT kod FROM partner_cimtar WHERE partner_kod = $1::integer AND cim_tipus = 1 "
+                                                       "ORDER BY kod LIMIT 1"),
+                        posta, kod);
     p.posta_cim.kod = posta.toInt();
 }
 
@@ -515,23 +517,23 @@ QStringList szabadKedvezmenyekSql()
 int partnerCsoportokSzama(TDM& dm)
 {
     QString count;
-    dm.GetSQLResult(QStringLiteral("SELECT count(*) FROM partner_csoport"), count);
+    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT count(*) FROM partner_csoport"), count);
     return count.toInt();
 }
 
 QString userSettingText(TDM& dm, const char* column)
 {
     QString v;
-    dm.GetSQLResult(QStringLiteral("SELECT ") + QString::fromLatin1(column)
-                        + QStringLiteral(" FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
-                    v, {IniFunct::MainTable.UserId});
+    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT ") + QString::fromLatin1(column)
+                                            + QStringLiteral(" FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
+                        v, {IniFunct::MainTable.UserId});
     return v;
 }
 
 int ownerPartnerCode(TDM& dm)
 {
     QString own;
-    dm.GetSQLResult(QStringLiteral("SELECT COALESCE(partner_kod, 0) FROM tulajdonos ORDER BY kod LIMIT 1"), own);
+    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT COALESCE(partner_kod, 0) FROM tulajdonos ORDER BY kod LIMIT 1"), own);
     return own.toInt();
 }
 

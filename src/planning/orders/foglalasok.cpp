@@ -1,6 +1,7 @@
 #include "planning/orders/foglalasok.h"
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/document_kinds.h"
 
 namespace planning::orders {
@@ -139,12 +140,12 @@ QString hetekFelirat(int hetek)
 
 void foglalasRendezes(TDM& dm, int tetelKod)
 {
-    dm.ExecSQL(QStringLiteral("SELECT foglalas_rendezes($1::integer)"), {tetelKod});
+    dmsql::ExecSQL(dm.ZConnection, QStringLiteral("SELECT foglalas_rendezes($1::integer)"), {tetelKod});
 }
 
 void rendelesRendezes(TDM& dm, int tetelKod)
 {
-    dm.ExecSQL(QStringLiteral("SELECT rendeles_rendezes($1::integer)"), {tetelKod});
+    dmsql::ExecSQL(dm.ZConnection, QStringLiteral("SELECT rendeles_rendezes($1::integer)"), {tetelKod});
 }
 
 } // namespace planning::orders

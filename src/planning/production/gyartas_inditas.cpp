@@ -9,6 +9,9 @@
 
 #include "data/bizonylatszam_kiosztas_error.h"
 #include "data/dm.h"
+#include "data/numbering_service.h"
+#include "data/info_queries.h"
+#include "data/stock_lookups.h"
 #include "data/dm_storno_tx.h"
 #include "data/dm_info_records.h"
 #include "data/document_builder.h"
@@ -399,7 +402,7 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
         static const QString sql = QStringLiteral("SELECT partner_kod FROM tulajdonos LIMIT 1");
         tulajdonosPartner = dmcache::firstText(dmcache::settingsRead(m_dm.ZConnection, sql)).toInt();
     }
-    const int kp = m_dm.GetKpFizmodKod();
+    const int kp = dminfo::GetKpFizmodKod(m_dm.ZConnection);
     const int user = userKod(m_dm);
 
     // The requirement's lines, in requirement order, with their units.
@@ -433,7 +436,7 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
                 && sz.sorok().first().egyedi == 1 && sz.egyedek().size() == 1)
                 lap.gyartasiszam = sz.egyedek().first().egyedi_azonosito;
             if (lap.gyartasiszam.isEmpty()) {
-                const QString szam = m_dm.AddNewBizszam2(TDM::kBizszamGyartas, true, QDate::currentDate(), true, false, 0);
+                const QString szam = numberingOf(m_dm).AddNewBizszam2(TDM::kBizszamGyartas, true, QDate::currentDate(), true, false, 0);
                 if (szam.isEmpty()) throw EBizonylatszamKiosztasError(QStringLiteral("Sikertelen bizonylatszám kiosztás !"));
                 lap.gyartasiszam = QStringLiteral("Gy") + szam;
             }
@@ -498,8 +501,8 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
         }
 
         // The production number joins the unit register once, for C and D.
-        m_dm.AddTetelEgyediInfo(lap.gyartasiszam, QString(), lap.kelte, user, QString(), 0,
-                                lap.bizonylatszam + QStringLiteral(" / ") + lap.megjegyzes);
+        dmstock::AddTetelEgyediInfo(m_dm.ZConnection, lap.gyartasiszam, QString(), lap.kelte, user, QString(), 0,
+                                    lap.bizonylatszam + QStringLiteral(" / ") + lap.megjegyzes);
         QList<Sor> termekek;
         for (int i = 0; i < lap.sorok.size(); ++i) {
             const TermekSor& t = lap.sorok.at(i);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/dm_storno_tx.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_print.h"
@@ -130,9 +131,9 @@ VisszavonasEredmeny GyartasLista::visszavonas(const QString& gyartasiszam)
     VisszavonasEredmeny e;
     if (gyartasiszam.isEmpty()) return e;
     QString automatikus;
-    m_dm.GetSQLResult(QStringLiteral("SELECT coalesce(gyartas_bizonylatai_automatikusan_nyomtatodnak, 0) FROM _setup "
-                                     "WHERE userid = $1 ORDER BY kod LIMIT 1"),
-                      automatikus, {IniFunct::MainTable.UserId});
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT coalesce(gyartas_bizonylatai_automatikusan_nyomtatodnak, 0) FROM _setup "
+                                                         "WHERE userid = $1 ORDER BY kod LIMIT 1"),
+                        automatikus, {IniFunct::MainTable.UserId});
     platform::db::Connection& conn = m_dm.ZConnection;
     QList<TBizonylat> sztornok;
     try {

@@ -1,6 +1,7 @@
 #include "planning/production/gyartas_szukseglet_lista.h"
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/temp_folder.h"
 #include "platform/db/result.h"
 
@@ -38,8 +39,8 @@ QList<SzuksegletListaSor> GyartasSzuksegletLista::sorok(const SzuksegletListaSzu
 {
     const int sorrend = szuro.sorrend >= 0 && szuro.sorrend < 4 ? szuro.sorrend : 0;
     QString hatarolo;
-    m_dm.GetSQLResult(QStringLiteral("SELECT coalesce(tetel_megnevezes_delimiter, '') FROM _setup_main ORDER BY kod LIMIT 1"),
-                      hatarolo);
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT coalesce(tetel_megnevezes_delimiter, '') FROM _setup_main ORDER BY kod LIMIT 1"),
+                        hatarolo);
     // Only one of the two filters holds at a time.
     const int kesztermek = szuro.kesztermek;
     const int beepulo = kesztermek != 0 ? 0 : szuro.beepulo;

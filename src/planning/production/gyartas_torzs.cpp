@@ -1,6 +1,7 @@
 #include "planning/production/gyartas_torzs.h"
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
 
@@ -27,9 +28,9 @@ QString naploSzoveg(NaploMuvelet m, const QString& termekNev, const QString& bee
 int elsoKesztermek(TDM& dm)
 {
     QString kod;
-    dm.GetSQLResult(QStringLiteral("SELECT kod FROM tetel WHERE tetel_tipus = 2 OR tetel_tipus = 3 "
-                                   "ORDER BY lang_0000040e LIMIT 1"),
-                    kod);
+    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT kod FROM tetel WHERE tetel_tipus = 2 OR tetel_tipus = 3 "
+                                                       "ORDER BY lang_0000040e LIMIT 1"),
+                        kod);
     return kod.toInt();
 }
 

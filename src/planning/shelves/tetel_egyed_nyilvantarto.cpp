@@ -1,6 +1,7 @@
 #include "planning/shelves/tetel_egyed_nyilvantarto.h"
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/dm_info_records.h"
 #include "platform/db/result.h"
 
@@ -89,10 +90,10 @@ QString EgyedNyilvantarto::fejlec(const EgyedNyilvantartoKeres& k)
         return QStringLiteral("Raktár: ") + r.nev;
     }
     QString s;
-    m_dm.GetSQLResult(QStringLiteral("SELECT 'Bizonylat: '||bizonylatszam||' Kelte: '||datum FROM raktar_mozgas_fej "
-                                     "INNER JOIN raktar_mozgas ON (raktar_mozgas.fej_kod = raktar_mozgas_fej.kod) "
-                                     "AND (raktar_mozgas.kod = $1)"),
-                      s, {k.rmKod});
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT 'Bizonylat: '||bizonylatszam||' Kelte: '||datum FROM raktar_mozgas_fej "
+                                                         "INNER JOIN raktar_mozgas ON (raktar_mozgas.fej_kod = raktar_mozgas_fej.kod) "
+                                                         "AND (raktar_mozgas.kod = $1)"),
+                        s, {k.rmKod});
     return s;
 }
 

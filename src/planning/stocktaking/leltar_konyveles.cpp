@@ -5,6 +5,9 @@
 #include <QtCore/QSet>
 
 #include "data/dm.h"
+#include "data/price_lookups.h"
+#include "data/info_queries.h"
+#include "data/sql_helpers.h"
 #include "data/dm_storno_tx.h"
 #include "data/dm_formula.h"
 #include "data/dm_info_records.h"
@@ -185,7 +188,7 @@ QHash<int, Decimal> LeltarKonyveles::felajanlottArak(const QList<int>& tetelKodo
         QStringLiteral("SELECT DISTINCT ON (te.tetel_kod) te.tetel_kod, te.egysegar"
                        "  FROM tetel_egysegar te JOIN egysegarak e ON e.kod = te.egysegar_kod"
                        " WHERE te.tetel_kod = ANY($1::int[]) AND te.egysegar_kod = $2::int"),
-        tetelKodok, {m_dm.GetAlapertelmezettEgysegar(QStringLiteral("HUF"))});
+        tetelKodok, {dmprices::GetAlapertelmezettEgysegar(m_dm.ZConnection, QStringLiteral("HUF"))});
     QHash<int, Decimal> out;
     out.reserve(tetelKodok.size());
     for (int kod : tetelKodok) out.insert(kod, Decimal(6) / Decimal(10) * decimalis(netto.value(kod)));
@@ -420,7 +423,7 @@ LeltarKonyvelesEredmeny LeltarKonyveles::konyvel(const LeltarKonyvelesBeallitas&
 
     const bool brutto = setupInt(m_dm, "kiskermod") == 1;
     QString tulajdonosPartner;
-    m_dm.GetSQLResult(QStringLiteral("SELECT partner_kod FROM tulajdonos LIMIT 1"), tulajdonosPartner);
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT partner_kod FROM tulajdonos LIMIT 1"), tulajdonosPartner);
     TRaktarInfo raktar;
     m_dm.GetRaktarInfo(b.raktarKod, raktar);
     TPartnerInfo bizomanyos;
@@ -456,7 +459,7 @@ LeltarKonyvelesEredmeny LeltarKonyveles::konyvel(const LeltarKonyvelesBeallitas&
                        });
         } else {
             Epito::Fej f{Fajta::RaktariBevet, b.tobbletMozgasnem, 0, b.raktarKod, tulajdonosPartner.toInt(),
-                         m_dm.GetKpFizmodKod(), nullptr,
+                         dminfo::GetKpFizmodKod(m_dm.ZConnection), nullptr,
                          QStringLiteral("Leltári készlettöbbletet helyesbítő bevételi bizonylat")};
             // The items' VAT rates, and the proposed price of those without a
             // last purchase price and an answered one, for all lines at once.
@@ -541,7 +544,7 @@ LeltarKonyvelesEredmeny LeltarKonyveles::konyvel(const LeltarKonyvelesBeallitas&
             epito.epit(mentett, masodik, f, QStringLiteral("Készlethiány könyvelése folyamatban"), hiany, hianySor);
         } else {
             Epito::Fej f{Fajta::RaktariKiadas, b.hianyMozgasnem, b.raktarKod, 0, tulajdonosPartner.toInt(),
-                         m_dm.GetKpFizmodKod(), nullptr,
+                         dminfo::GetKpFizmodKod(m_dm.ZConnection), nullptr,
                          QStringLiteral("Leltári készlethiányt helyesbítő kiadási bizonylat")};
             epito.epit(mentett, masodik, f, QStringLiteral("készlethiány könyvelése folyamatban"), hiany, hianySor);
         }

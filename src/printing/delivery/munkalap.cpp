@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_numbers.h"
 #include "data/owner_switches.h"
 #include "data/z_query.h"
@@ -258,7 +259,7 @@ void TQuickRep_munkalap::Tervez(Report& r)
         s->beforePrint = [this](Band& b, bool& print) {
             feliratAzOsszegig(b, "QRLabel_kerekites", "QRDBText_kerekites");
             QString adoszam;
-            dm().GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
+            dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
             print = VanTetel()
                     && !IniFunct::RoundDecimals(2, platform::report::decimalOf(Fej(QStringLiteral("kerekites")))).isZero()
                     && !owners::ownerSwitches(adoszam.trimmed()).noRoundingOnWorkSheet;

@@ -1,6 +1,8 @@
 #include "printing/delivery/raktarmozgasbizonylat.h"
 
 #include "data/dm.h"
+#include "data/price_lookups.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_themes.h"
@@ -104,7 +106,7 @@ void TQuickRep_raktarmozgasbizonylat::TetelSzamitott(Dataset& ds)
         case 2: {
             const int tetel = f("tetel_kod").asInteger();
             const auto it = m_kiskerar.constFind(tetel);
-            egysegar = it != m_kiskerar.constEnd() ? *it : dm().Kiskerar(tetel, Fej(QStringLiteral("datum")).toDate());
+            egysegar = it != m_kiskerar.constEnd() ? *it : dmprices::Kiskerar(dm().ZConnection, tetel, Fej(QStringLiteral("datum")).toDate());
             break;
         }
         default:
@@ -128,7 +130,7 @@ void TQuickRep_raktarmozgasbizonylat::TetelSzamitott(Dataset& ds)
     const Decimal lista = f("lista_egysegar_netto").asDecimal();
     if (Fej(QStringLiteral("bizonylat_fajta")).toInt() == 6 && !lista.isZero()) {
         QString adoszam;
-        dm().GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
+        dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
         if (owners::ownerSwitches(adoszam.trimmed()).transferShowsListPrice)
             sor += QStringLiteral(" Listaár: ") + lista.toString();
     }

@@ -1,6 +1,7 @@
 #include "printing/delivery/szallitobizonylat.h"
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_themes.h"
@@ -72,7 +73,7 @@ TQuickRep_szallitobizonylat::Oldal TQuickRep_projektfelhasznalas::OldalValtozat(
 QString TQuickRep_projektfelhasznalas::CimAlap() const
 {
     QString adoszam;
-    dm().GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
+    dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
     return owners::ownerSwitches(adoszam.trimmed()).projectCalledHandoverList
                ? QStringLiteral("Átadási jegyzék (Szállító)")
                : QStringLiteral("SZÁLLÍTÓ (Projekt felhasználás)");

@@ -1,6 +1,7 @@
 #include "printing/delivery/szallitobizonylat_valtozatok.h"
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/z_query.h"
 #include "platform/db/dataset.h"
 #include "platform/report/data_source.h"
@@ -205,9 +206,9 @@ void TQuickRep_szallitobizonylat_DUNEL::FejSzamitott(Dataset& ds)
 {
     ds.fieldByName(QStringLiteral("fad_szoveg")).setValue(vtszOsszesites(ds));
     QString csoport;
-    dm().GetSQLResult(QStringLiteral("SELECT lang_0000040e FROM partner_csoport WHERE kod IN "
-                                     "(SELECT partner_csoport_kod FROM partner WHERE kod = $1::int LIMIT 1)"),
-                      csoport, {ds.fieldByName(QStringLiteral("partner_kod")).asInteger()});
+    dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("SELECT lang_0000040e FROM partner_csoport WHERE kod IN "
+                                                         "(SELECT partner_csoport_kod FROM partner WHERE kod = $1::int LIMIT 1)"),
+                        csoport, {ds.fieldByName(QStringLiteral("partner_kod")).asInteger()});
     ds.fieldByName(QStringLiteral("partner_csoport_nev")).setValue(csoport);
 }
 

@@ -1,6 +1,7 @@
 #include "printing/forms/nyomtatvany_torzs.h"
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -49,7 +50,7 @@ void NyomtatvanyTorzs::SetAlapertelmezett(int kod, bool alapertelmezett)
 int NyomtatvanyTorzs::KovetkezoLap(int fejKod)
 {
     QString v;
-    m_dm.GetSQLResult(QStringLiteral("SELECT COALESCE(MAX(lap), 0) + 1 FROM doc WHERE fej_kod = $1::integer"), v, {fejKod});
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT COALESCE(MAX(lap), 0) + 1 FROM doc WHERE fej_kod = $1::integer"), v, {fejKod});
     return v.toInt();
 }
 
@@ -71,8 +72,8 @@ int NyomtatvanyTorzs::UjLap(int fejKod)
 int NyomtatvanyTorzs::KovetkezoValtozo(int fejKod)
 {
     QString v;
-    m_dm.GetSQLResult(QStringLiteral("SELECT COALESCE(MAX(var_id), 0) + 1 FROM doc_var WHERE fej_kod = $1::integer"), v,
-                      {fejKod});
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT COALESCE(MAX(var_id), 0) + 1 FROM doc_var WHERE fej_kod = $1::integer"), v,
+                        {fejKod});
     return v.toInt();
 }
 
@@ -105,21 +106,21 @@ bool NyomtatvanyTorzs::ValtozoMozgat(int valtozoKod, bool fel)
 QString NyomtatvanyTorzs::Nev(int kod)
 {
     QString nev;
-    m_dm.GetSQLResult(QStringLiteral("SELECT nev FROM doc_fej WHERE kod = $1::integer"), nev, {kod});
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT nev FROM doc_fej WHERE kod = $1::integer"), nev, {kod});
     return nev;
 }
 
 QString NyomtatvanyTorzs::LapSzam(int lapKod)
 {
     QString lap;
-    m_dm.GetSQLResult(QStringLiteral("SELECT lap FROM doc WHERE kod = $1::integer"), lap, {lapKod});
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT lap FROM doc WHERE kod = $1::integer"), lap, {lapKod});
     return lap;
 }
 
 int NyomtatvanyTorzs::TesztPartner()
 {
     QString partner;
-    m_dm.GetSQLResult(QStringLiteral("SELECT kod FROM partner ORDER BY nev DESC LIMIT 1"), partner);
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT kod FROM partner ORDER BY nev DESC LIMIT 1"), partner);
     return partner.toInt();
 }
 

@@ -9,6 +9,8 @@
 #include <QtCore/QSaveFile>
 
 #include "data/dm.h"
+#include "data/document_lookups.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
@@ -253,9 +255,9 @@ Adatok TDM_FR_BIZ::elokeszit(bool szamla)
     set("mozgasnem_leiras", mozgas);
 
     QString csoport;
-    m_dm.GetSQLResult(QStringLiteral("SELECT lang_0000040e FROM partner_csoport WHERE kod in "
-                                     "(SELECT partner_csoport_kod FROM partner WHERE kod = $1::integer LIMIT 1)"),
-                      csoport, {egesz(h, "partner_kod")});
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT lang_0000040e FROM partner_csoport WHERE kod in "
+                                                         "(SELECT partner_csoport_kod FROM partner WHERE kod = $1::integer LIMIT 1)"),
+                        csoport, {egesz(h, "partner_kod")});
     set("partner_csoport_nev", csoport);
 
     TPartnerInfo partner;
@@ -264,7 +266,7 @@ Adatok TDM_FR_BIZ::elokeszit(bool szamla)
     if (szamla) {
         QString sz;
         if (sztornozott != 0)
-            sz = QStringLiteral("Ez az okirat érvényteleníti a ") + m_dm.GetFobizonylat(sztornozott)
+            sz = QStringLiteral("Ez az okirat érvényteleníti a ") + dmdoc::GetFobizonylat(m_dm.ZConnection, sztornozott)
                  + QStringLiteral(" számú számlát!");
         if (forrasFajta == ProformaFajta) {
             sz += (sz.isEmpty() ? QString() : QStringLiteral("\r")) + proformaMondat;
@@ -294,13 +296,13 @@ Adatok TDM_FR_BIZ::elokeszit(bool szamla)
                  szam(szazalek(nk, dec(h, "netto_arbevetel_vegosszeg") + nk).rounded(0, platform::RoundingMode::HalfEven)));
 
         QString elojel;
-        m_dm.GetSQLResult(QStringLiteral("SELECT MAX(elojel_db) FROM (select afakulcs, count(elojel_db) as elojel_db "
-                                         "from (select rm.afakulcs, sign(rm.netto_arbevetel) as elojel_db from ")
-                              + P
-                              + QStringLiteral("raktar_mozgas rm where rm.fej_kod = $1::integer and "
-                                               "fobizonylaton_nem_jelenik_meg = 0 group by 1,2) as main "
-                                               "group by 1) as data2"),
-                          elojel, {kod});
+        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT MAX(elojel_db) FROM (select afakulcs, count(elojel_db) as elojel_db "
+                                                             "from (select rm.afakulcs, sign(rm.netto_arbevetel) as elojel_db from ")
+                                                  + P
+                                                  + QStringLiteral("raktar_mozgas rm where rm.fej_kod = $1::integer and "
+                                                                   "fobizonylaton_nem_jelenik_meg = 0 group by 1,2) as main "
+                                                                   "group by 1) as data2"),
+                            elojel, {kod});
         set("elojel", elojel.toInt() > 0 ? QStringLiteral("1") : QStringLiteral("0"));
 
         TFizmodInfo fm;
@@ -308,7 +310,7 @@ Adatok TDM_FR_BIZ::elokeszit(bool szamla)
         set("fizetve", fm.halasztott_fizetesu == 1 ? QString() : QStringLiteral("FIZETVE"));
     } else {
         set("sztorno_megjegyzes", sztornozott != 0 ? QStringLiteral("Ez a szállító sztornózza a ")
-                                                         + m_dm.GetFobizonylat(sztornozott)
+                                                         + dmdoc::GetFobizonylat(m_dm.ZConnection, sztornozott)
                                                          + QStringLiteral(" számú szállítót!")
                                                    : QString());
         QString cim = QStringLiteral("SZÁLLÍTÓ");

@@ -11,6 +11,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
+#include "data/document_lookups.h"
 #include "data/ini_funct_dates.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/ini_funct_settings.h"
@@ -146,7 +147,7 @@ void TCsekkNyomtatasForm::showEvent(QShowEvent* e)
         setPartner(0);
         setFizetesmod(0);
         TRaktar_mozgas_fejInfo info;
-        m_dm.GetRaktar_mozgas_fejInfo(BizonylatKod, info);
+        dmdoc::GetRaktar_mozgas_fejInfo(m_dm.ZConnection, BizonylatKod, info);
         Edit_szamlaszam->setText(info.bizonylatszam);
         DateTimePicker1->setDate(info.kelte);
         DateTimePicker2->setDate(info.kelte);

@@ -9,6 +9,7 @@
 #include <QtCore/QRegularExpression>
 
 #include "data/dm.h"
+#include "data/presence.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"
@@ -179,7 +180,7 @@ void BackupService::checkRestore(const QString& fileName, const QString& typedDa
         refuse(QStringLiteral("A visszatöltéshez az adatbázis nevét kell beírni: %1").arg(m_params.database));
     const QStringList others = otherSessions();
     if (!others.isEmpty()) {
-        QStringList names = m_dm.GetAktivKliens(true);
+        QStringList names = dmpresence::GetAktivKliens(m_dm.ZConnection, true);
         if (names.isEmpty()) names = others;
         refuse(QStringLiteral("Az adatbázist más munkaállomás is használja, a visszatöltés nem indítható:\r")
                + names.join(QLatin1Char('\r')));

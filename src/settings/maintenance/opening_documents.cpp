@@ -2,6 +2,8 @@
 
 #include "data/bizonylatszam_kiosztas_error.h"
 #include "data/dm.h"
+#include "data/numbering_service.h"
+#include "data/info_queries.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
 #include "platform/core/user_error.h"
@@ -138,7 +140,7 @@ OpeningOutcome OpeningDocuments::run(const QDate& closing)
     platform::db::Connection& conn = m_dm.ZConnection;
     TUserInfo user;
     m_dm.GetUserInfo(IniFunct::MainTable.UserId, user);
-    const int kp = m_dm.GetKpFizmodKod();
+    const int kp = dminfo::GetKpFizmodKod(m_dm.ZConnection);
     const QDate nyitas = closing.addDays(1);
     const Result raktarak = conn.exec(QStringLiteral("SELECT kod FROM raktar_nevek WHERE kod <> 0 ORDER BY kod"));
 
@@ -151,7 +153,7 @@ OpeningOutcome OpeningDocuments::run(const QDate& closing)
         const int w = int(raktarak.asInteger(i, 0));
         const std::vector<ClosingStockRow> rows = ClosingStock(conn, w, closing);
         const OpeningTotals total = OpeningTotalsOf(rows);
-        const QString szam = m_dm.AddNewBizszam2(TDM::kBizszamRaktarMozgas, true, nyitas, true, true, w);
+        const QString szam = numberingOf(m_dm).AddNewBizszam2(TDM::kBizszamRaktarMozgas, true, nyitas, true, true, w);
         if (szam.isEmpty())
             throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::raktarMozgas());
         const Result fej = conn.exec(

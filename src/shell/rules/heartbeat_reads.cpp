@@ -1,6 +1,7 @@
 #include "shell/rules/heartbeat_reads.h"
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/document_kinds.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
@@ -12,7 +13,7 @@ namespace {
 QString firstText(TDM& dm, const QString& sql, const QVariantList& params = {})
 {
     QString result;
-    dm.GetSQLResult(sql, result, params);
+    dmsql::GetSQLResult(dm.ZConnection, sql, result, params);
     return result;
 }
 
@@ -122,8 +123,8 @@ QString PickingsTotal(TDM& dm)
 
 QStringList PickingNumbers(TDM& dm, int fajta)
 {
-    return dm.GetSQLResultList(
-        QStringLiteral("SELECT COALESCE(raktar_mozgas_bizonylat, '') FROM raktar_mozgas_fej WHERE "
+    return dmsql::GetSQLResultList(
+        dm.ZConnection, QStringLiteral("SELECT COALESCE(raktar_mozgas_bizonylat, '') FROM raktar_mozgas_fej WHERE "
                        "sztornozo_bizonylat_kod = 0 AND sztornozott_bizonylat_kod = 0 AND bizonylat_fajta = $1 "
                        "ORDER BY kod"),
         {fajta});

@@ -11,6 +11,7 @@
 
 #include "analyses/sales/ertekesites_szuro.h"
 #include "data/dm.h"
+#include "data/info_queries.h"
 #include "data/ini_funct_settings.h"
 #include "support/firm_fixture.h"
 
@@ -47,7 +48,7 @@ protected:
     {
         qputenv("TMPDIR", QFile::encodeName(m_root.path()));
         FirmTest::SetUp();
-        dm().FajtaTeszt();
+        dminfo::FajtaTeszt(dm().ZConnection);
         exec("UPDATE _setup_main SET minusz_keszlet = 1");
         exec("INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus) VALUES (1, 'Központi', 1), (2, 'Bolt', 1)");
         exec("INSERT INTO uzletkoto (kod, nev) VALUES (1, 'Kovács'), (2, 'Szabó'), (102, 'Száztkettő'), (106, 'Százhat')");

@@ -80,8 +80,8 @@ TEST_F(EventLog, NumbersFollowThePartnersLargestAndReuseOnlyTheTop)
     // letters and e-mails number the same way.
     auto other = naplo(502);
     add(*other, 7);
-    dm().AddNew_Esemeny(502, QStringLiteral("[Email] Számla"), QStringLiteral("címzett: a@b.hu"), QDate(2026, 1, 5),
-                        QString(), QString(), 0);
+    esemenynaplo::AddNew_Esemeny(dm().ZConnection, 502, QStringLiteral("[Email] Számla"), QStringLiteral("címzett: a@b.hu"), QDate(2026, 1, 5),
+                                 QString(), QString(), 0);
     add(*other, 7);
     EXPECT_EQ(numbers(502), "1,2,3");
     // The audit row names the partner, the number and the key.
@@ -148,8 +148,8 @@ TEST_F(EventLog, AnEntryWithoutKindIsRefusedAndARefusedSaveKeepsTheText)
 
 TEST_F(EventLog, TheProgramsKindIsFixedButTheRemarkIsEditable)
 {
-    dm().AddNew_Esemeny(501, QStringLiteral("[Email] Ajánlat"), QStringLiteral("címzett: a@b.hu"), QDate(2026, 1, 5),
-                        QString(), QString(), 12);
+    esemenynaplo::AddNew_Esemeny(dm().ZConnection, 501, QStringLiteral("[Email] Ajánlat"), QStringLiteral("címzett: a@b.hu"), QDate(2026, 1, 5),
+                                 QString(), QString(), 12);
     auto ed = naplo(501);
     ASSERT_EQ(ed->query().recordCount(), 1);
     EXPECT_EQ(ed->query().fieldByName(QStringLiteral("esemeny")).asString(), QStringLiteral("Levél / e-mail"));

@@ -24,6 +24,7 @@
 #include "custom/window/osszevont_statisztika_form.h"
 #include "custom/window/radio_csoport.h"
 #include "data/dm.h"
+#include "data/info_queries.h"
 #include "data/ini_funct_settings.h"
 #include "data/z_query.h"
 #include "platform/db/mem_table.h"
@@ -42,7 +43,7 @@ protected:
     {
         qputenv("TMPDIR", QFile::encodeName(m_root.path()));
         FirmTest::SetUp();
-        dm().FajtaTeszt();
+        dminfo::FajtaTeszt(dm().ZConnection);
         exec("UPDATE _setup_main SET minusz_keszlet = 1");
         exec("INSERT INTO tetel_fajtak (kod, fajta_kod, lang_0000040e, ures, lanc_kapcsolt_kod) VALUES (911, 1, 'Alma', 0, 0)");
         exec("INSERT INTO partner (kod, nev) VALUES (400, 'Vevő \"Nagy\" Kft')");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "data/dm.h"
+#include "data/calendar_alarms.h"
 #include "support/firm_fixture.h"
 
 namespace {
@@ -48,10 +49,17 @@ protected:
     {
         return scalar("SELECT string_agg(kod::text, ',' ORDER BY kod) FROM naptar WHERE hangjelzes_elerve = 1");
     }
+    // The acknowledgement at the server's moment, as the main window writes it.
+    void acknowledge(int kod)
+    {
+        TDateTimeRec most;
+        dm().GetDateTime(most);
+        dmalarms::Naptar_hangjelzes_visszaigazolas(conn(), kod, most);
+    }
     QString listed(const QString& user)
     {
         QStringList keys;
-        for (const TDM::TNaptar_hangjelzes& a : dm().Naptar_hangjelzes_lekerdezes(user))
+        for (const dmalarms::TNaptar_hangjelzes& a : dmalarms::Naptar_hangjelzes_lekerdezes(conn(), user))
             keys << QString::number(a.kod);
         return keys.join(u',');
     }
@@ -74,13 +82,13 @@ TEST_F(AlarmsTest, AlarmsComeDueByTheServerMomentForTheLoggedUserOnly)
         {kMa, QTime(23, 59, 59), "1,2,6,7"},
     };
     for (const Step& s : steps) {
-        EXPECT_TRUE(dm().Naptar_hangjelzes_elerve(moment(s.date, s.time)));
+        EXPECT_TRUE(dmalarms::Naptar_hangjelzes_elerve(conn(), moment(s.date, s.time)));
         EXPECT_EQ(due(), s.due) << s.time.toString().toStdString();
     }
     // Another user's alarm waits for that user's own workstation.
     EXPECT_EQ(scalar("SELECT hangjelzes_elerve FROM naptar WHERE kod = 3"), "0");
 
-    const std::vector<TDM::TNaptar_hangjelzes> list = dm().Naptar_hangjelzes_lekerdezes("teszt");
+    const std::vector<dmalarms::TNaptar_hangjelzes> list = dmalarms::Naptar_hangjelzes_lekerdezes(conn(), "teszt");
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].kod, 1);
     EXPECT_EQ(list[0].datum, kMa.addDays(-1));
@@ -91,12 +99,12 @@ TEST_F(AlarmsTest, AlarmsComeDueByTheServerMomentForTheLoggedUserOnly)
 
 TEST_F(AlarmsTest, AnAcknowledgementIsWrittenOnceAndKeepsItsFirstMoment)
 {
-    ASSERT_TRUE(dm().Naptar_hangjelzes_elerve(moment(kMa, QTime(12, 0))));
+    ASSERT_TRUE(dmalarms::Naptar_hangjelzes_elerve(conn(), moment(kMa, QTime(12, 0))));
     EXPECT_EQ(listed("teszt"), "1,2,6");
     TDateTimeRec server;
     dm().GetDateTime(server);
 
-    dm().Naptar_hangjelzes_visszaigazolas(2);
+    acknowledge(2);
     EXPECT_EQ(listed("teszt"), "1,6");
     EXPECT_EQ(scalar("SELECT hangjelzes_visszaigazolva_datum FROM naptar WHERE kod = 2"),
               server.Date.toString(Qt::ISODate));
@@ -106,15 +114,15 @@ TEST_F(AlarmsTest, AnAcknowledgementIsWrittenOnceAndKeepsItsFirstMoment)
 
     // A second workstation acknowledging later changes nothing.
     exec("UPDATE naptar SET hangjelzes_visszaigazolva_ido = '01:02:03' WHERE kod = 2");
-    dm().Naptar_hangjelzes_visszaigazolas(2);
+    acknowledge(2);
     EXPECT_EQ(scalar("SELECT hangjelzes_visszaigazolva_ido FROM naptar WHERE kod = 2"), "01:02:03");
-    dm().Naptar_hangjelzes_visszaigazolas(7);
+    acknowledge(7);
     EXPECT_EQ(scalar("SELECT hangjelzes_visszaigazolva_datum || ' ' || hangjelzes_visszaigazolva_ido "
                      "FROM naptar WHERE kod = 7"),
               "2026-12-01 09:05:00");
 
     // Acknowledged, it does not come due again.
-    ASSERT_TRUE(dm().Naptar_hangjelzes_elerve(moment(kMa, QTime(13, 0))));
+    ASSERT_TRUE(dmalarms::Naptar_hangjelzes_elerve(conn(), moment(kMa, QTime(13, 0))));
     EXPECT_EQ(listed("teszt"), "1,6");
 }
 
@@ -122,9 +130,9 @@ TEST_F(AlarmsTest, AFailingMarkIsLoggedAndTheNextBeatTriesAgain)
 {
     exec("ALTER TABLE naptar RENAME TO naptar_athelyezve");
     dialogs->expectLog("A naptár emlékeztetőinek jelzése nem sikerült");
-    EXPECT_FALSE(dm().Naptar_hangjelzes_elerve(moment(kMa, QTime(12, 0))));
+    EXPECT_FALSE(dmalarms::Naptar_hangjelzes_elerve(conn(), moment(kMa, QTime(12, 0))));
     exec("ALTER TABLE naptar_athelyezve RENAME TO naptar");
-    EXPECT_TRUE(dm().Naptar_hangjelzes_elerve(moment(kMa, QTime(12, 0))));
+    EXPECT_TRUE(dmalarms::Naptar_hangjelzes_elerve(conn(), moment(kMa, QTime(12, 0))));
     EXPECT_EQ(due(), "1,2,6,7");
 }
 

@@ -6,6 +6,8 @@
 
 #include "data/document_series.h"
 #include "info_fixture.h"
+#include "data/info_queries.h"
+#include "data/price_lookups.h"
 
 namespace {
 
@@ -19,24 +21,24 @@ TEST_F(InfoTest, ASeriesReadsTheCashPaymentMethodOnceAndForgetsItAtItsEnd)
     alapertelmezett(1);
     {
         dmcache::DocumentSeries sorozat;
-        EXPECT_EQ(dm().GetKpFizmodKod(), 1);
+        EXPECT_EQ(dminfo::GetKpFizmodKod(dm().ZConnection), 1);
         alapertelmezett(5);
-        EXPECT_EQ(dm().GetKpFizmodKod(), 1); // the series' own reading
+        EXPECT_EQ(dminfo::GetKpFizmodKod(dm().ZConnection), 1); // the series' own reading
         dmcache::forgetSeriesReads();        // a setting changed within the series
-        EXPECT_EQ(dm().GetKpFizmodKod(), 5);
+        EXPECT_EQ(dminfo::GetKpFizmodKod(dm().ZConnection), 5);
         alapertelmezett(1);
         {
             // A series inside another keeps its own readings; the outer one's
             // come back at its end.
             dmcache::DocumentSeries belso;
-            EXPECT_EQ(dm().GetKpFizmodKod(), 1);
+            EXPECT_EQ(dminfo::GetKpFizmodKod(dm().ZConnection), 1);
         }
-        EXPECT_EQ(dm().GetKpFizmodKod(), 5);
+        EXPECT_EQ(dminfo::GetKpFizmodKod(dm().ZConnection), 5);
     }
     // The series is over: read afresh, every time.
-    EXPECT_EQ(dm().GetKpFizmodKod(), 1);
+    EXPECT_EQ(dminfo::GetKpFizmodKod(dm().ZConnection), 1);
     alapertelmezett(5);
-    EXPECT_EQ(dm().GetKpFizmodKod(), 5);
+    EXPECT_EQ(dminfo::GetKpFizmodKod(dm().ZConnection), 5);
 }
 
 TEST_F(InfoTest, ASeriesKeepsPartnerFlagsByPartnerButNotThePartnerRecord)
@@ -49,8 +51,8 @@ TEST_F(InfoTest, ASeriesKeepsPartnerFlagsByPartnerButNotThePartnerRecord)
     dmcache::DocumentSeries sorozat;
     // Each partner's own discount: the readings are kept by partner, so a
     // header changed to another partner never gets the first one's.
-    EXPECT_EQ(dm().GetPartnerKedvezmeny(60, 1), platform::Decimal(5));
-    EXPECT_EQ(dm().GetPartnerKedvezmeny(61, 1), platform::Decimal(8));
+    EXPECT_EQ(dmprices::GetPartnerKedvezmeny(dm().ZConnection, 60, 1), platform::Decimal(5));
+    EXPECT_EQ(dmprices::GetPartnerKedvezmeny(dm().ZConnection, 61, 1), platform::Decimal(8));
     // The partner's record is what a save may write (its contacts): each
     // document reads it again.
     TPartnerInfo p;

@@ -12,6 +12,7 @@
 #include <QtCore/QStringList>
 
 #include "data/dm.h"
+#include "data/info_queries.h"
 #include "data/dm_support.h"
 #include "data/ini_funct_settings.h"
 #include "data/services.h"
@@ -35,7 +36,7 @@ protected:
                 return QMessageBox::Ok;
             }));
         // The start-up's check of the placeholder categories.
-        dm().FajtaTeszt();
+        dminfo::FajtaTeszt(dm().ZConnection);
         IniFunct::MainTable.SqlDebug = 0;
         IniFunct::MainTable.UserId.clear();
     }

@@ -3,6 +3,7 @@
 #include "info_fixture.h"
 #include "platform/db/db_error.h"
 #include "platform/password/password.h"
+#include "data/info_queries.h"
 
 using platform::Decimal;
 
@@ -77,7 +78,7 @@ TEST_F(InfoTest, NotFoundRulesOfTheGetters)
     EXPECT_EQ(a.nev, "kept");
 
     TProjektStatuszInfo p{5, "x", 1, 1};
-    dm().GetProjektStatuszInfo(999, p);
+    dminfo::GetProjektStatuszInfo(dm().ZConnection, 999, p);
     EXPECT_EQ(p.kod, 0);
     EXPECT_EQ(p.nev, "");
     EXPECT_EQ(p.hasznalatban, 0);
@@ -91,7 +92,7 @@ TEST_F(InfoTest, NotFoundRulesOfTheGetters)
     EXPECT_EQ(m.Nev, "kept");
 
     TEmailListaInfo e{4, "x", "y"};
-    dm().GetEmailListaInfo(999, e);
+    dminfo::GetEmailListaInfo(dm().ZConnection, 999, e);
     EXPECT_EQ(e.Kod, 0);
     EXPECT_EQ(e.nev, "");
     EXPECT_EQ(e.LinuxName, "");
@@ -148,7 +149,7 @@ TEST_F(InfoTest, RecordsOfTheReferenceTables)
     dm().GetProjekt_statuszNev(2, name);
     EXPECT_EQ(name, "Lezárt");
     TProjektStatuszInfo ps;
-    dm().GetProjektStatuszInfo(2, ps);
+    dminfo::GetProjektStatuszInfo(dm().ZConnection, 2, ps);
     EXPECT_EQ(ps.projekt_zarva, 1);
 
     const int placeholder1 = IniFunct::MainTable.UresFajtaKod[0];
@@ -163,15 +164,15 @@ TEST_F(InfoTest, DefaultCodesAndCounts)
         " (1, 'Pénztár', 1, 'HUF', 1), (2, 'Bank', 2, 'HUF', 1);"
         "INSERT INTO iso_statusz (kod, lang_0000040e, engedely) VALUES (1, 'Engedélyezett', 1);"
         "INSERT INTO partner (kod, nev, iso_engedely) VALUES (60, 'ISO Kft.', 1), (61, 'Nem ISO', NULL);"));
-    EXPECT_EQ(dm().GetAlapertelmezettAfa(), 1);
-    EXPECT_EQ(dm().GetAlapertelmezettFizetesmod(), 1);
-    EXPECT_EQ(dm().GetAlapertelmezettPenzeszkoz(2, QStringLiteral("HUF")), 2);
-    EXPECT_EQ(dm().GetAlapertelmezettPenzeszkoz(2, QStringLiteral("EUR")), 0);
-    EXPECT_EQ(dm().GetISOEngedely(60), 1);
-    EXPECT_EQ(dm().GetISOEngedely(61), 0);
-    EXPECT_EQ(dm().GetEgysegarKod(QStringLiteral("Nagykereskedelmi ár")), 2);
-    EXPECT_EQ(dm().GetEgysegarKod(QStringLiteral("nagykereskedelmi ár")), 0);
-    EXPECT_EQ(dm().GetMunkatarsCount(), 1);
+    EXPECT_EQ(dminfo::GetAlapertelmezettAfa(dm().ZConnection), 1);
+    EXPECT_EQ(dminfo::GetAlapertelmezettFizetesmod(dm().ZConnection), 1);
+    EXPECT_EQ(dminfo::GetAlapertelmezettPenzeszkoz(dm().ZConnection, 2, QStringLiteral("HUF")), 2);
+    EXPECT_EQ(dminfo::GetAlapertelmezettPenzeszkoz(dm().ZConnection, 2, QStringLiteral("EUR")), 0);
+    EXPECT_EQ(dminfo::GetISOEngedely(dm().ZConnection, 60), 1);
+    EXPECT_EQ(dminfo::GetISOEngedely(dm().ZConnection, 61), 0);
+    EXPECT_EQ(dminfo::GetEgysegarKod(dm().ZConnection, QStringLiteral("Nagykereskedelmi ár")), 2);
+    EXPECT_EQ(dminfo::GetEgysegarKod(dm().ZConnection, QStringLiteral("nagykereskedelmi ár")), 0);
+    EXPECT_EQ(dminfo::GetMunkatarsCount(dm().ZConnection), 1);
 }
 
 TEST_F(InfoTest, NameViaCodeOnlyFromCodeTablesAndMarksRowsOutOfUse)
@@ -179,12 +180,12 @@ TEST_F(InfoTest, NameViaCodeOnlyFromCodeTablesAndMarksRowsOutOfUse)
     sql(QStringLiteral(
         "INSERT INTO raktar_nevek (kod, lang_0000040e, hasznalatban) VALUES (1, 'Fő', 1), (2, 'Régi', 0);"
         "INSERT INTO uzletkoto (kod, nev) VALUES (5, 'Kis Péter');"));
-    EXPECT_EQ(dm().GetNevViaKod(QStringLiteral("raktar_nevek"), 1), "Fő");
-    EXPECT_EQ(dm().GetNevViaKod(QStringLiteral("RAKTAR_NEVEK"), 2), "Régi (megszünt)");
-    EXPECT_EQ(dm().GetNevViaKod(QStringLiteral("uzletkoto"), 5), "Kis Péter");
-    EXPECT_EQ(dm().GetNevViaKod(QStringLiteral("raktar_nevek"), 99), "");
-    EXPECT_THROW(dm().GetNevViaKod(QStringLiteral("munkatars; DELETE FROM partner"), 1), std::invalid_argument);
-    EXPECT_THROW(dm().GetNevViaKod(QStringLiteral("_setup_main"), 1), std::invalid_argument);
+    EXPECT_EQ(dminfo::GetNevViaKod(dm().ZConnection, QStringLiteral("raktar_nevek"), 1), "Fő");
+    EXPECT_EQ(dminfo::GetNevViaKod(dm().ZConnection, QStringLiteral("RAKTAR_NEVEK"), 2), "Régi (megszünt)");
+    EXPECT_EQ(dminfo::GetNevViaKod(dm().ZConnection, QStringLiteral("uzletkoto"), 5), "Kis Péter");
+    EXPECT_EQ(dminfo::GetNevViaKod(dm().ZConnection, QStringLiteral("raktar_nevek"), 99), "");
+    EXPECT_THROW(dminfo::GetNevViaKod(dm().ZConnection, QStringLiteral("munkatars; DELETE FROM partner"), 1), std::invalid_argument);
+    EXPECT_THROW(dminfo::GetNevViaKod(dm().ZConnection, QStringLiteral("_setup_main"), 1), std::invalid_argument);
 }
 
 // ---- Cached look-ups ----------------------------------------------------------------------
@@ -274,11 +275,11 @@ TEST_F(InfoTest, UserCacheKeepsTheHundredLatestUsers)
 TEST_F(InfoTest, PasswordIsStoredAsAHashForTheExactLoginName)
 {
     sql(QStringLiteral("INSERT INTO munkatars (nev, userid) VALUES ('Kovács Anna', 'anna')"));
-    EXPECT_EQ(dm().SetUserPassword(QStringLiteral("Anna"), QStringLiteral("titok")), 0);
+    EXPECT_EQ(dminfo::SetUserPassword(dm().ZConnection, QStringLiteral("Anna"), QStringLiteral("titok")), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT pass FROM munkatars WHERE userid = 'anna'")).toString(), "");
-    EXPECT_EQ(dm().SetUserPassword(QStringLiteral("nobody"), QStringLiteral("titok")), 0);
+    EXPECT_EQ(dminfo::SetUserPassword(dm().ZConnection, QStringLiteral("nobody"), QStringLiteral("titok")), 0);
 
-    EXPECT_EQ(dm().SetUserPassword(QStringLiteral("anna"), QStringLiteral("titok")), 1);
+    EXPECT_EQ(dminfo::SetUserPassword(dm().ZConnection, QStringLiteral("anna"), QStringLiteral("titok")), 1);
     const QString stored = scalar(QStringLiteral("SELECT pass FROM munkatars WHERE userid = 'anna'")).toString();
     EXPECT_NE(stored, "titok");
     EXPECT_FALSE(stored.contains(QStringLiteral("titok")));

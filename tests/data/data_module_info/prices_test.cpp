@@ -1,5 +1,6 @@
 #include "info_fixture.h"
 #include "platform/db/db_error.h"
+#include "data/price_lookups.h"
 
 using platform::Decimal;
 
@@ -143,16 +144,16 @@ TEST_F(PriceTest, DiscountsOnlyInThePricingModesThatGiveThem)
 
 TEST_F(PriceTest, DiscountRowsByPaymentMethodAndTurnoverLimit)
 {
-    EXPECT_EQ(dm().GetPartnerKedvezmeny(17, 1), dec("14.5"));
-    EXPECT_EQ(dm().GetPartnerKedvezmeny(17, 2), Decimal(10));
-    EXPECT_EQ(dm().GetPartnerKedvezmeny(17, 0), Decimal(0));
-    EXPECT_EQ(dm().GetPartnerKedvezmeny(0, 1), Decimal(0));
-    EXPECT_EQ(dm().GetPartnerNettoForgalom(17), Decimal(999999));
+    EXPECT_EQ(dmprices::GetPartnerKedvezmeny(dm().ZConnection, 17, 1), dec("14.5"));
+    EXPECT_EQ(dmprices::GetPartnerKedvezmeny(dm().ZConnection, 17, 2), Decimal(10));
+    EXPECT_EQ(dmprices::GetPartnerKedvezmeny(dm().ZConnection, 17, 0), Decimal(0));
+    EXPECT_EQ(dmprices::GetPartnerKedvezmeny(dm().ZConnection, 0, 1), Decimal(0));
+    EXPECT_EQ(dmprices::GetPartnerNettoForgalom(dm().ZConnection, 17), Decimal(999999));
     sql(QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, partner_kod, datum, netto_arbevetel_vegosszeg_huf)"
                        " VALUES (3, 17, current_date, 1),"
                        "        (5, 17, current_date - interval '1 year', 5000000)"));
-    EXPECT_EQ(dm().GetPartnerNettoForgalom(17), Decimal(1000000));
-    EXPECT_EQ(dm().GetPartnerKedvezmeny(17, 1), dec("17.065"));
+    EXPECT_EQ(dmprices::GetPartnerNettoForgalom(dm().ZConnection, 17), Decimal(1000000));
+    EXPECT_EQ(dmprices::GetPartnerKedvezmeny(dm().ZConnection, 17, 1), dec("17.065"));
 }
 
 TEST_F(PriceTest, BothExemptionFlagsGiveTheIntraCommunityCode)
@@ -241,7 +242,7 @@ TEST_F(PriceTest, ExchangeRatesAndTheirNotice)
 
     EXPECT_EQ(dm().GetArfolyam(QStringLiteral("USD"), true, kDocDate), Decimal(-1));
     EXPECT_EQ(dm().GetArfolyam(QStringLiteral("EUR"), true, QDateTime(QDate(2023, 12, 31), QTime())), Decimal(-1));
-    EXPECT_EQ(dm().GetLastArfolyamDate(), QDate(2024, 6, 1));
+    EXPECT_EQ(dmprices::GetLastArfolyamDate(dm().ZConnection), QDate(2024, 6, 1));
 }
 
 TEST_F(PriceTest, ConvertingUnitPrices)
@@ -272,23 +273,23 @@ TEST_F(PriceTest, ConvertingUnitPrices)
 
 TEST_F(PriceTest, DefaultPriceKindAndItemPrices)
 {
-    EXPECT_EQ(dm().GetAlapertelmezettEgysegar(QStringLiteral("EUR")), 1); // list prices in forint only
+    EXPECT_EQ(dmprices::GetAlapertelmezettEgysegar(dm().ZConnection, QStringLiteral("EUR")), 1); // list prices in forint only
     sql(QStringLiteral("UPDATE _setup_main SET arazasimod_alap_listaar = 1"));
-    EXPECT_EQ(dm().GetAlapertelmezettEgysegar(QStringLiteral("EUR")), 3);
-    EXPECT_EQ(dm().GetAlapertelmezettEgysegar(QStringLiteral("USD")), 1);
-    EXPECT_EQ(dm().GetAlapertelmezettEgysegar(QString()), 1);
+    EXPECT_EQ(dmprices::GetAlapertelmezettEgysegar(dm().ZConnection, QStringLiteral("EUR")), 3);
+    EXPECT_EQ(dmprices::GetAlapertelmezettEgysegar(dm().ZConnection, QStringLiteral("USD")), 1);
+    EXPECT_EQ(dmprices::GetAlapertelmezettEgysegar(dm().ZConnection, QString()), 1);
 
     TEgysegar p;
     p.akcios = true;
-    dm().GetTetelEgysegar(1, 3, p);
+    dmprices::GetTetelEgysegar(dm().ZConnection, 1, 3, p);
     EXPECT_EQ(p.netto, dec("2.5"));
     EXPECT_EQ(p.deviza_nev, "EUR");
     EXPECT_TRUE(p.akcios);
-    dm().GetTetelEgysegar(1, 99, p);
+    dmprices::GetTetelEgysegar(dm().ZConnection, 1, 99, p);
     EXPECT_EQ(p.netto, Decimal(0));
     EXPECT_EQ(p.deviza_nev, "HUF");
 
-    EXPECT_EQ(dm().Kiskerar(999, QDate(2024, 1, 1)), Decimal(0));
+    EXPECT_EQ(dmprices::Kiskerar(dm().ZConnection, 999, QDate(2024, 1, 1)), Decimal(0));
 }
 
 // ---- Automatic price kinds and the writers ------------------------------------------------------------
@@ -378,12 +379,12 @@ TEST_F(PriceTest, LastPurchasePriceAndDirectPriceWritesJoinTheCallersTransaction
               1100);
 
     dm().ZConnection.begin();
-    EXPECT_EQ(dm().SetNewEgysegar(40, 1, Decimal(10), dec("12.7")), 1);
+    EXPECT_EQ(dmprices::SetNewEgysegar(dm().ZConnection, 40, 1, Decimal(10), dec("12.7")), 1);
     dm().ZConnection.rollback();
     EXPECT_EQ(intScalar(QStringLiteral("SELECT egysegar::int FROM tetel_egysegar WHERE tetel_kod = 40 AND egysegar_kod = 1")),
               0);
-    EXPECT_EQ(dm().SetNewEgysegar(40, 1, Decimal(10), dec("12.7")), 1);
-    EXPECT_EQ(dm().SetNewEgysegar(40, 99, Decimal(10), dec("12.7")), 0);
+    EXPECT_EQ(dmprices::SetNewEgysegar(dm().ZConnection, 40, 1, Decimal(10), dec("12.7")), 1);
+    EXPECT_EQ(dmprices::SetNewEgysegar(dm().ZConnection, 40, 99, Decimal(10), dec("12.7")), 0);
     EXPECT_EQ(intScalar(QStringLiteral("SELECT egysegar::int FROM tetel_egysegar WHERE tetel_kod = 40 AND egysegar_kod = 1")),
               10);
 }
@@ -396,7 +397,7 @@ TEST_F(PriceTest, AverageCostAfterTheLatestMovement)
         "INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, forras_raktar_kod, cel_raktar_kod,"
         "                           forras_raktar_atlagar, cel_raktar_atlagar) VALUES"
         "  (600, 1, 1, 0, 1, NULL, 100), (601, 1, 1, 1, 2, 110, 120), (602, 1, 1, 0, 1, NULL, 90);"));
-    EXPECT_EQ(dm().GetUtolsoAtlagar(1, 1), Decimal(110));
-    EXPECT_EQ(dm().GetUtolsoAtlagar(1, 2), Decimal(120));
-    EXPECT_EQ(dm().GetUtolsoAtlagar(1, 3), Decimal(0));
+    EXPECT_EQ(dmprices::GetUtolsoAtlagar(dm().ZConnection, 1, 1), Decimal(110));
+    EXPECT_EQ(dmprices::GetUtolsoAtlagar(dm().ZConnection, 1, 2), Decimal(120));
+    EXPECT_EQ(dmprices::GetUtolsoAtlagar(dm().ZConnection, 1, 3), Decimal(0));
 }

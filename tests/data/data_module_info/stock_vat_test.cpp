@@ -2,6 +2,8 @@
 
 #include "info_fixture.h"
 #include "data/z_query.h"
+#include "data/stock_lookups.h"
+#include "data/vat_rates.h"
 
 using platform::Decimal;
 
@@ -11,13 +13,13 @@ TEST_F(InfoTest, SpecialRatesAreFoundByTheirFlagsAndCreatedOnce)
 {
     // The seed has the exempt, export and reverse-charge rows; row 0 means
     // "no VAT code" and the subject-exempt row is not a plain 0 % rate.
-    EXPECT_EQ(dm().GetEUsMentesAFAKulcs(), 6);
-    EXPECT_EQ(dm().Get3OrszagbeliMentesAFAKulcs(), 7);
-    EXPECT_EQ(dm().GetForditottAdosMentesAFAKulcs(0), 8);
+    EXPECT_EQ(dmvat::GetEUsMentesAFAKulcs(dm().ZConnection), 6);
+    EXPECT_EQ(dmvat::Get3OrszagbeliMentesAFAKulcs(dm().ZConnection), 7);
+    EXPECT_EQ(dmvat::GetForditottAdosMentesAFAKulcs(dm().ZConnection, 0), 8);
 
-    const int nulla = dm().Get0AFAKulcs();
+    const int nulla = dmvat::Get0AFAKulcs(dm().ZConnection);
     EXPECT_GT(nulla, 8);
-    EXPECT_EQ(dm().Get0AFAKulcs(), nulla);
+    EXPECT_EQ(dmvat::Get0AFAKulcs(dm().ZConnection), nulla);
     EXPECT_EQ(scalar(QStringLiteral("SELECT lang_0000040e FROM afa_kulcs WHERE kod = $1"), {nulla}).toString(),
               "0%-os ÁFA");
     EXPECT_EQ(intScalar(QStringLiteral("SELECT count(*) FROM afa_kulcs WHERE afakulcs = 0 AND mentes = 0"
@@ -30,12 +32,12 @@ TEST_F(InfoTest, SpecialRatesAreFoundByTheirFlagsAndCreatedOnce)
 TEST_F(InfoTest, SpecialRatesOnAnEmptyTableGetTheirNames)
 {
     sql(QStringLiteral("DELETE FROM afa_kulcs WHERE kod BETWEEN 5 AND 8"));
-    const int eu = dm().GetEUsMentesAFAKulcs();
-    const int harmadik = dm().Get3OrszagbeliMentesAFAKulcs();
-    const int forditott = dm().GetForditottAdosMentesAFAKulcs(0);
-    EXPECT_EQ(dm().GetEUsMentesAFAKulcs(), eu);
-    EXPECT_EQ(dm().Get3OrszagbeliMentesAFAKulcs(), harmadik);
-    EXPECT_EQ(dm().GetForditottAdosMentesAFAKulcs(0), forditott);
+    const int eu = dmvat::GetEUsMentesAFAKulcs(dm().ZConnection);
+    const int harmadik = dmvat::Get3OrszagbeliMentesAFAKulcs(dm().ZConnection);
+    const int forditott = dmvat::GetForditottAdosMentesAFAKulcs(dm().ZConnection, 0);
+    EXPECT_EQ(dmvat::GetEUsMentesAFAKulcs(dm().ZConnection), eu);
+    EXPECT_EQ(dmvat::Get3OrszagbeliMentesAFAKulcs(dm().ZConnection), harmadik);
+    EXPECT_EQ(dmvat::GetForditottAdosMentesAFAKulcs(dm().ZConnection, 0), forditott);
     auto name = [this](int kod) {
         return scalar(QStringLiteral("SELECT lang_0000040e FROM afa_kulcs WHERE kod = $1"), {kod}).toString();
     };
@@ -51,8 +53,8 @@ TEST_F(InfoTest, ItemsOwnReverseChargeCodeOnlyWhenItIsOne)
         "INSERT INTO afa_kulcs (kod, afakulcs, lang_0000040e, forditott_adozas) VALUES (20, 0, 'FAD saját', 1);"
         "INSERT INTO tetel (kod, lang_0000040e, afa_kulcs, forditottado_kulcs) VALUES"
         "  (1, 'Saját kulcsos', 1, 20), (2, 'Rendes kulcsos', 1, 1);"));
-    EXPECT_EQ(dm().GetForditottAdosMentesAFAKulcs(1), 20);
-    EXPECT_EQ(dm().GetForditottAdosMentesAFAKulcs(2), 8); // a 27 % rate is no reverse-charge code
+    EXPECT_EQ(dmvat::GetForditottAdosMentesAFAKulcs(dm().ZConnection, 1), 20);
+    EXPECT_EQ(dmvat::GetForditottAdosMentesAFAKulcs(dm().ZConnection, 2), 8); // a 27 % rate is no reverse-charge code
 }
 
 TEST_F(InfoTest, TwoSessionsMissingTheRateCreateItOnce)
@@ -64,9 +66,9 @@ TEST_F(InfoTest, TwoSessionsMissingTheRateCreateItOnce)
 
     // The first session creates the row inside its own transaction and holds it.
     dm().ZConnection.begin();
-    const int first = dm().GetEUsMentesAFAKulcs();
+    const int first = dmvat::GetEUsMentesAFAKulcs(dm().ZConnection);
     int other = 0;
-    std::thread th([&] { other = second.GetEUsMentesAFAKulcs(); });
+    std::thread th([&] { other = dmvat::GetEUsMentesAFAKulcs(second.ZConnection); });
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the second waits for the first
     dm().ZConnection.commit();
     th.join();
@@ -96,76 +98,76 @@ const char* const kStock =
 TEST_F(InfoTest, StockOfOneOrAllWarehouses)
 {
     sql(QString::fromUtf8(kStock));
-    EXPECT_EQ(dm().GetKeszlet(1, 1, false), Decimal(6));
-    EXPECT_EQ(dm().GetKeszlet(1, 2, false), Decimal(4));
-    EXPECT_EQ(dm().GetKeszlet(1, 0, false), Decimal(10));
-    EXPECT_EQ(dm().GetKeszlet(1, -1, false), Decimal(10));
-    EXPECT_EQ(dm().GetKeszlet(1, 0, true), Decimal(10));
-    EXPECT_EQ(dm().GetKeszlet(99, 0, false), Decimal(0));
+    EXPECT_EQ(dmstock::GetKeszlet(dm().ZConnection, 1, 1, false), Decimal(6));
+    EXPECT_EQ(dmstock::GetKeszlet(dm().ZConnection, 1, 2, false), Decimal(4));
+    EXPECT_EQ(dmstock::GetKeszlet(dm().ZConnection, 1, 0, false), Decimal(10));
+    EXPECT_EQ(dmstock::GetKeszlet(dm().ZConnection, 1, -1, false), Decimal(10));
+    EXPECT_EQ(dmstock::GetKeszlet(dm().ZConnection, 1, 0, true), Decimal(10));
+    EXPECT_EQ(dmstock::GetKeszlet(dm().ZConnection, 99, 0, false), Decimal(0));
 }
 
 TEST_F(InfoTest, StockAtADateFromTheLines)
 {
     sql(QString::fromUtf8(kStock));
     const QDateTime end(QDate(2024, 1, 31), QTime(0, 0));
-    EXPECT_EQ(dm().Get_Keszlet(1, 1, end), Decimal(6));
-    EXPECT_EQ(dm().Get_Keszlet(1, 2, end), Decimal(4)); // the line within warehouse 2 nets to nothing
-    EXPECT_EQ(dm().Get_Keszlet(1, 1, QDateTime(QDate(2024, 1, 15), QTime(0, 0))), Decimal(10));
-    EXPECT_EQ(dm().Get_Keszlet(1, 2, QDateTime(QDate(2024, 1, 15), QTime(0, 0))), Decimal(0));
-    EXPECT_EQ(dm().Get_Keszlet(1, 1, QDateTime(QDate(2023, 1, 1), QTime(0, 0))), Decimal(0));
+    EXPECT_EQ(dmstock::Get_Keszlet(dm().ZConnection, 1, 1, end), Decimal(6));
+    EXPECT_EQ(dmstock::Get_Keszlet(dm().ZConnection, 1, 2, end), Decimal(4)); // the line within warehouse 2 nets to nothing
+    EXPECT_EQ(dmstock::Get_Keszlet(dm().ZConnection, 1, 1, QDateTime(QDate(2024, 1, 15), QTime(0, 0))), Decimal(10));
+    EXPECT_EQ(dmstock::Get_Keszlet(dm().ZConnection, 1, 2, QDateTime(QDate(2024, 1, 15), QTime(0, 0))), Decimal(0));
+    EXPECT_EQ(dmstock::Get_Keszlet(dm().ZConnection, 1, 1, QDateTime(QDate(2023, 1, 1), QTime(0, 0))), Decimal(0));
 }
 
 TEST_F(InfoTest, StockOfUniqueUnits)
 {
     sql(QString::fromUtf8(kStock));
     TTetelEgyediKeszlet k;
-    dm().GetTetelEgyediKeszlet(QStringLiteral("SN-1"), 1, 1, k);
+    dmstock::GetTetelEgyediKeszlet(dm().ZConnection, QStringLiteral("SN-1"), 1, 1, k);
     EXPECT_EQ(k.mennyiseg, Decimal(1));
     EXPECT_EQ(k.foglalt, dec("0.25"));
     EXPECT_EQ(k.szabad, dec("0.75"));
 
     TTetelEgyediKeszlet other{Decimal(), Decimal(7), Decimal(8)};
-    dm().GetTetelEgyediKeszlet(QStringLiteral("SN-1"), 1, 2, other);
+    dmstock::GetTetelEgyediKeszlet(dm().ZConnection, QStringLiteral("SN-1"), 1, 2, other);
     EXPECT_EQ(other.mennyiseg, Decimal(-1));
     EXPECT_EQ(other.foglalt, Decimal(7)); // kept
-    dm().GetTetelEgyediKeszlet(QStringLiteral("SN-9"), 1, 1, other);
+    dmstock::GetTetelEgyediKeszlet(dm().ZConnection, QStringLiteral("SN-9"), 1, 1, other);
     EXPECT_EQ(other.mennyiseg, Decimal(-2));
 
     TTetelEgyediKeszlet all;
-    dm().GetTetelEgyediOsszesKeszlet(1, all);
+    dmstock::GetTetelEgyediOsszesKeszlet(dm().ZConnection, 1, all);
     EXPECT_EQ(all.mennyiseg, Decimal(3));
     EXPECT_EQ(all.foglalt, dec("1.25"));
     EXPECT_EQ(all.szabad, dec("1.75"));
-    dm().GetTetelEgyediOsszesKeszlet(99, all);
+    dmstock::GetTetelEgyediOsszesKeszlet(dm().ZConnection, 99, all);
     EXPECT_EQ(all.mennyiseg, Decimal(0));
 }
 
 TEST_F(InfoTest, UniqueItemRegister)
 {
-    EXPECT_EQ(dm().AddTetelEgyediInfo(QStringLiteral("LOT-7"), QStringLiteral("A"), QDate(2024, 5, 6), 3,
-                                      QStringLiteral("I."), 4, QStringLiteral("első")),
+    EXPECT_EQ(dmstock::AddTetelEgyediInfo(dm().ZConnection, QStringLiteral("LOT-7"), QStringLiteral("A"), QDate(2024, 5, 6), 3,
+                                          QStringLiteral("I."), 4, QStringLiteral("első")),
               1);
-    EXPECT_EQ(dm().AddTetelEgyediInfo(QStringLiteral("LOT-7"), QStringLiteral("B"), QDate(2025, 1, 1), 0,
-                                      QString(), 0, QStringLiteral("második")),
+    EXPECT_EQ(dmstock::AddTetelEgyediInfo(dm().ZConnection, QStringLiteral("LOT-7"), QStringLiteral("B"), QDate(2025, 1, 1), 0,
+                                          QString(), 0, QStringLiteral("második")),
               0);
     TTetelEgyediInfo i;
-    dm().GetTetelEgyediInfo(QStringLiteral("LOT-7"), false, i);
+    dmstock::GetTetelEgyediInfo(dm().ZConnection, QStringLiteral("LOT-7"), false, i);
     EXPECT_GT(i.kod, 0);
     EXPECT_EQ(i.muszak, "A");
     EXPECT_EQ(i.megjegyzes, "első");
     EXPECT_EQ(i.gyartas_datum, QDate(2024, 5, 6));
 
     TTetelEgyediInfo byKey;
-    dm().GetTetelEgyediInfo_via_kod(i.kod, byKey);
+    dmstock::GetTetelEgyediInfo_via_kod(dm().ZConnection, i.kod, byKey);
     EXPECT_EQ(byKey.egyedi_azonosito, "LOT-7");
-    dm().GetTetelEgyediInfo_via_kod(999999, byKey);
+    dmstock::GetTetelEgyediInfo_via_kod(dm().ZConnection, 999999, byKey);
     EXPECT_EQ(byKey.kod, -1);
 
     TTetelEgyediInfo missing;
-    dm().GetTetelEgyediInfo(QStringLiteral("NEW-1"), false, missing);
+    dmstock::GetTetelEgyediInfo(dm().ZConnection, QStringLiteral("NEW-1"), false, missing);
     EXPECT_EQ(missing.kod, -1);
     TTetelEgyediInfo created;
-    dm().GetTetelEgyediInfo(QStringLiteral("NEW-1"), true, created);
+    dmstock::GetTetelEgyediInfo(dm().ZConnection, QStringLiteral("NEW-1"), true, created);
     EXPECT_GT(created.kod, 0);
     EXPECT_EQ(created.gyartas_datum, scalar(QStringLiteral("SELECT current_date")).toDate());
 }
@@ -182,15 +184,15 @@ TEST_F(InfoTest, BillOfMaterialsAndWarehouseSetUp)
     EXPECT_EQ(q->fieldByName(QStringLiteral("afakulcs")).asString(), "27%");
     EXPECT_EQ(dm().GetGyartas(2), 0);
 
-    EXPECT_FALSE(dm().egy_raktar_egy_egysegar_teszt()); // no warehouse yet, two price kinds
-    EXPECT_EQ(dm().egy_raktar_kod(), 0);
+    EXPECT_FALSE(dmstock::egy_raktar_egy_egysegar_teszt(dm().ZConnection)); // no warehouse yet, two price kinds
+    EXPECT_EQ(dmstock::egy_raktar_kod(dm().ZConnection), 0);
     sql(QStringLiteral("INSERT INTO raktar_nevek (kod, lang_0000040e) VALUES (3, 'Egy');"
                        "DELETE FROM egysegarak WHERE kod = 2;"));
-    EXPECT_TRUE(dm().egy_raktar_egy_egysegar_teszt());
+    EXPECT_TRUE(dmstock::egy_raktar_egy_egysegar_teszt(dm().ZConnection));
     sql(QStringLiteral("INSERT INTO raktar_nevek (kod, lang_0000040e) VALUES (5, 'Kettő');"
                        "INSERT INTO _setup (userid, kizarolagos_raktar_kod) VALUES ('anna', 5);"));
     IniFunct::MainTable.UserId = QStringLiteral("anna");
-    EXPECT_EQ(dm().egy_raktar_kod(), 3); // not the customer: the user's warehouse does not count
+    EXPECT_EQ(dmstock::egy_raktar_kod(dm().ZConnection), 3); // not the customer: the user's warehouse does not count
     sql(QStringLiteral("UPDATE tulajdonos SET adoszam = '90851764-2-13'"));
-    EXPECT_EQ(dm().egy_raktar_kod(), 5);
+    EXPECT_EQ(dmstock::egy_raktar_kod(dm().ZConnection), 5);
 }

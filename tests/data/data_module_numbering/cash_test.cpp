@@ -29,9 +29,9 @@ protected:
     QString post(int irany, const Decimal& osszeg, const QDate& datum = QDate(2024, 3, 15),
                  const QString& voucher = {}, bool own = true)
     {
-        return dm().AddNew_PenzeszkozValt(0, QStringLiteral("SZ2024/0000001"), datum, irany == 1 ? 0 : 1,
-                                          irany == 1 ? 1 : 0, osszeg, QStringLiteral("megj"),
-                                          QStringLiteral("381"), 12, 0, irany, voucher, own);
+        return cashOf(dm()).AddNew_PenzeszkozValt(0, QStringLiteral("SZ2024/0000001"), datum, irany == 1 ? 0 : 1,
+                                                  irany == 1 ? 1 : 0, osszeg, QStringLiteral("megj"),
+                                                  QStringLiteral("381"), 12, 0, irany, voucher, own);
     }
     std::unique_ptr<TestDm> t;
 };
@@ -107,9 +107,9 @@ TEST_F(Cash, PostingInsideTheCallersTransactionGoesWithIt)
 TEST_F(Cash, StornoOfATwoRowVoucher)
 {
     const QString v = post(1, Decimal(1000));
-    dm().AddNew_PenzeszkozValt(7, QStringLiteral("SZ2024/0000002"), QDate(2024, 3, 15), 0, 1,
-                               Decimal::parse(std::string_view("250.5")).value(), QStringLiteral("második"), QStringLiteral("382"), 0,
-                               44, 1, v, true);
+    cashOf(dm()).AddNew_PenzeszkozValt(7, QStringLiteral("SZ2024/0000002"), QDate(2024, 3, 15), 0, 1,
+                                       Decimal::parse(std::string_view("250.5")).value(), QStringLiteral("második"), QStringLiteral("382"), 0,
+                                       44, 1, v, true);
     post(1, Decimal(99)); // another voucher, untouched
     QString out;
     const QString s = cashOf(dm()).PenzeszkozSztorno(v, 1, QDate(2024, 4, 1), &out);

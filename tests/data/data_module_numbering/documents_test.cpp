@@ -1,4 +1,5 @@
 #include "dm_fixture.h"
+#include "data/document_lookups.h"
 
 using platform::Decimal;
 
@@ -29,31 +30,31 @@ TEST_F(Documents, LookUpsOfDocumentHeaders)
 {
     QDate date;
     QTime time;
-    d->GetLastBizKelt(date, time);
+    dmdoc::GetLastBizKelt(d->ZConnection, date, time);
     EXPECT_FALSE(date.isValid());
-    EXPECT_FALSE(d->GetLastFobizBizKelt(5).isValid()); // a kind without documents
+    EXPECT_FALSE(dmdoc::GetLastFobizBizKelt(d->ZConnection, 5).isValid()); // a kind without documents
     const int a = document(5, "SZ-1", "2024-03-01", "09:00");
     const int b = document(5, "SZ-1", "2024-03-05", "08:00"); // the same number again
     document(4, "SZ-1", "2024-03-05", "11:30");
-    d->GetLastBizKelt(date, time);
+    dmdoc::GetLastBizKelt(d->ZConnection, date, time);
     EXPECT_EQ(date, QDate(2024, 3, 5));
     EXPECT_EQ(time, QTime(11, 30));
-    EXPECT_EQ(d->GetLastFobizBizKelt(5), QDate(2024, 3, 5));
-    EXPECT_EQ(d->GetFejKod(QStringLiteral("SZ-1"), 5), b);
-    EXPECT_EQ(d->GetFejKod(QStringLiteral("SZ-9"), 5), -1);
-    EXPECT_EQ(d->GetRkmozgBiz(QStringLiteral("SZ-1"), 5), "R-SZ-1");
-    EXPECT_EQ(d->GetRaktarBizonylatFajta(a, 0), 5);
-    EXPECT_EQ(d->GetRaktarForrasBizonylatFajta(a, 0), 4);
-    EXPECT_EQ(d->GetRaktarBizonylatszam(a, 0), "SZ-1");
-    EXPECT_EQ(d->GetFobizonylat(a), "SZ-1");
-    EXPECT_EQ(d->GetRaktarBizonylatFajta(a, TDM::kPreview), 0);
-    EXPECT_EQ(d->GetRaktarBizonylatszam(99999, 0), "");
+    EXPECT_EQ(dmdoc::GetLastFobizBizKelt(d->ZConnection, 5), QDate(2024, 3, 5));
+    EXPECT_EQ(dmdoc::GetFejKod(d->ZConnection, QStringLiteral("SZ-1"), 5), b);
+    EXPECT_EQ(dmdoc::GetFejKod(d->ZConnection, QStringLiteral("SZ-9"), 5), -1);
+    EXPECT_EQ(dmdoc::GetRkmozgBiz(d->ZConnection, QStringLiteral("SZ-1"), 5), "R-SZ-1");
+    EXPECT_EQ(dmdoc::GetRaktarBizonylatFajta(d->ZConnection, a, 0), 5);
+    EXPECT_EQ(dmdoc::GetRaktarForrasBizonylatFajta(d->ZConnection, a, 0), 4);
+    EXPECT_EQ(dmdoc::GetRaktarBizonylatszam(d->ZConnection, a, 0), "SZ-1");
+    EXPECT_EQ(dmdoc::GetFobizonylat(d->ZConnection, a), "SZ-1");
+    EXPECT_EQ(dmdoc::GetRaktarBizonylatFajta(d->ZConnection, a, TDM::kPreview), 0);
+    EXPECT_EQ(dmdoc::GetRaktarBizonylatszam(d->ZConnection, 99999, 0), "");
 
     TRaktar_mozgas_fejInfo info;
-    d->GetRaktar_mozgas_fejInfo(a, info);
+    dmdoc::GetRaktar_mozgas_fejInfo(d->ZConnection, a, info);
     EXPECT_EQ(info.kod, 0); // no snapshot yet
     sql("INSERT INTO bizonylatszoveg_fej (fej_kod, partner_nev) SELECT kod, 'Vevő Bt.' FROM raktar_mozgas_fej");
-    d->GetRaktar_mozgas_fejInfo(a, info);
+    dmdoc::GetRaktar_mozgas_fejInfo(d->ZConnection, a, info);
     EXPECT_EQ(info.kod, a);
     EXPECT_EQ(info.partner_nev, "Vevő Bt.");
     EXPECT_EQ(info.kelte, QDate(2024, 3, 1));
@@ -62,7 +63,7 @@ TEST_F(Documents, LookUpsOfDocumentHeaders)
 TEST_F(Documents, LinksProjectsAndInvoicedPeriods)
 {
     const int a = document(4, "SL-1"), b = document(5, "SZ-7");
-    EXPECT_TRUE(d->SetCelbizonylat(a, b, QStringLiteral("SZ-7"), 5));
+    EXPECT_TRUE(dmdoc::SetCelbizonylat(d->ZConnection, a, b, QStringLiteral("SZ-7"), 5));
     EXPECT_EQ(one(QStringLiteral("SELECT cel_bizonylat || '/' || cel_bizonylat_kod || '/' || cel_bizonylat_fajta "
                                  "FROM raktar_mozgas_fej WHERE kod = $1"),
                   {a}),
@@ -77,19 +78,19 @@ TEST_F(Documents, LinksProjectsAndInvoicedPeriods)
     sql("INSERT INTO szerzodes_szaml_idoszak (szerzodes_kod, ev, honap) VALUES (7, 2024, 5), (7, 2024, 3), (7, 2024, 4), "
         "(8, 2023, 12)");
     QDate first, last;
-    d->GetSzamlazottIdoszak(7, first, last);
+    dmdoc::GetSzamlazottIdoszak(d->ZConnection, 7, first, last);
     EXPECT_EQ(first, QDate(2024, 3, 1));
     EXPECT_EQ(last, QDate(2024, 5, 31));
-    d->GetSzamlazottIdoszak(9, first, last);
+    dmdoc::GetSzamlazottIdoszak(d->ZConnection, 9, first, last);
     EXPECT_FALSE(first.isValid());
     EXPECT_FALSE(last.isValid());
 
     sql("INSERT INTO mozgasnem (kod, lang_0000040e, sztorno, kapcsolt_mozgas) VALUES (900, 'Eladás', 0, 0)");
     sql("INSERT INTO mozgasnem (kod, lang_0000040e, sztorno, kapcsolt_mozgas) VALUES (901, 'Eladás sztornó', 1, 900)");
     const QString before = one(QStringLiteral("SELECT count(*) FROM mozgasnem"));
-    d->Delete_kapcsolt_mozgasnem(0); // names no twin
+    dmdoc::Delete_kapcsolt_mozgasnem(d->ZConnection, 0); // names no twin
     EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM mozgasnem")), before);
-    d->Delete_kapcsolt_mozgasnem(900);
+    dmdoc::Delete_kapcsolt_mozgasnem(d->ZConnection, 900);
     EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM mozgasnem WHERE kod = 901")), "0");
     EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM mozgasnem WHERE kod = 900")), "1");
 }
@@ -131,9 +132,9 @@ TEST_F(Documents, SupplierInvoiceRecordedThroughTheDialog)
     EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM szallitoi_szamlak")), "2");
 
     TSzallitoi_szamlakInfo info;
-    d->GetSzallitoi_szamlakInfo(huf, info);
+    dmdoc::GetSzallitoi_szamlakInfo(d->ZConnection, huf, info);
     EXPECT_EQ(info.kod, huf);
     EXPECT_EQ(info.brutto_vegosszeg.toString(), "128");
-    d->GetSzallitoi_szamlakInfo(99999, info);
+    dmdoc::GetSzallitoi_szamlakInfo(d->ZConnection, 99999, info);
     EXPECT_EQ(info.kod, 0);
 }

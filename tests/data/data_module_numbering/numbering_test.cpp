@@ -98,8 +98,8 @@ protected:
     TDM& dm() { return t->dm(); }
     QString next(int key, const QDate& date, bool perWarehouse = false, int warehouse = 0)
     {
-        return dm().AddNewBizszam2(key, key != TDM::kBizszamGyartas, date, key != TDM::kBizszamGyartas,
-                                   perWarehouse, warehouse);
+        return numberingOf(dm()).AddNewBizszam2(key, key != TDM::kBizszamGyartas, date, key != TDM::kBizszamGyartas,
+                                                perWarehouse, warehouse);
     }
     std::unique_ptr<TestDm> t;
 };
@@ -331,7 +331,7 @@ TEST(NumberingConcurrency, EightConnectionsGiveConsecutiveNumbers)
             for (int n = 0; n < kPerWorker; ++n) {
                 try {
                     Transaction tr(dm.ZConnection);
-                    const QString number = dm.AddNewBizszam2(5, true, QDate(2024, 11, 5), true, false, 0);
+                    const QString number = numberingOf(dm).AddNewBizszam2(5, true, QDate(2024, 11, 5), true, false, 0);
                     if (number.isEmpty()) {
                         ++failures;
                         continue;

@@ -7,6 +7,7 @@
 
 #include "data/project_turnover.h"
 #include "dm_fixture.h"
+#include "data/project_lookups.h"
 
 using platform::Decimal;
 
@@ -103,7 +104,7 @@ protected:
     TProjektForgalomInfo call(int kod, const char* mode)
     {
         TProjektForgalomInfo info;
-        d->GetProjektForgalomInfo(kod, QString::fromLatin1(mode), info);
+        dmprojects::GetProjektForgalomInfo(d->ZConnection, kod, QString::fromLatin1(mode), info);
         return info;
     }
 };
@@ -188,7 +189,7 @@ TEST_F(ProjectTurnover, PartnerAndAllAreTheSelectionsSums)
     // Modes with a code of 0 leave the record empty.
     TProjektForgalomInfo emptied;
     emptied.szamlak.netto = Decimal(5);
-    d->GetProjektForgalomInfo(0, QStringLiteral("partner"), emptied);
+    dmprojects::GetProjektForgalomInfo(d->ZConnection, 0, QStringLiteral("partner"), emptied);
     EXPECT_EQ(figures(emptied), figures(dmprojects::emptyRecord()));
 }
 

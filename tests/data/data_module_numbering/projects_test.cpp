@@ -6,6 +6,9 @@
 
 #include "dm_fixture.h"
 #include "support/test_dm.h"
+#include "data/project_lookups.h"
+#include "data/esemeny_naplo.h"
+#include "data/cash_service.h"
 
 using platform::Decimal;
 using testsupport::TestDm;
@@ -49,7 +52,7 @@ protected:
     TProjektForgalomInfo summary(int kod, const char* mode = "projekt")
     {
         TProjektForgalomInfo info;
-        d->GetProjektForgalomInfo(kod, QString::fromLatin1(mode), info);
+        dmprojects::GetProjektForgalomInfo(d->ZConnection, kod, QString::fromLatin1(mode), info);
         return info;
     }
 };
@@ -100,10 +103,10 @@ TEST_F(Projects, PaidShareOfInvoices)
 {
     const int eur = document(5, 42, "1", "0", "0", "0", "100", "39235");
     const int zero = document(5, 42, "1", "0", "0", "0", "0", "0");
-    d->AddNew_PenzeszkozValt(10, QStringLiteral("E-1"), QDate(2024, 3, 20), 0, 2, Decimal(50), {}, {}, eur, 0, 0, {},
-                             true);
-    d->AddNew_PenzeszkozValt(10, QStringLiteral("E-2"), QDate(2024, 3, 20), 0, 2, Decimal(10), {}, {}, zero, 0, 0, {},
-                             true);
+    cashOf(*d).AddNew_PenzeszkozValt(10, QStringLiteral("E-1"), QDate(2024, 3, 20), 0, 2, Decimal(50), {}, {}, eur, 0, 0, {},
+                                     true);
+    cashOf(*d).AddNew_PenzeszkozValt(10, QStringLiteral("E-2"), QDate(2024, 3, 20), 0, 2, Decimal(10), {}, {}, zero, 0, 0, {},
+                                     true);
     const auto info = summary(42);
     EXPECT_EQ(s(info.szamlak_kifizetve.brutto), "19618"); // 19617.5, halves to even
     EXPECT_EQ(s(info.szamlak.brutto), "39235");
@@ -127,15 +130,15 @@ TEST_F(Projects, SupplierInvoicesBookingsAndModes)
     EXPECT_THROW(summary(42, "projekte"), std::invalid_argument);
     TProjektForgalomInfo none;
     none.kod = 7;
-    d->GetProjektForgalomInfo(0, QStringLiteral("projekt"), none);
+    dmprojects::GetProjektForgalomInfo(d->ZConnection, 0, QStringLiteral("projekt"), none);
     EXPECT_EQ(none.kod, 0);
 
     QDate start, end;
-    d->GetMaxMinProjektDatum(42, start, end);
+    dmprojects::GetMaxMinProjektDatum(d->ZConnection, 42, start, end);
     EXPECT_EQ(start, QDate(2024, 1, 15));
     EXPECT_EQ(end, QDate(2024, 4, 2));
     const QDate today = d->ZConnection.exec(QStringLiteral("SELECT current_date")).asDate(0, 0);
-    d->GetMaxMinProjektDatum(44, start, end);
+    dmprojects::GetMaxMinProjektDatum(d->ZConnection, 44, start, end);
     EXPECT_EQ(start, QDate(2024, 5, 1));
     EXPECT_EQ(end, today);
 }
@@ -143,12 +146,12 @@ TEST_F(Projects, SupplierInvoicesBookingsAndModes)
 TEST_F(Projects, ProjectRecord)
 {
     TProjektInfo p;
-    d->GetProjektInfo(42, p);
+    dmprojects::GetProjektInfo(d->ZConnection, 42, p);
     EXPECT_EQ(p.kod, 42);
     EXPECT_EQ(p.kod_szoveg, "00000042");
     EXPECT_EQ(p.leiras, "Tetőfelújítás");
     EXPECT_EQ(p.datum2, QDate(2024, 3, 31));
-    d->GetProjektInfo(999, p);
+    dmprojects::GetProjektInfo(d->ZConnection, 999, p);
     EXPECT_EQ(p.kod, 0);
     EXPECT_EQ(p.kod_szoveg, "00000000");
 }
@@ -162,19 +165,19 @@ TEST_F(Projects, EventsAreAppendedWithTheirJournalNumberAndAttachment)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("{\\rtf1 Tisztelt Partner!}");
     }
-    const int first = d->AddNew_Esemeny(10, QStringLiteral("Levél"), QStringLiteral("Árajánlat"), QDate(2024, 6, 1), rtf,
-                                        QStringLiteral("RTF"), 12);
-    const int second = d->AddNew_Esemeny(10, QStringLiteral("Levél 2"), {}, QDate(2024, 6, 2), QString(), QString(), 0);
-    const int other = d->AddNew_Esemeny(11, QStringLiteral("Más"), {}, QDate(2024, 6, 2), dir.filePath(QStringLiteral("nincs.rtf")),
-                                        QStringLiteral("RTF"), 0);
+    const int first = esemenynaplo::AddNew_Esemeny(d->ZConnection, 10, QStringLiteral("Levél"), QStringLiteral("Árajánlat"), QDate(2024, 6, 1), rtf,
+                                                   QStringLiteral("RTF"), 12);
+    const int second = esemenynaplo::AddNew_Esemeny(d->ZConnection, 10, QStringLiteral("Levél 2"), {}, QDate(2024, 6, 2), QString(), QString(), 0);
+    const int other = esemenynaplo::AddNew_Esemeny(d->ZConnection, 11, QStringLiteral("Más"), {}, QDate(2024, 6, 2), dir.filePath(QStringLiteral("nincs.rtf")),
+                                                   QStringLiteral("RTF"), 0);
     TEsemenyInfo e;
-    d->GetEsemenyInfo(second, e);
+    dmprojects::GetEsemenyInfo(d->ZConnection, second, e);
     EXPECT_EQ(e.kod, second);
     EXPECT_EQ(e.naploszam, 2);
     EXPECT_EQ(e.esemeny_kod, -10);
     EXPECT_EQ(e.megjegyzes, "Levél 2");
     EXPECT_EQ(e.datum, QDate(2024, 6, 2));
-    d->GetEsemenyInfo(other, e);
+    dmprojects::GetEsemenyInfo(d->ZConnection, other, e);
     EXPECT_EQ(e.naploszam, 1);
     const auto r = d->ZConnection.exec(QStringLiteral("SELECT kapcsolt_dokumentum1, kapcsolt_dokumentum1_tipusa, "
                                                       "email_kuldemeny_szam FROM esemeny_naplo WHERE kod = $1::integer"),
@@ -182,6 +185,6 @@ TEST_F(Projects, EventsAreAppendedWithTheirJournalNumberAndAttachment)
     EXPECT_EQ(r.asBytes(0, 0), QByteArray("{\\rtf1 Tisztelt Partner!}"));
     EXPECT_EQ(r.asString(0, 1), "RTF");
     EXPECT_EQ(r.asInteger(0, 2), 12);
-    d->GetEsemenyInfo(999999, e);
+    dmprojects::GetEsemenyInfo(d->ZConnection, 999999, e);
     EXPECT_EQ(e.kod, 0);
 }

@@ -6,6 +6,7 @@
 #include "dm_fixture.h"
 #include "platform/db/mem_table.h"
 #include "platform/db/transaction.h"
+#include "data/sql_helpers.h"
 
 using platform::db::FieldType;
 
@@ -187,32 +188,32 @@ TEST_F(SqlHelpers, FirstRowJoinedByCommas)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
         QString out = QStringLiteral("előző");
-        dm().GetSQLResult(QString::fromUtf8(c.sql), out, c.params);
+        dmsql::GetSQLResult(dm().ZConnection, QString::fromUtf8(c.sql), out, c.params);
         EXPECT_EQ(out, QString::fromUtf8(c.expected));
-        dm().GetSQLResult_list_conn({QString::fromUtf8(c.sql)}, dm().ZConnection, out, c.params);
+        dmsql::GetSQLResult_list(dm().ZConnection, {QString::fromUtf8(c.sql)}, out, c.params);
         EXPECT_EQ(out, QString::fromUtf8(c.expected));
     }
 }
 
 TEST_F(SqlHelpers, ListsTablesAndStatements)
 {
-    dm().ExecSQL_list({QStringLiteral("CREATE TABLE proba (kod integer, nev text);"),
-                       QStringLiteral("INSERT INTO proba VALUES (1, 'a'), (2, 'b');")});
-    dm().ExecSQL(QStringLiteral("INSERT INTO proba VALUES ($1, $2)"), {3, QStringLiteral("c'")});
-    EXPECT_EQ(dm().GetSQLResultList(QStringLiteral("SELECT nev FROM proba ORDER BY kod")),
+    dmsql::ExecSQL_list(dm().ZConnection, {QStringLiteral("CREATE TABLE proba (kod integer, nev text);"),
+                                           QStringLiteral("INSERT INTO proba VALUES (1, 'a'), (2, 'b');")});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO proba VALUES ($1, $2)"), {3, QStringLiteral("c'")});
+    EXPECT_EQ(dmsql::GetSQLResultList(dm().ZConnection, QStringLiteral("SELECT nev FROM proba ORDER BY kod")),
               (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c'")}));
-    EXPECT_EQ(dm().GetSQLAllColumnResultList_conn(QStringLiteral("SELECT kod, nev FROM proba WHERE kod = $1"),
-                                                  dm().ZConnection, {2}),
+    EXPECT_EQ(dmsql::GetSQLAllColumnResultList(dm().ZConnection, QStringLiteral("SELECT kod, nev FROM proba WHERE kod = $1"),
+                                                                   {2}),
               (QStringList{QStringLiteral("2"), QStringLiteral("b")}));
-    auto table = dm().GetSQLResultTable_list({QStringLiteral("SELECT * FROM proba"), QStringLiteral("ORDER BY kod")});
+    auto table = dmsql::GetSQLResultTable_list(dm().ZConnection, {QStringLiteral("SELECT * FROM proba"), QStringLiteral("ORDER BY kod")});
     ASSERT_TRUE(table->isActive());
     EXPECT_EQ(table->recordCount(), 3);
     EXPECT_TRUE(table->name().startsWith(QStringLiteral("GetSQLResultTableSQL_")));
-    EXPECT_THROW(dm().ExecSQL(QStringLiteral("INSERT INTO nincs VALUES (1)")), platform::db::DbError);
-    EXPECT_EQ(dm().GetMaxKey(QStringLiteral("proba"), QStringLiteral("kod")), QStringLiteral("3"));
-    dm().EmptyTable(QStringLiteral("proba"));
-    EXPECT_EQ(dm().GetMaxKey(QStringLiteral("proba"), QStringLiteral("kod")), QStringLiteral("1"));
-    EXPECT_THROW(dm().EmptyTable(QStringLiteral("proba; DROP TABLE tulajdonos")), platform::db::DbError);
+    EXPECT_THROW(dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO nincs VALUES (1)")), platform::db::DbError);
+    EXPECT_EQ(dmsql::GetMaxKey(dm().ZConnection, QStringLiteral("proba"), QStringLiteral("kod")), QStringLiteral("3"));
+    dmsql::EmptyTable(dm().ZConnection, QStringLiteral("proba"));
+    EXPECT_EQ(dmsql::GetMaxKey(dm().ZConnection, QStringLiteral("proba"), QStringLiteral("kod")), QStringLiteral("1"));
+    EXPECT_THROW(dmsql::EmptyTable(dm().ZConnection, QStringLiteral("proba; DROP TABLE tulajdonos")), platform::db::DbError);
 }
 
 class NextCode : public SqlHelpers {
@@ -333,7 +334,7 @@ TEST_F(SqlHelpers, RowCountOfABoundOrderedLimitedList)
                       QStringLiteral("  LIMIT 1")});
     q.setParam(QStringLiteral("su"), 0);
     q.setParam(1, QStringLiteral("Béla"));
-    EXPECT_EQ(dm().GetSQLRowCount(q), 2); // Aladár, Dénes
+    EXPECT_EQ(dmsql::GetSQLRowCount(dm().ZConnection, q), 2); // Aladár, Dénes
     q.open();
     EXPECT_EQ(q.recordCount(), 1);
     EXPECT_EQ(q.sql().line(0), QStringLiteral("select kod, nev,")); // the list query is left alone
@@ -341,17 +342,17 @@ TEST_F(SqlHelpers, RowCountOfABoundOrderedLimitedList)
 
 TEST_F(SqlHelpers, SchemaAndSettlementHelpersBindTheirValues)
 {
-    EXPECT_EQ(dm().GetTableColumnNames(QStringLiteral("lang_key"), QStringLiteral("FONT")).mid(0, 4),
+    EXPECT_EQ(dmsql::GetTableColumnNames(dm().ZConnection, QStringLiteral("lang_key"), QStringLiteral("FONT")).mid(0, 4),
               (QStringList{QStringLiteral("key_code"), QStringLiteral("key_order"), QStringLiteral("key_name"),
                            QStringLiteral("carset")}));
-    EXPECT_TRUE(dm().GetTableColumnNames(QStringLiteral("lang_key' OR ''='"), {}).isEmpty());
+    EXPECT_TRUE(dmsql::GetTableColumnNames(dm().ZConnection, QStringLiteral("lang_key' OR ''='"), {}).isEmpty());
 
     main().exec(QStringLiteral("INSERT INTO wsh_co_city (cit_zip, cit_name) VALUES ('1011', 'Buda''vár'), "
                                "('6720', 'Szeged')"));
-    EXPECT_EQ(dm().GetIszam(QStringLiteral("Buda'vár")), QStringLiteral("1011"));
-    EXPECT_EQ(dm().GetIszam(QStringLiteral("x' OR '1'='1")), QString());
-    EXPECT_EQ(dm().GetTelepules(QStringLiteral("6720")), QStringLiteral("Szeged"));
-    EXPECT_EQ(dm().GetTelepules(QStringLiteral("0000")), QString());
+    EXPECT_EQ(dmsql::GetIszam(dm().ZConnection, QStringLiteral("Buda'vár")), QStringLiteral("1011"));
+    EXPECT_EQ(dmsql::GetIszam(dm().ZConnection, QStringLiteral("x' OR '1'='1")), QString());
+    EXPECT_EQ(dmsql::GetTelepules(dm().ZConnection, QStringLiteral("6720")), QStringLiteral("Szeged"));
+    EXPECT_EQ(dmsql::GetTelepules(dm().ZConnection, QStringLiteral("0000")), QString());
     EXPECT_FALSE(dm().LocalShareIsTrue());
 }
 
@@ -360,7 +361,7 @@ TEST_F(SqlHelpers, EmptyAllTablesTouchesOnlyTheProgramsTables)
     main().execScript(QStringLiteral("CREATE SCHEMA masik; CREATE TABLE masik.marad (x integer); "
                                      "INSERT INTO masik.marad VALUES (1);"));
     main().exec(QStringLiteral("INSERT INTO _masterlog (muvelet) VALUES ('x')"));
-    dm().EmptyAllTables();
+    dmsql::EmptyAllTables(dm().ZConnection);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tulajdonos")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM munkatars")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _masterlog")), 0);
@@ -371,10 +372,10 @@ TEST_F(SqlHelpers, EmptyAllTablesTouchesOnlyTheProgramsTables)
 TEST_F(SqlHelpers, StopDataSourceSwitchesTheViews)
 {
     platform::db::MemTable t;
-    dm().StopDataSource(t, false);
-    dm().StopDataSource(t, false);
+    dmsql::StopDataSource(t, false);
+    dmsql::StopDataSource(t, false);
     EXPECT_TRUE(t.controlsDisabled());
-    dm().StopDataSource(t, true);
+    dmsql::StopDataSource(t, true);
     EXPECT_FALSE(t.controlsDisabled());
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/decimal/decimal.h"
 #include "storno_fixture.h"
+#include "data/cash_service.h"
 
 namespace {
 
@@ -21,9 +22,9 @@ protected:
         const int kod = fej(5, 6, kRaktar, 0, foszam.constData(), rmb.constData(), "2024-03-15", ido, "EUR", "400.50");
         szamlaSor = sor(kod, kCsavar, "3", "10", "12.70", kRaktar, 0);
         for (const char* osszeg : {"8000", "7258.06"})
-            d->AddNew_PenzeszkozValt(kPartner, QString::fromUtf8(foszam), QDate(2024, 3, 15), 0, kPenztar,
-                                     *Decimal::parse(QString::fromUtf8(osszeg)), QStringLiteral("befizetés"), {}, kod, 0, 1,
-                                     {}, true);
+            cashOf(*d).AddNew_PenzeszkozValt(kPartner, QString::fromUtf8(foszam), QDate(2024, 3, 15), 0, kPenztar,
+                                             *Decimal::parse(QString::fromUtf8(osszeg)), QStringLiteral("befizetés"), {}, kod, 0, 1,
+                                             {}, true);
         return kod;
     }
     QString fejSor(int kod)

@@ -14,6 +14,7 @@
 #include "support/dialog_script.h"
 #include "support/recorded_prints.h"
 #include "support/test_dm.h"
+#include "data/numbering_service.h"
 
 class TDM;
 
@@ -107,7 +108,7 @@ protected:
     // A new number of a counter, as the save hands it out.
     QString szam(int key, const QDate& datum = QDate(2024, 3, 15))
     {
-        return d->AddNewBizszam2(key, true, datum, true, false, 0);
+        return numberingOf(*d).AddNewBizszam2(key, true, datum, true, false, 0);
     }
     QString keszlet(int tetel)
     {

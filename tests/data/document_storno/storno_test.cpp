@@ -6,6 +6,7 @@
 #include "data/storno_service.h"
 #include "platform/db/transaction.h"
 #include "storno_cases.h"
+#include "data/cash_service.h"
 
 using platform::Decimal;
 using platform::db::Transaction;
@@ -97,8 +98,8 @@ TEST_F(Storno, StockRefusalAndFailingPostingLeaveNothing)
     // Cancelling a receipt whose goods are sold: the negative stock check.
     const int inv = fej(5, 6, kRaktar, 0, "SZ2024/0000061", "2024/0000061", "2024-03-12", "10:00:00");
     sor(inv, kAnya, "45", "300", "381", kRaktar, 0);
-    d->AddNew_PenzeszkozValt(kPartner, QStringLiteral("B1"), QDate(2024, 3, 1), kPenztar, 0, Decimal(1000),
-                             QStringLiteral("kifizetés"), {}, bevet, 0, -1, {}, true);
+    cashOf(*d).AddNew_PenzeszkozValt(kPartner, QStringLiteral("B1"), QDate(2024, 3, 1), kPenztar, 0, Decimal(1000),
+                                     QStringLiteral("kifizetés"), {}, bevet, 0, -1, {}, true);
     QString elotte = pillanatkep();
     {
         testsupport::DialogScript boxes;

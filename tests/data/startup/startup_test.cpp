@@ -9,6 +9,7 @@
 #include <QtWidgets/QProgressBar>
 #include "data/z_query.h"
 #include "startup_fixture.h"
+#include "data/info_queries.h"
 
 using IniFunct::MainTable;
 
@@ -175,7 +176,7 @@ TEST_F(StartupTest, AMissingOwnerPartnerIsCreatedAndLinkedAndShippingIsLeftAlone
                   "partner_tipus || '|' || hasznalatban FROM partner WHERE kod = $1",
                   {kod}),
               "Saját Kft.|1111|Budapest|Fő utca 1.|Magyarország|3|1");
-    EXPECT_EQ(sql("SELECT fizetesmod FROM partner WHERE kod = $1", {kod}), std::to_string(dm->GetKpFizmodKod()));
+    EXPECT_EQ(sql("SELECT fizetesmod FROM partner WHERE kod = $1", {kod}), std::to_string(dminfo::GetKpFizmodKod(dm->ZConnection)));
     EXPECT_EQ(sql("SELECT count(*) FROM szallitasmod"), shipping);
 
     // the next start finds it and creates nothing

@@ -3,6 +3,7 @@
 #include "support/db_params.h"
 #include "support/firm_fixture.h"
 #include "support/info_copy.h"
+#include "data/reference_lookups.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST_F(Downloads, AFailingRowLeavesItsTableEmptyAndItIsTriedAgain)
     EXPECT_EQ(local("_kozterulet").toStdString(), info.count("_kozterulet"));
     // the split reads the copied kinds
     Tbontott_cim b;
-    dm().cim_bontas(QStringLiteral("Fő utca 12."), b);
+    dmref::cim_bontas(dm().ZConnection, QStringLiteral("Fő utca 12."), b);
     EXPECT_EQ(b.kozterulet_nev, "Fő");
     EXPECT_EQ(b.kozterulet_jelleg, "utca");
     EXPECT_EQ(b.kozterulet_hsz, "12.");
@@ -87,7 +88,7 @@ TEST_F(Downloads, SmallLookUps)
     exec(QStringLiteral("DELETE FROM wsh_co_country"));
     exec(QStringLiteral("INSERT INTO wsh_co_country (ctr_id, ctr_name) VALUES (1, 'Csehország'), (2, 'Ausztria'), "
                         "(3, 'Ciprus')"));
-    EXPECT_EQ(dm().GetCountryList_from_database(), QStringList({"Ausztria", "Ciprus", "Csehország"}));
+    EXPECT_EQ(dmref::GetCountryList_from_database(dm().ZConnection), QStringList({"Ausztria", "Ciprus", "Csehország"}));
 
     exec(QStringLiteral("INSERT INTO fajl_tar (kod, nev, kiterjesztes, mappa, mappa_kod, tulajdonos, "
                         "jogosultsag_olvasas, tulajdonos_userid, betoltve) VALUES "
@@ -95,12 +96,12 @@ TEST_F(Downloads, SmallLookUps)
     TFileEgyseg f;
     f.kod = 99;
     f.nev = QStringLiteral("előző");
-    dm().GetFileEgysegInfo(0, f); // no key: untouched
+    dmref::GetFileEgysegInfo(dm().ZConnection, 0, f); // no key: untouched
     EXPECT_EQ(f.kod, 99);
-    dm().GetFileEgysegInfo(8, f); // missing: emptied
+    dmref::GetFileEgysegInfo(dm().ZConnection, 8, f); // missing: emptied
     EXPECT_EQ(f.kod, 0);
     EXPECT_EQ(f.nev, "");
-    dm().GetFileEgysegInfo(7, f);
+    dmref::GetFileEgysegInfo(dm().ZConnection, 7, f);
     EXPECT_EQ(f.kod, 7);
     EXPECT_EQ(f.nev, "szerződés");
     EXPECT_EQ(f.kiterjesztes, "pdf");
@@ -114,11 +115,11 @@ TEST_F(Downloads, SmallLookUps)
 
     exec(QStringLiteral("INSERT INTO folyamat_def_fej (kod, nev, felelos_kod) VALUES (5, 'Beszerzés', 12)"));
     Tfolyamat_def_fej p;
-    dm().Getfolyamat_def_fejInfo(5, p);
+    dmref::Getfolyamat_def_fejInfo(dm().ZConnection, 5, p);
     EXPECT_EQ(p.kod, 5);
     EXPECT_EQ(p.nev, "Beszerzés");
     EXPECT_EQ(p.felelos_kod, 12);
-    dm().Getfolyamat_def_fejInfo(6, p);
+    dmref::Getfolyamat_def_fejInfo(dm().ZConnection, 6, p);
     EXPECT_EQ(p.kod, 0);
     EXPECT_EQ(p.nev, "");
 }

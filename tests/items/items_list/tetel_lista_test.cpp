@@ -12,6 +12,7 @@
 #include "items/rules/tetel_torzs.h"
 #include "items_list_fixture.h"
 #include "platform/report/report.h"
+#include "data/price_lookups.h"
 
 using items::TetelListaSzurok;
 
@@ -42,7 +43,7 @@ protected:
     TetelListaSzurok defaults()
     {
         TetelListaSzurok sz;
-        sz.ListaEgysegarKod = dm().GetAlapertelmezettEgysegar(QString());
+        sz.ListaEgysegarKod = dmprices::GetAlapertelmezettEgysegar(dm().ZConnection, QString());
         sz.AlapRaktarKod = items::tetelListaAlapRaktar(dm());
         sz.alapRaktarNev = QStringLiteral("Központi");
         sz.FajtaSzuroKod = IniFunct::MainTable.UresFajtaKod;

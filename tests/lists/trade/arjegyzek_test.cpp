@@ -10,6 +10,8 @@
 #include "../../../bench/statement_trace.h"
 #include "data/arak_elore.h"
 #include "data/dm.h"
+#include "data/price_lookups.h"
+#include "data/info_queries.h"
 #include "lists/trade/arjegyzek_lista.h"
 #include "support/firm_fixture.h"
 
@@ -107,7 +109,7 @@ TEST_F(ArjegyzekTest, ForeignCurrencyAsTheDataModuleConvertsOrNothing)
         ASSERT_EQ(s.size(), 3);
         for (int i = 0; i < 2; ++i) {
             TEgysegar forras, vart;
-            dm().GetTetelEgysegar(i + 1, kind, forras);
+            dmprices::GetTetelEgysegar(dm().ZConnection, i + 1, kind, forras);
             dm().ConvertEgysegar(QStringLiteral("EUR"), forras, QDateTime::currentDateTime(), vart);
             EXPECT_EQ(s[i].netto, vart.netto) << kind << i;
             EXPECT_EQ(s[i].brutto, vart.brutto) << kind << i;
@@ -131,7 +133,7 @@ TEST_F(ArjegyzekTest, PartnerPricesAreTheDataModulesPerItem)
     ASSERT_TRUE(l.run(sz));
     const QList<Ar> s = sorok(l);
     ASSERT_EQ(s.size(), 3);
-    const int kp = dm().GetKpFizmodKod();
+    const int kp = dminfo::GetKpFizmodKod(dm().ZConnection);
     const int kodok[] = {1, 2, 3};
     for (int i = 0; i < 3; ++i) {
         TEgysegar vart;
@@ -150,7 +152,7 @@ TEST_F(ArjegyzekTest, PartnerPricesWithDiscountsReadTheirSettingsOncePerList)
     // another method and one above the partner's turnover (neither of the
     // last two applies), under the discounting price setting.
     exec("UPDATE _setup_main SET arazasimod = 1");
-    const int kp = dm().GetKpFizmodKod();
+    const int kp = dminfo::GetKpFizmodKod(dm().ZConnection);
     ASSERT_NE(kp, 0);
     const int masik = count(QStringLiteral("SELECT min(kod) FROM fizetesmod WHERE kod NOT IN (0, $1::int)"), {kp});
     ASSERT_NE(masik, 0);

@@ -25,6 +25,7 @@
 #include "masters/memo_editor_form.h"
 #include "masters/munkalap_statuszok_form.h"
 #include "masters/uzletkoto_form.h"
+#include "data/info_queries.h"
 
 using platform::db::Dataset;
 using platform::db::DatasetState;
@@ -380,7 +381,7 @@ TEST_F(IsoTest, PermittedStatusesShowAsSuch)
     exec("INSERT INTO iso_statusz (kod, lang_0000040e, engedely) VALUES (1, 'Minősített', 1), (2, 'Tiltott', 0)");
     showForm(*form);
     EXPECT_EQ(columnTexts(*form, 3), QStringList({"Engedélyezett", "-"}));
-    EXPECT_EQ(dm().GetDefaultISO_statusz(), 1);
+    EXPECT_EQ(dminfo::GetDefaultISO_statusz(dm().ZConnection), 1);
 }
 
 // ---- currencies -----------------------------------------------------------------------------

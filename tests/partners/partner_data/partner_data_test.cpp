@@ -6,6 +6,7 @@
 #include "data/z_query.h"
 #include "partners/rules/partner_data.h"
 #include "support/test_dm.h"
+#include "data/sql_helpers.h"
 
 using namespace partners;
 
@@ -17,15 +18,15 @@ protected:
     {
         s_db = std::make_unique<testsupport::TestDm>("partner_data");
         TDM& dm = s_db->dm();
-        dm.ExecSQL(QStringLiteral("INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) "
-                                  "VALUES ('Üzletkötő Ugyintéző', 'ugynok', '', 0, 1)"));
+        dmsql::ExecSQL(dm.ZConnection, QStringLiteral("INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) "
+                                                      "VALUES ('Üzletkötő Ugyintéző', 'ugynok', '', 0, 1)"));
         QString userKod;
-        dm.GetSQLResult(QStringLiteral("SELECT kod FROM munkatars WHERE userid = 'ugynok'"), userKod);
+        dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT kod FROM munkatars WHERE userid = 'ugynok'"), userKod);
         s_userKod = userKod.toInt();
-        dm.ExecSQL(QStringLiteral("INSERT INTO uzletkoto (kod, nev, telepules, cim, megjegyzes, munkatars_kod) VALUES "
-                                  "(701, 'Kovács Anna', 'Eger', 'Dobó tér 1', 'észak', $1::integer), "
-                                  "(702, 'Nagy Béla', 'Vác', 'Fő u. 2', '', 0)"),
-                   {s_userKod});
+        dmsql::ExecSQL(dm.ZConnection, QStringLiteral("INSERT INTO uzletkoto (kod, nev, telepules, cim, megjegyzes, munkatars_kod) VALUES "
+                                                      "(701, 'Kovács Anna', 'Eger', 'Dobó tér 1', 'észak', $1::integer), "
+                                                      "(702, 'Nagy Béla', 'Vác', 'Fő u. 2', '', 0)"),
+                       {s_userKod});
         const char* partners[][3] = {
             // name, agent, in use
             {"O'Brien Kft", "0", "1"},    {"OBrien Bt", "0", "1"},     {"100% Kft", "0", "1"},
@@ -36,26 +37,26 @@ protected:
             {"Postás Zrt", "0", "1"},     {"Alvó Kft", "0", "0"},
         };
         for (const auto& p : partners)
-            dm.ExecSQL(QStringLiteral("INSERT INTO partner (nev, fizetesmod, uzletkoto_kod, hasznalatban) "
-                                      "VALUES ($1, 1, $2::integer, $3::integer)"),
-                       {QString::fromUtf8(p[0]), QString::fromLatin1(p[1]).toInt(), QString::fromLatin1(p[2]).toInt()});
+            dmsql::ExecSQL(dm.ZConnection, QStringLiteral("INSERT INTO partner (nev, fizetesmod, uzletkoto_kod, hasznalatban) "
+                                                          "VALUES ($1, 1, $2::integer, $3::integer)"),
+                           {QString::fromUtf8(p[0]), QString::fromLatin1(p[1]).toInt(), QString::fromLatin1(p[2]).toInt()});
         for (int i = 1; i <= 120; ++i)
-            dm.ExecSQL(QStringLiteral("INSERT INTO partner (nev, fizetesmod) VALUES ($1, 1)"),
-                       {QStringLiteral("Lap %1").arg(i, 3, 10, QLatin1Char('0'))});
+            dmsql::ExecSQL(dm.ZConnection, QStringLiteral("INSERT INTO partner (nev, fizetesmod) VALUES ($1, 1)"),
+                           {QStringLiteral("Lap %1").arg(i, 3, 10, QLatin1Char('0'))});
         // Contacts: the second one of the post firm has the address looked for.
-        dm.ExecSQL(QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email) SELECT kod, 'Első', 'elso@posta.hu' "
-                                  "FROM partner WHERE nev = 'Postás Zrt'"));
-        dm.ExecSQL(QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email) SELECT kod, 'Második', "
-                                  "'Szamla@Futar.hu' FROM partner WHERE nev = 'Postás Zrt'"));
+        dmsql::ExecSQL(dm.ZConnection, QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email) SELECT kod, 'Első', 'elso@posta.hu' "
+                                                      "FROM partner WHERE nev = 'Postás Zrt'"));
+        dmsql::ExecSQL(dm.ZConnection, QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email) SELECT kod, 'Második', "
+                                                      "'Szamla@Futar.hu' FROM partner WHERE nev = 'Postás Zrt'"));
         // Purchases around the period 2026-03-01 .. 2026-03-31.
         const char* docs[][3] = {{"Vásárló 1", "5", "2026-03-01"},
                                  {"Vásárló 2", "3", "2026-03-31"},
                                  {"Vásárló 3", "5", "2026-04-01"},
                                  {"Vásárló 4", "4", "2026-03-15"}};
         for (const auto& d : docs)
-            dm.ExecSQL(QStringLiteral("INSERT INTO raktar_mozgas_fej (partner_kod, bizonylat_fajta, kelte) "
-                                      "SELECT kod, $2::integer, $3::date FROM partner WHERE nev = $1"),
-                       {QString::fromUtf8(d[0]), QString::fromLatin1(d[1]).toInt(), QString::fromLatin1(d[2])});
+            dmsql::ExecSQL(dm.ZConnection, QStringLiteral("INSERT INTO raktar_mozgas_fej (partner_kod, bizonylat_fajta, kelte) "
+                                                          "SELECT kod, $2::integer, $3::date FROM partner WHERE nev = $1"),
+                           {QString::fromUtf8(d[0]), QString::fromLatin1(d[1]).toInt(), QString::fromLatin1(d[2])});
     }
     static void TearDownTestSuite() { s_db.reset(); }
 
@@ -64,7 +65,7 @@ protected:
     static int kodOf(const char* nev)
     {
         QString k;
-        dm().GetSQLResult(QStringLiteral("SELECT kod FROM partner WHERE nev = $1"), k, {QString::fromUtf8(nev)});
+        dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("SELECT kod FROM partner WHERE nev = $1"), k, {QString::fromUtf8(nev)});
         return k.toInt();
     }
 
@@ -156,8 +157,8 @@ TEST_F(PartnerDataTest, OwnPartnersInPickModeAndAKodToo)
 
 TEST_F(PartnerDataTest, UserNoteWordsAreValues)
 {
-    dm().ExecSQL(QStringLiteral("UPDATE partner SET c_userid = 'anna' WHERE nev = 'O''Brien Kft'"));
-    dm().ExecSQL(QStringLiteral("UPDATE partner SET c_userid = 'bela' WHERE nev = 'OBrien Bt'"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET c_userid = 'anna' WHERE nev = 'O''Brien Kft'"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET c_userid = 'bela' WHERE nev = 'OBrien Bt'"));
     PartnerListContext c;
     c.databaseName = QStringLiteral("zulmaforika4_data");
     c.userMegjegyzes = QStringLiteral("anna ') or (1=1) or ('");
@@ -206,7 +207,7 @@ TEST_F(PartnerDataTest, Pages)
 
 TEST_F(PartnerDataTest, LookupTextsFromTheStatementWhileBrowsedFromTheLookupsWhileEdited)
 {
-    dm().ExecSQL(QStringLiteral("UPDATE partner SET uzletkoto_kod = 701, jellemzo_penzeszkoz_kod = 0 WHERE nev = 'Ügynök Saját'"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET uzletkoto_kod = 701, jellemzo_penzeszkoz_kod = 0 WHERE nev = 'Ügynök Saját'"));
     TZQuery q(&dm().ZConnection);
     PartnerFilter f;
     f.nev = QStringLiteral("Ügynök Saját");

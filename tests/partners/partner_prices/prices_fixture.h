@@ -14,6 +14,7 @@
 #include <QtWidgets/QTableView>
 
 #include "data/dm.h"
+#include "data/info_queries.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
 #include "data/services.h"
@@ -52,7 +53,7 @@ protected:
     void SetUp() override
     {
         FirmTest::SetUp();
-        dm().FajtaTeszt();
+        dminfo::FajtaTeszt(dm().ZConnection);
         const auto& u = IniFunct::MainTable.UresFajtaKod;
         conn().execScript(QStringLiteral("CREATE TEMP TABLE u AS SELECT %1 u1, %2 u2, %3 u3, %4 u4, %5 u5, %6 u6;")
                               .arg(u[0]).arg(u[1]).arg(u[2]).arg(u[3]).arg(u[4]).arg(u[5])

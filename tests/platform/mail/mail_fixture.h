@@ -11,6 +11,7 @@
 #include "data/mail_hooks.h"
 #include "support/firm_fixture.h"
 #include "support/mail_queue_db.h"
+#include "data/sql_helpers.h"
 
 namespace mailtest {
 
@@ -42,8 +43,8 @@ UPDATE tulajdonos SET partner_kod = 900;
         FirmSuiteTest::SetUp();
         ASSERT_TRUE(m_tmp.isValid());
         s_info->clear();
-        dm().ExecSQL(QStringLiteral("DELETE FROM esemeny_naplo"));
-        dm().ExecSQL(QStringLiteral("DELETE FROM partner_emailtar"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM esemeny_naplo"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM partner_emailtar"));
         dmmail::hooks() = {};
     }
     void TearDown() override

@@ -24,6 +24,7 @@
 #include "support/firm_fixture.h"
 #include "support/mail_queue_db.h"
 #include "support/pdf_output.h"
+#include "data/sql_helpers.h"
 
 namespace deliverytest {
 
@@ -83,15 +84,15 @@ UPDATE tulajdonos SET nev1 = 'Lumaro Kft.', iszam = '1111', telepules = 'Budapes
     {
         FirmSuiteTest::SetUp();
         IniFunct::MainTable.BizPrint = 0;
-        dm().ExecSQL(QStringLiteral("UPDATE _setup SET kiskermod = 0, kizarolagos_raktar = 0 WHERE userid = 'admin'"));
-        dm().ExecSQL(QStringLiteral(
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 0, kizarolagos_raktar = 0 WHERE userid = 'admin'"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral(
             "UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, arazasimod = 0, "
             "projektkezeles = 0, szallito_peldanyszam = 1, szallito_peldanyszam_emaileseten = 1, "
             "szallito_ertek_a_bizonylaton = 1, projektfelhasznalas_ertek_a_bizonylaton = 1, "
             "projektfelhasznalas_peldanyszam = 1, egyedi_egysorors_bizonylat = 0, email_sablon_szallito = 2, "
             "kedvezmeny_reszletezes_a_fobizonylaton = 1, kiallito_feltuntetese_a_bizonylatokon_es_leveleken = 1"));
-        dm().ExecSQL(QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0, szallitolevel_ar_tiltasa = 0"));
-        dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0, szallitolevel_ar_tiltasa = 0"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
         documents::entry::installDocumentBuilder(dm());
         app::services().printTime = QDateTime(QDate(2026, 3, 10), QTime(10, 0));
         ASSERT_TRUE(m_tmp.isValid());
@@ -160,13 +161,13 @@ UPDATE tulajdonos SET nev1 = 'Lumaro Kft.', iszam = '1111', telepules = 'Budapes
     static void piszkozat(int kod)
     {
         const QString k = QString::number(kod);
-        dm().ExecSQL(QStringLiteral("INSERT INTO _prev_raktar_mozgas_fej SELECT * FROM raktar_mozgas_fej WHERE kod = ") + k);
-        dm().ExecSQL(QStringLiteral("INSERT INTO _prev_raktar_mozgas SELECT * FROM raktar_mozgas WHERE fej_kod = ") + k);
-        dm().ExecSQL(QStringLiteral("INSERT INTO _prev_bizonylatszoveg_fej SELECT * FROM bizonylatszoveg_fej WHERE fej_kod = ")
-                     + k);
-        dm().ExecSQL(QStringLiteral("INSERT INTO _prev_bizonylatszoveg SELECT b.* FROM bizonylatszoveg b JOIN raktar_mozgas m "
-                                    "ON m.kod = b.sor_kod WHERE m.fej_kod = ")
-                     + k);
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _prev_raktar_mozgas_fej SELECT * FROM raktar_mozgas_fej WHERE kod = ") + k);
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _prev_raktar_mozgas SELECT * FROM raktar_mozgas WHERE fej_kod = ") + k);
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _prev_bizonylatszoveg_fej SELECT * FROM bizonylatszoveg_fej WHERE fej_kod = ")
+                       + k);
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _prev_bizonylatszoveg SELECT b.* FROM bizonylatszoveg b JOIN raktar_mozgas m "
+                                                        "ON m.kod = b.sor_kod WHERE m.fej_kod = ")
+                       + k);
     }
 
     QTemporaryDir m_tmp;

@@ -3,6 +3,7 @@
 
 #include "delivery_fixture.h"
 #include "printing/delivery/atadas_atvetel.h"
+#include "data/sql_helpers.h"
 
 using namespace deliverytest;
 using printing::TQuickRep_atveteli_jegy;
@@ -15,8 +16,8 @@ class HandoverPapersTest : public DeliveryPrintTest {
 protected:
     void TearDown() override
     {
-        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET atveteli_jegy_cime = NULL, level_postacimzes = 0, "
-                                    "szamla_postacimzes = 0, szamla_mozgasnemleiras = 0"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET atveteli_jegy_cime = NULL, level_postacimzes = 0, "
+                                                        "szamla_postacimzes = 0, szamla_mozgasnemleiras = 0"));
         DeliveryPrintTest::TearDown();
     }
     // A document of `fajta` with a table and two books, the books' line
@@ -24,19 +25,19 @@ protected:
     static int papir(int fajta)
     {
         const int kod = ment({{100, Decimal(2), std::nullopt}, {101, Decimal(3), std::nullopt}});
-        dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = %1 WHERE kod = %2").arg(fajta).arg(kod));
-        dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 "
-                                    "WHERE fej_kod = %1 AND tetel_kod = 101")
-                         .arg(kod));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = %1 WHERE kod = %2").arg(fajta).arg(kod));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 "
+                                                        "WHERE fej_kod = %1 AND tetel_kod = 101")
+                                             .arg(kod));
         return kod;
     }
     static void postacim(int kod, const QString& nev)
     {
-        dm().ExecSQL(QStringLiteral("UPDATE bizonylatszoveg_fej SET partner_postacim_nev = '%1', "
-                                    "partner_postacim_telepules = 'Pécs', partner_postacim_cim = 'Postafiók 12', "
-                                    "partner_postacim_iszam = '7601' WHERE fej_kod = %2")
-                         .arg(nev)
-                         .arg(kod));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg_fej SET partner_postacim_nev = '%1', "
+                                                        "partner_postacim_telepules = 'Pécs', partner_postacim_cim = 'Postafiók 12', "
+                                                        "partner_postacim_iszam = '7601' WHERE fej_kod = %2")
+                                             .arg(nev)
+                                             .arg(kod));
     }
 };
 
@@ -79,7 +80,7 @@ TEST_F(HandoverPapersTest, EnvelopeAddressIsThePostalOneWhenNamed)
         for (const char* postaNev : {"", "Vevő Bt Postázó"}) {
             postacim(kod, QString::fromUtf8(postaNev));
             for (int be : {0, 1}) {
-                dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET %1 = %2").arg(QString::fromLatin1(kulcs)).arg(be));
+                dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET %1 = %2").arg(QString::fromLatin1(kulcs)).arg(be));
                 const auto d = fajta == 17 ? layout<TQuickRep_atveteli_jegy>(kod)->Elrendez(1)
                                            : layout<TQuickRep_bizomanybaadasbizonylat>(kod)->Elrendez(1);
                 const QString cim = controlTexts(d, "QRMemo_postacim").join(u'|');
@@ -101,8 +102,8 @@ TEST_F(HandoverPapersTest, EnvelopeAddressIsThePostalOneWhenNamed)
 TEST_F(HandoverPapersTest, TicketMovementSentenceNeedsAStockDocumentNumber)
 {
     const int kod = papir(17);
-    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET szamla_mozgasnemleiras = 1"));
-    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET raktar_mozgas_bizonylat = '' WHERE kod = %1").arg(kod));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szamla_mozgasnemleiras = 1"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET raktar_mozgas_bizonylat = '' WHERE kod = %1").arg(kod));
     const auto d = layout<TQuickRep_atveteli_jegy>(kod)->Elrendez(1);
     EXPECT_TRUE(controlTexts(d, "QRLabel_mozgasnemleiras").isEmpty());
 }
@@ -125,8 +126,8 @@ TEST_F(HandoverPapersTest, ConsignmentPrintsPricedLinesTotalsAndTheIssuer)
 {
     const int kod = papir(2);
     for (int kiallito : {0, 1}) {
-        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET kiallito_feltuntetese_a_bizonylatokon_es_leveleken = %1")
-                         .arg(kiallito));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET kiallito_feltuntetese_a_bizonylatokon_es_leveleken = %1")
+                                             .arg(kiallito));
         const auto d = layout<TQuickRep_bizomanybaadasbizonylat>(kod)->Elrendez(1);
         // The hidden line is left out; prices, VAT rate and totals print.
         EXPECT_EQ(controlTexts(d, "QRDBText_mennyiseg"), QStringList{"2,00"});
@@ -166,9 +167,9 @@ TEST_F(HandoverPapersTest, DraftsPrintQuestionMarksForTheNumbers)
 TEST_F(HandoverPapersTest, ConsignmentVariantPrintsTheItemCodeOnTheLinesRow)
 {
     const int kod = papir(2);
-    dm().ExecSQL(QStringLiteral("UPDATE bizonylatszoveg SET sor2 = 'AX-100' WHERE sor_kod IN "
-                                "(SELECT kod FROM raktar_mozgas WHERE fej_kod = %1)")
-                     .arg(kod));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg SET sor2 = 'AX-100' WHERE sor_kod IN "
+                                                    "(SELECT kod FROM raktar_mozgas WHERE fej_kod = %1)")
+                                         .arg(kod));
     const auto d = layout<TQuickRep_bizomanybaadasbizonylat_PRAD>(kod)->Elrendez(1);
     EXPECT_EQ(controlTexts(d, "QRLabel_10090"), QStringList{"Sor2"});
     EXPECT_EQ(controlTexts(d, "QRDBText_sor2"), QStringList{"AX-100"});

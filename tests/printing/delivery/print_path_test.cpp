@@ -19,6 +19,7 @@
 #include "printing/delivery/tertiveveny.h"
 #include "support/cups_pdf.h"
 #include "support/page_reference.h"
+#include "data/sql_helpers.h"
 
 using namespace deliverytest;
 
@@ -30,11 +31,11 @@ protected:
     // the tests ran in.
     static void rogzit(int kod, const QString& szam)
     {
-        dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = $1, raktar_mozgas_bizonylat = '', "
-                                    "kelte = DATE '2026-03-05', telj_datum = DATE '2026-03-02', partner_kod = 504 "
-                                    "WHERE kod = $2"),
-                     {szam, kod});
-        dm().ExecSQL(QStringLiteral("UPDATE bizonylatszoveg_fej SET partner_nev = 'Vevő Bt' WHERE fej_kod = $1"), {kod});
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = $1, raktar_mozgas_bizonylat = '', "
+                                                        "kelte = DATE '2026-03-05', telj_datum = DATE '2026-03-02', partner_kod = 504 "
+                                                        "WHERE kod = $2"),
+                       {szam, kod});
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg_fej SET partner_nev = 'Vevő Bt' WHERE fej_kod = $1"), {kod});
     }
 };
 
@@ -98,9 +99,9 @@ TEST_F(DeliveryPrintPathTest, PickingListAndReturnReceiptReachTheCupsPdfPrinter)
     QList<Sor> sorok;
     for (int i = 0; i < 60; ++i) sorok << Sor{1000 + i, Decimal(1), std::nullopt};
     const int kod = ment(sorok);
-    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = 104 WHERE kod = $1"), {kod});
-    dm().ExecSQL(QStringLiteral("UPDATE bizonylatszoveg_fej SET partner_postacim_nev = 'Vevő Bt' WHERE fej_kod = $1"), {kod});
-    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET komissio_peldanyszam = 1"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = 104 WHERE kod = $1"), {kod});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg_fej SET partner_postacim_nev = 'Vevő Bt' WHERE fej_kod = $1"), {kod});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET komissio_peldanyszam = 1"));
     IniFunct::TMainTable& gep = IniFunct::MainTable;
     const QString komissio = gep.PrinterKomissio, boritek = gep.PrinterBoritek;
     auto vissza = qScopeGuard([&gep, komissio, boritek] {

@@ -5,6 +5,7 @@
 #include "data/ini_funct_settings.h"
 #include "delivery_fixture.h"
 #include "printing/delivery/tertiveveny.h"
+#include "data/sql_helpers.h"
 
 using namespace deliverytest;
 using printing::TQuickRep_tertiveveny;
@@ -47,7 +48,7 @@ TEST_F(ReturnReceiptTest, SenderIsTheOwnerRecipientThePostalAddressOnly)
 TEST_F(ReturnReceiptTest, PrintsOnTheEnvelopePrinter)
 {
     const int kod = ment({{100, Decimal(1), std::nullopt}});
-    dm().ExecSQL(QStringLiteral("UPDATE bizonylatszoveg_fej SET partner_postacim_nev = 'Postázó Kft' WHERE fej_kod = %1").arg(kod));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg_fej SET partner_postacim_nev = 'Postázó Kft' WHERE fej_kod = %1").arg(kod));
     const QString regi = IniFunct::MainTable.PrinterBoritek;
     IniFunct::MainTable.PrinterBoritek = QStringLiteral("PDF");
     TQuickRep_tertiveveny l(TDM::instance());

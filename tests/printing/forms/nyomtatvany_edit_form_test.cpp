@@ -23,6 +23,7 @@
 #include "platform/widgets/dataset_model.h"
 #include "printing/forms/window/nyomtatvany_edit_form.h"
 #include "support/firm_fixture.h"
+#include "data/sql_helpers.h"
 
 namespace {
 
@@ -284,12 +285,12 @@ TEST_F(NyomtatvanyEditFormTest, APagesNumberAndRemarkAreEditedInItsTile)
 
     // Leaving a field unchanged writes nothing; without the edit right a
     // change is refused and the tile shows the stored values again.
-    dm().ExecSQL(QStringLiteral("UPDATE _setup SET torzs_jog_nyomtatvanyedit_e = 0 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET torzs_jog_nyomtatvanyedit_e = 0 WHERE userid = 'admin'"));
     m_boxes.expect(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
     retype(m_form->Csempe(pageKey(m_level, "c"))->Megjegyzes, QStringLiteral("tiltott"));
     EXPECT_EQ(pages(m_level), QStringLiteral("2/masodik,3/a,3/c"));
     EXPECT_EQ(tiles(), QStringLiteral("2/masodik,3/a,3/c"));
-    dm().ExecSQL(QStringLiteral("UPDATE _setup SET torzs_jog_nyomtatvanyedit_e = 1 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET torzs_jog_nyomtatvanyedit_e = 1 WHERE userid = 'admin'"));
     EXPECT_TRUE(m_boxes.unanswered().isEmpty());
 }
 
@@ -410,7 +411,7 @@ TEST_F(NyomtatvanyEditFormTest, VariableCellsAreEditedInTheGridAndWrittenWhenThe
 
 TEST_F(NyomtatvanyEditFormTest, TheChoicesAreEditedInTheMemoEditor)
 {
-    dm().ExecSQL(QStringLiteral("UPDATE doc_var SET var_combo = E'első\\r\\nmásodik' WHERE var_nev = 'V2'"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE doc_var SET var_combo = E'első\\r\\nmásodik' WHERE var_nev = 'V2'"));
     QStringList kapott;
     QString fejlec;
     bool rogzit = true;

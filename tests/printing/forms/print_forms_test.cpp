@@ -21,6 +21,7 @@
 #include "printing/forms/vhl_valtozok.h"
 #include "support/db_params.h"
 #include "support/firm_fixture.h"
+#include "data/sql_helpers.h"
 
 namespace {
 
@@ -318,7 +319,7 @@ TEST_F(PrintFormsTest, A5FormIsPrintedTwiceWithTheCutLineWhenSet)
     page(f, 1, rtf("Utalvanyszelveny"));
     EXPECT_EQ(A5Vagovonal().size(), 153);
     for (int felezo : {0, 1}) {
-        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET a5felezo = %1").arg(felezo));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET a5felezo = %1").arg(felezo));
         RichPreview r(dm());
         r.DocFejKod = f;
         r.LoadDocument();
@@ -363,9 +364,9 @@ TEST_F(PrintFormsTest, EveryPrintFilesOneEventWithItsPages)
     m_boxes.expectLog(QStringLiteral("A nyomtatás eseményét nem sikerült rögzíteni"));
     m_boxes.expect(QStringLiteral("A nyomtatás eseményét nem sikerült rögzíteni"), platform::ui::DialogButton::Ok,
                    platform::ui::ScriptedDialogService::Match::Contains);
-    dm().ExecSQL(QStringLiteral("ALTER TABLE esemeny_naplo RENAME TO esemeny_naplo_x"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("ALTER TABLE esemeny_naplo RENAME TO esemeny_naplo_x"));
     EXPECT_EQ(r.EsemenyIras(), 0);
-    dm().ExecSQL(QStringLiteral("ALTER TABLE esemeny_naplo_x RENAME TO esemeny_naplo"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("ALTER TABLE esemeny_naplo_x RENAME TO esemeny_naplo"));
 }
 
 // Two workstations filing for one partner at once get consecutive numbers:
@@ -380,8 +381,8 @@ TEST_F(PrintFormsTest, TwoPrintsAtOnceGetConsecutiveNumbers)
     masik.exec(QStringLiteral("INSERT INTO esemeny_naplo (partner_kod, naploszam) SELECT 504, COALESCE(max(naploszam), 0) + 1 "
                               "FROM esemeny_naplo WHERE partner_kod = 504"));
     int kod = 0;
-    std::thread t([&] { kod = dm().AddNew_Esemeny(504, QStringLiteral("Levél"), QString(), QDate(2026, 3, 5),
-                                                   QString(), QString(), 0); });
+    std::thread t([&] { kod = esemenynaplo::AddNew_Esemeny(dm().ZConnection, 504, QStringLiteral("Levél"), QString(), QDate(2026, 3, 5),
+                                                                              QString(), QString(), 0); });
     QThread::msleep(300);
     masik.commit();
     t.join();

@@ -11,6 +11,7 @@
 
 #include "printing/invoice_print/invoice_print_fixture.h"
 #include "printing/print_windows.h"
+#include "data/sql_helpers.h"
 
 namespace layouttest {
 
@@ -65,7 +66,7 @@ protected:
         InvoicePrintTest::TearDown();
     }
 
-    static void exec(const QString& sql) { dm().ExecSQL(sql); }
+    static void exec(const QString& sql) { dmsql::ExecSQL(dm().ZConnection, sql); }
 
     // The saved document copied into the draft tables, as the entry window
     // writes a draft before its print.

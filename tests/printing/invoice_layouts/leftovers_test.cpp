@@ -9,6 +9,7 @@
 #include "printing/nyugtabizonylat3.h"
 #include "printing/proformabizonylat.h"
 #include "printing/szamlabizonylat_egyedi.h"
+#include "data/sql_helpers.h"
 
 using namespace layouttest;
 using platform::report::pxToMm;
@@ -54,10 +55,10 @@ TEST_F(FamilyTest, OnlyTheGenericAndCustomerBRaiseThePaidStampOverAFooterPicture
 {
     const int kod = mentSzamla({{100, Decimal(1), std::nullopt}}, 504, 1); // paid in cash
     const QByteArray png = pngKep();
-    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET level_labresz_tipus = 2, szamla_level_labresz = 1, "
-                                "level_labresz_grafika = $1, level_labresz_grafika_magassag = 20, "
-                                "fizetve_felirat_azonnali_szamlan = 1, szamla_postacimzes = 0"),
-                 {png});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET level_labresz_tipus = 2, szamla_level_labresz = 1, "
+                                                    "level_labresz_grafika = $1, level_labresz_grafika_magassag = 20, "
+                                                    "fizetve_felirat_azonnali_szamlan = 1, szamla_postacimzes = 0"),
+                   {png});
     auto teteje = [](const platform::report::Document& d) {
         const auto* s = d.pages.at(0).findControl(QStringLiteral("QRImage_fizetve"));
         return s ? s->rect.top() : -1.0;
@@ -78,11 +79,11 @@ TEST_F(FamilyTest, GenericInvoiceFooterPictureEnvelopeConstantTextAndMovement)
     const int kod = mentSzamla({{100, Decimal(1), std::nullopt}});
     exec(QStringLiteral("UPDATE raktar_mozgas_fej SET raktar_mozgas_bizonylat = 'R-77' WHERE kod = %1").arg(kod));
     const QByteArray png = pngKep();
-    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET level_labresz_tipus = 2, szamla_level_labresz = 1, "
-                                "level_labresz_grafika = $1, level_labresz_grafika_magassag = 15, szamla_postacimzes = 1, "
-                                "szamla_postacimzes_x = 110, szamla_postacimzes_y = 5, szamla_mozgasnemleiras = 1, "
-                                "szamla_allandoszoveg = $2"),
-                 {png, QByteArray("{\\rtf1\\ansi Az \\'e1ru a v\\'e9tel\\'e1r kiegyenl\\'edt\\'e9s\\'e9ig a mi\\'e9nk.}")});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET level_labresz_tipus = 2, szamla_level_labresz = 1, "
+                                                    "level_labresz_grafika = $1, level_labresz_grafika_magassag = 15, szamla_postacimzes = 1, "
+                                                    "szamla_postacimzes_x = 110, szamla_postacimzes_y = 5, szamla_mozgasnemleiras = 1, "
+                                                    "szamla_allandoszoveg = $2"),
+                   {png, QByteArray("{\\rtf1\\ansi Az \\'e1ru a v\\'e9tel\\'e1r kiegyenl\\'edt\\'e9s\\'e9ig a mi\\'e9nk.}")});
     const auto d = layoutOf<printing::TQuickRep_szamlabizonylat>(kod)->Elrendez(1);
     exec(QStringLiteral("UPDATE _setup_main SET szamla_postacimzes = 0, szamla_mozgasnemleiras = 0, "
                         "szamla_allandoszoveg = NULL"));
@@ -127,13 +128,13 @@ TEST_F(FamilyTest, TheQrPayeeIsTheOwnerAsTheDataModuleHoldsIt)
     const bool nyitva = dm().TulajdonosZQuery() && dm().TulajdonosZQuery()->isActive();
     // The module's query read the firm under one name; the row changed
     // under it afterwards (another workstation) until the query is reread.
-    dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET nev1 = $1"), {QStringLiteral("Árvíztűrő Kft.")});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET nev1 = $1"), {QStringLiteral("Árvíztűrő Kft.")});
     dm().StartupSteps.OpenSharedQueries(); // as the start opens them
     dm().TulajdonosZQuery()->refresh();
-    dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET nev1 = $1"), {QStringLiteral("Tükörfúró Bt.")});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET nev1 = $1"), {QStringLiteral("Tükörfúró Bt.")});
     EXPECT_EQ(dekodolt("owner query"), vart(QStringLiteral("Árvíztűrő Kft.")));
     dm().TulajdonosZQuery()->close();
     EXPECT_EQ(dekodolt("owner row"), vart(QStringLiteral("Tükörfúró Bt.")));
-    dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET nev1 = $1"), {regi});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET nev1 = $1"), {regi});
     if (nyitva) dm().TulajdonosZQuery()->open();
 }

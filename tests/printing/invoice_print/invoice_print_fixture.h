@@ -27,6 +27,7 @@
 #include "support/saved_invoice.h"
 #include "support/pdf_output.h"
 #include "data/services.h"
+#include "data/sql_helpers.h"
 
 namespace invoicetest {
 
@@ -91,9 +92,9 @@ UPDATE tulajdonos SET nev1 = 'Lumaro Kft.', iszam = '1111', telepules = 'Budapes
         FirmSuiteTest::SetUp();
         IniFunct::MainTable.BizPrint = 0;
         IniFunct::MainTable.specialis_kiegeszitesek.szamla_archivalas.clear();
-        dm().ExecSQL(QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, kizarolagos_raktar = 0, "
-                                    "szamla_mozgasnemmezo_modosithato = 1 WHERE userid = 'admin'"));
-        dm().ExecSQL(QStringLiteral(
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, kizarolagos_raktar = 0, "
+                                                        "szamla_mozgasnemmezo_modosithato = 1 WHERE userid = 'admin'"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral(
             "UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, arazasimod = 0, "
             "projektkezeles = 0, szamla_peldanyszam = 1, szamla_peldanyszam_halasztott = 2, "
             "szamla_peldanyszam_emaileseten = 1, mnb_qrkod = 1, mnb_qrkod_x = 165, mnb_qrkod_y = 230, "
@@ -124,7 +125,7 @@ UPDATE tulajdonos SET nev1 = 'Lumaro Kft.', iszam = '1111', telepules = 'Budapes
     static QString one(const QString& sql)
     {
         QString v;
-        dm().GetSQLResult(sql, v);
+        dmsql::GetSQLResult(dm().ZConnection, sql, v);
         return v;
     }
 

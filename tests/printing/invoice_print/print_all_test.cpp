@@ -13,6 +13,7 @@
 #include "data/temp_folder.h"
 #include "invoice_print_fixture.h"
 #include "printing/bizonylat_nyomtatas.h"
+#include "data/sql_helpers.h"
 
 using namespace invoicetest;
 
@@ -46,11 +47,11 @@ protected:
     // writes a draft before its print.
     static void piszkozat(int kod)
     {
-        dm().ExecSQL(QStringLiteral("INSERT INTO _prev_raktar_mozgas_fej SELECT * FROM raktar_mozgas_fej WHERE kod = %1").arg(kod));
-        dm().ExecSQL(QStringLiteral("INSERT INTO _prev_raktar_mozgas SELECT * FROM raktar_mozgas WHERE fej_kod = %1").arg(kod));
-        dm().ExecSQL(QStringLiteral("INSERT INTO _prev_bizonylatszoveg_fej SELECT * FROM bizonylatszoveg_fej WHERE fej_kod = %1").arg(kod));
-        dm().ExecSQL(QStringLiteral("INSERT INTO _prev_bizonylatszoveg SELECT b.* FROM bizonylatszoveg b JOIN raktar_mozgas m "
-                                    "ON m.kod = b.sor_kod WHERE m.fej_kod = %1").arg(kod));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _prev_raktar_mozgas_fej SELECT * FROM raktar_mozgas_fej WHERE kod = %1").arg(kod));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _prev_raktar_mozgas SELECT * FROM raktar_mozgas WHERE fej_kod = %1").arg(kod));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _prev_bizonylatszoveg_fej SELECT * FROM bizonylatszoveg_fej WHERE fej_kod = %1").arg(kod));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _prev_bizonylatszoveg SELECT b.* FROM bizonylatszoveg b JOIN raktar_mozgas m "
+                                                        "ON m.kod = b.sor_kod WHERE m.fej_kod = %1").arg(kod));
     }
     static int prevSorok(int kod)
     {
@@ -91,13 +92,13 @@ TEST_F(PrintAllTest, CopiesMailAndGroupPrint)
         m_out->files.clear();
         s_info->clear();
         // Each case is the invoice's first print.
-        dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_fej_peldany WHERE fej_kod = %1").arg(kod));
-        dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET fizetesmod_kod = %1 WHERE kod = %2").arg(e.fizetesmod).arg(kod));
-        dm().ExecSQL(QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = %1 WHERE kod = 504").arg(e.emailben));
-        dm().ExecSQL(QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
-        dm().ExecSQL(QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, szamla_cimzett) "
-                                    "VALUES (504, 'Könyvelés', 'szamla@vevo.hu', 1)"));
-        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET szamla_peldanyszam_emaileseten = %1").arg(e.emailesPeldany));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_fej_peldany WHERE fej_kod = %1").arg(kod));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET fizetesmod_kod = %1 WHERE kod = %2").arg(e.fizetesmod).arg(kod));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = %1 WHERE kod = 504").arg(e.emailben));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, szamla_cimzett) "
+                                                        "VALUES (504, 'Könyvelés', 'szamla@vevo.hu', 1)"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szamla_peldanyszam_emaileseten = %1").arg(e.emailesPeldany));
         auto l = layout(kod);
         l->Print_all(e.csoportos);
         EXPECT_EQ(m_out->files.size(), e.papir) << e.nev;
@@ -129,7 +130,7 @@ TEST_F(PrintAllTest, CopiesMailAndGroupPrint)
         EXPECT_EQ(l->BizonylatKod, 0);
     }
     // A draft of an e-mail partner's invoice prints but is not mailed.
-    dm().ExecSQL(QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 1 WHERE kod = 504"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 1 WHERE kod = 504"));
     piszkozat(kod);
     m_out->files.clear();
     s_info->clear();
@@ -137,7 +138,7 @@ TEST_F(PrintAllTest, CopiesMailAndGroupPrint)
     EXPECT_EQ(m_out->files.size(), 2);
     EXPECT_TRUE(levelek().empty());
     dm().ErasePrev(kod);
-    dm().ExecSQL(QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0 WHERE kod = 504"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0 WHERE kod = 504"));
     // No temporary PDF is left behind.
     const QStringList maradt = QDir(IniFunct::GetTempDir()).entryList({QStringLiteral("TMP*.pdf")}, QDir::Files);
     EXPECT_TRUE(maradt.isEmpty()) << maradt.join(u',').toStdString();
@@ -145,10 +146,10 @@ TEST_F(PrintAllTest, CopiesMailAndGroupPrint)
 
 TEST_F(PrintAllTest, ArchiveCopiesStayInTheirFolderAndAreNeverOverwritten)
 {
-    dm().ExecSQL(QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0"));
-    dm().ExecSQL(QStringLiteral("UPDATE partner SET nev = '../x/y' WHERE kod = 504"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET nev = '../x/y' WHERE kod = 504"));
     const int kod = mentSzamla({{100, Decimal(1), std::nullopt}});
-    dm().ExecSQL(QStringLiteral("UPDATE partner SET nev = 'Vevő Bt' WHERE kod = 504"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET nev = 'Vevő Bt' WHERE kod = 504"));
     const QString szam = one(QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = %1").arg(kod));
     QTemporaryDir archiv;
     IniFunct::MainTable.specialis_kiegeszitesek.szamla_archivalas = archiv.path();
@@ -183,7 +184,7 @@ TEST_F(PrintAllTest, ArchiveCopiesStayInTheirFolderAndAreNeverOverwritten)
 
 TEST_F(PrintAllTest, DispatcherArchiveIsRewrittenOnReprintButNotForPreviewDraftOrMissingFolder)
 {
-    dm().ExecSQL(QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0"));
     printing::InstallBizonylatNyomtatas([]() -> TDM& { return TDM::instance(); });
     const int kod = mentSzamla({{100, Decimal(1), std::nullopt}});
     const QString szam = one(QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = %1").arg(kod));
@@ -225,9 +226,9 @@ TEST_F(PrintAllTest, OnePrintLaysTheInvoiceOutOnceForTheMailAndBothArchiveCopies
     printing::InstallBizonylatNyomtatas([]() -> TDM& { return TDM::instance(); });
     IniFunct::MainTable.PrinterSzamla_MATRIX = QStringLiteral("0");
     IniFunct::MainTable.PrinterSzamlaFormat = QStringLiteral("3");
-    dm().ExecSQL(QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
-    dm().ExecSQL(QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, szamla_cimzett) "
-                                "VALUES (504, 'Könyvelés', 'szamla@vevo.hu', 1)"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, szamla_cimzett) "
+                                                    "VALUES (504, 'Könyvelés', 'szamla@vevo.hu', 1)"));
     const int kod = mentSzamla({{100, Decimal(1), std::nullopt}});
     const QString szam = one(QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = %1").arg(kod));
     QStringList laidOut;
@@ -249,13 +250,13 @@ TEST_F(PrintAllTest, OnePrintLaysTheInvoiceOutOnceForTheMailAndBothArchiveCopies
         QTemporaryDir archiv, masolat;
         IniFunct::MainTable.specialis_kiegeszitesek.szamla_archivalas = e.archivalas ? archiv.path() : QString();
         IniFunct::MainTable.szamla_archiv_konyvtar = e.masolat ? masolat.path() : QString();
-        dm().ExecSQL(
-            QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = %1 WHERE kod = 504").arg(e.level ? 1 : 0));
+        dmsql::ExecSQL(
+            dm().ZConnection, QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = %1 WHERE kod = 504").arg(e.level ? 1 : 0));
         s_info->clear();
         m_out->files.clear();
         laidOut.clear();
         // Each case is the invoice's first print.
-        dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_fej_peldany WHERE fej_kod = %1").arg(kod));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_fej_peldany WHERE fej_kod = %1").arg(kod));
 
         IniFunct::PrintBizonylat({.kod = kod});
 
@@ -292,7 +293,7 @@ TEST_F(PrintAllTest, OnePrintLaysTheInvoiceOutOnceForTheMailAndBothArchiveCopies
         }
     }
     app::services().invoiceLaidOut = {};
-    dm().ExecSQL(QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0 WHERE kod = 504"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0 WHERE kod = 504"));
     IniFunct::MainTable.specialis_kiegeszitesek.szamla_archivalas.clear();
     IniFunct::MainTable.szamla_archiv_konyvtar.clear();
 }

@@ -9,6 +9,7 @@
 #include <QtGui/QPainter>
 
 #include "invoice_print_fixture.h"
+#include "data/sql_helpers.h"
 
 using namespace invoicetest;
 
@@ -64,11 +65,11 @@ void compare(const platform::report::Document& d, const QString& name)
 // Numbers and dates fixed, so that the pages do not depend on the order the tests ran in.
 void fixNumbers(int kod, const QString& szam)
 {
-    TDM::instance().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = $1, raktar_mozgas_bizonylat = '', "
-                                           "kelte = DATE '2026-03-05', telj_datum = DATE '2026-03-02', "
-                                           "fiz_hatarido = DATE '2026-03-13' "
-                                           "WHERE kod = $2"),
-                            {szam, kod});
+    dmsql::ExecSQL(TDM::instance().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = $1, raktar_mozgas_bizonylat = '', "
+                                                               "kelte = DATE '2026-03-05', telj_datum = DATE '2026-03-02', "
+                                                               "fiz_hatarido = DATE '2026-03-13' "
+                                                               "WHERE kod = $2"),
+                   {szam, kod});
 }
 
 TEST_F(InvoicePrintTest, RenderedPagesMatchTheReviewedReferences)

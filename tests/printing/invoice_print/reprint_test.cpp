@@ -16,6 +16,7 @@
 #include "invoice_print_fixture.h"
 #include "platform/db/connection.h"
 #include "printing/bizonylat_nyomtatas.h"
+#include "data/sql_helpers.h"
 
 using namespace invoicetest;
 
@@ -29,7 +30,7 @@ protected:
         printing::InstallBizonylatNyomtatas([]() -> TDM& { return TDM::instance(); });
         IniFunct::MainTable.PrinterSzamla_MATRIX = QStringLiteral("0");
         IniFunct::MainTable.PrinterSzamlaFormat = QStringLiteral("3");
-        dm().ExecSQL(QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0"));
     }
     void TearDown() override
     {
@@ -41,7 +42,7 @@ protected:
     static int keszpenzesSzamla()
     {
         const int kod = mentSzamla({{100, Decimal(1), std::nullopt}});
-        dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET fizetesmod_kod = 1 WHERE kod = %1").arg(kod));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET fizetesmod_kod = 1 WHERE kod = %1").arg(kod));
         return kod;
     }
     static int nyomtatott(int kod)
@@ -122,12 +123,12 @@ TEST_F(ReprintTest, TheFirstPrintIsTheOriginalAndEveryLaterPrintAMarkedCopy)
 
 TEST_F(ReprintTest, AMailedReprintIsAMarkedCopyToo)
 {
-    dm().ExecSQL(QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
-    dm().ExecSQL(QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, szamla_cimzett) "
-                                "VALUES (504, 'Könyvelés', 'szamla@vevo.hu', 1)"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, szamla_cimzett) "
+                                                    "VALUES (504, 'Könyvelés', 'szamla@vevo.hu', 1)"));
     const int kod = keszpenzesSzamla();
-    dm().ExecSQL(QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 1 WHERE kod = 504"));
-    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET szamla_peldanyszam_emaileseten = 0"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 1 WHERE kod = 504"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szamla_peldanyszam_emaileseten = 0"));
     QStringList levelek;
     for (int i = 0; i < 2; ++i) {
         s_info->clear();
@@ -147,8 +148,8 @@ TEST_F(ReprintTest, AMailedReprintIsAMarkedCopyToo)
     EXPECT_TRUE(levelek[1].contains(QStringLiteral("2. példány"))) << levelek[1].toStdString();
     EXPECT_TRUE(levelek[1].contains(QStringLiteral("SZÁMLA MÁSOLAT"))) << levelek[1].toStdString();
     EXPECT_EQ(nyomtatott(kod), 2);
-    dm().ExecSQL(QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0 WHERE kod = 504"));
-    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET szamla_peldanyszam_emaileseten = 1"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0 WHERE kod = 504"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szamla_peldanyszam_emaileseten = 1"));
 }
 
 TEST_F(ReprintTest, TwoWorkstationsPrintingAtOnceNeverShareACopyNumber)

@@ -17,6 +17,7 @@
 #include "printing/matrix/dm_fr_biz.h"
 #include "support/firm_fixture.h"
 #include "support/saved_invoice.h"
+#include "data/sql_helpers.h"
 
 namespace {
 
@@ -101,14 +102,14 @@ UPDATE _setup_main SET deviza_nev = '', szamla_mozgasnemleiras = 0;
     static void piszkozat(int kod)
     {
         for (const char* t : {"raktar_mozgas_fej", "bizonylatszoveg_fej"})
-            dm().ExecSQL(QStringLiteral("INSERT INTO _prev_%1 SELECT * FROM %1 WHERE %2 = %3")
-                             .arg(QString::fromLatin1(t),
-                                  QString::fromLatin1(t[0] == 'r' ? "kod" : "fej_kod"))
-                             .arg(kod));
-        dm().ExecSQL(QStringLiteral("INSERT INTO _prev_raktar_mozgas SELECT * FROM raktar_mozgas WHERE fej_kod = %1").arg(kod));
-        dm().ExecSQL(QStringLiteral("INSERT INTO _prev_bizonylatszoveg SELECT * FROM bizonylatszoveg WHERE sor_kod IN "
-                                    "(SELECT kod FROM raktar_mozgas WHERE fej_kod = %1)")
-                         .arg(kod));
+            dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _prev_%1 SELECT * FROM %1 WHERE %2 = %3")
+                                                 .arg(QString::fromLatin1(t),
+                                                      QString::fromLatin1(t[0] == 'r' ? "kod" : "fej_kod"))
+                                                 .arg(kod));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _prev_raktar_mozgas SELECT * FROM raktar_mozgas WHERE fej_kod = %1").arg(kod));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _prev_bizonylatszoveg SELECT * FROM bizonylatszoveg WHERE sor_kod IN "
+                                                        "(SELECT kod FROM raktar_mozgas WHERE fej_kod = %1)")
+                                             .arg(kod));
     }
 
     QString fejCim(int kod, int prev, bool kepernyo = false)
@@ -147,10 +148,10 @@ TEST_F(MatrixPrintTest, StornoWithoutLinesPrintsItsTitleAndRemark)
     const int kod = ment({{110, Decimal(1), std::nullopt}}, QStringLiteral("SZ-0002/2026"));
     const int storno = stornoOf(dm()).BizonylatSztorno(kod, false, true);
     ASSERT_NE(storno, 0);
-    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = 'SZ-0003/2026', "
-                                "kelte = '2026-03-05' WHERE kod = %1").arg(storno));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = 'SZ-0003/2026', "
+                                                    "kelte = '2026-03-05' WHERE kod = %1").arg(storno));
     EXPECT_EQ(fejCim(storno, 0), QStringLiteral("ÉRVÉNYTELENÍTŐ SZÁMLA"));
-    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 WHERE fej_kod = %1").arg(storno));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 WHERE fej_kod = %1").arg(storno));
     m_modul->BizonylatKod = storno;
     m_modul->Szamla_print();
     const QByteArray job = m_felvevo.jobok.value(0);
@@ -177,9 +178,9 @@ TEST_F(MatrixPrintTest, CreditTitleTakesTheTotalRoundedHalfToEven)
         {"0.5", true, "SZÁMLA MÁSOLAT ELŐNÉZET"},
     };
     for (const auto& e : esetek) {
-        dm().ExecSQL(QStringLiteral("UPDATE _prev_raktar_mozgas_fej SET brutto_arbevetel_vegosszeg = %1 WHERE kod = %2")
-                         .arg(QString::fromLatin1(e.osszeg))
-                         .arg(kod));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _prev_raktar_mozgas_fej SET brutto_arbevetel_vegosszeg = %1 WHERE kod = %2")
+                                             .arg(QString::fromLatin1(e.osszeg))
+                                             .arg(kod));
         EXPECT_EQ(fejCim(kod, 1, e.kepernyo), QString::fromUtf8(e.cim)) << e.osszeg;
     }
     // The saved document on screen is a copy.
@@ -190,7 +191,7 @@ TEST_F(MatrixPrintTest, DraftPrintsFromTheDraftTables)
 {
     const int kod = ment({{110, Decimal(1), std::nullopt}}, QStringLiteral("SZ-0005/2026"));
     piszkozat(kod);
-    dm().ExecSQL(QStringLiteral("UPDATE _prev_raktar_mozgas_fej SET bizonylatszam = 'TERVEZET' WHERE kod = %1").arg(kod));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _prev_raktar_mozgas_fej SET bizonylatszam = 'TERVEZET' WHERE kod = %1").arg(kod));
     m_modul->BizonylatKod = kod;
     m_modul->Prev = 1;
     const auto a = m_modul->Szamla_report_elokeszites();

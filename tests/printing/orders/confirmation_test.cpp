@@ -2,6 +2,7 @@
 // sentence, drafts and the one-row column layout.
 
 #include "order_fixture.h"
+#include "data/sql_helpers.h"
 
 using namespace ordertest;
 using printing::TQuickRep_visszaigazolas;
@@ -75,9 +76,9 @@ TEST_F(ConfirmationTest, RoundingDiscountAndStornoRows)
     };
     for (const Eset& e : esetek) {
         fej(kod, e.fejValtozas);
-        dm().ExecSQL(QStringLiteral("UPDATE bizonylatszoveg_fej SET partner_kedvezmeny_megj_tiltasa = %1 WHERE fej_kod = %2")
-                         .arg(e.tiltas)
-                         .arg(kod));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg_fej SET partner_kedvezmeny_megj_tiltasa = %1 WHERE fej_kod = %2")
+                                             .arg(e.tiltas)
+                                             .arg(kod));
         const auto d = layout<TQuickRep_visszaigazolas>(kod)->Elrendez(1);
         EXPECT_EQ(!controlTexts(d, "QRLabel_kerekites").isEmpty(), e.kerekites) << e.nev;
         // The totals row prints whether or not the rounding row does.
@@ -102,13 +103,13 @@ TEST_F(ConfirmationTest, DraftPrintsQuestionMarksFromTheDraftTables)
     const int kod = visszaigazolas({{100, Decimal(2), std::nullopt}});
     piszkozat(kod);
     // Only the draft has the second line.
-    dm().ExecSQL(QStringLiteral("UPDATE _prev_raktar_mozgas SET netto_arbevetel = 1234 WHERE fej_kod = %1").arg(kod));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _prev_raktar_mozgas SET netto_arbevetel = 1234 WHERE fej_kod = %1").arg(kod));
     const auto d = layout<TQuickRep_visszaigazolas>(kod, 1)->Elrendez(1);
     EXPECT_EQ(controlTexts(d, "QRDBText_bizonylatszam"), QStringList{"????????"});
     EXPECT_EQ(controlTexts(d, "QRDBText_netto_arbevetel"), QStringList{"1 234,00"});
-    dm().ExecSQL(QStringLiteral("DELETE FROM _prev_raktar_mozgas WHERE fej_kod = %1").arg(kod));
-    dm().ExecSQL(QStringLiteral("DELETE FROM _prev_bizonylatszoveg_fej WHERE fej_kod = %1").arg(kod));
-    dm().ExecSQL(QStringLiteral("DELETE FROM _prev_raktar_mozgas_fej WHERE kod = %1").arg(kod));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM _prev_raktar_mozgas WHERE fej_kod = %1").arg(kod));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM _prev_bizonylatszoveg_fej WHERE fej_kod = %1").arg(kod));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM _prev_raktar_mozgas_fej WHERE kod = %1").arg(kod));
 }
 
 TEST_F(ConfirmationTest, OneRowSubtotalsFollowTheStoredCaptions)
@@ -119,13 +120,13 @@ TEST_F(ConfirmationTest, OneRowSubtotalsFollowTheStoredCaptions)
         const char* felirat;
     } oszlopok[] = {{7, 0, 90, "Nettó"}, {9, 0, 80, "ÁFA"}, {10, 0, 100, "Bruttó"}};
     for (const auto& o : oszlopok)
-        dm().ExecSQL(QStringLiteral("INSERT INTO _reports_bizonylat (bizonylat_fajta, sequence_no, tag_no, width_px, "
-                                    "left_px, caption) VALUES (12, %1, %1, %2, %3, '%4')")
-                         .arg(o.tag)
-                         .arg(o.width)
-                         .arg(o.left)
-                         .arg(QString::fromUtf8(o.felirat)));
-    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET egyedi_egysorors_bizonylat = 1"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _reports_bizonylat (bizonylat_fajta, sequence_no, tag_no, width_px, "
+                                                        "left_px, caption) VALUES (12, %1, %1, %2, %3, '%4')")
+                                             .arg(o.tag)
+                                             .arg(o.width)
+                                             .arg(o.left)
+                                             .arg(QString::fromUtf8(o.felirat)));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET egyedi_egysorors_bizonylat = 1"));
     const auto d = layout<TQuickRep_visszaigazolas>(kod)->Elrendez(1);
     const std::pair<const char*, const char*> parok[] = {{"QRLabel_10115", "QRExpr_Nettoosszeg"},
                                                          {"QRLabel_10120", "QRExpr_Afaosszeg"},
@@ -147,8 +148,8 @@ TEST_F(ConfirmationTest, OneRowSubtotalsFollowTheStoredCaptions)
     EXPECT_EQ(netto[0].band, QStringLiteral("QRBand_Detail"));
     // Stored widths stand from the right edge: 100, 80 and 90 pixels, 5 apart.
     EXPECT_NEAR(netto[0].rect.left(), 10 + platform::report::pxToMm(718 - 100 - 5 - 80 - 5 - 90), 0.05);
-    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET egyedi_egysorors_bizonylat = 0"));
-    dm().ExecSQL(QStringLiteral("DELETE FROM _reports_bizonylat"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET egyedi_egysorors_bizonylat = 0"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM _reports_bizonylat"));
 }
 
 TEST_F(ConfirmationTest, EnvelopeAddressByTheLettersSettings)
@@ -161,10 +162,10 @@ TEST_F(ConfirmationTest, EnvelopeAddressByTheLettersSettings)
     // The invoice's envelope switch is not the confirmation's.
     const Eset esetek[] = {{1, 0, true}, {0, 1, false}};
     for (const Eset& e : esetek) {
-        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET level_postacimzes = %1, level_postacimzes_x = 110, "
-                                    "level_postacimzes_y = 12, szamla_postacimzes = %2, szamla_postacimzes_x = 20")
-                         .arg(e.level)
-                         .arg(e.szamla));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET level_postacimzes = %1, level_postacimzes_x = 110, "
+                                                        "level_postacimzes_y = 12, szamla_postacimzes = %2, szamla_postacimzes_x = 20")
+                                             .arg(e.level)
+                                             .arg(e.szamla));
         const auto d = layout<TQuickRep_visszaigazolas>(kod)->Elrendez(1);
         const auto cim = elemek(d, "QRMemo_postacim");
         ASSERT_EQ(cim.size(), e.cim ? 1u : 0u) << e.level;
@@ -177,9 +178,9 @@ TEST_F(ConfirmationTest, EnvelopeAddressByTheLettersSettings)
 
 TEST_F(ConfirmationTest, SecondLanguageTwinsWithoutAnInternalErrorBox)
 {
-    dm().ExecSQL(QStringLiteral("DELETE FROM bizonylat_nyelv WHERE order_field IN (50070, 10115)"));
-    dm().ExecSQL(QStringLiteral("INSERT INTO bizonylat_nyelv (order_field, lang_0000040e, lang_00000409) VALUES "
-                                "(50070, 'Hivatkozási szám', 'Reference'), (10115, 'Nettó összeg', 'Net amount')"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM bizonylat_nyelv WHERE order_field IN (50070, 10115)"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO bizonylat_nyelv (order_field, lang_0000040e, lang_00000409) VALUES "
+                                                    "(50070, 'Hivatkozási szám', 'Reference'), (10115, 'Nettó összeg', 'Net amount')"));
     const int kod = visszaigazolas({{100, Decimal(2), std::nullopt}}, 505);
     // Any box the print showed would fail the test.
     const auto d = layout<TQuickRep_visszaigazolas>(kod)->Elrendez(1);

@@ -7,6 +7,7 @@
 #include "printing/bizonylat_nyomtatas.h"
 #include "printing/delivery/rendeles.h"
 #include "printing/delivery/szallitobizonylat.h"
+#include "data/sql_helpers.h"
 
 namespace ordertest {
 
@@ -32,7 +33,7 @@ INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev) VALUES (1, 
     void SetUp() override
     {
         DeliveryPrintTest::SetUp();
-        dm().ExecSQL(QStringLiteral(
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral(
             "UPDATE _setup_main SET visszaigazolas_peldanyszam = 1, kimenomegrendeles_peldanyszam = 1, "
             "kimenomegrendeles_arak_elrejtese = 0, level_postacimzes = 0, szamla_postacimzes = 0, "
             "tetel_nevsor2 = 'Fafajta', egyedi_layoutok = ''"));
@@ -48,7 +49,7 @@ INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev) VALUES (1, 
 
     static void fej(int kod, const QString& beallitas)
     {
-        dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET %1 WHERE kod = %2").arg(beallitas).arg(kod));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET %1 WHERE kod = %2").arg(beallitas).arg(kod));
     }
 };
 

@@ -21,6 +21,7 @@
 #include "settings/maintenance/window/forgalom_zaras_form.h"
 #include "support/document_headers.h"
 #include "support/firm_fixture.h"
+#include "data/sql_helpers.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ protected:
                     .arg(d.fizmod)
                     .arg(QString::fromLatin1(d.deviza))
                     .arg(d.netto));
-        dm().ExecSQL(QStringLiteral("UPDATE bizonylatszoveg_fej SET mozgasnem_nev = 'Eladás'"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg_fej SET mozgasnem_nev = 'Eladás'"));
         master::setListReportRunner([this](const master::ListReportRequest& r) {
             ++runs;
             number = r.reportNumber;

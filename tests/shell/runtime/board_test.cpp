@@ -8,6 +8,7 @@
 #include "runtime_fixture.h"
 #include "shell/window_registry.h"
 #include "shell/teendok_form.h"
+#include "data/sql_helpers.h"
 
 namespace {
 
@@ -76,9 +77,9 @@ TEST_F(Board, APendingPickingItemKeepsItsMorningCaptionAllDay)
 TEST_F(Board, ADueAlarmIsAddedOnceAndItsAcknowledgementWaitsForTheCalendar)
 {
     const TDateTimeRec now = serverNow();
-    dm().ExecSQL(QStringLiteral("INSERT INTO naptar (userid, datum, cim, hangjelzes_elotte, hangjelzes_elotte_datum, "
-                                "hangjelzes_elotte_ido) VALUES ('bea', $1, 'Leltár', 1, $2, '08:00')"),
-                 {now.Date, now.Date.addDays(-1)});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO naptar (userid, datum, cim, hangjelzes_elotte, hangjelzes_elotte_datum, "
+                                                    "hangjelzes_elotte_ido) VALUES ('bea', $1, 'Leltár', 1, $2, '08:00')"),
+                   {now.Date, now.Date.addDays(-1)});
     beat(shell::kFirstRunMs);
     beat(shell::kNormalRunMs);
     ASSERT_EQ(menu->InfoItemCount(), 1);
@@ -117,9 +118,9 @@ TEST_F(Board, TheSenderAgeComesFromItsLastCommunication)
     };
     for (const Case& c : {Case{"61 minutes", "1 óra"}, Case{"-5 minutes", "< 1 perc"}, Case{"20 seconds", "< 1 perc"}}) {
         // On the program's own session: its clock is the firm's.
-        dm().ExecSQL(QStringLiteral("DELETE FROM _currentip_nav"));
-        dm().ExecSQL(QStringLiteral("INSERT INTO _currentip_nav (comm_start) VALUES (LOCALTIMESTAMP - $1::interval)"),
-                     {QString::fromUtf8(c.age)});
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM _currentip_nav"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _currentip_nav (comm_start) VALUES (LOCALTIMESTAMP - $1::interval)"),
+                       {QString::fromUtf8(c.age)});
         beat(shell::kNormalRunMs);
         EXPECT_EQ(menu->Label_online_last->text(), QString::fromUtf8(c.text)) << c.age;
     }

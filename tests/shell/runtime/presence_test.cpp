@@ -1,4 +1,5 @@
 #include "runtime_fixture.h"
+#include "data/presence.h"
 
 namespace {
 
@@ -42,12 +43,12 @@ TEST_F(Presence, OtherWorkstationsSeeItWhileItBeatsButNot56SecondsAfterItsLastRu
         return moment(r.DateTime.addSecs(-56));
     };
     beat(shell::kFirstRunMs);
-    EXPECT_TRUE(dm().GetAktivKliens(false).isEmpty());
+    EXPECT_TRUE(dmpresence::GetAktivKliens(dm().ZConnection, false).isEmpty());
     clock = {};
     beat(shell::kNormalRunMs);
     // Seen from another workstation of the same network.
     IniFunct::MainTable.LocalHostName = QStringLiteral("pult2");
-    EXPECT_EQ(dm().GetAktivKliens(true), QStringList{"Név bea"});
+    EXPECT_EQ(dmpresence::GetAktivKliens(dm().ZConnection, true), QStringList{"Név bea"});
 }
 
 TEST_F(Presence, WhileARestoreRunsNothingIsSigned)

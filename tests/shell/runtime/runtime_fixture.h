@@ -8,6 +8,7 @@
 #include <QtCore/QTimer>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/presence_sign.h"
 #include "shell/heartbeat.h"
 #include "shell/menu_runtime.h"
@@ -30,8 +31,8 @@ protected:
         // The owner row and the global settings, as the start opens them.
         dm().StartupSteps.OpenSharedQueries();
         // Three different letters: equal ones warn at the first run.
-        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET bizonylat_betujel_5 = 'A', bizonylat_betujel_16 = 'E', "
-                                    "bizonylat_betujel_18 = 'X'"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET bizonylat_betujel_5 = 'A', bizonylat_betujel_16 = 'E', "
+                                                        "bizonylat_betujel_18 = 'X'"));
         shell::HeartbeatHooks& h = heartbeat().hooks();
         h.serverTime = [this] { return clock ? clock() : serverNow(); };
         h.fetchRates = [this] { ++fetches; };

@@ -20,6 +20,7 @@
 #include "cash/desk/penzeszkoz_mozgasok.h"
 #include "cash/desk/window/cash_list_report.h"
 #include "data/dm.h"
+#include "data/info_queries.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_settings.h"
@@ -81,7 +82,7 @@ QAction* windowButton(QWidget* w, QHBoxLayout* row, QAction* a)
 
 int PenzeszkozValaszto::effective(TDM& dm) const
 {
-    return kod != 0 ? kod : dm.GetAlapertelmezettPenzeszkoz(2, QStringLiteral("HUF"));
+    return kod != 0 ? kod : dminfo::GetAlapertelmezettPenzeszkoz(dm.ZConnection, 2, QStringLiteral("HUF"));
 }
 
 QString PenzeszkozValaszto::nev(TDM& dm) const

@@ -16,6 +16,7 @@
 #include "crm/processes/folyamat.h"
 #include "crm/processes/window/folyamat_lepes_lista.h"
 #include "data/dm.h"
+#include "data/reference_lookups.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/action_boundary.h"
@@ -143,7 +144,7 @@ Tfolyamat_defForm::Tfolyamat_defForm(TDM& dm, QString userId, QWidget* parent, p
 {
     editor().hooks().pickExtras = [&dm](master::MasterEditor& e) {
         Tfolyamat_def_fej info;
-        dm.Getfolyamat_def_fejInfo(e.rowValue(QStringLiteral("kod")).toInt(), info);
+        dmref::Getfolyamat_def_fejInfo(dm.ZConnection, e.rowValue(QStringLiteral("kod")).toInt(), info);
         return QVariantMap{{QStringLiteral("nev"), info.nev}, {QStringLiteral("felelos_kod"), info.felelos_kod}};
     };
     FirstField = nameEdit(this, editor());

@@ -19,6 +19,7 @@
 #include "crm/projects/window/project_panels.h"
 #include "crm/projects/window/project_window_parts.h"
 #include "data/dm.h"
+#include "data/project_lookups.h"
 #include "data/ini_funct_print.h"
 #include "data/pick_contract.h"
 #include "data/windows/grid_column_edit_form.h"
@@ -533,7 +534,7 @@ void TprojektForm::readHeader()
         struct Restore {
             ~Restore() { QApplication::restoreOverrideCursor(); }
         } restore;
-        m_dm.GetProjektForgalomInfo(m_project.kod, QStringLiteral("projekt"), info);
+        dmprojects::GetProjektForgalomInfo(m_dm.ZConnection, m_project.kod, QStringLiteral("projekt"), info);
         Panels->show(crm::projectPanel(info));
     } else {
         Panels->show(crm::projectPanel(TProjektForgalomInfo{}));

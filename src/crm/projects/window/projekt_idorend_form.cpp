@@ -16,6 +16,7 @@
 
 #include "crm/projects/window/project_window_parts.h"
 #include "data/dm.h"
+#include "data/project_lookups.h"
 #include "data/pick_contract.h"
 #include "platform/ui/action_boundary.h"
 
@@ -152,7 +153,7 @@ void TProjekt_idorendForm::FormShow()
     ArbevetelSzerint->setChecked(true);
     if (single) {
         TProjektInfo p;
-        m_dm.GetProjektInfo(ProjektKod, p);
+        dmprojects::GetProjektInfo(m_dm.ZConnection, ProjektKod, p);
         TPartnerInfo partner;
         m_dm.GetPartnerInfo(p.partner_kod, 0, 0, partner);
         PartnerEdit->setText(partner.nev);
@@ -223,15 +224,15 @@ void TProjekt_idorendForm::Listazas_()
     } restore;
     const crm::DataSheetRows rows = crm::readDataSheet(m_dm.ZConnection, print.scope);
     if (print.scope.partner != 0)
-        m_dm.GetProjektForgalomInfo(print.scope.partner, QStringLiteral("partner"), print.figures);
+        dmprojects::GetProjektForgalomInfo(m_dm.ZConnection, print.scope.partner, QStringLiteral("partner"), print.figures);
     else if (print.scope.projekt != 0)
-        m_dm.GetProjektForgalomInfo(print.scope.projekt, QStringLiteral("projekt"), print.figures);
+        dmprojects::GetProjektForgalomInfo(m_dm.ZConnection, print.scope.projekt, QStringLiteral("projekt"), print.figures);
     else
-        m_dm.GetProjektForgalomInfo(0, QString(), print.figures);
+        dmprojects::GetProjektForgalomInfo(m_dm.ZConnection, 0, QString(), print.figures);
     m_table.reset();
     if (o.tablazat) {
         QDate first, last;
-        m_dm.GetMaxMinProjektDatum(print.scope.projekt, first, last);
+        dmprojects::GetMaxMinProjektDatum(m_dm.ZConnection, print.scope.projekt, first, last);
         const bool automatic = print.scope.projekt != 0 && rows.project.rowCount() > 0
                                && rows.project.asInteger(0, QStringLiteral("automata_tervezes")) == 1;
         m_table = std::make_unique<crm::TimeTable>(crm::buildTimeTable(rows, first, last, o.format, o.kind, automatic));

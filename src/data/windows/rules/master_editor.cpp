@@ -8,6 +8,7 @@
 #include <QtCore/QRegularExpression>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/import_running.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_settings.h"
@@ -237,7 +238,7 @@ void MasterEditor::wireEvents()
     auto& ev = m_query->events();
     ev.beforeOpen = [this](Dataset& ds) { applyLines(static_cast<Query&>(ds)); };
     ev.afterOpen = [this](Dataset& ds) {
-        if (m_profile.rowLimit) OsszesSor = dm().GetSQLRowCount(static_cast<Query&>(ds));
+        if (m_profile.rowLimit) OsszesSor = dmsql::GetSQLRowCount(dm().ZConnection, static_cast<Query&>(ds));
         m_opened = true;
         emit listOpened();
     };

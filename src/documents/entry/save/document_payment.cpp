@@ -7,6 +7,9 @@
 #include <stdexcept>
 
 #include "data/dm.h"
+#include "data/cash_service.h"
+#include "data/project_lookups.h"
+#include "data/document_lookups.h"
 #include "data/ini_funct_print.h"
 #include "data/ini_funct_settings.h"
 #include "data/raktar_mozgas_fej_info.h"
@@ -219,7 +222,7 @@ void DocumentWriter::PenzugyiKapcsolatok(SaveRun& run)
                 forras = run.penzeszkoz.kod;
                 cel = 0;
             }
-            voucher = m_writerDm.AddNew_PenzeszkozValt(fej.partner_kod, run.bizonylatszam, fej.kelte, forras, cel,
+            voucher = cashOf(m_writerDm).AddNew_PenzeszkozValt(fej.partner_kod, run.bizonylatszam, fej.kelte, forras, cel,
                                                  fej.brutto_arbevetel_vegosszeg, leiras, QString(), run.fejKod, 0,
                                                  irany, QString(), !run.tranz);
         }
@@ -229,7 +232,7 @@ void DocumentWriter::PenzugyiKapcsolatok(SaveRun& run)
     if (forrasKod != 0) {
         MentesiLepes = QStringLiteral("DM.SetCelbizonylat");
         const QString szam = forrasFajta == Fajta::RaktariBevet ? run.raktarMozgasBizonylat : run.bizonylatszam;
-        if (!m_writerDm.SetCelbizonylat(forrasKod, run.fejKod, szam, kind))
+        if (!dmdoc::SetCelbizonylat(m_writerDm.ZConnection, forrasKod, run.fejKod, szam, kind))
             throw std::runtime_error("SetCelbizonylat failed for document " + std::to_string(forrasKod));
     }
 
@@ -251,9 +254,9 @@ void DocumentWriter::PenzugyiKapcsolatok(SaveRun& run)
             if (run.azonnalFizetve) {
                 m_writerDm.AddLogItem(kSzallitoiSzamla, kAzonnalFizetve + run.bizonylatszam);
                 TSzallitoi_szamlakInfo szamla;
-                m_writerDm.GetSzallitoi_szamlakInfo(szamlaKod, szamla);
+                dmdoc::GetSzallitoi_szamlakInfo(m_writerDm.ZConnection, szamlaKod, szamla);
                 irany = bizonylattal(run) ? -1 : 0;
-                voucher = m_writerDm.AddNew_PenzeszkozValt(fej.partner_kod, run.bizonylatszam, fej.kelte,
+                voucher = cashOf(m_writerDm).AddNew_PenzeszkozValt(fej.partner_kod, run.bizonylatszam, fej.kelte,
                                                      run.penzeszkoz.kod, 0, szamla.brutto_vegosszeg,
                                                      QStringLiteral("Szállítói számla azonnali fizetéssel"),
                                                      QString(), 0, szamlaKod, irany, QString(), !run.tranz);
@@ -291,7 +294,7 @@ void DocumentWriter::RogzitesUtaniLepesek(SaveRun& run, const TBizonylat& Bizony
         host.pressKindButton(Fajta::ProjektSzallito);
 
         TProjektInfo projektInfo;
-        m_writerDm.GetProjektInfo(projekt, projektInfo);
+        dmprojects::GetProjektInfo(m_writerDm.ZConnection, projekt, projektInfo);
         TPartnerInfo partner;
         m_writerDm.GetPartnerInfo(projektInfo.partner_kod, 0, 0, partner);
         {

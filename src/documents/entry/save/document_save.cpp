@@ -18,6 +18,9 @@
 
 #include "data/bizonylatszam_kiosztas_error.h"
 #include "data/dm.h"
+#include "data/price_lookups.h"
+#include "data/numbering_service.h"
+#include "data/document_lookups.h"
 #include "data/dm_storno_tx.h"
 #include "data/foglalas_frissites.h"
 #include "data/document_lookups_cache.h"
@@ -369,7 +372,7 @@ void prepareLines(SaveContext& c, bool interactive)
     const bool kedvezmenyMod = b.arazasimod == 3 || b.arazasimod == 4;
     Decimal kedvezmeny;
     if (kedvezmenyMod) {
-        kedvezmeny = dm.GetPartnerKedvezmeny(fejErtek(s, "partner_kod").toInt(), fejErtek(s, "fizetesmod_kod").toInt());
+        kedvezmeny = dmprices::GetPartnerKedvezmeny(dm.ZConnection, fejErtek(s, "partner_kod").toInt(), fejErtek(s, "fizetesmod_kod").toInt());
         c.memoria.ment(t, h);
     }
     s.setSaveStep(QStringLiteral("Kedvezmény utólagos érvényesítése"));
@@ -541,7 +544,7 @@ void copyHeader(SaveContext& c, platform::db::Connection& conn)
     s.setSaveStep(QStringLiteral("Visszadátumozás kivédése"));
     const int kind = c.run.kind;
     if (has(kind, KindTrait::IssueDateRaisedToLatest) && c.b.visszadatumozas == 0) {
-        const QDate utolso = s.dm().GetLastFobizBizKelt(kind);
+        const QDate utolso = dmdoc::GetLastFobizBizKelt(s.dm().ZConnection, kind);
         if (utolso.isValid() && utolso > fld(fej, "kelte").asDate()) fld(fej, "kelte").setAsDate(utolso);
     }
     s.dm().GetDateTime(host(s).serverTime());
@@ -602,7 +605,7 @@ void claimNumbers(SaveContext& c, platform::db::Connection& conn)
     QString raktarMozgas, foszam, hivszam;
     if (c.run.vanRaktarmozgatoTetel || kind == Fajta::KomissioBevet) {
         s.setSaveStep(QStringLiteral("Bizonylat fej másolása II - raktármozgás bizonylatszám kiosztás"));
-        raktarMozgas = dm.AddNewBizszam2(TDM::kBizszamRaktarMozgas, true, host(s).serverTime().Date, true, false, 0);
+        raktarMozgas = numberingOf(dm).AddNewBizszam2(TDM::kBizszamRaktarMozgas, true, host(s).serverTime().Date, true, false, 0);
         if (raktarMozgas.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::raktarMozgas());
     }
     const QDate kelte = c.run.kelte;
@@ -612,11 +615,11 @@ void claimNumbers(SaveContext& c, platform::db::Connection& conn)
         const bool telephely = (b.szamlaTelephelyenkent == 1 && kind == Fajta::Szamla)
             || (b.exportszamlaTelephelyenkent == 1 && kind == Fajta::ExportSzamla)
             || (b.szallitoTelephelyenkent == 1 && kind == Fajta::Szallito);
-        foszam = dm.AddNewBizszam2(kind, true, kelte, true, telephely, telephely ? c.run.forrasRaktar : 0);
+        foszam = numberingOf(dm).AddNewBizszam2(kind, true, kelte, true, telephely, telephely ? c.run.forrasRaktar : 0);
         if (foszam.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::bizonylatszam());
     }
     if (kind == Fajta::Munkalap && c.run.hivszamUres)
-        hivszam = dm.AddNewBizszam2(TDM::kBizszamHivszam, true, kelte, true, false, 0);
+        hivszam = numberingOf(dm).AddNewBizszam2(TDM::kBizszamHivszam, true, kelte, true, false, 0);
 
     s.setSaveStep(QStringLiteral("Bizonylat fej másolása II - számok beírása"));
     const bool emel = has(kind, KindTrait::IssueDateRaisedToLatest) && b.visszadatumozas == 0;

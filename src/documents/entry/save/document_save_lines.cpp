@@ -10,6 +10,8 @@
 
 #include "data/beszerzesi_ar.h"
 #include "data/dm.h"
+#include "data/delivery_invoicing.h"
+#include "data/stock_lookups.h"
 #include "data/document_snapshot.h"
 #include "data/document_lookups_cache.h"
 #include "data/ini_funct_copy_record.h"
@@ -211,7 +213,7 @@ void writeOneLine(DocumentWriter& s, SaveRun& run, const savesteps::SaveSettings
         Decimal osszes;
         for (int r : sorai(doc(s).EgyediMemoryTable, memKod)) {
             TTetelEgyediInfo info;
-            dm.GetTetelEgyediInfo(ertek(doc(s).EgyediMemoryTable, r, "egyedi_azonosito").toString(), true, info);
+            dmstock::GetTetelEgyediInfo(dm.ZConnection, ertek(doc(s).EgyediMemoryTable, r, "egyedi_azonosito").toString(), true, info);
             egyedKod.insert(r, info.kod);
             const Decimal m = ertekDec(doc(s).EgyediMemoryTable, r, "Mennyiseg");
             irasraNyit(egyedi, *run.conn, run.prefix, "raktar_mozgas_egyedi", "raktar_mozgas_egyediZQuery");
@@ -269,7 +271,7 @@ void writeOneLine(DocumentWriter& s, SaveRun& run, const savesteps::SaveSettings
         const int forrasSor = num(t, "szallitos_tetel_kod");
         if (!elonezet) {
             QString szoveg;
-            if (!dm.SzallitoSzamlazas(forrasSor, false, szoveg, mennyiseg) && !run.forrasTullepes) {
+            if (!dmszamlazas::SzallitoSzamlazas(dm.ZConnection, forrasSor, false, szoveg, mennyiseg) && !run.forrasTullepes) {
                 run.forrasTullepes = true;
                 run.forrasTullepesSzoveg = szoveg;
             }
@@ -286,7 +288,7 @@ void writeOneLine(DocumentWriter& s, SaveRun& run, const savesteps::SaveSettings
                         forrasEgyed = k.rowCount() == 0 || k.isNull(0, 0) ? 0 : int(k.asInteger(0, 0));
                     }
                     if (!run.forrasTullepes
-                        && !dm.SzallitoEgyedSzamlazas(forrasEgyed, false, ertekDec(doc(s).EgyediMemoryTable, r, "Mennyiseg"))) {
+                        && !dmszamlazas::SzallitoEgyedSzamlazas(dm.ZConnection, forrasEgyed, false, ertekDec(doc(s).EgyediMemoryTable, r, "Mennyiseg"))) {
                         run.forrasTullepes = true;
                         run.forrasTullepesSzoveg = szoveg;
                     }

@@ -7,6 +7,8 @@
 #include <QtCore/QDate>
 
 #include "data/dm.h"
+#include "data/info_queries.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_identifiers.h"
 #include "data/ini_funct_settings.h"
 #include "data/owner_switches.h"
@@ -72,8 +74,8 @@ bool SaveChecks::confirm(const QString& text, const QString& caption) const
 int SaveChecks::paymentMethodsAllowed() const
 {
     QString v;
-    m_dm.GetSQLResult(QStringLiteral("SELECT szamla_fizmod_csak FROM _setup WHERE userid = $1"), v,
-                      {IniFunct::MainTable.UserId});
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT szamla_fizmod_csak FROM _setup WHERE userid = $1"), v,
+                        {IniFunct::MainTable.UserId});
     return v.toInt();
 }
 
@@ -207,7 +209,7 @@ bool SaveChecks::pass(int preview)
             return refuse(nemMegfelelo);
 
         // A supplier delivering into stock needs its ISO permission.
-        if (forrasRaktar == 0 && m_env.stockDirection != 0 && m_dm.GetISOEngedely(partnerKod) != 1)
+        if (forrasRaktar == 0 && m_env.stockDirection != 0 && dminfo::GetISOEngedely(m_dm.ZConnection, partnerKod) != 1)
             return refuse(QStringLiteral("A beszállító ISO engedélye nem alkalmas a beszállításra!"));
 
         // A correction of a document of the same kind may go without lines.

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "data/dm.h"
+#include "data/project_lookups.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
 #include "data/owner_switches.h"
 #include "documents/entry/session/db_names.h"
@@ -43,8 +45,8 @@ SzallitokGyujtese::SzallitokGyujtese(TDM& dm)
 int SzallitokGyujtese::setupInt(const char* oszlop) const
 {
     QString v;
-    m_dm.GetSQLResult(QStringLiteral("SELECT %1 FROM _setup WHERE userid = $1 LIMIT 1").arg(QString::fromLatin1(oszlop)), v,
-                      {IniFunct::MainTable.UserId});
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT %1 FROM _setup WHERE userid = $1 LIMIT 1").arg(QString::fromLatin1(oszlop)), v,
+                        {IniFunct::MainTable.UserId});
     return v.trimmed().toInt();
 }
 
@@ -57,7 +59,7 @@ void SzallitokGyujtese::FormShow()
     projektSzoveg.clear();
     if (projektKod != 0) {
         TProjektInfo p;
-        m_dm.GetProjektInfo(projektKod, p);
+        dmprojects::GetProjektInfo(m_dm.ZConnection, projektKod, p);
         projektSzoveg = p.helyszin + QStringLiteral("; ") + p.leiras + QStringLiteral("; ") + p.megjegyzes;
     }
     partnerek.clear();
@@ -81,7 +83,7 @@ void SzallitokGyujtese::raktarLista()
     if (raktarKod != 0) bejeloltRaktarak.insert(raktarKod);
     raktarListaEngedelyezett = setupInt("kizarolagos_raktar") == 0;
     QString adoszam;
-    m_dm.GetSQLResult(QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
     if (m_lista == Lista::Munkalap && owners::ownerSwitches(adoszam.trimmed()).worksheetsCollectedFromAnyWarehouse) {
         for (const Raktar& r : raktarak) bejeloltRaktarak.insert(r.kod);
         raktarListaEngedelyezett = false;
@@ -134,7 +136,7 @@ bool SzallitokGyujtese::partnerHozzaadas(int kod)
     TPartnerInfo p;
     m_dm.GetPartnerInfo(kod, 0, 0, p);
     QString tipus;
-    m_dm.GetSQLResult(QStringLiteral("SELECT partner_tipus FROM partner WHERE kod = $1::integer"), tipus, {kod});
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT partner_tipus FROM partner WHERE kod = $1::integer"), tipus, {kod});
     if (tipus.toInt() != 1 && tipus.toInt() != 3) {
         platform::ui::showMessage(QStringLiteral("A kiválasztott partner nem vevő vagy vevő/beszállító besorolású!"),
                                   QStringLiteral("Kiválasztás hiba."));
@@ -276,7 +278,7 @@ void SzallitokGyujtese::Kivalasztas_minden_tetel()
     sql += feltetelek(ertekek, int(Lista::Eloleg), false) + QStringLiteral(" group by ") + kFejOszlopok
            + QStringLiteral(" order by raktar_mozgas_fej.kod");
     mentettLekerdezes(QStringLiteral("Szallitok_gyujteseForm_raktar_mozgas_fej_eszamla_ZQuery.sql"), sql, ertekek);
-    auto e = m_dm.GetSQLResultTable(sql, ertekek);
+    auto e = dmsql::GetSQLResultTable(m_dm.ZConnection, sql, ertekek);
     if (e->isEmpty()) return;
     if (platform::ui::askQuestion(QStringLiteral("Ennek a partnernak van(nak) előleg számlái is. Az előleg számla(k) is "
                                                  "beszámításra kerüljenek?"),

@@ -4,6 +4,7 @@
 #include <QtCore/QScopeGuard>
 
 #include "data/dm.h"
+#include "data/vat_rates.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_dates.h"
 #include "data/owner_switches.h"
@@ -159,7 +160,7 @@ void DocumentSession::szallitokBetoltese(const SzallitokGyujtese& gyujtes)
             if (v.tipus == Fajta::Szallito && info.tetel_tipus == 6 && owner().collectedKind6LinesOffMain)
                 setNum(t, "fobizonylaton_nem_jelenik_meg", 1);
             // Reverse charge follows the item and the partner's declaration.
-            const int forditottKulcs = m_dm.GetForditottAdosMentesAFAKulcs(tetel);
+            const int forditottKulcs = dmvat::GetForditottAdosMentesAFAKulcs(m_dm.ZConnection, tetel);
             if (info.forditottan_adozhat == 1 && partner.forditott_ados_nyiltkozat == 1) {
                 if (num(t, "afakulcs") != forditottKulcs) setNum(t, "afakulcs", forditottKulcs);
                 setDec(t, brutto ? "brutto_egysegar" : "netto_egysegar", forrasNetto);

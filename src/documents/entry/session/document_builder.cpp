@@ -11,6 +11,7 @@
 #include <QtCore/QScopeGuard>
 
 #include "data/dm.h"
+#include "data/info_queries.h"
 #include "data/document_builder.h"
 #include "data/dm_storno_tx.h"
 #include "data/owner_switches.h"
@@ -101,7 +102,7 @@ public:
         m_s = &s;
         s.installActionHandlers();
         s.reloadSettings();
-        s.KeszpenzFizmodKod = m_dm.GetKpFizmodKod();
+        s.KeszpenzFizmodKod = dminfo::GetKpFizmodKod(m_dm.ZConnection);
         for (platform::db::MemTable* t :
              {&s.model().FejMemoryTable, &s.model().MemoryTable, &s.model().EgyediMemoryTable, &s.model().PolcMemoryTable, &s.model().TermekdijMemoryTable})
             if (!t->isActive()) t->open();

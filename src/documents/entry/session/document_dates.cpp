@@ -8,6 +8,7 @@
 #include <QtCore/QDateTime>
 
 #include "data/dm.h"
+#include "data/document_lookups.h"
 #include "data/document_series.h"
 #include "data/ini_funct_settings.h"
 #include "documents/entry/session/db_names.h"
@@ -112,7 +113,7 @@ void uresDatumSzerverre(DocumentSession& s)
 void uresKelte(DocumentSession& s, const QDate& datum)
 {
     if (fejDatum(s, "kelte").isValid() || !datum.isValid()) return;
-    const QDate utolso = s.dm().GetLastFobizBizKelt(headerInt(s.model().FejMemoryTable, "bizonylat_fajta"));
+    const QDate utolso = dmdoc::GetLastFobizBizKelt(s.dm().ZConnection, headerInt(s.model().FejMemoryTable, "bizonylat_fajta"));
     if (utolso.isValid() && utolso > datum) return;
     irFej(s, "kelte", datum);
 }
@@ -198,7 +199,7 @@ void DocumentSession::FejMemoryTable_oldkelteChange()
     auto self = fejMezo(*this, "kelte").detachOnChange();
     // The latest issue date only binds the kinds issued in order.
     const int kind = headerInt(m_model.FejMemoryTable, "bizonylat_fajta");
-    const QDate legutolso = kelteSorrendes(kind) ? m_dm.GetLastFobizBizKelt(kind) : QDate();
+    const QDate legutolso = kelteSorrendes(kind) ? dmdoc::GetLastFobizBizKelt(m_dm.ZConnection, kind) : QDate();
     korlatok(*this, "kelte", datumBeallitas(m_dm), legutolso,
              QStringLiteral("A főbizonylat kelte nem lehet nagyobb a szerver dátumánál!\n"
                             "A főbizonylat kelte a szerver dátumára állítva."),

@@ -3,6 +3,7 @@
 // dialog in which the user edits them is documents/entry/window/document_fee_window.cpp).
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/db_names.h"
 #include "documents/entry/session/line_fields.h"
@@ -45,8 +46,8 @@ void DocumentSession::TermekdijAktualizalas()
         // Every fee row of the item belongs to this line once: a row
         // is matched by the line and the item's row, so that a second line
         // of the same item gets rows of its own.
-        auto tetelDij = m_dm.GetSQLResultTable(
-            QStringLiteral("SELECT * FROM tetel_termekdij WHERE tetel_kod = $1::integer ORDER BY kod"),
+        auto tetelDij = dmsql::GetSQLResultTable(
+            m_dm.ZConnection, QStringLiteral("SELECT * FROM tetel_termekdij WHERE tetel_kod = $1::integer ORDER BY kod"),
             {num(sor, "tetel_kod")});
         for (tetelDij->first(); !tetelDij->eof(); tetelDij->next()) {
             dijkoteles = true;

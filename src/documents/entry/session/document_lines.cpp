@@ -5,6 +5,8 @@
 #include <QtCore/QScopeGuard>
 
 #include "data/dm.h"
+#include "data/price_lookups.h"
+#include "data/sql_helpers.h"
 #include "data/document_series.h"
 #include "data/ini_funct_identifiers.h"
 #include "data/ini_funct_log.h"
@@ -298,9 +300,9 @@ bool DocumentLines::mennyisegFuggoAr(int tetelKod)
     const int csoport = partnerAdat().Partner_csoport_kod;
     if (csoport == 0) return false;
     QString v;
-    m_linesDm.GetSQLResult(QStringLiteral("SELECT count(*) FROM partner_csoport_tetel WHERE partner_csoport_kod = $1::integer"
-                                     "   AND tetel_kod = $2::integer"
-                                     "   AND (coalesce(mennyiseg1, 0) <> 0 OR coalesce(mennyiseg2, 0) <> 0)"),
+    dmsql::GetSQLResult(m_linesDm.ZConnection, QStringLiteral("SELECT count(*) FROM partner_csoport_tetel WHERE partner_csoport_kod = $1::integer"
+                                                         "   AND tetel_kod = $2::integer"
+                                                         "   AND (coalesce(mennyiseg1, 0) <> 0 OR coalesce(mennyiseg2, 0) <> 0)"),
                       v, {csoport, tetelKod});
     return v.toInt() > 0;
 }
@@ -308,9 +310,9 @@ bool DocumentLines::mennyisegFuggoAr(int tetelKod)
 Decimal DocumentLines::listaar(int tetelKod, const QDateTime& datum)
 {
     // The default forint price kind, once per showing of the window.
-    if (m_tetelBeallitasok.alapEgysegar < 0) m_tetelBeallitasok.alapEgysegar = m_linesDm.GetAlapertelmezettEgysegar(QString());
+    if (m_tetelBeallitasok.alapEgysegar < 0) m_tetelBeallitasok.alapEgysegar = dmprices::GetAlapertelmezettEgysegar(m_linesDm.ZConnection, QString());
     TEgysegar ar;
-    m_linesDm.GetTetelEgysegar(tetelKod, m_tetelBeallitasok.alapEgysegar, ar);
+    dmprices::GetTetelEgysegar(m_linesDm.ZConnection, tetelKod, m_tetelBeallitasok.alapEgysegar, ar);
     const QString deviza = header("deviza_nev").toString().trimmed();
     if (!deviza.isEmpty() && ar.deviza_nev != deviza && !ar.netto.isZero()) m_linesDm.ConvertEgysegar(deviza, ar, datum, ar);
     return ar.netto;
@@ -565,10 +567,10 @@ void DocumentLines::GetTetelData(int tetelKod, QString& progress, const TTetelIn
             : QStringLiteral("'; készlet:'||(SELECT ROUND(SUM(tr.szabad)) as szabad FROM tetel_raktar tr WHERE "
                              "tr.tetel_kod = t.kod)");
         QString helyettesitok;
-        m_linesDm.GetSQLResult(QStringLiteral("SELECT STRING_AGG(t.lang_0000040e||'; '||t.sor2||") + keszletResz
-                              + QStringLiteral(", '')   FROM tetel_kapcsolat tk   LEFT JOIN tetel t ON t.kod = "
-                                               "tk.tetel_kod_kapcsolt  WHERE tk.kapcsolat_fajtaja = 0    AND "
-                                               "tk.tetel_kod = $1::integer"),
+        dmsql::GetSQLResult(m_linesDm.ZConnection, QStringLiteral("SELECT STRING_AGG(t.lang_0000040e||'; '||t.sor2||") + keszletResz
+                                                     + QStringLiteral(", '')   FROM tetel_kapcsolat tk   LEFT JOIN tetel t ON t.kod = "
+                                                                   "tk.tetel_kod_kapcsolt  WHERE tk.kapcsolat_fajtaja = 0    AND "
+                                                                   "tk.tetel_kod = $1::integer"),
                           helyettesitok, {tetelKod});
         if (!helyettesitok.trimmed().isEmpty() && linesHost().interactive())
             platform::ui::showMessage(QStringLiteral("Helyettesítő termék(ek):\r\r") + helyettesitok.trimmed());
@@ -710,8 +712,8 @@ void DocumentLines::MemoryTableBeforePost()
         const QVariantList params = {header("partner_kod").toInt(), num(t, "tetel_kod"),
                                      kindsParam(KindTrait::SalesDocument)};
         QString eladottSzoveg;
-        m_linesDm.GetSQLResult_list(QStringList{QStringLiteral("SELECT SUM(rm.mennyiseg)")} + from
-                                   + QStringList{QStringLiteral("  GROUP BY rm.tetel_kod")},
+        dmsql::GetSQLResult_list(m_linesDm.ZConnection, QStringList{QStringLiteral("SELECT SUM(rm.mennyiseg)")} + from
+                                                          + QStringList{QStringLiteral("  GROUP BY rm.tetel_kod")},
                                eladottSzoveg, params);
         const Decimal eladott = Decimal::parse(eladottSzoveg).value_or(Decimal());
         if (eladott.isZero())
@@ -726,9 +728,9 @@ void DocumentLines::MemoryTableBeforePost()
                                                                                 : QStringLiteral("ASC")),
                                           QStringLiteral("   LIMIT 1")};
             QString nettoSzoveg, bruttoSzoveg;
-            m_linesDm.GetSQLResult_list(QStringList{QStringLiteral("SELECT rm.netto_egysegar_HUF")} + from + rendezes,
+            dmsql::GetSQLResult_list(m_linesDm.ZConnection, QStringList{QStringLiteral("SELECT rm.netto_egysegar_HUF")} + from + rendezes,
                                    nettoSzoveg, params);
-            m_linesDm.GetSQLResult_list(QStringList{QStringLiteral("SELECT rm.brutto_egysegar_HUF")} + from + rendezes,
+            dmsql::GetSQLResult_list(m_linesDm.ZConnection, QStringList{QStringLiteral("SELECT rm.brutto_egysegar_HUF")} + from + rendezes,
                                    bruttoSzoveg, params);
             const Decimal nettoAr = Decimal::parse(nettoSzoveg).value_or(Decimal());
             const Decimal bruttoAr = Decimal::parse(bruttoSzoveg).value_or(Decimal());

@@ -4,6 +4,7 @@
 // what a new payment method changes on the document.
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/document_series.h"
 #include "data/pick_reference.h"
 #include "documents/entry/session/db_names.h"
@@ -287,8 +288,8 @@ void DocumentSession::SpeedButton_projektClick()
     const int kod = r.KivalasztottKod.toInt();
     setHeader("projekt", kod);
     QString szoveg;
-    m_dm.GetSQLResult(QStringLiteral("SELECT helyszin||'; '||leiras||'; '||megjegyzes FROM projektek WHERE kod = $1::integer"),
-                      szoveg, {kod});
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT helyszin||'; '||leiras||'; '||megjegyzes FROM projektek WHERE kod = $1::integer"),
+                        szoveg, {kod});
     setHeader("projekt_str", szoveg);
     foglalas_rendeles_frissit();
 }

@@ -8,6 +8,9 @@
 #include <QtCore/Qt>
 
 #include "data/dm.h"
+#include "data/price_lookups.h"
+#include "data/vat_rates.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_numbers.h"
 #include "data/owner_switches.h"
 #include "documents/entry/session/bizonylat_fajta.h"
@@ -327,7 +330,7 @@ void DocumentLines::TetelekFADFrissitese()
     bool projektForditott = false;
     if (tetelBeallitasok().projektkezeles != 0 && header("projekt").toInt() != 0) {
         QString v;
-        m_linesDm.GetSQLResult(QStringLiteral("SELECT forditott_adozas FROM projektek WHERE kod = $1::integer"), v,
+        dmsql::GetSQLResult(m_linesDm.ZConnection, QStringLiteral("SELECT forditott_adozas FROM projektek WHERE kod = $1::integer"), v,
                           {header("projekt").toInt()});
         projektForditott = v.toInt() == 1;
     }
@@ -341,7 +344,7 @@ void DocumentLines::TetelekFADFrissitese()
             m_linesDm.GetTetelInfo(tetel, QString(), QString(), QString::number(header("bizonylat_fajta").toInt()), info);
             const bool szamit = (info.forditottan_adozhat == 1 && partner.forditott_ados_nyiltkozat == 1)
                 || projektForditott;
-            const int c = m_linesDm.GetForditottAdosMentesAFAKulcs(tetel);
+            const int c = dmvat::GetForditottAdosMentesAFAKulcs(m_linesDm.ZConnection, tetel);
             const int afakulcs = num(t, "afakulcs");
             if (szamit && afakulcs != c) {
                 t.edit();
@@ -377,7 +380,7 @@ bool DocumentLines::PartnerKedvezmenyFrissites()
 {
     const int mod = tetelBeallitasok().arazasimod;
     const Decimal uj = (mod == 1 || mod == 2)
-        ? m_linesDm.GetPartnerKedvezmeny(header("partner_kod").toInt(), header("fizetesmod_kod").toInt())
+        ? dmprices::GetPartnerKedvezmeny(m_linesDm.ZConnection, header("partner_kod").toInt(), header("fizetesmod_kod").toInt())
         : Decimal();
     if (!document().editHeader()) return false;
     const Decimal regi = dec(document().FejMemoryTable, "partner_kedvezmeny");
@@ -498,7 +501,7 @@ void DocumentLines::DBEdit_OsszegButtonClick()
     const int tetel = num(t, "tetel_kod");
     const QString deviza = header("deviza_nev").toString().trimmed();
     TEgysegar ar;
-    m_linesDm.GetTetelEgysegar(tetel, m_linesDm.GetAlapertelmezettEgysegar(QString()), ar);
+    dmprices::GetTetelEgysegar(m_linesDm.ZConnection, tetel, dmprices::GetAlapertelmezettEgysegar(m_linesDm.ZConnection, QString()), ar);
     if (deviza != QLatin1String("HUF"))
         m_linesDm.ConvertEgysegar(deviza, ar, QDateTime(header("Datum").toDate(), QTime(0, 0)), ar);
     const Decimal listaar = RD(4, brutto ? ar.brutto : ar.netto);

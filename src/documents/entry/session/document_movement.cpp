@@ -4,6 +4,7 @@
 // warehouse lists with their partner buttons.
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/document_series.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
@@ -333,8 +334,8 @@ int DocumentSession::pickWarehouseByPartner()
     const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
     if (!r.picked()) return 0;
     QString raktar;
-    m_dm.GetSQLResult(QStringLiteral("SELECT kod FROM raktar_nevek WHERE partner_kod = $1::integer LIMIT 1"), raktar,
-                      {r.KivalasztottKod.toInt()});
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT kod FROM raktar_nevek WHERE partner_kod = $1::integer LIMIT 1"), raktar,
+                        {r.KivalasztottKod.toInt()});
     return raktar.toInt();
 }
 

@@ -7,6 +7,7 @@
 #include <QtCore/QDateTime>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/document_series.h"
 #include "data/ini_funct_identifiers.h"
 #include "data/ini_funct_settings.h"
@@ -149,8 +150,8 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
 
     if (!m_profile.hiddenControls.contains(QStringLiteral("Label_szallitasmod"))) {
         QString szallitasmod;
-        m_dm.GetSQLResult(QStringLiteral("SELECT kod FROM szallitasmod WHERE (alapertelmezett = 1) ORDER BY kod LIMIT 1"),
-                          szallitasmod);
+        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT kod FROM szallitasmod WHERE (alapertelmezett = 1) ORDER BY kod LIMIT 1"),
+                            szallitasmod);
         const int kod = szallitasmod.toInt();
         setHeader("szallitasmod_kod", kod);
         TSzallitasmodInfo sm;
@@ -220,7 +221,7 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
             const QString iszam = p.Iszam.trimmed();
             if (iszam.size() != 4)
                 showInfo(QStringLiteral("A vevő irányítószáma nem 4 jegyű."), QStringLiteral("Vevői irányítószám hiba."));
-            else if (m_dm.GetTelepules(iszam).isEmpty())
+            else if (dmsql::GetTelepules(m_dm.ZConnection, iszam).isEmpty())
                 showInfo(QStringLiteral("A vevő irányítószáma nem azonosítható magyarországi irányítószámként."),
                          QStringLiteral("Vevői irányítószám hiba."));
         }
@@ -387,12 +388,12 @@ static void completeAddress(DocumentSession& s, const char* source, const char* 
 
 void DocumentSession::FejMemoryTablepartner_iszamChange()
 {
-    completeAddress(*this, "partner_iszam", "partner_telepules", [this](const QString& v) { return m_dm.GetTelepules(v); });
+    completeAddress(*this, "partner_iszam", "partner_telepules", [this](const QString& v) { return dmsql::GetTelepules(m_dm.ZConnection, v); });
 }
 
 void DocumentSession::FejMemoryTablepartner_telepulesChange()
 {
-    completeAddress(*this, "partner_telepules", "partner_iszam", [this](const QString& v) { return m_dm.GetIszam(v); });
+    completeAddress(*this, "partner_telepules", "partner_iszam", [this](const QString& v) { return dmsql::GetIszam(m_dm.ZConnection, v); });
 }
 
 void DocumentSession::FejMemoryTablepartner_adoszamValidate(QVariant& value)

@@ -1,6 +1,9 @@
 #include "documents/entry/session/document_session.h"
 
 #include "data/dm.h"
+#include "data/info_queries.h"
+#include "data/document_lookups.h"
+#include "data/sql_helpers.h"
 #include "data/document_kinds.h"
 #include "data/document_series.h"
 #include "data/ini_funct_settings.h"
@@ -344,7 +347,7 @@ void DocumentSession::ChangeProfile(int button)
     // No back-dating behind the newest document of the kind.
     if (kind != Fajta::RaktariBevet && m_model.FejMemoryTable.isActive()
         && (m_model.FejMemoryTable.state() == DatasetState::Insert || !m_model.FejMemoryTable.isEmpty())) {
-        const QDate last = m_dm.GetLastFobizBizKelt(kind);
+        const QDate last = dmdoc::GetLastFobizBizKelt(m_dm.ZConnection, kind);
         const QDate kelte = header("kelte").toDate();
         if (last.isValid() && (!kelte.isValid() || last > kelte)) {
             setHeader("kelte", last);
@@ -476,9 +479,9 @@ void DocumentSession::palletPartner(int pairKind)
     setHeader("partner_szamlazasi_cim", 0);
     setHeader("partner_posta_cim", 0);
     QString partner;
-    m_dm.GetSQLResult(QStringLiteral("SELECT partner_kod FROM raktar_mozgas_fej WHERE bizonylat_fajta = $1::integer "
-                                     "or bizonylat_fajta = $2::integer ORDER BY kod DESC LIMIT 1"),
-                      partner, {pairKind, pairKind + 100});
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT partner_kod FROM raktar_mozgas_fej WHERE bizonylat_fajta = $1::integer "
+                                                         "or bizonylat_fajta = $2::integer ORDER BY kod DESC LIMIT 1"),
+                        partner, {pairKind, pairKind + 100});
     setHeader("partner_kod", partner.toInt());
 }
 
@@ -521,7 +524,7 @@ void DocumentSession::FormShow()
     emit columnsChanged();
     m_timer5Pending = true;
     emit timer5Started();
-    KeszpenzFizmodKod = m_dm.GetKpFizmodKod();
+    KeszpenzFizmodKod = dminfo::GetKpFizmodKod(m_dm.ZConnection);
     munkalap_statuszokZQuery.close();
     if (!AblakNelkul) munkalap_statuszokZQuery.open();
     emit startSetFocusRequested();
@@ -640,7 +643,7 @@ void DocumentSession::ClearTempTable()
                                            .toInt());
     // Dates from the server's clock.
     progress(6, kUrites + QStringLiteral("\nDátumok beállítása"));
-    m_dm.GetLastBizKelt(UtolsoBizDatum, UtolsoBizIdo);
+    dmdoc::GetLastBizKelt(m_dm.ZConnection, UtolsoBizDatum, UtolsoBizIdo);
     m_dm.GetDateTime(SzerverIdo);
     setHeader("kelte", SzerverIdo.Date);
     {

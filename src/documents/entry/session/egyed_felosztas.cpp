@@ -1,6 +1,7 @@
 #include "documents/entry/session/egyed_felosztas.h"
 
 #include "data/dm.h"
+#include "data/stock_lookups.h"
 #include "data/document_kinds.h"
 #include "data/egyed_valaszto.h"
 #include "documents/entry/session/db_names.h"
@@ -150,7 +151,7 @@ Decimal EgyedFelosztas::elerheto(const QString& azonosito, int raktar) const
     const Decimal szabad = Tabla.fieldByName(QStringLiteral("szabad")).asDecimal();
     if (!szabad.isZero()) return szabad;
     TTetelEgyediKeszlet k;
-    m_dm.GetTetelEgyediKeszlet(azonosito, tetelKod, raktar, k);
+    dmstock::GetTetelEgyediKeszlet(m_dm.ZConnection, azonosito, tetelKod, raktar, k);
     return k.mennyiseg;
 }
 
@@ -159,7 +160,7 @@ void EgyedFelosztas::azonositoValidate(QVariant& value)
     const QString azonosito = value.toString();
     if (forrasRaktar != 0) {
         TTetelEgyediKeszlet k;
-        m_dm.GetTetelEgyediKeszlet(azonosito, tetelKod, forrasRaktar, k);
+        dmstock::GetTetelEgyediKeszlet(m_dm.ZConnection, azonosito, tetelKod, forrasRaktar, k);
         if (k.mennyiseg == Decimal(-2)) {
             platform::ui::showMessage(QStringLiteral("Ismeretlen egyedazonosító!"));
             throw SilentAbort();

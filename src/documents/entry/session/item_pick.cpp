@@ -4,6 +4,7 @@
 #include <QtCore/QScopeGuard>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_log.h"
 #include "data/owner_switches.h"
@@ -131,7 +132,7 @@ void DocumentSession::SpeedButton_EditItemNameClick()
     try {
         const int kind = profileKind();
         QString tipusSzoveg;
-        m_dm.GetSQLResult(QStringLiteral("SELECT tetel_tipus FROM tetel WHERE kod = $1::integer"), tipusSzoveg, {kod});
+        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT tetel_tipus FROM tetel WHERE kod = $1::integer"), tipusSzoveg, {kod});
         const int tipus = tipusSzoveg.toInt();
         if (has(kind, KindTrait::StockItemPick) && (tipus == 0 || (tipus >= 7 && tipus <= 12))) {
             platform::ui::showMessage(QStringLiteral("Nem készlet jellegű tétel raktárbizonylaton nem alkalmazható!"));
@@ -152,7 +153,7 @@ void DocumentSession::SpeedButton_EditItemNameClick()
                                      || (kind == Fajta::Arajanlat && owner().noRepeatedItemsOnQuote);
         if (szerepel > 0 && ismetlesTiltott) {
             QString engedett;
-            m_dm.GetSQLResult(QStringLiteral("SELECT bizonylaton_tetel_ismetlodes FROM _setup_main LIMIT 1"), engedett);
+            dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT bizonylaton_tetel_ismetlodes FROM _setup_main LIMIT 1"), engedett);
             if (engedett.trimmed().toInt() == 0) {
                 platform::ui::showMessage(QStringLiteral("Ez a tétel már szerepel a bizonylaton!"));
                 if (dec(t, "mennyiseg").isZero()) {

@@ -3,6 +3,7 @@
 #include <QtCore/QRegularExpression>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "documents/entry/session/bizonylat_fajta.h"
 #include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
@@ -53,7 +54,7 @@ QStringList szovegreszSql(int bizonylatFajta, const QString& kornyezet)
 
 QStringList szovegreszek(TDM& dm, int bizonylatFajta, const QString& kornyezet)
 {
-    return dm.GetSQLResultList(szovegreszSql(bizonylatFajta, kornyezet).join(u'\n'));
+    return dmsql::GetSQLResultList(dm.ZConnection, szovegreszSql(bizonylatFajta, kornyezet).join(u'\n'));
 }
 
 const MegjegyzesMezo* megjegyzesMezo(const QString& control)

@@ -9,6 +9,7 @@
 #include <QtCore/QRegularExpression>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
 #include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
@@ -189,7 +190,7 @@ int nyDbTetel(TDM& dm, const NyDbFajl& f, const NyDbSor& sor)
                             ? QStringLiteral("SELECT kod FROM tetel WHERE sor2 = $1 ORDER BY kod LIMIT 1")
                             : QStringLiteral("SELECT kod FROM tetel WHERE sor3 = $1 ORDER BY kod LIMIT 1");
     QString kod;
-    dm.GetSQLResult(sql, kod, {sor.nev});
+    dmsql::GetSQLResult(dm.ZConnection, sql, kod, {sor.nev});
     return kod.toInt();
 }
 

@@ -8,6 +8,7 @@
 
 #include "data/cash_service.h"
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_numbers.h"
 #include "data/owner_switches.h"
 #include "documents/entry/session/bizonylat_fajta.h"
@@ -31,7 +32,7 @@ QString kvotaOsszeg(const Decimal& v) { return IniFunct::GroupThousands(platform
 bool kvotaJelentes(TDM& dm)
 {
     QString v;
-    dm.GetSQLResult(QStringLiteral("SELECT kvota_engedely_jelentes FROM _setup_main LIMIT 1"), v);
+    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT kvota_engedely_jelentes FROM _setup_main LIMIT 1"), v);
     return v.toInt() == 1;
 }
 

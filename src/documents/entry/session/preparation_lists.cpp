@@ -6,6 +6,8 @@
 #include <QtCore/QScopeGuard>
 
 #include "data/dm.h"
+#include "data/stock_lookups.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_settings.h"
 #include "data/owner_switches.h"
@@ -81,8 +83,8 @@ bool KesziteslistakGyujtese::Kivalaszt()
     // An empty list has nothing to choose.
     if (!f.isActive() || f.isEmpty()) return false;
     valasztottKod = num(f, "kod");
-    m_dm.ExecSQL(QStringLiteral("UPDATE kesziteslista_fej SET betoltve = coalesce(betoltve, 0) + 1 WHERE kod = $1::integer"),
-                 {valasztottKod});
+    dmsql::ExecSQL(m_dm.ZConnection, QStringLiteral("UPDATE kesziteslista_fej SET betoltve = coalesce(betoltve, 0) + 1 WHERE kod = $1::integer"),
+                   {valasztottKod});
     return true;
 }
 
@@ -97,7 +99,7 @@ bool KesziteslistakGyujtese::Torles()
         != platform::ui::DialogButton::Yes)
         return false;
     // Its lines and their units go with it.
-    m_dm.ExecSQL(QStringLiteral("DELETE FROM kesziteslista_fej WHERE kod = $1::integer"), {num(f, "kod")});
+    dmsql::ExecSQL(m_dm.ZConnection, QStringLiteral("DELETE FROM kesziteslista_fej WHERE kod = $1::integer"), {num(f, "kod")});
     Frissit();
     return true;
 }
@@ -222,7 +224,7 @@ int DocumentSession::KeszitesListaRogzitese()
             for (int i = 0; i < e.recordCount(); ++i) {
                 if (e.valueAt(i, fld(e, "rm_kod").index()).toInt() != memKod) continue;
                 TTetelEgyediInfo info;
-                m_dm.GetTetelEgyediInfo(e.valueAt(i, fld(e, "egyedi_azonosito").index()).toString(), true, info);
+                dmstock::GetTetelEgyediInfo(m_dm.ZConnection, e.valueAt(i, fld(e, "egyedi_azonosito").index()).toString(), true, info);
                 m_dm.ZConnection.exec(
                     QStringLiteral("INSERT INTO kesziteslista_egyedi (rm_kod, egyedi_azonosito_kod, mennyiseg,"
                                    " csak_fobizonylat_tetel) VALUES ($1::integer, $2::integer, $3::numeric, $4::integer)"),
@@ -265,9 +267,9 @@ void DocumentSession::KeszitesListaBetoltese(int fejKod)
         BetoltoTetelBeszuras = false;
         emit busy(false);
     });
-    const auto fej = m_dm.GetSQLResultTable(QStringLiteral("SELECT * FROM kesziteslista_fej WHERE kod = $1::integer"), {fejKod});
-    const auto sorok = m_dm.GetSQLResultTable(
-        QStringLiteral("SELECT k.*, coalesce(tr.szabad, 0) AS mai_szabad,"
+    const auto fej = dmsql::GetSQLResultTable(m_dm.ZConnection, QStringLiteral("SELECT * FROM kesziteslista_fej WHERE kod = $1::integer"), {fejKod});
+    const auto sorok = dmsql::GetSQLResultTable(
+        m_dm.ZConnection, QStringLiteral("SELECT k.*, coalesce(tr.szabad, 0) AS mai_szabad,"
                        "       (SELECT lang_0000040e FROM mennyisegi_egyseg me WHERE me.kod = k.mee_kod) AS mee_nev"
                        "  FROM kesziteslista k LEFT JOIN tetel_raktar tr"
                        "    ON tr.tetel_kod = k.tetel_kod AND tr.raktar_kod = $2::integer"
@@ -305,7 +307,7 @@ void DocumentSession::KeszitesListaBetoltese(int fejKod)
         const bool brutto = m_lines.bruttoBevitel();
         const int forras = headerInt(m_model.FejMemoryTable, "forras_raktar_kod");
         QString minusz;
-        m_dm.GetSQLResult(QStringLiteral("SELECT minusz_keszlet FROM _setup_main LIMIT 1"), minusz);
+        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT minusz_keszlet FROM _setup_main LIMIT 1"), minusz);
         for (sorok->first(); !sorok->eof(); sorok->next()) {
             t.append();
             IniFunct::CopyRecordFields(*sorok, t);
@@ -340,7 +342,7 @@ void DocumentSession::KeszitesListaBetoltese(int fejKod)
             Decimal osszes;
             for (int i = 0; i < egyedek.rowCount(); ++i) {
                 TTetelEgyediInfo info;
-                m_dm.GetTetelEgyediInfo_via_kod(int(egyedek.asInteger(i, 0)), info);
+                dmstock::GetTetelEgyediInfo_via_kod(m_dm.ZConnection, int(egyedek.asInteger(i, 0)), info);
                 m_model.EgyediMemoryTable.append();
                 setNum(m_model.EgyediMemoryTable, "rm_kod", memKod);
                 setDec(m_model.EgyediMemoryTable, "Mennyiseg", egyedek.asDecimal(i, 1));

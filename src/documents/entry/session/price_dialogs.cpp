@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "data/dm.h"
+#include "data/price_lookups.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
 #include "data/owner_switches.h"
 #include "data/pick_contract.h"
@@ -127,7 +129,7 @@ Decimal EgysegarSzerkeszto::kedvezmenyOf(const Decimal& ar) const
 void EgysegarSzerkeszto::FormShow(bool listaarrolIndul)
 {
     TEgysegar ar;
-    m_dm.GetTetelEgysegar(tetelKod, m_dm.GetAlapertelmezettEgysegar(QStringLiteral("HUF")), ar);
+    dmprices::GetTetelEgysegar(m_dm.ZConnection, tetelKod, dmprices::GetAlapertelmezettEgysegar(m_dm.ZConnection, QStringLiteral("HUF")), ar);
     referenciaAr = ar.netto;
     jelenlegiKedvezmeny = kedvezmenyOf(jelenlegiAr);
     rejtettValaszthato = !rejtettOsszeg.isZero();
@@ -135,8 +137,8 @@ void EgysegarSzerkeszto::FormShow(bool listaarrolIndul)
     if (listaarrolIndul) alap = Alap::Alapertelmezett;
 
     QString lathato;
-    m_dm.GetSQLResult(QStringLiteral("SELECT beszerzesiar_lathato FROM _setup WHERE userid = $1 LIMIT 1"), lathato,
-                      {IniFunct::MainTable.UserId});
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT beszerzesiar_lathato FROM _setup WHERE userid = $1 LIMIT 1"), lathato,
+                        {IniFunct::MainTable.UserId});
     const bool beszerzesiAr = lathato.trimmed().toInt() == 1;
 
     auto& sql = ZQuery_egysegarak.sql();

@@ -5,6 +5,7 @@
 #include <QtCore/QScopeGuard>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/document_kinds.h"
 #include "data/owner_switches.h"
 #include "documents/entry/session/bizonylat_fajta.h"
@@ -52,8 +53,8 @@ const QString kNyitott = QStringLiteral(" AND rm.mennyiseg - rm.mennyiseg_szamla
 // number and open quantity, joined by ",".
 QString hivatkozasok(TDM& dm, int fajta, int tetel, int partner)
 {
-    const QStringList sorok = dm.GetSQLResultList(
-        QStringLiteral("SELECT rmf.hivszam ||' ('|| round(rm.mennyiseg - rm.mennyiseg_szamlazva,2) ||')'"
+    const QStringList sorok = dmsql::GetSQLResultList(
+        dm.ZConnection, QStringLiteral("SELECT rmf.hivszam ||' ('|| round(rm.mennyiseg - rm.mennyiseg_szamlazva,2) ||')'"
                        "  FROM raktar_mozgas_fej rmf INNER JOIN raktar_mozgas rm ON rm.fej_kod = rmf.kod"
                        " WHERE rmf.bizonylat_fajta = $1::integer")
             + kNyitott + kElo

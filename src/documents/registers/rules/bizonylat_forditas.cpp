@@ -4,6 +4,9 @@
 
 #include "data/document_builder.h"
 #include "data/dm.h"
+#include "data/project_lookups.h"
+#include "data/info_queries.h"
+#include "data/document_lookups.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_names.h"
@@ -580,7 +583,7 @@ std::optional<ForditasForrasa> forditasForrasa(TDM& dm, int kod)
         throw platform::UserError(QStringLiteral("Sztornó(zó) bizonylat nem lehet alapja a bizonylat fordításnak."), cim);
     if (const int celKod = egesz(QStringLiteral("cel_bizonylat_kod")); celKod != 0) {
         TRaktar_mozgas_fejInfo cel;
-        dm.GetRaktar_mozgas_fejInfo(celKod, cel);
+        dmdoc::GetRaktar_mozgas_fejInfo(dm.ZConnection, celKod, cel);
         const int celFajta = egesz(QStringLiteral("cel_bizonylat_fajta"));
         const QString celSzam = r.asString(0, QStringLiteral("cel_bizonylat"));
         throw platform::UserError(QStringLiteral("Ez már átfordított bizonylat.\r\r Cél bizonylat fajtája: ")
@@ -601,9 +604,9 @@ bool projektbolKiveheto(TDM& dm, int kod)
         QStringLiteral("SELECT COALESCE(projekt, 0) AS projekt FROM raktar_mozgas_fej WHERE kod = $1::integer"), {kod});
     if (r.rowCount() == 0) return false;
     TProjektInfo projekt;
-    dm.GetProjektInfo(int(r.asInteger(0, QStringLiteral("projekt"))), projekt);
+    dmprojects::GetProjektInfo(dm.ZConnection, int(r.asInteger(0, QStringLiteral("projekt"))), projekt);
     TProjektStatuszInfo statusz;
-    dm.GetProjektStatuszInfo(projekt.statusz, statusz);
+    dminfo::GetProjektStatuszInfo(dm.ZConnection, projekt.statusz, statusz);
     const QString cim = QStringLiteral("Projekt nincs használatban");
     if (projekt.hasznalatban != 1)
         throw platform::UserError(QStringLiteral("A bizonylathoz rendelt projekt már nincs használatban, ezért a "

@@ -2,6 +2,7 @@
 
 #include "data/activation_service.h"
 #include "data/dm.h"
+#include "data/delivery_invoicing.h"
 #include "data/dm_info_records.h"
 #include "data/dm_storno_tx.h"
 #include "data/document_kinds.h"
@@ -165,7 +166,7 @@ bool SzallitoSzamlazasa(FoBizonylatKornyezet& env)
             // 0 would be refused by the booking).
             if (!nyitott.isZero()) {
                 QString szoveg;
-                if (!dm.SzallitoSzamlazas(sorKod, true, szoveg, nyitott)) throw Visszautasitva{};
+                if (!dmszamlazas::SzallitoSzamlazas(dm.ZConnection, sorKod, true, szoveg, nyitott)) throw Visszautasitva{};
                 naplo << QStringLiteral("Tétel: ") + QString::number(sorKod) + QStringLiteral("; ") + tetelKod
                              + QStringLiteral("; ") + nyitott.toString();
             }
@@ -176,7 +177,7 @@ bool SzallitoSzamlazasa(FoBizonylatKornyezet& env)
             for (int j = 0; j < egyedi.rowCount(); ++j) {
                 const Decimal maradek = decOf(egyedi, j, 1) - decOf(egyedi, j, 2);
                 if (maradek.isZero()) continue;
-                if (!dm.SzallitoEgyedSzamlazas(int(egyedi.asInteger(j, 0)), true, maradek)) throw Visszautasitva{};
+                if (!dmszamlazas::SzallitoEgyedSzamlazas(dm.ZConnection, int(egyedi.asInteger(j, 0)), true, maradek)) throw Visszautasitva{};
             }
         }
         tx.commit();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/dm.h"
+#include "data/stock_lookups.h"
 #include "data/document_kinds.h"
 #include "data/dm_info_records.h"
 #include "data/document_builder.h"
@@ -144,7 +145,7 @@ void MasolatEgyediSorok(TDM& dm, docbuild::DocumentBuilder& b, int forrasSorKod,
     Decimal osszes;
     for (egyedi->first(); !egyedi->eof(); egyedi->next()) {
         TTetelEgyediInfo info;
-        dm.GetTetelEgyediInfo_via_kod(szam(*egyedi, "egyedi_azonosito_kod"), info);
+        dmstock::GetTetelEgyediInfo_via_kod(dm.ZConnection, szam(*egyedi, "egyedi_azonosito_kod"), info);
         const Decimal m = mennyiseg(*egyedi);
         e.append();
         mezo(e, "rm_kod").setAsInteger(rmKod);

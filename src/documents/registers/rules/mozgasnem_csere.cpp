@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "documents/entry/session/db_names.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialog_service.h"
@@ -101,9 +102,9 @@ void MozgasnemCsere::NyomtatasExecute(int ujMozgasnem)
     const QString nev = MozgasnemZQuery.fieldByName(QStringLiteral("lang_0000040e")).asString();
     // Header and printed header change together or not at all.
     platform::db::Transaction tx(m_dm.ZConnection);
-    m_dm.ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET mozgasnem_kod = $1 WHERE kod = $2"),
-                 {ujMozgasnem, BizKod});
-    m_dm.ExecSQL(QStringLiteral("UPDATE bizonylatszoveg_fej SET mozgasnem_nev = $1 WHERE fej_kod = $2"), {nev, BizKod});
+    dmsql::ExecSQL(m_dm.ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET mozgasnem_kod = $1 WHERE kod = $2"),
+                   {ujMozgasnem, BizKod});
+    dmsql::ExecSQL(m_dm.ZConnection, QStringLiteral("UPDATE bizonylatszoveg_fej SET mozgasnem_nev = $1 WHERE fej_kod = $2"), {nev, BizKod});
     tx.commit();
     platform::ui::beep();
 }

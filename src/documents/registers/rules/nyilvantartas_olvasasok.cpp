@@ -3,6 +3,7 @@
 #include <QtCore/QVariantList>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
 #include "platform/db/connection.h"
 
@@ -179,7 +180,7 @@ bool tetelJog(TDM& dm)
 QString raktariSzam(TDM& dm, int kod)
 {
     QString szam;
-    dm.GetSQLResult(QStringLiteral("SELECT raktar_mozgas_bizonylat FROM raktar_mozgas_fej WHERE kod = $1"), szam, {kod});
+    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT raktar_mozgas_bizonylat FROM raktar_mozgas_fej WHERE kod = $1"), szam, {kod});
     return szam;
 }
 

@@ -8,6 +8,7 @@
 #include "data/document_builder.h"
 #include "data/document_kinds.h"
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/dm_info_records.h"
 #include "data/dm_storno_tx.h"
 #include "data/ini_funct_copy_record.h"
@@ -700,8 +701,8 @@ void RaktarmozgasBizonylatok::BizonylatMasolas(bool javitas)
     if (javitas) {
         const auto sztornozva = [this, regi] {
             QString s;
-            m_dm.GetSQLResult(QStringLiteral("SELECT sztornozo_bizonylat_kod FROM raktar_mozgas_fej WHERE kod = $1"), s,
-                              {regi});
+            dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT sztornozo_bizonylat_kod FROM raktar_mozgas_fej WHERE kod = $1"), s,
+                                {regi});
             return s.toInt() != 0;
         };
         if (!sztornozva()) {

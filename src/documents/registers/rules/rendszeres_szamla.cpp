@@ -7,6 +7,8 @@
 
 #include "data/document_builder.h"
 #include "data/dm.h"
+#include "data/document_lookups.h"
+#include "data/sql_helpers.h"
 #include "data/dm_storno_tx.h"
 #include "data/dm_info_records.h"
 #include "data/ini_funct_dates.h"
@@ -268,8 +270,8 @@ RendszeresSzamla::RendszeresSzamla(TDM& dm, QObject* parent)
         m_dm.GetPartnerInfo(rsInt(ds, "partner_kod"), 0, 0, p);
         ds.fieldByName(QStringLiteral("partner_nev")).setAsString(p.nev);
         QString fm;
-        m_dm.GetSQLResult(QStringLiteral("SELECT lang_0000040e FROM fizetesmod WHERE kod = $1"), fm,
-                          {rsInt(ds, "fizetesmod_kod")});
+        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT lang_0000040e FROM fizetesmod WHERE kod = $1"), fm,
+                            {rsInt(ds, "fizetesmod_kod")});
         ds.fieldByName(QStringLiteral("fizetesmod_nev")).setAsString(fm);
     };
     Szerzodes_fejZQuery.events().afterScroll = [this](Dataset&) {
@@ -323,7 +325,7 @@ QString RendszeresSzamla::raktarNev() const
 {
     QString nev;
     if (RaktarKod != 0)
-        m_dm.GetSQLResult(QStringLiteral("SELECT lang_0000040e FROM raktar_nevek WHERE kod = $1"), nev, {RaktarKod});
+        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT lang_0000040e FROM raktar_nevek WHERE kod = $1"), nev, {RaktarKod});
     return nev;
 }
 
@@ -414,7 +416,7 @@ bool RendszeresSzamla::SzerzodesSzamlazasa(int szerzodesKod, int& ujKod)
         m_dm.ZConnection.exec(QStringLiteral("SELECT kod FROM szerzodes_fej WHERE kod = $1::integer FOR UPDATE"),
                               {szerzodesKod});
         QDate elso, utolso;
-        m_dm.GetSzamlazottIdoszak(szerzodesKod, elso, utolso);
+        dmdoc::GetSzamlazottIdoszak(m_dm.ZConnection, szerzodesKod, elso, utolso);
         std::optional<std::pair<QDate, QDate>> szamlazott;
         if (elso.isValid() && utolso.isValid()) szamlazott = std::make_pair(elso, utolso);
         const IdoszakVagas v = IdoszakVagasa(idoszak, kezdete, vege, szamlazott);

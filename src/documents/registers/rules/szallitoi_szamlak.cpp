@@ -7,6 +7,9 @@
 
 #include "data/cash_service.h"
 #include "data/dm.h"
+#include "data/project_lookups.h"
+#include "data/info_queries.h"
+#include "data/sql_helpers.h"
 #include "data/dm_info_records.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
@@ -222,7 +225,7 @@ QString SzsProjektSzoveg(TDM& dm, int projekt)
 {
     if (projekt == 0) return QStringLiteral("-");
     TProjektInfo p;
-    dm.GetProjektInfo(projekt, p);
+    dmprojects::GetProjektInfo(dm.ZConnection, projekt, p);
     if (p.kod == 0) return QStringLiteral("-");
     return p.helyszin + QStringLiteral("; ") + p.leiras + QStringLiteral("; ") + p.megjegyzes;
 }
@@ -452,8 +455,8 @@ void SzallitoiSzamlak::jogKell(char fajta)
 void SzallitoiSzamlak::UjFejlec(SzallitoiSzamla& sz)
 {
     sz = SzallitoiSzamla{};
-    sz.afakulcs_kod = m_dm.GetAlapertelmezettAfa();
-    sz.fizetesmod_kod = m_dm.GetAlapertelmezettFizetesmod();
+    sz.afakulcs_kod = dminfo::GetAlapertelmezettAfa(m_dm.ZConnection);
+    sz.fizetesmod_kod = dminfo::GetAlapertelmezettFizetesmod(m_dm.ZConnection);
 }
 
 void SzallitoiSzamlak::fejTotalok(int kod)
@@ -572,7 +575,7 @@ void SzallitoiSzamlak::AzonnaliFizetes(const SzallitoiSzamla& sz)
     const int irany = b == 2 || b == 5 ? -1 : 0;
     QString bizonylat;
     try {
-        bizonylat = m_dm.AddNew_PenzeszkozValt(
+        bizonylat = cashOf(m_dm).AddNew_PenzeszkozValt(
             sz.partner_kod, sz.bizonylatszam, sz.kelte, sz.penzeszkoz_kod, 0, sz.osszeg.fizetendo.value_or(Decimal(0)),
             QStringLiteral("Szállítói számla azonnali fizetéssel"), QString(), 0, sz.kod, irany, QString(), true);
     } catch (const platform::db::SilentAbort&) {
@@ -656,8 +659,8 @@ bool SzallitoiSzamlak::Torles(int kod)
         != DialogButton::Yes)
         return false;
     QString szam, db;
-    m_dm.GetSQLResult(QStringLiteral("SELECT bizonylatszam FROM szallitoi_szamlak WHERE kod = $1"), szam, {kod});
-    m_dm.GetSQLResult(QStringLiteral("SELECT count(*) FROM penzeszkoz_iktato WHERE szallitoi_szamlak_kod = $1"), db, {kod});
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT bizonylatszam FROM szallitoi_szamlak WHERE kod = $1"), szam, {kod});
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT count(*) FROM penzeszkoz_iktato WHERE szallitoi_szamlak_kod = $1"), db, {kod});
     const bool mozgasokkal = db.toInt() > 0
                              && platform::ui::askQuestion(QStringLiteral("Törölhető a ") + db
                                                               + QStringLiteral(" db kapcsolódó pénzmozgás is?"),
@@ -698,7 +701,7 @@ QStringList SzsTetelekSql()
 int SzsPenzmozgasok(TDM& dm, int kod)
 {
     QString db;
-    dm.GetSQLResult(QStringLiteral("SELECT count(*) FROM penzeszkoz_iktato WHERE szallitoi_szamlak_kod = $1"), db, {kod});
+    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT count(*) FROM penzeszkoz_iktato WHERE szallitoi_szamlak_kod = $1"), db, {kod});
     return db.toInt();
 }
 

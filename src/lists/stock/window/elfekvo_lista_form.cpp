@@ -24,6 +24,7 @@
 #include "analyses/window/ertekesites_szuro_form.h"
 #include "analyses/window/kereso_mezok.h"
 #include "data/dm.h"
+#include "data/info_queries.h"
 #include "data/document_builder.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_env.h"
@@ -316,7 +317,7 @@ void TElfekvo_listaForm::KiadasBizonylat_()
     progress.SetHeading(QStringLiteral("Tételek betöltése ..."));
     progress.DuckInit(m_lista->query().recordCount());
     int n = 0;
-    elfekvoKiadasKitolt(*b, m_lista->query(), p, szerverDatum(*m_conn), m_dm ? m_dm->GetKpFizmodKod() : 0,
+    elfekvoKiadasKitolt(*b, m_lista->query(), p, szerverDatum(*m_conn), m_dm ? dminfo::GetKpFizmodKod(m_dm->ZConnection) : 0,
                         [&] { progress.DuckRepaint(++n); });
     progress.hide();
     b->showModal();

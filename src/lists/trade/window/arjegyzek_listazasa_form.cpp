@@ -21,6 +21,7 @@
 #include "analyses/window/ertekesites_szuro_form.h"
 #include "analyses/window/kereso_mezok.h"
 #include "data/dm.h"
+#include "data/price_lookups.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
 #include "data/pick_contract.h"
@@ -123,7 +124,7 @@ TArjegyzek_listazasaForm::~TArjegyzek_listazasaForm() = default;
 
 void TArjegyzek_listazasaForm::FormShow()
 {
-    EgysegarKod = m_dm.GetAlapertelmezettEgysegar(kHuf);
+    EgysegarKod = dmprices::GetAlapertelmezettEgysegar(m_dm.ZConnection, kHuf);
     Edit_egysegar_nev->setText(analyses::kodNev(&m_conn, analyses::KodNev::Egysegar, EgysegarKod));
     PartnerKod = 0;
     Edit_partner_nev->clear();

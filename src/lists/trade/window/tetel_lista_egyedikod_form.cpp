@@ -17,6 +17,7 @@
 #include "analyses/window/ertekesites_szuro_form.h"
 #include "analyses/window/kereso_mezok.h"
 #include "data/dm.h"
+#include "data/price_lookups.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
 #include "data/message_box.h"
@@ -101,7 +102,7 @@ void Ttetel_lista_egyedikodForm::FormShow()
         g->button(0)->setChecked(true);
     FajtaKod = IniFunct::MainTable.UresFajtaKod;
     CheckBox_fajta->setChecked(false);
-    EgysegarKod = m_dm.GetAlapertelmezettEgysegar(QStringLiteral("HUF"));
+    EgysegarKod = dmprices::GetAlapertelmezettEgysegar(m_dm.ZConnection, QStringLiteral("HUF"));
     Edit_egysegar_kod->setText(analyses::kodNev(&m_conn, analyses::KodNev::Egysegar, EgysegarKod));
     const analyses::AnalizisBeallitasok b = analyses::analizisBeallitasok(m_conn);
     nevsorok(b);

@@ -10,6 +10,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
+#include "data/stock_lookups.h"
 #include "platform/ui/action_boundary.h"
 
 namespace planning::shelves {
@@ -107,7 +108,7 @@ void TTetel_egyed_nyilvantartoForm::KivalasztExecute()
     if (!KivalasztoMod) return;
     const int r = DBGrid1->currentRow();
     if (r < 0 || r >= m_sorok.size()) return;
-    m_dm.GetTetelEgyediInfo_via_kod(m_sorok.at(r).egyedi_azonosito_kod, Kivalasztott);
+    dmstock::GetTetelEgyediInfo_via_kod(m_dm.ZConnection, m_sorok.at(r).egyedi_azonosito_kod, Kivalasztott);
     accept();
 }
 

@@ -23,6 +23,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
+#include "data/price_lookups.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_text.h"
 #include "data/windows/master_editor.h"
@@ -488,7 +489,7 @@ void TVakleltar_kezelesForm::tetelBeallitas(int kod)
         if (!s.isEmpty()) nev << s;
     Edit_tetel->setText(nev.join(u' '));
     TEgysegar ar;
-    dm.GetTetelEgysegar(m_tetel, dm.GetAlapertelmezettEgysegar(QString()), ar);
+    dmprices::GetTetelEgysegar(dm.ZConnection, m_tetel, dmprices::GetAlapertelmezettEgysegar(dm.ZConnection, QString()), ar);
     Edit_kiskerar->setText(ar.brutto.toString(2).replace(u'.', u','));
     Edit_mennyiseg->setText(QStringLiteral("1"));
 }

@@ -13,6 +13,7 @@
 #include "../document_fill/collection_fixture.h"
 #include "platform/db/connection.h"
 #include "support/db_params.h"
+#include "data/sql_helpers.h"
 
 namespace pricetest {
 namespace {
@@ -45,12 +46,12 @@ TEST_F(CollectionRaceTest, SimultaneousSavesInvoiceTheOpenPartOnce)
         const QString kod = one(QStringLiteral("INSERT INTO tetel_egyedi (egyedi_azonosito) VALUES ($1) RETURNING kod"),
                                 {QString::fromLatin1(egyed)});
         // The units were in stock before the note issued them.
-        dm().ExecSQL(QStringLiteral("INSERT INTO tetel_raktar_egyedi (tetel_kod, raktar_kod, egyedi_azonosito_kod,"
-                                    " mennyiseg, szabad) VALUES ($1::integer, 1, $2::integer, 10, 10)"),
-                     {int(Aru), kod.toInt()});
-        dm().ExecSQL(QStringLiteral("INSERT INTO raktar_mozgas_egyedi (rm_kod, egyedi_azonosito_kod, mennyiseg,"
-                                    " mennyiseg_szamlazva) VALUES ($1::integer, $2::integer, 5, 2)"),
-                     {sor, kod.toInt()});
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO tetel_raktar_egyedi (tetel_kod, raktar_kod, egyedi_azonosito_kod,"
+                                                        " mennyiseg, szabad) VALUES ($1::integer, 1, $2::integer, 10, 10)"),
+                       {int(Aru), kod.toInt()});
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO raktar_mozgas_egyedi (rm_kod, egyedi_azonosito_kod, mennyiseg,"
+                                                        " mennyiseg_szamlazva) VALUES ($1::integer, $2::integer, 5, 2)"),
+                       {sor, kod.toInt()});
     }
     const QString szamlakElotte = one(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej WHERE bizonylat_fajta = 5"));
     const QString szamokElotte = one(QStringLiteral("SELECT COALESCE(sum(szam), 0) FROM szszb_max"));

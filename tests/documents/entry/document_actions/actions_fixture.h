@@ -19,6 +19,7 @@
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
 #include "support/firm_fixture.h"
+#include "data/sql_helpers.h"
 
 namespace actionstest {
 
@@ -55,15 +56,15 @@ INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES
         FirmSuiteTest::SetUp();
         login(QStringLiteral("admin"));
         for (const char* user : {"admin", "bea"})
-            dm().ExecSQL(QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, szallito_mozgasnem = 5, "
-                                        "nyugta_mozgasnem = 4, kizarolagos_raktar = 0, "
-                                        "szamla_mozgasnemmezo_modosithato = 1, nyugta_partnermezo_modosithato = 1, "
-                                        "szamla_szallitobol_armodositas = 0 WHERE userid = $1"),
-                         {QString::fromLatin1(user)});
-        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
-                                    "arazasimod = 0, projektkezeles = 0, kezbesitesi_rendszer = 1"));
-        dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13', partner_kod = 504"));
-        dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_fej"));
+            dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, szallito_mozgasnem = 5, "
+                                                            "nyugta_mozgasnem = 4, kizarolagos_raktar = 0, "
+                                                            "szamla_mozgasnemmezo_modosithato = 1, nyugta_partnermezo_modosithato = 1, "
+                                                            "szamla_szallitobol_armodositas = 0 WHERE userid = $1"),
+                           {QString::fromLatin1(user)});
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
+                                                        "arazasimod = 0, projektkezeles = 0, kezbesitesi_rendszer = 1"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13', partner_kod = 504"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_fej"));
     }
 
     void TearDown() override

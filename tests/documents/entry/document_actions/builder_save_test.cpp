@@ -12,6 +12,7 @@
 #include "documents/entry/session/document_builder.h"
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "platform/db/transaction.h"
+#include "data/sql_helpers.h"
 
 using namespace actionstest;
 
@@ -70,7 +71,7 @@ COMMIT;
     static QString one(const QString& sql)
     {
         QString v;
-        dm().GetSQLResult(sql, v);
+        dmsql::GetSQLResult(dm().ZConnection, sql, v);
         return v;
     }
     static QString counters()

@@ -6,6 +6,8 @@
 #include "documents/entry/session/document_builder.h"
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "platform/db/db_error.h"
+#include "data/sql_helpers.h"
+#include "data/info_queries.h"
 
 using namespace actionstest;
 
@@ -16,8 +18,8 @@ protected:
     void SetUp() override
     {
         ActionsTest::SetUp();
-        dm().ExecSQL(QStringLiteral("UPDATE _setup SET nyugta_default_partner = 504, nyugta_partnermezo_modosithato = 0 "
-                                    "WHERE userid = 'admin'"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET nyugta_default_partner = 504, nyugta_partnermezo_modosithato = 0 "
+                                                        "WHERE userid = 'admin'"));
         documents::entry::installDocumentBuilder(dm());
     }
     void TearDown() override
@@ -112,13 +114,13 @@ TEST_F(BuilderTest, LinePostHandlerDetachedForTheScopeThenTotalsRecalculated)
 // partner handed over as a record brings its own, with its deadline.
 TEST_F(BuilderTest, PartnerWrittenIntoTheHeaderKeepsThePresetPaymentMethodAHandedOverOneBringsItsOwn)
 {
-    dm().ExecSQL(QStringLiteral("INSERT INTO partner (kod, nev, fizetesmod, fizetesi_hat_ido, hasznalatban, iszam, "
-                                "telepules, cim, adoszam) VALUES (505, 'Utaló Kft', 2, 8, 1, '6720', 'Szeged', "
-                                "'Dóm tér 1', '12345676-2-13') ON CONFLICT DO NOTHING"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO partner (kod, nev, fizetesmod, fizetesi_hat_ido, hasznalatban, iszam, "
+                                                    "telepules, cim, adoszam) VALUES (505, 'Utaló Kft', 2, 8, 1, '6720', 'Szeged', "
+                                                    "'Dóm tér 1', '12345676-2-13') ON CONFLICT DO NOTHING"));
     auto b = docbuild::create();
     b->openAutomatic(5);
     const int cash = head(*b, "fizetesmod_kod").toInt();
-    ASSERT_EQ(cash, dm().GetKpFizmodKod());
+    ASSERT_EQ(cash, dminfo::GetKpFizmodKod(dm().ZConnection));
     setHead(*b, "partner_kod", 505);
     b->FejMemoryTable().post();
     EXPECT_EQ(head(*b, "partner_nev").toString(), QStringLiteral("Utaló Kft"));
@@ -150,7 +152,7 @@ TEST_F(BuilderTest, RefusedLineLeavesNothing)
 TEST_F(BuilderTest, AnItemNameLongerThanALineHoldsIsRefusedWithAMessage)
 {
     const QString hosszu = QString(150, u'H');
-    dm().ExecSQL(QStringLiteral("UPDATE tetel SET lang_0000040e = $1 WHERE kod = 100"), {hosszu});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel SET lang_0000040e = $1 WHERE kod = 100"), {hosszu});
     auto b = docbuild::create();
     b->openAutomatic(5);
     invoiceHeader(*b);
@@ -160,8 +162,8 @@ TEST_F(BuilderTest, AnItemNameLongerThanALineHoldsIsRefusedWithAMessage)
     EXPECT_THROW(b->addLine(100, Decimal(1)), platform::db::SilentAbort);
     EXPECT_EQ(b->MemoryTable().recordCount(), 0);
 
-    dm().ExecSQL(QStringLiteral("UPDATE tetel SET lang_0000040e = $1 WHERE kod = 100"),
-                 {QString(100, u'H') + QStringLiteral("   ")});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel SET lang_0000040e = $1 WHERE kod = 100"),
+                   {QString(100, u'H') + QStringLiteral("   ")});
     b->addLine(100, Decimal(1));
     ASSERT_EQ(b->MemoryTable().recordCount(), 1);
     EXPECT_EQ(b->MemoryTable().fieldByName(QStringLiteral("tetel_nev")).asString(), QString(100, u'H'));

@@ -1,6 +1,7 @@
 #include <set>
 
 #include "actions_fixture.h"
+#include "data/sql_helpers.h"
 
 using namespace actionstest;
 
@@ -70,7 +71,7 @@ TEST_F(ButtonStatesTest, WorkSheetWithLinesDisablesTheAdvanceInvoice)
 
 TEST_F(ButtonStatesTest, UserBoundToOneWarehouseGetsNoTransferButtons)
 {
-    dm().ExecSQL(QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 1 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 1 WHERE userid = 'admin'"));
     auto s = preparedSession(5);
     const std::set<int> visible = visibleKinds(*s);
     for (int k : {2, 6, 102, 106}) EXPECT_EQ(visible.count(k), 0u) << k;
@@ -81,11 +82,11 @@ TEST_F(ButtonStatesTest, HeaderControlsFollowLinesAndSettings)
 {
     {
         SCOPED_TRACE("no lines: movement type by the kind's setting, currency open");
-        dm().ExecSQL(QStringLiteral("UPDATE _setup SET szamla_mozgasnemmezo_modosithato = 0 WHERE userid = 'admin'"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET szamla_mozgasnemmezo_modosithato = 0 WHERE userid = 'admin'"));
         auto s = preparedSession(5);
         EXPECT_FALSE(s->controlEnabled(QStringLiteral("DBLookupComboBox_mn")));
         EXPECT_TRUE(s->actionEnabled(QStringLiteral("SpeedButton_deviza")));
-        dm().ExecSQL(QStringLiteral("UPDATE _setup SET szamla_mozgasnemmezo_modosithato = 1 WHERE userid = 'admin'"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET szamla_mozgasnemmezo_modosithato = 1 WHERE userid = 'admin'"));
         s->BizonylatGombokTiltasa();
         EXPECT_TRUE(s->controlEnabled(QStringLiteral("DBLookupComboBox_mn")));
     }
@@ -126,8 +127,8 @@ TEST_F(ButtonStatesTest, PartnerAndDeliveryNoteButtons)
     for (const Case& c : std::vector<Case>{{5, 0, false, true}, {3, 0, false, false}, {3, 1, false, true},
                                            {6, 1, false, false}, {5, 1, true, false}}) {
         SCOPED_TRACE(c.kind);
-        dm().ExecSQL(QStringLiteral("UPDATE _setup SET nyugta_partnermezo_modosithato = $1 WHERE userid = 'admin'"),
-                     {c.nyugtaPartner});
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET nyugta_partnermezo_modosithato = $1 WHERE userid = 'admin'"),
+                       {c.nyugtaPartner});
         auto s = preparedSession(c.kind);
         s->BizomanyosMod = c.consignment;
         s->BizonylatGombokTiltasa();
@@ -174,7 +175,7 @@ TEST_F(ButtonStatesTest, LineControlsFollowTheCurrentLine)
     EXPECT_TRUE(t.tiltott.contains(QStringLiteral("DBEdit_Osszeg")));
     EXPECT_TRUE(t.tiltott.contains(QStringLiteral("SpeedButton_EditItemName")));
     EXPECT_FALSE(t.tiltott.contains(QStringLiteral("TetelEgyediKarbantartas")));
-    dm().ExecSQL(QStringLiteral("UPDATE _setup SET szamla_szallitobol_armodositas = 1 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET szamla_szallitobol_armodositas = 1 WHERE userid = 'admin'"));
     s->MemoryTableAfterScroll();
     EXPECT_FALSE(s->TetelMezok.tiltott.contains(QStringLiteral("DBEdit_Osszeg")));
     lines.cancel();

@@ -13,6 +13,7 @@
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
 #include "support/firm_fixture.h"
+#include "data/sql_helpers.h"
 
 namespace datestest {
 
@@ -38,12 +39,12 @@ INSERT INTO deviza_arfolyam (deviza_nev, datum, huf_ertek)
     void SetUp() override
     {
         FirmSuiteTest::SetUp();
-        dm().ExecSQL(QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, bizonylat_eloredatumozas = 0, "
-                                    "bizonylat_visszadatumozas = 0 WHERE userid = 'admin'"));
-        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET deviza_nev = '', fizetesi_hatarido_automatikus_szamitas = 2, "
-                                    "szallitobol_szamlazaskor_teljesites_datum = 2"));
-        dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
-        dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_fej"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, bizonylat_eloredatumozas = 0, "
+                                                        "bizonylat_visszadatumozas = 0 WHERE userid = 'admin'"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET deviza_nev = '', fizetesi_hatarido_automatikus_szamitas = 2, "
+                                                        "szallitobol_szamlazaskor_teljesites_datum = 2"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_fej"));
         CloseLookup(dm(), QStringLiteral("deviza"));
     }
 

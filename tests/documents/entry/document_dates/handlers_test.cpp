@@ -1,4 +1,5 @@
 #include "dates_fixture.h"
+#include "data/sql_helpers.h"
 
 using namespace datestest;
 using platform::ui::DialogButton;
@@ -45,19 +46,19 @@ TEST_F(DateHandlers, ClampsWithTheNoticeOnlyOnScreen)
     for (const Case& c : cases) {
         for (bool onScreen : {true, false}) {
             SCOPED_TRACE(std::string(c.what) + (onScreen ? " on screen" : " hidden"));
-            dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_fej"));
+            dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_fej"));
             if (c.newestDatum != 0)
-                dm().ExecSQL(QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, datum, kelte, partner_kod) "
-                                            "VALUES (4, $1::date, $1::date, 0)"),
-                             {ma.addDays(c.newestDatum)});
-            dm().ExecSQL(QStringLiteral("UPDATE _setup SET bizonylat_eloredatumozas = $1::smallint, "
-                                        "bizonylat_visszadatumozas = $2::smallint WHERE userid = 'admin'"),
-                         {c.eloreSzabad ? 1 : 0, c.visszaSzabad ? 1 : 0});
+                dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, datum, kelte, partner_kod) "
+                                                                "VALUES (4, $1::date, $1::date, 0)"),
+                               {ma.addDays(c.newestDatum)});
+            dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET bizonylat_eloredatumozas = $1::smallint, "
+                                                            "bizonylat_visszadatumozas = $2::smallint WHERE userid = 'admin'"),
+                           {c.eloreSzabad ? 1 : 0, c.visszaSzabad ? 1 : 0});
             auto s = session(c.kind, onScreen);
             if (c.newestKelte != 0)
-                dm().ExecSQL(QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, datum, kelte, partner_kod) "
-                                            "VALUES (5, $1::date, $1::date, 0)"),
-                             {ma.addDays(c.newestKelte)});
+                dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, datum, kelte, partner_kod) "
+                                                                "VALUES (5, $1::date, $1::date, 0)"),
+                               {ma.addDays(c.newestKelte)});
             if (c.message && onScreen)
                 m_boxes.expect({*c.message, DialogButton::Ok, Match::Exact, QStringLiteral("Rögzítés hiba")});
             const size_t shown = m_boxes.shown().size();
@@ -66,12 +67,12 @@ TEST_F(DateHandlers, ClampsWithTheNoticeOnlyOnScreen)
             EXPECT_EQ(m_boxes.shown().size(), shown + (c.message && onScreen ? 1 : 0));
         }
     }
-    dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_fej"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_fej"));
 }
 
 TEST_F(DateHandlers, EmptyDatesTakeTheDateTypedAndAProformaIsDueOnFulfilment)
 {
-    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET fizetesi_hatarido_automatikus_szamitas = 1"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET fizetesi_hatarido_automatikus_szamitas = 1"));
     const QDate nap(2026, 3, 10);
     for (const char* typed : {"Datum", "kelte", "telj_datum", "fiz_hatarido"}) {
         SCOPED_TRACE(typed);
@@ -124,8 +125,8 @@ TEST_F(DateHandlers, DueDateFollowsTheFulfilmentUnderTheAutomaticRule)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET fizetesi_hatarido_automatikus_szamitas = $1::smallint"),
-                     {c.automatikus});
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET fizetesi_hatarido_automatikus_szamitas = $1::smallint"),
+                       {c.automatikus});
         auto s = session(5);
         head(*s, "partner_kod", c.partner);
         head(*s, "fizetesmod_kod", c.fizmod);

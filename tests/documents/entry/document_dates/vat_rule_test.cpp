@@ -7,6 +7,7 @@
 
 #include "dates_fixture.h"
 #include "documents/entry/window/raktarmozgas_teljesites_datum_adatlap_form.h"
+#include "data/sql_helpers.h"
 
 using namespace datestest;
 
@@ -73,8 +74,8 @@ TEST_F(VatFulfilment, RuleTable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET szallitobol_szamlazaskor_teljesites_datum = $1::smallint"),
-                     {c.utolsoNapBeallitas});
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szallitobol_szamlazaskor_teljesites_datum = $1::smallint"),
+                       {c.utolsoNapBeallitas});
         auto s = invoice(c.kelte, c.hatarido, c.folyamatos, c.idoszak);
         // Run without the window, as after collecting delivery notes.
         s->afa_teljesites_datum_betoltes();

@@ -17,6 +17,7 @@
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "support/entry_lines.h"
 #include "entry_fixture.h"
+#include "data/sql_helpers.h"
 
 using namespace documents::entry;
 using platform::Decimal;
@@ -44,9 +45,9 @@ protected:
     {
         EntryTest::SetUp();
         // An item to put on a line: its line controls open only for an item.
-        dm().ExecSQL(QStringLiteral("INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, "
-                                    "mennyisegi_egyseg, tizedesjegy, min_ert_egyseg) "
-                                    "VALUES (100, 'Áru', 1, 1, 1, 1, 2, 0) ON CONFLICT DO NOTHING"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, "
+                                                        "mennyisegi_egyseg, tizedesjegy, min_ert_egyseg) "
+                                                        "VALUES (100, 'Áru', 1, 1, 1, 1, 2, 0) ON CONFLICT DO NOTHING"));
     }
 
     void open(TRaktarmozgasForm& form, int kind)

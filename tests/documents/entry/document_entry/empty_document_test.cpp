@@ -2,6 +2,7 @@
 
 #include "documents/entry/session/bizonylat_fajta.h"
 #include "entry_fixture.h"
+#include "data/sql_helpers.h"
 
 using namespace documents::entry;
 using platform::ui::DialogButton;
@@ -40,8 +41,8 @@ void addLine(DocumentSession& s)
 
 TEST_F(EmptyDocumentTest, OneHeaderWithItsDefaultsAndEmptyChildren)
 {
-    dm().ExecSQL(QStringLiteral("INSERT INTO munkalap_statuszok (kod, statusz, alapertelmezett) VALUES (41, 'Felvéve', 1) "
-                                "ON CONFLICT DO NOTHING"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO munkalap_statuszok (kod, statusz, alapertelmezett) VALUES (41, 'Felvéve', 1) "
+                                                    "ON CONFLICT DO NOTHING"));
     auto s = preparedSession(5);
     addLine(*s);
     s->TetelKodLista << QStringLiteral("12");
@@ -86,7 +87,7 @@ TEST_F(EmptyDocumentTest, OneHeaderWithItsDefaultsAndEmptyChildren)
 
 TEST_F(EmptyDocumentTest, CurrencyFromTheGlobalSettings)
 {
-    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET deviza_nev = 'EUR'"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET deviza_nev = 'EUR'"));
     auto s = preparedSession(5);
     EXPECT_EQ(header(*s, "deviza_nev").toString(), QStringLiteral("EUR"));
 }
@@ -113,11 +114,11 @@ TEST_F(EmptyDocumentTest, IssueDateRaisedToTheNewestDocumentOfTheKind)
     const QDate later = now.Date.addDays(10);
     // The newest document lies after the server's date: only a user who may
     // date forward keeps an issue date raised to it.
-    dm().ExecSQL(QStringLiteral("UPDATE _setup SET bizonylat_eloredatumozas = 1 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET bizonylat_eloredatumozas = 1 WHERE userid = 'admin'"));
     for (int kind : {1, 5})
-        dm().ExecSQL(QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, kelte, partner_kod) "
-                                    "VALUES ($1::integer, $2::date, 0)"),
-                     {kind, later});
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, kelte, partner_kod) "
+                                                        "VALUES ($1::integer, $2::date, 0)"),
+                       {kind, later});
     const QString message = QStringLiteral("A főbizonylat kelte nem lehet kisebb a legutolsó bizonylat dátumánál!\n"
                                            "A bizonylat dátuma a lehető legkisebb időpontra állítva.");
     {
@@ -145,8 +146,8 @@ TEST_F(EmptyDocumentTest, IssueDateRaisedToTheNewestDocumentOfTheKind)
         auto s = preparedSession(1, true);
         EXPECT_EQ(header(*s, "kelte").toDate(), now.Date);
     }
-    dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_fej"));
-    dm().ExecSQL(QStringLiteral("UPDATE _setup SET bizonylat_eloredatumozas = 0 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_fej"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET bizonylat_eloredatumozas = 0 WHERE userid = 'admin'"));
 }
 
 TEST_F(EmptyDocumentTest, PreparationStepsInTheirOrder)
@@ -206,7 +207,7 @@ TEST_F(EmptyDocumentTest, UnitPriceFormatsFollowTheDecimalsSetting)
                           {4, "###,###,##0.####", "########0.####"},
                           {7, "###,###,##0.####", "########0.####"}};
     for (const Case& c : cases) {
-        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET egysegar_tizedes_jegyeinek_szama = $1::integer"), {c.decimals});
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET egysegar_tizedes_jegyeinek_szama = $1::integer"), {c.decimals});
         DocumentSession s(dm());
         s.FormShow();
         for (const char* f : {"netto_egysegar", "brutto_egysegar", "netto_egysegar_HUF", "brutto_egysegar_HUF"}) {

@@ -8,6 +8,7 @@
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "entry_fixture.h"
 #include "platform/widgets/field_binder.h"
+#include "data/sql_helpers.h"
 
 using namespace documents::entry;
 
@@ -176,7 +177,7 @@ TEST_F(ProfileTest, EveryKindOnTheWindow)
 
 TEST_F(ProfileTest, GrossEntryForRetailUsersExceptReceipts)
 {
-    dm().ExecSQL(QStringLiteral("UPDATE _setup SET kiskermod = 1 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 1 WHERE userid = 'admin'"));
     auto s = preparedSession(5);
     EXPECT_EQ(s->profile().amountField, QStringLiteral("brutto_egysegar"));
     EXPECT_EQ(s->profile().labels.value(QStringLiteral("Label_osszeg")), QStringLiteral("Bruttó egys."));
@@ -198,7 +199,7 @@ TEST_F(ProfileTest, MovementTypePresetOnlyWhenInUseAndNotBuiltByAnotherWindow)
     const Case cases[] = {{6, false, 6}, {900, false, 2}, {0, false, 2}, {6, true, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.preset);
-        dm().ExecSQL(QStringLiteral("UPDATE _setup SET szamla_mozgasnem = $1::integer WHERE userid = 'admin'"), {c.preset});
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET szamla_mozgasnem = $1::integer WHERE userid = 'admin'"), {c.preset});
         auto s = preparedSession(7); // issue: preset 2
         s->KulsoFeltoltes = c.kulso;
         s->SpeedButton_17Click(5);
@@ -220,8 +221,8 @@ TEST_F(ProfileTest, PartnerKeptOnAStripChange)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.kind).arg(c.stripOpen).arg(c.modosithato).toStdString());
-        dm().ExecSQL(QStringLiteral("UPDATE _setup SET nyugta_partnermezo_modosithato = $1::integer WHERE userid = 'admin'"),
-                     {c.modosithato});
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET nyugta_partnermezo_modosithato = $1::integer WHERE userid = 'admin'"),
+                       {c.modosithato});
         auto s = preparedSession(4);
         putPartner(*s, 504);
         s->BizonylatSavNyitva = c.stripOpen;
@@ -248,15 +249,15 @@ TEST_F(ProfileTest, PressingThePressedButtonAgainAppliesNothing)
 
 TEST_F(ProfileTest, OwnerSwitchesAreRows)
 {
-    dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '90417326-2-13'"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '90417326-2-13'"));
     auto s = preparedSession(10);
     EXPECT_TRUE(s->profile().hiddenGroups & GrpDeadline);
-    dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '91073981-2-13'"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '91073981-2-13'"));
     s->FormShow();
     s->SpeedButton_17Click(5);
     EXPECT_TRUE(s->profile().redWindow);
     EXPECT_TRUE(s->profile().fej2Colour);
-    dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '90528433-2-13'"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '90528433-2-13'"));
     s->FormShow();
     s->SpeedButton_17Click(105);
     EXPECT_TRUE(s->profile().internalRemarkVisible);
@@ -281,7 +282,7 @@ TEST_F(ProfileTest, PredecessorPanelForTheSourceKindOnly)
 
 TEST_F(ProfileTest, ShippingHiddenWithoutTheDeliverySystem)
 {
-    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET kezbesitesi_rendszer = 0"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET kezbesitesi_rendszer = 0"));
     auto s = preparedSession(5);
     EXPECT_TRUE(s->profile().hiddenControls.contains(QStringLiteral("DBEdit_szallitasmod_str")));
 }

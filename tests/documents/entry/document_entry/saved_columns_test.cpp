@@ -3,6 +3,7 @@
 // field of its name, or it would silently stay empty.
 
 #include "entry_fixture.h"
+#include "data/sql_helpers.h"
 
 using namespace documents::entry;
 
@@ -53,8 +54,8 @@ TEST_F(SavedColumnsTest, EveryColumnFilledFromMemoryHasAFieldOfItsName)
     DocumentSession s(dm());
     for (const SavedTable& t : tables) {
         SCOPED_TRACE(t.table);
-        const QStringList catalogue = dm().GetSQLResultList(
-            QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
+        const QStringList catalogue = dmsql::GetSQLResultList(
+            dm().ZConnection, QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
                            "AND table_name = $1"),
             {QString::fromLatin1(t.table)});
         ASSERT_FALSE(catalogue.isEmpty());

@@ -11,6 +11,7 @@
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
 #include "support/firm_fixture.h"
+#include "data/sql_helpers.h"
 
 using documents::entry::DocumentSession;
 using platform::Decimal;
@@ -47,9 +48,9 @@ INSERT INTO tetel_termekdij (kod, tetel_kod, termek_kod_kategoria, termekdij_kod
     void SetUp() override
     {
         FirmSuiteTest::SetUp();
-        dm().ExecSQL(QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6 WHERE userid = 'admin'"));
-        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
-                                    "arazasimod = 0, minusz_keszlet = 0"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6 WHERE userid = 'admin'"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
+                                                        "arazasimod = 0, minusz_keszlet = 0"));
         m_s = std::make_unique<DocumentSession>(dm());
         m_s->pressTypeButton(5);
         m_s->FormShow();

@@ -2,6 +2,7 @@
 
 #include "documents/entry/session/preparation_lists.h"
 #include "price_fixture.h"
+#include "data/sql_helpers.h"
 
 namespace pricetest {
 namespace {
@@ -88,9 +89,9 @@ TEST_F(PreparationTest, RoundTripKeepsTheDocumentDatedToday)
     EXPECT_EQ(one(QStringLiteral("SELECT c_userid FROM kesziteslista_fej WHERE kod = $1::integer"), {kod}),
               QStringLiteral("admin"));
     // Saved a week ago in euro at a rate the rates table no longer holds.
-    dm().ExecSQL(QStringLiteral("UPDATE kesziteslista_fej SET kelte = current_date - 7, datum = current_date - 7,"
-                                " deviza_nev = 'EUR', deviza_arfolyam = 350 WHERE kod = $1::integer"),
-                 {kod});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE kesziteslista_fej SET kelte = current_date - 7, datum = current_date - 7,"
+                                                    " deviza_nev = 'EUR', deviza_arfolyam = 350 WHERE kod = $1::integer"),
+                   {kod});
 
     auto u = session(5);
     u->KeszitesListaBetoltese(kod);
@@ -174,7 +175,7 @@ TEST_F(PreparationTest, LineOverTodaysFreeStockIsLeftOut)
     const int kod = s->KeszitesListaRogzitese();
     ASSERT_NE(kod, 0);
     // The stock went since the list was saved.
-    dm().ExecSQL(QStringLiteral("UPDATE tetel_raktar SET keszlet = 2, szabad = 2 WHERE tetel_kod = 100"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel_raktar SET keszlet = 2, szabad = 2 WHERE tetel_kod = 100"));
     auto u = session(5, true);
     const QString nev = one(QStringLiteral("SELECT nev_teljes FROM kesziteslista WHERE tetel_kod = 100"));
     const QString mennyiseg = D(one(QStringLiteral("SELECT mennyiseg FROM kesziteslista WHERE tetel_kod = 100")).toLatin1().constData()).toString();
@@ -193,8 +194,8 @@ TEST_F(PreparationTest, PickerListsTheUsersListsAndCountsLoads)
     const int kod = s->KeszitesListaRogzitese();
     ASSERT_NE(kod, 0);
     // Another user's list and another kind's are not listed.
-    dm().ExecSQL(QStringLiteral("INSERT INTO kesziteslista_fej (bizonylat_fajta, c_userid, c_date) VALUES"
-                                " (5, 'mas', current_date), (4, 'admin', current_date)"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO kesziteslista_fej (bizonylat_fajta, c_userid, c_date) VALUES"
+                                                    " (5, 'mas', current_date), (4, 'admin', current_date)"));
     auto p = picker(5);
     ASSERT_EQ(p->kesziteslista_fej_ZReadOnlyQuery.recordCount(), 1);
     EXPECT_EQ(p->kesziteslista_ZReadOnlyQuery.recordCount(), 1);

@@ -1,6 +1,7 @@
 // The price picker's offers and result, hidden.
 
 #include "price_fixture.h"
+#include "data/sql_helpers.h"
 
 namespace pricetest {
 namespace {
@@ -73,7 +74,7 @@ TEST_F(PricePickerTest, OffersByNetPriceWithBandsAndDiscounts)
 
     // With the right, the purchase kind and the non-zero last purchase
     // prices come in (the dollar and yuan ones are 0).
-    dm().ExecSQL(QStringLiteral("UPDATE _setup SET beszerzesiar_lathato = 1 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET beszerzesiar_lathato = 1 WHERE userid = 'admin'"));
     p.FormShow(false);
     QStringList nevek;
     for (const Offer& o : offers(p)) nevek << o.ar;

@@ -2,6 +2,7 @@
 // long list fills them) come out exactly as lines read one by one.
 
 #include "price_fixture.h"
+#include "data/sql_helpers.h"
 
 namespace pricetest {
 namespace {
@@ -47,7 +48,7 @@ TEST_F(ReadAheadTest, LinesAreTheSameAsReadOneByOne)
 {
     // Priced from the partner's prices (invoice) and with the VAT of the
     // price (receipt); an item without price and a cheap one among them.
-    dm().ExecSQL(QStringLiteral("INSERT INTO tetel_partner (partner_kod, tetel_kod, megjegyzes) VALUES (504, 102, 'Csak raklapon')"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO tetel_partner (partner_kod, tetel_kod, megjegyzes) VALUES (504, 102, 'Csak raklapon')"));
     const QList<int> items{Aru, Arnelkuli, Olcso};
     for (int kind : {5, 1}) {
         SCOPED_TRACE(kind);

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "price_fixture.h"
+#include "data/sql_helpers.h"
 
 namespace pricetest {
 namespace {
@@ -42,12 +43,12 @@ UPDATE tetel SET utolsobeszerzesiar = 0 WHERE kod <> 100;
     }
     static void reserve(int tetel, const char* foglalt, const char* keszlet)
     {
-        dm().ExecSQL(QStringLiteral("INSERT INTO tetel_foglalas (partner_kod, raktar_kod, tetel_kod, foglalt)"
-                                    " VALUES (504, 1, $1::integer, $2::numeric)"),
-                     {tetel, QString::fromLatin1(foglalt)});
-        dm().ExecSQL(QStringLiteral("UPDATE tetel_raktar SET foglalt = $2::numeric, keszlet = $3::numeric,"
-                                    " szabad = $3::numeric - $2::numeric WHERE tetel_kod = $1::integer AND raktar_kod = 1"),
-                     {tetel, QString::fromLatin1(foglalt), QString::fromLatin1(keszlet)});
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO tetel_foglalas (partner_kod, raktar_kod, tetel_kod, foglalt)"
+                                                        " VALUES (504, 1, $1::integer, $2::numeric)"),
+                       {tetel, QString::fromLatin1(foglalt)});
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel_raktar SET foglalt = $2::numeric, keszlet = $3::numeric,"
+                                                        " szabad = $3::numeric - $2::numeric WHERE tetel_kod = $1::integer AND raktar_kod = 1"),
+                       {tetel, QString::fromLatin1(foglalt), QString::fromLatin1(keszlet)});
     }
     static QStringList remarks(DocumentSession& s)
     {
@@ -74,7 +75,7 @@ TEST_F(ReservedTest, OffersFollowWhatWaitsForThePartner)
     auto r = session(1);
     r->foglalas_rendeles_frissit();
     EXPECT_FALSE(r->RendelesVillog);
-    dm().ExecSQL(QStringLiteral("INSERT INTO tetel_rendeles (partner_kod, raktar_kod, tetel_kod, rendelt) VALUES (504, 1, 100, 5)"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO tetel_rendeles (partner_kod, raktar_kod, tetel_kod, rendelt) VALUES (504, 1, 100, 5)"));
     r->foglalas_rendeles_frissit();
     EXPECT_TRUE(r->RendelesVillog);
     EXPECT_FALSE(r->FoglalasVillog);
@@ -119,9 +120,9 @@ TEST_F(ReservedTest, OnceOnlyMarksClearAtANewDocumentAndAtShow)
 
 TEST_F(ReservedTest, OrderedLinesByItemOnAReceipt)
 {
-    dm().ExecSQL(QStringLiteral("INSERT INTO tetel_rendeles (partner_kod, raktar_kod, tetel_kod, rendelt)"
-                                " VALUES (504, 1, 100, 5), (504, 1, 102, 2), (504, 1, 101, -1)"));
-    dm().ExecSQL(QStringLiteral("UPDATE tetel SET utolsobeszerzesiar = 40 WHERE kod = 102"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO tetel_rendeles (partner_kod, raktar_kod, tetel_kod, rendelt)"
+                                                    " VALUES (504, 1, 100, 5), (504, 1, 102, 2), (504, 1, 101, -1)"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel SET utolsobeszerzesiar = 40 WHERE kod = 102"));
     order(11, Aru, "5", "70", QStringLiteral("SZR-1"));
     order(11, Aru, "5", "0", QStringLiteral("SZR-2"));
     auto s = session(1);
@@ -145,7 +146,7 @@ protected:
     void SetUp() override
     {
         ReservedTest::SetUp();
-        dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '90528433-2-13'"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '90528433-2-13'"));
     }
 };
 
@@ -153,7 +154,7 @@ TEST_F(OrderDocumentTest, CustomerOrdersLoadByDocumentOnceEachLine)
 {
     const int regi = order(12, Aru, "4", "120", QStringLiteral("V-30"), 30);
     const int uj = order(12, Olcso, "3", "0", QStringLiteral("V-29"), 29);
-    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET megjegyzes = ' Sürgős ' WHERE hivszam = 'V-29'"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET megjegyzes = ' Sürgős ' WHERE hivszam = 'V-29'"));
     auto s = session(5, true);
     s->foglalas_rendeles_frissit();
     EXPECT_TRUE(s->actionEnabled(QStringLiteral("Foglalt_tetelek_betoltese")));

@@ -4,6 +4,8 @@
 #include <QtCore/QScopeGuard>
 
 #include "lines_fixture.h"
+#include "data/sql_helpers.h"
+#include "data/vat_rates.h"
 
 namespace linestest {
 namespace {
@@ -47,9 +49,9 @@ protected:
     }
     static void setListPrice(const char* netto, const char* brutto)
     {
-        dm().ExecSQL(QStringLiteral("UPDATE tetel_egysegar SET egysegar = $1::numeric, egysegar_brutto = $2::numeric "
-                                    "WHERE tetel_kod = 100"),
-                     {QString::fromLatin1(netto), QString::fromLatin1(brutto)});
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel_egysegar SET egysegar = $1::numeric, egysegar_brutto = $2::numeric "
+                                                        "WHERE tetel_kod = 100"),
+                       {QString::fromLatin1(netto), QString::fromLatin1(brutto)});
     }
 };
 
@@ -106,14 +108,14 @@ TEST_F(LineEntryTest, ReservationSetsQuantityAndFreeStock)
         EXPECT_EQ(s->model().EgyediMemoryTable.fieldByName(QStringLiteral("Mennyiseg")).asDecimal(), D("5"));
     }
     // With less stock than reserved, the stock is what is free.
-    dm().ExecSQL(QStringLiteral("UPDATE tetel_raktar SET keszlet = 4, szabad = 0, foglalt = 4 "
-                                "WHERE tetel_kod = 100 AND raktar_kod = 1"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel_raktar SET keszlet = 4, szabad = 0, foglalt = 4 "
+                                                    "WHERE tetel_kod = 100 AND raktar_kod = 1"));
     auto s = session(5);
     filled(*s, Aru);
     EXPECT_EQ(lineDec(*s, "mennyiseg"), D("5"));
     EXPECT_EQ(lineDec(*s, "szabad"), D("4"));
-    dm().ExecSQL(QStringLiteral("UPDATE tetel_raktar SET keszlet = 8, szabad = 3, foglalt = 5 "
-                                "WHERE tetel_kod = 100 AND raktar_kod = 1"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel_raktar SET keszlet = 8, szabad = 3, foglalt = 5 "
+                                                    "WHERE tetel_kod = 100 AND raktar_kod = 1"));
 }
 
 TEST_F(LineEntryTest, SalesPackage)
@@ -129,22 +131,22 @@ TEST_F(LineEntryTest, SalesPackage)
         EXPECT_EQ(s->model().MemoryTable.state(), DatasetState::Edit);
     }
     // A package below one half rounds to nothing and is not checked.
-    dm().ExecSQL(QStringLiteral("UPDATE tetel SET min_ert_egyseg = 0.4 WHERE kod = 102"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel SET min_ert_egyseg = 0.4 WHERE kod = 102"));
     auto s = session(5);
     filled(*s, Csomagolt);
     EXPECT_TRUE(postQuantity(*s, "13"));
-    dm().ExecSQL(QStringLiteral("UPDATE tetel SET min_ert_egyseg = 6 WHERE kod = 102"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel SET min_ert_egyseg = 6 WHERE kod = 102"));
 }
 
 TEST_F(LineEntryTest, ReturnAboveTheSoldQuantityRefused)
 {
-    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET termek_visszahozast_kezelo_rendszer = 1, "
-                                "termek_visszahozas_engedelyezett_idoszaka_napban = 30, "
-                                "termek_visszahozas_a_legutobbi_eladasiaron = 0"));
-    dm().ExecSQL(QStringLiteral("INSERT INTO raktar_mozgas_fej (kod, bizonylat_fajta, partner_kod, datum) "
-                                "VALUES (9001, 5, 504, current_date)"));
-    dm().ExecSQL(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, csak_fobizonylat_tetel) "
-                                "VALUES (9001, 105, 3, 0)"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET termek_visszahozast_kezelo_rendszer = 1, "
+                                                    "termek_visszahozas_engedelyezett_idoszaka_napban = 30, "
+                                                    "termek_visszahozas_a_legutobbi_eladasiaron = 0"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO raktar_mozgas_fej (kod, bizonylat_fajta, partner_kod, datum) "
+                                                    "VALUES (9001, 5, 504, current_date)"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, csak_fobizonylat_tetel) "
+                                                    "VALUES (9001, 105, 3, 0)"));
     for (bool onScreen : {false, true}) {
         SCOPED_TRACE(mode(onScreen));
         auto s = session(5, onScreen);
@@ -160,8 +162,8 @@ TEST_F(LineEntryTest, ReturnAboveTheSoldQuantityRefused)
         EXPECT_FALSE(postQuantity(*s, "-1"));
         s->model().MemoryTable.cancel();
     }
-    dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas WHERE fej_kod = 9001"));
-    dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_fej WHERE kod = 9001"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas WHERE fej_kod = 9001"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_fej WHERE kod = 9001"));
 }
 
 TEST_F(LineEntryTest, ZeroQuantityAndFreeStockRefusedOnlyOnScreen)
@@ -322,13 +324,13 @@ TEST_F(LineEntryTest, AnotherPartnerOnTheHeaderRepricesTheLines)
 // read for.
 TEST_F(LineEntryTest, KeptLookUpsFollowThePartnerAndTheNextDocument)
 {
-    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET arazasimod = 1"));
-    dm().ExecSQL(QStringLiteral("INSERT INTO kedvezmeny (kod, kedvezmeny, lang_0000040e, fizetesmod)"
-                                "  VALUES (71, 10, 'Törzsvevő', 0), (72, 20, 'Nagyker', 0)"));
-    dm().ExecSQL(QStringLiteral("INSERT INTO partner_kedvezmeny (partner_kod, kedvezmeny_kod) VALUES (504, 71), (505, 72)"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET arazasimod = 1"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO kedvezmeny (kod, kedvezmeny, lang_0000040e, fizetesmod)"
+                                                    "  VALUES (71, 10, 'Törzsvevő', 0), (72, 20, 'Nagyker', 0)"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO partner_kedvezmeny (partner_kod, kedvezmeny_kod) VALUES (504, 71), (505, 72)"));
     const auto cleanUp = qScopeGuard([] {
-        dm().ExecSQL(QStringLiteral("DELETE FROM partner_kedvezmeny WHERE kedvezmeny_kod IN (71, 72)"));
-        dm().ExecSQL(QStringLiteral("DELETE FROM kedvezmeny WHERE kod IN (71, 72)"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM partner_kedvezmeny WHERE kedvezmeny_kod IN (71, 72)"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM kedvezmeny WHERE kod IN (71, 72)"));
     });
     auto s = session(5);
     const auto price = [&s](int tetel) {
@@ -348,7 +350,7 @@ TEST_F(LineEntryTest, KeptLookUpsFollowThePartnerAndTheNextDocument)
     EXPECT_EQ(price(Visszahozott), D("18"));
 
     // A discount changed meanwhile holds from the next document on.
-    dm().ExecSQL(QStringLiteral("UPDATE kedvezmeny SET kedvezmeny = 30 WHERE kod = 71"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE kedvezmeny SET kedvezmeny = 30 WHERE kod = 71"));
     s->ClearTempTable();
     head(*s, "partner_kod", kVevo);
     head(*s, "mozgasnem_kod", 6);
@@ -360,7 +362,7 @@ TEST_F(LineEntryTest, KeptLookUpsFollowThePartnerAndTheNextDocument)
 
 TEST_F(LineEntryTest, ConsignmentLinePickerChoosesOnce)
 {
-    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET bizatadas_bizraktarbol_kiadas_tetelazonositassal = 1"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET bizatadas_bizraktarbol_kiadas_tetelazonositassal = 1"));
     auto s = session(5, true);
     s->BizomanyosMod = true;
     int asked = 0;
@@ -387,7 +389,7 @@ TEST_F(LineEntryTest, ConsignmentLinePickerChoosesOnce)
     EXPECT_EQ(progress, QStringLiteral("3. raktarmozgas_bizomanyos_valaszto_dialogusForm"));
     EXPECT_EQ(s->model().MemoryTable.recordCount(), 1);
     EXPECT_EQ(asked, 2);
-    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET bizatadas_bizraktarbol_kiadas_tetelazonositassal = 0"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET bizatadas_bizraktarbol_kiadas_tetelazonositassal = 0"));
 }
 
 TEST_F(LineEntryTest, ItemPickerFillsTheLine)
@@ -412,7 +414,7 @@ TEST_F(LineEntryTest, ReverseChargeFollowsThePartnersDeclaration)
     EXPECT_EQ(line(*s, "afakulcs").asInteger(), 1);
     EXPECT_EQ(lineDec(*s, "brutto_arbevetel"), D("127"));
 
-    const int fad = dm().GetForditottAdosMentesAFAKulcs(Forditott);
+    const int fad = dmvat::GetForditottAdosMentesAFAKulcs(dm().ZConnection, Forditott);
     s->partner().PartnerAdat.forditott_ados_nyiltkozat = 1;
     s->lines().TetelekFADFrissitese();
     EXPECT_EQ(line(*s, "afakulcs").asInteger(), fad);

@@ -14,6 +14,7 @@
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
 #include "support/firm_fixture.h"
+#include "data/sql_helpers.h"
 
 namespace linestest {
 
@@ -59,14 +60,14 @@ INSERT INTO deviza (nev, megjegyzes, bizonylat_vegosszeg_kerekites) VALUES ('EUR
     void SetUp() override
     {
         FirmSuiteTest::SetUp();
-        dm().ExecSQL(QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, szallito_mozgasnem = 5, "
-                                    "raktarak_kozotti_mozgasnem = 3 WHERE userid = 'admin'"));
-        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
-                                    "arazasimod = 0, projektkezeles = 0, bizonylat_tetel_drasztikus_kerekites_huf = 0, "
-                                    "termek_visszahozast_kezelo_rendszer = 0, minusz_keszlet = 0"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, szallito_mozgasnem = 5, "
+                                                        "raktarak_kozotti_mozgasnem = 3 WHERE userid = 'admin'"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
+                                                        "arazasimod = 0, projektkezeles = 0, bizonylat_tetel_drasztikus_kerekites_huf = 0, "
+                                                        "termek_visszahozast_kezelo_rendszer = 0, minusz_keszlet = 0"));
         // The firm's own partner: a transfer between its own warehouses names it.
-        dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13', partner_kod = 505"));
-        dm().ExecSQL(QStringLiteral("UPDATE deviza SET bizonylat_vegosszeg_kerekites = 0 WHERE nev = 'HUF'"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13', partner_kod = 505"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE deviza SET bizonylat_vegosszeg_kerekites = 0 WHERE nev = 'HUF'"));
         CloseLookup(dm(), QStringLiteral("deviza"));
     }
 

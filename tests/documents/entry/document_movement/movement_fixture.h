@@ -12,6 +12,7 @@
 #include "documents/entry/session/document_session.h"
 #include "platform/ui/dialog_service.h"
 #include "support/firm_fixture.h"
+#include "data/sql_helpers.h"
 
 namespace movementtest {
 
@@ -53,7 +54,7 @@ protected:
                  "(42, 'Bizományi áttárolás', 3, 10, 12, 0), (43, 'Központi kiadás', 2, 10, 0, 0) "
                  "ON CONFLICT DO NOTHING",
              })
-            dm.ExecSQL(QString::fromUtf8(sql));
+            dmsql::ExecSQL(dm.ZConnection, QString::fromUtf8(sql));
         IniFunct::InitGlobalLists();
     }
 
@@ -62,22 +63,22 @@ protected:
         FirmSuiteTest::SetUp();
         IniFunct::MainTable.UserKod = 1;
         IniFunct::MainTable.UserSuperuser = 0;
-        dm().ExecSQL(QStringLiteral("UPDATE _setup SET kiskermod = 0, kizarolagos_raktar = 0, kizarolagos_raktar_kod = 0, "
-                                    "szamla_mozgasnem = 0, nyugta_mozgasnem = 0, szallito_mozgasnem = 0, "
-                                    "raktari_bevet_mozgasnem = 0, raktari_kiadas_mozgasnem = 0, "
-                                    "raktarak_kozotti_mozgasnem = 0, bizatadas_mozgasnem = 0, "
-                                    "exportszamla_mozgasnem = 0, felvasarlasijegy_mozgasnem = 0, "
-                                    "projektfelhasznalas_mozgasnem = 0, nyugta_default_partner = 0, "
-                                    "arajanlat_default_partner = 0, projektszallito_default_partner = 0 "
-                                    "WHERE userid = 'admin'"));
-        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET deviza_nev = '', kezbesitesi_rendszer = 0, projektkezeles = 0, "
-                                    "egysegar_tizedes_jegyeinek_szama = 2, arazasimod = 0, "
-                                    "kiemelt_mozgasnem_korlatozas = 0, kiemelt_raktar_korlatozas = 0, "
-                                    "fizetesi_hatarido_automatikus_szamitas = 1, "
-                                    "szallitobol_szamlazaskor_teljesites_datum = 1"));
-        dm().ExecSQL(QStringLiteral("UPDATE _mozgasnem_engedely SET engedelyezett = 1"));
-        dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13', partner_kod = 0"));
-        dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_fej"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 0, kizarolagos_raktar = 0, kizarolagos_raktar_kod = 0, "
+                                                        "szamla_mozgasnem = 0, nyugta_mozgasnem = 0, szallito_mozgasnem = 0, "
+                                                        "raktari_bevet_mozgasnem = 0, raktari_kiadas_mozgasnem = 0, "
+                                                        "raktarak_kozotti_mozgasnem = 0, bizatadas_mozgasnem = 0, "
+                                                        "exportszamla_mozgasnem = 0, felvasarlasijegy_mozgasnem = 0, "
+                                                        "projektfelhasznalas_mozgasnem = 0, nyugta_default_partner = 0, "
+                                                        "arajanlat_default_partner = 0, projektszallito_default_partner = 0 "
+                                                        "WHERE userid = 'admin'"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET deviza_nev = '', kezbesitesi_rendszer = 0, projektkezeles = 0, "
+                                                        "egysegar_tizedes_jegyeinek_szama = 2, arazasimod = 0, "
+                                                        "kiemelt_mozgasnem_korlatozas = 0, kiemelt_raktar_korlatozas = 0, "
+                                                        "fizetesi_hatarido_automatikus_szamitas = 1, "
+                                                        "szallitobol_szamlazaskor_teljesites_datum = 1"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _mozgasnem_engedely SET engedelyezett = 1"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13', partner_kod = 0"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_fej"));
         for (const char* t : {"mozgasnem", "raktar_nevek", "fizetesmod", "szallitasmod"})
             CloseLookup(dm(), QString::fromLatin1(t));
     }

@@ -1,5 +1,6 @@
 #include "data/pick_contract.h"
 #include "movement_fixture.h"
+#include "data/sql_helpers.h"
 
 using namespace documents::entry;
 using platform::ui::DialogButton;
@@ -68,7 +69,7 @@ TEST_F(PartnerOnDocument, CollectiveRefusedOnADeliveryNoteAcceptedOnAnInvoice)
 
 TEST_F(PartnerOnDocument, ARefusedPartnerLeavesThePreviousOneWithItsAddressAndWhatFollows)
 {
-    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET szallitobol_szamlazaskor_teljesites_datum = 2"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szallitobol_szamlazaskor_teljesites_datum = 2"));
     auto s = prepared(1);
     s->Partner_rogzitese_a_bizonylatra(partner(602, 700));
     ASSERT_EQ(headerInt(*s, "partner_kod"), 602);
@@ -117,8 +118,8 @@ TEST_F(PartnerOnDocument, PaymentDeadline)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET fizetesi_hatarido_automatikus_szamitas = $1::smallint"),
-                     {c.automatikus});
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET fizetesi_hatarido_automatikus_szamitas = $1::smallint"),
+                       {c.automatikus});
         auto s = prepared(5);
         set(*s, "kelte", kelte);
         set(*s, "telj_datum", telj);
@@ -253,13 +254,13 @@ TEST_F(PartnerOnDocument, OneOffBuyersPostalCodeAndTaxNumber)
 
 TEST_F(PartnerOnDocument, TaxNumberChecksOnInvoices)
 {
-    dm().ExecSQL(QStringLiteral("INSERT INTO partner (kod, nev, partner_tipus, orszag, fizetesmod, hasznalatban, iszam, "
-                                "telepules, cim, adoszam, adoszam_csoportos) VALUES "
-                                "(620, 'Adószám Nélküli Kft', 1, 'Magyarország', 1, 1, '1011', 'Budapest', 'Fő u. 7', '', ''), "
-                                "(621, 'Csoporttag Zrt', 1, 'Magyarország', 1, 1, '1011', 'Budapest', 'Fő u. 8', "
-                                "'12345676-4-13', ''), "
-                                "(622, 'Közös Kft', 1, 'Magyarország', 1, 1, '123', 'Budapest', 'Fő u. 9', '12345676-5-13', '') "
-                                "ON CONFLICT DO NOTHING"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO partner (kod, nev, partner_tipus, orszag, fizetesmod, hasznalatban, iszam, "
+                                                    "telepules, cim, adoszam, adoszam_csoportos) VALUES "
+                                                    "(620, 'Adószám Nélküli Kft', 1, 'Magyarország', 1, 1, '1011', 'Budapest', 'Fő u. 7', '', ''), "
+                                                    "(621, 'Csoporttag Zrt', 1, 'Magyarország', 1, 1, '1011', 'Budapest', 'Fő u. 8', "
+                                                    "'12345676-4-13', ''), "
+                                                    "(622, 'Közös Kft', 1, 'Magyarország', 1, 1, '123', 'Budapest', 'Fő u. 9', '12345676-5-13', '') "
+                                                    "ON CONFLICT DO NOTHING"));
     auto s = prepared(5, true);
     m_boxes.expect(QStringLiteral("A kiválasztott\r\rCÉGNEK\r\rnincs a törzsben megadva az adószáma!"));
     s->Partner_rogzitese_a_bizonylatra(partner(620));
@@ -278,9 +279,9 @@ TEST_F(PartnerOnDocument, TaxNumberChecksOnInvoices)
 TEST_F(PartnerOnDocument, ALongNameIsCutToTheDocumentsWidth)
 {
     const QString nev = QStringLiteral("Hosszú Nevű Nemzetközi Kereskedelmi és Szolgáltató Korlátolt Felelősségű Társaság");
-    dm().ExecSQL(QStringLiteral("INSERT INTO partner (kod, nev, partner_tipus, orszag, fizetesmod, hasznalatban) "
-                                "VALUES (630, $1, 1, 'Magyarország', 1, 1) ON CONFLICT DO NOTHING"),
-                 {nev});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO partner (kod, nev, partner_tipus, orszag, fizetesmod, hasznalatban) "
+                                                    "VALUES (630, $1, 1, 'Magyarország', 1, 1) ON CONFLICT DO NOTHING"),
+                   {nev});
     auto s = prepared(4);
     s->Partner_rogzitese_a_bizonylatra(partner(630));
     EXPECT_EQ(headerInt(*s, "partner_kod"), 630);
@@ -290,14 +291,14 @@ TEST_F(PartnerOnDocument, ALongNameIsCutToTheDocumentsWidth)
 TEST_F(PartnerOnDocument, PurchaseTicketListsTheMissingDataAndAnExpiredProducerNumber)
 {
     const QDate ma = QDate::currentDate();
-    dm().ExecSQL(QStringLiteral("INSERT INTO partner (kod, nev, partner_tipus, orszag, fizetesmod, hasznalatban, iszam, "
-                                "telepules, cim, adoszam, adoazonosito, taj_szam, szuletesi_datum, szuletesi_nev, "
-                                "anyja_neve, felir, nebih_ostermeloi_tevekenyseg_azonosito, csalgazd_nyilv_szam, "
-                                "ostermeloi_szam, ostermeloi_szam_lejarat) VALUES "
-                                "(640, 'Termelő Tamás', 3, 'Magyarország', 1, 1, '1011', 'Budapest', 'Fő u. 10', "
-                                "'12345676-1-13', '8123456789', '', '1970-01-01', 'Termelő Tamás', 'Kiss Anna', 'F1', "
-                                "'', 'CS1', 'OT-1', $1::date) ON CONFLICT DO NOTHING"),
-                 {ma});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO partner (kod, nev, partner_tipus, orszag, fizetesmod, hasznalatban, iszam, "
+                                                    "telepules, cim, adoszam, adoazonosito, taj_szam, szuletesi_datum, szuletesi_nev, "
+                                                    "anyja_neve, felir, nebih_ostermeloi_tevekenyseg_azonosito, csalgazd_nyilv_szam, "
+                                                    "ostermeloi_szam, ostermeloi_szam_lejarat) VALUES "
+                                                    "(640, 'Termelő Tamás', 3, 'Magyarország', 1, 1, '1011', 'Budapest', 'Fő u. 10', "
+                                                    "'12345676-1-13', '8123456789', '', '1970-01-01', 'Termelő Tamás', 'Kiss Anna', 'F1', "
+                                                    "'', 'CS1', 'OT-1', $1::date) ON CONFLICT DO NOTHING"),
+                   {ma});
     auto s = prepared(14, true);
     m_boxes.expect({QStringLiteral("Hiányzó partner adatokkal felvásárlási jegy nem készíthető!\r\rHiányzó adatmezők: "
                                    "\r- TAJ\r- NÉBIH azonosító\r"),
@@ -310,10 +311,10 @@ TEST_F(PartnerOnDocument, PurchaseTicketListsTheMissingDataAndAnExpiredProducerN
 
 TEST_F(PartnerOnDocument, ARefusedPartnerStillShowsItsWarningAndTheShippingDefaultIsSet)
 {
-    dm().ExecSQL(QStringLiteral("UPDATE partner SET megjegyzes_figyelmeztetes = 'Csak előre utalással!' WHERE kod = 601"));
-    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET kezbesitesi_rendszer = 1"));
-    dm().ExecSQL(QStringLiteral("INSERT INTO szallitasmod (kod, lang_0000040e, alapertelmezett) VALUES (5, 'Futár', 1) "
-                                "ON CONFLICT DO NOTHING"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET megjegyzes_figyelmeztetes = 'Csak előre utalással!' WHERE kod = 601"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET kezbesitesi_rendszer = 1"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO szallitasmod (kod, lang_0000040e, alapertelmezett) VALUES (5, 'Futár', 1) "
+                                                    "ON CONFLICT DO NOTHING"));
     auto receipt = prepared(1, true);
     m_boxes.expect(QStringLiteral("Csak előre utalással!"));
     m_boxes.expect(kRefused);
@@ -325,7 +326,7 @@ TEST_F(PartnerOnDocument, ARefusedPartnerStillShowsItsWarningAndTheShippingDefau
     note->Partner_rogzitese_a_bizonylatra(partner(601));
     EXPECT_EQ(headerInt(*note, "szallitasmod_kod"), 5);
     EXPECT_EQ(header(*note, "szallitasmod_str").toString(), QStringLiteral("Futár"));
-    dm().ExecSQL(QStringLiteral("UPDATE partner SET megjegyzes_figyelmeztetes = '' WHERE kod = 601"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET megjegyzes_figyelmeztetes = '' WHERE kod = 601"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "data/pick_contract.h"
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "movement_fixture.h"
+#include "data/sql_helpers.h"
 
 using namespace documents::entry;
 
@@ -117,7 +118,7 @@ TEST_F(MovementWindow, TypedCodeInThePartnerNameEdit)
 
 TEST_F(MovementWindow, AnotherSourceChosenByTheExclusiveUserSnapsBack)
 {
-    dm().ExecSQL(QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 1, kizarolagos_raktar_kod = 11 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 1, kizarolagos_raktar_kod = 11 WHERE userid = 'admin'"));
     TRaktarmozgasForm form(dm());
     open(form, 6);
     EXPECT_EQ(form.DBLookupComboBox_forras->currentText(), QStringLiteral("Bolt"));

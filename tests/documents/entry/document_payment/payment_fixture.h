@@ -21,6 +21,7 @@
 #include "support/dialog_script.h"
 #include "support/recorded_prints.h"
 #include "support/firm_fixture.h"
+#include "data/sql_helpers.h"
 
 namespace paymenttest {
 
@@ -76,22 +77,22 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
     void SetUp() override
     {
         FirmSuiteTest::SetUp();
-        dm().ExecSQL(QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, nyugta_mozgasnem = 4, "
-                                    "raktari_bevet_mozgasnem = 1, felvasarlasijegy_mozgasnem = 10, "
-                                    "projektfelhasznalas_mozgasnem = 9, projektszallito_default_partner = 503, "
-                                    "nyugta_default_partner = 504, vegosszeg_megjelenites_mp = 5, "
-                                    "bizonylat_visszadatumozas = 1 WHERE userid = 'admin'"));
-        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
-                                    "arazasimod = 0, projektkezeles = 1, szallitoi_szamla_bevetkor_aut_atvetele = 1, "
-                                    "projektfelhasznalas_autprint = 1, minusz_keszlet = 0"));
-        dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
-        dm().ExecSQL(QStringLiteral("DELETE FROM penzeszkoz_iktato"));
-        dm().ExecSQL(QStringLiteral("DELETE FROM szallitoi_szamlak"));
-        dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas"));
-        dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_fej"));
-        dm().ExecSQL(QStringLiteral("DELETE FROM szszb_max"));
-        dm().ExecSQL(QStringLiteral("DELETE FROM szszb"));
-        dm().ExecSQL(QStringLiteral("DELETE FROM _masterlog"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, nyugta_mozgasnem = 4, "
+                                                        "raktari_bevet_mozgasnem = 1, felvasarlasijegy_mozgasnem = 10, "
+                                                        "projektfelhasznalas_mozgasnem = 9, projektszallito_default_partner = 503, "
+                                                        "nyugta_default_partner = 504, vegosszeg_megjelenites_mp = 5, "
+                                                        "bizonylat_visszadatumozas = 1 WHERE userid = 'admin'"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
+                                                        "arazasimod = 0, projektkezeles = 1, szallitoi_szamla_bevetkor_aut_atvetele = 1, "
+                                                        "projektfelhasznalas_autprint = 1, minusz_keszlet = 0"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM penzeszkoz_iktato"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM szallitoi_szamlak"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_fej"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM szszb_max"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM szszb"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM _masterlog"));
         CloseLookup(dm(), QStringLiteral("mozgasnem"));
         dm().RunSzallitoiSzamlaDialog = [this](TAddNew_szallitoi_szamla_dlgValues&) {
             ++m_szallitoiDialogok;

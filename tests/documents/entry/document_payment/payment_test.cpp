@@ -3,6 +3,7 @@
 
 #include "data/bizonylatszam_kiosztas_error.h"
 #include "payment_fixture.h"
+#include "data/sql_helpers.h"
 
 using namespace paymenttest;
 using platform::ui::DialogButton;
@@ -63,8 +64,8 @@ TEST_F(PaymentTest, PaymentTable)
 {
     for (const PaymentCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        dm().ExecSQL(QStringLiteral("DELETE FROM penzeszkoz_iktato"));
-        dm().ExecSQL(QStringLiteral("DELETE FROM _masterlog"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM penzeszkoz_iktato"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM _masterlog"));
         m_totals.clear();
         m_prints.clear();
         auto s = session(c.kind, c.interactive, c.fizmod, penztar(c.setting), c.kind == 14 ? 10 : 0);
@@ -146,8 +147,8 @@ TEST_F(PaymentTest, VouchersAreNumberedPerDirectionInTheYearOfTheIssueDate)
 
 TEST_F(PaymentTest, AFailingVoucherNumberThrowsAndTheWholeDocumentRollsBack)
 {
-    dm().ExecSQL(QStringLiteral("INSERT INTO szszb_max (bizonylat_fajta, raktar_kod, ev, szam) "
-                                "VALUES (101, 0, extract(year FROM current_date)::integer, 9999999)"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO szszb_max (bizonylat_fajta, raktar_kod, ev, szam) "
+                                                    "VALUES (101, 0, extract(year FROM current_date)::integer, 9999999)"));
     auto s = session(5, true, Keszpenz, penztar(5));
     SaveRun run = decided(*s);
     ASSERT_TRUE(run.azonnalFizetve);
@@ -285,11 +286,11 @@ TEST_F(PaymentTest, SupplierInvoiceVariants)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        dm().ExecSQL(QStringLiteral("DELETE FROM penzeszkoz_iktato"));
-        dm().ExecSQL(QStringLiteral("DELETE FROM szallitoi_szamlak"));
-        dm().ExecSQL(QStringLiteral("DELETE FROM _masterlog"));
-        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET szallitoi_szamla_bevetkor_aut_atvetele = $1::integer"),
-                     {c.atvetel});
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM penzeszkoz_iktato"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM szallitoi_szamlak"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM _masterlog"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szallitoi_szamla_bevetkor_aut_atvetele = $1::integer"),
+                       {c.atvetel});
         m_szallitoiRogzit = c.rogzit;
         auto s = session(1, c.interactive, c.fizmod, penztar(c.setting), c.mozgasnem);
         if (c.answer != DialogButton::NoButton) m_boxes.expect(kKerdes, c.answer);
@@ -304,11 +305,11 @@ TEST_F(PaymentTest, SupplierInvoiceVariants)
 TEST_F(PaymentTest, AFailingSupplierInvoiceRollsTheReceiptBack)
 {
     // The invoice table refuses the row: the error reaches the writer.
-    dm().ExecSQL(QStringLiteral("ALTER TABLE szallitoi_szamlak ADD CONSTRAINT teszt_tiltas CHECK (bizonylatszam <> 'ROSSZ')"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("ALTER TABLE szallitoi_szamlak ADD CONSTRAINT teszt_tiltas CHECK (bizonylatszam <> 'ROSSZ')"));
     auto s = session(1, true, Keszpenz, penztar(5), kSzamlasBevet);
     SaveRun run = decided(*s);
     EXPECT_ANY_THROW(postedAndCommitted(*s, run, QStringLiteral("ROSSZ"), QStringLiteral("RM-1")));
-    dm().ExecSQL(QStringLiteral("ALTER TABLE szallitoi_szamlak DROP CONSTRAINT teszt_tiltas"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("ALTER TABLE szallitoi_szamlak DROP CONSTRAINT teszt_tiltas"));
     EXPECT_EQ(s->writer().MentesiLepes, "Szállítói számla rögzítése");
     EXPECT_EQ(one("SELECT count(*) FROM raktar_mozgas_fej"), "0");
     EXPECT_EQ(one("SELECT count(*) FROM szallitoi_szamlak"), "0");
@@ -399,7 +400,7 @@ TEST_F(PaymentTest, NoFollowUpWithoutAWindowOrAProjectOrAfterAFailedSave)
 
 TEST_F(PaymentTest, TheTotalWindowIsNotShownWithoutSeconds)
 {
-    dm().ExecSQL(QStringLiteral("UPDATE _setup SET vegosszeg_megjelenites_mp = 0 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET vegosszeg_megjelenites_mp = 0 WHERE userid = 'admin'"));
     auto s = session(5, true, Atutalas, 0);
     SaveRun run = decided(*s);
     TBizonylat b;

@@ -6,6 +6,7 @@
 #include "data/dm_storno_tx.h"
 #include "data/dm_windows.h"
 #include "payment_fixture.h"
+#include "data/sql_helpers.h"
 
 using namespace paymenttest;
 using platform::ui::DialogButton;
@@ -77,8 +78,8 @@ TEST_F(ThroughWriterTest, TheVoucherIsBookedWithTheSavedDocument)
 
 TEST_F(ThroughWriterTest, AFailingVoucherNumberRollsTheWholeDocumentBack)
 {
-    dm().ExecSQL(QStringLiteral("INSERT INTO szszb_max (bizonylat_fajta, raktar_kod, ev, szam) "
-                                "VALUES (101, 0, extract(year FROM current_date)::integer, 9999999)"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO szszb_max (bizonylat_fajta, raktar_kod, ev, szam) "
+                                                    "VALUES (101, 0, extract(year FROM current_date)::integer, 9999999)"));
     const QString counters = one("SELECT string_agg(bizonylat_fajta || ':' || szam, ',' ORDER BY bizonylat_fajta) "
                                  "FROM szszb_max");
     const QString before = stock();

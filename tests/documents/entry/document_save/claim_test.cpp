@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "save_fixture.h"
 #include "support/db_params.h"
+#include "data/sql_helpers.h"
 
 namespace savetest {
 namespace {
@@ -20,7 +21,7 @@ protected:
         m_harmadik = std::make_unique<platform::db::Connection>(
             QStringLiteral("Harmadik"), testsupport::connectionParams(s_db->database().name()));
         m_harmadik->connect();
-        dm().ExecSQL(QStringLiteral("UPDATE tetel_raktar SET keszlet = 100, szabad = 100 WHERE tetel_kod = 100 AND raktar_kod = 1"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel_raktar SET keszlet = 100, szabad = 100 WHERE tetel_kod = 100 AND raktar_kod = 1"));
         // A first invoice: the counter rows of both series exist from here.
         auto s = session(5);
         addLine(*s, Aru, "1");
@@ -130,8 +131,8 @@ TEST_F(ClaimTest, TheIssueDateIsRaisedUnderTheCounterLockToADocumentSavedMeanwhi
     // Dates of this year, whatever day it is.
     const int ev = dm().GetDate().year();
     const QDate korabbi(ev, 6, 1), kesobbi(ev, 6, 3);
-    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET kelte = $2::date WHERE kod = $1::integer"),
-                 {m_elso.kod, korabbi});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET kelte = $2::date WHERE kod = $1::integer"),
+                   {m_elso.kod, korabbi});
     auto s = session(5);
     head(*s, "kelte", korabbi);
     s->model().FejMemoryTable.post();

@@ -4,6 +4,7 @@
 
 #include "platform/db/scoped_detach.h"
 #include "save_fixture.h"
+#include "data/sql_helpers.h"
 
 namespace savetest {
 namespace {
@@ -12,7 +13,7 @@ class LineRowsTest : public SaveTest {};
 
 TEST_F(LineRowsTest, DerivedPricesAreRoundedHalfToEvenAtTheColumnsScale)
 {
-    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET egysegar_tizedes_jegyeinek_szama = 4"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET egysegar_tizedes_jegyeinek_szama = 4"));
     auto s = session(5);
     s->lines().reloadLineSettings();
     addLine(*s, Aru, "1");
@@ -52,7 +53,7 @@ TEST_F(LineRowsTest, TheWriterReadsNoRowOfTheTablesItWritesTo)
 
 TEST_F(LineRowsTest, StrictAccountabilityLineKeepsThePartnersContactButNotInAPreview)
 {
-    dm().ExecSQL(QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
     auto s = session(5);
     addLine(*s, Aru, "1");
     {

@@ -3,6 +3,7 @@
 // server's date and time, and a preview that numbers nothing.
 
 #include "save_fixture.h"
+#include "data/sql_helpers.h"
 
 namespace savetest {
 namespace {
@@ -64,7 +65,7 @@ TEST_F(NumberingTest, EachKindGetsItsNumbers)
 
 TEST_F(NumberingTest, InvoicesOfTwoSitesNumberInTwoSeries)
 {
-    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET szamla_sorszam_telephelyenkent_elkulonitve = 1"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szamla_sorszam_telephelyenkent_elkulonitve = 1"));
     const int ev = dm().GetDate().year();
     QStringList szamok;
     for (int raktar : {1, 2, 1}) {
@@ -86,8 +87,8 @@ TEST_F(NumberingTest, IssueDateHeldBehindTheNewestUnlessTheUserMayBackDate)
     }
     for (int szabad : {0, 1}) {
         SCOPED_TRACE(szabad);
-        dm().ExecSQL(QStringLiteral("UPDATE _setup SET bizonylat_visszadatumozas = $1::integer WHERE userid = 'admin'"),
-                     {szabad});
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET bizonylat_visszadatumozas = $1::integer WHERE userid = 'admin'"),
+                       {szabad});
         auto s = session(5);
         head(*s, "kelte", ma.addDays(-3));
         head(*s, "Datum", ma.addDays(-5));

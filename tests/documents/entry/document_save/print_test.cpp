@@ -2,6 +2,7 @@
 // printed in which role, the cash voucher, and that a preview leaves nothing.
 
 #include "save_fixture.h"
+#include "data/sql_helpers.h"
 
 namespace savetest {
 namespace {
@@ -12,8 +13,8 @@ protected:
     {
         SaveTest::SetUp();
         m_prints.clear();
-        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET penztarbiz_be_nyomtatas_letrejottekor = 1, "
-                                    "penztarbiz_ki_nyomtatas_letrejottekor = 0"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET penztarbiz_be_nyomtatas_letrejottekor = 1, "
+                                                        "penztarbiz_ki_nyomtatas_letrejottekor = 0"));
     }
 
     QString calls() const

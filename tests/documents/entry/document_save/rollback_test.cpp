@@ -6,6 +6,7 @@
 
 #include "data/ini_funct_log.h"
 #include "save_fixture.h"
+#include "data/sql_helpers.h"
 
 namespace savetest {
 namespace {
@@ -163,7 +164,7 @@ TEST_F(RollbackTest, UnitSplitIsCheckedAtTwoDecimals)
 
 TEST_F(RollbackTest, UnitWithoutStockIsNamedAsAUnitSplitError)
 {
-    dm().ExecSQL(QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (103, 1, 5, 5)"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (103, 1, 5, 5)"));
     const Allapot elotte = allapot();
     auto s = session(5);
     addLine(*s, Sorszamos, "1");

@@ -18,6 +18,7 @@
 #include "support/dialog_script.h"
 #include "support/recorded_prints.h"
 #include "support/firm_fixture.h"
+#include "data/sql_helpers.h"
 
 // Readable failures of text comparisons.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -157,7 +158,7 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (100, 1
     static QString scalar(const QString& sql, const QVariantList& params = {})
     {
         QString v;
-        dm().GetSQLResult(sql, v, params);
+        dmsql::GetSQLResult(dm().ZConnection, sql, v, params);
         return v;
     }
     static Decimal decimal(const QString& sql, const QVariantList& params = {})

@@ -11,6 +11,7 @@
 #include "save_fixture.h"
 #include "support/db_params.h"
 #include "support/workstations.h"
+#include "data/sql_helpers.h"
 
 namespace savetest {
 namespace {
@@ -115,8 +116,8 @@ protected:
 
 TEST_F(DeliveryNoteTest, InvoiceOfTwoNotesSettlesThemAndListsThemWithTheirPeriod)
 {
-    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET szamla_bizonylat_hivatkozas_szallito = 1, "
-                                "szallitobol_szamlazaskor_idoszak_feltuntetese = 1"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szamla_bizonylat_hivatkozas_szallito = 1, "
+                                                    "szallitobol_szamlazaskor_idoszak_feltuntetese = 1"));
     const Szallito a = szallito("2");
     const Szallito b = szallito("3");
     auto s = session(5);
@@ -161,8 +162,8 @@ TEST_F(DeliveryNoteTest, OverrunOfOneNoteRollsTheWholeInvoiceBack)
 TEST_F(TransactionTest, EightWorkstationsNumberWithoutGapOrRepeat)
 {
     // Shared items: plenty of one, too little of the other for every order.
-    dm().ExecSQL(QStringLiteral("UPDATE tetel_raktar SET keszlet = 100, szabad = 100 WHERE tetel_kod = 100 AND raktar_kod = 1"));
-    dm().ExecSQL(QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (101, 1, 26, 26)"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel_raktar SET keszlet = 100, szabad = 100 WHERE tetel_kod = 100 AND raktar_kod = 1"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (101, 1, 26, 26)"));
     ASSERT_EQ(counters(), QString());
     constexpr int kMunkaallomas = 8;
     testsupport::Workstations allomasok(QStringLiteral(LUMARO_SAVE_WORKER));
@@ -218,11 +219,11 @@ public:
     ItemLockBound(TDM& dm, const std::string& database, int bound) : m_dm(dm), m_database(QString::fromStdString(database))
     {
         if (bound > 0)
-            m_dm.ExecSQL(QStringLiteral("ALTER DATABASE \"%1\" SET lumaro.keszlet_tetelek_hatara = %2")
-                             .arg(m_database)
-                             .arg(bound));
+            dmsql::ExecSQL(m_dm.ZConnection, QStringLiteral("ALTER DATABASE \"%1\" SET lumaro.keszlet_tetelek_hatara = %2")
+                                                 .arg(m_database)
+                                                 .arg(bound));
     }
-    ~ItemLockBound() { m_dm.ExecSQL(QStringLiteral("ALTER DATABASE \"%1\" RESET lumaro.keszlet_tetelek_hatara").arg(m_database)); }
+    ~ItemLockBound() { dmsql::ExecSQL(m_dm.ZConnection, QStringLiteral("ALTER DATABASE \"%1\" RESET lumaro.keszlet_tetelek_hatara").arg(m_database)); }
     ItemLockBound(const ItemLockBound&) = delete;
     ItemLockBound& operator=(const ItemLockBound&) = delete;
 
@@ -247,12 +248,12 @@ TEST_F(TransactionTest, TwoTillsSellingTheSameItemsInOppositeOrderBothSave)
         {"both the whole stock", 1, {"100:1,101:1", "101:1,100:1"}},
         {"the whole stock beside item locks", 2, {"100:1,101:1,102:1", "101:1,100:1"}},
     };
-    dm().ExecSQL(QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (101, 1, 100, 100)"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (101, 1, 100, 100)"));
     int osszes = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nev);
-        dm().ExecSQL(QStringLiteral("UPDATE tetel_raktar SET keszlet = 100, szabad = 100 WHERE tetel_kod IN (100, 101) "
-                                    "AND raktar_kod = 1"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel_raktar SET keszlet = 100, szabad = 100 WHERE tetel_kod IN (100, 101) "
+                                                        "AND raktar_kod = 1"));
         const ItemLockBound hatar(dm(), s_db->database().name(), c.hatar);
         testsupport::Workstations allomasok(QStringLiteral(LUMARO_SAVE_WORKER));
         for (const char* sorrend : c.tillak) {
@@ -292,7 +293,7 @@ TEST_F(TransactionTest, ASaveOfMoreItemsThanTheBoundHoldsTheWholeStock)
     masik.connect();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hatar);
-        dm().ExecSQL(QStringLiteral("SET lumaro.keszlet_tetelek_hatara = %1").arg(c.hatar));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("SET lumaro.keszlet_tetelek_hatara = %1").arg(c.hatar));
         auto s = session(5);
         addLine(*s, Aru, "1");
         addLine(*s, Szolgaltatas, "1");
@@ -304,7 +305,7 @@ TEST_F(TransactionTest, ASaveOfMoreItemsThanTheBoundHoldsTheWholeStock)
                         .asString(0, 0);
         };
         const TBizonylat b = save(*s);
-        dm().ExecSQL(QStringLiteral("RESET lumaro.keszlet_tetelek_hatara"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("RESET lumaro.keszlet_tetelek_hatara"));
         ASSERT_NE(b.kod, 0);
         EXPECT_EQ(keszlet, c.egesz ? QStringLiteral("false") : QStringLiteral("true"));
         // Past the bound no item has a lock of its own.

@@ -13,6 +13,7 @@
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "line_tools_fixture.h"
 #include "platform/ui/action_boundary.h"
+#include "data/sql_helpers.h"
 
 namespace linetools {
 namespace {
@@ -30,9 +31,9 @@ protected:
     void SetUp() override
     {
         LineToolsTest::SetUp();
-        dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_egyedi"));
-        dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas"));
-        dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_fej"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_egyedi"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_fej"));
     }
 
     // A consignment document (kind 2, unless told) to `partner` of one line
@@ -57,9 +58,9 @@ protected:
                                                      "ON CONFLICT (egyedi_azonosito) DO UPDATE SET hasznalatban = 1 "
                                                      "RETURNING kod"),
                                       {e});
-            dm().ExecSQL(QStringLiteral("INSERT INTO raktar_mozgas_egyedi (rm_kod, egyedi_azonosito_kod, mennyiseg) "
-                                        "VALUES ($1::int, $2::int, 1)"),
-                         {sor.toInt(), egyed.toInt()});
+            dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO raktar_mozgas_egyedi (rm_kod, egyedi_azonosito_kod, mennyiseg) "
+                                                            "VALUES ($1::int, $2::int, 1)"),
+                           {sor.toInt(), egyed.toInt()});
         }
         return sor.toInt();
     }

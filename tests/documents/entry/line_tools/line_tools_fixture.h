@@ -17,6 +17,7 @@
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
 #include "support/firm_fixture.h"
+#include "data/sql_helpers.h"
 
 namespace linetools {
 
@@ -64,15 +65,15 @@ INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, 
     void SetUp() override
     {
         FirmSuiteTest::SetUp();
-        dm().ExecSQL(QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, szallito_mozgasnem = 5, "
-                                    "raktari_bevet_mozgasnem = 1, raktari_kiadas_mozgasnem = 2, "
-                                    "raktarak_kozotti_mozgasnem = 3 WHERE userid = 'admin'"));
-        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
-                                    "arazasimod = 0, projektkezeles = 0, bizonylat_tetel_drasztikus_kerekites_huf = 0, "
-                                    "termek_visszahozast_kezelo_rendszer = 0, minusz_keszlet = 0, "
-                                    "bizatadas_bizraktarbol_kiadas_tetelazonositassal = 1"));
-        dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13', partner_kod = 505"));
-        dm().ExecSQL(QStringLiteral("UPDATE deviza SET bizonylat_vegosszeg_kerekites = 0 WHERE nev = 'HUF'"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, szallito_mozgasnem = 5, "
+                                                        "raktari_bevet_mozgasnem = 1, raktari_kiadas_mozgasnem = 2, "
+                                                        "raktarak_kozotti_mozgasnem = 3 WHERE userid = 'admin'"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
+                                                        "arazasimod = 0, projektkezeles = 0, bizonylat_tetel_drasztikus_kerekites_huf = 0, "
+                                                        "termek_visszahozast_kezelo_rendszer = 0, minusz_keszlet = 0, "
+                                                        "bizatadas_bizraktarbol_kiadas_tetelazonositassal = 1"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13', partner_kod = 505"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE deviza SET bizonylat_vegosszeg_kerekites = 0 WHERE nev = 'HUF'"));
         CloseLookup(dm(), QStringLiteral("deviza"));
     }
 
@@ -152,12 +153,12 @@ INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, 
 
     static void stock(int tetel, int raktar, const char* keszlet, const char* foglalt, const char* szabad)
     {
-        dm().ExecSQL(QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) "
-                                    "VALUES ($1::int, $2::int, $3::numeric, $4::numeric, $5::numeric) "
-                                    "ON CONFLICT (tetel_kod, raktar_kod) DO UPDATE SET keszlet = EXCLUDED.keszlet, "
-                                    "foglalt = EXCLUDED.foglalt, szabad = EXCLUDED.szabad"),
-                     {tetel, raktar, QString::fromLatin1(keszlet), QString::fromLatin1(foglalt),
-                      QString::fromLatin1(szabad)});
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) "
+                                                        "VALUES ($1::int, $2::int, $3::numeric, $4::numeric, $5::numeric) "
+                                                        "ON CONFLICT (tetel_kod, raktar_kod) DO UPDATE SET keszlet = EXCLUDED.keszlet, "
+                                                        "foglalt = EXCLUDED.foglalt, szabad = EXCLUDED.szabad"),
+                       {tetel, raktar, QString::fromLatin1(keszlet), QString::fromLatin1(foglalt),
+                                          QString::fromLatin1(szabad)});
     }
 };
 

@@ -16,6 +16,7 @@
 
 #include "support/test_dm.h"
 #include "support/workstations.h"
+#include "data/sql_helpers.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ DELETE FROM szszb; DELETE FROM szszb_max;
     static QString scalar(const QString& sql)
     {
         QString v;
-        (*s_db)->GetSQLResult(sql, v);
+        dmsql::GetSQLResult((*s_db)->ZConnection, sql, v);
         return v;
     }
     static platform::db::Result rows(const QString& sql) { return (*s_db)->ZConnection.exec(sql); }

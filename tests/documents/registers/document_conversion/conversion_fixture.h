@@ -19,6 +19,7 @@
 #include "platform/ui/dialog_service.h"
 #include "support/dialog_script.h"
 #include "support/firm_fixture.h"
+#include "data/sql_helpers.h"
 
 namespace conversiontest {
 
@@ -56,15 +57,15 @@ INSERT INTO projektek (kod, partner_kod, helyszin, leiras, megjegyzes, statusz, 
     {
         FirmSuiteTest::SetUp();
         IniFunct::MainTable.LastSign = QDateTime(QDate(2026, 3, 10), QTime(9, 30));
-        dm().ExecSQL(QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, nyugta_mozgasnem = 4, "
-                                    "szallito_mozgasnem = 5, raktari_bevet_mozgasnem = 1, raktari_kiadas_mozgasnem = 2, "
-                                    "bizatadas_mozgasnem = 7, exportszamla_mozgasnem = 6, kizarolagos_raktar = 0, "
-                                    "kizarolagos_raktar_kod = 1, projektfelhasznalas_mozgasnem = 2 "
-                                    "WHERE userid = 'admin'"));
-        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET deviza_nev = '', kezbesitesi_rendszer = 1, "
-                                    "projektkezeles = 1, egysegar_tizedes_jegyeinek_szama = 2, arazasimod = 0, "
-                                    "kiemelt_mozgasnem_korlatozas = 0"));
-        dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, nyugta_mozgasnem = 4, "
+                                                        "szallito_mozgasnem = 5, raktari_bevet_mozgasnem = 1, raktari_kiadas_mozgasnem = 2, "
+                                                        "bizatadas_mozgasnem = 7, exportszamla_mozgasnem = 6, kizarolagos_raktar = 0, "
+                                                        "kizarolagos_raktar_kod = 1, projektfelhasznalas_mozgasnem = 2 "
+                                                        "WHERE userid = 'admin'"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET deviza_nev = '', kezbesitesi_rendszer = 1, "
+                                                        "projektkezeles = 1, egysegar_tizedes_jegyeinek_szama = 2, arazasimod = 0, "
+                                                        "kiemelt_mozgasnem_korlatozas = 0"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
         dm().ZConnection.execScript(QStringLiteral(R"SQL(
 DELETE FROM raktar_mozgas_egyedi;
 DELETE FROM raktar_mozgas;
@@ -107,9 +108,9 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
                            "($1, $2, $2, $3, $4, $5, $6, $6, $6, $7, 2, $8, $9, $10, 'HUF', 1, 1) RETURNING kod"),
             {f.fajta, f.szam, f.hivszam, f.partner, f.mozgasnem, f.kelte, f.hatarido, f.forras, f.cel, f.projekt});
         const int kod = int(r.asInteger(0, 0));
-        dm().ExecSQL(QStringLiteral("INSERT INTO bizonylatszoveg_fej (fej_kod, partner_kod, partner_nev) "
-                                    "SELECT $1, kod, nev FROM partner WHERE kod = $2"),
-                     {kod, f.partner});
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO bizonylatszoveg_fej (fej_kod, partner_kod, partner_nev) "
+                                                        "SELECT $1, kod, nev FROM partner WHERE kod = $2"),
+                       {kod, f.partner});
         return kod;
     }
     // A saved line at the item's list price.
@@ -127,13 +128,13 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
     static int darab(const QString& sql, const QVariantList& params = {})
     {
         QString s;
-        dm().GetSQLResult(sql, s, params);
+        dmsql::GetSQLResult(dm().ZConnection, sql, s, params);
         return s.toInt();
     }
     static QString ertek(const QString& sql, const QVariantList& params = {})
     {
         QString s;
-        dm().GetSQLResult(sql, s, params);
+        dmsql::GetSQLResult(dm().ZConnection, sql, s, params);
         return s;
     }
 

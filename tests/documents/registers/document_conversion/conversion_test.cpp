@@ -14,6 +14,7 @@
 #include "documents/registers/bizonylat_fordito_muveletek.h"
 #include "documents/registers/rules/fo_bizonylatok_muveletek.h"
 #include "platform/db/dataset.h"
+#include "data/sql_helpers.h"
 
 using namespace conversiontest;
 using documents::registers::BizonylatForditas;
@@ -145,7 +146,7 @@ TEST_F(ForditasTest, MovementTypesAndWarehousesFollowTheTarget)
     EXPECT_FALSE(f->mozgasnemEngedelyezett);
 
     // An exclusive warehouse blocks the source and flashes its label.
-    dm().ExecSQL(QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 1, kizarolagos_raktar_kod = 2 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 1, kizarolagos_raktar_kod = 2 WHERE userid = 'admin'"));
     QStringList villog;
     f->cimkeVillogtatas = [&villog](const QString& l, const QString& h) { villog << l + QStringLiteral("|") + h; };
     f->SpeedButtonClick(4);
@@ -181,7 +182,7 @@ TEST_F(ForditasTest, MinimumSalesUnitOffersTheNextWholeBox)
     EXPECT_EQ(m_sorok[0].mennyiseg, Decimal(12));
 
     // 12 pieces are whole boxes: nothing asked.
-    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg = 12 WHERE fej_kod = $1"), {kod});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET mennyiseg = 12 WHERE fej_kod = $1"), {kod});
     f = forditas(kod, 10, 5);
     EXPECT_TRUE(f->ForditasInditasa());
     ASSERT_EQ(m_sorok.size(), 1u);
@@ -227,7 +228,7 @@ TEST_F(ForditasTest, QuoteIntoSupplierOrderArrivesWithoutPrices)
 {
     for (int kiskermod : {0, 1}) {
         SCOPED_TRACE(kiskermod);
-        dm().ExecSQL(QStringLiteral("UPDATE _setup SET kiskermod = $1 WHERE userid = 'admin'"), {kiskermod});
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = $1 WHERE userid = 'admin'"), {kiskermod});
         const int kod = fej({});
         sor(kod, 100, 3);
         sor(kod, 102, 1);
@@ -293,13 +294,13 @@ TEST_F(ForditasTest, MissingChoicesAndAnotherWarehouseStopBeforeAnything)
 TEST_F(ForditasTest, OpenerRefusesStornoAndConvertedDocuments)
 {
     const int storno = fej({.szam = QStringLiteral("AJ-S")});
-    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozott_bizonylat_kod = 99 WHERE kod = $1"), {storno});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozott_bizonylat_kod = 99 WHERE kod = $1"), {storno});
     const int cel = fej({.fajta = 5, .szam = QStringLiteral("SZ-1")});
-    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET raktar_mozgas_bizonylat = 'RB-1' WHERE kod = $1"), {cel});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET raktar_mozgas_bizonylat = 'RB-1' WHERE kod = $1"), {cel});
     const int kesz = fej({.szam = QStringLiteral("AJ-K")});
-    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET cel_bizonylat_kod = $2, cel_bizonylat = 'SZ-1', "
-                                "cel_bizonylat_fajta = 5 WHERE kod = $1"),
-                 {kesz, cel});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET cel_bizonylat_kod = $2, cel_bizonylat = 'SZ-1', "
+                                                    "cel_bizonylat_fajta = 5 WHERE kod = $1"),
+                   {kesz, cel});
     documents::registers::InstallForditoProjektCsere();
     int frissitve = 0;
     documents::registers::FoBizonylatKornyezet env;

@@ -10,6 +10,7 @@
 #include "documents/registers/bizonylat_fordito_muveletek.h"
 #include "documents/registers/rules/fo_bizonylatok_muveletek.h"
 #include "documents/registers/projekt_csere_form.h"
+#include "data/sql_helpers.h"
 
 using namespace conversiontest;
 using documents::registers::ProjektCsere;
@@ -140,7 +141,7 @@ TEST_F(ProjektCsereTest, InvoicedAfterOpeningIsRefusedAtSave)
     m_valasztottProjekt = 2;
     c->SpeedButton_projektClick();
     ASSERT_TRUE(c->rogzitesEngedelyezett());
-    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva = 1 WHERE kod = $1"), {m_sor2});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva = 1 WHERE kod = $1"), {m_sor2});
     m_boxes.expect(QStringLiteral("Bizonylat rögzítési hiba!\r\r") + kSzamlazott);
     EXPECT_FALSE(c->rogzitesExecute());
     EXPECT_EQ(fejErtek("projekt"), QStringLiteral("1"));
@@ -152,7 +153,7 @@ TEST_F(ProjektCsereTest, InvoicedAfterOpeningIsRefusedAtSave)
 
 TEST_F(ProjektCsereTest, InvoicedAtOpeningWarnsAndCannotBeSaved)
 {
-    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva = 1 WHERE kod = $1"), {m_sor1});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva = 1 WHERE kod = $1"), {m_sor1});
     m_boxes.expect({kSzamlazott, DialogButton::Ok, platform::ui::ScriptedDialogService::Match::Exact,
                     QStringLiteral("Módosítási hiba")});
     auto c = csere();
@@ -183,12 +184,12 @@ TEST_F(ProjektCsereTest, OpenerRefusesProjectsOutOfUseOrClosed)
     env.Fajta = 13;
     env.kod = m_bizKod;
     const QString cim = QStringLiteral("Projekt nincs használatban");
-    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET projekt = 4 WHERE kod = $1"), {m_bizKod});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET projekt = 4 WHERE kod = $1"), {m_bizKod});
     m_boxes.expect({QStringLiteral("A bizonylathoz rendelt projekt már nincs használatban, ezért a projektből ez a tétel "
                                    "nem vehető ki."),
                     DialogButton::Ok, platform::ui::ScriptedDialogService::Match::Exact, cim});
     documents::registers::FoBizonylatMuveletFuttat(QStringLiteral("ProjektUjrasorolas"), env);
-    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET projekt = 5 WHERE kod = $1"), {m_bizKod});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET projekt = 5 WHERE kod = $1"), {m_bizKod});
     m_boxes.expect({QStringLiteral("A bizonylathoz rendelt projekt (státusza szerint) le van zárva, ezért a projektből "
                                    "ez a tétel nem vehető ki."),
                     DialogButton::Ok, platform::ui::ScriptedDialogService::Match::Exact, cim});

@@ -10,6 +10,7 @@
 #include "documents/registers/bizonylat_muveletek.h"
 #include "documents/registers/rules/fo_bizonylatok_muveletek.h"
 #include "support/recorded_prints.h"
+#include "data/sql_helpers.h"
 
 namespace opstest {
 
@@ -28,12 +29,12 @@ public:
         EntryTest::SetUp();
         IniFunct::MainTable.UserSuperuser = 1;
         // Lines written here move no stock.
-        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET minusz_keszlet = 1"));
-        dm().ExecSQL(QStringLiteral("UPDATE _setup SET torzs_jog_arajanlatadatlap_e = 1 WHERE userid = 'admin'"));
-        dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_egyedi"));
-        dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas"));
-        dm().ExecSQL(QStringLiteral("DELETE FROM bizonylatszoveg_fej"));
-        dm().ExecSQL(QStringLiteral("DELETE FROM _masterlog"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET minusz_keszlet = 1"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET torzs_jog_arajanlatadatlap_e = 1 WHERE userid = 'admin'"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_egyedi"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM bizonylatszoveg_fej"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM _masterlog"));
     }
 
     void TearDown() override
@@ -57,8 +58,8 @@ public:
                                 + vals + QStringLiteral(") RETURNING kod"),
                             params)
                             .toInt();
-        dm().ExecSQL(QStringLiteral("INSERT INTO bizonylatszoveg_fej (fej_kod, partner_nev) VALUES ($1, 'Vevő Bt')"),
-                     {kod});
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO bizonylatszoveg_fej (fej_kod, partner_nev) VALUES ($1, 'Vevő Bt')"),
+                       {kod});
         return kod;
     }
 

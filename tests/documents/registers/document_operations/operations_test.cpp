@@ -9,6 +9,7 @@
 #include "operations_fixture.h"
 #include "platform/report/page_model.h"
 #include "platform/report/report.h"
+#include "data/sql_helpers.h"
 
 namespace opstest {
 namespace {
@@ -212,8 +213,8 @@ TEST_F(OperationsTest, AdvanceOffsetTwiceEqualsOnceAndNeedsASuperuser)
     const int eloleg = fej(16, QStringLiteral("E-1"));
     const int nyitott = sor(eloleg, QStringLiteral("10"), QStringLiteral("4"));
     const int kesz = sor(eloleg, QStringLiteral("5"), QStringLiteral("5"));
-    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva_bol_rendszeren_kivul = 1 WHERE kod = $1"),
-                 {kesz});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva_bol_rendszeren_kivul = 1 WHERE kod = $1"),
+                   {kesz});
     const QString kerdes = QStringLiteral("Ez egy visszafordíthatatlan folyamat, ettől függetlenül folytatja\ra E-1 "
                                           "számú előleg számla beszámítottá tételét?");
     const QString kesz_ = QStringLiteral("E-1 sz. előlegszámla beszámítottá tétele befejeződött.");

@@ -7,6 +7,7 @@
 #include "data/message_box.h"
 #include "platform/db/db_error.h"
 #include "storno_fix_fixture.h"
+#include "data/sql_helpers.h"
 
 using namespace stornofix;
 using namespace documents::registers;
@@ -148,11 +149,11 @@ TEST_F(Builders, RefusalsAndNoBuildNothing)
     sor(kp, {});
     const int sztornozott = fej({.szam = QStringLiteral("SZ2024/0000023")});
     sor(sztornozott, {});
-    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozo_bizonylat_kod = $1::integer WHERE kod = $2::integer"),
-                 {inv, sztornozott});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozo_bizonylat_kod = $1::integer WHERE kod = $2::integer"),
+                   {inv, sztornozott});
     const int sztornoDok = fej({.szam = QStringLiteral("SZ2024/0000024")});
-    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozott_bizonylat_kod = $1::integer WHERE kod = $2::integer"),
-                 {inv, sztornoDok});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozott_bizonylat_kod = $1::integer WHERE kod = $2::integer"),
+                   {inv, sztornoDok});
     const QString elotte = pillanatkep();
     const QString cim = QStringLiteral("Helyesbítés nem engedélyezett!");
     const QString ujra = QStringLiteral("Helysbítő számla nem helyesbíthető ismét, az eredeti számlát helyesbítse.");
@@ -318,7 +319,7 @@ TEST_F(Builders, OwnersThatKeepTheDeliveryNoteLinks)
     };
     for (const Eset& e : esetek) {
         SCOPED_TRACE(e.nev);
-        dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = $1"), {QString::fromLatin1(e.adoszam)});
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = $1"), {QString::fromLatin1(e.adoszam)});
         const int inv = fej({.forras = e.raktar, .szam = QStringLiteral("SZ2024/0000050")});
         sor(inv, {.mennyiseg = QStringLiteral("2"), .szallitosTetel = x});
         kapcsolat.clear();

@@ -8,6 +8,7 @@
 #include "documents/registers/rules/bizonylat_masolas.h"
 #include "documents/registers/rules/sztorno_javitas.h"
 #include "storno_fix_fixture.h"
+#include "data/sql_helpers.h"
 
 using namespace stornofix;
 using namespace documents::registers;
@@ -52,8 +53,8 @@ TEST_F(Fix, NumberedPickingIsNotFixedOneStillWithoutNumberIs)
         const int kod = fej(e.fej);
         sor(kod, {.mennyiseg = QStringLiteral("2")});
         if (e.sztornozott)
-            dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozo_bizonylat_kod = 999 WHERE kod = $1::integer"),
-                         {kod});
+            dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozo_bizonylat_kod = 999 WHERE kod = $1::integer"),
+                           {kod});
         const QString elotte = pillanatkep();
         int javitando = -1;
         QStringList sorok;

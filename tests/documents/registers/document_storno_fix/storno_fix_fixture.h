@@ -15,6 +15,7 @@
 
 #include "data/document_builder.h"
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_print.h"
 #include "data/services.h"
 #include "data/ini_funct_settings.h"
@@ -82,13 +83,13 @@ INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev) VALUES (20,
         FirmSuiteTest::SetUp();
         IniFunct::MainTable.UserSuperuser = 0;
         IniFunct::MainTable.LastSign = QDateTime();
-        dm().ExecSQL(QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, szallito_mozgasnem = 5, "
-                                    "nyugta_mozgasnem = 4, kizarolagos_raktar = 0, szamla_mozgasnemmezo_modosithato = 1, "
-                                    "nyugta_partnermezo_modosithato = 1, szamla_szallitobol_armodositas = 0 "
-                                    "WHERE userid = 'admin'"));
-        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
-                                    "arazasimod = 0, projektkezeles = 0, kezbesitesi_rendszer = 1"));
-        dm().ExecSQL(QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13', partner_kod = 504"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, szallito_mozgasnem = 5, "
+                                                        "nyugta_mozgasnem = 4, kizarolagos_raktar = 0, szamla_mozgasnemmezo_modosithato = 1, "
+                                                        "nyugta_partnermezo_modosithato = 1, szamla_szallitobol_armodositas = 0 "
+                                                        "WHERE userid = 'admin'"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
+                                                        "arazasimod = 0, projektkezeles = 0, kezbesitesi_rendszer = 1"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13', partner_kod = 504"));
         // Every test starts from the same stock: the documents go without
         // their stock triggers.
         dm().ZConnection.execScript(QStringLiteral(R"SQL(

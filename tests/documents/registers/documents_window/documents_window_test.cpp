@@ -20,6 +20,7 @@
 #include <QtWidgets/QToolButton>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
 #include "data/windows/kereses_form.h"
 #include "data/pick_contract.h"
@@ -45,10 +46,10 @@ protected:
     {
         FirmSuiteTest::SetUp();
         IniFunct::MainTable.UserSuperuser = 0;
-        dm().ExecSQL(QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 0 WHERE userid = 'admin'"));
-        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET projektkezeles = 0"));
-        dm().ExecSQL(QStringLiteral("DELETE FROM bizonylatszoveg_fej"));
-        dm().ExecSQL(QStringLiteral("DELETE FROM raktar_mozgas_fej"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 0 WHERE userid = 'admin'"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET projektkezeles = 0"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM bizonylatszoveg_fej"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_fej"));
         m_form = std::make_unique<TFoBizonylatok_Form>(dm());
     }
     void TearDown() override
@@ -145,7 +146,7 @@ TEST_F(DocumentsWindow, VisibilityPerKind)
     // The advance-offset item is for a superuser; project handling shows the
     // project panel and, for kind 13, the project move.
     IniFunct::MainTable.UserSuperuser = 1;
-    dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET projektkezeles = 1"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET projektkezeles = 1"));
     show(16);
     EXPECT_TRUE(shown(QStringLiteral("ElolegszamlaBeszamitott")));
     EXPECT_TRUE(shown(QStringLiteral("Panel_projekt")));
@@ -254,8 +255,8 @@ TEST_F(DocumentsWindow, ActionsRunTheirRegisteredOperation)
 
     // The refresh an operation asks for keeps the row.
     RegisterFoBizonylatMuvelet(QStringLiteral("BizonylatSztorno"), [](FoBizonylatKornyezet& env) {
-        dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozo_bizonylat_kod = 99 WHERE kod = $1"),
-                     {qlonglong(env.kod)});
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozo_bizonylat_kod = 99 WHERE kod = $1"),
+                       {qlonglong(env.kod)});
         env.frissit();
     });
     m_form->action(QStringLiteral("BizonylatSztorno"))->trigger();
@@ -317,11 +318,11 @@ TEST_F(DocumentsWindow, FiltersMarkStaleAndEnterRefreshes)
 
 TEST_F(DocumentsWindow, MovementTypeAndExclusiveWarehouse)
 {
-    dm().ExecSQL(QStringLiteral("INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES "
-                                "(1, 'Központi', 1, 1), (2, 'Bolt', 1, 1), (3, 'Telep', 1, 1) ON CONFLICT DO NOTHING"));
-    dm().ExecSQL(QStringLiteral("INSERT INTO mozgasnem (kod, lang_0000040e, tipus, forras_raktar, cel_raktar) VALUES "
-                                "(51, 'Bevét', 1, 1, 2), (52, 'Kiadás', 2, 1, 2), (53, 'Átadás', 3, 1, 2) "
-                                "ON CONFLICT DO NOTHING"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES "
+                                                    "(1, 'Központi', 1, 1), (2, 'Bolt', 1, 1), (3, 'Telep', 1, 1) ON CONFLICT DO NOTHING"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO mozgasnem (kod, lang_0000040e, tipus, forras_raktar, cel_raktar) VALUES "
+                                                    "(51, 'Bevét', 1, 1, 2), (52, 'Kiadás', 2, 1, 2), (53, 'Átadás', 3, 1, 2) "
+                                                    "ON CONFLICT DO NOTHING"));
     QString next;
     app::services().picker<pick::MozgasnemPicker>() = std::make_shared<pick::FunctionPicker>([&](const pick::PickRequest& req) {
         EXPECT_EQ(req.presets.value(QStringLiteral("TipusSzuro")).toInt(), -1);
@@ -348,7 +349,7 @@ TEST_F(DocumentsWindow, MovementTypeAndExclusiveWarehouse)
 
     // A user bound to warehouse 3 sees its documents only, and a movement
     // type's warehouses give way to it.
-    dm().ExecSQL(QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 1, kizarolagos_raktar_kod = 3 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 1, kizarolagos_raktar_kod = 3 WHERE userid = 'admin'"));
     m_form->MozgasnemKod = 0;
     m_form->ForrasRaktarKod = m_form->CelRaktarKod = 0;
     show(5);
@@ -371,8 +372,8 @@ TEST_F(DocumentsWindow, MovementTypeAndExclusiveWarehouse)
 
 TEST_F(DocumentsWindow, PartnerWindowsFilter)
 {
-    dm().ExecSQL(QStringLiteral("INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim) "
-                                "VALUES (77, 'Partner Kft', 1, 1, '1111', 'Budapest', 'Fő u. 1') ON CONFLICT DO NOTHING"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim) "
+                                                    "VALUES (77, 'Partner Kft', 1, 1, '1111', 'Budapest', 'Fő u. 1') ON CONFLICT DO NOTHING"));
     doc(1, 5, QStringLiteral("partner_kod = 77"));
     doc(2, 5);
     m_form->PartnerKod = 77;
@@ -388,11 +389,11 @@ TEST_F(DocumentsWindow, PartnerWindowsFilter)
 TEST_F(DocumentsWindow, AFailingOpenLeavesTheListEmptyAndSaysWhy)
 {
     doc(1, 5);
-    dm().ExecSQL(QStringLiteral("ALTER TABLE penzeszkoz_iktato RENAME TO penzeszkoz_iktato_el"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("ALTER TABLE penzeszkoz_iktato RENAME TO penzeszkoz_iktato_el"));
     m_boxes.expect(QStringLiteral("penzeszkoz_iktato"), platform::ui::DialogButton::Ok,
                    platform::ui::ScriptedDialogService::Match::Contains);
     show(5);
-    dm().ExecSQL(QStringLiteral("ALTER TABLE penzeszkoz_iktato_el RENAME TO penzeszkoz_iktato"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("ALTER TABLE penzeszkoz_iktato_el RENAME TO penzeszkoz_iktato"));
     EXPECT_FALSE(m_form->lista().raktar_mozgas_fej_ZQuery.isActive());
     EXPECT_EQ(m_form->DBGridMAIN->model()->rowCount(), 0);
     EXPECT_FALSE(enabled(QStringLiteral("Listazas")));
@@ -444,8 +445,8 @@ TEST_F(DocumentsWindow, GridsShowHungarianTitlesAndFiltersReadHungarianDatesUnde
 
 TEST_F(DocumentsWindow, ListPrintTakesTheFilterLineAndAStaleListIsRefreshedFirst)
 {
-    dm().ExecSQL(QStringLiteral("INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim) "
-                                "VALUES (77, 'Partner Kft', 1, 1, '1111', 'Budapest', 'Fő u. 1') ON CONFLICT DO NOTHING"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim) "
+                                                    "VALUES (77, 'Partner Kft', 1, 1, '1111', 'Budapest', 'Fő u. 1') ON CONFLICT DO NOTHING"));
     doc(1, 5, QStringLiteral("partner_kod = 77, megjegyzes = 'sürgős'"));
     doc(2, 5);
     m_form->PartnerKod = 77;

@@ -10,6 +10,7 @@
 #include "documents/registers/egysegar_ellenorzo_ablak_form.h"
 #include "platform/decimal/decimal.h"
 #include "stock_docs_fixture.h"
+#include "data/sql_helpers.h"
 
 using namespace stockdocs;
 using documents::registers::EgysegarEllenorzo;
@@ -149,7 +150,7 @@ TEST_F(EgysegarEllenorzoTest, LastPurchasePricesAreTypedOnlyWithTheSetting)
         EXPECT_EQ(ertek(QStringLiteral("SELECT minimum_haszonkulcs::integer FROM tetel WHERE kod = 200")),
                   QStringLiteral("5"));
     }
-    dm().ExecSQL(QStringLiteral("UPDATE _setup SET utolsobeszerzesiar_modosithato = 1 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET utolsobeszerzesiar_modosithato = 1 WHERE userid = 'admin'"));
     auto e = ellenorzo();
     e->TetelZQuery.edit();
     e->TetelZQuery.fieldByName(QStringLiteral("utolsobeszerzesiar")).setAsDecimal(Decimal(90));
@@ -162,7 +163,7 @@ TEST_F(EgysegarEllenorzoTest, LastPurchasePricesAreTypedOnlyWithTheSetting)
 
 TEST_F(EgysegarEllenorzoTest, WithoutTheItemEditRightNothingCanBeChanged)
 {
-    dm().ExecSQL(QStringLiteral("UPDATE _setup SET torzs_jog_tetel_e = 0 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET torzs_jog_tetel_e = 0 WHERE userid = 'admin'"));
     auto e = ellenorzo();
     m_boxes.expect(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
     EXPECT_ANY_THROW(e->TetelZQuery.edit());
@@ -174,7 +175,7 @@ TEST_F(EgysegarEllenorzoTest, WithoutTheItemEditRightNothingCanBeChanged)
 
 TEST_F(EgysegarEllenorzoTest, RetailModeEditsGrossAndTheHeadingSwitches)
 {
-    dm().ExecSQL(QStringLiteral("UPDATE _setup SET kiskermod = 1 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 1 WHERE userid = 'admin'"));
     auto e = ellenorzo();
     EXPECT_TRUE(e->bruttoSzerkesztes);
     EXPECT_EQ(e->arCim(), QStringLiteral("Bruttó egységárak"));
@@ -184,7 +185,7 @@ TEST_F(EgysegarEllenorzoTest, RetailModeEditsGrossAndTheHeadingSwitches)
 
 TEST_F(EgysegarEllenorzoTest, WindowSavesATypedGrossPriceWithRealKeys)
 {
-    dm().ExecSQL(QStringLiteral("UPDATE _setup SET kiskermod = 1 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 1 WHERE userid = 'admin'"));
     documents::registers::Tegysegar_ellenorzo_ablakForm w(dm());
     w.setBizKod(m_bevet);
     QString szam, cim, fejlec;

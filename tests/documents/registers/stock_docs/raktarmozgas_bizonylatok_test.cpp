@@ -24,6 +24,7 @@
 #include "platform/decimal/decimal.h"
 #include "stock_docs_fixture.h"
 #include "support/recorded_prints.h"
+#include "data/sql_helpers.h"
 
 using namespace stockdocs;
 using documents::registers::RaktarDatumFajta;
@@ -152,7 +153,7 @@ TEST_F(RaktarBongeszoTest, ExclusiveWarehouseKeepsTheListToItsDocuments)
     fej({.szam = QStringLiteral("K-2"), .cel = 2});
     fej({.fajta = 6, .szam = QStringLiteral("K-3"), .mozgasnem = 3, .forras = 2, .cel = 1});
     fej({.fajta = 7, .szam = QStringLiteral("K-4"), .mozgasnem = 2, .forras = 1, .cel = 0});
-    dm().ExecSQL(QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 1, kizarolagos_raktar_kod = 2 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 1, kizarolagos_raktar_kod = 2 WHERE userid = 'admin'"));
     auto l = lista();
     EXPECT_EQ(szamok(*l), (QStringList{"K-2", "K-3"}));
     EXPECT_FALSE(l->forrasRaktarValaszthato());
@@ -173,7 +174,7 @@ TEST_F(RaktarBongeszoTest, ExclusiveWarehouseKeepsTheListToItsDocuments)
 
 TEST_F(RaktarBongeszoTest, MovementTypePickSetsItsWarehousesAndWhichPickersAreOpen)
 {
-    dm().ExecSQL(QStringLiteral("UPDATE mozgasnem SET forras_raktar = 1, cel_raktar = 2 WHERE kod IN (1, 2, 3)"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE mozgasnem SET forras_raktar = 1, cel_raktar = 2 WHERE kod IN (1, 2, 3)"));
     CloseLookup(dm(), QStringLiteral("mozgasnem"));
     auto l = lista();
     struct Eset {
@@ -191,7 +192,7 @@ TEST_F(RaktarBongeszoTest, MovementTypePickSetsItsWarehousesAndWhichPickersAreOp
         EXPECT_EQ(l->forrasRaktarValaszthato(), e.forrasNyitva);
         EXPECT_EQ(l->celRaktarValaszthato(), e.celNyitva);
     }
-    dm().ExecSQL(QStringLiteral("UPDATE mozgasnem SET forras_raktar = 0, cel_raktar = 0 WHERE kod IN (1, 2, 3)"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE mozgasnem SET forras_raktar = 0, cel_raktar = 0 WHERE kod IN (1, 2, 3)"));
     CloseLookup(dm(), QStringLiteral("mozgasnem"));
 }
 
@@ -316,13 +317,13 @@ INSERT INTO tetel_egyedi (kod, egyedi_azonosito, hasznalatban) VALUES (901, 'SN-
     const int atadas = fej({.fajta = 6, .szam = QStringLiteral("M-1"), .mozgasnem = 3, .forras = 1, .cel = 2});
     const int s1 = sor(atadas, 200, 3, 80, 101, 2, 1);
     sor(atadas, 201, 2, 40, 50, 2, 1);
-    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva = 1, szallito_szama = 'SZ-9', "
-                                "szallitos_tetel_kod = 77 WHERE kod = $1"),
-                 {s1});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva = 1, szallito_szama = 'SZ-9', "
+                                                    "szallitos_tetel_kod = 77 WHERE kod = $1"),
+                   {s1});
     // a line of the main document only is no stock line
-    dm().ExecSQL(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, mee_kod, afakulcs, "
-                                "csak_fobizonylat_tetel) VALUES ($1, 201, 9, 1, 1, 1)"),
-                 {atadas});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, mee_kod, afakulcs, "
+                                                    "csak_fobizonylat_tetel) VALUES ($1, 201, 9, 1, 1, 1)"),
+                   {atadas});
     dm().ZConnection.execScript(QStringLiteral(
         "BEGIN; SET LOCAL session_replication_role = replica;"
         "INSERT INTO raktar_mozgas_egyedi (rm_kod, egyedi_azonosito_kod, mennyiseg) VALUES (%1, 901, 1);"
@@ -400,8 +401,8 @@ TEST_F(RaktarBongeszoTest, LabelsGoToTheStoreOrThroughTheDialogByDatabase)
     const int bevet = fej({.szam = QStringLiteral("L-1")});
     sor(bevet, 200, 3, 80, 101);
     sor(bevet, 201, 2, 40, 50);
-    dm().ExecSQL(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg = 2.5 WHERE fej_kod = $1 AND tetel_kod = 201"),
-                 {bevet});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET mennyiseg = 2.5 WHERE fej_kod = $1 AND tetel_kod = 201"),
+                   {bevet});
     auto l = lista();
     all(*l, bevet);
     dm().Reset_TableTemp_alap();

@@ -6,6 +6,7 @@
 #include "platform/decimal/decimal.h"
 #include "stock_docs_fixture.h"
 #include "support/recorded_prints.h"
+#include "data/sql_helpers.h"
 
 using namespace stockdocs;
 using documents::registers::IdoszakSzoveg;
@@ -175,9 +176,9 @@ UPDATE _setup SET szamla_mozgasnem = 6 WHERE userid = 'admin';
             {kezdete, honapok});
         const int kod = int(r.asInteger(0, 0));
         if (sorral)
-            dm().ExecSQL(QStringLiteral("INSERT INTO szerzodes (fej_kod, tetel_kod, mennyiseg, netto_egysegar, "
-                                        "brutto_egysegar, afakulcs, megjegyzes) VALUES ($1, 300, 10, 1000, 1270, 1, 'havi')"),
-                         {kod});
+            dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO szerzodes (fej_kod, tetel_kod, mennyiseg, netto_egysegar, "
+                                                            "brutto_egysegar, afakulcs, megjegyzes) VALUES ($1, 300, 10, 1000, 1270, 1, 'havi')"),
+                           {kod});
         return kod;
     }
     std::unique_ptr<RendszeresSzamla> futas(const QDate& targynap)
@@ -250,9 +251,9 @@ TEST_F(RendszeresFutas, QuarterBilledInItsFirstMonthBillsTheOtherTwoScaled)
     while (t.month() % 3 != 0) t = t.addMonths(-1);
     const QDate negyedev(t.year(), t.month() - 2, 1);
     const int sz = szerzodes(d(2000, 1, 1), 3);
-    dm().ExecSQL(QStringLiteral("INSERT INTO szerzodes_szaml_idoszak (szerzodes_kod, ev, honap, bizonylat_fajta) "
-                                "VALUES ($1, $2, $3, 5)"),
-                 {sz, negyedev.year(), negyedev.month()});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO szerzodes_szaml_idoszak (szerzodes_kod, ev, honap, bizonylat_fajta) "
+                                                    "VALUES ($1, $2, $3, 5)"),
+                   {sz, negyedev.year(), negyedev.month()});
     auto r = futas(t);
     const QList<int> kesz = r->Inditas();
     ASSERT_EQ(kesz.size(), 1) << m_boxes.unanswered().join(u'|').toStdString();

@@ -13,6 +13,7 @@
 #include <QtWidgets/QDialog>
 
 #include "data/dm.h"
+#include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
 #include "support/dialog_script.h"
 #include "support/firm_fixture.h"
@@ -104,10 +105,10 @@ INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, 
             {f.fajta, f.szam, f.partner, f.mozgasnem, f.forras, f.cel, f.sztornozott, f.cUserid, f.datum, f.deviza,
              f.netto});
         const int kod = int(r.asInteger(0, 0));
-        dm().ExecSQL(QStringLiteral("INSERT INTO bizonylatszoveg_fej (fej_kod, partner_kod, partner_nev, mozgasnem_nev) "
-                                    "SELECT $1, p.kod, p.nev, m.lang_0000040e FROM partner p, mozgasnem m "
-                                    "WHERE p.kod = $2 AND m.kod = $3"),
-                     {kod, f.partner, f.mozgasnem});
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO bizonylatszoveg_fej (fej_kod, partner_kod, partner_nev, mozgasnem_nev) "
+                                                        "SELECT $1, p.kod, p.nev, m.lang_0000040e FROM partner p, mozgasnem m "
+                                                        "WHERE p.kod = $2 AND m.kod = $3"),
+                       {kod, f.partner, f.mozgasnem});
         return kod;
     }
     // A receipt line of `tetel` at the given purchase prices.

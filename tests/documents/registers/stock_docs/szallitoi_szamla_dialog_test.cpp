@@ -15,6 +15,7 @@
 #include "data/windows/add_new_szallitoi_szamla_dlg_form.h"
 #include "platform/decimal/decimal.h"
 #include "stock_docs_fixture.h"
+#include "data/sql_helpers.h"
 
 using namespace stockdocs;
 using platform::Decimal;
@@ -135,7 +136,7 @@ TEST_F(SzallitoiSzamlaDialogTest, LedgerAccountIsPickedByButtonOrF2AndClearedByD
 
 TEST_F(SzallitoiSzamlaDialogTest, RecordedInvoiceTakesThePartnerFromItsRecordAndHasNoVatLine)
 {
-    dm().ExecSQL(QStringLiteral("UPDATE partner SET orszag = 'Magyarország' WHERE kod = 601"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET orszag = 'Magyarország' WHERE kod = 601"));
     dm().RunSzallitoiSzamlaDialog = [](TAddNew_szallitoi_szamla_dlgValues& v) {
         v.netto_vegosszeg = Decimal(1100);
         return true;
@@ -165,7 +166,7 @@ TEST_F(SzallitoiSzamlaDialogTest, HiddenReceiptSaveRecordsTheSupplierInvoiceUnas
     const auto vissza = qScopeGuard([] {
         docbuild::setFactory({});
         dm().RunSzallitoiSzamlaDialog = {};
-        dm().ExecSQL(QStringLiteral("UPDATE _setup_main SET szallitoi_szamla_bevetkor_aut_atvetele = 0"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szallitoi_szamla_bevetkor_aut_atvetele = 0"));
     });
     dm().ZConnection.execScript(QStringLiteral(R"SQL(
 DELETE FROM penzeszkoz_iktato; DELETE FROM szallitoi_szamlak;

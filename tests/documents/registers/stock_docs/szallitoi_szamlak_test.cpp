@@ -7,6 +7,7 @@
 #include "platform/decimal/decimal.h"
 #include "stock_docs_fixture.h"
 #include "support/recorded_prints.h"
+#include "data/sql_helpers.h"
 
 using namespace stockdocs;
 using namespace documents::registers;
@@ -211,9 +212,9 @@ TEST_F(SzallitoiSzamlakTest, ImmediatePaymentByTheAccountsSetting)
     int n = 0;
     for (const Eset& e : esetek) {
         SCOPED_TRACE(QStringLiteral("%1/%2").arg(e.beallitas).arg(e.fizetesmod).toStdString());
-        dm().ExecSQL(QStringLiteral("UPDATE penzeszkoz_nevek SET penztarbiz_kezeles_azonnaliszamla_eseten = $1 WHERE kod = 21"),
-                     {e.beallitas});
-        dm().ExecSQL(QStringLiteral("UPDATE fizetesmod SET halasztott_fizetesu = 1 WHERE kod = 2"));
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE penzeszkoz_nevek SET penztarbiz_kezeles_azonnaliszamla_eseten = $1 WHERE kod = 21"),
+                       {e.beallitas});
+        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE fizetesmod SET halasztott_fizetesu = 1 WHERE kod = 2"));
         CloseLookup(dm(), QStringLiteral("penzeszkoz_nevek"));
         CloseLookup(dm(), QStringLiteral("fizetesmod"));
         SzallitoiSzamlak r(dm());
@@ -237,7 +238,7 @@ TEST_F(SzallitoiSzamlakTest, ImmediatePaymentByTheAccountsSetting)
 
 TEST_F(SzallitoiSzamlakTest, APrinterFailingAfterThePaymentKeepsThePaymentAndSaysSo)
 {
-    dm().ExecSQL(QStringLiteral("UPDATE penzeszkoz_nevek SET penztarbiz_kezeles_azonnaliszamla_eseten = 5 WHERE kod = 21"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE penzeszkoz_nevek SET penztarbiz_kezeles_azonnaliszamla_eseten = 5 WHERE kod = 21"));
     CloseLookup(dm(), QStringLiteral("penzeszkoz_nevek"));
     const auto before = app::services().voucherPrinter;
     app::services().voucherPrinter = [](const IniFunct::PrintRequest&) { throw std::runtime_error("nincs papír"); };
@@ -259,8 +260,8 @@ TEST_F(SzallitoiSzamlakTest, DeleteAsksForTheMovementsAndARefusalKeepsThem)
     SzallitoiSzamlak r(dm());
     SzallitoiSzamla sz = szamla();
     ASSERT_TRUE(r.Rogzites(sz, true));
-    dm().ExecSQL(QStringLiteral("INSERT INTO penzeszkoz_iktato (szallitoi_szamlak_kod, osszeg) VALUES ($1, 100), ($1, 200)"),
-                 {sz.kod});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO penzeszkoz_iktato (szallitoi_szamlak_kod, osszeg) VALUES ($1, 100), ($1, 200)"),
+                   {sz.kod});
     const QString kerdes = QStringLiteral("Törölhető a kijelölt tétel?");
     const QString mozgasok = QStringLiteral("Törölhető a 2 db kapcsolódó pénzmozgás is?");
     // the database refuses the delete: the movements stay too
@@ -285,7 +286,7 @@ CREATE TRIGGER stockdocs_tilt BEFORE DELETE ON szallitoi_szamlak FOR EACH ROW EX
     // Yes to both
     SzallitoiSzamla masik = szamla(QStringLiteral("SZ-2"));
     ASSERT_TRUE(r.Rogzites(masik, true));
-    dm().ExecSQL(QStringLiteral("UPDATE penzeszkoz_iktato SET szallitoi_szamlak_kod = $1"), {masik.kod});
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE penzeszkoz_iktato SET szallitoi_szamlak_kod = $1"), {masik.kod});
     m_boxes.expect({kerdes, DialogButton::Yes, platform::ui::ScriptedDialogService::Match::Exact, {}});
     m_boxes.expect({mozgasok, DialogButton::Yes, platform::ui::ScriptedDialogService::Match::Exact, {}});
     EXPECT_TRUE(r.Torles(masik.kod));

@@ -6,6 +6,7 @@
 #include "data/ini_funct_settings.h"
 #include "planning/orders/rendelesek_torlese.h"
 #include "platform/db/query.h"
+#include "data/sql_helpers.h"
 
 namespace orderstest {
 namespace {
@@ -107,8 +108,8 @@ TEST_F(BulkStornoTest, ARefusedOrderIsRecordedAndTheRunGoesOn)
 TEST_F(BulkStornoTest, AUserWithoutTheMenuItemCancelsNothing)
 {
     const int fej = headerOf(order(12, 601, 1, {{100, "4"}}).first());
-    dm().ExecSQL(QStringLiteral("INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) "
-                                "VALUES ('Cili', 'cili', 'x', 0, 1) ON CONFLICT DO NOTHING"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) "
+                                                    "VALUES ('Cili', 'cili', 'x', 0, 1) ON CONFLICT DO NOTHING"));
     IniFunct::MainTable.UserId = QStringLiteral("cili");
     CloseMenuQuery(dm());
     const SztornoFutas f = csoportosSztorno(dm(), QString::fromLatin1(kFoglalasTorlesMenu), {fej});

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "data/dm.h"
+#include "data/stock_lookups.h"
 #include "data/services.h"
 #include "planning/production/gyartas_inditas.h"
 #include "planning/production/gyartas_szukseglet.h"
@@ -107,7 +108,7 @@ UPDATE tulajdonos SET adoszam = '12345676-2-13';
     {
         for (const docbuild::EgyediSor& e : egyedek) {
             TTetelEgyediInfo info;
-            dm().GetTetelEgyediInfo(e.egyedi_azonosito, true, info);
+            dmstock::GetTetelEgyediInfo(dm().ZConnection, e.egyedi_azonosito, true, info);
         }
         auto b = docbuild::create();
         b->openAutomatic(1);

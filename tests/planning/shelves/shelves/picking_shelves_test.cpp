@@ -7,6 +7,7 @@
 #include "../../stocktaking/stocktaking/count_fixture.h"
 #include "planning/shelves/komissio_polcozas.h"
 #include "data/numbering_service.h"
+#include "data/sql_helpers.h"
 
 namespace counttest {
 namespace {
@@ -173,8 +174,8 @@ TEST_F(PickingShelves, TurningIntoTheFinalDocumentAndNoShelvingAfterIt)
 
     // Without the window's menu item nothing is turned.
     const int masik = document(105, full(11));
-    dm().ExecSQL(QStringLiteral("INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) "
-                                "VALUES ('Cili', 'cili', 'x', 0, 1) ON CONFLICT DO NOTHING"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) "
+                                                    "VALUES ('Cili', 'cili', 'x', 0, 1) ON CONFLICT DO NOTHING"));
     IniFunct::MainTable.UserId = QStringLiteral("cili");
     CloseMenuQuery(dm());
     const KomissioAktivalas tiltott = k.aktivalas(masik);

@@ -5,6 +5,7 @@
 
 #include "count_fixture.h"
 #include "support/db_params.h"
+#include "data/sql_helpers.h"
 
 namespace counttest {
 namespace {
@@ -85,12 +86,12 @@ TEST_F(CountEntry, DeleteTakesTheCountOfOneWarehouseUpToAKeyAndNeedsTheRight)
               QStringLiteral("2:0:,1:1:,1:0:b"));
     EXPECT_EQ(LeltarService(dm()).torles(1, LeltarFajta::Teljes, QStringLiteral("Vakleltrkezels1")), 1);
 
-    dm().ExecSQL(QStringLiteral("INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) "
-                                "VALUES ('Bea', 'bea', 'x', 0, 1) ON CONFLICT DO NOTHING"));
-    dm().ExecSQL(QStringLiteral("INSERT INTO _setup (userid) SELECT 'bea' WHERE NOT EXISTS "
-                                "(SELECT 1 FROM _setup WHERE userid = 'bea')"));
-    dm().ExecSQL(QStringLiteral("INSERT INTO _menus (userid, menuitem, menuitemvisible) VALUES ('bea', 'Vakleltrkezels1', -1) "
-                                "ON CONFLICT DO NOTHING"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) "
+                                                    "VALUES ('Bea', 'bea', 'x', 0, 1) ON CONFLICT DO NOTHING"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _setup (userid) SELECT 'bea' WHERE NOT EXISTS "
+                                                    "(SELECT 1 FROM _setup WHERE userid = 'bea')"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _menus (userid, menuitem, menuitemvisible) VALUES ('bea', 'Vakleltrkezels1', -1) "
+                                                    "ON CONFLICT DO NOTHING"));
     IniFunct::MainTable.UserId = QStringLiteral("bea");
     CloseMenuQuery(dm());
     EXPECT_THROW(LeltarService(dm()).torles(2, LeltarFajta::Teljes, QStringLiteral("Vakleltrkezels1")), LeltarJogHiba);

@@ -7,6 +7,7 @@
 
 #include "count_fixture.h"
 #include "data/cash_service.h"
+#include "data/sql_helpers.h"
 
 namespace counttest {
 namespace {
@@ -246,10 +247,10 @@ TEST_F(CountPosting, MissingChoicesAndMissingRightStopBeforeAnything)
         EXPECT_EQ(e.uzenet, QString::fromUtf8(c.text));
         EXPECT_EQ(int(e.allapot), int(LeltarKonyvelesEredmeny::Allapot::Hiba));
     }
-    dm().ExecSQL(QStringLiteral("INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) "
-                                "VALUES ('Cili', 'cili', 'x', 0, 1) ON CONFLICT DO NOTHING"));
-    dm().ExecSQL(QStringLiteral("INSERT INTO _setup (userid, kiskermod) SELECT 'cili', 0 WHERE NOT EXISTS "
-                                "(SELECT 1 FROM _setup WHERE userid = 'cili')"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) "
+                                                    "VALUES ('Cili', 'cili', 'x', 0, 1) ON CONFLICT DO NOTHING"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _setup (userid, kiskermod) SELECT 'cili', 0 WHERE NOT EXISTS "
+                                                    "(SELECT 1 FROM _setup WHERE userid = 'cili')"));
     IniFunct::MainTable.UserId = QStringLiteral("cili");
     CloseMenuQuery(dm());
     const LeltarKonyvelesEredmeny e = post(normal());
@@ -287,7 +288,7 @@ TEST_F(CountPosting, ConsignmentInvoicesTheShortageCorrectsTheSurplusAndTakesThe
     EXPECT_EQ(stock(104, 1), Decimal(3));
 
     // With delivery notes the shortage goes on kind 4.
-    dm().ExecSQL(QStringLiteral("DELETE FROM leltar"));
+    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM leltar"));
     receipt(100, Decimal(2), 3);
     enter(100, Decimal(1), 3);
     LeltarKonyvelesBeallitas sz = normal(3);
