@@ -229,4 +229,3 @@ NumberingService numberingOf(TDM& dm)
         return info.kapcsolt_raktar != 0 ? info.kapcsolt_raktar : warehouse;
     });
 }
-
