@@ -120,8 +120,23 @@ TetelSzuroVezerlok tetelSzuroVezerlok(QWidget* host, QVBoxLayout* col, QObject* 
     return v;
 }
 
-void tetelSzurokAlap(const TetelSzuroVezerlok& v)
+void tetelFajtaNevek(const TetelSzuroVezerlok& v, const std::array<int, 6>& kodok, const FajtaNevOlvaso& nev)
 {
+    for (int i = 0; i < 6; ++i) v.fajta.Edit_Fajta[size_t(i)]->setText(nev(kodok[size_t(i)]));
+}
+
+void tetelFajtaValasztas(const TetelSzuroVezerlok& v, std::array<int, 6>& kodok, const FajtaNevOlvaso& nev)
+{
+    fajtaKodValasztas(kodok);
+    tetelFajtaNevek(v, kodok, nev);
+    v.fajta.CheckBox_fajta->setChecked(true);
+}
+
+void tetelSzurokAlap(const TetelSzuroVezerlok& v, int& beszallitoKod, std::array<int, 6>& fajtaKod, const FajtaNevOlvaso& nev)
+{
+    beszallitoKod = 0;
+    fajtaKod = IniFunct::MainTable.UresFajtaKod;
+    tetelFajtaNevek(v, fajtaKod, nev);
     v.beszallitoAktiv->setChecked(false);
     v.beszallito->clear();
     v.fajta.CheckBox_fajta->setChecked(false);
@@ -246,20 +261,12 @@ TCsoportosModositoForm::TCsoportosModositoForm(TDM& dm, CsoportosValtozat valtoz
 
 TCsoportosModositoForm::~TCsoportosModositoForm() = default;
 
-void TCsoportosModositoForm::fajtaNevek()
-{
-    for (int i = 0; i < 6; ++i) Szurok.fajta.Edit_Fajta[size_t(i)]->setText(m_dm.GetFajtaNev(FajtaSzuroKod[size_t(i)]));
-}
-
 void TCsoportosModositoForm::FormShow()
 {
     Megszakitas->setEnabled(false);
     // The category names may have changed since the last showing.
     CloseLookup(m_dm, QStringLiteral("tetel_fajtak"));
-    BeszallitoSzuroKod = 0;
-    FajtaSzuroKod = IniFunct::MainTable.UresFajtaKod;
-    fajtaNevek();
-    tetelSzurokAlap(Szurok);
+    tetelSzurokAlap(Szurok, BeszallitoSzuroKod, FajtaSzuroKod, [this](int k) { return m_dm.GetFajtaNev(k); });
 }
 
 void TCsoportosModositoForm::vezerlokbol()
@@ -359,10 +366,8 @@ void TCsoportosModositoForm::BeszallitoSzuroValasztas()
 
 void TCsoportosModositoForm::FajtaValasztas()
 {
-    fajtaKodValasztas(FajtaSzuroKod);
     // Checked also when the category window was closed without a pick.
-    fajtaNevek();
-    Szurok.fajta.CheckBox_fajta->setChecked(true);
+    tetelFajtaValasztas(Szurok, FajtaSzuroKod, [this](int k) { return m_dm.GetFajtaNev(k); });
 }
 
 bool TCsoportosModositoForm::eventFilter(QObject* watched, QEvent* event)

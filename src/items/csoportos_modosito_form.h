@@ -64,9 +64,16 @@ struct TetelSzuroNevek {
 };
 // Builds them into `col`; the edits pass their keys to `figyelo`.
 TetelSzuroVezerlok tetelSzuroVezerlok(QWidget* host, QVBoxLayout* col, QObject* figyelo, const TetelSzuroNevek& n);
-// Back to nothing chosen: no supplier, no category filter, the first of
-// every choice (the codes and the category names are the caller's).
-void tetelSzurokAlap(const TetelSzuroVezerlok& v);
+// The name of a category code, as the window reads it.
+using FajtaNevOlvaso = std::function<QString(int)>;
+// The six category names of `kodok` into their edits.
+void tetelFajtaNevek(const TetelSzuroVezerlok& v, const std::array<int, 6>& kodok, const FajtaNevOlvaso& nev);
+// The category picker on `kodok`, then the names shown and the category
+// filter on (also when the picker was closed without a pick).
+void tetelFajtaValasztas(const TetelSzuroVezerlok& v, std::array<int, 6>& kodok, const FajtaNevOlvaso& nev);
+// Back to nothing chosen: no supplier, the empty categories with the
+// category filter off, the first of every choice.
+void tetelSzurokAlap(const TetelSzuroVezerlok& v, int& beszallitoKod, std::array<int, 6>& fajtaKod, const FajtaNevOlvaso& nev);
 // The controls' filters into `sz`; the codes behind them are the caller's.
 void tetelSzurokOlvas(const TetelSzuroVezerlok& v, CsoportosSzurok& sz);
 // F2 in the supplier edit or in a category edit runs that pick; whether
@@ -146,7 +153,6 @@ protected:
     QList<QWidget*> m_zarolt;
 
 private:
-    void fajtaNevek();
 
     TetelCsoportosModositas m_svc;
     std::unique_ptr<SzurtLista> m_lista;

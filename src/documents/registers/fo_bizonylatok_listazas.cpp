@@ -14,10 +14,7 @@
 #include "platform/report/report.h"
 #include "platform/ui/dialog_service.h"
 
-using platform::report::Band;
 using platform::report::BandKind;
-using platform::report::Control;
-using platform::report::ControlKind;
 using platform::report::Report;
 
 namespace documents::registers {

@@ -13,11 +13,7 @@
 
 namespace hotel {
 
-using platform::report::Band;
 using platform::report::BandKind;
-using platform::report::Control;
-using platform::report::ControlKind;
-using platform::report::Report;
 
 namespace {
 

@@ -96,19 +96,11 @@ TTomegesTetelForm::TTomegesTetelForm(TDM& dm, const Profil& profil, QWidget* par
 
 TTomegesTetelForm::~TTomegesTetelForm() = default;
 
-void TTomegesTetelForm::fajtaNevek()
-{
-    for (int i = 0; i < 6; ++i) Szurok.fajta.Edit_Fajta[size_t(i)]->setText(m_dm.GetFajtaNev(FajtaSzuroKod[size_t(i)]));
-}
-
 void TTomegesTetelForm::FormShow()
 {
     Megszakitas->setEnabled(false);
     CloseLookup(m_dm, QStringLiteral("tetel_fajtak"));
-    BeszallitoSzuroKod = 0;
-    FajtaSzuroKod = IniFunct::MainTable.UresFajtaKod;
-    fajtaNevek();
-    items::tetelSzurokAlap(Szurok);
+    items::tetelSzurokAlap(Szurok, BeszallitoSzuroKod, FajtaSzuroKod, [this](int k) { return m_dm.GetFajtaNev(k); });
 }
 
 CsoportosSzurok TTomegesTetelForm::szurok() const
@@ -216,9 +208,7 @@ void TTomegesTetelForm::beszallitoValasztas()
 
 void TTomegesTetelForm::fajtaValasztas()
 {
-    items::fajtaKodValasztas(FajtaSzuroKod);
-    fajtaNevek();
-    Szurok.fajta.CheckBox_fajta->setChecked(true);
+    items::tetelFajtaValasztas(Szurok, FajtaSzuroKod, [this](int k) { return m_dm.GetFajtaNev(k); });
 }
 
 bool TTomegesTetelForm::eventFilter(QObject* watched, QEvent* event)

@@ -84,7 +84,6 @@ protected:
 
 private:
     void befejez();
-    void fajtaNevek();
     void beszallitoValasztas();
     void fajtaValasztas();
 
