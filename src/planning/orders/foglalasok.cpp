@@ -1,6 +1,5 @@
 #include "planning/orders/foglalasok.h"
 
-#include "data/dm.h"
 #include "data/sql_helpers.h"
 #include "data/document_kinds.h"
 
@@ -138,14 +137,14 @@ QString hetekFelirat(int hetek)
         .arg(QString::fromUtf8(szavak[qBound(1, hetek, 4) - 1]));
 }
 
-void foglalasRendezes(TDM& dm, int tetelKod)
+void foglalasRendezes(platform::db::Connection& conn, int tetelKod)
 {
-    dmsql::ExecSQL(dm.ZConnection, QStringLiteral("SELECT foglalas_rendezes($1::integer)"), {tetelKod});
+    dmsql::ExecSQL(conn, QStringLiteral("SELECT foglalas_rendezes($1::integer)"), {tetelKod});
 }
 
-void rendelesRendezes(TDM& dm, int tetelKod)
+void rendelesRendezes(platform::db::Connection& conn, int tetelKod)
 {
-    dmsql::ExecSQL(dm.ZConnection, QStringLiteral("SELECT rendeles_rendezes($1::integer)"), {tetelKod});
+    dmsql::ExecSQL(conn, QStringLiteral("SELECT rendeles_rendezes($1::integer)"), {tetelKod});
 }
 
 } // namespace planning::orders

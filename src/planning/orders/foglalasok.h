@@ -11,7 +11,9 @@
 
 #include "planning/orders/lekerdezes.h"
 
-class TDM;
+namespace platform::db {
+class Connection;
+}
 
 namespace planning::orders {
 
@@ -50,8 +52,8 @@ Lekerdezes vevokSql(const FoglalasSzuro& sz);
 QString hetekFelirat(int hetek);
 
 // Rebuilds the reservations of an item (0: of every item).
-void foglalasRendezes(TDM& dm, int tetelKod);
+void foglalasRendezes(platform::db::Connection& conn, int tetelKod);
 // Rebuilds the goods on order of an item (0: of every item).
-void rendelesRendezes(TDM& dm, int tetelKod);
+void rendelesRendezes(platform::db::Connection& conn, int tetelKod);
 
 } // namespace planning::orders

@@ -1,8 +1,8 @@
 #include "planning/production/gyartas_szukseglet_lista.h"
 
-#include "data/dm.h"
 #include "data/sql_helpers.h"
 #include "data/temp_folder.h"
+#include "platform/db/connection.h"
 #include "platform/db/result.h"
 
 using platform::Decimal;
@@ -20,8 +20,8 @@ const char* const kSorrendek[] = {
 
 } // namespace
 
-GyartasSzuksegletLista::GyartasSzuksegletLista(TDM& dm)
-    : m_dm(dm)
+GyartasSzuksegletLista::GyartasSzuksegletLista(platform::db::Connection& conn)
+    : m_conn(conn)
 {
 }
 
@@ -39,7 +39,7 @@ QList<SzuksegletListaSor> GyartasSzuksegletLista::sorok(const SzuksegletListaSzu
 {
     const int sorrend = szuro.sorrend >= 0 && szuro.sorrend < 4 ? szuro.sorrend : 0;
     QString hatarolo;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT coalesce(tetel_megnevezes_delimiter, '') FROM _setup_main ORDER BY kod LIMIT 1"),
+    dmsql::GetSQLResult(m_conn, QStringLiteral("SELECT coalesce(tetel_megnevezes_delimiter, '') FROM _setup_main ORDER BY kod LIMIT 1"),
                         hatarolo);
     // Only one of the two filters holds at a time.
     const int kesztermek = szuro.kesztermek;
@@ -57,7 +57,7 @@ QList<SzuksegletListaSor> GyartasSzuksegletLista::sorok(const SzuksegletListaSzu
         + QString::fromLatin1(kSorrendek[sorrend]) + QStringLiteral(", gy.kod");
     // The statement the list sent last stays in the temporary folder.
     IniFunct::WriteTempText(QStringLiteral("Gyartas_szukseglet_listaForm_BeepulesZReadOnlyQuery.sql"), sql.toUtf8(), true);
-    const platform::db::Result r = m_dm.ZConnection.execPrepared(sql, {szuro.raktar, kesztermek, beepulo});
+    const platform::db::Result r = m_conn.execPrepared(sql, {szuro.raktar, kesztermek, beepulo});
     QList<SzuksegletListaSor> out;
     const int kKod = r.requireColumn(QStringLiteral("k_kod")), kNev = r.requireColumn(QStringLiteral("k_nev")),
               kSor2 = r.requireColumn(QStringLiteral("k_sor2")), kSor3 = r.requireColumn(QStringLiteral("k_sor3")),
@@ -90,14 +90,14 @@ QList<SzuksegletListaSor> GyartasSzuksegletLista::sorok(const SzuksegletListaSzu
     return out;
 }
 
-SzuksegletListaAlap szuksegletListaAlap(TDM& dm, const QString& userId)
+SzuksegletListaAlap szuksegletListaAlap(platform::db::Connection& conn, const QString& userId)
 {
     SzuksegletListaAlap a;
-    const platform::db::Result r = dm.ZConnection.execPrepared(
+    const platform::db::Result r = conn.execPrepared(
         QStringLiteral("SELECT kod, lang_0000040e AS nev FROM raktar_nevek WHERE kod <> 0 AND hasznalatban = 1 "
                        "ORDER BY lang_0000040e"));
     for (int i = 0; i < r.rowCount(); ++i) a.raktarak.append({int(r.asInteger(i, "kod")), r.asString(i, "nev")});
-    const platform::db::Result u = dm.ZConnection.exec(
+    const platform::db::Result u = conn.exec(
         QStringLiteral("SELECT coalesce(kizarolagos_raktar, 0) AS kotott, coalesce(kizarolagos_raktar_kod, 0) AS sajat FROM _setup "
                        "WHERE userid = $1 ORDER BY kod LIMIT 1"),
         {userId});
@@ -105,7 +105,7 @@ SzuksegletListaAlap szuksegletListaAlap(TDM& dm, const QString& userId)
         a.raktarKotott = u.asInteger(0, "kotott") == 1;
         a.sajatRaktar = int(u.asInteger(0, "sajat"));
     }
-    const platform::db::Result n = dm.ZConnection.exec(
+    const platform::db::Result n = conn.exec(
         QStringLiteral("SELECT tetel_nevsor2, tetel_nevsor3, tetel_nevsor4 FROM _setup_main ORDER BY kod LIMIT 1"));
     for (int i = 0; i < 3 && n.rowCount(); ++i) {
         const QString oszlop = QStringLiteral("tetel_nevsor%1").arg(i + 2);

@@ -11,7 +11,9 @@
 
 #include "platform/decimal/decimal.h"
 
-class TDM;
+namespace platform::db {
+class Connection;
+}
 
 namespace planning::production {
 
@@ -38,7 +40,7 @@ struct SzuksegletListaSor {
 
 class GyartasSzuksegletLista {
 public:
-    explicit GyartasSzuksegletLista(TDM& dm);
+    explicit GyartasSzuksegletLista(platform::db::Connection& conn);
 
     // The message when the list cannot be made (no warehouse); empty: it can.
     static QString ellenoriz(const SzuksegletListaSzuro& szuro);
@@ -49,7 +51,7 @@ public:
     static QString alcim(const QString& sorrendFelirat);
 
 private:
-    TDM& m_dm;
+    platform::db::Connection& m_conn;
 };
 
 // What the list window starts from: the warehouses in use by name, the
@@ -65,6 +67,6 @@ struct SzuksegletListaAlap {
     int sajatRaktar = 0;
     std::array<QString, 3> nevsorok{QStringLiteral("2. sor"), QStringLiteral("3. sor"), QStringLiteral("4. sor")};
 };
-SzuksegletListaAlap szuksegletListaAlap(TDM& dm, const QString& userId);
+SzuksegletListaAlap szuksegletListaAlap(platform::db::Connection& conn, const QString& userId);
 
 } // namespace planning::production

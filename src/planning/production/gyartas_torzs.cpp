@@ -1,6 +1,5 @@
 #include "planning/production/gyartas_torzs.h"
 
-#include "data/dm.h"
 #include "data/sql_helpers.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
@@ -25,10 +24,10 @@ QString naploSzoveg(NaploMuvelet m, const QString& termekNev, const QString& bee
     return eleje + termekNev + QStringLiteral(" <- ") + beepuloNev + QStringLiteral("; ") + QString::number(kod);
 }
 
-int elsoKesztermek(TDM& dm)
+int elsoKesztermek(platform::db::Connection& conn)
 {
     QString kod;
-    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT kod FROM tetel WHERE tetel_tipus = 2 OR tetel_tipus = 3 "
+    dmsql::GetSQLResult(conn, QStringLiteral("SELECT kod FROM tetel WHERE tetel_tipus = 2 OR tetel_tipus = 3 "
                                                        "ORDER BY lang_0000040e LIMIT 1"),
                         kod);
     return kod.toInt();

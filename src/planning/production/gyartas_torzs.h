@@ -10,7 +10,9 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
-class TDM;
+namespace platform::db {
+class Connection;
+}
 
 namespace platform::db {
 class Connection;
@@ -31,7 +33,7 @@ enum class NaploMuvelet { Uj, Modositas, Torles };
 QString naploSzoveg(NaploMuvelet m, const QString& termekNev, const QString& beepuloNev, int kod);
 
 // The first finished or semi-finished item by name (0: none).
-int elsoKesztermek(TDM& dm);
+int elsoKesztermek(platform::db::Connection& conn);
 
 // The editors' statements: a product's lines by weight of quantity, and its
 // operations last first (":kesztermek" names the product).

@@ -335,7 +335,7 @@ QList<TervSor> TBeszerzesTervezesForm::tablaSorok()
 
 void TBeszerzesTervezesForm::FrissitExecute()
 {
-    if (TetelKod != 0) rendelesRendezes(m_dm, TetelKod);
+    if (TetelKod != 0) rendelesRendezes(kapcsolat(), TetelKod);
     const int elozo = m_tabla->isEmpty() ? 0 : m_tabla->fieldByName(QStringLiteral("kod")).asInteger();
     const bool lathato = felhasznaloBeallitas(kapcsolat(), "beszerzesiar_lathato").toInt() == 1;
     betolt(tervSorok(kapcsolat(), keres(), arMod(), lathato, QStringLiteral("rendelesekForm_KeszletZReadOnlyQuery.sql")));
@@ -360,7 +360,7 @@ void TBeszerzesTervezesForm::SorBeszallito()
 
 void TBeszerzesTervezesForm::SpeedButton4Click()
 {
-    rendelesTablaAktualizalas(m_dm, TetelKod);
+    rendelesTablaAktualizalas(kapcsolat(), TetelKod);
 }
 
 void TBeszerzesTervezesForm::RendelesElokeszitesExecute()

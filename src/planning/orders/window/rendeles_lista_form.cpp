@@ -149,7 +149,7 @@ void TRendelesListaForm::foglalasFrissites(int tetelKod)
     struct Vissza {
         ~Vissza() { QApplication::restoreOverrideCursor(); }
     } vissza;
-    foglalasRendezes(m_dm, tetelKod);
+    foglalasRendezes(m_conn, tetelKod);
     FrissitExecute();
 }
 

@@ -171,7 +171,7 @@ QToolButton* foglalasFrissitoGomb(QWidget* parent)
     return b;
 }
 
-void rendelesTablaAktualizalas(TDM& dm, int tetelKod)
+void rendelesTablaAktualizalas(platform::db::Connection& conn, int tetelKod)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TProgress_Form& p = Progress_Form();
@@ -185,7 +185,7 @@ void rendelesTablaAktualizalas(TDM& dm, int tetelKod)
             QApplication::restoreOverrideCursor();
         }
     } vissza{p};
-    rendelesRendezes(dm, tetelKod);
+    rendelesRendezes(conn, tetelKod);
 }
 
 void listaNyomtatas(platform::db::Connection& conn, const ListaNyomtatas& l, platform::db::Dataset& ds)

@@ -80,7 +80,7 @@ bool uzletkotoValaszt(int& kod);
 QToolButton* foglalasFrissitoGomb(QWidget* parent);
 // The goods on order of an item (0: all) rebuilt under the hourglass and the
 // progress window "Rendeléstábla aktualizálása ...".
-void rendelesTablaAktualizalas(TDM& dm, int tetelKod);
+void rendelesTablaAktualizalas(platform::db::Connection& conn, int tetelKod);
 
 struct NyomtatottOszlop {
     QString cim;

@@ -201,7 +201,7 @@ void TrendelesekForm::cimKattintas(QTableView* grid, Rendezes& r, QString (*kulc
 
 void TrendelesekForm::FrissitExecute()
 {
-    if (TetelKod != 0) rendelesRendezes(m_dm, TetelKod);
+    if (TetelKod != 0) rendelesRendezes(kapcsolat(), TetelKod);
     const RendelesSzuro sz = szuro();
     const QStringList tablaKulcsok{QStringLiteral("raktar_kod"), QStringLiteral("partner_kod"), QStringLiteral("tetel_kod")};
     const QVariantList t = kulcsErtekek(*m_tablaQ, tablaKulcsok);
@@ -218,7 +218,7 @@ void TrendelesekForm::FrissitExecute()
 
 void TrendelesekForm::SpeedButton4Click()
 {
-    rendelesTablaAktualizalas(m_dm, TetelKod);
+    rendelesTablaAktualizalas(kapcsolat(), TetelKod);
 }
 
 void TrendelesekForm::FobizonylatMegjelenitese()

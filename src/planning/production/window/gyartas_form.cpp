@@ -302,7 +302,7 @@ void TGyartasForm::FormShow()
 {
     MasterWindow::FormShow();
     if (Kivalaszt) Kivalaszt->setVisible(false);
-    const int elso = elsoKesztermek(m_dm);
+    const int elso = elsoKesztermek(m_dm.ZConnection);
     if (elso == 0) {
         platform::ui::showMessage(
             QStringLiteral("A tételtörzsben egyetlen késztermék vagy félkész termék sem található!"),

@@ -119,7 +119,7 @@ void TGyartas_szukseglet_listaForm::FormShow()
     const int elozo = Edit_raktar_kod->currentData().toInt();
     Edit_raktar_kod->clear();
     Edit_raktar_kod->addItem(QString(), 0);
-    const SzuksegletListaAlap alap = szuksegletListaAlap(m_dm, IniFunct::MainTable.UserId);
+    const SzuksegletListaAlap alap = szuksegletListaAlap(m_conn, IniFunct::MainTable.UserId);
     for (const SzuksegletListaAlap::Raktar& r : alap.raktarak) Edit_raktar_kod->addItem(r.nev, r.kod);
     int raktar = elozo;
     if (raktar == 0 && alap.sajatRaktar != 0) raktar = alap.sajatRaktar;
@@ -201,7 +201,7 @@ void TGyartas_szukseglet_listaForm::NyomtatasExecute()
         Edit_raktar_kod->setFocus();
         return;
     }
-    m_sorok = GyartasSzuksegletLista(m_dm).sorok(s);
+    m_sorok = GyartasSzuksegletLista(m_conn).sorok(s);
     Lista->setRowCount(int(m_sorok.size()));
     for (int i = 0; i < m_sorok.size(); ++i) {
         const SzuksegletListaSor& r = m_sorok.at(i);

@@ -53,8 +53,8 @@ TEST_P(NeedTest, NeedOfWarehouseOne)
     stock(100, 3);
     order(12, 601, 1, {{100, "8"}});
     if (*c.rendelt) order(11, 700, 1, {{100, c.rendelt}}, c.rendelesNapja);
-    foglalasRendezes(dm(), 0);
-    rendelesRendezes(dm(), 0);
+    foglalasRendezes(dm().ZConnection, 0);
+    rendelesRendezes(dm().ZConnection, 0);
     FoglalasSzuro sz;
     sz.megrendelesAlattiTiltas = c.tiltas;
     sz.hetek = c.hetek;
@@ -77,7 +77,7 @@ TEST_F(CustomerOrdersTest, NeedListReadsWarehouseOneOnly)
 {
     stock(100, 0, 2);
     order(12, 601, 2, {{100, "4"}});
-    foglalasRendezes(dm(), 0);
+    foglalasRendezes(dm().ZConnection, 0);
     EXPECT_EQ(needOf(FoglalasSzuro{}, 100), QStringLiteral("none"));
 }
 

@@ -36,7 +36,7 @@ TEST_F(SupplierOrdersTest, OrderTableSortsByTitleClicks)
     order(11, 700, 1, {{100, "10"}, {101, "3"}});
     order(11, 700, 2, {{100, "5"}});
     order(11, 504, 1, {{101, "1", "1"}});
-    rendelesRendezes(dm(), 0);
+    rendelesRendezes(dm().ZConnection, 0);
     RendelesSzuro sz;
     const QStringList cols{QStringLiteral("raktar_nev"), QStringLiteral("tetel_kod"), QStringLiteral("rendelt")};
     sz.tablaRendezes = {QStringLiteral("1,4"), false};
@@ -95,7 +95,7 @@ TEST_F(SupplierOrdersTest, SuppliersOfShortItems)
     // Covered by stock: does not count.
     stock(101, 9);
     order(12, 602, 1, {{101, "4"}});
-    rendelesRendezes(dm(), 0);
+    rendelesRendezes(dm().ZConnection, 0);
     EXPECT_EQ(rowsOf(beszallitokSql(RendelesSzuro{}), {QStringLiteral("partner_nev"), QStringLiteral("rendelendo")}),
               QStringLiteral("Szállító:1"));
     dm().ZConnection.exec(QStringLiteral("UPDATE tetel_raktar SET keszlet = 5 WHERE tetel_kod = 100"));

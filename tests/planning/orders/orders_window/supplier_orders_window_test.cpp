@@ -47,7 +47,7 @@ TEST_F(SupplierOrdersWindow, TitleClicksRefreshAndRebuild)
     dm().ZConnection.exec(QStringLiteral("UPDATE _setup SET alapertelmezett_tablazatsorrend_tetel_irany = 1 WHERE userid = 'admin'"));
     order(11, 700, 1, {{100, "10"}, {101, "3"}});
     order(11, 700, 2, {{100, "5"}});
-    planning::orders::rendelesRendezes(dm(), 0);
+    planning::orders::rendelesRendezes(dm().ZConnection, 0);
     TrendelesekForm f(dm(), dm().ZConnection);
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));

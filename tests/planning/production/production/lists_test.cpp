@@ -144,7 +144,7 @@ TEST_F(ListTest, RequirementListAgainstTheWarehousesFreeStock)
     };
     for (const Szukseglet& c : esetek) {
         QStringList sorok;
-        for (const SzuksegletListaSor& s : GyartasSzuksegletLista(dm()).sorok(c.szuro))
+        for (const SzuksegletListaSor& s : GyartasSzuksegletLista(dm().ZConnection).sorok(c.szuro))
             sorok << QStringLiteral("%1>%2 %3/%4%5")
                          .arg(s.k_kod)
                          .arg(s.b_kod)
@@ -171,7 +171,7 @@ TEST_F(ListTest, BillRulesAndItemsItNamesKept)
               QStringLiteral("Új tétel rögzítve: Asztal <- Lap; 7"));
     EXPECT_EQ(naploSzoveg(NaploMuvelet::Torles, QStringLiteral("Asztal"), QStringLiteral("Lap"), 7),
               QStringLiteral("Törölve: Asztal <- Lap; 7"));
-    EXPECT_EQ(elsoKesztermek(dm()), 200);
+    EXPECT_EQ(elsoKesztermek(dm().ZConnection), 200);
     // An item named in a bill, as product or component, is not deleted; one
     // outside every bill is.
     for (int kod : {200, 103})
