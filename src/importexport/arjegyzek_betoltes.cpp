@@ -304,7 +304,7 @@ int ArjegyzekBetoltes::statusz(int tetelKod)
 
 bulk::Futas ArjegyzekBetoltes::atarazas(const std::function<bool(int, int)>& halad)
 {
-    if (!bulk::vanJog(m_dm, "torzs_jog_tetel_e")) return bulk::Futas{bulk::Eredmeny::NincsJog, 0, {}};
+    if (!bulk::vanJog(m_dm.ZConnection, "torzs_jog_tetel_e")) return bulk::Futas{bulk::Eredmeny::NincsJog, 0, {}};
     const int run = alkalom();
     bulk::FutasTerv t;
     t.cim = QStringLiteral("Árjegyzék betöltés");

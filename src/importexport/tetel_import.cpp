@@ -474,7 +474,7 @@ TetelImport::Letrehozas TetelImport::betoltesInditas(const EllenorzoLista& lista
         e.hiba = QStringLiteral("Előbb nyissa meg az ellenőrző listát!");
         return e;
     }
-    if (!bulk::vanJog(m_dm, "torzs_jog_tetel_i")) {
+    if (!bulk::vanJog(m_dm.ZConnection, "torzs_jog_tetel_i")) {
         e.nincsJog = true;
         return e;
     }

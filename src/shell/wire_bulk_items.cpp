@@ -14,10 +14,10 @@ void wireBulkItems(WindowRegistry& reg)
     reg.RegisterWindow(QStringLiteral("Tvtsz_feltoltoForm"), [] { return new items::Tvtsz_feltoltoForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("Tbeszallito_csoportos_modositasaForm"),
                        [] { return new items::Tbeszallito_csoportos_modositasaForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TAtarazoForm"), [] { return new bulk::TAtarazoForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TAtarazoForm"), [] { return new bulk::TAtarazoForm(TDM::instance(), TDM::instance().ZConnection); });
     reg.RegisterWindow(QStringLiteral("THaszonkulcs_feltoltoForm"),
                        [] { return new bulk::THaszonkulcs_feltoltoForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("Tafa_valtasForm"), [] { return new bulk::Tafa_valtasForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("Tafa_valtasForm"), [] { return new bulk::Tafa_valtasForm(TDM::instance(), TDM::instance().ZConnection); });
     reg.RegisterWindow(QStringLiteral("TForm_import_kepek_betoltese"),
                        [] { return new importexport::TForm_import_kepek_betoltese(TDM::instance(), TDM::instance().ZConnection); });
 }

@@ -100,7 +100,7 @@ void Tarjegyzek_betoltesForm::FormShow()
 {
     TTomegesTetelForm::FormShow();
     Edit_egysegar_kod->clear();
-    bulk::Atarazas arak(m_dm);
+    bulk::Atarazas arak(m_dm, m_dm.ZConnection);
     for (const bulk::Atarazas::ArFajta& a : arak.arFajtak()) Edit_egysegar_kod->addItem(a.nev, a.kod);
     Edit_egysegar_kod->setCurrentIndex(
         qMax(0, Edit_egysegar_kod->findData(dmprices::GetAlapertelmezettEgysegar(m_dm.ZConnection, QString()))));

@@ -1,15 +1,16 @@
 #include "settings/bulk/afa_valtas.h"
 
-#include "data/dm.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_numbers.h"
 #include "platform/core/user_error.h"
+#include "platform/db/connection.h"
 #include "settings/bulk/tetel_sor_nevek.h"
 
 namespace bulk {
 
-AfaValtas::AfaValtas(TDM& dm)
+AfaValtas::AfaValtas(TDM& dm, platform::db::Connection& conn)
     : m_dm(dm)
+    , m_conn(conn)
 {
 }
 
@@ -29,7 +30,7 @@ const QString kLeiras = QStringLiteral(
 
 std::vector<std::pair<int, QString>> AfaValtas::kulcsok() const
 {
-    const auto r = m_dm.ZConnection.exec(QStringLiteral("SELECT a.kod, ") + kLeiras
+    const auto r = m_conn.exec(QStringLiteral("SELECT a.kod, ") + kLeiras
                                          + QStringLiteral(" AS leiras FROM afa_kulcs a WHERE a.kod <> 0 ORDER BY a.kod"));
     std::vector<std::pair<int, QString>> out;
     for (int i = 0; i < r.rowCount(); ++i)
@@ -39,7 +40,7 @@ std::vector<std::pair<int, QString>> AfaValtas::kulcsok() const
 
 QString AfaValtas::kulcsLeiras(int kod) const
 {
-    const auto r = m_dm.ZConnection.exec(
+    const auto r = m_conn.exec(
         QStringLiteral("SELECT ") + kLeiras + QStringLiteral(" FROM afa_kulcs a WHERE a.kod = $1"), {kod});
     return r.rowCount() == 0 ? QString() : r.asString(0, 0);
 }
@@ -65,7 +66,7 @@ QString AfaValtas::listaSql(QVariantList& params) const
 std::vector<AfaValtas::Sor> AfaValtas::lista() const
 {
     QVariantList params;
-    const auto r = m_dm.ZConnection.exec(listaSql(params), params);
+    const auto r = m_conn.exec(listaSql(params), params);
     std::vector<Sor> out;
     for (int i = 0; i < r.rowCount(); ++i) {
         Sor s;
@@ -87,7 +88,7 @@ QStringList AfaValtas::szuroReszek(const QStringList& tipusNevek, const QStringL
 AfaValtas::Eredmeny2 AfaValtas::futtat(const std::function<bool(int, int)>& halad)
 {
     Eredmeny2 e;
-    platform::db::Connection& c = m_dm.ZConnection;
+    platform::db::Connection& c = m_conn;
     const auto kulcs = c.exec(QStringLiteral("SELECT afakulcs FROM afa_kulcs WHERE kod = $1"), {celKulcs});
     if (celKulcs == 0 || kulcs.rowCount() == 0)
         throw platform::UserError(QStringLiteral("Adja meg a cél áfa kulcsot!"));
@@ -95,7 +96,7 @@ AfaValtas::Eredmeny2 AfaValtas::futtat(const std::function<bool(int, int)>& hala
     const bool szerzodes = hatokor[1] && szuroAktiv;
     const bool ajanlat = hatokor[2] && szuroAktiv;
     e.szuroHianyzott = (hatokor[1] || hatokor[2]) && !szuroAktiv;
-    if (!vanJog(m_dm, "torzs_jog_tetel_e") || (szerzodes && !vanJog(m_dm, "torzs_jog_szerzodes_e"))) {
+    if (!vanJog(m_conn, "torzs_jog_tetel_e") || (szerzodes && !vanJog(m_conn, "torzs_jog_szerzodes_e"))) {
         e.futas.eredmeny = Eredmeny::NincsJog;
         return e;
     }
@@ -182,7 +183,7 @@ AfaValtas::Eredmeny2 AfaValtas::futtat(const std::function<bool(int, int)>& hala
 
 void AfaValtas::ajanlatFejek(const QVariantList& fejek)
 {
-    platform::db::Connection& c = m_dm.ZConnection;
+    platform::db::Connection& c = m_conn;
     QVariantList q{QVariant(fejek)};
     // The sums of the lines; the VAT as the sum of the lines' differences.
     c.exec(QStringLiteral("UPDATE raktar_mozgas_fej f SET"

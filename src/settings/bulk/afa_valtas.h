@@ -17,12 +17,15 @@
 #include "settings/bulk/tomeges_futas.h"
 
 class TDM;
+namespace platform::db {
+class Connection;
+}
 
 namespace bulk {
 
 class AfaValtas {
 public:
-    explicit AfaValtas(TDM& dm);
+    AfaValtas(TDM& dm, platform::db::Connection& conn);
 
     CsoportosSzurok szurok; // the name filters are not used here
     int celKulcs = 0;       // the target key; 0 (none) is refused
@@ -70,6 +73,7 @@ private:
     // `kerekites` (and `kerekites_huf`).
     void ajanlatFejek(const QVariantList& fejek);
     TDM& m_dm;
+    platform::db::Connection& m_conn;
 };
 
 } // namespace bulk

@@ -2,9 +2,9 @@
 
 #include <QtCore/QHash>
 
-#include "data/dm.h"
 #include "data/ini_funct_text.h"
 #include "platform/core/user_error.h"
+#include "platform/db/connection.h"
 
 namespace bulk {
 
@@ -25,8 +25,9 @@ Decimal ar(const Decimal& d) { return d.rounded(4, platform::RoundingMode::HalfE
 
 } // namespace
 
-Atarazas::Atarazas(TDM& dm)
+Atarazas::Atarazas(TDM& dm, platform::db::Connection& conn)
     : m_dm(dm)
+    , m_conn(conn)
 {
 }
 
@@ -39,7 +40,7 @@ QString Atarazas::valtozoNev(const QString& arNev)
 
 std::vector<Atarazas::ArFajta> Atarazas::arFajtak() const
 {
-    const auto r = m_dm.ZConnection.exec(
+    const auto r = m_conn.exec(
         QStringLiteral("SELECT kod, lang_0000040e, coalesce(trim(automatikus_ertek), '') AS automatikus_ertek,"
                        " csak_olvashato FROM egysegarak ORDER BY lang_0000040e, kod"));
     std::vector<ArFajta> out;
@@ -113,7 +114,7 @@ std::vector<Atarazas::Sor> Atarazas::szamol(const QVariantList& kodok) const
 {
     QHash<int, QString> valtozok;
     for (const ArFajta& a : arFajtak()) valtozok.insert(a.kod, a.valtozo);
-    const auto r = m_dm.ZConnection.exec(
+    const auto r = m_conn.exec(
         QStringLiteral("SELECT tetel.kod, tetel.lang_0000040e, tetel.sor2, tetel.sor3, tetel.sor4,"
                        " te.egysegar_kod, te.egysegar, te.egysegar_brutto, coalesce(a.afakulcs, 0) AS afa"
                        " FROM tetel JOIN tetel_egysegar te ON te.tetel_kod = tetel.kod"
@@ -165,7 +166,7 @@ std::vector<Atarazas::Sor> Atarazas::szamol(const QVariantList& kodok) const
 std::vector<Atarazas::Sor> Atarazas::lista() const
 {
     QVariantList params;
-    const auto r = m_dm.ZConnection.exec(
+    const auto r = m_conn.exec(
         QStringLiteral("SELECT tetel.kod") + szuro(params) + csoportosSorrend(szurok.sorrend), params);
     QVariantList kodok;
     for (int i = 0; i < r.rowCount(); ++i) kodok << r.asInteger(i, 0);
@@ -194,7 +195,7 @@ QStringList Atarazas::szuroReszek(const QStringList& tipusNevek, const QStringLi
 Futas Atarazas::futtat(const std::function<bool(int, int)>& halad)
 {
     ellenoriz();
-    if (!vanJog(m_dm, "torzs_jog_tetel_e")) return Futas{Eredmeny::NincsJog, 0, {}};
+    if (!vanJog(m_conn, "torzs_jog_tetel_e")) return Futas{Eredmeny::NincsJog, 0, {}};
     FutasTerv t;
     t.cim = QStringLiteral("Csoportos átárazás");
     t.kotegMeret = kotegMeret;
@@ -216,7 +217,7 @@ Futas Atarazas::futtat(const std::function<bool(int, int)>& halad)
             + belyeg(p)
             + QStringLiteral(" FROM unnest($1::integer[], $2::numeric[], $3::numeric[]) AS v(k, n, b)"
                              " WHERE te.tetel_kod = v.k AND te.egysegar_kod = $4");
-        return int(m_dm.ZConnection.exec(sql, p).affectedRows());
+        return int(m_conn.exec(sql, p).affectedRows());
     };
     return bulk::futtat(m_dm, t, halad);
 }

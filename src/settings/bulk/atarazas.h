@@ -16,6 +16,9 @@
 #include "settings/bulk/tomeges_futas.h"
 
 class TDM;
+namespace platform::db {
+class Connection;
+}
 
 namespace bulk {
 
@@ -23,7 +26,7 @@ using platform::Decimal;
 
 class Atarazas {
 public:
-    explicit Atarazas(TDM& dm);
+    Atarazas(TDM& dm, platform::db::Connection& conn);
 
     CsoportosSzurok szurok;
     int egysegarKod = 0; // the price kind written
@@ -73,6 +76,7 @@ private:
     QString szuro(QVariantList& params) const;
     std::vector<Sor> szamol(const QVariantList& kodok) const;
     TDM& m_dm;
+    platform::db::Connection& m_conn;
 };
 
 } // namespace bulk

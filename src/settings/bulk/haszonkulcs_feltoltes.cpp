@@ -66,7 +66,7 @@ QStringList HaszonkulcsFeltoltes::szuroReszek(const QStringList& tipusNevek, con
 Futas HaszonkulcsFeltoltes::futtat(const std::function<bool(int, int)>& halad)
 {
     if (!indithato()) throw platform::UserError(QStringLiteral("Nincs kijelölve feltöltendő mező."));
-    if (!vanJog(m_dm, "torzs_jog_tetel_e")) return Futas{Eredmeny::NincsJog, 0, {}};
+    if (!vanJog(m_dm.ZConnection, "torzs_jog_tetel_e")) return Futas{Eredmeny::NincsJog, 0, {}};
     FutasTerv t;
     t.cim = QStringLiteral("Haszonkulcs csoportos beállítása");
     t.kotegMeret = kotegMeret;

@@ -20,15 +20,15 @@ QString belyeg(QVariantList& params)
         + QStringLiteral(", m_date = CURRENT_DATE, m_time = LOCALTIME(0)");
 }
 
-bool vanJog(TDM& dm, const char* jogOszlop)
+bool vanJog(platform::db::Connection& conn, const char* jogOszlop)
 {
     static const char* const jogok[] = {"torzs_jog_tetel_e", "torzs_jog_szerzodes_e", "torzs_jog_tetel_i"};
     bool ismert = false;
     for (const char* j : jogok) ismert = ismert || qstrcmp(j, jogOszlop) == 0;
     if (!ismert) return false;
-    const auto r = dm.ZConnection.exec(QStringLiteral("SELECT %1 FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1")
-                                           .arg(QLatin1String(jogOszlop)),
-                                       {IniFunct::MainTable.UserId});
+    const auto r = conn.exec(QStringLiteral("SELECT %1 FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1")
+                                 .arg(QLatin1String(jogOszlop)),
+                             {IniFunct::MainTable.UserId});
     return r.rowCount() > 0 && !r.isNull(0, 0) && r.asInteger(0, 0) == 1;
 }
 

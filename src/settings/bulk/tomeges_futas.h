@@ -15,6 +15,9 @@
 #include "platform/decimal/decimal.h"
 
 class TDM;
+namespace platform::db {
+class Connection;
+}
 
 namespace bulk {
 
@@ -28,7 +31,7 @@ struct Futas {
 
 // The user's right from `_setup` (a column from the fixed list of the
 // tools' rights: torzs_jog_tetel_e, torzs_jog_szerzodes_e).
-bool vanJog(TDM& dm, const char* jogOszlop);
+bool vanJog(platform::db::Connection& conn, const char* jogOszlop);
 
 // What one run does.
 struct FutasTerv {

@@ -75,7 +75,7 @@ protected:
 
 TEST_F(BulkWindows, RepricingPreviewsAndRunsTheFormula)
 {
-    bulk::TAtarazoForm form(dm());
+    bulk::TAtarazoForm form(dm(), dm().ZConnection);
     form.show();
     form.EgysegarRxLookupEdit->setCurrentIndex(form.EgysegarRxLookupEdit->findText(QStringLiteral("Nagykereskedelmi ár")));
     QTest::keyClicks(form.EditKeplet, QStringLiteral("Kerek9(Beszerzesiar*1.35,0"));
@@ -115,7 +115,7 @@ TEST_F(BulkWindows, RepricingPreviewsAndRunsTheFormula)
 TEST_F(BulkWindows, RepricingAnAutomaticKindIsRefused)
 {
     exec(QStringLiteral("UPDATE egysegarak SET automatikus_ertek = '2' WHERE kod = 2"));
-    bulk::TAtarazoForm form(dm());
+    bulk::TAtarazoForm form(dm(), dm().ZConnection);
     form.show();
     form.EgysegarRxLookupEdit->setCurrentIndex(form.EgysegarRxLookupEdit->findText(QStringLiteral("Nagykereskedelmi ár")));
     form.EditKeplet->setText(QStringLiteral("Beszerzesiar*2"));
@@ -128,7 +128,7 @@ TEST_F(BulkWindows, RepricingAnAutomaticKindIsRefused)
 
 TEST_F(BulkWindows, StoppingTheRunLeavesEveryPriceAsItWas)
 {
-    bulk::TAtarazoForm form(dm());
+    bulk::TAtarazoForm form(dm(), dm().ZConnection);
     form.show();
     form.szolgaltatas().kotegMeret = 1;
     form.EgysegarRxLookupEdit->setCurrentIndex(form.EgysegarRxLookupEdit->findText(QStringLiteral("Nagykereskedelmi ár")));
@@ -160,7 +160,7 @@ TEST_F(BulkWindows, TheMarkupStartNeedsAFieldToFill)
 
 TEST_F(BulkWindows, TheVatChangeNeedsATargetAndSaysWhatItSkipped)
 {
-    bulk::Tafa_valtasForm form(dm());
+    bulk::Tafa_valtasForm form(dm(), dm().ZConnection);
     form.show();
     dialogs->expect(QStringLiteral("Adja meg a cél áfa kulcsot!"), DialogButton::Ok);
     QTest::mouseClick(button(form, "Inditas"), Qt::LeftButton);

@@ -47,7 +47,7 @@ Decimal decimalis(const QDoubleSpinBox* e)
 
 // ---- Group repricing ------------------------------------------------------------------
 
-TAtarazoForm::TAtarazoForm(TDM& dm, QWidget* parent)
+TAtarazoForm::TAtarazoForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
     : TTomegesTetelForm(dm,
                         {QStringLiteral("AtarazoForm"), QStringLiteral("Csoportos átárazás"),
                          QStringLiteral("Átárazás indítása"), 374, 32, true,
@@ -57,7 +57,7 @@ TAtarazoForm::TAtarazoForm(TDM& dm, QWidget* parent)
                           {4, {oszlop("Bruttó Egységár"), oszlop("egysegar_brutto")}},
                           {5, {oszlop("Új Bruttó egységár"), oszlop("ujar_brutto")}}}},
                         parent)
-    , m_svc(dm)
+    , m_svc(dm, conn)
 {
     Inditas->setObjectName(QStringLiteral("Atarazas"));
     auto* form = new QFormLayout;
@@ -250,7 +250,7 @@ Futas THaszonkulcs_feltoltoForm::futtat(const std::function<bool(int, int)>& hal
 
 // ---- VAT key ------------------------------------------------------------------------------
 
-Tafa_valtasForm::Tafa_valtasForm(TDM& dm, QWidget* parent)
+Tafa_valtasForm::Tafa_valtasForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
     : TTomegesTetelForm(dm,
                         {QStringLiteral("afa_valtasForm"), QStringLiteral("Áfa kulcs csoportos beállítása"),
                          QStringLiteral("Áfakulcs átírás indítása"), 379, 51, false,
@@ -258,7 +258,7 @@ Tafa_valtasForm::Tafa_valtasForm(TDM& dm, QWidget* parent)
                           {2, {oszlop("Áfakulcs"), oszlop("afa_kulcs_leiras")}},
                           {3, {oszlop("Új áfakulcs"), oszlop("uj_afa_kulcs_leiras")}}}},
                         parent)
-    , m_svc(dm)
+    , m_svc(dm, conn)
 {
     Inditas->setObjectName(QStringLiteral("HaszonkulcsAtiras"));
     auto* form = new QFormLayout;

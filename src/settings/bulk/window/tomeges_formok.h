@@ -18,7 +18,7 @@ namespace bulk {
 class TAtarazoForm : public TTomegesTetelForm {
     Q_OBJECT
 public:
-    explicit TAtarazoForm(TDM& dm, QWidget* parent = nullptr);
+    TAtarazoForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
     Atarazas& szolgaltatas() { return m_svc; }
 
     QComboBox* EgysegarRxLookupEdit = nullptr;
@@ -73,7 +73,7 @@ private:
 class Tafa_valtasForm : public TTomegesTetelForm {
     Q_OBJECT
 public:
-    explicit Tafa_valtasForm(TDM& dm, QWidget* parent = nullptr);
+    Tafa_valtasForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
     AfaValtas& szolgaltatas() { return m_svc; }
 
     QComboBox* Edit_cel_afakulcs_kod = nullptr;
