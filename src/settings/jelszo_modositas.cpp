@@ -1,6 +1,6 @@
 #include "settings/jelszo_modositas.h"
 
-#include "data/dm.h"
+#include "data/dm_lookups.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
@@ -14,10 +14,9 @@ QString uresJelszoText() { return QStringLiteral("A jelszó mező nem maradhat �
 QString modositasHibaText() { return QStringLiteral("A jelszó módosítási hiba!"); }
 QString sikeresModositasText() { return QStringLiteral("A jelszó módosítás megtörtént."); }
 
-void jelszoModositas(TDM& dm, const QString& userId, const QString& jelenlegi, const QString& uj1,
-                     const QString& uj2)
+void jelszoModositas(TDM& dm, platform::db::Connection& conn, const QString& userId, const QString& jelenlegi,
+                     const QString& uj1, const QString& uj2)
 {
-    platform::db::Connection& conn = dm.ZConnection;
     const platform::db::Result r
         = conn.exec(QStringLiteral("SELECT kod, pass FROM munkatars WHERE userid = $1"), {userId});
     if (userId.isEmpty() || r.rowCount() != 1) throw platform::UserError(hibasJelszoText());

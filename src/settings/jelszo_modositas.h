@@ -3,6 +3,9 @@
 #include <QtCore/QString>
 
 class TDM;
+namespace platform::db {
+class Connection;
+}
 
 namespace settings {
 
@@ -15,8 +18,8 @@ namespace settings {
 // egyezik meg egymással!", "A jelszó mező nem maradhat üresen!", and
 // "A jelszó módosítási hiba!" when the row changed or went meanwhile.
 // Afterwards the data module's copies of the users are forgotten.
-void jelszoModositas(TDM& dm, const QString& userId, const QString& jelenlegi, const QString& uj1,
-                     const QString& uj2);
+void jelszoModositas(TDM& dm, platform::db::Connection& conn, const QString& userId, const QString& jelenlegi,
+                     const QString& uj1, const QString& uj2);
 
 QString hibasJelszoText();
 QString nemEgyezikText();

@@ -22,7 +22,7 @@ void wireSettings(WindowRegistry& reg)
     reg.RegisterWindow(QStringLiteral("TMunkatarsForm"), [] { return new TMunkatarsForm(TDM::instance()); });
     app::services().picker<pick::MunkatarsPicker>() = std::make_shared<master::FormPicker>(
         [] { return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("TMunkatarsForm"))); });
-    reg.RegisterWindow(QStringLiteral("TPasswdForm"), [] { return new TPasswdForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TPasswdForm"), [] { return new TPasswdForm(TDM::instance(), TDM::instance().ZConnection); });
     reg.RegisterWindow(QStringLiteral("TAlap_masolasForm"), [] { return new TAlap_masolasForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TTulajdonosForm"), [] { return new TTulajdonosForm(TDM::instance()); });
     reg.RegisterWindow(QStringLiteral("TAlap_mukodesiForm"), [] { return new TAlap_mukodesiForm(TDM::instance()); });

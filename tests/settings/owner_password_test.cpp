@@ -82,7 +82,7 @@ protected:
     QString refusal(const QString& current, const QString& n1, const QString& n2)
     {
         try {
-            settings::jelszoModositas(dm(), QStringLiteral("kezelo"), current, n1, n2);
+            settings::jelszoModositas(dm(), dm().ZConnection, QStringLiteral("kezelo"), current, n1, n2);
         } catch (const platform::UserError& e) {
             return e.text();
         }
@@ -118,7 +118,7 @@ TEST_F(Password, RefusalsStoreNothing)
         EXPECT_EQ(refusal(c.current, c.n1, c.n2), c.message) << c.current << "/" << c.n1;
         EXPECT_EQ(hash(), before);
     }
-    EXPECT_THROW(settings::jelszoModositas(dm(), QStringLiteral("senki"), "titok", "x", "x"), platform::UserError);
+    EXPECT_THROW(settings::jelszoModositas(dm(), dm().ZConnection, QStringLiteral("senki"), "titok", "x", "x"), platform::UserError);
 }
 
 TEST_F(Password, TheUserLookUpIsReadAgainAfterAChange)

@@ -14,9 +14,10 @@
 #include "platform/ui/dialog_service.h"
 #include "settings/jelszo_modositas.h"
 
-TPasswdForm::TPasswdForm(TDM& dm, QWidget* parent)
+TPasswdForm::TPasswdForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
     : LumaroForm(dm, parent)
     , m_dm(dm)
+    , m_conn(conn)
 {
     setObjectName(QStringLiteral("PasswdForm"));
     setWindowTitle(QStringLiteral("Jelszó módosítás"));
@@ -59,7 +60,7 @@ void TPasswdForm::FormShow()
 void TPasswdForm::ModositasExecute()
 {
     try {
-        settings::jelszoModositas(m_dm, EditUserId->text(), EditPass->text(), EditNewPass1->text(),
+        settings::jelszoModositas(m_dm, m_conn, EditUserId->text(), EditPass->text(), EditNewPass1->text(),
                                   EditNewPass2->text());
     } catch (const platform::UserError& e) {
         const QString text = e.text();

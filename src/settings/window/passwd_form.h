@@ -5,12 +5,15 @@
 class QLineEdit;
 class QPushButton;
 class TDM;
+namespace platform::db {
+class Connection;
+}
 
 // "Jelszó módosítás": the logged-in user changes his own password.
 class TPasswdForm : public LumaroForm {
     Q_OBJECT
 public:
-    explicit TPasswdForm(TDM& dm, QWidget* parent = nullptr);
+    TPasswdForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
 
     // "Módosítás": checks the current password, stores the new one.
     void ModositasExecute();
@@ -28,4 +31,5 @@ protected:
 
 private:
     TDM& m_dm;
+    platform::db::Connection& m_conn;
 };

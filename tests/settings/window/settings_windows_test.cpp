@@ -38,7 +38,7 @@ TEST_F(SettingsWindows, APasswordChangeChecksTheCurrentOneAndEmptiesTheBoxes)
 {
     logIn(QStringLiteral("kezelo"));
     IniFunct::MainTable.LoggedIn = true;
-    TPasswdForm f(dm());
+    TPasswdForm f(dm(), dm().ZConnection);
     open(f);
     EXPECT_EQ(f.EditUserId->text(), "kezelo");
     EXPECT_TRUE(f.EditUserId->isReadOnly());
@@ -76,7 +76,7 @@ TEST_F(SettingsWindows, APasswordChangeChecksTheCurrentOneAndEmptiesTheBoxes)
 TEST_F(SettingsWindows, NobodyLoggedInClosesThePasswordWindowAtOnce)
 {
     IniFunct::MainTable.LoggedIn = false;
-    TPasswdForm f(dm());
+    TPasswdForm f(dm(), dm().ZConnection);
     f.show();
     QTRY_VERIFY(!f.isVisible());
 }
