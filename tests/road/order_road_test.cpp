@@ -347,7 +347,7 @@ TEST_F(OrderRoad, OrderDeliveryNoteInvoiceAndCash)
     EXPECT_EQ(one(QStringLiteral("SELECT sum(osszeg)::numeric(18,0) FROM penzeszkoz_iktato WHERE raktar_mozgas_fej_kod = $1"),
                   {szamla}),
               brutto);
-    EXPECT_TRUE(cash::TartozoSzamlak(dm(), true).nyitottak(m_minta, false).empty());
+    EXPECT_TRUE(cash::TartozoSzamlak(dm(), dm().ZConnection, true).nyitottak(m_minta, false).empty());
     EXPECT_EQ(m_vouchers.size(), 1);
 }
 

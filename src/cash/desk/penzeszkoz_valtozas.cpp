@@ -516,7 +516,7 @@ void PenzeszkozValtozas::TartozoSzamlakFrissites()
         tartozoSzamlak.clear();
         return;
     }
-    tartozoSzamlak = TartozoSzamlak(m_dm, bejovo()).nyitottak(AktualisPartner, MindenSzamla);
+    tartozoSzamlak = TartozoSzamlak(m_dm, m_dm.ZConnection, bejovo()).nyitottak(AktualisPartner, MindenSzamla);
 }
 
 void PenzeszkozValtozas::setMindenSzamla(bool on)
@@ -548,7 +548,7 @@ void PenzeszkozValtozas::PartnerValasztas(int kod, const QString& nev)
 
 void PenzeszkozValtozas::SetFokonyviszam(int fejKod)
 {
-    const auto accounts = TartozoSzamlak(m_dm, true).Fokonyviszamok(fejKod);
+    const auto accounts = TartozoSzamlak(m_dm, m_dm.ZConnection, true).Fokonyviszamok(fejKod);
     if (accounts.empty()) return;
     sor.fokonyviszam = accounts.front().first;
     if (accounts.size() > 1) {
@@ -624,7 +624,7 @@ void PenzeszkozValtozas::BizonylatszamChange(const QString& text)
     if (!szerkesztes) return;
     nemTalalt = false;
     talaltFajta = 0;
-    const TartozoSzamlak szamlak(m_dm, bejovo());
+    const TartozoSzamlak szamlak(m_dm, m_dm.ZConnection, bejovo());
     QString s = text;
     if (bejovo() && !text.isEmpty()) {
         bool found = true;

@@ -1,6 +1,5 @@
 #include "cash/desk/tartozo_szamlak.h"
 
-#include "data/dm.h"
 #include "data/dm_support.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_names.h"
@@ -53,8 +52,9 @@ QString kimenoSelect()
 
 } // namespace
 
-TartozoSzamlak::TartozoSzamlak(TDM& dm, bool incoming)
+TartozoSzamlak::TartozoSzamlak(TDM& dm, platform::db::Connection& conn, bool incoming)
     : m_dm(dm)
+    , m_conn(conn)
     , m_incoming(incoming)
 {
 }
@@ -90,7 +90,7 @@ std::vector<TartozoSzamla> TartozoSzamlak::run(const QString& where, const QVari
                                         : QStringLiteral("PenzeszkozForm_TartozoSzamlakKereseseZQuery"),
                                     sql);
     const platform::db::Result r =
-        m_dm.ZConnection.exec(sql, m_incoming ? QVariantList{value, rendezhetoFajtak()} : QVariantList{value});
+        m_conn.exec(sql, m_incoming ? QVariantList{value, rendezhetoFajtak()} : QVariantList{value});
     std::vector<TartozoSzamla> out;
     out.reserve(size_t(r.rowCount()));
     for (int i = 0; i < r.rowCount(); ++i) {
@@ -131,7 +131,7 @@ std::vector<TartozoSzamla> TartozoSzamlak::kereses(const QString& bizonylatszam)
 
 qint64 TartozoSzamlak::NyitottEgyenleg(const QString& bizonylatszam, int* fajta) const
 {
-    const platform::db::Result r = m_dm.ZConnection.exec(
+    const platform::db::Result r = m_conn.exec(
         QStringLiteral("SELECT raktar_mozgas_fej.bizonylat_fajta, "
                        "Round(MAX(raktar_mozgas_fej.brutto_arbevetel_vegosszeg) - "
                        "null_to_zero(SUM(penzeszkoz_iktato.osszeg))) as tartozas "
@@ -193,9 +193,9 @@ QString TartozoSzamlak::Kiegeszites(const QString& typed, const QDate& today, bo
 std::vector<std::pair<QString, int>> TartozoSzamlak::Fokonyviszamok(int fejKod) const
 {
     const platform::db::Result r
-        = m_dm.ZConnection.exec(QStringLiteral("SELECT kapcsolt_fokonyviszam, count(*) as db FROM raktar_mozgas "
-                                               "WHERE fej_kod = $1::integer GROUP BY 1"),
-                                {qlonglong(fejKod)});
+        = m_conn.exec(QStringLiteral("SELECT kapcsolt_fokonyviszam, count(*) as db FROM raktar_mozgas "
+                                     "WHERE fej_kod = $1::integer GROUP BY 1"),
+                      {qlonglong(fejKod)});
     std::vector<std::pair<QString, int>> out;
     for (int i = 0; i < r.rowCount(); ++i) out.emplace_back(r.asString(i, 0), int(r.asInteger(i, 1)));
     return out;
@@ -219,7 +219,7 @@ Decimal TartozoSzamlak::aktualisTartozas(int kod) const
                          "WHERE i.raktar_mozgas_fej_kod = f.kod), 0) FROM raktar_mozgas_fej f WHERE f.kod = $1::integer")
         : QStringLiteral("SELECT f.brutto_vegosszeg - COALESCE((SELECT sum(i.osszeg) FROM penzeszkoz_iktato i "
                          "WHERE i.szallitoi_szamlak_kod = f.kod), 0) FROM szallitoi_szamlak f WHERE f.kod = $1::integer");
-    const platform::db::Result r = m_dm.ZConnection.execPrepared(sql, {qlonglong(kod)});
+    const platform::db::Result r = m_conn.execPrepared(sql, {qlonglong(kod)});
     return r.rowCount() ? r.asDecimal(0, 0) : Decimal(0);
 }
 

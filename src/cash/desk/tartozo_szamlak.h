@@ -14,6 +14,9 @@
 #include "platform/decimal/decimal.h"
 
 class TDM;
+namespace platform::db {
+class Connection;
+}
 
 namespace cash {
 
@@ -42,7 +45,7 @@ class TartozoSzamlak {
 public:
     // `incoming`: customer documents (the target kind is set); otherwise
     // supplier invoices.
-    TartozoSzamlak(TDM& dm, bool incoming);
+    TartozoSzamlak(TDM& dm, platform::db::Connection& conn, bool incoming);
 
     bool incoming() const { return m_incoming; }
 
@@ -79,6 +82,7 @@ private:
     std::vector<TartozoSzamla> run(const QString& where, const QVariant& value, bool having) const;
 
     TDM& m_dm;
+    platform::db::Connection& m_conn;
     bool m_incoming;
 };
 
