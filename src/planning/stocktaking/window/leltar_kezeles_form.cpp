@@ -130,7 +130,7 @@ bool TLeltarKezelesForm::torles(LeltarFajta fajta, const QString& menuPont, std:
 
 void TLeltarKezelesForm::konyvelesFuttatas(const LeltarKonyvelesBeallitas& b, const QString& menuPont)
 {
-    leltarKonyvelesFuttatas(m_dm, b,
+    leltarKonyvelesFuttatas(m_dm, m_conn, b,
                             {.megszakitas = Megszakitas,
                              .konyveles = Konyveles,
                              .progress = ProgressBar1,

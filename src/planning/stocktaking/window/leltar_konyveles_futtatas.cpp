@@ -27,7 +27,8 @@ bool konyvelesMegerositese(TDM& dm, const LeltarKonyvelesBeallitas& b, bool erte
            == platform::ui::DialogButton::Yes;
 }
 
-void leltarKonyvelesFuttatas(TDM& dm, const LeltarKonyvelesBeallitas& b, const LeltarKonyvelesFelulet& f)
+void leltarKonyvelesFuttatas(TDM& dm, platform::db::Connection& conn, const LeltarKonyvelesBeallitas& b,
+                             const LeltarKonyvelesFelulet& f)
 {
     LeltarKonyveles k(dm);
     QHash<int, Decimal> arak;
@@ -61,7 +62,7 @@ void leltarKonyvelesFuttatas(TDM& dm, const LeltarKonyvelesBeallitas& b, const L
     *f.fut = false;
     f.megszakitas->setEnabled(false);
     f.konyveles->setEnabled(true);
-    f.raktar->setEnabled(!leltarRaktarKotott(dm));
+    f.raktar->setEnabled(!leltarRaktarKotott(conn));
     f.progress->reset();
     const LeltarAblakJellemzok& j = leltarAblakJellemzok(b.ablak);
     const bool kesz = e.allapot == LeltarKonyvelesEredmeny::Allapot::Kesz || e.allapot == LeltarKonyvelesEredmeny::Allapot::Ures;

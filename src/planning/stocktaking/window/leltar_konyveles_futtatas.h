@@ -13,6 +13,9 @@ class QAction;
 class QComboBox;
 class QProgressBar;
 class TDM;
+namespace platform::db {
+class Connection;
+}
 
 namespace planning::stocktaking {
 
@@ -32,6 +35,7 @@ struct LeltarKonyvelesFelulet {
 bool konyvelesMegerositese(TDM& dm, const LeltarKonyvelesBeallitas& b, bool ertekLathato, const QString& kerdes);
 
 // After the window's own checks and questions.
-void leltarKonyvelesFuttatas(TDM& dm, const LeltarKonyvelesBeallitas& b, const LeltarKonyvelesFelulet& f);
+void leltarKonyvelesFuttatas(TDM& dm, platform::db::Connection& conn, const LeltarKonyvelesBeallitas& b,
+                             const LeltarKonyvelesFelulet& f);
 
 } // namespace planning::stocktaking

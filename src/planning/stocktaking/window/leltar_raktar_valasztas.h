@@ -6,14 +6,17 @@
 
 class QComboBox;
 class TDM;
+namespace platform::db {
+class Connection;
+}
 
 namespace planning::stocktaking {
 
 // Whether the logged-in user is bound to one warehouse.
-bool leltarRaktarKotott(TDM& dm);
+bool leltarRaktarKotott(platform::db::Connection& conn);
 // Fills the box (consignment warehouses only in consignment mode, only own
 // ones otherwise), preselects the user's warehouse and locks the box when
 // the user is bound to it; no change signal is sent.
-void leltarRaktarValasztas(TDM& dm, QComboBox* box, bool bizomanyos);
+void leltarRaktarValasztas(TDM& dm, platform::db::Connection& conn, QComboBox* box, bool bizomanyos);
 
 } // namespace planning::stocktaking

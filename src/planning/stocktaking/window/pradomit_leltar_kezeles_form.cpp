@@ -283,7 +283,7 @@ void TPradomitLeltar_kezelesForm::FormShow()
     const LeltarCegAdatok ceg = leltarCegAdatok(m_conn);
     ComboBox_sorrend->clear();
     ComboBox_sorrend->addItems({QStringLiteral("Megnevezés"), ceg.nevsorok[0], ceg.nevsorok[1]});
-    leltarRaktarValasztas(m_dm, ComboBox_raktar, false);
+    leltarRaktarValasztas(m_dm, m_conn, ComboBox_raktar, false);
     m_raktar = 0;
     setConnected(false);
 }

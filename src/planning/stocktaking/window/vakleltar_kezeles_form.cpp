@@ -410,7 +410,7 @@ void TVakleltar_kezelesForm::FormShow()
     ComboBox_sorrend->clear();
     ComboBox_sorrend->addItems({QStringLiteral("Megnevezés"), ceg.nevsorok[0], ceg.nevsorok[1], ceg.nevsorok[2]});
     for (int i = 0; i < 6; ++i) CheckBox_fajta[i]->setText(ceg.fajtaNevek[size_t(i)]);
-    leltarRaktarValasztas(m_dm, ComboBox_raktar, biz);
+    leltarRaktarValasztas(m_dm, m_dm.ZConnection, ComboBox_raktar, biz);
     if (idokozi()) CheckBox_nyomtatas->setChecked(!owners::ownerSwitches(ceg.tulajdonosAdoszam).interimCountUnprinted);
     lekapcsol();
 }
