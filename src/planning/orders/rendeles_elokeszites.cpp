@@ -3,7 +3,6 @@
 #include <QtCore/QHash>
 #include <QtCore/QVariantList>
 
-#include "data/dm.h"
 #include "data/document_kinds.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
@@ -153,14 +152,14 @@ int elokeszitesRaktar(platform::db::Connection& conn)
     return r.rowCount() > 0 ? int(r.asInteger(0, 0)) : 1;
 }
 
-int elokeszitesRendeles(TDM& dm, docbuild::DocumentBuilder& b, int partnerKod, const QDate& datum,
-                        const QList<ElokeszitesSor>& sorok, bool interaktiv)
+int elokeszitesRendeles(TDM& dm, platform::db::Connection& conn, docbuild::DocumentBuilder& b, int partnerKod,
+                        const QDate& datum, const QList<ElokeszitesSor>& sorok, bool interaktiv)
 {
     RendelesKeszites r;
     r.fajta = kinds::Fajta::SzallitoiRendeles;
     r.partnerKod = partnerKod;
     r.partnerAdatok = false;
-    r.raktarKod = elokeszitesRaktar(dm.ZConnection);
+    r.raktarKod = elokeszitesRaktar(conn);
     r.datum = datum;
     r.interaktiv = interaktiv;
     QList<TervSor> terv;

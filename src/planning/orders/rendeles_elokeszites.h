@@ -66,7 +66,7 @@ int elokeszitesRaktar(platform::db::Connection& conn);
 // `datum`, into the prepared order's warehouse, with the rows in list order
 // at their need and the valuation's unit value. Returns the number of lines.
 // `interaktiv` false prepares it to be saved without a window.
-int elokeszitesRendeles(TDM& dm, docbuild::DocumentBuilder& b, int partnerKod, const QDate& datum,
-                        const QList<ElokeszitesSor>& sorok, bool interaktiv = true);
+int elokeszitesRendeles(TDM& dm, platform::db::Connection& conn, docbuild::DocumentBuilder& b, int partnerKod,
+                        const QDate& datum, const QList<ElokeszitesSor>& sorok, bool interaktiv = true);
 
 } // namespace planning::orders

@@ -345,7 +345,7 @@ void Trendeles_elokeszitesForm::RendelesElokeszitesExecute()
     p.DuckInit(int(sorok.size()));
     // The date the server gave at this workstation's last presence sign.
     const QDate datum = IniFunct::MainTable.LastSign.isValid() ? IniFunct::MainTable.LastSign.date() : QDate::currentDate();
-    elokeszitesRendeles(m_dm, *b, BeszallitoKod, datum, sorok);
+    elokeszitesRendeles(m_dm, m_dm.ZConnection, *b, BeszallitoKod, datum, sorok);
     p.hide();
     b->showModal();
 }

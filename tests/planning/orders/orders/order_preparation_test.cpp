@@ -148,7 +148,7 @@ TEST_F(OrderPreparationTest, OverStockQuantitiesGoOnTheOrderAsTheyAre)
     ASSERT_EQ(values(sorok), QStringList{QStringLiteral("100:3:100:400:240")});
     auto b = docbuild::create();
     const QDate datum = QDate::currentDate();
-    EXPECT_EQ(elokeszitesRendeles(dm(), *b, 700, datum, sorok, false), 1);
+    EXPECT_EQ(elokeszitesRendeles(dm(), dm().ZConnection, *b, 700, datum, sorok, false), 1);
     auto& h = b->FejMemoryTable();
     EXPECT_EQ(h.fieldByName(QStringLiteral("bizonylat_fajta")).asInteger(), 11);
     EXPECT_EQ(h.fieldByName(QStringLiteral("partner_kod")).asInteger(), 700);
