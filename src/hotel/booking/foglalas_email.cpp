@@ -4,7 +4,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
 
-#include "data/dm.h"
 #include "data/ini_funct_mail.h"
 #include "data/ini_funct_settings.h"
 #include "data/temp_folder.h"
@@ -42,10 +41,10 @@ QString foglalasLevelTargy(int statusz)
     }
 }
 
-FoglalasLevel foglalasLevel(TDM& dm, int fejKod)
+FoglalasLevel foglalasLevel(platform::db::Connection& conn, int fejKod)
 {
     FoglalasLevel l;
-    const auto r = dm.ZConnection.execPrepared(
+    const auto r = conn.execPrepared(
         QStringLiteral("SELECT coalesce(rm.bizonylatszam, '') AS bizonylatszam, coalesce(f.statusz_kod, 0) AS statusz_kod,"
                        " coalesce(e.nev, '') AS nev, coalesce(e.email, '') AS email"
                        "  FROM raktar_mozgas_fej rm LEFT JOIN _57_foglalas_fej f ON f.fej_kod = rm.kod"
@@ -68,10 +67,10 @@ FoglalasLevel foglalasLevel(TDM& dm, int fejKod)
     return l;
 }
 
-int SendFoglalasEmail(TDM& dm, int fejKod)
+int SendFoglalasEmail(TDM& dm, platform::db::Connection& conn, int fejKod)
 {
     if (fejKod == 0) return 0;
-    const FoglalasLevel l = foglalasLevel(dm, fejKod);
+    const FoglalasLevel l = foglalasLevel(conn, fejKod);
     if (l.cimzett.isEmpty()) {
         platform::ui::showMessage(QStringLiteral("A partnernek nincs e-mail címe, a visszaigazolás nem küldhető el."), kCim);
         return 0;

@@ -9,6 +9,9 @@
 #include <QtCore/QString>
 
 class TDM;
+namespace platform::db {
+class Connection;
+}
 
 namespace hotel {
 
@@ -23,10 +26,10 @@ struct FoglalasLevel {
     QString torzs;
 };
 // What the letter of booking document `fejKod` will be (no file written).
-FoglalasLevel foglalasLevel(TDM& dm, int fejKod);
+FoglalasLevel foglalasLevel(platform::db::Connection& conn, int fejKod);
 
 // "Visszaigazolás küldése emailban": 1 when handed to the mail program,
 // 0 when it was not (the reason shown).
-int SendFoglalasEmail(TDM& dm, int fejKod);
+int SendFoglalasEmail(TDM& dm, platform::db::Connection& conn, int fejKod);
 
 } // namespace hotel

@@ -167,7 +167,7 @@ TEST_F(MailTest, ConfirmationGoesToTheDefaultContactWithThePdf)
     dm().ZConnection.exec(QStringLiteral("UPDATE _57_foglalas_fej SET statusz_kod = 2"));
     // No address: said, nothing sent.
     m_boxes.expect(QStringLiteral("A partnernek nincs e-mail címe, a visszaigazolás nem küldhető el."));
-    EXPECT_EQ(hotel::SendFoglalasEmail(dm(), b.kod), 0);
+    EXPECT_EQ(hotel::SendFoglalasEmail(dm(), dm().ZConnection, b.kod), 0);
     EXPECT_TRUE(m_mail.arguments().isEmpty());
     dm().ZConnection.exec(QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, alapertelmezett) VALUES"
                                          " (601, 'Másik', 'masik@vendeg.hu', 0), (601, 'Vilma', 'vilma@vendeg.hu', 1)"));
@@ -175,7 +175,7 @@ TEST_F(MailTest, ConfirmationGoesToTheDefaultContactWithThePdf)
                                                                              {1, QStringLiteral("Szállásajánlat")},
                                                                              {3, QStringLiteral("Elszámoló lap")}})
         EXPECT_EQ(hotel::foglalasLevelTargy(statusz), targy);
-    EXPECT_EQ(hotel::SendFoglalasEmail(dm(), b.kod), 1);
+    EXPECT_EQ(hotel::SendFoglalasEmail(dm(), dm().ZConnection, b.kod), 1);
     const QString pdf = IniFunct::GetTempDir() + QStringLiteral("Szállásfoglalás visszaigazolás (2024_0000012).pdf");
     const QStringList args = m_mail.arguments();
     ASSERT_EQ(args.size(), 9) << args.join(u'|').toStdString();

@@ -403,7 +403,7 @@ void TEGYEDI_57_rendelesekForm::ElonezetExecute()
 void TEGYEDI_57_rendelesekForm::EmailExecute()
 {
     const int kod = m_f->aktualisKod();
-    if (kod != 0) hotel::SendFoglalasEmail(m_dm, kod);
+    if (kod != 0) hotel::SendFoglalasEmail(m_dm, m_dm.ZConnection, kod);
 }
 
 void TEGYEDI_57_rendelesekForm::TorlesExecute()
