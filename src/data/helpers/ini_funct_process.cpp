@@ -83,8 +83,10 @@ int RunProcess(const QString& program, const QStringList& arguments, const QStri
     p.start();
     if (!p.waitForStarted(-1)) return -1;
     // Short waits with the windows served between them, so that the user
-    // can go on working in the other windows.
-    while (!p.waitForFinished(100))
+    // can go on working in the other windows. Serving them may itself take
+    // the program's end; a finished program is not waited for again (the
+    // wait answers false for it at once, which would spin for ever).
+    while (p.state() != QProcess::NotRunning && !p.waitForFinished(100))
         if (QCoreApplication::instance()) QCoreApplication::processEvents();
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : kEndedAbnormally;
 }
