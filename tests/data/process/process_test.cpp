@@ -69,6 +69,18 @@ TEST(RunProcess, ServesEventsWhileWaiting)
     EXPECT_GT(ticks, 3);
 }
 
+// A window served while waiting may itself serve events long enough to take
+// the program's end (a box, a nested loop): the wait still comes back.
+TEST(RunProcess, ReturnsWhenTheServedEventsTookTheEnd)
+{
+    QTimer::singleShot(0, [] {
+        QThread::msleep(600);
+        QCoreApplication::processEvents();
+    });
+    EXPECT_EQ(RunProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 0.3; exit 3")}, QString(), true),
+              3);
+}
+
 TEST(RunStartBat, RunsInTheFolderOrNotAtAll)
 {
     QTemporaryDir dir;
