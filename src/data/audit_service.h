@@ -1,0 +1,39 @@
+#pragma once
+
+// The audit stamps of rows, the audit log and the server's clock. Callers
+// reach them through auditOf(TDM&).
+
+#include <exception>
+
+#include <QtCore/QDate>
+#include <QtCore/QString>
+
+#include "data/dm_fwd.h"
+#include "data/dm_types.h"
+
+namespace platform::db {
+class Dataset;
+}
+
+class AuditService {
+public:
+    // Stamps C_/M_ user, date and time (and ido on a cancelling document)
+    // by the dataset's state, from the server clock.
+    void StoreUserData(platform::db::Dataset& ds);
+    // One _masterlog row on the connection that outlives a rollback of the
+    // main one; a row that cannot be written goes to the program log.
+    void AddLogItem(const QString& muvelet, const QString& leiras);
+    // The delete-error handler: tells the user why and fails the delete.
+    void DeleteError(platform::db::Dataset& ds, const std::exception& error, TDataAction& action);
+    // The server's local date and time (the workstation's clock when the
+    // server cannot be reached).
+    void GetDateTime(TDateTimeRec& rec);
+    QDate GetDate();
+
+private:
+    explicit AuditService(TDM& dm) : m_dm(dm) {}
+    friend AuditService auditOf(TDM& dm);
+    TDM& m_dm;
+};
+
+AuditService auditOf(TDM& dm);
