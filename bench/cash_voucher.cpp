@@ -63,7 +63,7 @@ void postOurs(Station& st)
         e.sor.Bizonylatszam = QString::number(kod);
         e.sor.raktar_mozgas_fej_kod = kod;
         e.sor.tartozasRogzitve = true;
-        e.sor.tartozas = cash::TartozoSzamlak(*st.dm, true).aktualisTartozas(kod);
+        e.sor.tartozas = cash::TartozoSzamlak(*st.dm, st.dm->ZConnection, true).aktualisTartozas(kod);
         e.sor.osszeg = platform::Decimal::parse(QString::fromLatin1(kAmount)).value();
         if (!e.Rogzites()) throw std::runtime_error("line refused");
     }

@@ -128,7 +128,7 @@ int main(int argc, char** argv)
             const platform::report::Document d = ny.kep();
             if (d.pageCount() != 1) ++g_failed;
             if (!platform::report::writePdf(d, dir.filePath(QStringLiteral("ours.pdf")))) ++g_failed;
-            if (esemenynaplo::AddRtf(dm, partner, QStringLiteral("Őszi; Akció"), ny.tartalom().postacim.join(u'\n'),
+            if (esemenynaplo::AddRtf(dm.ZConnection, partner, QStringLiteral("Őszi; Akció"), ny.tartalom().postacim.join(u'\n'),
                                      QDate::currentDate(), ny.tartalom().rtf, 0)
                 == 0)
                 ++g_failed;

@@ -136,7 +136,7 @@ int main(int argc, char** argv)
     testsupport::execScalar(bare, "INSERT INTO _setup (userid) SELECT 'admin' WHERE NOT EXISTS "
                                   "(SELECT 1 FROM _setup WHERE userid = 'admin')");
 
-    bulk::Atarazas run(dm);
+    bulk::Atarazas run(dm, dm.ZConnection);
     const auto kinds = run.arFajtak();
     int target = 0, source = 0;
     QString variable;
