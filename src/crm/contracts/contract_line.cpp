@@ -2,7 +2,10 @@
 
 #include "crm/contracts/contracts.h"
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
+#include "data/price_service.h"
 #include "data/price_lookups.h"
 #include "data/dm_formula.h"
 #include "data/dm_info_records.h"
@@ -113,7 +116,7 @@ void ContractLine::tetelValasztas(SzerzodesSor& sor, int tetelKod, int tetelTipu
     sor.tetel_tipus = tetelTipus;
     if (const auto m = kezdoMennyiseg(honapok)) sor.mennyiseg = m;
     TEgysegar ar;
-    m_dm.GetPartnerEgysegar(tetelKod, partnerKod, fizmodKod, 0, true, QDateTime::currentDateTime(), deviza, Decimal(1),
+    pricesOf(m_dm).GetPartnerEgysegar(tetelKod, partnerKod, fizmodKod, 0, true, QDateTime::currentDateTime(), deviza, Decimal(1),
                             ar);
     sor.afakulcs = ar.afa_kulcs;
     sor.netto_egysegar = at4(ar.netto);
@@ -140,7 +143,7 @@ void ContractLine::mentesSzamitas(SzerzodesSor& sor, const QString& deviza, bool
     if (kiskermod && sor.brutto_egysegar && !sor.netto_egysegar) sor.netto_egysegar = Decimal();
     if (const auto hiba = ellenorzes(sor)) throw UserError(hiba->szoveg, QStringLiteral("Tétel felviteli hiba"));
     TAFAInfo afa;
-    m_dm.GetAFAInfo(sor.afakulcs, QString(), afa);
+    lookupsOf(m_dm).GetAFAInfo(sor.afakulcs, QString(), afa);
     const Decimal rate = afa.afakulcs;
     const Decimal szaz(100);
     if (kiskermod) {
@@ -158,10 +161,10 @@ void ContractLine::mentesSzamitas(SzerzodesSor& sor, const QString& deviza, bool
         sor.netto_arbevetel = at4(sor.netto_arbevetel);
     }
     TEgysegar lista;
-    dmprices::GetTetelEgysegar(m_dm.ZConnection, sor.tetel_kod, dmprices::GetAlapertelmezettEgysegar(m_dm.ZConnection, QString()), lista);
+    dmprices::GetTetelEgysegar(mainConnectionOf(m_dm), sor.tetel_kod, dmprices::GetAlapertelmezettEgysegar(mainConnectionOf(m_dm), QString()), lista);
     if (!lista.deviza_nev.isEmpty() && lista.deviza_nev != deviza) {
         TEgysegar atvaltott;
-        m_dm.ConvertEgysegar(deviza, lista, QDateTime::currentDateTime(), atvaltott);
+        pricesOf(m_dm).ConvertEgysegar(deviza, lista, QDateTime::currentDateTime(), atvaltott);
         lista = atvaltott;
     }
     sor.netto_kedvezmeny = at4((lista.netto - *sor.netto_egysegar) * *sor.mennyiseg);
@@ -178,7 +181,7 @@ QStringList szerzodesSorokSql()
 QString tetelNev(TDM& dm, int tetelKod)
 {
     if (tetelKod == 0) return {};
-    const auto r = dm.ZConnection.exec(QStringLiteral("SELECT concat_ws(' ', lang_0000040e, sor2, sor3, sor4) FROM tetel "
+    const auto r = mainConnectionOf(dm).exec(QStringLiteral("SELECT concat_ws(' ', lang_0000040e, sor2, sor3, sor4) FROM tetel "
                                                       "WHERE kod = $1::integer"),
                                        {tetelKod});
     return r.rowCount() > 0 && !r.isNull(0, 0) ? r.asString(0, 0).trimmed() : QString();
@@ -230,7 +233,7 @@ int saveContractLine(TDM& dm, master::MasterEditor& fej, SzerzodesSor& sor)
         tx.commit();
     }
     sor = szamolt;
-    dm.AddLogItem(QStringLiteral("SZERZŐDÉS"), (uj ? QStringLiteral("Új tétel rögzítve: ") : QStringLiteral("Módosítás rögzítve: "))
+    auditOf(dm).AddLogItem(QStringLiteral("SZERZŐDÉS"), (uj ? QStringLiteral("Új tétel rögzítve: ") : QStringLiteral("Módosítás rögzítve: "))
                                                   + lineLog(sor, fej.query().fieldByName(QStringLiteral("leiras")).asString()));
     fej.Frissit();
     return sor.kod;
@@ -252,7 +255,7 @@ void deleteContractLine(TDM& dm, master::MasterEditor& fej, int sorKod)
         szerzodesosszeg_rogzit(db, sor.fej_kod);
         tx.commit();
     }
-    dm.AddLogItem(QStringLiteral("SZERZŐDÉS"),
+    auditOf(dm).AddLogItem(QStringLiteral("SZERZŐDÉS"),
                   QStringLiteral("Törölve: ") + lineLog(sor, fej.query().fieldByName(QStringLiteral("leiras")).asString()));
     fej.Frissit();
 }

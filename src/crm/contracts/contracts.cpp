@@ -1,6 +1,6 @@
 #include "crm/contracts/contracts.h"
 
-#include "data/dm.h"
+#include "data/info_lookups.h"
 #include "data/dm_info_records.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
@@ -153,7 +153,7 @@ master::MasterHooks szerzodesekHooks(TDM& dm, std::shared_ptr<SzerzodesAllapot> 
         int fizmod = 0, napok = 0;
         if (allapot->PartnerKod != 0) {
             TPartnerInfo p;
-            dm.GetPartnerInfo(allapot->PartnerKod, 0, 0, p);
+            lookupsOf(dm).GetPartnerInfo(allapot->PartnerKod, 0, 0, p);
             if (p.Kod > 0) {
                 fizmod = p.Fizetesmod;
                 napok = p.Fizetesi_hat_ido;
@@ -180,7 +180,7 @@ master::MasterHooks szerzodesekHooks(TDM& dm, std::shared_ptr<SzerzodesAllapot> 
             const int partner = int(ds.fieldByName(QStringLiteral("partner_kod")).asInteger());
             if (partner != 0) {
                 TPartnerInfo p;
-                dm.GetPartnerInfo(partner, 0, 0, p);
+                lookupsOf(dm).GetPartnerInfo(partner, 0, 0, p);
                 if (p.Kod > 0) ds.fieldByName(QStringLiteral("partner_nev")).setValue(p.nev);
             }
         }
@@ -188,7 +188,7 @@ master::MasterHooks szerzodesekHooks(TDM& dm, std::shared_ptr<SzerzodesAllapot> 
             const int fm = int(ds.fieldByName(QStringLiteral("fizetesmod_kod")).asInteger());
             if (fm != 0) {
                 TFizmodInfo f;
-                dm.GetFizmodInfo(fm, QString(), f);
+                lookupsOf(dm).GetFizmodInfo(fm, QString(), f);
                 ds.fieldByName(QStringLiteral("fizetesmod_str")).setValue(f.nev);
             }
         }
@@ -242,7 +242,7 @@ void setPartner(TDM& dm, MasterEditor& ed, int partnerKod)
     auto& q = ed.query();
     if (!ed.isEditing()) ed.Modositas();
     TPartnerInfo p;
-    dm.GetPartnerInfo(partnerKod, 0, 0, p);
+    lookupsOf(dm).GetPartnerInfo(partnerKod, 0, 0, p);
     q.fieldByName(QStringLiteral("partner_kod")).setValue(partnerKod);
     q.fieldByName(QStringLiteral("fizetesmod_kod")).setValue(p.Kod > 0 ? p.Fizetesmod : 0);
     q.fieldByName(QStringLiteral("fizetesi_hatarido_napban")).setValue(p.Kod > 0 ? p.Fizetesi_hat_ido : 0);

@@ -1,6 +1,7 @@
 #include "crm/events/events.h"
 
-#include "data/dm.h"
+#include "data/info_lookups.h"
+#include "data/dm_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/dm_info_records.h"
 #include "data/esemeny_naplo.h"
@@ -128,7 +129,7 @@ master::MasterHooks esemenyNaploHooks(TDM& dm, std::shared_ptr<EsemenyNaploAllap
     h.calcFields = [&dm](Dataset& ds) {
         QString nev;
         const auto& kind = ds.fieldByName(QStringLiteral("esemeny_kod"));
-        if (!kind.isNull()) dm.GetEsemenyNev(int(kind.asInteger()), nev);
+        if (!kind.isNull()) lookupsOf(dm).GetEsemenyNev(int(kind.asInteger()), nev);
         ds.fieldByName(QStringLiteral("esemeny")).setValue(nev);
     };
     // A new entry is numbered inside its own write, under the partner's lock.
@@ -156,7 +157,7 @@ master::MasterHooks esemenyNaploHooks(TDM& dm, std::shared_ptr<EsemenyNaploAllap
         QStringList out;
         if (allapot->esemenySzuro != 0) {
             QString nev;
-            dm.GetEsemenyNev(allapot->esemenySzuro, nev);
+            lookupsOf(dm).GetEsemenyNev(allapot->esemenySzuro, nev);
             out << QStringLiteral("Esemény:") + nev;
         }
         return out;
@@ -168,7 +169,7 @@ void esemenyNaploShow(TDM& dm, EsemenyNaploAllapot& allapot)
 {
     CloseLookup(dm, QStringLiteral("esemeny"));
     TPartnerInfo p;
-    dm.GetPartnerInfo(allapot.PartnerKod, 0, 0, p);
+    lookupsOf(dm).GetPartnerInfo(allapot.PartnerKod, 0, 0, p);
     allapot.partnerNev = p.Kod > 0 ? p.nev : QString();
     allapot.esemenySzuro = 0;
     allapot.utolsoNaploszam = 0;

@@ -4,14 +4,15 @@
 
 #include "crm/letters/letter_masters.h"
 #include "crm/letters/letter_print.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/esemeny_naplo.h"
 
 namespace crm {
 
 void EgyediLevel::kezdes()
 {
-    level = alapLevel(m_dm.ZConnection);
+    level = alapLevel(mainConnectionOf(m_dm));
     targy.clear();
 }
 
@@ -28,8 +29,8 @@ bool EgyediLevel::szerkeszt()
 int EgyediLevel::rogzit()
 {
     TPartnerInfo info;
-    m_dm.GetPartnerInfo(partnerKod, 0, 0, info);
-    return esemenynaplo::AddRtf(m_dm.ZConnection, partnerKod, targy, info.posta_cim_sorok.join(QLatin1Char('\n')),
+    lookupsOf(m_dm).GetPartnerInfo(partnerKod, 0, 0, info);
+    return esemenynaplo::AddRtf(mainConnectionOf(m_dm), partnerKod, targy, info.posta_cim_sorok.join(QLatin1Char('\n')),
                                                              QDate::currentDate(), level, 0);
 }
 

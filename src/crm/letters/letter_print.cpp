@@ -2,7 +2,8 @@
 
 #include <QtGui/QImage>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
 #include "platform/report/painter.h"
@@ -133,7 +134,7 @@ std::unique_ptr<Report> korlevelReport(const LevelBeallitasok& b, const LevelTar
 
 bool KorlevelNyomtatas::elokeszit()
 {
-    auto& db = m_dm.ZConnection;
+    auto& db = mainConnectionOf(m_dm);
     m_van = false;
     m_tartalom = LevelTartalom();
     if (esemenyKod != 0) {
@@ -150,7 +151,7 @@ bool KorlevelNyomtatas::elokeszit()
     }
     m_beallitasok = LevelBeallitasok::olvas(db);
     TPartnerInfo info;
-    m_dm.GetPartnerInfo(partnerKod, 0, 0, info);
+    lookupsOf(m_dm).GetPartnerInfo(partnerKod, 0, 0, info);
     if (partnerKod != 0 && info.Kod > 0) {
         m_tartalom.cimzett = {info.nev, info.Telepules, info.Cim, info.Iszam, QStringLiteral("részére")};
         m_tartalom.postacim = info.posta_cim_sorok;

@@ -1,6 +1,7 @@
 #include "crm/mail/mail_lists.h"
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
@@ -68,7 +69,7 @@ master::MasterHooks listaHooks(ListaFajta f)
 
 QList<ListaSor> EmailtarBejegyzesek::bejegyzesek() const
 {
-    const auto r = m_dm.ZConnection.exec(
+    const auto r = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT b.kod, b.partner_email_lista_kod, l.nev FROM partner_emailtar_bejegyzes b "
                        "JOIN partner_email_lista l ON l.kod = b.partner_email_lista_kod "
                        "WHERE b.partner_emailtar_kod = $1::integer ORDER BY b.kod"),
@@ -81,7 +82,7 @@ QList<ListaSor> EmailtarBejegyzesek::bejegyzesek() const
 
 QList<ListaSor> EmailtarBejegyzesek::szabadListak() const
 {
-    const auto r = m_dm.ZConnection.exec(
+    const auto r = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT l.kod, l.nev FROM partner_email_lista l WHERE NOT EXISTS (SELECT 1 FROM "
                        "partner_emailtar_bejegyzes b WHERE b.partner_email_lista_kod = l.kod AND "
                        "b.partner_emailtar_kod = $1::integer) ORDER BY l.kod"),
@@ -93,7 +94,7 @@ QList<ListaSor> EmailtarBejegyzesek::szabadListak() const
 
 void EmailtarBejegyzesek::jog() const
 {
-    const auto r = m_dm.ZConnection.exec(
+    const auto r = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT torzs_jog_partner_e FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
         {IniFunct::MainTable.UserId});
     if (r.rowCount() == 0 || r.isNull(0, 0) || r.asInteger(0, 0) != 1)
@@ -102,7 +103,7 @@ void EmailtarBejegyzesek::jog() const
 
 QString EmailtarBejegyzesek::kapcsolat() const
 {
-    const auto r = m_dm.ZConnection.exec(
+    const auto r = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT nev, email FROM partner_emailtar WHERE kod = $1::integer"), {m_emailtarKod});
     if (r.rowCount() == 0) return QString::number(m_emailtarKod);
     return r.asString(0, 0) + QStringLiteral(" <") + r.asString(0, 1) + QStringLiteral(">; ") + QString::number(m_emailtarKod);
@@ -111,7 +112,7 @@ QString EmailtarBejegyzesek::kapcsolat() const
 bool EmailtarBejegyzesek::hozzaad(int listaKod)
 {
     jog();
-    const auto r = m_dm.ZConnection.exec(
+    const auto r = mainConnectionOf(m_dm).exec(
         QStringLiteral("WITH uj AS (INSERT INTO partner_emailtar_bejegyzes (partner_emailtar_kod, partner_email_lista_kod, "
                        "partner_kod) VALUES ($1::integer, $2::integer, $3::integer) "
                        "ON CONFLICT (partner_emailtar_kod, partner_email_lista_kod) DO NOTHING RETURNING kod) "
@@ -119,7 +120,7 @@ bool EmailtarBejegyzesek::hozzaad(int listaKod)
         {m_emailtarKod, listaKod, m_partnerKod});
     const bool uj = r.asInteger(0, 0) > 0;
     if (uj)
-        m_dm.AddLogItem(kKategoria, QStringLiteral("Lista bejegyzés rögzítve: ") + r.asString(0, 1)
+        auditOf(m_dm).AddLogItem(kKategoria, QStringLiteral("Lista bejegyzés rögzítve: ") + r.asString(0, 1)
                                         + QStringLiteral("; ") + kapcsolat());
     return uj;
 }
@@ -132,13 +133,13 @@ void EmailtarBejegyzesek::torolNaplozva(int bejegyzesKod)
 {
     jog();
     // One subscription of the address (its key), or all of them (0).
-    const auto r = m_dm.ZConnection.exec(
+    const auto r = mainConnectionOf(m_dm).exec(
         QStringLiteral("DELETE FROM partner_emailtar_bejegyzes b USING partner_email_lista l WHERE "
                        "b.partner_emailtar_kod = $1::integer AND ($2::integer = 0 OR b.kod = $2::integer) "
                        "AND l.kod = b.partner_email_lista_kod RETURNING l.nev"),
         {m_emailtarKod, bejegyzesKod});
     for (int i = 0; i < r.rowCount(); ++i)
-        m_dm.AddLogItem(kKategoria, QStringLiteral("Lista bejegyzés törölve: ") + r.asString(i, 0) + QStringLiteral("; ")
+        auditOf(m_dm).AddLogItem(kKategoria, QStringLiteral("Lista bejegyzés törölve: ") + r.asString(i, 0) + QStringLiteral("; ")
                                         + kapcsolat());
 }
 

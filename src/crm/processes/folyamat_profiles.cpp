@@ -4,7 +4,7 @@
 
 #include "crm/processes/folyamat.h"
 
-#include "data/dm.h"
+#include "data/info_lookups.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -163,7 +163,7 @@ void felelosNev(TDM& dm, platform::db::Dataset& ds)
     QString nev;
     if (kod != 0) {
         TMunkatarsInfo info;
-        dm.GetMunkatarsInfo(kod, info);
+        lookupsOf(dm).GetMunkatarsInfo(kod, info);
         if (info.kod != 0) nev = info.Nev;
     }
     ds.fieldByName(QStringLiteral("felelos_kod_text")).setValue(nev);

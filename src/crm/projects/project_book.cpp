@@ -1,6 +1,7 @@
 #include "crm/projects/project_book.h"
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
 #include "data/project_turnover.h"
@@ -46,7 +47,7 @@ ProjectHeader ProjectBook::header(int projekt)
 {
     ProjectHeader h;
     // Shown only when its classification, schedule and status have their rows.
-    const auto r = m_dm.ZConnection.exec(
+    const auto r = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT p.kod, p.partner_kod, COALESCE(pa.nev, '') AS partner_nev, p.helyszin, p.leiras, "
                        "b.lang_0000040e AS besorolas_str, COALESCE(b.automata_tervezes, 0) AS automata_tervezes, "
                        "u.lang_0000040e AS utemezes_str, s.lang_0000040e AS statusz_str, "
@@ -101,7 +102,7 @@ void ProjectBook::amountChanged(BookEntry& e, bool inserting, bool reverseCharge
 
 void ProjectBook::requireRight(const char* op) const
 {
-    const auto r = m_dm.ZConnection.exec(
+    const auto r = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT torzs_jog_projektek_%1 FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1")
             .arg(QLatin1String(op)),
         {IniFunct::MainTable.UserId});
@@ -118,7 +119,7 @@ int ProjectBook::save(BookEntry& e)
     if (e.tipus == Tervezes && header(e.projekt).automata)
         throw platform::UserError(
             QStringLiteral("Az automata tervezésű projekthez nem rögzíthető tervezési tétel."));
-    auto& db = m_dm.ZConnection;
+    auto& db = mainConnectionOf(m_dm);
     const QVariantList values{e.projekt,  e.tipus, date(e.datum), date(e.datum_pugyi), e.novekedes.rounded(4).toString(),
                               e.afa.rounded(4).toString(), e.partner_kod, e.leiras.left(80), IniFunct::MainTable.UserId};
     {
@@ -140,7 +141,7 @@ int ProjectBook::save(BookEntry& e)
         }
         tx.commit();
     }
-    m_dm.AddLogItem(kAudit, (inserting ? QStringLiteral("Új tétel rögzítve: ") : QStringLiteral("Módosítás rögzítve: "))
+    auditOf(m_dm).AddLogItem(kAudit, (inserting ? QStringLiteral("Új tétel rögzítve: ") : QStringLiteral("Módosítás rögzítve: "))
                                 + entryText(e));
     return e.kod;
 }
@@ -148,7 +149,7 @@ int ProjectBook::save(BookEntry& e)
 void ProjectBook::remove(int kod)
 {
     requireRight("d");
-    const auto r = m_dm.ZConnection.exec(
+    const auto r = mainConnectionOf(m_dm).exec(
         QStringLiteral("DELETE FROM projektek_konyveles WHERE kod = $1::integer "
                        "RETURNING projekt, tipus, novekedes, leiras"),
         {kod});
@@ -159,7 +160,7 @@ void ProjectBook::remove(int kod)
     e.tipus = int(r.asInteger(0, 1));
     e.novekedes = r.isNull(0, 2) ? Decimal(0) : r.asDecimal(0, 2);
     e.leiras = r.isNull(0, 3) ? QString() : r.asString(0, 3);
-    m_dm.AddLogItem(kAudit, QStringLiteral("Törölve: ") + entryText(e));
+    auditOf(m_dm).AddLogItem(kAudit, QStringLiteral("Törölve: ") + entryText(e));
 }
 
 namespace {
@@ -175,7 +176,7 @@ bool ProjectBook::isSortableEntryField(const QString& field) { return entrySortF
 
 std::vector<BookEntry> ProjectBook::entries(int projekt, int tipus, const QString& sortField, bool descending)
 {
-    const auto r = m_dm.ZConnection.exec(
+    const auto r = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT k.kod, k.projekt, k.tipus, k.datum, k.datum_pugyi, k.novekedes, k.afa, k.partner_kod, k.leiras,"
                        " COALESCE(pa.nev, '') AS partner_nev FROM projektek_konyveles k"
                        " LEFT JOIN partner pa ON pa.kod = k.partner_kod"

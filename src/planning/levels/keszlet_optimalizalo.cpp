@@ -2,7 +2,9 @@
 
 #include <QtCore/QVariantList>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/user_layouts.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
 #include "platform/db/connection.h"
@@ -197,7 +199,7 @@ IrasEredmeny szintekIrasa(TDM& dm, const OptimalizaloKeres& k, const QList<OptSo
 {
     IrasEredmeny e;
     // The write is the menu item's: its right holds on every road here.
-    if (dm.GetMenuVisible(IniFunct::MainTable.UserId, QString::fromLatin1(kMenuPont)) < 0) {
+    if (layoutsOf(dm).GetMenuVisible(IniFunct::MainTable.UserId, QString::fromLatin1(kMenuPont)) < 0) {
         e.hiba = QStringLiteral("Nincs jogosultsága ehhez a művelethez!");
         return e;
     }
@@ -214,13 +216,13 @@ IrasEredmeny szintekIrasa(TDM& dm, const OptimalizaloKeres& k, const QList<OptSo
         }
         const std::optional<Decimal> p = irandoSzint(s, k);
         if (!p) continue;
-        dm.ZConnection.exec(sql, {QVariant::fromValue(*p), k.raktar, s.kod});
+        mainConnectionOf(dm).exec(sql, {QVariant::fromValue(*p), k.raktar, s.kod});
         const QString szint = p->toString();
         const QString szoveg = QStringLiteral("Optimalizálás rögzítve: tetel_kod:") + QString::number(s.kod)
                                + QStringLiteral("; raktar_kod: ") + QString::number(k.raktar)
                                + (minimum ? QStringLiteral("; Minimum készlet:") + szint + QStringLiteral("; Maximum készlet: -")
                                           : QStringLiteral("; Minimum készlet: -; Maximum készlet: ") + szint);
-        dm.AddLogItem(QStringLiteral("TÉTEL-RAKTÁR"), szoveg);
+        auditOf(dm).AddLogItem(QStringLiteral("TÉTEL-RAKTÁR"), szoveg);
         ++e.irt;
     }
     return e;

@@ -6,7 +6,8 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariantList>
 
-#include "data/dm.h"
+#include "data/info_lookups.h"
+#include "data/price_service.h"
 #include "data/document_builder.h"
 #include "data/document_kinds.h"
 #include "data/temp_folder.h"
@@ -275,7 +276,7 @@ int rendelesKitolt(TDM& dm, docbuild::DocumentBuilder& b, const RendelesKeszites
     const int adat = r.adatPartnerKod != 0 ? r.adatPartnerKod : r.partnerKod;
     if (r.partnerAdatok && adat != 0) {
         TPartnerInfo p;
-        dm.GetPartnerInfo(adat, 0, 0, p);
+        lookupsOf(dm).GetPartnerInfo(adat, 0, 0, p);
         b.Partner_rogzitese_a_bizonylatra(p);
     }
     // A line's price is converted into the document's currency at the
@@ -285,7 +286,7 @@ int rendelesKitolt(TDM& dm, docbuild::DocumentBuilder& b, const RendelesKeszites
     if (!deviza.isEmpty() && deviza != QLatin1String("HUF")
         && std::any_of(sorok.begin(), sorok.end(), [](const TervSor& s) { return s.szukseges > Decimal(); })) {
         const QDate nap = h.fieldByName(QStringLiteral("Datum")).asDate();
-        if (dm.GetArfolyam(deviza, true, QDateTime(nap, QTime(0, 0))) <= Decimal())
+        if (pricesOf(dm).GetArfolyam(deviza, true, QDateTime(nap, QTime(0, 0))) <= Decimal())
             throw platform::UserError(QStringLiteral("A(z) %1 devizának nincs árfolyama a rendelés dátumára (%2) vagy előtte, "
                                                      "ezért a rendelés nem tölthető ki.\rRögzítse a deviza árfolyamát, majd "
                                                      "próbálja újra.")

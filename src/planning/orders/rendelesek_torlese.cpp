@@ -1,9 +1,11 @@
 #include "planning/orders/rendelesek_torlese.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/user_layouts.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
 #include "data/storno_service.h"
+#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/result.h"
 
@@ -71,7 +73,7 @@ SztornoFutas csoportosSztorno(TDM& dm, const QString& menuPont, const QList<int>
 {
     SztornoFutas f;
     // The right is the menu item's, whichever road led here.
-    if (dm.GetMenuVisible(IniFunct::MainTable.UserId, menuPont) < 0) {
+    if (layoutsOf(dm).GetMenuVisible(IniFunct::MainTable.UserId, menuPont) < 0) {
         f.jogosult = false;
         return f;
     }
@@ -100,7 +102,7 @@ QString sztornoOsszegzes(TDM& dm, const SztornoFutas& f)
     if (!f.elutasitott.isEmpty()) {
         QVariantList kodok;
         for (int k : f.elutasitott) kodok << k;
-        const platform::db::Result r = dm.ZConnection.exec(
+        const platform::db::Result r = mainConnectionOf(dm).exec(
             QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = ANY($1) ORDER BY bizonylatszam"), {QVariant(kodok)});
         QStringList szamok;
         for (int i = 0; i < r.rowCount(); ++i) szamok << (r.isNull(i, 0) ? QString() : r.asString(i, 0));

@@ -4,7 +4,8 @@
 
 #include <QtCore/QStringList>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/dm_info_records.h"
 #include "data/document_kinds.h"
 #include "data/document_series.h"
@@ -18,13 +19,13 @@ QString tulajdonosAdoszam(TDM& dm)
 {
     // The same read as a document's settings: a run's documents share it.
     static const QString sql = QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1");
-    return dmcache::firstText(dmcache::settingsRead(dm.ZConnection, sql)).trimmed();
+    return dmcache::firstText(dmcache::settingsRead(mainConnectionOf(dm), sql)).trimmed();
 }
 
 QString tetelNev(TDM& dm, int kod)
 {
     TTetelInfo info;
-    dm.GetTetelInfo(kod, QString(), QString(), QString(), info);
+    lookupsOf(dm).GetTetelInfo(kod, QString(), QString(), QString(), info);
     return info.nev;
 }
 
@@ -34,7 +35,7 @@ QHash<int, platform::Decimal> szabadKeszletek(TDM& dm, const QList<int>& tetelek
     if (tetelek.isEmpty()) return out;
     QStringList kodok;
     for (int k : tetelek) kodok << QString::number(k);
-    const platform::db::Result r = dm.ZConnection.execPrepared(
+    const platform::db::Result r = mainConnectionOf(dm).execPrepared(
         QStringLiteral("SELECT tetel_kod, coalesce(sum(szabad), 0) FROM tetel_raktar "
                        "WHERE tetel_kod = ANY($1::int[]) AND ($2::int <= 0 OR raktar_kod = $2::int) GROUP BY tetel_kod"),
         {QStringLiteral("{") + kodok.join(u',') + QStringLiteral("}"), raktarKod});

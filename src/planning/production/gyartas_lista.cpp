@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/sql_helpers.h"
 #include "data/dm_storno_tx.h"
 #include "data/document_kinds.h"
@@ -101,7 +101,7 @@ QList<GyartasListaSor> GyartasLista::termekek(const GyartasListaSzuro& szuro)
                          "ORDER BY ")
         + rend + (szuro.csokkeno ? QStringLiteral(" DESC") : QStringLiteral(" ASC"))
         + QStringLiteral(", raktar_mozgas.kod");
-    return olvas(m_dm.ZConnection.execPrepared(sql, {szuro.tol, szuro.ig, szuro.gyartasiszam, kinds::Fajta::RaktariBevet}));
+    return olvas(mainConnectionOf(m_dm).execPrepared(sql, {szuro.tol, szuro.ig, szuro.gyartasiszam, kinds::Fajta::RaktariBevet}));
 }
 
 QList<GyartasListaSor> GyartasLista::anyagok(const QString& gyartasiszam)
@@ -111,7 +111,7 @@ QList<GyartasListaSor> GyartasLista::anyagok(const QString& gyartasiszam)
         + QStringLiteral("WHERE raktar_mozgas_fej.gyartasiszam = $1 AND raktar_mozgas_fej.bizonylat_fajta = $2::integer "
                          "AND raktar_mozgas_fej.forras_raktar_kod <> 0 AND raktar_mozgas_fej.cel_raktar_kod = 0 "
                          "AND raktar_mozgas_fej.sztornozott_bizonylat_kod = 0 ORDER BY raktar_mozgas.kod");
-    QList<GyartasListaSor> out = olvas(m_dm.ZConnection.execPrepared(sql, {gyartasiszam, kinds::Fajta::RaktariKiadas}));
+    QList<GyartasListaSor> out = olvas(mainConnectionOf(m_dm).execPrepared(sql, {gyartasiszam, kinds::Fajta::RaktariKiadas}));
     for (GyartasListaSor& s : out) s.gyartasiszam.clear();
     return out;
 }
@@ -131,10 +131,10 @@ VisszavonasEredmeny GyartasLista::visszavonas(const QString& gyartasiszam)
     VisszavonasEredmeny e;
     if (gyartasiszam.isEmpty()) return e;
     QString automatikus;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT coalesce(gyartas_bizonylatai_automatikusan_nyomtatodnak, 0) FROM _setup "
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT coalesce(gyartas_bizonylatai_automatikusan_nyomtatodnak, 0) FROM _setup "
                                                          "WHERE userid = $1 ORDER BY kod LIMIT 1"),
                         automatikus, {IniFunct::MainTable.UserId});
-    platform::db::Connection& conn = m_dm.ZConnection;
+    platform::db::Connection& conn = mainConnectionOf(m_dm);
     QList<TBizonylat> sztornok;
     try {
         platform::db::Transaction tx(conn);

@@ -3,7 +3,8 @@
 #include <QtCore/QDate>
 
 #include "data/activation_service.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/user_layouts.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
 #include "data/numbering_service.h"
@@ -42,7 +43,7 @@ KomissioKereses KomissioPolcozas::keres(const QString& text)
 {
     KomissioKereses k;
     k.szam = bizonylatszam(text, numberingOf(m_dm).GetBetujel(kinds::Fajta::RaktariBevet), QDate::currentDate().year());
-    const Result r = m_dm.ZConnection.exec(
+    const Result r = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT kod, bizonylat_fajta FROM raktar_mozgas_fej "
                        "WHERE raktar_mozgas_bizonylat = $1 AND sztornozott_bizonylat_kod = 0 AND sztornozo_bizonylat_kod = 0 "
                        "ORDER BY (bizonylat_fajta = ANY($2::integer[])) DESC, kod"),
@@ -57,7 +58,7 @@ KomissioKereses KomissioPolcozas::keres(const QString& text)
 
 QList<KomissioTetel> KomissioPolcozas::tetelek(int fejKod)
 {
-    const Result r = m_dm.ZConnection.exec(
+    const Result r = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT rm.kod AS rm_kod, rm.tetel_kod, t.lang_0000040e AS nev, t.sor2, t.sor3, t.sor4, t.vonalkod, "
                        "rm.mennyiseg, SUM(rmp.mennyiseg) AS mennyiseg_polcon FROM raktar_mozgas rm "
                        "INNER JOIN tetel t ON t.kod = rm.tetel_kod LEFT JOIN raktar_mozgas_polc rmp ON rmp.rm_kod = rm.kod "
@@ -88,7 +89,7 @@ QList<KomissioTetel> KomissioPolcozas::tetelek(int fejKod)
 
 int KomissioPolcozas::hianyos(int fejKod)
 {
-    const Result r = m_dm.ZConnection.exec(
+    const Result r = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT coalesce(SUM(db), 0) AS db FROM (SELECT count(rm.*) AS db FROM raktar_mozgas rm "
                        "LEFT JOIN raktar_mozgas_polc rmp ON rmp.rm_kod = rm.kod WHERE rm.fej_kod = $1 GROUP BY rm.kod "
                        "HAVING (NOT (rm.mennyiseg = SUM(rmp.mennyiseg))) OR (SUM(rmp.mennyiseg) IS NULL)) data"),
@@ -112,7 +113,7 @@ int KomissioPolcozas::vonalkodSor(const QList<KomissioTetel>& sorok, const QStri
 
 QList<KomissioPolcSor> KomissioPolcozas::polcSorok(int rmKod)
 {
-    const Result r = m_dm.ZConnection.exec(
+    const Result r = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT coalesce(polc_cim, ''), mennyiseg FROM raktar_mozgas_polc WHERE rm_kod = $1 ORDER BY kod"),
         {rmKod});
     QList<KomissioPolcSor> out;
@@ -124,7 +125,7 @@ QString KomissioPolcozas::mentes(int rmKod, const QList<KomissioPolcSor>& sorok)
 {
     Decimal osszes;
     for (const KomissioPolcSor& s : sorok) osszes += s.mennyiseg;
-    platform::db::Connection& c = m_dm.ZConnection;
+    platform::db::Connection& c = mainConnectionOf(m_dm);
     platform::db::Transaction tx(c);
     // The line and its document locked: an activation on another
     // workstation waits, or has turned the document already.
@@ -147,12 +148,12 @@ KomissioAktivalas KomissioPolcozas::aktivalas(int fejKod)
 {
     KomissioAktivalas a;
     const QString cim = QStringLiteral("Bizonylat létrehozási hiba!");
-    if (m_dm.GetMenuVisible(IniFunct::MainTable.UserId, menuPont()) < 0) {
+    if (layoutsOf(m_dm).GetMenuVisible(IniFunct::MainTable.UserId, menuPont()) < 0) {
         a.uzenet = QStringLiteral("Nincs jogosultsága ehhez a művelethez!");
         a.cim = cim;
         return a;
     }
-    const Result r = m_dm.ZConnection.exec(QStringLiteral("SELECT bizonylat_fajta FROM raktar_mozgas_fej WHERE kod = $1"),
+    const Result r = mainConnectionOf(m_dm).exec(QStringLiteral("SELECT bizonylat_fajta FROM raktar_mozgas_fej WHERE kod = $1"),
                                            {fejKod});
     const int fajta = r.rowCount() ? int(r.asInteger(0, 0)) : 0;
     if (komissioFajta(fajta) && activationOf(m_dm).BizonylatAktivalas(fejKod) == 1) {

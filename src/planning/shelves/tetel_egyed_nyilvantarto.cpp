@@ -1,8 +1,10 @@
 #include "planning/shelves/tetel_egyed_nyilvantarto.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/dm_info_records.h"
+#include "platform/db/connection.h"
 #include "platform/db/result.h"
 
 namespace planning::shelves {
@@ -59,7 +61,7 @@ QList<EgyedNyilvantartoSor> EgyedNyilvantarto::sorok(const EgyedNyilvantartoKere
     }
     sql += QStringLiteral(" ORDER BY ") + rend + (k.csokkeno ? QStringLiteral(" DESC") : QStringLiteral(" ASC"))
         + QStringLiteral(", egyedi_azonosito");
-    const platform::db::Result r = m_dm.ZConnection.execPrepared(sql, params);
+    const platform::db::Result r = mainConnectionOf(m_dm).execPrepared(sql, params);
     QList<EgyedNyilvantartoSor> out;
     const int szabad = r.requireColumn(QStringLiteral("szabad")), letrejott = r.requireColumn(QStringLiteral("letrejott")),
               modosult = r.requireColumn(QStringLiteral("modosult")), kod = r.requireColumn(QStringLiteral("egyedi_azonosito_kod")),
@@ -86,11 +88,11 @@ QString EgyedNyilvantarto::fejlec(const EgyedNyilvantartoKeres& k)
 {
     if (k.rmKod == 0) {
         TRaktarInfo r;
-        m_dm.GetRaktarInfo(k.raktarKod, r);
+        lookupsOf(m_dm).GetRaktarInfo(k.raktarKod, r);
         return QStringLiteral("Raktár: ") + r.nev;
     }
     QString s;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT 'Bizonylat: '||bizonylatszam||' Kelte: '||datum FROM raktar_mozgas_fej "
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT 'Bizonylat: '||bizonylatszam||' Kelte: '||datum FROM raktar_mozgas_fej "
                                                          "INNER JOIN raktar_mozgas ON (raktar_mozgas.fej_kod = raktar_mozgas_fej.kod) "
                                                          "AND (raktar_mozgas.kod = $1)"),
                         s, {k.rmKod});

@@ -4,7 +4,8 @@
 
 #include <QtCore/QSet>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/price_lookups.h"
 #include "data/info_queries.h"
 #include "data/sql_helpers.h"
@@ -61,7 +62,7 @@ void setHead(MemTable& h, const char* field, const QVariant& v)
 
 int setupInt(TDM& dm, const char* column)
 {
-    const platform::db::Result r = dm.ZConnection.exec(
+    const platform::db::Result r = mainConnectionOf(dm).exec(
         QStringLiteral("SELECT coalesce(%1::text, '') FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1")
             .arg(QString::fromLatin1(column)),
         {IniFunct::MainTable.UserId});
@@ -155,7 +156,7 @@ QList<KonyvelendoSor> LeltarKonyveles::sorok(const LeltarKonyvelesBeallitas& b)
         PolcosElemzesBeallitas pb = PolcosLeltar::konyvelesBeallitas(b.polcos);
         pb.raktarKod = b.raktarKod;
         QList<KonyvelendoSor> out;
-        for (const PolcosElemzesSor& s : PolcosLeltar::olvas(m_dm.ZConnection, pb)) {
+        for (const PolcosElemzesSor& s : PolcosLeltar::olvas(mainConnectionOf(m_dm), pb)) {
             KonyvelendoSor k = konyvelendo(s.kod, s.tetelNev, s.lMennyiseg, s.trpcsMennyiseg, s);
             k.tobbletMegjegyzes = PolcosLeltar::tobbletMegjegyzes(s);
             k.hianyMegjegyzes = PolcosLeltar::hianyMegjegyzes(s);
@@ -174,7 +175,7 @@ QList<KonyvelendoSor> LeltarKonyveles::sorok(const LeltarKonyvelesBeallitas& b)
         lb.datum = QDate::currentDate();
     }
     QList<KonyvelendoSor> out;
-    for (const LeltarListaSor& s : LeltarLista::olvas(m_dm.ZConnection, lb))
+    for (const LeltarListaSor& s : LeltarLista::olvas(mainConnectionOf(m_dm), lb))
         out << konyvelendo(s.kod, s.nev, s.leltarozott, s.keszlet, s);
     return out;
 }
@@ -184,11 +185,11 @@ QHash<int, Decimal> LeltarKonyveles::felajanlottArak(const QList<int>& tetelKodo
     // As felajanlottAr for each: the net price of the default forint price
     // kind (none: 0), read for all the items at once.
     const QHash<int, QVariant> netto = tetelenkent(
-        m_dm.ZConnection,
+        mainConnectionOf(m_dm),
         QStringLiteral("SELECT DISTINCT ON (te.tetel_kod) te.tetel_kod, te.egysegar"
                        "  FROM tetel_egysegar te JOIN egysegarak e ON e.kod = te.egysegar_kod"
                        " WHERE te.tetel_kod = ANY($1::int[]) AND te.egysegar_kod = $2::int"),
-        tetelKodok, {dmprices::GetAlapertelmezettEgysegar(m_dm.ZConnection, QStringLiteral("HUF"))});
+        tetelKodok, {dmprices::GetAlapertelmezettEgysegar(mainConnectionOf(m_dm), QStringLiteral("HUF"))});
     QHash<int, Decimal> out;
     out.reserve(tetelKodok.size());
     for (int kod : tetelKodok) out.insert(kod, Decimal(6) / Decimal(10) * decimalis(netto.value(kod)));
@@ -423,16 +424,16 @@ LeltarKonyvelesEredmeny LeltarKonyveles::konyvel(const LeltarKonyvelesBeallitas&
 
     const bool brutto = setupInt(m_dm, "kiskermod") == 1;
     QString tulajdonosPartner;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT partner_kod FROM tulajdonos LIMIT 1"), tulajdonosPartner);
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT partner_kod FROM tulajdonos LIMIT 1"), tulajdonosPartner);
     TRaktarInfo raktar;
-    m_dm.GetRaktarInfo(b.raktarKod, raktar);
+    lookupsOf(m_dm).GetRaktarInfo(b.raktarKod, raktar);
     TPartnerInfo bizomanyos;
-    if (b.bizomanyos) m_dm.GetPartnerInfo(raktar.Partner_kod, 0, 0, bizomanyos);
+    if (b.bizomanyos) lookupsOf(m_dm).GetPartnerInfo(raktar.Partner_kod, 0, 0, bizomanyos);
 
     LeltarKonyvelesEredmeny e;
     QList<TBizonylat> mentett;
     Epito epito(megszakitva, halad);
-    platform::db::Connection& conn = m_dm.ZConnection;
+    platform::db::Connection& conn = mainConnectionOf(m_dm);
     try {
         platform::db::Transaction tx(conn);
         // The posting's documents read their settings and code tables once.
@@ -459,7 +460,7 @@ LeltarKonyvelesEredmeny LeltarKonyveles::konyvel(const LeltarKonyvelesBeallitas&
                        });
         } else {
             Epito::Fej f{Fajta::RaktariBevet, b.tobbletMozgasnem, 0, b.raktarKod, tulajdonosPartner.toInt(),
-                         dminfo::GetKpFizmodKod(m_dm.ZConnection), nullptr,
+                         dminfo::GetKpFizmodKod(mainConnectionOf(m_dm)), nullptr,
                          QStringLiteral("Leltári készlettöbbletet helyesbítő bevételi bizonylat")};
             // The items' VAT rates, and the proposed price of those without a
             // last purchase price and an answered one, for all lines at once.
@@ -544,7 +545,7 @@ LeltarKonyvelesEredmeny LeltarKonyveles::konyvel(const LeltarKonyvelesBeallitas&
             epito.epit(mentett, masodik, f, QStringLiteral("Készlethiány könyvelése folyamatban"), hiany, hianySor);
         } else {
             Epito::Fej f{Fajta::RaktariKiadas, b.hianyMozgasnem, b.raktarKod, 0, tulajdonosPartner.toInt(),
-                         dminfo::GetKpFizmodKod(m_dm.ZConnection), nullptr,
+                         dminfo::GetKpFizmodKod(mainConnectionOf(m_dm)), nullptr,
                          QStringLiteral("Leltári készlethiányt helyesbítő kiadási bizonylat")};
             epito.epit(mentett, masodik, f, QStringLiteral("készlethiány könyvelése folyamatban"), hiany, hianySor);
         }

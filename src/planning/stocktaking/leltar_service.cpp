@@ -1,7 +1,9 @@
 #include "planning/stocktaking/leltar_service.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/user_layouts.h"
 #include "data/ini_funct_settings.h"
+#include "platform/db/connection.h"
 #include "platform/db/result.h"
 
 using platform::Decimal;
@@ -16,7 +18,7 @@ LeltarService::LeltarService(TDM& dm)
 {
 }
 
-LeltarRogzites LeltarService::rogzit(const LeltarBejegyzes& b) { return rogzit(m_dm.ZConnection, b); }
+LeltarRogzites LeltarService::rogzit(const LeltarBejegyzes& b) { return rogzit(mainConnectionOf(m_dm), b); }
 
 LeltarRogzites LeltarService::rogzit(platform::db::Connection& conn, const LeltarBejegyzes& b)
 {
@@ -45,7 +47,7 @@ LeltarRogzites LeltarService::rogzit(platform::db::Connection& conn, const Lelta
 
 LeltarSorokSzama LeltarService::sorokSzama(int raktarKod, LeltarFajta fajta)
 {
-    const Result r = m_dm.ZConnection.exec(
+    const Result r = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT COUNT(kod) AS db, coalesce(SUM(mennyiseg), 0) AS me FROM leltar "
                        "WHERE raktar_kod = $1 AND idokozi = $2"),
         {raktarKod, int(fajta)});
@@ -54,7 +56,7 @@ LeltarSorokSzama LeltarService::sorokSzama(int raktarKod, LeltarFajta fajta)
 
 int LeltarService::utolsoKod(int raktarKod, LeltarFajta fajta)
 {
-    const Result r = m_dm.ZConnection.exec(
+    const Result r = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT coalesce(max(kod), 0) FROM leltar WHERE raktar_kod = $1 AND idokozi = $2"),
         {raktarKod, int(fajta)});
     return int(r.asInteger(0, 0));
@@ -62,24 +64,24 @@ int LeltarService::utolsoKod(int raktarKod, LeltarFajta fajta)
 
 bool LeltarService::jogosult(const QString& menuPont)
 {
-    return menuPont.isEmpty() || m_dm.GetMenuVisible(IniFunct::MainTable.UserId, menuPont) >= 0;
+    return menuPont.isEmpty() || layoutsOf(m_dm).GetMenuVisible(IniFunct::MainTable.UserId, menuPont) >= 0;
 }
 
 int LeltarService::torles(int raktarKod, LeltarFajta fajta, const QString& menuPont, std::optional<int> igKod)
 {
     if (!jogosult(menuPont)) throw LeltarJogHiba(nincsJogSzoveg());
     const Result r = igKod
-        ? m_dm.ZConnection.exec(
+        ? mainConnectionOf(m_dm).exec(
               QStringLiteral("DELETE FROM leltar WHERE idokozi = $1 AND raktar_kod = $2 AND kod <= $3"),
               {int(fajta), raktarKod, *igKod})
-        : m_dm.ZConnection.exec(QStringLiteral("DELETE FROM leltar WHERE idokozi = $1 AND raktar_kod = $2"),
+        : mainConnectionOf(m_dm).exec(QStringLiteral("DELETE FROM leltar WHERE idokozi = $1 AND raktar_kod = $2"),
                                 {int(fajta), raktarKod});
     return r.affectedRows();
 }
 
 QList<KodNev> LeltarService::raktarak(bool bizomanyos)
 {
-    const Result r = m_dm.ZConnection.exec(
+    const Result r = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT kod, lang_0000040e FROM raktar_nevek WHERE kod <> 0 AND hasznalatban = 1 "
                        "AND (raktar_tipus = 3) = $1 ORDER BY lang_0000040e, kod"),
         {bizomanyos});
@@ -105,7 +107,7 @@ QList<KodNev> LeltarService::mozgasnemek(MozgasnemValasztas v)
     case MozgasnemValasztas::Visszavet: f = {3, "", 2}; break;
     }
     const QString ures = *f.ures ? QStringLiteral(" AND %1 = 0").arg(QString::fromLatin1(f.ures)) : QString();
-    const Result r = m_dm.ZConnection.exec(
+    const Result r = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT kod, lang_0000040e FROM mozgasnem WHERE kod <> 0 AND tipus = $1 AND bizonylat_kapcsolat = $2 "
                        "AND sztorno = 0 AND hasznalatban = 1%1 ORDER BY lang_0000040e, kod")
             .arg(ures),
@@ -117,7 +119,7 @@ QList<KodNev> LeltarService::mozgasnemek(MozgasnemValasztas v)
 
 int LeltarService::vonalkodosTetelekSzama(const QString& vonalkod)
 {
-    const Result r = m_dm.ZConnection.exec(QStringLiteral("SELECT COUNT(*) FROM tetel WHERE vonalkod = $1"), {vonalkod});
+    const Result r = mainConnectionOf(m_dm).exec(QStringLiteral("SELECT COUNT(*) FROM tetel WHERE vonalkod = $1"), {vonalkod});
     return int(r.asInteger(0, 0));
 }
 

@@ -18,7 +18,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/info_lookups.h"
 #include "data/dm_info_records.h"
 #include "data/document_kinds.h"
 #include "data/message_box.h"
@@ -120,7 +120,7 @@ TSzerzodesekForm::TSzerzodesekForm(TDM& dm, QWidget* parent, platform::db::Conne
                     if (!r.picked()) return;
                     m_allapot->fizetesmod = r.KivalasztottKod.toInt();
                     TFizmodInfo f;
-                    editor().dm().GetFizmodInfo(m_allapot->fizetesmod, QString(), f);
+                    lookupsOf(editor().dm()).GetFizmodInfo(m_allapot->fizetesmod, QString(), f);
                     FizmodSzuroEdit->setText(f.nev);
                     refreshFilters();
                 }));
@@ -372,7 +372,7 @@ void TSzerzodesekForm::FormShow()
     }
     if (PartnerSzuroLabel) {
         TPartnerInfo p;
-        if (PartnerKod != 0) editor().dm().GetPartnerInfo(PartnerKod, 0, 0, p);
+        if (PartnerKod != 0) lookupsOf(editor().dm()).GetPartnerInfo(PartnerKod, 0, 0, p);
         PartnerSzuroLabel->setText(PartnerKod != 0 ? QStringLiteral("Partner név: ") + p.nev : QString());
         PartnerSzuroLabel->setVisible(PartnerKod != 0);
     }
@@ -410,7 +410,7 @@ void TSzerzodesekForm::showLine()
     MennyisegEdit->setText(decimalText(m_sor.mennyiseg));
     EgysegarEdit->setText(decimalText(kiskerMod() ? m_sor.brutto_egysegar : m_sor.netto_egysegar));
     TAFAInfo afa;
-    if (m_sor.afakulcs != 0) editor().dm().GetAFAInfo(m_sor.afakulcs, QString(), afa);
+    if (m_sor.afakulcs != 0) lookupsOf(editor().dm()).GetAFAInfo(m_sor.afakulcs, QString(), afa);
     AfaLabel->setText(m_sor.afakulcs != 0 ? afa.afakulcs.toString() + QStringLiteral(" %") : QString());
     SorMegjegyzesEdit->setText(m_sor.megjegyzes);
 }
@@ -481,7 +481,7 @@ void TSzerzodesekForm::TetelValasztas()
     MennyisegEdit->setText(decimalText(m_sor.mennyiseg));
     EgysegarEdit->setText(decimalText(kiskerMod() ? m_sor.brutto_egysegar : m_sor.netto_egysegar));
     TAFAInfo afa;
-    editor().dm().GetAFAInfo(m_sor.afakulcs, QString(), afa);
+    lookupsOf(editor().dm()).GetAFAInfo(m_sor.afakulcs, QString(), afa);
     AfaLabel->setText(afa.afakulcs.toString() + QStringLiteral(" %"));
     MennyisegEdit->setFocus();
 }

@@ -14,7 +14,8 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "crm/contracts/contracts.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/dm_info_records.h"
 #include "data/message_box.h"
 #include "data/pick_contract.h"
@@ -27,7 +28,7 @@
 using platform::ui::guarded;
 
 Tszerzodesek_listazasaForm::Tszerzodesek_listazasaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : LumaroForm(dm, parent), m_dm(dm), m_conn(conn ? *conn : dm.ZConnection)
+    : LumaroForm(dm, parent), m_dm(dm), m_conn(conn ? *conn : mainConnectionOf(dm))
 {
     setObjectName(QStringLiteral("szerzodesek_listazasaForm"));
     setWindowTitle(QStringLiteral("Szerződés listázó"));
@@ -135,7 +136,7 @@ Tszerzodesek_listazasaForm::Tszerzodesek_listazasaForm(TDM& dm, QWidget* parent,
                 if (!r.picked()) return;
                 m_fizmod = r.KivalasztottKod.toInt();
                 TFizmodInfo f;
-                m_dm.GetFizmodInfo(m_fizmod, QString(), f);
+                lookupsOf(m_dm).GetFizmodInfo(m_fizmod, QString(), f);
                 Edit_fizmod->setText(f.nev);
             }));
     auto* buttons = new QHBoxLayout;

@@ -12,7 +12,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/dm_info_records.h"
 #include "data/ini_funct_env.h"
 #include "data/message_box.h"
@@ -26,7 +27,7 @@
 using platform::ui::guarded;
 
 Tesemeny_listaForm::Tesemeny_listaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : LumaroForm(dm, parent), m_dm(dm), m_conn(conn ? *conn : dm.ZConnection)
+    : LumaroForm(dm, parent), m_dm(dm), m_conn(conn ? *conn : mainConnectionOf(dm))
 {
     setObjectName(QStringLiteral("esemeny_listaForm"));
     setWindowTitle(QStringLiteral("Esemény listázó"));
@@ -124,7 +125,7 @@ void Tesemeny_listaForm::FormShow()
     LeirasCheck->setChecked(true);
     // The kind keeps its value from one showing to the next.
     QString nev;
-    if (m_esemeny != 0) m_dm.GetEsemenyNev(m_esemeny, nev);
+    if (m_esemeny != 0) lookupsOf(m_dm).GetEsemenyNev(m_esemeny, nev);
     Edit_esemeny->setText(nev);
 }
 
@@ -170,7 +171,7 @@ void Tesemeny_listaForm::pickKind()
     if (!r.picked()) return;
     m_esemeny = r.KivalasztottKod.toInt();
     QString nev;
-    m_dm.GetEsemenyNev(m_esemeny, nev);
+    lookupsOf(m_dm).GetEsemenyNev(m_esemeny, nev);
     Edit_esemeny->setText(nev);
 }
 
@@ -200,7 +201,7 @@ void Tesemeny_listaForm::pickAgent()
     if (!r.picked()) return;
     m_uzletkoto = r.KivalasztottKod.toInt();
     TUzletkotoInfo info;
-    m_dm.GetUzletkotoInfo(m_uzletkoto, info);
+    lookupsOf(m_dm).GetUzletkotoInfo(m_uzletkoto, info);
     Edit_uzletkoto->setText(info.nev);
 }
 

@@ -14,7 +14,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/message_box.h"
 #include "data/pick_events.h"
 #include "platform/db/query.h"
@@ -171,7 +172,7 @@ void TEsemenyNaploForm::EsemenyValasztas()
     if (!crm::setEventKind(editor(), r.KivalasztottKod.toInt())) return;
     // The name is a computed column: shown at once, read again with the row.
     QString nev;
-    editor().dm().GetEsemenyNev(r.KivalasztottKod.toInt(), nev);
+    lookupsOf(editor().dm()).GetEsemenyNev(r.KivalasztottKod.toInt(), nev);
     EsemenyEdit->setText(nev);
     EsemenyEdit->setFocus();
 }
@@ -209,5 +210,5 @@ void TEsemenyNaploForm::Email()
     const auto& q = editor().query();
     if (!crm::emailStatusAllowed(q)) return;
     const int mail = int(q.fieldByName(QStringLiteral("email_kuldemeny_szam")).asInteger());
-    platform::ui::showMessage(crm::emailStatusText(editor().dm(), editor().dm().ZConnection_info, mail));
+    platform::ui::showMessage(crm::emailStatusText(editor().dm(), infoConnectionOf(editor().dm()), mail));
 }

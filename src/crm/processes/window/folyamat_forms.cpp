@@ -15,7 +15,8 @@
 
 #include "crm/processes/folyamat.h"
 #include "crm/processes/window/folyamat_lepes_lista.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/reference_lookups.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -144,7 +145,7 @@ Tfolyamat_defForm::Tfolyamat_defForm(TDM& dm, QString userId, QWidget* parent, p
 {
     editor().hooks().pickExtras = [&dm](master::MasterEditor& e) {
         Tfolyamat_def_fej info;
-        dmref::Getfolyamat_def_fejInfo(dm.ZConnection, e.rowValue(QStringLiteral("kod")).toInt(), info);
+        dmref::Getfolyamat_def_fejInfo(mainConnectionOf(dm), e.rowValue(QStringLiteral("kod")).toInt(), info);
         return QVariantMap{{QStringLiteral("nev"), info.nev}, {QStringLiteral("felelos_kod"), info.felelos_kod}};
     };
     FirstField = nameEdit(this, editor());
@@ -294,7 +295,7 @@ crm::FolyamatListaSzuro TfolyamatForm::szuro() const
 void TfolyamatForm::FormShow()
 {
     TUserInfo info;
-    formDataModule().GetUserInfo(m_user, info);
+    lookupsOf(formDataModule()).GetUserInfo(m_user, info);
     m_superuser = info.superuser == 1;
     m_szuroFelelos = info.kod;
     SzuroFelelosEdit->setText(info.Nev);
@@ -318,7 +319,7 @@ void TfolyamatForm::SzuroFelelosValasztas()
     if (!r.picked()) return;
     m_szuroFelelos = r.KivalasztottKod.toInt();
     TMunkatarsInfo info;
-    formDataModule().GetMunkatarsInfo(m_szuroFelelos, info);
+    lookupsOf(formDataModule()).GetMunkatarsInfo(m_szuroFelelos, info);
     SzuroFelelosEdit->setText(info.Nev);
 }
 

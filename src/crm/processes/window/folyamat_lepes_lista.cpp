@@ -10,7 +10,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/info_lookups.h"
 #include "platform/core/user_error.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -140,7 +140,7 @@ QString FolyamatLepesLista::felelosNev(int kod) const
 {
     if (kod == 0) return {};
     TMunkatarsInfo info;
-    m_dm.GetMunkatarsInfo(kod, info);
+    lookupsOf(m_dm).GetMunkatarsInfo(kod, info);
     return info.kod != 0 ? info.Nev : QString();
 }
 

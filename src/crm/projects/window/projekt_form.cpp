@@ -18,7 +18,7 @@
 #include "crm/projects/project_figures.h"
 #include "crm/projects/window/project_panels.h"
 #include "crm/projects/window/project_window_parts.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/project_lookups.h"
 #include "data/ini_funct_print.h"
 #include "data/pick_contract.h"
@@ -534,7 +534,7 @@ void TprojektForm::readHeader()
         struct Restore {
             ~Restore() { QApplication::restoreOverrideCursor(); }
         } restore;
-        dmprojects::GetProjektForgalomInfo(m_dm.ZConnection, m_project.kod, QStringLiteral("projekt"), info);
+        dmprojects::GetProjektForgalomInfo(mainConnectionOf(m_dm), m_project.kod, QStringLiteral("projekt"), info);
         Panels->show(crm::projectPanel(info));
     } else {
         Panels->show(crm::projectPanel(TProjektForgalomInfo{}));
@@ -575,7 +575,7 @@ void TprojektForm::readDocuments(int keepKod)
     t->disableControls();
     t->emptyTable();
     if (m_project.kod != 0) {
-        const auto r = crm::projectDocuments(m_dm.ZConnection, m_project.kod, m_arbevetelSort.field, m_arbevetelSort.descending);
+        const auto r = crm::projectDocuments(mainConnectionOf(m_dm), m_project.kod, m_arbevetelSort.field, m_arbevetelSort.descending);
         const auto col = [&](const char* c) { return r.requireColumn(QLatin1String(c)); };
         const auto val = [&](int i, const char* c) { return r.isNull(i, col(c)) ? QVariant() : r.value(i, col(c)); };
         const auto amount = [&](int i, const char* c) { return r.isNull(i, col(c)) ? Decimal(0) : r.asDecimal(i, col(c)); };
@@ -599,7 +599,7 @@ void TprojektForm::readSuppliers(int keepKod)
     t->disableControls();
     t->emptyTable();
     if (m_project.kod != 0) {
-        const auto r = crm::projectSupplierInvoices(m_dm.ZConnection, m_project.kod, m_szallitoiSort.field, m_szallitoiSort.descending);
+        const auto r = crm::projectSupplierInvoices(mainConnectionOf(m_dm), m_project.kod, m_szallitoiSort.field, m_szallitoiSort.descending);
         QVariantList row;
         for (int i = 0; i < r.rowCount(); ++i) {
             row.clear();

@@ -15,7 +15,8 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "crm/projects/window/project_window_parts.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/project_lookups.h"
 #include "data/pick_contract.h"
 #include "platform/ui/action_boundary.h"
@@ -153,9 +154,9 @@ void TProjekt_idorendForm::FormShow()
     ArbevetelSzerint->setChecked(true);
     if (single) {
         TProjektInfo p;
-        dmprojects::GetProjektInfo(m_dm.ZConnection, ProjektKod, p);
+        dmprojects::GetProjektInfo(mainConnectionOf(m_dm), ProjektKod, p);
         TPartnerInfo partner;
-        m_dm.GetPartnerInfo(p.partner_kod, 0, 0, partner);
+        lookupsOf(m_dm).GetPartnerInfo(p.partner_kod, 0, 0, partner);
         PartnerEdit->setText(partner.nev);
         HelyszinEdit->setText(p.helyszin);
         LeirasEdit->setText(p.leiras);
@@ -222,17 +223,17 @@ void TProjekt_idorendForm::Listazas_()
     struct Restore {
         ~Restore() { QApplication::restoreOverrideCursor(); }
     } restore;
-    const crm::DataSheetRows rows = crm::readDataSheet(m_dm.ZConnection, print.scope);
+    const crm::DataSheetRows rows = crm::readDataSheet(mainConnectionOf(m_dm), print.scope);
     if (print.scope.partner != 0)
-        dmprojects::GetProjektForgalomInfo(m_dm.ZConnection, print.scope.partner, QStringLiteral("partner"), print.figures);
+        dmprojects::GetProjektForgalomInfo(mainConnectionOf(m_dm), print.scope.partner, QStringLiteral("partner"), print.figures);
     else if (print.scope.projekt != 0)
-        dmprojects::GetProjektForgalomInfo(m_dm.ZConnection, print.scope.projekt, QStringLiteral("projekt"), print.figures);
+        dmprojects::GetProjektForgalomInfo(mainConnectionOf(m_dm), print.scope.projekt, QStringLiteral("projekt"), print.figures);
     else
-        dmprojects::GetProjektForgalomInfo(m_dm.ZConnection, 0, QString(), print.figures);
+        dmprojects::GetProjektForgalomInfo(mainConnectionOf(m_dm), 0, QString(), print.figures);
     m_table.reset();
     if (o.tablazat) {
         QDate first, last;
-        dmprojects::GetMaxMinProjektDatum(m_dm.ZConnection, print.scope.projekt, first, last);
+        dmprojects::GetMaxMinProjektDatum(mainConnectionOf(m_dm), print.scope.projekt, first, last);
         const bool automatic = print.scope.projekt != 0 && rows.project.rowCount() > 0
                                && rows.project.asInteger(0, QStringLiteral("automata_tervezes")) == 1;
         m_table = std::make_unique<crm::TimeTable>(crm::buildTimeTable(rows, first, last, o.format, o.kind, automatic));

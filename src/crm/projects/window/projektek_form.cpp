@@ -21,7 +21,8 @@
 
 #include "crm/projects/project_figures.h"
 #include "crm/projects/project_master.h"
-#include "data/dm.h"
+#include "data/info_lookups.h"
+#include "data/lang_service.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
@@ -178,7 +179,7 @@ TProjektekForm::TProjektekForm(TDM& dm, QWidget* parent, platform::db::Connectio
                 const platform::ui::GridColumn* c = model()->columnAt(section);
                 if (!c || crm::isSortable(c->fieldName)) return;
                 QString text;
-                editor().dm().GetLangText(QStringLiteral("All"), QStringLiteral("nemrendezheto!"), text, crm::notSortableText());
+                langOf(editor().dm()).GetLangText(QStringLiteral("All"), QStringLiteral("nemrendezheto!"), text, crm::notSortableText());
                 platform::ui::showMessage(text, platform::ui::dialogCaption());
             }));
     connect(DBGridMAIN, &QTableView::doubleClicked, this, guarded([this](const QModelIndex&) {
@@ -638,7 +639,7 @@ void TProjektekForm::setLookup(const LookupField& l, int code)
     if (l.kind == crm::ProjectLookup::Partner) {
         // The site follows the partner: its seat's settlement and street.
         TPartnerInfo info;
-        editor().dm().GetPartnerInfo(code, 0, 0, info);
+        lookupsOf(editor().dm()).GetPartnerInfo(code, 0, 0, info);
         q.fieldByName(QStringLiteral("helyszin")).setValue(crm::projectPlace(info));
     }
 }
@@ -676,7 +677,7 @@ void TProjektekForm::forditottAdozasChanged()
     TZQuery& q = editor().query();
     if (q.isActive() && q.fieldByName(QStringLiteral("forditott_adozas")).asInteger() == 1) {
         TPartnerInfo info;
-        editor().dm().GetPartnerInfo(int(q.fieldByName(QStringLiteral("partner_kod")).asInteger()), 0, 0, info);
+        lookupsOf(editor().dm()).GetPartnerInfo(int(q.fieldByName(QStringLiteral("partner_kod")).asInteger()), 0, 0, info);
         const QString warning = crm::reverseChargeWarning(info.adoszam);
         // Only a warning: the tick stays.
         if (!warning.isEmpty()) platform::ui::showMessage(warning, QStringLiteral("Tétel felviteli hiba"));

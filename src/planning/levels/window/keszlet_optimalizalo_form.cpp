@@ -22,7 +22,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
@@ -314,7 +315,7 @@ void Tminimal_maximum_keszlet_optimalizaloForm::FormShow()
                             CategoryButtons_from, CategoryButtons_to})
         valaszt(g, 0);
 
-    const OptimalizaloBeallitasok b = optimalizaloBeallitasok(dm.ZConnection, IniFunct::MainTable.UserId);
+    const OptimalizaloBeallitasok b = optimalizaloBeallitasok(mainConnectionOf(dm), IniFunct::MainTable.UserId);
     // Every movement type in use, ticked.
     CheckListBox_Mozgasnem_kod->clear();
     for (const OptimalizaloBeallitasok::Mozgasnem& mn : b.mozgasnemek) {
@@ -344,7 +345,7 @@ void Tminimal_maximum_keszlet_optimalizaloForm::FormShow()
     if (sajat != 0 && RaktarKod == 0) {
         RaktarKod = sajat;
         TRaktarInfo r;
-        dm.GetRaktarInfo(RaktarKod, r);
+        lookupsOf(dm).GetRaktarInfo(RaktarKod, r);
         Edit_raktar->setText(r.nev);
     }
     Edit_raktar->setEnabled(!kotott);
@@ -360,7 +361,7 @@ void Tminimal_maximum_keszlet_optimalizaloForm::fajtakKiir()
 {
     TDM& dm = m_dm;
     for (int i = 0; i < 6; ++i) {
-        const QString nev = FajtaKod[i] != 0 ? dm.GetFajtaNev(FajtaKod[i]) : QString();
+        const QString nev = FajtaKod[i] != 0 ? lookupsOf(dm).GetFajtaNev(FajtaKod[i]) : QString();
         Edit_Fajta[i]->setText(nev.isEmpty() ? kUres : nev);
     }
 }
@@ -373,7 +374,7 @@ void Tminimal_maximum_keszlet_optimalizaloForm::raktarValaszt()
     if (!r.picked()) return;
     RaktarKod = r.KivalasztottKod.toInt();
     TRaktarInfo info;
-    m_dm.GetRaktarInfo(RaktarKod, info);
+    lookupsOf(m_dm).GetRaktarInfo(RaktarKod, info);
     Edit_raktar->setText(info.nev);
     Edit_raktar->setFocus();
 }
@@ -381,7 +382,7 @@ void Tminimal_maximum_keszlet_optimalizaloForm::raktarValaszt()
 void Tminimal_maximum_keszlet_optimalizaloForm::beszallitoValaszt()
 {
     if (!orders::partnerValaszt(BeszallitoKod)) return;
-    Edit_beszallito->setText(orders::partnerNev(m_dm.ZConnection, BeszallitoKod));
+    Edit_beszallito->setText(orders::partnerNev(mainConnectionOf(m_dm), BeszallitoKod));
     CheckBox_jellemzo_beszallito->setChecked(true);
 }
 
@@ -449,7 +450,7 @@ void Tminimal_maximum_keszlet_optimalizaloForm::TetelZQueryOpen()
     struct Kurzor {
         ~Kurzor() { QApplication::restoreOverrideCursor(); }
     } kurzor;
-    betolt(optimalizaloSorok(m_dm.ZConnection, keres(),
+    betolt(optimalizaloSorok(mainConnectionOf(m_dm), keres(),
                              QStringLiteral("minimal_maximum_keszlet_optimalizaloForm_TetelZQuery.sql")));
 }
 
@@ -457,7 +458,7 @@ void Tminimal_maximum_keszlet_optimalizaloForm::BetoltesExecute()
 {
     if (m_fut) return;
     const OptimalizaloKeres k = keres();
-    const QList<OptSor> sorok = optimalizaloSorok(m_dm.ZConnection, k,
+    const QList<OptSor> sorok = optimalizaloSorok(mainConnectionOf(m_dm), k,
                                                   QStringLiteral("minimal_maximum_keszlet_optimalizaloForm_TetelZQuery.sql"));
     betolt(sorok);
     TProgress_Form& p = Progress_Form();
@@ -572,7 +573,7 @@ void Tminimal_maximum_keszlet_optimalizaloForm::NyomtatasExecute()
                   {QStringLiteral("ÚJ Max. készlet"), QStringLiteral("uj_maximum_keszlet"), 40, kSzam}};
     l.osszegek = {QStringLiteral("Tételek száma: ") + QString::number(m_tabla->recordCount()),
                   k.ertekeles == Ertekeles::UtolsoBeszerzesi ? QString() : osszesen.toHungarian(2)};
-    orders::listaNyomtatas(m_dm.ZConnection, l, *m_tabla);
+    orders::listaNyomtatas(mainConnectionOf(m_dm), l, *m_tabla);
 }
 
 } // namespace planning::levels

@@ -15,7 +15,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/document_builder.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_print.h"
@@ -57,7 +58,7 @@ QColor miniSzin(const SorErtek& sor)
 } // namespace
 
 Tfoglalasok_miniForm::Tfoglalasok_miniForm(TDM& dm, QWidget* parent)
-    : TFoglalasListaForm(dm, dm.ZConnection, parent)
+    : TFoglalasListaForm(dm, mainConnectionOf(dm), parent)
     , m_sorok(lekerdezes(QStringLiteral("tetel_foglalasZQuery")))
     , m_raktarak(lekerdezes(QStringLiteral("tetel_raktarZQuery")))
     , m_osszesen(lekerdezes(QStringLiteral("tetel_raktar_osszesenZQuery")))
@@ -297,7 +298,7 @@ void Tfoglalasok_miniForm::UjBizonylat(int fajta)
         }
         if (partner != 0) {
             TPartnerInfo info;
-            m_dm.GetPartnerInfo(partner, 0, 0, info);
+            lookupsOf(m_dm).GetPartnerInfo(partner, 0, 0, info);
             b->Partner_rogzitese_a_bizonylatra(info);
         }
         b->foglalas_rendeles_frissit();

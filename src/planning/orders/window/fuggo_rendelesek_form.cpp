@@ -8,7 +8,8 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/windows/grid_column_edit_form.h"
 #include "data/windows/ini_funct_forms.h"
 #include "planning/orders/fuggo_rendelesek.h"
@@ -81,10 +82,10 @@ TFuggoRendelesekForm::~TFuggoRendelesekForm() = default;
 void TFuggoRendelesekForm::FormShow()
 {
     TTetelInfo t;
-    m_dm.GetTetelInfo(TetelKod, QString(), QString(), QString(), t);
+    lookupsOf(m_dm).GetTetelInfo(TetelKod, QString(), QString(), QString(), t);
     Edit_tetel->setText(t.nev);
     TRaktarInfo r;
-    m_dm.GetRaktarInfo(RaktarKod, r);
+    lookupsOf(m_dm).GetRaktarInfo(RaktarKod, r);
     Edit_raktar->setText(r.nev);
     Frissites();
     DBGrid1->setFocus();
@@ -94,7 +95,7 @@ void TFuggoRendelesekForm::FormClose() { m_sorok->emptyTable(); }
 
 void TFuggoRendelesekForm::Frissites()
 {
-    platform::db::Connection& conn = m_dm.ZConnection;
+    platform::db::Connection& conn = mainConnectionOf(m_dm);
     const QList<FuggoSor> sorok =
         m_szallitoi ? fuggoSzallitoiRendelesek(conn, TetelKod, RaktarKod) : fuggoVevoiRendelesek(conn, TetelKod, RaktarKod);
     m_sorok->disableControls();

@@ -14,7 +14,9 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
+#include "data/lang_service.h"
 #include "data/document_builder.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
@@ -202,12 +204,12 @@ KeszletSzuksegletKeres Trendeles_elokeszitesForm::keres() const
 
 QList<ElokeszitesSor> Trendeles_elokeszitesForm::sorok()
 {
-    const bool lathato = felhasznaloBeallitas(m_dm.ZConnection, "beszerzesiar_lathato").toInt() == 1;
-    return elokeszitesSorok(m_dm.ZConnection, keres(), ertekeles(), arazas(), lathato,
+    const bool lathato = felhasznaloBeallitas(mainConnectionOf(m_dm), "beszerzesiar_lathato").toInt() == 1;
+    return elokeszitesSorok(mainConnectionOf(m_dm), keres(), ertekeles(), arazas(), lathato,
                             QStringLiteral("Tetelek_listazasaForm_KeszletZReadOnlyQuery.sql"));
 }
 
-void Trendeles_elokeszitesForm::raktarakFeltolt() { raktarListaFeltolt(m_dm.ZConnection, CheckListBox_raktar); }
+void Trendeles_elokeszitesForm::raktarakFeltolt() { raktarListaFeltolt(mainConnectionOf(m_dm), CheckListBox_raktar); }
 
 void Trendeles_elokeszitesForm::FormShow()
 {
@@ -220,9 +222,9 @@ void Trendeles_elokeszitesForm::FormShow()
     }
     Sorrendek->button(0)->setChecked(true);
     // The name lines' captions from the firm's settings.
-    for (int i = 1; i <= 3; ++i) Sorrendek->button(i)->setText(nevsorFelirat(m_dm.ZConnection, i + 1));
-    const bool lathato = felhasznaloBeallitas(m_dm.ZConnection, "beszerzesiar_lathato").toInt() == 1;
-    Ertekelesek->button(int(alapErtekeles(arnyilvantartasModja(m_dm.ZConnection), lathato)))
+    for (int i = 1; i <= 3; ++i) Sorrendek->button(i)->setText(nevsorFelirat(mainConnectionOf(m_dm), i + 1));
+    const bool lathato = felhasznaloBeallitas(mainConnectionOf(m_dm), "beszerzesiar_lathato").toInt() == 1;
+    Ertekelesek->button(int(alapErtekeles(arnyilvantartasModja(mainConnectionOf(m_dm)), lathato)))
         ->setChecked(true);
     RadioGroup_ertekeles->setEnabled(lathato);
     RadioGroup_arazas->setEnabled(true);
@@ -234,9 +236,9 @@ void Trendeles_elokeszitesForm::FormShow()
 
 void Trendeles_elokeszitesForm::szurokKiir()
 {
-    Edit_beszallito->setText(partnerNev(m_dm.ZConnection, BeszallitoKod));
+    Edit_beszallito->setText(partnerNev(mainConnectionOf(m_dm), BeszallitoKod));
     Edit_fokonyviszam->setText(Fokonyviszam);
-    for (int i = 0; i < 6; ++i) Edit_Fajta[i]->setText(fajtaFelirat(m_dm.ZConnection, FajtaKod[i]));
+    for (int i = 0; i < 6; ++i) Edit_Fajta[i]->setText(fajtaFelirat(mainConnectionOf(m_dm), FajtaKod[i]));
     RendelesElokeszites->setEnabled(BeszallitoKod != 0);
 }
 
@@ -244,7 +246,7 @@ bool Trendeles_elokeszitesForm::vanRaktar()
 {
     if (!raktarak().isEmpty()) return true;
     QString szoveg;
-    m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("raktar_kell!"), szoveg,
+    langOf(m_dm).GetLangText(QStringLiteral("All"), QStringLiteral("raktar_kell!"), szoveg,
                                 QStringLiteral("A listához meg kell adni egy raktárat!"));
     platform::ui::showMessage(szoveg, platform::ui::applicationTitle() + QStringLiteral(" dialog"));
     CheckListBox_raktar->setFocus();
@@ -280,10 +282,10 @@ void Trendeles_elokeszitesForm::NyomtatasExecute()
     s = IniFunct::AddFilterLabelText(s, QStringLiteral("Értékelés módja: ") + ertekelesFelirat(ertekeles()));
     if (CheckBox_fajta->isChecked()) {
         QStringList nevek;
-        for (int i = 0; i < 6; ++i) nevek << fajtaFelirat(m_dm.ZConnection, FajtaKod[i]);
+        for (int i = 0; i < 6; ++i) nevek << fajtaFelirat(mainConnectionOf(m_dm), FajtaKod[i]);
         s = IniFunct::AddFilterLabelText(s, QStringLiteral("Fajta: ") + nevek.join(QStringLiteral(", ")));
     }
-    if (BeszallitoKod != 0) s = IniFunct::AddFilterLabelText(s, QStringLiteral("Jellemző beszállító: ") + partnerNev(m_dm.ZConnection, BeszallitoKod));
+    if (BeszallitoKod != 0) s = IniFunct::AddFilterLabelText(s, QStringLiteral("Jellemző beszállító: ") + partnerNev(mainConnectionOf(m_dm), BeszallitoKod));
     s = IniFunct::AddFilterLabelText(s, QStringLiteral("Készlet feltöltés módja: ") + szuksegletModFelirat(mod()));
     s = IniFunct::AddFilterLabelText(s, QStringLiteral("Szükséglet árazásának módja: ") + arazasFelirat(arazas()));
 
@@ -317,7 +319,7 @@ void Trendeles_elokeszitesForm::NyomtatasExecute()
     p.osszegek = {QStringLiteral("Készlet érték: %1   %2: %3")
                       .arg(l.osszeg.toHungarian(2), tul ? QStringLiteral("Túlkészletezett érték") : QStringLiteral("Szükséglet értéke"),
                            l.szukseges_ertek.toHungarian(2))};
-    listaNyomtatas(m_dm.ZConnection, p, *m_lista);
+    listaNyomtatas(mainConnectionOf(m_dm), p, *m_lista);
 }
 
 void Trendeles_elokeszitesForm::RendelesElokeszitesExecute()
@@ -345,7 +347,7 @@ void Trendeles_elokeszitesForm::RendelesElokeszitesExecute()
     p.DuckInit(int(sorok.size()));
     // The date the server gave at this workstation's last presence sign.
     const QDate datum = IniFunct::MainTable.LastSign.isValid() ? IniFunct::MainTable.LastSign.date() : QDate::currentDate();
-    elokeszitesRendeles(m_dm, m_dm.ZConnection, *b, BeszallitoKod, datum, sorok);
+    elokeszitesRendeles(m_dm, mainConnectionOf(m_dm), *b, BeszallitoKod, datum, sorok);
     p.hide();
     b->showModal();
 }

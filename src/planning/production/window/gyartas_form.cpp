@@ -10,7 +10,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/dm_info_records.h"
 #include "data/pick_contract.h"
 #include "planning/production/gyartas_kozos.h"
@@ -98,7 +99,7 @@ TGyartasForm::TGyartasForm(TDM& dm, QWidget* parent, platform::db::Connection* c
     };
     h.calcFields = [this](Dataset& ds) {
         TTetelInfo info;
-        m_dm.GetTetelInfo(ds.fieldByName(QStringLiteral("beepulo")).asInteger(), QString(), QString(), QString(),
+        lookupsOf(m_dm).GetTetelInfo(ds.fieldByName(QStringLiteral("beepulo")).asInteger(), QString(), QString(), QString(),
                                      info);
         ds.fieldByName(QStringLiteral("beepulo_szoveg")).setValue(info.nev);
         ds.fieldByName(QStringLiteral("sor2")).setValue(info.sor2);
@@ -302,7 +303,7 @@ void TGyartasForm::FormShow()
 {
     MasterWindow::FormShow();
     if (Kivalaszt) Kivalaszt->setVisible(false);
-    const int elso = elsoKesztermek(m_dm.ZConnection);
+    const int elso = elsoKesztermek(mainConnectionOf(m_dm));
     if (elso == 0) {
         platform::ui::showMessage(
             QStringLiteral("A tételtörzsben egyetlen késztermék vagy félkész termék sem található!"),
@@ -335,7 +336,7 @@ void TGyartasForm::BeepuloValasztas()
     if (q.state() == DatasetState::Browse) return; // refused (no right)
     q.fieldByName(QStringLiteral("beepulo")).setValue(e.KivalasztottKod.toInt());
     TTetelInfo info;
-    m_dm.GetTetelInfo(e.KivalasztottKod.toInt(), QString(), QString(), QString(), info);
+    lookupsOf(m_dm).GetTetelInfo(e.KivalasztottKod.toInt(), QString(), QString(), QString(), info);
     q.fieldByName(QStringLiteral("beepulo_szoveg")).setValue(info.nev);
     DBEdit_mennyiseg->setFocus();
 }

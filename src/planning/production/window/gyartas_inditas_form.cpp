@@ -14,7 +14,9 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
+#include "data/info_lookups.h"
 #include "data/dm_info_records.h"
 #include "data/pick_contract.h"
 #include "data/windows/progress_form.h"
@@ -186,7 +188,7 @@ void TGyartas_inditasForm::FormShow()
 void TGyartas_inditasForm::addTermek(int tetelKod)
 {
     TTetelInfo info;
-    m_dm.GetTetelInfo(tetelKod, QString(), QString(), QString(), info);
+    lookupsOf(m_dm).GetTetelInfo(tetelKod, QString(), QString(), QString(), info);
     if (const auto hiba = GyartasInditas::termekEllenoriz(info.tetel_tipus)) {
         platform::ui::showMessage(hiba->uzenet, hiba->cim);
         return;
@@ -253,7 +255,7 @@ void TGyartas_inditasForm::InditasExecute()
         if (l.sorok.isEmpty()) DBGrid1->setFocus();
         return;
     }
-    GyartasSzukseglet sz(m_dm, m_dm.ZConnection);
+    GyartasSzukseglet sz(m_dm, mainConnectionOf(m_dm));
     g.szukseglet(l, sz);
     if (!szuksegletAblak || !szuksegletAblak(sz)) {
         reset();

@@ -9,7 +9,8 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/stock_lookups.h"
 #include "platform/ui/action_boundary.h"
 
@@ -66,7 +67,7 @@ void TTetel_egyed_nyilvantartoForm::FormShow()
     Kivalaszt->setVisible(KivalasztoMod);
     Kivalaszt->setEnabled(KivalasztoMod);
     TTetelInfo info;
-    m_dm.GetTetelInfo(TetelKod, QString(), QString(), QString(), info);
+    lookupsOf(m_dm).GetTetelInfo(TetelKod, QString(), QString(), QString(), info);
     Edit_nev->setText(info.nev);
     Edit_kod->setText(QString::number(TetelKod));
     m_keres = EgyedNyilvantartoKeres{};
@@ -108,7 +109,7 @@ void TTetel_egyed_nyilvantartoForm::KivalasztExecute()
     if (!KivalasztoMod) return;
     const int r = DBGrid1->currentRow();
     if (r < 0 || r >= m_sorok.size()) return;
-    dmstock::GetTetelEgyediInfo_via_kod(m_dm.ZConnection, m_sorok.at(r).egyedi_azonosito_kod, Kivalasztott);
+    dmstock::GetTetelEgyediInfo_via_kod(mainConnectionOf(m_dm), m_sorok.at(r).egyedi_azonosito_kod, Kivalasztott);
     accept();
 }
 

@@ -8,7 +8,8 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "planning/shelves/polc_adatok.h"
 #include "platform/db/result.h"
 
@@ -96,10 +97,10 @@ void Ttetel_raktar_polcrendszerForm::FormShow()
 {
     TDM& dm = m_dm;
     TTetelInfo t;
-    dm.GetTetelInfo(TetelKod, QString(), QString(), QString(), t);
+    lookupsOf(dm).GetTetelInfo(TetelKod, QString(), QString(), QString(), t);
     Label_tetel->setText(QStringLiteral("%1 (%2)").arg(t.nev).arg(TetelKod));
     TRaktarInfo r;
-    dm.GetRaktarInfo(RaktarKod, r);
+    lookupsOf(dm).GetRaktarInfo(RaktarKod, r);
     Label_raktar->setText(QStringLiteral("Raktár: ") + r.nev);
     m_sortColumn = 0;
     m_asc = true;
@@ -116,7 +117,7 @@ void Ttetel_raktar_polcrendszerForm::FormClose()
 
 void Ttetel_raktar_polcrendszerForm::FrissitExecute()
 {
-    const Result r = tetelPolcok(m_dm.ZConnection, TetelKod, RaktarKod, m_sortColumn == 1, m_asc);
+    const Result r = tetelPolcok(mainConnectionOf(m_dm), TetelKod, RaktarKod, m_sortColumn == 1, m_asc);
     {
         const QSignalBlocker block(EgyediDBGrid);
         fill(EgyediDBGrid, r, {0, 1});
@@ -132,7 +133,7 @@ void Ttetel_raktar_polcrendszerForm::csomagok()
         CsomagGrid->setRowCount(0);
         return;
     }
-    const Result r = polcCsomagok(m_dm.ZConnection, TetelKod, RaktarKod, EgyediDBGrid->item(row, 0)->text());
+    const Result r = polcCsomagok(mainConnectionOf(m_dm), TetelKod, RaktarKod, EgyediDBGrid->item(row, 0)->text());
     fill(CsomagGrid, r, {0, 1, 2, 3});
 }
 
@@ -167,7 +168,7 @@ void Tratkar_mozgas_polcrendszerForm::FormClose()
 
 void Tratkar_mozgas_polcrendszerForm::Frissites()
 {
-    const Result r = mozgasPolcok(m_dm.ZConnection, RmKod, m_sortColumn == 1, m_asc);
+    const Result r = mozgasPolcok(mainConnectionOf(m_dm), RmKod, m_sortColumn == 1, m_asc);
     fill(Grid, r, {0, 1});
 }
 

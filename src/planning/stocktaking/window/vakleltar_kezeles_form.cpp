@@ -22,7 +22,8 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/price_lookups.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_text.h"
@@ -69,7 +70,7 @@ TVakleltar_kezelesForm::TVakleltar_kezelesForm(TDM& dm, QWidget* parent)
 }
 
 TVakleltar_kezelesForm::TVakleltar_kezelesForm(TDM& dm, LeltarAblak ablak, QWidget* parent)
-    : TLeltarKezelesForm(dm, dm.ZConnection, parent)
+    : TLeltarKezelesForm(dm, mainConnectionOf(dm), parent)
     , m_ablak(ablak)
 {
     setObjectName(ablak == LeltarAblak::Idokozi ? QStringLiteral("Idokozi_leltar_kezelesForm")
@@ -323,7 +324,7 @@ void TVakleltar_kezelesForm::build()
     connect(Grid_lista, &QTableWidget::currentCellChanged, this, [this](int row) {
         Grid_alsorok->setRowCount(0);
         if (row < 0 || row >= m_lista.size() || m_raktar == 0) return;
-        const QList<LeltarAlsor> sub = LeltarLista::alsorok(m_dm.ZConnection, m_raktar, m_lista[row].kod);
+        const QList<LeltarAlsor> sub = LeltarLista::alsorok(mainConnectionOf(m_dm), m_raktar, m_lista[row].kod);
         Grid_alsorok->setRowCount(int(sub.size()));
         for (int i = 0; i < sub.size(); ++i) {
             Grid_alsorok->setItem(i, 0, new QTableWidgetItem(sub[i].megjegyzes));
@@ -406,11 +407,11 @@ void TVakleltar_kezelesForm::FormShow()
     }
     ComboBox_sorok->setCurrentIndex(0);
     // The order's captions are the name lines' own.
-    const LeltarCegAdatok ceg = leltarCegAdatok(m_dm.ZConnection);
+    const LeltarCegAdatok ceg = leltarCegAdatok(mainConnectionOf(m_dm));
     ComboBox_sorrend->clear();
     ComboBox_sorrend->addItems({QStringLiteral("Megnevezés"), ceg.nevsorok[0], ceg.nevsorok[1], ceg.nevsorok[2]});
     for (int i = 0; i < 6; ++i) CheckBox_fajta[i]->setText(ceg.fajtaNevek[size_t(i)]);
-    leltarRaktarValasztas(m_dm, m_dm.ZConnection, ComboBox_raktar, biz);
+    leltarRaktarValasztas(m_dm, mainConnectionOf(m_dm), ComboBox_raktar, biz);
     if (idokozi()) CheckBox_nyomtatas->setChecked(!owners::ownerSwitches(ceg.tulajdonosAdoszam).interimCountUnprinted);
     lekapcsol();
 }
@@ -467,7 +468,7 @@ void TVakleltar_kezelesForm::sorokFrissites()
 void TVakleltar_kezelesForm::naploFrissites()
 {
     // The interim window's grid: the counted rows with the free stock.
-    const QList<IdokoziNaploSor> sorok = idokoziNaplo(m_dm.ZConnection, m_raktar);
+    const QList<IdokoziNaploSor> sorok = idokoziNaplo(mainConnectionOf(m_dm), m_raktar);
     Grid_naplo->setRowCount(int(sorok.size()));
     for (int i = 0; i < sorok.size(); ++i) {
         Grid_naplo->setItem(i, 0, new QTableWidgetItem(sorok[i].nev));
@@ -481,7 +482,7 @@ void TVakleltar_kezelesForm::tetelBeallitas(int kod)
 {
     TDM& dm = m_dm;
     TTetelInfo info;
-    dm.GetTetelInfo(kod, QString(), QString(), QString(), info);
+    lookupsOf(dm).GetTetelInfo(kod, QString(), QString(), QString(), info);
     m_tetel = info.Kod;
     if (m_tetel == 0) return;
     QStringList nev{info.nev};
@@ -489,7 +490,7 @@ void TVakleltar_kezelesForm::tetelBeallitas(int kod)
         if (!s.isEmpty()) nev << s;
     Edit_tetel->setText(nev.join(u' '));
     TEgysegar ar;
-    dmprices::GetTetelEgysegar(dm.ZConnection, m_tetel, dmprices::GetAlapertelmezettEgysegar(dm.ZConnection, QString()), ar);
+    dmprices::GetTetelEgysegar(mainConnectionOf(dm), m_tetel, dmprices::GetAlapertelmezettEgysegar(mainConnectionOf(dm), QString()), ar);
     Edit_kiskerar->setText(ar.brutto.toString(2).replace(u'.', u','));
     Edit_mennyiseg->setText(QStringLiteral("1"));
 }
@@ -507,7 +508,7 @@ void TVakleltar_kezelesForm::TetelValasztas()
         return;
     }
     TTetelInfo info;
-    m_dm.GetTetelInfo(r.KivalasztottKod.toInt(), QString(), QString(), QString(), info);
+    lookupsOf(m_dm).GetTetelInfo(r.KivalasztottKod.toInt(), QString(), QString(), QString(), info);
     if (info.Kod != 0 && info.tetel_tipus == 0) {
         platform::ui::showMessage(QStringLiteral("A kiválasztott tétel nem készletkezet típusú."), QStringLiteral("Tétel hiba"));
         return;
@@ -535,7 +536,7 @@ void TVakleltar_kezelesForm::VonalkodKereses()
     int kod = 0;
     if (LeltarService(dm).vonalkodosTetelekSzama(vonalkod) < 2) {
         TTetelInfo info;
-        dm.GetTetelInfo_via_vonalkod(vonalkod, QString(), info);
+        lookupsOf(dm).GetTetelInfo_via_vonalkod(vonalkod, QString(), info);
         kod = info.Kod;
     } else {
         items::VonalkodKeres k;
@@ -649,7 +650,7 @@ void TVakleltar_kezelesForm::ListazasExecute()
 {
     if (m_fut) return;
     if (m_raktar == 0) return;
-    m_lista = LeltarLista::olvas(m_dm.ZConnection, listaBeallitas());
+    m_lista = LeltarLista::olvas(mainConnectionOf(m_dm), listaBeallitas());
     racs();
     nyomtatas();
 }
@@ -747,7 +748,7 @@ void TVakleltar_kezelesForm::nyomtatas()
         sub.prepare = [&source, &alsorok, raktar, &dm = m_dm] {
             alsorok.clear();
             const QList<LeltarAlsor> csoportok =
-                LeltarLista::alsorok(dm.ZConnection, raktar, source.value(QStringLiteral("kod")).toInt());
+                LeltarLista::alsorok(mainConnectionOf(dm), raktar, source.value(QStringLiteral("kod")).toInt());
             if (csoportok.size() < 2) return;
             for (const LeltarAlsor& a : csoportok)
                 alsorok.addRow({a.megjegyzes, QVariant::fromValue(a.mennyiseg), QVariant::fromValue(a.kiskerAr)});
