@@ -359,9 +359,9 @@ QString Tminimal_maximum_keszlet_optimalizaloForm::sorrendNev(int i) const
 
 void Tminimal_maximum_keszlet_optimalizaloForm::fajtakKiir()
 {
-    TDM& dm = m_dm;
+    auto lookups = lookupsOf(m_dm);
     for (int i = 0; i < 6; ++i) {
-        const QString nev = FajtaKod[i] != 0 ? lookupsOf(dm).GetFajtaNev(FajtaKod[i]) : QString();
+        const QString nev = FajtaKod[i] != 0 ? lookups.GetFajtaNev(FajtaKod[i]) : QString();
         Edit_Fajta[i]->setText(nev.isEmpty() ? kUres : nev);
     }
 }
