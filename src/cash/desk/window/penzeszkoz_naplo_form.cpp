@@ -19,7 +19,8 @@
 #include "cash/desk/cash_text.h"
 #include "cash/desk/penzeszkoz_mozgasok.h"
 #include "cash/desk/window/cash_list_report.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/info_queries.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_numbers.h"
@@ -82,13 +83,13 @@ QAction* windowButton(QWidget* w, QHBoxLayout* row, QAction* a)
 
 int PenzeszkozValaszto::effective(TDM& dm) const
 {
-    return kod != 0 ? kod : dminfo::GetAlapertelmezettPenzeszkoz(dm.ZConnection, 2, QStringLiteral("HUF"));
+    return kod != 0 ? kod : dminfo::GetAlapertelmezettPenzeszkoz(mainConnectionOf(dm), 2, QStringLiteral("HUF"));
 }
 
 QString PenzeszkozValaszto::nev(TDM& dm) const
 {
     TPenzeszkozInfo info;
-    dm.GetPenzeszkozInfo(effective(dm), info);
+    lookupsOf(dm).GetPenzeszkozInfo(effective(dm), info);
     return info.nev;
 }
 
@@ -168,7 +169,7 @@ void TPenzeszkoz_naploForm::ListaElonezetExecute()
         rows.addRow({shortDate(s.datum), s.bizonylatszam, QVariant::fromValue(s.novekedes), QVariant::fromValue(s.csokkenes),
                      MoneyText(s.egyenleg), s.nev, s.megjegyzes, s.penztar_bizonylat_teljes, s.fokonyviszam});
     CashListReport list;
-    list.tulajdonos = IniFunct::GetTulajdonosLine(m_dm.ZConnection);
+    list.tulajdonos = IniFunct::GetTulajdonosLine(mainConnectionOf(m_dm));
     list.name = QStringLiteral("Penzeszkoz_naploForm_QuickRep");
     list.title = QStringLiteral("Pénzeszköz napló");
     list.subtitle = QStringLiteral("/ A lista dátum sorrendben készült /");
@@ -313,7 +314,7 @@ void TCashFlow_fokonyviszamosForm::ListaElonezetExecute()
     if (!partnerNevek.isEmpty())
         filter = IniFunct::AddFilterLabelText(filter, QStringLiteral("Partner: ") + partnerNevek.join(QStringLiteral(", ")));
     CashListReport list;
-    list.tulajdonos = IniFunct::GetTulajdonosLine(m_dm.ZConnection);
+    list.tulajdonos = IniFunct::GetTulajdonosLine(mainConnectionOf(m_dm));
     list.filter = filter;
     if (byPartner) {
         list.name = QStringLiteral("CashFlow_fokonyviszamosForm_QuickRep2");
