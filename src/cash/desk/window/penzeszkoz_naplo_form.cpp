@@ -114,6 +114,28 @@ void PenzeszkozValaszto::onShow(TDM& dm)
     zarolt = kod != 0;
 }
 
+void PenzeszkozValaszto::show(TDM& dm, QToolButton* button, QLineEdit* edit)
+{
+    onShow(dm);
+    button->setEnabled(!zarolt);
+    edit->setText(nev(dm));
+}
+
+bool PenzeszkozValaszto::key(int key, QToolButton* button, QLineEdit* edit, TDM& dm)
+{
+    if (zarolt) return false;
+    if (key == Qt::Key_F2) {
+        button->click();
+        return true;
+    }
+    if (key == Qt::Key_Delete) {
+        kod = 0;
+        edit->setText(nev(dm));
+        return true;
+    }
+    return false;
+}
+
 // ---- journal ------------------------------------------------------------------------------
 
 TPenzeszkoz_naploForm::TPenzeszkoz_naploForm(TDM& dm, QWidget* parent)
@@ -150,9 +172,7 @@ TPenzeszkoz_naploForm::TPenzeszkoz_naploForm(TDM& dm, QWidget* parent)
 
 void TPenzeszkoz_naploForm::FormShow()
 {
-    penzeszkoz.onShow(m_dm);
-    PenzeszkozButton->setEnabled(!penzeszkoz.zarolt);
-    PenzeszkozEdit->setText(penzeszkoz.nev(m_dm));
+    penzeszkoz.show(m_dm, PenzeszkozButton, PenzeszkozEdit);
     PillanatnyiEgyenleg->setChecked(true);
 }
 
@@ -197,18 +217,9 @@ void TPenzeszkoz_naploForm::ListaElonezetExecute()
 
 bool TPenzeszkoz_naploForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == PenzeszkozEdit && event->type() == QEvent::KeyPress && !penzeszkoz.zarolt) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_F2) {
-            PenzeszkozButton->click();
-            return true;
-        }
-        if (key == Qt::Key_Delete) {
-            penzeszkoz.kod = 0;
-            PenzeszkozEdit->setText(penzeszkoz.nev(m_dm));
-            return true;
-        }
-    }
+    if (watched == PenzeszkozEdit && event->type() == QEvent::KeyPress
+        && penzeszkoz.key(static_cast<QKeyEvent*>(event)->key(), PenzeszkozButton, PenzeszkozEdit, m_dm))
+        return true;
     return LumaroForm::eventFilter(watched, event);
 }
 
@@ -281,9 +292,7 @@ void TCashFlow_fokonyviszamosForm::showPartners()
 
 void TCashFlow_fokonyviszamosForm::FormShow()
 {
-    penzeszkoz.onShow(m_dm);
-    PenzeszkozButton->setEnabled(!penzeszkoz.zarolt);
-    PenzeszkozEdit->setText(penzeszkoz.nev(m_dm));
+    penzeszkoz.show(m_dm, PenzeszkozButton, PenzeszkozEdit);
     fokonyviszam.clear();
     FokonyviszamEdit->clear();
     partnerKodok.clear();
@@ -346,15 +355,7 @@ bool TCashFlow_fokonyviszamosForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (watched == PenzeszkozEdit && !penzeszkoz.zarolt && key == Qt::Key_F2) {
-            PenzeszkozButton->click();
-            return true;
-        }
-        if (watched == PenzeszkozEdit && !penzeszkoz.zarolt && key == Qt::Key_Delete) {
-            penzeszkoz.kod = 0;
-            PenzeszkozEdit->setText(penzeszkoz.nev(m_dm));
-            return true;
-        }
+        if (watched == PenzeszkozEdit && penzeszkoz.key(key, PenzeszkozButton, PenzeszkozEdit, m_dm)) return true;
         if (watched == FokonyviszamEdit && key == Qt::Key_F2) {
             platform::ui::runAction([this] {
                 const pick::PickResult p = pick::FokonyviszamPicker::pick({});
