@@ -1,6 +1,6 @@
 #include "printing/exportszamlabizonylat.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/sql_helpers.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_names.h"
@@ -155,7 +155,7 @@ void TQuickRep_exportszamlabizonylat::TetelSzamitott(Dataset& ds)
 void TQuickRep_exportszamlabizonylat::ElotteNyomtat()
 {
     m_tulajdonosAdoszam.clear();
-    dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"), m_tulajdonosAdoszam);
+    dmsql::GetSQLResult(mainConnectionOf(dm()), QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"), m_tulajdonosAdoszam);
     // No product fees, weights, fee take-over lines, paid stamp or QR code.
     DijakNelkul(report(), true);
     // The note keeps its design size.
@@ -165,7 +165,7 @@ void TQuickRep_exportszamlabizonylat::ElotteNyomtat()
         c->caption.clear();
         if (BeallitasInt(QStringLiteral("exportszamla_mozgasnemleiras")) == 1
             && !Fej(QStringLiteral("raktar_mozgas_bizonylat")).toString().isEmpty())
-            c->caption = IniFunct::GetMovementDescription(dm().ZConnection, nyugta::Egesz(Fej(QStringLiteral("mozgasnem_kod"))),
+            c->caption = IniFunct::GetMovementDescription(mainConnectionOf(dm()), nyugta::Egesz(Fej(QStringLiteral("mozgasnem_kod"))),
                                                           nyugta::Egesz(Fej(QStringLiteral("forras_raktar_kod"))),
                                                           nyugta::Egesz(Fej(QStringLiteral("cel_raktar_kod"))));
     }

@@ -1,6 +1,7 @@
 #include "printing/felvasarlasijegy.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/document_texts.h"
 #include "data/document_lookups.h"
 #include "data/z_query.h"
 #include "platform/db/dataset.h"
@@ -26,7 +27,7 @@ QString TQuickRep_felvasarlasijegy::SztornoMegjegyzes() const
 {
     const int sz = nyugta::Egesz(Fej(QStringLiteral("sztornozott_bizonylat_kod")));
     if (sz == 0) return {};
-    return QStringLiteral("Ez a felvásárlói jegy sztornózza a ") + dmdoc::GetFobizonylat(dm().ZConnection, sz)
+    return QStringLiteral("Ez a felvásárlói jegy sztornózza a ") + dmdoc::GetFobizonylat(mainConnectionOf(dm()), sz)
            + QStringLiteral(" számú felvásárlói jegyet!");
 }
 
@@ -38,7 +39,7 @@ void TQuickRep_felvasarlasijegy::FejSzamitott(Dataset& ds)
 
 void TQuickRep_felvasarlasijegy::TetelSzamitott(Dataset& ds)
 {
-    ds.fieldByName(QStringLiteral("Masodik_sor")).setValue(dm().GetMasodik_sor(ds, QStringLiteral("14"), Prev));
+    ds.fieldByName(QStringLiteral("Masodik_sor")).setValue(textsOf(dm()).GetMasodik_sor(ds, QStringLiteral("14"), Prev));
     KedvezmenyKerekitesNelkul(ds);
 }
 

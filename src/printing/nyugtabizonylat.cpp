@@ -2,7 +2,10 @@
 
 #include <QtCore/QFile>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/document_texts.h"
+#include "data/info_lookups.h"
+#include "data/price_service.h"
 #include "data/price_lookups.h"
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_settings.h"
@@ -78,7 +81,7 @@ NyugtaKisLayout::~NyugtaKisLayout() = default;
 
 void NyugtaKisLayout::buildQueries()
 {
-    m_fej = std::make_unique<TZReadOnlyQuery>(&m_dm.ZConnection);
+    m_fej = std::make_unique<TZReadOnlyQuery>(&mainConnectionOf(m_dm));
     m_fej->setName(QStringLiteral("Raktar_mozgas_fejZReadOnlyQuery"));
     m_fej->sql().setLines(nyugta::FejSablon());
     m_fej->events().beforeOpen = [this](Dataset&) { fejBeforeOpen(); };
@@ -87,7 +90,7 @@ void NyugtaKisLayout::buildQueries()
         ds.fieldByName(QStringLiteral("_prev_bizonylat")).setValue(QStringLiteral("????????"));
     };
 
-    m_sorok = std::make_unique<TZReadOnlyQuery>(&m_dm.ZConnection);
+    m_sorok = std::make_unique<TZReadOnlyQuery>(&mainConnectionOf(m_dm));
     m_sorok->setName(QStringLiteral("Raktar_mozgasZReadOnlyQuery"));
     m_sorok->sql().setLines({QStringLiteral("select rm.*, bsz.*"),
                              QStringLiteral("  from raktar_mozgas rm, bizonylatszoveg bsz"),
@@ -121,10 +124,10 @@ void NyugtaKisLayout::sorokBeforeOpen()
 void NyugtaKisLayout::sorokCalcFields()
 {
     Dataset& sor = *m_sorok;
-    QString szoveg = m_dm.GetMasodik_sor(sor, QStringLiteral("3"), Prev);
+    QString szoveg = textsOf(m_dm).GetMasodik_sor(sor, QStringLiteral("3"), Prev);
     Decimal ar;
     if (m_listaar && !m_fej->isEmpty()) {
-        ar = dmprices::Kiskerar(m_dm.ZConnection, sor.fieldByName(QStringLiteral("tetel_kod")).value().toInt(),
+        ar = dmprices::Kiskerar(mainConnectionOf(m_dm), sor.fieldByName(QStringLiteral("tetel_kod")).value().toInt(),
                                 m_fej->fieldByName(QStringLiteral("datum")).value().toDate());
     }
     sor.fieldByName(QStringLiteral("Egysegar_c")).setValue(QVariant::fromValue(ar));
@@ -136,7 +139,7 @@ void NyugtaKisLayout::sorokCalcFields()
             if (deviza != QLatin1String("HUF")) {
                 const QDateTime datum = m_fej->fieldByName(QStringLiteral("datum")).value().toDateTime();
                 const IniFunct::RateLookup rate = [&](const QString& currency, const QDate& d) -> std::optional<Decimal> {
-                    const Decimal r = m_dm.GetArfolyam(currency, true, QDateTime(d, datum.time()));
+                    const Decimal r = pricesOf(m_dm).GetArfolyam(currency, true, QDateTime(d, datum.time()));
                     if (r == Decimal(-1)) return std::nullopt;
                     return r;
                 };
@@ -369,7 +372,7 @@ void NyugtaKisLayout::QuickRepBeforePrint()
         QString mozgasnem;
         if (!m_fej->isEmpty() && owners::ownerSwitches(s.tulajdonosAdoszam).receiptShowsMovementType) {
             TMozgasnemInfo info;
-            m_dm.GetMozgasnemInfo(m_fej->fieldByName(QStringLiteral("mozgasnem_kod")).value().toInt(), info);
+            lookupsOf(m_dm).GetMozgasnemInfo(m_fej->fieldByName(QStringLiteral("mozgasnem_kod")).value().toInt(), info);
             mozgasnem = info.nev;
         }
         r.relabel(QStringLiteral("QRLabel_mozgasnem"), mozgasnem);

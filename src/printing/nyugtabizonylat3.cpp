@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/document_texts.h"
 #include "data/price_lookups.h"
 #include "data/ini_funct_settings.h"
 #include "data/z_query.h"
@@ -140,12 +141,12 @@ void TQuickRep_nyugtabizonylat3::FejSzamitott(Dataset& ds)
 void TQuickRep_nyugtabizonylat3::TetelSzamitott(Dataset& ds)
 {
     const QString teljes = nyugta::Szoveg(ds, "nev_teljes");
-    const QString alap = dm().GetMasodik_sor(ds, QStringLiteral("3"), Prev);
+    const QString alap = textsOf(dm()).GetMasodik_sor(ds, QStringLiteral("3"), Prev);
     QString sor = !teljes.isEmpty()
                       ? teljes + nyugta::Szoveg(ds, "megjegyzes").trimmed() + QStringLiteral(" ") + nyugta::Szoveg(ds, "egyed_info")
                       : alap;
     if (BeallitasInt(QStringLiteral("nyugta_alapegysegar_feltuntetes")) == 1) {
-        const Decimal ar = dmprices::Kiskerar(dm().ZConnection, nyugta::Egesz(ds.fieldByName(QStringLiteral("tetel_kod")).value()),
+        const Decimal ar = dmprices::Kiskerar(mainConnectionOf(dm()), nyugta::Egesz(ds.fieldByName(QStringLiteral("tetel_kod")).value()),
                                               Fej(QStringLiteral("datum")).toDate());
         if (!ar.isZero())
             sor = alap + QStringLiteral("  Listaár: ") + NyugtaArSzoveg(ar) + QStringLiteral(" HUF ")

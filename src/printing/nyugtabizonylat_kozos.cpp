@@ -2,9 +2,10 @@
 
 #include <QtCore/QFile>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/document_lookups.h"
 #include "data/temp_folder.h"
+#include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 
 namespace printing {
@@ -55,7 +56,7 @@ QStringList FejSablon() { return headerQueryLines(false); }
 Beallitasok OlvasBeallitasok(TDM& dm)
 {
     Beallitasok s;
-    const auto r = dm.ZConnection.exec(
+    const auto r = mainConnectionOf(dm).exec(
         QStringLiteral("SELECT coalesce(nyugta_cime, '') AS nyugta_cime, "
                        "coalesce(nyugta_peldanyszam, 0) AS nyugta_peldanyszam, nyugta_allandoszoveg, "
                        "coalesce(nyugta_alapegysegar_feltuntetes, 0) AS nyugta_alapegysegar_feltuntetes "
@@ -67,7 +68,7 @@ Beallitasok OlvasBeallitasok(TDM& dm)
         s.nyugta_allandoszoveg = r.isNull(0, szoveg) ? QByteArray() : r.value(0, szoveg).toByteArray();
         s.nyugta_alapegysegar_feltuntetes = r.value(0, QStringLiteral("nyugta_alapegysegar_feltuntetes")).toInt();
     }
-    const auto t = dm.ZConnection.exec(QStringLiteral("SELECT coalesce(adoszam, '') FROM tulajdonos ORDER BY kod LIMIT 1"));
+    const auto t = mainConnectionOf(dm).exec(QStringLiteral("SELECT coalesce(adoszam, '') FROM tulajdonos ORDER BY kod LIMIT 1"));
     if (t.rowCount() > 0) s.tulajdonosAdoszam = t.asString(0, 0);
     return s;
 }
@@ -88,7 +89,7 @@ QString Szoveg(platform::db::Dataset& ds, const char* mezo)
 QString ErvenytelenitoMegjegyzes(TDM& dm, int sztornozott)
 {
     if (sztornozott == 0) return {};
-    return QStringLiteral("Ez az okirat érvényteleníti a ") + dmdoc::GetFobizonylat(dm.ZConnection, sztornozott) + QStringLiteral(" számú számlát!");
+    return QStringLiteral("Ez az okirat érvényteleníti a ") + dmdoc::GetFobizonylat(mainConnectionOf(dm), sztornozott) + QStringLiteral(" számú számlát!");
 }
 
 void SetSzoveg(platform::report::Control& control, const QString& text)

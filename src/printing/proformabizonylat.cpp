@@ -1,6 +1,7 @@
 #include "printing/proformabizonylat.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/document_texts.h"
 #include "data/document_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_numbers.h"
@@ -28,7 +29,7 @@ QString TQuickRep_proformabizonylat::SztornoMegjegyzes() const
 {
     const int sz = nyugta::Egesz(Fej(QStringLiteral("sztornozott_bizonylat_kod")));
     if (sz == 0) return {};
-    return QStringLiteral("Ez a számla sztornózza a ") + dmdoc::GetFobizonylat(dm().ZConnection, sz) + QStringLiteral(" számú számlát!");
+    return QStringLiteral("Ez a számla sztornózza a ") + dmdoc::GetFobizonylat(mainConnectionOf(dm()), sz) + QStringLiteral(" számú számlát!");
 }
 
 void TQuickRep_proformabizonylat::FejSzamitott(Dataset& ds)
@@ -39,7 +40,7 @@ void TQuickRep_proformabizonylat::FejSzamitott(Dataset& ds)
 
 void TQuickRep_proformabizonylat::TetelSzamitott(Dataset& ds)
 {
-    ds.fieldByName(QStringLiteral("Masodik_sor")).setValue(dm().GetMasodik_sor(ds, QStringLiteral("9"), Prev));
+    ds.fieldByName(QStringLiteral("Masodik_sor")).setValue(textsOf(dm()).GetMasodik_sor(ds, QStringLiteral("9"), Prev));
     // The discount detail's list price and currency are the family's; the
     // share is taken against the unrounded base.
     KedvezmenyKerekitesNelkul(ds);
@@ -73,7 +74,7 @@ bool TQuickRep_proformabizonylat::KerekitesSor() const
 {
     if (IniFunct::RoundDecimals(2, platform::report::decimalOf(Fej(QStringLiteral("kerekites")))).isZero()) return false;
     QString adoszam;
-    dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"), adoszam);
+    dmsql::GetSQLResult(mainConnectionOf(dm()), QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"), adoszam);
     return !owners::ownerSwitches(adoszam.trimmed()).noRoundingOnProforma;
 }
 

@@ -6,7 +6,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 
-#include "data/dm.h"
+#include "data/document_texts.h"
 #include "data/temp_folder.h"
 #include "data/z_query.h"
 #include "platform/db/dataset.h"
@@ -30,7 +30,7 @@ QStringList SzamlaLayout::Egyedi67TetelSablon()
 QString SzamlaLayout::Egyedi67MasodikSor(Dataset& ds, const QString& fajta) const
 {
     const QString teljes = nyugta::Szoveg(ds, "nev_teljes");
-    return !teljes.isEmpty() ? teljes + nyugta::Szoveg(ds, "megjegyzes").trimmed() : m_dm.GetMasodik_sor(ds, fajta, Prev);
+    return !teljes.isEmpty() ? teljes + nyugta::Szoveg(ds, "megjegyzes").trimmed() : textsOf(m_dm).GetMasodik_sor(ds, fajta, Prev);
 }
 
 void SzamlaLayout::Egyedi67Tervez(Report& r, bool rendelesSzam)

@@ -1,6 +1,7 @@
 #include "printing/szamlabizonylat_egyedi.h"
 
-#include "data/dm.h"
+#include "data/info_lookups.h"
+#include "data/dm_connection.h"
 #include "data/document_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/document_kinds.h"
@@ -24,7 +25,7 @@ QString SzamlaSztornoMegjegyzes(TDM& dm, int sztornozott, bool vanTetel)
 {
     if (sztornozott == 0) return {};
     return (vanTetel ? QStringLiteral("Ez az okirat érvényteleníti a ") : QStringLiteral("Ez az okirat módosítja a "))
-           + dmdoc::GetFobizonylat(dm.ZConnection, sztornozott) + QStringLiteral(" számú számlát!");
+           + dmdoc::GetFobizonylat(mainConnectionOf(dm), sztornozott) + QStringLiteral(" számú számlát!");
 }
 
 // Only a proforma source is named.
@@ -196,8 +197,8 @@ void TQuickRep_szamlabizonylat_DUNEL::FejSzamitott(Dataset& ds)
     const int forras = nyugta::Egesz(ds.fieldByName(QStringLiteral("forras_bizonylat_kod")).value());
     if (forras == 0 || nyugta::Egesz(ds.fieldByName(QStringLiteral("forras_bizonylat_fajta")).value()) != 105) return;
     QString szam, fajta;
-    dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = $1::int"), szam, {forras});
-    dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("SELECT bizonylat_fajta FROM raktar_mozgas_fej WHERE kod = $1::int"), fajta, {forras});
+    dmsql::GetSQLResult(mainConnectionOf(dm()), QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = $1::int"), szam, {forras});
+    dmsql::GetSQLResult(mainConnectionOf(dm()), QStringLiteral("SELECT bizonylat_fajta FROM raktar_mozgas_fej WHERE kod = $1::int"), fajta, {forras});
     const int f = fajta.toInt();
     QString leiras;
     if (f == ::kinds::Fajta::ProformaSzamla)
@@ -328,7 +329,7 @@ void TQuickRep_szamlabizonylat_DUNEL::ElotteNyomtat()
 {
     // The partner group on the discount line.
     m_partnerCsoport.clear();
-    dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("SELECT pcs.lang_0000040e FROM partner_csoport pcs JOIN partner p "
+    dmsql::GetSQLResult(mainConnectionOf(dm()), QStringLiteral("SELECT pcs.lang_0000040e FROM partner_csoport pcs JOIN partner p "
                                                          "ON p.partner_csoport_kod = pcs.kod WHERE p.kod = $1::int LIMIT 1"),
                         m_partnerCsoport, {nyugta::Egesz(Fej(QStringLiteral("partner_kod")))});
     if (Control* c = Elem(QStringLiteral("QRLabel_10140"))) c->caption = QStringLiteral("Kedvezmény:");
@@ -339,7 +340,7 @@ void TQuickRep_szamlabizonylat_DUNEL::ElotteNyomtat()
     m_fadSzoveg.clear();
     const auto suly = [](const QVariant& v) { return platform::report::decimalOf(v); };
     if (!suly(Fej(QStringLiteral("egyedi_67_netto_suly"))).isZero()) {
-        const auto r = dm().ZConnection.exec(
+        const auto r = mainConnectionOf(dm()).exec(
             QStringLiteral("SELECT SUBSTRING(bsz.tetel_azonosito_kod||'    ' FROM 1 FOR 4) AS vtsz, "
                            "SUM(rm.netto_arbevetel_huf) AS netto, SUM(rm.egyedi_67_netto_suly) AS netto_suly, "
                            "SUM(rm.egyedi_67_brutto_suly) AS brutto_suly "
@@ -363,7 +364,7 @@ void TQuickRep_szamlabizonylat_DUNEL::ElotteNyomtat()
     // footer picture.
     if (Control* s = Elem(QStringLiteral("QRImage_fizetve"))) {
         TFizmodInfo fm;
-        dm().GetFizmodInfo(nyugta::Egesz(Fej(QStringLiteral("fizetesmod_kod"))), QString(), fm);
+        lookupsOf(dm()).GetFizmodInfo(nyugta::Egesz(Fej(QStringLiteral("fizetesmod_kod"))), QString(), fm);
         s->enabled = fm.kod != 0 && fm.halasztott_fizetesu == 0;
         if (s->enabled) {
             const Control* kep = Elem(QStringLiteral("QRImage_labresz"));

@@ -3,7 +3,8 @@
 #include <QtCore/QHash>
 #include <QtCore/QSaveFile>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
 #include "data/sql_helpers.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_dates.h"
@@ -177,7 +178,7 @@ const std::vector<AuditKind>& AuditKinds()
 int AuditDefaultSite(TDM& dm)
 {
     QString site;
-    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT kizarolagos_raktar_kod FROM _setup GROUP BY kizarolagos_raktar_kod "
+    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT kizarolagos_raktar_kod FROM _setup GROUP BY kizarolagos_raktar_kod "
                                                        "ORDER BY count(*) LIMIT 1"),
                         site);
     bool ok = false;
@@ -191,7 +192,7 @@ AuditSelection AuditDefaults(TDM& dm, const QDate& today)
     s.from = IniFunct::MonthStart(today);
     s.to = IniFunct::MonthEnd(today);
     QString perSite;
-    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT szamla_sorszam_telephelyenkent_elkulonitve FROM _setup_main LIMIT 1"),
+    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT szamla_sorszam_telephelyenkent_elkulonitve FROM _setup_main LIMIT 1"),
                         perSite);
     const bool apart = perSite.trimmed() == u"1";
     const int site = apart ? AuditDefaultSite(dm) : 0;
@@ -283,7 +284,7 @@ TXMLSzamlak_tipus BuildAuditExport(TDM& dm, const AuditSelection& sel, const QDa
     const auto step = [&](const QString& heading, int pos, int max) {
         if (progress) progress(heading, pos, max);
     };
-    platform::db::Connection& conn = dm.ZConnection;
+    platform::db::Connection& conn = mainConnectionOf(dm);
     step(QStringLiteral("Adatok előkészítése"), 1, 5);
 
     platform::db::Query lines(&conn);
@@ -448,7 +449,7 @@ QString RunAuditExport(TDM& dm, const AuditSelection& selection, const QDate& to
 {
     const TXMLSzamlak_tipus doc = BuildAuditExport(dm, selection, today, progress);
     SaveAuditFile(WriteSzamlak(doc), fileName);
-    dm.AddLogItem(QStringLiteral("NAV adóhatósági ellenőrzési adatszolgáltatás"),
+    auditOf(dm).AddLogItem(QStringLiteral("NAV adóhatósági ellenőrzési adatszolgáltatás"),
                   QStringLiteral("%1 számla, fájl: %2").arg(doc.szamla.size()).arg(fileName));
     return AuditDoneMessage(fileName);
 }

@@ -5,7 +5,8 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTime>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
 #include "platform/core/user_error.h"
@@ -52,7 +53,7 @@ constexpr SortKey kSortKeys[] = {
 
 void audit(TDM& dm, const QString& what, const NavLogRow& row)
 {
-    dm.AddLogItem(what, QStringLiteral("log_id: %1, fej_kod: %2, előző státusz: %3")
+    auditOf(dm).AddLogItem(what, QStringLiteral("log_id: %1, fej_kod: %2, előző státusz: %3")
                             .arg(row.logId)
                             .arg(row.fejKod)
                             .arg(row.invoiceStatus));
@@ -164,7 +165,7 @@ NavChange HideTransaction(TDM& dm, const NavLogRow& row)
     if (!MaySuppress()) throw platform::UserError(HideRightMessage(), HideCaption());
     // Only while the sender has not changed the row's status since it was
     // read, and it is not hidden already.
-    const platform::db::Result r = dm.ZConnection.exec(
+    const platform::db::Result r = mainConnectionOf(dm).exec(
         QStringLiteral("UPDATE nav_invoices SET deleted_trans = 1 WHERE log_id = $1 "
                        "AND deleted_trans IS DISTINCT FROM 1 AND invoice_status = $2"),
         {row.logId, row.invoiceStatus});
@@ -180,7 +181,7 @@ NavChange SuppressError(TDM& dm, const NavLogRow& row)
     if (!MaySuppress())
         throw platform::UserError(QStringLiteral("A hibaüzenet elnyomásához rendszergazdai jogosultság szükséges!"),
                                   SuppressCaption());
-    const platform::db::Result r = dm.ZConnection.exec(
+    const platform::db::Result r = mainConnectionOf(dm).exec(
         QStringLiteral("UPDATE nav_invoices SET invoice_status = 'DONE' WHERE log_id = $1 "
                        "AND invoice_status = 'ABORTED'"),
         {row.logId});

@@ -4,7 +4,10 @@
 #include "cash/desk/iktato_sor.h"
 
 #include "data/cash_service.h"
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/lang_service.h"
+#include "data/user_layouts.h"
 #include "data/info_queries.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
@@ -23,24 +26,24 @@ PenzeszkozMozgasok::PenzeszkozMozgasok(TDM& dm)
 
 int PenzeszkozMozgasok::penzeszkoz(const MozgasSzuro& s) const
 {
-    return s.peszk != 0 ? s.peszk : dminfo::GetAlapertelmezettPenzeszkoz(m_dm.ZConnection, 2, QStringLiteral("HUF"));
+    return s.peszk != 0 ? s.peszk : dminfo::GetAlapertelmezettPenzeszkoz(mainConnectionOf(m_dm), 2, QStringLiteral("HUF"));
 }
 
 bool PenzeszkozMozgasok::telephelyhezKotott() const
 {
     QString bound;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT kizarolagos_raktar FROM _setup WHERE userid = $1 LIMIT 1"), bound,
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT kizarolagos_raktar FROM _setup WHERE userid = $1 LIMIT 1"), bound,
                         {IniFunct::MainTable.UserId});
     return bound == QStringLiteral("1");
 }
 
 int PenzeszkozMozgasok::telephelyPenztar() const
 {
-    const platform::db::Result u = m_dm.ZConnection.exec(
+    const platform::db::Result u = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT kizarolagos_raktar, kizarolagos_raktar_kod FROM _setup WHERE userid = $1 LIMIT 1"),
         {IniFunct::MainTable.UserId});
     if (!u.rowCount() || u.asInteger(0, 0) != 1 || u.asInteger(0, 1) == 0) return 0;
-    const platform::db::Result r = m_dm.ZConnection.exec(
+    const platform::db::Result r = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT kod FROM penzeszkoz_nevek WHERE kapcsolt_telephely = $1::integer AND tipus = 1 "
                        "order by kod LIMIT 1"),
         {u.asInteger(0, 1)});
@@ -92,7 +95,7 @@ std::vector<MozgasSor> PenzeszkozMozgasok::lista(MozgasSzuro& s) const
 
     QVariantList all{s.datum1, s.datum2, qlonglong(peszk)};
     all += params;
-    const platform::db::Result r = m_dm.ZConnection.exec(sql, all);
+    const platform::db::Result r = mainConnectionOf(m_dm).exec(sql, all);
     std::vector<MozgasSor> out;
     for (int i = 0; i < r.rowCount(); ++i) {
         MozgasSor m;
@@ -113,10 +116,10 @@ std::vector<MozgasSor> PenzeszkozMozgasok::lista(MozgasSzuro& s) const
 
 void PenzeszkozMozgasok::jogEllenorzes() const
 {
-    const int state = m_dm.GetMenuVisible(IniFunct::MainTable.UserId, menuItem());
+    const int state = layoutsOf(m_dm).GetMenuVisible(IniFunct::MainTable.UserId, menuItem());
     if (state == 0 || state == 3) return;
     QString text = QStringLiteral("Nincs jogosultsága ehhez a művelethez!");
-    m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("Nincsjog!"), text, text);
+    langOf(m_dm).GetLangText(QStringLiteral("All"), QStringLiteral("Nincsjog!"), text, text);
     throw platform::UserError(text);
 }
 
@@ -125,7 +128,7 @@ QString PenzeszkozMozgasok::Sztorno(const MozgasSor& row)
     if (row.penztar_bizonylat_irany == 0 || row.penztar_bizonylat.isEmpty()) return {};
     jogEllenorzes();
     const QDate last = cashOf(m_dm).GetLastPenztBizKelt(row.penztar_bizonylat_irany);
-    QDate datum = m_dm.GetDate();
+    QDate datum = auditOf(m_dm).GetDate();
     if (last.isValid() && last > datum) datum = last;
     const QString uj = cashOf(m_dm).PenzeszkozSztorno(row.penztar_bizonylat, row.penztar_bizonylat_irany, datum, nullptr);
     if (uj.isEmpty())
@@ -141,23 +144,23 @@ bool PenzeszkozMozgasok::Torles(const MozgasSor& row)
     if (!platform::ui::confirm(QStringLiteral("Törölhető a kijelölt tétel?"))) return false;
     // A stale list cannot delete a voucher's row: the direction is checked
     // again where the row is deleted.
-    const platform::db::Result r = m_dm.ZConnection.exec(
+    const platform::db::Result r = mainConnectionOf(m_dm).exec(
         QStringLiteral("DELETE FROM penzeszkoz_iktato WHERE kod = $1::integer AND penztar_bizonylat_irany = 0 "
                        "RETURNING osszeg, bizonylatszam, kod"),
         {qlonglong(row.kod)});
     if (r.rowCount() == 0) return false;
-    m_dm.AddLogItem(QStringLiteral("Pénzmozgás"), QStringLiteral("Törölve: ") + r.asDecimal(0, 0).toString() + QStringLiteral("; ")
+    auditOf(m_dm).AddLogItem(QStringLiteral("Pénzmozgás"), QStringLiteral("Törölve: ") + r.asDecimal(0, 0).toString() + QStringLiteral("; ")
                                                        + r.asString(0, 1) + QStringLiteral("; ") + r.asString(0, 2));
     return true;
 }
 
 pick::PickRequest PenzeszkozMozgasok::SzallitoiSzamlaKeres(const MozgasSor& row) const
 {
-    const platform::db::Result r = m_dm.ZConnection.exec(
+    const platform::db::Result r = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT (SELECT MIN(kelte) FROM szallitoi_szamlak), "
                        "(SELECT bizonylatszam FROM szallitoi_szamlak WHERE kod = $1::integer LIMIT 1)"),
         {qlonglong(row.szallitoi_szamlak_kod)});
-    QDate ma = m_dm.GetDate();
+    QDate ma = auditOf(m_dm).GetDate();
     if (!ma.isValid()) ma = QDate::currentDate();
     const QDate elso = !r.isNull(0, 0) ? r.asDate(0, 0) : ma;
     pick::PickRequest req;

@@ -3,7 +3,8 @@
 #include "cash/desk/cash_text.h"
 #include "cash/desk/iktato_sor.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/ini_funct_numbers.h"
 #include "platform/db/connection.h"
 
@@ -47,7 +48,7 @@ TPenzeszkoz_naplo::TPenzeszkoz_naplo(TDM& dm)
 
 Decimal TPenzeszkoz_naplo::nyito(int peszk, const QDate& datum1) const
 {
-    const platform::db::Result r = m_dm.ZConnection.exec(
+    const platform::db::Result r = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT COALESCE(SUM(CASE WHEN cel_penzeszkoz = $2::integer THEN osszeg ELSE 0 END), 0) "
                        "- COALESCE(SUM(CASE WHEN forras_penzeszkoz = $2::integer THEN osszeg ELSE 0 END), 0) "
                        "FROM penzeszkoz_iktato WHERE datum < $1::date "
@@ -84,7 +85,7 @@ Naplo TPenzeszkoz_naplo::lista(int peszk, const QDate& datum1, const QDate& datu
                         + QStringLiteral(") s order by datum asc, penztar_bizonylat_irany desc, penztar_bizonylat asc, "
                                          "kod asc");
     const platform::db::Result r
-        = m_dm.ZConnection.exec(sql, {datum1, datum2, qlonglong(peszk), QVariant::fromValue(n.nyito)});
+        = mainConnectionOf(m_dm).exec(sql, {datum1, datum2, qlonglong(peszk), QVariant::fromValue(n.nyito)});
     n.zaro = n.nyito;
     for (int i = 0; i < r.rowCount(); ++i) {
         NaploSor s;
@@ -101,7 +102,7 @@ Naplo TPenzeszkoz_naplo::lista(int peszk, const QDate& datum1, const QDate& datu
         n.sorok.push_back(std::move(s));
     }
     TPenzeszkozInfo info;
-    m_dm.GetPenzeszkozInfo(peszk, info);
+    lookupsOf(m_dm).GetPenzeszkozInfo(peszk, info);
     n.cimletezes = CimletezesSzoveg(n.zaro, info.deviza_nev);
     return n;
 }
@@ -146,7 +147,7 @@ std::vector<OsszesitoSor> TCashFlow_fokonyviszamos::lista(int peszk, const QDate
               + inner
               + QStringLiteral(") m LEFT JOIN fokonyviszamok ON m.fokonyviszam = fokonyviszamok.fokonyviszam "
                                "group by m.fokonyviszam, fokonyviszamok.nev order by m.fokonyviszam, fokonyviszamok.nev");
-    const platform::db::Result r = m_dm.ZConnection.exec(sql, params);
+    const platform::db::Result r = mainConnectionOf(m_dm).exec(sql, params);
     std::vector<OsszesitoSor> out;
     for (int i = 0; i < r.rowCount(); ++i) {
         OsszesitoSor s;

@@ -6,7 +6,9 @@
 #include <QtCore/QHash>
 
 #include "data/cash_service.h"
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_settings.h"
@@ -72,7 +74,7 @@ void PenzeszkozValtozas::refuse(const QString& text, const QString& caption) con
 QString PenzeszkozValtozas::FokonyviszamKodbol(int kod) const
 {
     QString account;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT fokonyviszam FROM fokonyviszamok WHERE kod = $1::integer"), account,
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT fokonyviszam FROM fokonyviszamok WHERE kod = $1::integer"), account,
                         {kod});
     return account;
 }
@@ -80,7 +82,7 @@ QString PenzeszkozValtozas::FokonyviszamKodbol(int kod) const
 QString PenzeszkozValtozas::penzeszkozDeviza(int kod) const
 {
     TPenzeszkozInfo info;
-    m_dm.GetPenzeszkozInfo(kod, info);
+    lookupsOf(m_dm).GetPenzeszkozInfo(kod, info);
     return info.deviza_nev;
 }
 
@@ -92,7 +94,7 @@ void PenzeszkozValtozas::FormShow()
     const auto lista = [this](int tipus) {
         std::vector<PenzeszkozValasztek> out;
         if (tipus == 0) return out;
-        const platform::db::Result r = m_dm.ZConnection.exec(
+        const platform::db::Result r = mainConnectionOf(m_dm).exec(
             QStringLiteral("select kod, lang_0000040e, deviza_nev from penzeszkoz_nevek "
                            "where tipus = $1::smallint and kod <> 0 order by Lang_0000040E"),
             {qlonglong(tipus)});
@@ -111,7 +113,7 @@ void PenzeszkozValtozas::FormShow()
     MindenSzamla = false;
     setAktualisPartner(0, {});
 
-    MaiNap = m_dm.GetDate();
+    MaiNap = auditOf(m_dm).GetDate();
     if (!MaiNap.isValid()) MaiNap = QDate::currentDate();
     AlapDatum = MaiNap;
 
@@ -182,7 +184,7 @@ bool PenzeszkozValtozas::datumSzabaly() const
     if (!PenztarBizonylatMod) return false;
     if (!m_datumSzabaly) {
         QString adoszam;
-        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"), adoszam);
+        dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"), adoszam);
         m_datumSzabaly = !owners::ownerSwitches(adoszam.trimmed()).voucherDatesKept;
     }
     return *m_datumSzabaly;
@@ -229,7 +231,7 @@ bool PenzeszkozValtozas::forrasEngedett() const
     if (ForrasTipus == 0 || !FejMemoryTable.empty()) return false;
     if (ForrasTipus == 1) {
         QString kizarolagos;
-        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT kizarolagos_raktar FROM _setup WHERE userid = $1 LIMIT 1"),
+        dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT kizarolagos_raktar FROM _setup WHERE userid = $1 LIMIT 1"),
                             kizarolagos, {IniFunct::MainTable.UserId});
         if (kizarolagos == QStringLiteral("1")) return false;
     }
@@ -241,7 +243,7 @@ bool PenzeszkozValtozas::celEngedett() const
     if (CelTipus == 0 || !FejMemoryTable.empty()) return false;
     if (CelTipus == 1) {
         QString kizarolagos;
-        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT kizarolagos_raktar FROM _setup WHERE userid = $1 LIMIT 1"),
+        dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT kizarolagos_raktar FROM _setup WHERE userid = $1 LIMIT 1"),
                             kizarolagos, {IniFunct::MainTable.UserId});
         if (kizarolagos == QStringLiteral("1")) return false;
     }
@@ -259,7 +261,7 @@ void PenzeszkozValtozas::ObjectRefresh()
 {
     const int cel = szerkesztes ? sor.cel_penzeszkoz : AlapCel;
     CelDeviza = TDevizaInfo{};
-    m_dm.GetDevizaInfo(penzeszkozDeviza(cel), CelDeviza);
+    lookupsOf(m_dm).GetDevizaInfo(penzeszkozDeviza(cel), CelDeviza);
     if (CelDeviza.bizonylat_vegosszeg_kerekites == IniFunct::kRoundToFiveIfCash)
         CelDeviza.bizonylat_vegosszeg_kerekites = IniFunct::kRoundToFive;
     TartozoSzamlakFrissites();
@@ -331,7 +333,7 @@ PenzeszkozOsszegek PenzeszkozValtozas::SumData() const
 
 void PenzeszkozValtozas::post()
 {
-    platform::db::Connection& conn = m_dm.ZConnection;
+    platform::db::Connection& conn = mainConnectionOf(m_dm);
     platform::db::Transaction tr(conn);
 
     // Lock order, as every writer keeps it: settled documents (by key),
@@ -418,7 +420,7 @@ bool PenzeszkozValtozas::BizonylatRogzites()
     // stored, it is the booking; rolled back, this one books afresh.
     bool korabbi = false;
     if (m_bizonytalan) {
-        const platform::db::CommitOutcome outcome = m_bizonytalan->commit->resolve(m_dm.ZConnection);
+        const platform::db::CommitOutcome outcome = m_bizonytalan->commit->resolve(mainConnectionOf(m_dm));
         if (outcome == platform::db::CommitOutcome::Unknown) refuse(platform::db::CommitUncertain::text());
         const Bizonytalan earlier = *std::exchange(m_bizonytalan, std::nullopt);
         if (outcome == platform::db::CommitOutcome::Committed) {
@@ -516,7 +518,7 @@ void PenzeszkozValtozas::TartozoSzamlakFrissites()
         tartozoSzamlak.clear();
         return;
     }
-    tartozoSzamlak = TartozoSzamlak(m_dm, m_dm.ZConnection, bejovo()).nyitottak(AktualisPartner, MindenSzamla);
+    tartozoSzamlak = TartozoSzamlak(m_dm, mainConnectionOf(m_dm), bejovo()).nyitottak(AktualisPartner, MindenSzamla);
 }
 
 void PenzeszkozValtozas::setMindenSzamla(bool on)
@@ -532,7 +534,7 @@ void PenzeszkozValtozas::setAktualisPartner(int kod, const QString& nev)
     AktualisPartnerCim = {};
     if (kod == 0) return;
     TPartnerInfo info;
-    m_dm.GetPartnerInfo(kod, 0, 0, info);
+    lookupsOf(m_dm).GetPartnerInfo(kod, 0, 0, info);
     AktualisPartnerCim.Iszam = info.Iszam;
     AktualisPartnerCim.Telepules = info.Telepules;
     AktualisPartnerCim.Cim = info.Cim;
@@ -548,7 +550,7 @@ void PenzeszkozValtozas::PartnerValasztas(int kod, const QString& nev)
 
 void PenzeszkozValtozas::SetFokonyviszam(int fejKod)
 {
-    const auto accounts = TartozoSzamlak(m_dm, m_dm.ZConnection, true).Fokonyviszamok(fejKod);
+    const auto accounts = TartozoSzamlak(m_dm, mainConnectionOf(m_dm), true).Fokonyviszamok(fejKod);
     if (accounts.empty()) return;
     sor.fokonyviszam = accounts.front().first;
     if (accounts.size() > 1) {
@@ -624,7 +626,7 @@ void PenzeszkozValtozas::BizonylatszamChange(const QString& text)
     if (!szerkesztes) return;
     nemTalalt = false;
     talaltFajta = 0;
-    const TartozoSzamlak szamlak(m_dm, m_dm.ZConnection, bejovo());
+    const TartozoSzamlak szamlak(m_dm, mainConnectionOf(m_dm), bejovo());
     QString s = text;
     if (bejovo() && !text.isEmpty()) {
         bool found = true;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_numbers.h"
@@ -23,7 +24,7 @@ QString voucherDeviza(TDM& dm, int irany, int forras, int cel)
 {
     const int kod = irany == -1 ? forras : irany == 1 ? cel : (forras != 0 ? forras : cel);
     TPenzeszkozInfo info;
-    dm.GetPenzeszkozInfo(kod, info);
+    lookupsOf(dm).GetPenzeszkozInfo(kod, info);
     return info.deviza_nev;
 }
 
@@ -78,7 +79,7 @@ int TQuickReportBPenzt::Elokeszites()
         params << Datum1 << Datum2;
     }
     sql += QStringLiteral("order by penztar_bizonylat, penzeszkoz_iktato.kod");
-    const platform::db::Result r = m_dm.ZConnection.exec(sql, params);
+    const platform::db::Result r = mainConnectionOf(m_dm).exec(sql, params);
     const QString elotag = Irany == -1 ? QStringLiteral("KI ") : QStringLiteral("BE ");
     int slot = 6;
     for (int i = 0; i < r.rowCount(); ++i) {
@@ -105,7 +106,7 @@ int TQuickReportBPenzt::Elokeszites()
         ++slot;
     }
     QString peldany;
-    dmsql::GetSQLResult(m_dm.ZConnection, Irany == -1 ? QStringLiteral("SELECT penztarbiz_ki_peldanyszam FROM _setup_main ORDER BY kod LIMIT 1")
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), Irany == -1 ? QStringLiteral("SELECT penztarbiz_ki_peldanyszam FROM _setup_main ORDER BY kod LIMIT 1")
                                                       : QStringLiteral("SELECT penztarbiz_peldanyszam FROM _setup_main ORDER BY kod LIMIT 1"),
                         peldany);
     m_peldany = std::clamp(peldany.toInt(), 1, 3);
@@ -158,7 +159,7 @@ void TQuickReportBPenzt::build()
 
     QString nev1, hely;
     {
-        const platform::db::Result t = m_dm.ZConnection.exec(QStringLiteral(
+        const platform::db::Result t = mainConnectionOf(m_dm).exec(QStringLiteral(
             "SELECT nev1, COALESCE(telepules, '') || ' ' || COALESCE(utca, '') FROM tulajdonos ORDER BY kod LIMIT 1"));
         if (t.rowCount()) {
             nev1 = t.asString(0, 0);

@@ -2,7 +2,8 @@
 
 #include <stdexcept>
 
-#include "data/dm.h"
+#include "data/info_lookups.h"
+#include "data/document_texts.h"
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_themes.h"
@@ -140,7 +141,7 @@ QString ArajanlatMasodikSor(TDM& dm, platform::db::Dataset& ds, int prev)
     };
     const QString teljes = szoveg("nev_teljes");
     return !teljes.isEmpty() ? teljes + szoveg("megjegyzes").trimmed() + QStringLiteral(" ") + szoveg("egyed_info")
-                             : dm.GetMasodik_sor(ds, QStringLiteral("10"), prev);
+                             : textsOf(dm).GetMasodik_sor(ds, QStringLiteral("10"), prev);
 }
 
 TQuickRep_arajanlat::TQuickRep_arajanlat(TDM& dm, const QString& className)
@@ -406,7 +407,7 @@ void TQuickRep_arajanlat_fedel::Tervez(Report& r)
         c.font = betu(9);
         c.expression = [this] {
             TUserInfo u;
-            dm().GetUserInfo(Fej(QStringLiteral("c_userid")).toString(), u);
+            lookupsOf(dm()).GetUserInfo(Fej(QStringLiteral("c_userid")).toString(), u);
             return u.Nev;
         };
     }

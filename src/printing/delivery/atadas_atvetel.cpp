@@ -1,6 +1,8 @@
 #include "printing/delivery/atadas_atvetel.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/document_texts.h"
+#include "data/info_lookups.h"
 #include "data/ini_funct_names.h"
 #include "data/z_query.h"
 #include "platform/db/dataset.h"
@@ -110,7 +112,7 @@ QStringList TQuickRep_atveteli_jegy::TetelSablon() const { return atadasTetelSab
 
 void TQuickRep_atveteli_jegy::TetelSzamitott(Dataset& ds)
 {
-    ds.fieldByName(QStringLiteral("Masodik_sor")).setValue(dm().GetMasodik_sor(ds, QStringLiteral("17"), Prev));
+    ds.fieldByName(QStringLiteral("Masodik_sor")).setValue(textsOf(dm()).GetMasodik_sor(ds, QStringLiteral("17"), Prev));
 }
 
 // ---- consignment hand-over ---------------------------------------------------------------
@@ -250,7 +252,7 @@ void TQuickRep_bizomanybaadasbizonylat::ElotteNyomtat()
     fent("QRDBText_fajta_szoveg", h + 11.6);
     // The movement sentence always.
     if (Control* c = Elem(QStringLiteral("QRLabel_mozgasnemleiras")))
-        c->caption = IniFunct::GetMovementDescription(dm().ZConnection, Fej(QStringLiteral("mozgasnem_kod")).toInt(),
+        c->caption = IniFunct::GetMovementDescription(mainConnectionOf(dm()), Fej(QStringLiteral("mozgasnem_kod")).toInt(),
                                                       Fej(QStringLiteral("forras_raktar_kod")).toInt(),
                                                       Fej(QStringLiteral("cel_raktar_kod")).toInt());
     if (Control* c = Elem(QStringLiteral("QRLabel23"))) {
@@ -258,7 +260,7 @@ void TQuickRep_bizomanybaadasbizonylat::ElotteNyomtat()
         QString nev;
         if (feltuntet) {
             TUserInfo u;
-            dm().GetUserInfo(Fej(QStringLiteral("c_userid")).toString(), u);
+            lookupsOf(dm()).GetUserInfo(Fej(QStringLiteral("c_userid")).toString(), u);
             nev = u.Nev;
         }
         c->caption = KiallitoVonal(nev, feltuntet);
@@ -275,7 +277,7 @@ QStringList TQuickRep_bizomanybaadasbizonylat::TetelSablon() const { return atad
 
 void TQuickRep_bizomanybaadasbizonylat::TetelSzamitott(Dataset& ds)
 {
-    ds.fieldByName(QStringLiteral("Masodik_sor")).setValue(dm().GetMasodik_sor(ds, QStringLiteral("2"), Prev));
+    ds.fieldByName(QStringLiteral("Masodik_sor")).setValue(textsOf(dm()).GetMasodik_sor(ds, QStringLiteral("2"), Prev));
 }
 
 // ---- the customer variant -----------------------------------------------------------------

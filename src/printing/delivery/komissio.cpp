@@ -1,6 +1,6 @@
 #include "printing/delivery/komissio.h"
 
-#include "data/dm.h"
+#include "data/document_texts.h"
 #include "data/ini_funct_names.h"
 #include "data/z_query.h"
 #include "platform/db/dataset.h"
@@ -135,7 +135,7 @@ QString TQuickRep_komissio::TetelSzoveg(Dataset& ds, const QString& hivatkozas) 
     };
     const QString teljes = s("nev_teljes");
     QString sor = !teljes.isEmpty() ? teljes + s("megjegyzes").trimmed() + QStringLiteral(" ") + s("egyed_info")
-                                    : dm().GetMasodik_sor(ds, QStringLiteral("5"), Prev);
+                                    : textsOf(dm()).GetMasodik_sor(ds, QStringLiteral("5"), Prev);
     if (!hivatkozas.isEmpty()) sor += QStringLiteral(" | Rendelési hiv.: ") + hivatkozas;
     // The data module's text carries the EKÁER number already.
     if (!teljes.isEmpty() && !s("ekaer_szam").isEmpty()) sor += QStringLiteral("EKÁER szám:") + s("ekaer_szam");

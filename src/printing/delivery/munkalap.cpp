@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <tuple>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/document_texts.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_numbers.h"
 #include "data/owner_switches.h"
@@ -109,7 +110,7 @@ void TQuickRep_munkalap::TetelSzamitott(Dataset& ds)
     const QString teljes = s("nev_teljes");
     ds.fieldByName(QStringLiteral("Masodik_sor"))
         .setValue(!teljes.isEmpty() ? teljes + QStringLiteral(" ") + s("egyed_info")
-                                    : dm().GetMasodik_sor(ds, MasodikSorFajta(), Prev));
+                                    : textsOf(dm()).GetMasodik_sor(ds, MasodikSorFajta(), Prev));
     const int tipus = ds.fieldByName(QStringLiteral("tetel_tipus")).asInteger();
     ds.fieldByName(QStringLiteral("tetel_tipus_szoveg")).setValue(TetelTipusSzoveg(tipus));
     ds.fieldByName(QStringLiteral("tetel_tipus_szoveg_osszeg")).setValue(TetelTipusOsszegSzoveg(tipus));
@@ -259,7 +260,7 @@ void TQuickRep_munkalap::Tervez(Report& r)
         s->beforePrint = [this](Band& b, bool& print) {
             feliratAzOsszegig(b, "QRLabel_kerekites", "QRDBText_kerekites");
             QString adoszam;
-            dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
+            dmsql::GetSQLResult(mainConnectionOf(dm()), QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
             print = VanTetel()
                     && !IniFunct::RoundDecimals(2, platform::report::decimalOf(Fej(QStringLiteral("kerekites")))).isZero()
                     && !owners::ownerSwitches(adoszam.trimmed()).noRoundingOnWorkSheet;

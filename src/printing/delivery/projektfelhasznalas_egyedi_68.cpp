@@ -1,4 +1,4 @@
-#include "data/dm.h"
+#include "data/info_lookups.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_themes.h"
 #include "data/z_query.h"
@@ -42,7 +42,7 @@ QString TQuickRep_projektfelhasznalas_egyedi_68::TetelTablaSor() const
 void TQuickRep_projektfelhasznalas_egyedi_68::FejSzamitott(platform::db::Dataset& ds)
 {
     TUserInfo u;
-    dm().GetUserInfo(ds.fieldByName(QStringLiteral("c_userid")).asString(), u);
+    lookupsOf(dm()).GetUserInfo(ds.fieldByName(QStringLiteral("c_userid")).asString(), u);
     ds.fieldByName(QStringLiteral("kiallito_neve")).setValue(u.Nev);
 }
 

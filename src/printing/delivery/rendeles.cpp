@@ -1,6 +1,6 @@
 #include "printing/delivery/rendeles.h"
 
-#include "data/dm.h"
+#include "data/document_texts.h"
 #include "platform/db/dataset.h"
 #include "platform/report/data_source.h"
 #include "printing/szamla_tervezo.h"
@@ -62,7 +62,7 @@ SzallitoErtekek TQuickRep_visszaigazolas::ErtekekSzamol() const { return Szallit
 
 void TQuickRep_visszaigazolas::TetelSzamitott(platform::db::Dataset& ds)
 {
-    ds.fieldByName(QStringLiteral("Masodik_sor")).setValue(dm().GetMasodik_sor(ds, MasodikSorFajta(), Prev));
+    ds.fieldByName(QStringLiteral("Masodik_sor")).setValue(textsOf(dm()).GetMasodik_sor(ds, MasodikSorFajta(), Prev));
     KedvezmenyKerekitesNelkul(ds);
 }
 

@@ -1,4 +1,4 @@
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/document_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/owner_switches.h"
@@ -13,7 +13,7 @@ namespace printing {
 QString valtozat::dokumentumSztorno(TDM& dm, int sztornozott)
 {
     if (sztornozott == 0) return {};
-    return QStringLiteral("Ez a dokumentum sztornózza a ") + dmdoc::GetFobizonylat(dm.ZConnection, sztornozott)
+    return QStringLiteral("Ez a dokumentum sztornózza a ") + dmdoc::GetFobizonylat(mainConnectionOf(dm), sztornozott)
            + QStringLiteral(" számú dokumentumot!");
 }
 
@@ -304,7 +304,7 @@ void TQuickRep_arajalatkero::ElotteNyomtat()
 {
     TQuickRep_kimenomegrendelo::ElotteNyomtat();
     QString adoszam;
-    dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
+    dmsql::GetSQLResult(mainConnectionOf(dm()), QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
     if (owners::ownerSwitches(adoszam.trimmed()).printLayouts != owners::PrintLayouts::Prad) return;
     // This owner's requests name neither deadlines nor the payment method.
     for (const char* n : {"QRLabel_60050", "QRLabel_60050_lang", "QRDBText_telj_datum", "QRLabel_60060",

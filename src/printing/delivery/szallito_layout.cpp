@@ -1,6 +1,6 @@
 #include "printing/delivery/szallito_layout.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/document_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_numbers.h"
@@ -35,7 +35,7 @@ SzallitoLayout::SzallitoLayout(TDM& dm, QString className) : SzamlaLayout(dm, st
 bool SzallitoLayout::NegyTizedes() const
 {
     QString adoszam;
-    dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
+    dmsql::GetSQLResult(mainConnectionOf(dm()), QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
     return owners::ownerSwitches(adoszam.trimmed()).deliveryNoteFourDecimals;
 }
 
@@ -61,11 +61,11 @@ QString SzallitoLayout::OkiratSztornoMondat() const
     if (sz == 0) return {};
     // The header's calculated fields come before the lines are read.
     QString db;
-    dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("SELECT count(*) FROM ") + P()
+    dmsql::GetSQLResult(mainConnectionOf(dm()), QStringLiteral("SELECT count(*) FROM ") + P()
                                               + QStringLiteral("raktar_mozgas WHERE fej_kod = $1::int AND fobizonylaton_nem_jelenik_meg = 0"),
                         db, {Fej(QStringLiteral("kod")).toInt()});
     const QString ige = db.toInt() > 0 ? QStringLiteral("érvényteleníti") : QStringLiteral("módosítja");
-    return QStringLiteral("Ez az okirat ") + ige + QStringLiteral(" a ") + dmdoc::GetFobizonylat(dm().ZConnection, sz)
+    return QStringLiteral("Ez az okirat ") + ige + QStringLiteral(" a ") + dmdoc::GetFobizonylat(mainConnectionOf(dm()), sz)
            + QStringLiteral(" számú számlát!");
 }
 

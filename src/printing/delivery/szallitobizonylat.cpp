@@ -1,6 +1,7 @@
 #include "printing/delivery/szallitobizonylat.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/document_texts.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_settings.h"
@@ -73,7 +74,7 @@ TQuickRep_szallitobizonylat::Oldal TQuickRep_projektfelhasznalas::OldalValtozat(
 QString TQuickRep_projektfelhasznalas::CimAlap() const
 {
     QString adoszam;
-    dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
+    dmsql::GetSQLResult(mainConnectionOf(dm()), QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
     return owners::ownerSwitches(adoszam.trimmed()).projectCalledHandoverList
                ? QStringLiteral("Átadási jegyzék (Szállító)")
                : QStringLiteral("SZÁLLÍTÓ (Projekt felhasználás)");
@@ -92,7 +93,7 @@ QStringList TQuickRep_projektfelhasznalas::TetelSablon() const
 
 void TQuickRep_projektfelhasznalas::TetelSzamitott(platform::db::Dataset& ds)
 {
-    ds.fieldByName(QStringLiteral("Masodik_sor")).setValue(dm().GetMasodik_sor(ds, MasodikSorFajta(), Prev));
+    ds.fieldByName(QStringLiteral("Masodik_sor")).setValue(textsOf(dm()).GetMasodik_sor(ds, MasodikSorFajta(), Prev));
     KedvezmenyKerekitesNelkul(ds);
 }
 

@@ -1,6 +1,6 @@
 #include "printing/delivery/szallitobizonylat_valtozatok.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/sql_helpers.h"
 #include "data/z_query.h"
 #include "platform/db/dataset.h"
@@ -166,7 +166,7 @@ void TQuickRep_szallitobizonylat_DUNEL::Tervez(Report& r)
     for (const char* f : {"fad_szoveg", "partner_csoport_nev"})
         Raktar_mozgas_fejZReadOnlyQuery().addCalculatedField(QString::fromLatin1(f), FieldType::String);
     Raktar_mozgasZReadOnlyQuery().addCalculatedField(QStringLiteral("nev_maradek"), FieldType::String);
-    m_vtsz = std::make_unique<TZReadOnlyQuery>(&dm().ZConnection);
+    m_vtsz = std::make_unique<TZReadOnlyQuery>(&mainConnectionOf(dm()));
     m_vtsz->setName(QStringLiteral("szamla_RM_VTSZ_ZReadOnlyQuery"));
     // Every reverse-charge key counts, not only the first one.
     m_vtsz->sql().setLines({
@@ -206,7 +206,7 @@ void TQuickRep_szallitobizonylat_DUNEL::FejSzamitott(Dataset& ds)
 {
     ds.fieldByName(QStringLiteral("fad_szoveg")).setValue(vtszOsszesites(ds));
     QString csoport;
-    dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("SELECT lang_0000040e FROM partner_csoport WHERE kod IN "
+    dmsql::GetSQLResult(mainConnectionOf(dm()), QStringLiteral("SELECT lang_0000040e FROM partner_csoport WHERE kod IN "
                                                          "(SELECT partner_csoport_kod FROM partner WHERE kod = $1::int LIMIT 1)"),
                         csoport, {ds.fieldByName(QStringLiteral("partner_kod")).asInteger()});
     ds.fieldByName(QStringLiteral("partner_csoport_nev")).setValue(csoport);

@@ -1,6 +1,6 @@
 #include "printing/delivery/tertiveveny.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "platform/db/connection.h"
 #include "printing/print_settings.h"
@@ -54,7 +54,7 @@ void TQuickRep_tertiveveny::elokeszit()
     m_felado.clear();
     m_cimzett.clear();
     // Always the saved document: a return receipt goes with a sent one.
-    const auto fej = m_dm.ZConnection.exec(
+    const auto fej = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT coalesce(b.partner_postacim_nev, '') AS postacim_nev, "
                        "coalesce(b.partner_postacim_telepules, '') AS postacim_telepules, "
                        "coalesce(b.partner_postacim_cim, '') AS postacim_cim, "
@@ -65,7 +65,7 @@ void TQuickRep_tertiveveny::elokeszit()
     if (fej.rowCount() == 0) return;
     for (const char* f : {"postacim_nev", "postacim_telepules", "postacim_cim", "postacim_iszam"})
         m_cimzett << fej.value(0, fej.requireColumn(QString::fromLatin1(f))).toString();
-    const auto tul = m_dm.ZConnection.exec(
+    const auto tul = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT coalesce(nev1, ''), coalesce(nev2, ''), coalesce(telepules, ''), coalesce(utca, ''), "
                        "coalesce(iszam, '') FROM tulajdonos LIMIT 1"));
     for (int i = 0; i < 5; ++i) m_felado << (tul.rowCount() > 0 ? tul.value(0, i).toString() : QString());

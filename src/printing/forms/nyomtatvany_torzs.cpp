@@ -1,6 +1,6 @@
 #include "printing/forms/nyomtatvany_torzs.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/sql_helpers.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -15,7 +15,7 @@ bool BelsoNyomtatvany(const QString& kod)
 
 int NyomtatvanyTorzs::UjAlapertelmezettbol()
 {
-    auto& db = m_dm.ZConnection;
+    auto& db = mainConnectionOf(m_dm);
     auto tx = platform::db::Transaction::joinOrBegin(db);
     const auto r = db.exec(QStringLiteral("INSERT INTO doc_fej (nev, leiras, alapertelmezett, hasznalatban, "
                                           "fejlec_kapcsolodik, fejlec) VALUES ('névtelen', '', 0, 1, 1, 0) RETURNING kod"));
@@ -36,7 +36,7 @@ int NyomtatvanyTorzs::UjAlapertelmezettbol()
 
 void NyomtatvanyTorzs::SetAlapertelmezett(int kod, bool alapertelmezett)
 {
-    auto& db = m_dm.ZConnection;
+    auto& db = mainConnectionOf(m_dm);
     auto tx = platform::db::Transaction::joinOrBegin(db);
     if (alapertelmezett)
         db.exec(QStringLiteral("UPDATE doc_fej SET alapertelmezett = 0 WHERE kod <> $1::integer AND alapertelmezett = 1 "
@@ -50,7 +50,7 @@ void NyomtatvanyTorzs::SetAlapertelmezett(int kod, bool alapertelmezett)
 int NyomtatvanyTorzs::KovetkezoLap(int fejKod)
 {
     QString v;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT COALESCE(MAX(lap), 0) + 1 FROM doc WHERE fej_kod = $1::integer"), v, {fejKod});
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT COALESCE(MAX(lap), 0) + 1 FROM doc WHERE fej_kod = $1::integer"), v, {fejKod});
     return v.toInt();
 }
 
@@ -58,7 +58,7 @@ int NyomtatvanyTorzs::UjLap(int fejKod)
 {
     // The number is taken in the insert itself, so two users adding a page
     // at once do not read the same largest one and write it twice unseen.
-    auto& db = m_dm.ZConnection;
+    auto& db = mainConnectionOf(m_dm);
     auto tx = platform::db::Transaction::joinOrBegin(db);
     db.exec(QStringLiteral("SELECT kod FROM doc_fej WHERE kod = $1::integer FOR UPDATE"), {fejKod});
     const auto r = db.exec(QStringLiteral("INSERT INTO doc (fej_kod, lap) SELECT $1::integer, COALESCE(MAX(lap), 0) + 1 "
@@ -72,14 +72,14 @@ int NyomtatvanyTorzs::UjLap(int fejKod)
 int NyomtatvanyTorzs::KovetkezoValtozo(int fejKod)
 {
     QString v;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT COALESCE(MAX(var_id), 0) + 1 FROM doc_var WHERE fej_kod = $1::integer"), v,
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT COALESCE(MAX(var_id), 0) + 1 FROM doc_var WHERE fej_kod = $1::integer"), v,
                         {fejKod});
     return v.toInt();
 }
 
 bool NyomtatvanyTorzs::ValtozoMozgat(int valtozoKod, bool fel)
 {
-    auto& db = m_dm.ZConnection;
+    auto& db = mainConnectionOf(m_dm);
     auto tx = platform::db::Transaction::joinOrBegin(db);
     const auto sajat = db.exec(QStringLiteral("SELECT fej_kod, var_id FROM doc_var WHERE kod = $1::integer FOR UPDATE"),
                                {valtozoKod});
@@ -106,21 +106,21 @@ bool NyomtatvanyTorzs::ValtozoMozgat(int valtozoKod, bool fel)
 QString NyomtatvanyTorzs::Nev(int kod)
 {
     QString nev;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT nev FROM doc_fej WHERE kod = $1::integer"), nev, {kod});
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT nev FROM doc_fej WHERE kod = $1::integer"), nev, {kod});
     return nev;
 }
 
 QString NyomtatvanyTorzs::LapSzam(int lapKod)
 {
     QString lap;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT lap FROM doc WHERE kod = $1::integer"), lap, {lapKod});
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT lap FROM doc WHERE kod = $1::integer"), lap, {lapKod});
     return lap;
 }
 
 int NyomtatvanyTorzs::TesztPartner()
 {
     QString partner;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT kod FROM partner ORDER BY nev DESC LIMIT 1"), partner);
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT kod FROM partner ORDER BY nev DESC LIMIT 1"), partner);
     return partner.toInt();
 }
 

@@ -1,6 +1,6 @@
 #include "printing/labels/cimke_adatok.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/sql_helpers.h"
 
 namespace printing::labels {
@@ -8,14 +8,14 @@ namespace printing::labels {
 int ElsoCimkeKod(TDM& dm)
 {
     QString kod;
-    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT kod FROM _cimke_fej ORDER BY kod LIMIT 1"), kod);
+    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT kod FROM _cimke_fej ORDER BY kod LIMIT 1"), kod);
     return kod.toInt();
 }
 
 QString CimkeNev(TDM& dm, int kod)
 {
     QString nev;
-    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT name FROM _cimke_fej WHERE kod = $1"), nev, {kod});
+    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT name FROM _cimke_fej WHERE kod = $1"), nev, {kod});
     return nev;
 }
 
@@ -23,7 +23,7 @@ QString TetelNevsor(TDM& dm, int sor)
 {
     if (sor < 2 || sor > 4) return {};
     QString v;
-    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT COALESCE(tetel_nevsor%1, '') FROM _setup_main LIMIT 1").arg(sor), v);
+    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT COALESCE(tetel_nevsor%1, '') FROM _setup_main LIMIT 1").arg(sor), v);
     return v;
 }
 

@@ -9,7 +9,7 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/lang_service.h"
 #include "platform/core/user_error.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/action_boundary.h"
@@ -198,8 +198,8 @@ void Tabev_nyomtatvanyok_mezoiForm::done(int result)
         QString text = QStringLiteral("Az ablak bezárása a jelenlegi tranzakció megszakításával fog járni.\r"
                                       "Jóváhagyja a tranzakció megszakítását?");
         QString caption = QStringLiteral("Folyamatban lévő tranzakció");
-        m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("TranzakcioMegszakitas?"), text, text);
-        m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("TranzakcioMegszakitas?_cim"), caption, caption);
+        langOf(m_dm).GetLangText(QStringLiteral("All"), QStringLiteral("TranzakcioMegszakitas?"), text, text);
+        langOf(m_dm).GetLangText(QStringLiteral("All"), QStringLiteral("TranzakcioMegszakitas?_cim"), caption, caption);
         if (platform::ui::askQuestion(text, caption,
                                       platform::ui::DialogButtons(platform::ui::DialogButton::Yes)
                                           | platform::ui::DialogButton::No,

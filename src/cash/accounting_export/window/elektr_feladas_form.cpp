@@ -20,7 +20,7 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/temp_folder.h"
 #include "data/z_query.h"
 #include "data/windows/ini_funct_forms.h"
@@ -198,7 +198,7 @@ Telektr_feladasForm::Telektr_feladasForm(TDM& dm, QWidget* parent)
 
 void Telektr_feladasForm::bindOwner()
 {
-    TZQuery* owner = m_dm.TulajdonosZQuery();
+    TZQuery* owner = ownerRowOf(m_dm);
     if (owner && owner->isActive())
         platform::ui::bindRadioGroup(DBRadioGroup1, owner, QStringLiteral("szvt_tv_szerinti_telj"), {0, 1});
 }
@@ -207,16 +207,16 @@ void Telektr_feladasForm::FormShow()
 {
     IniFunct::SetFormAppearance(formDataModule(), this);
     TDM& dm = m_dm;
-    Edit_tensoftkod->setText(TensoftKod(dm.ZConnection));
+    Edit_tensoftkod->setText(TensoftKod(mainConnectionOf(dm)));
     CheckListBox_fizetesmod_kod->clear();
     m_kodok.clear();
-    for (const PaymentMethodLine& line : PaymentMethodLines(dm.ZConnection)) {
+    for (const PaymentMethodLine& line : PaymentMethodLines(mainConnectionOf(dm))) {
         auto* item = new QListWidgetItem(line.nev, CheckListBox_fizetesmod_kod);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(line.ticked ? Qt::Checked : Qt::Unchecked);
         m_kodok << line.kod;
     }
-    m_special = FindSpecialPaymentMethods(dm.ZConnection);
+    m_special = FindSpecialPaymentMethods(mainConnectionOf(dm));
     if (!property("ownerBound").toBool()) {
         bindOwner();
         setProperty("ownerBound", true);
@@ -244,7 +244,7 @@ ExportSettings Telektr_feladasForm::Settings() const
     for (int i = 0; i < CheckListBox_fizetesmod_kod->count() && i < m_kodok.size(); ++i)
         if (CheckListBox_fizetesmod_kod->item(i)->checkState() == Qt::Checked) s.fizetesmodok << m_kodok[i];
     // The owner dataset's current value, saved or not.
-    TZQuery* owner = m_dm.TulajdonosZQuery();
+    TZQuery* owner = ownerRowOf(m_dm);
     if (owner && owner->isActive() && !owner->isEmpty())
         s.szvtTvSzerintiTelj = int(owner->fieldByName(QStringLiteral("szvt_tv_szerinti_telj")).asInteger());
     s.tensoftKod = Edit_tensoftkod->text();
@@ -257,7 +257,7 @@ void Telektr_feladasForm::CreateExecute()
 {
     const ExportSettings s = Settings();
     TDM& dm = m_dm;
-    AccountingExport run(dm.ZConnection, IniFunct::GetTempDir());
+    AccountingExport run(mainConnectionOf(dm), IniFunct::GetTempDir());
     FormProgress progress;
     run.setProgress(&progress);
     run.setInteractive(true);

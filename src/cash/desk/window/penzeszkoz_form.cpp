@@ -18,7 +18,8 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "cash/desk/cash_text.h"
-#include "data/dm.h"
+#include "data/info_lookups.h"
+#include "data/lang_service.h"
 #include "platform/db/connection.h"
 #include "data/ini_funct_numbers.h"
 #include "data/pick_contract.h"
@@ -370,8 +371,8 @@ void TPenzeszkozForm::done(int result)
         QString text = QStringLiteral(
             "Az ablak bezárása a jelenlegi tranzakció megszakításával fog járni.\rJóváhagyja a tranzakció megszakítását?");
         QString caption = QStringLiteral("Folyamatban lévő tranzakció");
-        m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("TranzakcioMegszakitas?"), text, text);
-        m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("TranzakcioMegszakitas?_cim"), caption, caption);
+        langOf(m_dm).GetLangText(QStringLiteral("All"), QStringLiteral("TranzakcioMegszakitas?"), text, text);
+        langOf(m_dm).GetLangText(QStringLiteral("All"), QStringLiteral("TranzakcioMegszakitas?_cim"), caption, caption);
         if (!platform::ui::confirm(text, caption)) return;
         m_rules->szerkesztes = false;
         m_rules->FejMemoryTable.clear();
@@ -395,7 +396,7 @@ void TPenzeszkozForm::PartnerValasztas()
     if (!res.picked()) return;
     const int kod = res.KivalasztottKod.toInt();
     TPartnerInfo info;
-    m_dm.GetPartnerInfo(kod, 0, 0, info);
+    lookupsOf(m_dm).GetPartnerInfo(kod, 0, 0, info);
     m_rules->PartnerValasztas(kod, info.nev);
     toScreen();
     FokonyviszamEdit->setFocus();

@@ -19,7 +19,8 @@
 #include "cash/desk/penztarbizonylat_nyomtatas.h"
 #include "cash/desk/window/cash_list_report.h"
 #include "cash/desk/window/penztarbizonylat_nyomtatas_form.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_print.h"
 #include "data/ini_funct_text.h"
@@ -303,13 +304,13 @@ void Tpenzeszkoz_mozgasokForm::toScreen()
     Datum2->setDate(szuro.datum2);
     CsakFobizonylat->setChecked(szuro.csakFobizonylat);
     TPenzeszkozInfo info;
-    m_dm.GetPenzeszkozInfo(m_rules.penzeszkoz(szuro), info);
+    lookupsOf(m_dm).GetPenzeszkozInfo(m_rules.penzeszkoz(szuro), info);
     penzeszkozNev = info.nev;
     PenzeszkozEdit->setText(penzeszkozNev);
     partnerNev.clear();
     if (szuro.partner != 0) {
         TPartnerInfo p;
-        m_dm.GetPartnerInfo(szuro.partner, 0, 0, p);
+        lookupsOf(m_dm).GetPartnerInfo(szuro.partner, 0, 0, p);
         partnerNev = p.nev;
     }
     PartnerEdit->setText(partnerNev);
@@ -437,7 +438,7 @@ void Tpenzeszkoz_mozgasokForm::NyomtatasExecute()
                                                   : szuro.teljesseg == 2 ? QStringLiteral("Teljesség: CSÖKKENÉS")
                                                                          : QStringLiteral("Teljesség: MIND"));
     CashListReport list;
-    list.tulajdonos = IniFunct::GetTulajdonosLine(m_dm.ZConnection);
+    list.tulajdonos = IniFunct::GetTulajdonosLine(mainConnectionOf(m_dm));
     list.name = QStringLiteral("penzeszkoz_mozgasokForm_QuickRep");
     list.title = QStringLiteral("Pénzeszköz mozgások tételei");
     list.subtitle = QStringLiteral("/ a lista dátum - mozgás irány sorrendben készült /");

@@ -19,7 +19,8 @@
 #include "cash/desk/cash_text.h"
 #include "cash/desk/penzeszkoz_mozgasok.h"
 #include "cash/desk/window/cash_list_report.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/info_queries.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_numbers.h"
@@ -82,13 +83,13 @@ QAction* windowButton(QWidget* w, QHBoxLayout* row, QAction* a)
 
 int PenzeszkozValaszto::effective(TDM& dm) const
 {
-    return kod != 0 ? kod : dminfo::GetAlapertelmezettPenzeszkoz(dm.ZConnection, 2, QStringLiteral("HUF"));
+    return kod != 0 ? kod : dminfo::GetAlapertelmezettPenzeszkoz(mainConnectionOf(dm), 2, QStringLiteral("HUF"));
 }
 
 QString PenzeszkozValaszto::nev(TDM& dm) const
 {
     TPenzeszkozInfo info;
-    dm.GetPenzeszkozInfo(effective(dm), info);
+    lookupsOf(dm).GetPenzeszkozInfo(effective(dm), info);
     return info.nev;
 }
 
@@ -111,6 +112,28 @@ void PenzeszkozValaszto::onShow(TDM& dm)
     }
     kod = PenzeszkozMozgasok(dm).telephelyPenztar();
     zarolt = kod != 0;
+}
+
+void PenzeszkozValaszto::show(TDM& dm, QToolButton* button, QLineEdit* edit)
+{
+    onShow(dm);
+    button->setEnabled(!zarolt);
+    edit->setText(nev(dm));
+}
+
+bool PenzeszkozValaszto::key(int key, QToolButton* button, QLineEdit* edit, TDM& dm)
+{
+    if (zarolt) return false;
+    if (key == Qt::Key_F2) {
+        button->click();
+        return true;
+    }
+    if (key == Qt::Key_Delete) {
+        kod = 0;
+        edit->setText(nev(dm));
+        return true;
+    }
+    return false;
 }
 
 // ---- journal ------------------------------------------------------------------------------
@@ -149,9 +172,7 @@ TPenzeszkoz_naploForm::TPenzeszkoz_naploForm(TDM& dm, QWidget* parent)
 
 void TPenzeszkoz_naploForm::FormShow()
 {
-    penzeszkoz.onShow(m_dm);
-    PenzeszkozButton->setEnabled(!penzeszkoz.zarolt);
-    PenzeszkozEdit->setText(penzeszkoz.nev(m_dm));
+    penzeszkoz.show(m_dm, PenzeszkozButton, PenzeszkozEdit);
     PillanatnyiEgyenleg->setChecked(true);
 }
 
@@ -168,7 +189,7 @@ void TPenzeszkoz_naploForm::ListaElonezetExecute()
         rows.addRow({shortDate(s.datum), s.bizonylatszam, QVariant::fromValue(s.novekedes), QVariant::fromValue(s.csokkenes),
                      MoneyText(s.egyenleg), s.nev, s.megjegyzes, s.penztar_bizonylat_teljes, s.fokonyviszam});
     CashListReport list;
-    list.tulajdonos = IniFunct::GetTulajdonosLine(m_dm.ZConnection);
+    list.tulajdonos = IniFunct::GetTulajdonosLine(mainConnectionOf(m_dm));
     list.name = QStringLiteral("Penzeszkoz_naploForm_QuickRep");
     list.title = QStringLiteral("Pénzeszköz napló");
     list.subtitle = QStringLiteral("/ A lista dátum sorrendben készült /");
@@ -196,18 +217,9 @@ void TPenzeszkoz_naploForm::ListaElonezetExecute()
 
 bool TPenzeszkoz_naploForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == PenzeszkozEdit && event->type() == QEvent::KeyPress && !penzeszkoz.zarolt) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_F2) {
-            PenzeszkozButton->click();
-            return true;
-        }
-        if (key == Qt::Key_Delete) {
-            penzeszkoz.kod = 0;
-            PenzeszkozEdit->setText(penzeszkoz.nev(m_dm));
-            return true;
-        }
-    }
+    if (watched == PenzeszkozEdit && event->type() == QEvent::KeyPress
+        && penzeszkoz.key(static_cast<QKeyEvent*>(event)->key(), PenzeszkozButton, PenzeszkozEdit, m_dm))
+        return true;
     return LumaroForm::eventFilter(watched, event);
 }
 
@@ -280,9 +292,7 @@ void TCashFlow_fokonyviszamosForm::showPartners()
 
 void TCashFlow_fokonyviszamosForm::FormShow()
 {
-    penzeszkoz.onShow(m_dm);
-    PenzeszkozButton->setEnabled(!penzeszkoz.zarolt);
-    PenzeszkozEdit->setText(penzeszkoz.nev(m_dm));
+    penzeszkoz.show(m_dm, PenzeszkozButton, PenzeszkozEdit);
     fokonyviszam.clear();
     FokonyviszamEdit->clear();
     partnerKodok.clear();
@@ -313,7 +323,7 @@ void TCashFlow_fokonyviszamosForm::ListaElonezetExecute()
     if (!partnerNevek.isEmpty())
         filter = IniFunct::AddFilterLabelText(filter, QStringLiteral("Partner: ") + partnerNevek.join(QStringLiteral(", ")));
     CashListReport list;
-    list.tulajdonos = IniFunct::GetTulajdonosLine(m_dm.ZConnection);
+    list.tulajdonos = IniFunct::GetTulajdonosLine(mainConnectionOf(m_dm));
     list.filter = filter;
     if (byPartner) {
         list.name = QStringLiteral("CashFlow_fokonyviszamosForm_QuickRep2");
@@ -345,15 +355,7 @@ bool TCashFlow_fokonyviszamosForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (watched == PenzeszkozEdit && !penzeszkoz.zarolt && key == Qt::Key_F2) {
-            PenzeszkozButton->click();
-            return true;
-        }
-        if (watched == PenzeszkozEdit && !penzeszkoz.zarolt && key == Qt::Key_Delete) {
-            penzeszkoz.kod = 0;
-            PenzeszkozEdit->setText(penzeszkoz.nev(m_dm));
-            return true;
-        }
+        if (watched == PenzeszkozEdit && penzeszkoz.key(key, PenzeszkozButton, PenzeszkozEdit, m_dm)) return true;
         if (watched == FokonyviszamEdit && key == Qt::Key_F2) {
             platform::ui::runAction([this] {
                 const pick::PickResult p = pick::FokonyviszamPicker::pick({});

@@ -28,8 +28,13 @@ public:
     int effective(TDM& dm) const;
     QString nev(TDM& dm) const;
     void onShow(TDM& dm);
+    // onShow, then the button locked with the choice and the name in the box.
+    void show(TDM& dm, QToolButton* button, QLineEdit* edit);
     // The picker button puts the chosen cash means into the name box.
     void wirePicker(QObject* owner, QToolButton* button, QLineEdit* edit, TDM& dm);
+    // A key pressed in the name box unless the choice is locked: F2 opens the
+    // picker, Delete goes back to the default. True when the key was used.
+    bool key(int key, QToolButton* button, QLineEdit* edit, TDM& dm);
 };
 
 // "Pénzeszköz napló": the journal of a cash desk or bank account with its

@@ -10,7 +10,7 @@
 #include <QtWidgets/QToolButton>
 
 #include "cash/desk/penzeszkoz_nevek_rules.h"
-#include "data/dm.h"
+#include "data/info_lookups.h"
 #include "data/pick_contract.h"
 #include "data/windows/tobbnyelvu_adatlap_form.h"
 #include "data/z_query.h"
@@ -90,7 +90,7 @@ master::MasterHooks Tpenzeszkoz_nevekForm::Hooks(TDM& dm)
         QString telephely;
         if (const int kod = rowInt(ds, "kapcsolt_telephely"); kod != 0) {
             TRaktarInfo info;
-            dm.GetRaktarInfo(kod, info);
+            lookupsOf(dm).GetRaktarInfo(kod, info);
             telephely = info.nev;
         }
         ds.fieldByName(QStringLiteral("kapcsolt_telephely_str")).setValue(telephely);

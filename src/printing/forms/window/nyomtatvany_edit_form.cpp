@@ -22,7 +22,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/lang_service.h"
 #include "data/ini_funct_nyomtatvany.h"
 #include "data/ini_funct_office.h"
 #include "masters/memo_editor_form.h"
@@ -384,7 +385,7 @@ bool TNyomtatvanyEditForm::jog(Right right)
 {
     if (editor().hasRight(right)) return true;
     QString szoveg;
-    m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("Nincsjog!"), szoveg,
+    langOf(m_dm).GetLangText(QStringLiteral("All"), QStringLiteral("Nincsjog!"), szoveg,
                                 QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
     platform::ui::showMessage(szoveg);
     return false;
@@ -595,7 +596,7 @@ void TNyomtatvanyEditForm::UjNyomtatvany()
     ed.query().cancel();
     if (!jog(Right::Insert)) return;
     const int kod = NyomtatvanyTorzs(m_dm).UjAlapertelmezettbol();
-    m_dm.AddLogItem(kNaplo, QStringLiteral("Új tétel rögzítve: ; névtelen"));
+    auditOf(m_dm).AddLogItem(kNaplo, QStringLiteral("Új tétel rögzítve: ; névtelen"));
     ed.Frissit();
     ed.query().locate(QStringLiteral("kod"), kod);
     m_kovetett = -1;
@@ -609,7 +610,7 @@ void TNyomtatvanyEditForm::OldalHozzaadas()
     if (!kod || !jog(Right::Insert)) return;
     const int lapKod = NyomtatvanyTorzs(m_dm).UjLap(kod);
     const QString lap = NyomtatvanyTorzs(m_dm).LapSzam(lapKod);
-    m_dm.AddLogItem(kNaplo, QStringLiteral("Új tétel rögzítve: ") + formaNeve() + QStringLiteral("; ") + lap);
+    auditOf(m_dm).AddLogItem(kNaplo, QStringLiteral("Új tétel rögzítve: ") + formaNeve() + QStringLiteral("; ") + lap);
     oldalakOlvasasa(kod);
 }
 
@@ -620,7 +621,7 @@ void TNyomtatvanyEditForm::OldalTorlese()
     if (!kod || !it || !jog(Right::Delete)) return;
     if (platform::ui::askQuestion(QStringLiteral("Törölhető a kijelölt tétel?")) != platform::ui::DialogButton::Yes) return;
     NyomtatvanyTorzs::LapTorles(editor().connection(), kod, it->data(Qt::UserRole).toInt());
-    m_dm.AddLogItem(kNaplo, QStringLiteral("Törölve: ") + formaNeve() + QStringLiteral("; ")
+    auditOf(m_dm).AddLogItem(kNaplo, QStringLiteral("Törölve: ") + formaNeve() + QStringLiteral("; ")
                                            + QString::number(it->data(Qt::UserRole + 1).toInt()));
     oldalakOlvasasa(kod);
 }
@@ -644,7 +645,7 @@ void TNyomtatvanyEditForm::MezoTorlese()
     if (platform::ui::askQuestion(QStringLiteral("Törölhető a kijelölt tétel?")) != platform::ui::DialogButton::Yes) return;
     const int mezoKod = Mezok->item(sor, 0)->data(Qt::UserRole).toInt();
     NyomtatvanyTorzs::ValtozoTorles(editor().connection(), kod, mezoKod);
-    m_dm.AddLogItem(QStringLiteral("NYOMTATVANY_MEZO"), QStringLiteral("Törölve: ") + Mezok->item(sor, 0)->text()
+    auditOf(m_dm).AddLogItem(QStringLiteral("NYOMTATVANY_MEZO"), QStringLiteral("Törölve: ") + Mezok->item(sor, 0)->text()
                                                                         + QStringLiteral("; ") + QString::number(mezoKod));
     mezokOlvasasa(kod);
 }

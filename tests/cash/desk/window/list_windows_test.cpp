@@ -114,4 +114,28 @@ TEST_F(CashListWindows, TheCounterBreaksAnAmountIntoForintDenominations)
     f.close();
 }
 
+// Delete in the cash means box of both lists goes back to the default means,
+// unless the site-bound user's cash desk is locked in.
+template <class Form>
+void deleteInMeansBox(TDM& dm, bool locked, int expected)
+{
+    Form f(dm);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.penzeszkoz.kod = 1;
+    f.penzeszkoz.zarolt = locked;
+    QTest::keyClick(f.PenzeszkozEdit, Qt::Key_Delete);
+    EXPECT_EQ(f.penzeszkoz.kod, expected) << typeid(Form).name() << " locked " << locked;
+    f.close();
+}
+
+TEST_F(CashListWindows, DeleteInTheMeansBoxClearsTheChoiceUnlessItIsLocked)
+{
+    for (const bool locked : {false, true}) {
+        const int expected = locked ? 1 : 0;
+        deleteInMeansBox<cash::TPenzeszkoz_naploForm>(dm(), locked, expected);
+        deleteInMeansBox<cash::TCashFlow_fokonyviszamosForm>(dm(), locked, expected);
+    }
+}
+
 } // namespace
