@@ -348,6 +348,23 @@ void TetelForgalom::refuseWithoutRight(Dataset&)
     throw SilentAbort();
 }
 
+// The price and stock rows are changed in place, never added or removed,
+// and written by "Rögzítés" only, by a user with the right, with the audit
+// stamps; `afterStamp` runs on each row so written.
+void TetelForgalom::editInPlaceOnly(TZQuery& q, std::function<void(Dataset&)> afterStamp)
+{
+    auto& ev = q.events();
+    ev.beforeInsert = [](Dataset&) { throw SilentAbort(); };
+    ev.beforeDelete = [](Dataset&) { throw SilentAbort(); };
+    ev.beforeEdit = [this](Dataset& ds) { refuseWithoutRight(ds); };
+    ev.beforePost = [this, afterStamp = std::move(afterStamp)](Dataset& ds) {
+        if (!m_rogzites) throw SilentAbort();
+        refuseWithoutRight(ds);
+        auditOf(m_dm).StoreUserData(ds);
+        if (afterStamp) afterStamp(ds);
+    };
+}
+
 void TetelForgalom::installItemRules()
 {
     auto& ev = m_tetel->events();
@@ -391,16 +408,10 @@ void TetelForgalom::installPriceRules()
         ds.fieldByName(QStringLiteral("Egysegar_automatikus_ertek")).setAsString(info.automatikus_ertek);
         ds.fieldByName(QStringLiteral("csak_olvashato")).setAsInteger(info.csak_olvashato);
     };
-    ev.beforeInsert = [](Dataset&) { throw SilentAbort(); };
-    ev.beforeDelete = [](Dataset&) { throw SilentAbort(); };
-    ev.beforeEdit = [this](Dataset& ds) { refuseWithoutRight(ds); };
-    ev.beforePost = [this](Dataset& ds) {
-        if (!m_rogzites) throw SilentAbort();
-        refuseWithoutRight(ds);
-        auditOf(m_dm).StoreUserData(ds);
+    editInPlaceOnly(*m_egysegar, [this](Dataset& ds) {
         m_naplo << QStringLiteral("Módosítás rögzítve: ") + ds.fieldByName(QStringLiteral("Egysegar_szoveg")).asString()
                        + QStringLiteral("; ") + ds.fieldByName(QStringLiteral("egysegar")).asDecimal().toString();
-    };
+    });
     ev.afterOpen = [this](Dataset& ds) {
         ds.fieldByName(QStringLiteral("egysegar")).setDisplayLabel(QStringLiteral("Nettó egységárak"));
         ds.fieldByName(QStringLiteral("egysegar_brutto")).setDisplayLabel(QStringLiteral("Bruttó egységárak"));
@@ -427,15 +438,8 @@ void TetelForgalom::installPriceRules()
 
 void TetelForgalom::installStockRules()
 {
+    editInPlaceOnly(*m_raktar);
     auto& ev = m_raktar->events();
-    ev.beforeInsert = [](Dataset&) { throw SilentAbort(); };
-    ev.beforeDelete = [](Dataset&) { throw SilentAbort(); };
-    ev.beforeEdit = [this](Dataset& ds) { refuseWithoutRight(ds); };
-    ev.beforePost = [this](Dataset& ds) {
-        if (!m_rogzites) throw SilentAbort();
-        refuseWithoutRight(ds);
-        auditOf(m_dm).StoreUserData(ds);
-    };
     ev.afterOpen = [](Dataset& ds) {
         static const std::pair<const char*, const char*> titles[] = {{"raktar", "Raktár"},
                                                                      {"szabad", "Szabad"},
