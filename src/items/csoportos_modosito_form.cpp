@@ -18,7 +18,9 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
+#include "data/info_lookups.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
@@ -230,7 +232,7 @@ TCsoportosModositoForm::TCsoportosModositoForm(TDM& dm, CsoportosValtozat valtoz
                   {6, m_sor2Cim, QStringLiteral("sor2"), {}},
                   {7, m_sor3Cim, QStringLiteral("sor3"), {}},
                   {8, m_sor4Cim, QStringLiteral("sor4"), {}}};
-    m_lista = std::make_unique<SzurtLista>(p, &m_dm.ZConnection);
+    m_lista = std::make_unique<SzurtLista>(p, &mainConnectionOf(m_dm));
 
     auto* outer = new QVBoxLayout(this);
     m_ujPanel = new QVBoxLayout;
@@ -266,7 +268,7 @@ void TCsoportosModositoForm::FormShow()
     Megszakitas->setEnabled(false);
     // The category names may have changed since the last showing.
     CloseLookup(m_dm, QStringLiteral("tetel_fajtak"));
-    tetelSzurokAlap(Szurok, BeszallitoSzuroKod, FajtaSzuroKod, [this](int k) { return m_dm.GetFajtaNev(k); });
+    tetelSzurokAlap(Szurok, BeszallitoSzuroKod, FajtaSzuroKod, [this](int k) { return lookupsOf(m_dm).GetFajtaNev(k); });
 }
 
 void TCsoportosModositoForm::vezerlokbol()
@@ -367,7 +369,7 @@ void TCsoportosModositoForm::BeszallitoSzuroValasztas()
 void TCsoportosModositoForm::FajtaValasztas()
 {
     // Checked also when the category window was closed without a pick.
-    tetelFajtaValasztas(Szurok, FajtaSzuroKod, [this](int k) { return m_dm.GetFajtaNev(k); });
+    tetelFajtaValasztas(Szurok, FajtaSzuroKod, [this](int k) { return lookupsOf(m_dm).GetFajtaNev(k); });
 }
 
 bool TCsoportosModositoForm::eventFilter(QObject* watched, QEvent* event)

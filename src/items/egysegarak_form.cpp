@@ -14,7 +14,7 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
-#include "data/dm.h"
+#include "data/price_service.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/windows/progress_form.h"
 #include "data/z_query.h"
@@ -363,7 +363,7 @@ void TEgysegarakForm::AktualizalExecute()
         if (m_megszakitas) return;
         QApplication::processEvents();
         if (m_megszakitas) return;
-        m_dm.RefreshEgysegAr(tetelek[i], 9);
+        pricesOf(m_dm).RefreshEgysegAr(tetelek[i], 9);
         if (AktualizalLepes) AktualizalLepes(i + 1);
     }
 }

@@ -9,7 +9,8 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
 #include "items/fajta_helpers.h"
 #include "items/rules/tetel_alrekord_olvasas.h"
 #include "data/ini_funct_settings.h"
@@ -34,7 +35,7 @@ using fajta::langText;
 Tfajta_tulajdonsagok_adatlapForm::Tfajta_tulajdonsagok_adatlapForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : LumaroForm(dm, parent)
     , m_dm(dm)
-    , m_conn(conn ? conn : &m_dm.ZConnection)
+    , m_conn(conn ? conn : &mainConnectionOf(m_dm))
 {
     setObjectName(QStringLiteral("fajta_tulajdonsagok_adatlapForm"));
     setWindowTitle(QStringLiteral("Fajta-hoz kapcsolódó tulajdonságok "));
@@ -62,7 +63,7 @@ Tfajta_tulajdonsagok_adatlapForm::Tfajta_tulajdonsagok_adatlapForm(TDM& dm, QWid
             langText(m_dm, QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")));
         throw SilentAbort();
     };
-    ev.beforePost = [this](Dataset& ds) { m_dm.StoreUserData(ds); };
+    ev.beforePost = [this](Dataset& ds) { auditOf(m_dm).StoreUserData(ds); };
     ev.beforeDelete = [this](Dataset& ds) {
         if (ds.isEmpty()) throw SilentAbort();
         if (platform::ui::askQuestion(langText(m_dm, QStringLiteral("torolheto?"), QStringLiteral("Törölhető a kijelölt tétel?")))

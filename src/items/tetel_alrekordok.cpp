@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
 #include "items/fajta_helpers.h"
@@ -99,13 +99,13 @@ void TetelAlrekord::buildQuery()
             platform::ui::showMessage(QStringLiteral("A kapcsolt tétel mező nem maradhat üresen!"));
             throw SilentAbort();
         }
-        m_dm.StoreUserData(ds);
+        auditOf(m_dm).StoreUserData(ds);
     };
     ev.afterPost = [this](Dataset& ds) {
         if (m_fajta != AlrekordFajta::Kapcsolt) return;
         // Written once the row is in, so it names the row's key and the
         // item it links.
-        m_dm.AddLogItem(
+        auditOf(m_dm).AddLogItem(
             QStringLiteral("TÉTEL-KAPCSOLAT"),
             QStringLiteral("Módosítás rögzítve: tetel_kod:") + ds.fieldByName(QStringLiteral("tetel_kod")).asString()
                 + QStringLiteral(", ") + ds.fieldByName(QStringLiteral("tetel_kod_kapcsolt")).asString()

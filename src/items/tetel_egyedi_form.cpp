@@ -14,7 +14,7 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
 
-#include "data/dm.h"
+#include "data/info_lookups.h"
 #include "data/ini_funct_env.h"
 #include "data/pick_contract.h"
 #include "items/rules/item_profiles.h"
@@ -46,7 +46,7 @@ master::MasterHooks TTetel_egyediForm::Hooks(TDM& dm)
                 const int kod = int(ds.fieldByName(m).asInteger());
                 if (kod != 0) {
                     TMunkatarsInfo info;
-                    dm.GetMunkatarsInfo(kod, info);
+                    lookupsOf(dm).GetMunkatarsInfo(kod, info);
                     nev = info.Nev;
                 }
             }

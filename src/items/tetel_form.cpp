@@ -32,7 +32,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/price_lookups.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
@@ -70,7 +70,7 @@ std::vector<platform::ui::GridColumn> cols(std::initializer_list<std::pair<const
 } // namespace
 
 TTetelForm::TTetelForm(TDM& dm, QWidget* parent)
-    : master::MasterForm(dm, TetelTorzs::tetelProfile(), {}, parent, &dm.ZConnection)
+    : master::MasterForm(dm, TetelTorzs::tetelProfile(), {}, parent, &mainConnectionOf(dm))
 {
     m_torzs = std::make_unique<TetelTorzs>(dm, &editor());
     if (RogzitesButton) {
@@ -700,7 +700,7 @@ void TTetelForm::buildActions()
                 const TZQuery& tq = t.TetelZQuery();
                 if (!tq.isActive() || tq.isEmpty()) return;
                 TetelAblakok::open(tetelAblakok().arnyilvantartas, int(tq.fieldByName(QStringLiteral("kod")).asInteger()),
-                                   dmprices::GetAlapertelmezettEgysegar(t.dataModule().ZConnection, QStringLiteral("HUF")));
+                                   dmprices::GetAlapertelmezettEgysegar(mainConnectionOf(t.dataModule()), QStringLiteral("HUF")));
             }));
     if (auto* arak = qobject_cast<QVBoxLayout*>(TabSheet_Egysegarak->layout())) {
         auto* b = new QPushButton(QStringLiteral("Árnyilvántartás"), TabSheet_Egysegarak);

@@ -17,7 +17,7 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/info_lookups.h"
 #include "data/ini_funct_themes.h"
 #include "data/pick_contract.h"
 #include "data/windows/grid_column_edit_form.h"
@@ -111,7 +111,7 @@ void TTetelForm::raktarSzuroKiiras()
     QString nev = QStringLiteral("{bármelyik}");
     if (m_torzs->szuro.KeszletRaktarKod != 0) {
         TRaktarInfo info;
-        m_torzs->dataModule().GetRaktarInfo(m_torzs->szuro.KeszletRaktarKod, info);
+        lookupsOf(m_torzs->dataModule()).GetRaktarInfo(m_torzs->szuro.KeszletRaktarKod, info);
         nev = info.nev;
     }
     Edit_csak_keszleten_raktar->setText(QStringLiteral("Raktár: ") + nev);

@@ -9,7 +9,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
@@ -78,14 +79,14 @@ Ttetel_hiany_rogzitesForm::Ttetel_hiany_rogzitesForm(TDM& dm, QWidget* parent) :
 void Ttetel_hiany_rogzitesForm::raktarNev()
 {
     TRaktarInfo info;
-    if (RaktarKod != 0) m_dm.GetRaktarInfo(RaktarKod, info);
+    if (RaktarKod != 0) lookupsOf(m_dm).GetRaktarInfo(RaktarKod, info);
     Edit_raktar->setText(info.nev);
 }
 
 void Ttetel_hiany_rogzitesForm::FormShow()
 {
     if (RaktarKod == 0) {
-        const int kizarolagos = kizarolagosRaktar(m_dm.ZConnection).kod;
+        const int kizarolagos = kizarolagosRaktar(mainConnectionOf(m_dm)).kod;
         if (kizarolagos != 0) RaktarKod = kizarolagos;
     }
     raktarNev();

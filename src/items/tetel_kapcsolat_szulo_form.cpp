@@ -10,7 +10,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
 #include "items/racs_betumeret.h"
@@ -96,7 +97,7 @@ master::MasterProfile Ttetel_kapcsolat_szuloForm::profile()
 }
 
 Ttetel_kapcsolat_szuloForm::Ttetel_kapcsolat_szuloForm(TDM& dm, QWidget* parent)
-    : master::MasterForm(dm, profile(), {}, parent, &dm.ZConnection), m_dm(dm)
+    : master::MasterForm(dm, profile(), {}, parent, &mainConnectionOf(dm)), m_dm(dm)
 {
     setObjectName(QStringLiteral("tetel_kapcsolat_szuloForm"));
     racsBetumeretKerekkel(DBGridMAIN);
@@ -123,7 +124,7 @@ Ttetel_kapcsolat_szuloForm::Ttetel_kapcsolat_szuloForm(TDM& dm, QWidget* parent)
     h.newRecord = [this](master::MasterEditor& e) {
         TZQuery& q = e.query();
         TMennyisegiEgysegInfo me;
-        m_dm.GetDefaultMennyisegiEgyseg(me);
+        lookupsOf(m_dm).GetDefaultMennyisegiEgyseg(me);
         q.fieldByName(QStringLiteral("hasznalatban")).setValue(-1);
         q.fieldByName(QStringLiteral("tetel_tipus")).setValue(0);
         q.fieldByName(QStringLiteral("afa_kulcs")).setValue(0);
@@ -241,7 +242,7 @@ void Ttetel_kapcsolat_szuloForm::FormShow()
 {
     master::MasterEditor& ed = editor();
     // The captions of the name lines are the firm's.
-    const QStringList cimek = tetelNevsorCimek(m_dm.ZConnection);
+    const QStringList cimek = tetelNevsorCimek(mainConnectionOf(m_dm));
     for (int i = 0; i < int(cimek.size()); ++i) {
         const QString c = cimek[i].trimmed();
         if (c.isEmpty()) continue;

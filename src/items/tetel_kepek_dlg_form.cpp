@@ -11,7 +11,8 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_images.h"
 #include "data/ini_funct_settings.h"
 #include "data/z_query.h"
@@ -47,7 +48,7 @@ bool TetelJog(platform::db::Connection& conn, const char* op) { return items::te
 TTetel_Kepek_DlgForm::TTetel_Kepek_DlgForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : LumaroForm(dm, parent)
     , m_dm(dm)
-    , m_conn(conn ? conn : &m_dm.ZConnection)
+    , m_conn(conn ? conn : &mainConnectionOf(m_dm))
 {
     setObjectName(QStringLiteral("Tetel_Kepek_DlgForm"));
     setWindowTitle(QStringLiteral("Képadatok"));
@@ -69,13 +70,13 @@ TTetel_Kepek_DlgForm::TTetel_Kepek_DlgForm(TDM& dm, QWidget* parent, platform::d
         const bool uj = ds.state() == DatasetState::Insert;
         // Inserting a picture needs the insert right, changing one the edit right.
         requireRight(uj ? "i" : "e");
-        m_dm.StoreUserData(ds);
+        auditOf(m_dm).StoreUserData(ds);
         m_naplo = (uj ? QStringLiteral("Új kép rögzítve: ") : QStringLiteral("Módosítás rögzítve: "))
                   + ds.fieldByName(QStringLiteral("nev")).asString() + QStringLiteral("; ")
                   + ds.fieldByName(QStringLiteral("leiras")).asString();
     };
     // Logged once the row is written, so that a refused post leaves no line.
-    ev.afterPost = [this](Dataset&) { m_dm.AddLogItem(QStringLiteral("TÉTEL, KÉPEK"), m_naplo); };
+    ev.afterPost = [this](Dataset&) { auditOf(m_dm).AddLogItem(QStringLiteral("TÉTEL, KÉPEK"), m_naplo); };
 
     addWindowAction(KEP_BETOLTES, "KEP_BETOLTES", QStringLiteral("Betöltés"));
     addWindowAction(KEP_MENTES, "KEP_MENTES", QStringLiteral("Mentés"));

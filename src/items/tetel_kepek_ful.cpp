@@ -11,7 +11,7 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
 #include "data/z_query.h"
 #include "items/fajta_helpers.h"
 #include "items/rules/item_reads.h"
@@ -224,7 +224,7 @@ void TetelKepekFul::KepTorles()
     const QString naplo = QStringLiteral("Törölve: ") + q.fieldByName(QStringLiteral("nev")).asString()
                           + QStringLiteral("; ") + q.fieldByName(QStringLiteral("leiras")).asString();
     q.deleteRecord();
-    m_dm.AddLogItem(QStringLiteral("TÉTEL, KÉPEK"), naplo);
+    auditOf(m_dm).AddLogItem(QStringLiteral("TÉTEL, KÉPEK"), naplo);
     kepMutatas();
     gombok();
 }

@@ -20,7 +20,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/info_lookups.h"
+#include "data/lang_service.h"
 #include "data/dm_info_records.h"
 #include "data/ini_funct_env.h"
 #include "data/message_box.h"
@@ -395,13 +396,13 @@ void Ttetel_mozgas_megjelenitoForm::FormShow()
 {
     Rogzites->setEnabled(false);
     TPartnerInfo partner;
-    if (PartnerKod != 0) m_dm.GetPartnerInfo(PartnerKod, 0, 0, partner);
+    if (PartnerKod != 0) lookupsOf(m_dm).GetPartnerInfo(PartnerKod, 0, 0, partner);
     Edit_partner->setText(PartnerKod != 0 ? partner.nev : QString());
     TTetelInfo tetel;
-    m_dm.GetTetelInfo(TetelKod, QString(), QString(), QString(), tetel);
+    lookupsOf(m_dm).GetTetelInfo(TetelKod, QString(), QString(), QString(), tetel);
     Edit_tetel->setText(tetel.nev);
     TRaktarInfo raktar;
-    if (RaktarKod != 0) m_dm.GetRaktarInfo(RaktarKod, raktar);
+    if (RaktarKod != 0) lookupsOf(m_dm).GetRaktarInfo(RaktarKod, raktar);
     Edit_raktar->setText(RaktarKod != 0 ? raktar.nev : QStringLiteral("-"));
     Edit_megjegyzes->clear();
     if (HivoBizonylatFajta == kinds::Fajta::RaktariBevet) Kinyit->trigger();
@@ -482,7 +483,7 @@ void Ttetel_mozgas_megjelenitoForm::raktarValasztas()
     if (!r.picked()) return;
     RaktarKod = r.KivalasztottKod.toInt();
     TRaktarInfo info;
-    m_dm.GetRaktarInfo(RaktarKod, info);
+    lookupsOf(m_dm).GetRaktarInfo(RaktarKod, info);
     Edit_raktar->setText(RaktarKod != 0 ? info.nev : QStringLiteral("-"));
     mozgasFrissites();
 }
@@ -583,8 +584,8 @@ void Ttetel_mozgas_megjelenitoForm::closeEvent(QCloseEvent* e)
         QString text = QStringLiteral("Az ablak bezárása a jelenlegi tranzakció megszakításával fog járni.\r"
                                       "Jóváhagyja a tranzakció megszakítását?");
         QString caption = QStringLiteral("Folyamatban lévő tranzakció");
-        m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("TranzakcioMegszakitas?"), text, text);
-        m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("TranzakcioMegszakitas?_cim"), caption, caption);
+        langOf(m_dm).GetLangText(QStringLiteral("All"), QStringLiteral("TranzakcioMegszakitas?"), text, text);
+        langOf(m_dm).GetLangText(QStringLiteral("All"), QStringLiteral("TranzakcioMegszakitas?_cim"), caption, caption);
         const DialogButton v = IniFunct::ShowBox(text, caption, DialogButton::Yes | DialogButton::No);
         if (v != DialogButton::Yes) {
             e->ignore();

@@ -8,7 +8,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolBar>
 
-#include "data/dm.h"
+#include "data/info_lookups.h"
 #include "data/message_box.h"
 #include "items/rules/item_profiles.h"
 #include "items/rules/item_reads.h"
@@ -119,7 +119,7 @@ Ttetel_vonalkodForm::Ttetel_vonalkodForm(TDM& dm, QWidget* parent, platform::db:
 void Ttetel_vonalkodForm::FormShow()
 {
     TTetelInfo info;
-    m_dm.GetTetelInfo(TetelKod, QString(), QString(), QStringLiteral("5"), info);
+    lookupsOf(m_dm).GetTetelInfo(TetelKod, QString(), QString(), QStringLiteral("5"), info);
     Edit_tetel_nev->setText(info.bizonylat_nev.isEmpty() ? info.nev : info.bizonylat_nev);
     master::MasterForm::FormShow();
 }

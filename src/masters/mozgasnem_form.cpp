@@ -18,7 +18,9 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
+#include "data/info_lookups.h"
 #include "data/document_lookups.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
@@ -112,7 +114,7 @@ master::MasterHooks TMozgasnemForm::hooks()
     };
     h.afterPostCommitted = [](MasterEditor& ed) { ed.Frissit(); };
     h.afterDelete = [this](MasterEditor& ed, platform::db::Connection&) {
-        dmdoc::Delete_kapcsolt_mozgasnem(m_dm.ZConnection, ed.rowValue(QStringLiteral("kod")).toInt());
+        dmdoc::Delete_kapcsolt_mozgasnem(mainConnectionOf(m_dm), ed.rowValue(QStringLiteral("kod")).toInt());
     };
     h.afterDeleteCommitted = [](MasterEditor& ed) { ed.Frissit(); };
     // The printed list shows the twins too.
@@ -138,7 +140,7 @@ master::MasterHooks TMozgasnemForm::hooks()
 QString TMozgasnemForm::raktarNev(int kod) const
 {
     TRaktarInfo info;
-    m_dm.GetRaktarInfo(kod, info);
+    lookupsOf(m_dm).GetRaktarInfo(kod, info);
     return info.nev;
 }
 

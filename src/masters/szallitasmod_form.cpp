@@ -12,7 +12,8 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 
-#include "data/dm.h"
+#include "data/dm_lookups.h"
+#include "data/info_lookups.h"
 #include "data/pick_reference.h"
 #include "masters/memo_editor_form.h"
 #include "masters/rules/master_profiles.h"
@@ -62,7 +63,7 @@ master::MasterHooks TszallitasmodForm::Hooks(TDM& dm)
             .setValue(tetel != 0 ? masters::tetelNev(*ds.connection(), tetel) : QString());
         TFizmodInfo fm;
         const int fizmod = int(ds.fieldByName(QStringLiteral("fizetesmod")).asInteger());
-        if (fizmod != 0) dm.GetFizmodInfo(fizmod, QString(), fm);
+        if (fizmod != 0) lookupsOf(dm).GetFizmodInfo(fizmod, QString(), fm);
         ds.fieldByName(QStringLiteral("fizetesmod_str")).setValue(fm.kod != 0 ? fm.nev : QString());
     };
     return h;

@@ -5,7 +5,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/pick_contract.h"
 #include "masters/rules/master_profiles.h"
@@ -28,7 +29,7 @@ master::MasterHooks TUzletkotoForm::Hooks(TDM& dm)
         QString nev;
         if (kod != 0) {
             TMunkatarsInfo info;
-            dm.GetMunkatarsInfo(kod, info);
+            lookupsOf(dm).GetMunkatarsInfo(kod, info);
             if (info.kod != 0) nev = info.Nev;
         }
         ds.fieldByName(QStringLiteral("munkatars_nev")).setValue(nev);
@@ -49,7 +50,7 @@ void TUzletkotoForm::attachAddressCompletion(Dataset& query, TDM& dm, const QStr
     if (!iszam || !telepules) return;
     iszam->setOnChange([telepules, &dm](Field& f) {
         if (!telepules->asString().isEmpty() || f.asString().isEmpty()) return;
-        const QString t = dmsql::GetTelepules(dm.ZConnection, f.asString());
+        const QString t = dmsql::GetTelepules(mainConnectionOf(dm), f.asString());
         if (t.isEmpty()) return;
         // Filling the settlement must not fill the postal code back.
         auto guard = telepules->detachOnChange();
@@ -57,7 +58,7 @@ void TUzletkotoForm::attachAddressCompletion(Dataset& query, TDM& dm, const QStr
     });
     telepules->setOnChange([iszam, &dm](Field& f) {
         if (!iszam->asString().isEmpty() || f.asString().isEmpty()) return;
-        const QString i = dmsql::GetIszam(dm.ZConnection, f.asString());
+        const QString i = dmsql::GetIszam(mainConnectionOf(dm), f.asString());
         if (i.isEmpty()) return;
         auto guard = iszam->detachOnChange();
         iszam->setValue(i);

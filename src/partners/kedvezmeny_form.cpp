@@ -6,7 +6,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 
-#include "data/dm.h"
+#include "data/dm_lookups.h"
+#include "data/info_lookups.h"
 #include "data/pick_reference.h"
 #include "partners/field_refusal.h"
 #include "partners/rules/partner_profiles.h"
@@ -38,7 +39,7 @@ master::MasterHooks TKedvezmenyForm::Hooks(TDM& dm, TKedvezmenyForm* form)
     h.calcFields = [&dm](Dataset& ds) {
         TFizmodInfo info;
         const int kod = int(ds.fieldByName(kFizetesmod).asInteger());
-        if (kod != 0) dm.GetFizmodInfo(kod, QString(), info);
+        if (kod != 0) lookupsOf(dm).GetFizmodInfo(kod, QString(), info);
         const QString nev = kod != 0 ? info.nev : QString();
         ds.fieldByName(QStringLiteral("fizetesmod_szoveg")).setValue(nev);
         ds.fieldByName(QStringLiteral("kotott_fizetesmod_szoveg"))

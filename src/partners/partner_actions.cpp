@@ -1,7 +1,9 @@
 #include "partners/partner_actions.h"
 
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
+#include "data/user_layouts.h"
 #include "data/esemeny_naplo.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
@@ -72,7 +74,7 @@ bool PartnerMuveletek::szabad(const QString& hook)
 {
     const QString item = partnerAblakok().menuPontok.value(hook);
     if (item.isEmpty()) return true;
-    if (m_dm.GetMenuVisible(IniFunct::MainTable.UserId, item) >= 0) return true;
+    if (layoutsOf(m_dm).GetMenuVisible(IniFunct::MainTable.UserId, item) >= 0) return true;
     platform::ui::showMessage(kNincsJog);
     return false;
 }
@@ -109,7 +111,7 @@ void PartnerMuveletek::foBizonylatok(int fajta, int partnerKod, const QDate& ma)
     n.ev = ma.year();
     n.partnerKod = partnerKod;
     TPartnerInfo info;
-    m_dm.GetPartnerInfo(partnerKod, 0, 0, info);
+    lookupsOf(m_dm).GetPartnerInfo(partnerKod, 0, 0, info);
     n.partnerNev = info.nev;
     a.foBizonylatok(n);
 }
@@ -148,7 +150,7 @@ int PartnerMuveletek::korlevel(int cursor, const QList<int>& selected)
         }
         if (haladas) {
             TPartnerInfo info;
-            m_dm.GetPartnerInfo(partnerKod, 0, 0, info);
+            lookupsOf(m_dm).GetPartnerInfo(partnerKod, 0, 0, info);
             haladas->level(nyomtatva + 1, info.nev);
         }
         const KorlevelNyomat nyomat = a.korlevelNyomtat(partnerKod, level.kod);
@@ -157,13 +159,13 @@ int PartnerMuveletek::korlevel(int cursor, const QList<int>& selected)
             elutasitas = nyomat.hiba;
             for (qsizetype i = partnerek.indexOf(partnerKod); i < partnerek.size(); ++i) {
                 TPartnerInfo info;
-                m_dm.GetPartnerInfo(partnerek[i], 0, 0, info);
+                lookupsOf(m_dm).GetPartnerInfo(partnerek[i], 0, 0, info);
                 maradt << (info.nev.isEmpty() ? QString::number(partnerek[i]) : info.nev);
             }
             break;
         }
         ++nyomtatva;
-        esemenynaplo::AddRtf(m_dm.ZConnection, partnerKod, megjegyzes, nyomat.cimzett.join(u'\n'), QDate::currentDate(), nyomat.level, 0);
+        esemenynaplo::AddRtf(mainConnectionOf(m_dm), partnerKod, megjegyzes, nyomat.cimzett.join(u'\n'), QDate::currentDate(), nyomat.level, 0);
     }
     if (haladas) haladas->vege();
     vege.h = nullptr;

@@ -13,7 +13,9 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/price_lookups.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
@@ -122,7 +124,7 @@ RuleGrid::RuleGrid(csoport::RuleTable table, TDM& dm, platform::db::Connection& 
     // The price kind shows by its name and is chosen from a drop-down.
     m_model->setFormatter(QStringLiteral("egysegar"), [this](const QVariant& v) {
         TEgysegarInfo info;
-        m_dm.GetEgysegarInfo(v.toInt(), info);
+        lookupsOf(m_dm).GetEgysegarInfo(v.toInt(), info);
         return info.nev;
     });
 
@@ -191,7 +193,7 @@ void RuleGrid::wireEvents()
             // The group list's sub-selected name, else the cached name.
             const platform::db::Field* sub = ds.findField(fajtaField(i) + QStringLiteral("_n"));
             QString nev = sub ? sub->asString() : QString();
-            if (nev.isEmpty()) nev = dm.GetFajtaNev(int(ds.fieldByName(fajtaField(i)).asInteger()));
+            if (nev.isEmpty()) nev = lookupsOf(dm).GetFajtaNev(int(ds.fieldByName(fajtaField(i)).asInteger()));
             ds.fieldByName(fajtaField(i) + QStringLiteral("_nev")).setValue(nev);
         }
     };
@@ -203,12 +205,12 @@ void RuleGrid::wireEvents()
     ev.onNewRecord = [this](Dataset& ds) {
         ds.fieldByName(QStringLiteral("partner_csoport_kod")).setValue(m_owner);
         ds.fieldByName(QStringLiteral("szorzo")).setValue(1);
-        ds.fieldByName(QStringLiteral("egysegar")).setValue(dmprices::GetAlapertelmezettEgysegar(m_dm.ZConnection, QString()));
+        ds.fieldByName(QStringLiteral("egysegar")).setValue(dmprices::GetAlapertelmezettEgysegar(mainConnectionOf(m_dm), QString()));
         for (int i = 1; i <= 6; ++i)
             ds.fieldByName(fajtaField(i)).setValue(IniFunct::MainTable.UresFajtaKod[size_t(i - 1)]);
     };
     ev.beforeEdit = [this](Dataset&) { csoport::RequireRight(m_conn, csoport::Jog::Edit); };
-    ev.beforePost = [this](Dataset& ds) { m_dm.StoreUserData(ds); };
+    ev.beforePost = [this](Dataset& ds) { auditOf(m_dm).StoreUserData(ds); };
     ev.afterPost = [this](Dataset&) {
         updateMenuStates();
         emit rulesChanged();

@@ -10,7 +10,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/info_lookups.h"
 #include "data/pick_contract.h"
 #include "partners/partner_csoport_kampany_form.h"
 #include "partners/rules/partner_csoport_rules.h"
@@ -248,7 +248,7 @@ void TPartner_csoport_tetel_karbantartoForm::Rogzites()
         brutto = ar;
         if (!ar.isNull()) {
             TAFAInfo afa;
-            m_dm.GetAFAInfo(TetelAfaKulcs, QString(), afa);
+            lookupsOf(m_dm).GetAFAInfo(TetelAfaKulcs, QString(), afa);
             netto = QVariant::fromValue(csoport::NetFromGross(ar.value<Decimal>(), afa.afakulcs, 4));
         }
     } else {

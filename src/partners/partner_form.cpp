@@ -24,7 +24,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_themes.h"
 #include "data/pick_reference.h"
@@ -66,7 +67,7 @@ QString rowField(PartnerLookupTable t)
 } // namespace
 
 TPartnerForm::TPartnerForm(TDM& dm, QWidget* parent)
-    : master::MasterForm(dm, PartnerList::Profile(), {}, parent, &dm.ZConnection)
+    : master::MasterForm(dm, PartnerList::Profile(), {}, parent, &mainConnectionOf(dm))
     , m_dm(dm)
     , m_list(dm, editor())
     , KivalasztoMod(m_list.KivalasztoMod)
@@ -488,15 +489,15 @@ void TPartnerForm::showFilterName(PartnerLookupTable table)
         runAction([&] {
             if (table == PartnerLookupTable::PartnerCsoport) {
                 TPartnerCsoportInfo info;
-                m_dm.GetPartnerCsoportInfo(kod, info);
+                lookupsOf(m_dm).GetPartnerCsoportInfo(kod, info);
                 name = info.nev;
             } else if (table == PartnerLookupTable::IsoStatusz) {
                 TIso_StatuszInfo info;
-                m_dm.GetIso_StatuszInfo(kod, info);
+                lookupsOf(m_dm).GetIso_StatuszInfo(kod, info);
                 name = info.nev;
             } else {
                 TUzletkotoInfo info;
-                m_dm.GetUzletkotoInfo(kod, info);
+                lookupsOf(m_dm).GetUzletkotoInfo(kod, info);
                 name = info.nev;
             }
         });

@@ -11,7 +11,7 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
 
-#include "data/dm.h"
+#include "data/info_lookups.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_text.h"
@@ -46,7 +46,7 @@ const char* const kKapcsolatTipusok[] = {"Partner kapcsolat", "Közös tulajdono
 QString partnerNevKoddal(TDM& dm, int kod)
 {
     TPartnerInfo info;
-    dm.GetPartnerInfo(kod, 0, 0, info);
+    lookupsOf(dm).GetPartnerInfo(kod, 0, 0, info);
     return info.nev + QStringLiteral(" (") + QString::number(kod) + u')';
 }
 

@@ -21,7 +21,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
 #include "data/owner_switches.h"
@@ -115,7 +116,7 @@ void TPartnerForm::buildSheet()
     m_saveRules = std::make_unique<PartnerSaveRules>(m_dm);
     m_saveRules->showTab = [this](const QString& tab, const QString& field) { showSheetTab(tab, field); };
     installPartnerSaveRules(editor(), *m_saveRules);
-    m_subRows = std::make_unique<PartnerSubRows>(m_dm, m_dm.ZConnection);
+    m_subRows = std::make_unique<PartnerSubRows>(m_dm, mainConnectionOf(m_dm));
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -260,7 +261,7 @@ void TPartnerForm::buildSheet()
         row.fieldByName(QStringLiteral("fizetesmod")).setValue(kod);
         // Paid at once: no deadline.
         TFizmodInfo info;
-        m_dm.GetFizmodInfo(kod, QString(), info);
+        lookupsOf(m_dm).GetFizmodInfo(kod, QString(), info);
         if (info.halasztott_fizetesu == 0) row.fieldByName(QStringLiteral("fizetesi_hat_ido")).setValue(0);
     };
     fizmod.clear = [](platform::db::Dataset& row) {
@@ -336,7 +337,7 @@ void TPartnerForm::buildSheet()
         static_cast<QVBoxLayout*>(page->layout())->addLayout(h);
         auto grid = [&](QTableView*& g, std::unique_ptr<platform::db::Query>& query, const char* name,
                         const QStringList& sql) {
-            query = std::make_unique<platform::db::ReadOnlyQuery>(&m_dm.ZConnection);
+            query = std::make_unique<platform::db::ReadOnlyQuery>(&mainConnectionOf(m_dm));
             query->sql().setLines(sql);
             g = new QTableView(page);
             g->setObjectName(QString::fromLatin1(name));
@@ -687,10 +688,10 @@ void TPartnerForm::mainAddressTyped(const QString& field)
         ~Reset() { flag = false; }
     } reset{m_addressWriting};
     if (field == QLatin1String("iszam") && sheetRowText(row, "telepules").isEmpty()) {
-        const QString t = dmsql::GetTelepules(m_dm.ZConnection, sheetRowText(row, "iszam"));
+        const QString t = dmsql::GetTelepules(mainConnectionOf(m_dm), sheetRowText(row, "iszam"));
         if (!t.isEmpty()) row.fieldByName(QStringLiteral("telepules")).setValue(t);
     } else if (field == QLatin1String("telepules") && sheetRowText(row, "iszam").isEmpty()) {
-        const QString i = dmsql::GetIszam(m_dm.ZConnection, sheetRowText(row, "telepules"));
+        const QString i = dmsql::GetIszam(mainConnectionOf(m_dm), sheetRowText(row, "telepules"));
         if (!i.isEmpty()) row.fieldByName(QStringLiteral("iszam")).setValue(i);
     }
 }
@@ -744,7 +745,7 @@ void TPartnerForm::pickGroup()
     QString szuro;
     if (partnerCsoportokSzama(m_dm) >= 41 && request.KeresettKod != 0) {
         TPartnerCsoportInfo info;
-        m_dm.GetPartnerCsoportInfo(request.KeresettKod, info);
+        lookupsOf(m_dm).GetPartnerCsoportInfo(request.KeresettKod, info);
         szuro = info.nev.left(1);
     }
     request.presets.insert(QStringLiteral("KezdoNevSzuro"), szuro);
@@ -819,7 +820,7 @@ void TPartnerForm::sheetBlink()
 void TPartnerForm::applyOwnerVariants()
 {
     QString owner;
-    runAction([&] { owner = ownerTaxNumber(m_dm.ZConnection); });
+    runAction([&] { owner = ownerTaxNumber(mainConnectionOf(m_dm)); });
     m_saveRules->ownerTaxNumber = owner;
     const owners::OwnerSwitches& sw = owners::ownerSwitches(owner);
     Panel_kelmarion->setVisible(sw.partnerKelmarionType);

@@ -12,7 +12,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/sql_helpers.h"
 #include "partners/rules/partner_data.h"
 #include "platform/db/query.h"
@@ -56,7 +57,7 @@ PartnerSubList::PartnerSubList(SubRowKind kind, TDM& dm, PartnerSubRows& rows, Q
     , m_kind(kind)
     , m_dm(dm)
     , m_rows(rows)
-    , m_query(std::make_unique<platform::db::ReadOnlyQuery>(&dm.ZConnection))
+    , m_query(std::make_unique<platform::db::ReadOnlyQuery>(&mainConnectionOf(dm)))
 {
     m_query->sql().setLines(subRowListSql(kind));
     auto* layout = new QVBoxLayout(this);
@@ -214,7 +215,7 @@ bool PartnerSubList::newRow()
     // The defaults of a new row: the partner's name (and, for an address,
     // its country and the postal address type).
     TPartnerInfo p;
-    m_dm.GetPartnerInfo(m_partnerKod, 0, 0, p);
+    lookupsOf(m_dm).GetPartnerInfo(m_partnerKod, 0, 0, p);
     if (QLineEdit* nev = edit(QStringLiteral("nev"))) nev->setText(p.nev);
     if (QLineEdit* orszag = edit(QStringLiteral("orszag"))) orszag->setText(p.Orszag);
     if (auto* tipus = qobject_cast<QComboBox*>(control(QStringLiteral("cim_tipus")))) tipus->setCurrentIndex(tipus->findData(1));
@@ -273,10 +274,10 @@ void PartnerSubList::addressTyped(const QString& column)
     QLineEdit* iszam = edit(QStringLiteral("iszam"));
     QLineEdit* telepules = edit(QStringLiteral("telepules"));
     if (column == QLatin1String("iszam")) {
-        const QString t = dmsql::GetTelepules(m_dm.ZConnection, iszam->text());
+        const QString t = dmsql::GetTelepules(mainConnectionOf(m_dm), iszam->text());
         if (!t.isEmpty()) telepules->setText(t);
     } else if (column == QLatin1String("telepules")) {
-        const QString i = dmsql::GetIszam(m_dm.ZConnection, telepules->text());
+        const QString i = dmsql::GetIszam(mainConnectionOf(m_dm), telepules->text());
         if (!i.isEmpty()) iszam->setText(i);
     }
 }

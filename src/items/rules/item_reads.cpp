@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
 #include "data/windows/rules/master_editor.h"
@@ -175,8 +175,8 @@ void fajtaListaTorles(platform::db::Connection& conn, int alkalom)
 int userSettingInt(TDM& dm, UserSettingInt setting)
 {
     QString v;
-    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT coalesce(%1::text, '') FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1")
-                                            .arg(settingColumn(setting)),
+    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT coalesce(%1::text, '') FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1")
+                                                  .arg(settingColumn(setting)),
                         v, {IniFunct::MainTable.UserId});
     return v.trimmed().toInt();
 }
@@ -192,14 +192,14 @@ bool egyediAzonositoFoglalt(platform::db::Connection& conn, const QString& azono
 QStringList csomagolasiEgysegek(TDM& dm)
 {
     return dmsql::GetSQLResultList(
-        dm.ZConnection, QStringLiteral("SELECT csomagolasi_egyseg FROM tetel GROUP BY csomagolasi_egyseg ORDER BY csomagolasi_egyseg"));
+        mainConnectionOf(dm), QStringLiteral("SELECT csomagolasi_egyseg FROM tetel GROUP BY csomagolasi_egyseg ORDER BY csomagolasi_egyseg"));
 }
 
 QString partnerNev(TDM& dm, int kod)
 {
     QString nev;
     if (kod != 0)
-        dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT nev FROM partner WHERE kod = $1"), nev, {kod});
+        dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT nev FROM partner WHERE kod = $1"), nev, {kod});
     return nev;
 }
 
@@ -207,8 +207,8 @@ QString leggyakoribbTetelAzonositoKod(TDM& dm)
 {
     QString leggyakoribb;
     dmsql::GetSQLResult(
-        dm.ZConnection, QStringLiteral("SELECT tetel_azonosito_kod, COUNT(*) FROM tetel WHERE (tetel_azonosito_kod <> '') AND "
-                       "(not(tetel_azonosito_kod IS null)) GROUP BY tetel_azonosito_kod ORDER BY 2 DESC LIMIT 1"),
+        mainConnectionOf(dm), QStringLiteral("SELECT tetel_azonosito_kod, COUNT(*) FROM tetel WHERE (tetel_azonosito_kod <> '') AND "
+                             "(not(tetel_azonosito_kod IS null)) GROUP BY tetel_azonosito_kod ORDER BY 2 DESC LIMIT 1"),
         leggyakoribb);
     return leggyakoribb.section(u',', 0, 0);
 }
@@ -227,7 +227,7 @@ KizarolagosRaktar kizarolagosRaktar(platform::db::Connection& conn)
 QString tetelNevSor2(TDM& dm, int tetelKod)
 {
     QString nev;
-    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT lang_0000040e||' '||coalesce(sor2, '') FROM tetel WHERE kod = $1"), nev,
+    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT lang_0000040e||' '||coalesce(sor2, '') FROM tetel WHERE kod = $1"), nev,
                         {tetelKod});
     return nev;
 }
@@ -235,7 +235,7 @@ QString tetelNevSor2(TDM& dm, int tetelKod)
 QString hianyMegjegyzes(TDM& dm, int raktarKod, int tetelKod)
 {
     QString megjegyzes;
-    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT hiany_megjegyzes FROM tetel_raktar WHERE raktar_kod = $1 AND tetel_kod = $2"),
+    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT hiany_megjegyzes FROM tetel_raktar WHERE raktar_kod = $1 AND tetel_kod = $2"),
                         megjegyzes, {raktarKod, tetelKod});
     return megjegyzes;
 }
@@ -290,9 +290,9 @@ QList<int> tetelKodokNevSzerint(platform::db::Connection& conn)
 QString userSettingText(TDM& dm, const char* column)
 {
     const platform::db::Result r
-        = dm.ZConnection.exec(QStringLiteral("SELECT ") + QString::fromLatin1(column)
-                                  + QStringLiteral("::text AS ertek FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
-                              {IniFunct::MainTable.UserId});
+        = mainConnectionOf(dm).exec(QStringLiteral("SELECT ") + QString::fromLatin1(column)
+                                        + QStringLiteral("::text AS ertek FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
+                                    {IniFunct::MainTable.UserId});
     return r.rowCount() > 0 ? r.value(0, QStringLiteral("ertek")).toString() : QString();
 }
 
@@ -314,14 +314,14 @@ void defaultMennyisegiEgysegBeallitas(platform::db::Connection& conn, const QVar
 int szuloHivatkozasok(TDM& dm, qint64 szuloKod)
 {
     QString db;
-    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT count(*) FROM tetel WHERE tetel_kapcsolat_szulo = $1"), db, {szuloKod});
+    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT count(*) FROM tetel WHERE tetel_kapcsolat_szulo = $1"), db, {szuloKod});
     return db.toInt();
 }
 
 QString tetelSor2(TDM& dm, int tetelKod)
 {
     QString sor2;
-    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT sor2 FROM tetel WHERE kod = $1"), sor2, {tetelKod});
+    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT sor2 FROM tetel WHERE kod = $1"), sor2, {tetelKod});
     return sor2;
 }
 

@@ -6,7 +6,10 @@
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
+#include "data/price_service.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
 #include "items/rules/tetel_torzs.h"
@@ -97,14 +100,14 @@ void TetelTorzs::wirePrices()
         if (!m_editor->hasRight(master::Right::Edit)) {
             master::refuse(lang(QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")));
         }
-        m_dm.StoreUserData(ds);
+        auditOf(m_dm).StoreUserData(ds);
         ds.setTag(ds.state() == DatasetState::Insert ? 1 : 2);
     };
     ev.afterPost = [this](Dataset& ds) {
         const QString prefix = ds.tag() == 1 ? QStringLiteral("Új tétel rögzítve: ") : QStringLiteral("Módosítás rögzítve: ");
-        m_dm.AddLogItem(QStringLiteral("TÉTEL, EGYSÉGÁR"),
-                        prefix + ds.fieldByName(QStringLiteral("Egysegar_szoveg")).asString() + QStringLiteral("; ")
-                            + ds.fieldByName(QStringLiteral("egysegar")).asDecimal().toString());
+        auditOf(m_dm).AddLogItem(QStringLiteral("TÉTEL, EGYSÉGÁR"),
+                                 prefix + ds.fieldByName(QStringLiteral("Egysegar_szoveg")).asString() + QStringLiteral("; ")
+                                     + ds.fieldByName(QStringLiteral("egysegar")).asDecimal().toString());
         if (VanCsakOlvashatoAr) {
             // Prices the database derived from this one are shown shortly.
             const int kind = int(ds.fieldByName(QStringLiteral("egysegar_kod")).asInteger());
@@ -127,7 +130,7 @@ void TetelTorzs::wirePrices()
                                 : 0;
             row.fieldByName(QStringLiteral("afa_kulcs")).setValue(afa);
             TAFAInfo info;
-            m_dm.GetAFAInfo(afa, QString(), info);
+            lookupsOf(m_dm).GetAFAInfo(afa, QString(), info);
             Field& other = row.fieldByName(fromNet ? QStringLiteral("egysegar_brutto") : QStringLiteral("egysegar"));
             auto quiet = other.detachOnChange();
             other.setAsDecimal(fromNet ? bruttoNettobol(typed.asDecimal(), info.afakulcs)
@@ -172,10 +175,10 @@ QString TetelTorzs::utolsoBeszerzesiArHint()
     const Decimal huf = t.fieldByName(QStringLiteral("utolsobeszerzesiar")).asDecimal();
     QStringList lines;
     const QDateTime now = QDateTime::currentDateTime();
-    for (const QString& nev : dmsql::GetSQLResultList(m_dm.ZConnection, QStringLiteral("SELECT nev FROM deviza WHERE nev <> 'HUF' ORDER BY nev"))) {
+    for (const QString& nev : dmsql::GetSQLResultList(mainConnectionOf(m_dm), QStringLiteral("SELECT nev FROM deviza WHERE nev <> 'HUF' ORDER BY nev"))) {
         // Read silently: a day without a rate must not raise a notice on
         // every row change, and a currency without one is left out.
-        const Decimal rate = m_dm.GetArfolyam(nev, true, now);
+        const Decimal rate = pricesOf(m_dm).GetArfolyam(nev, true, now);
         if (rate <= Decimal(0)) continue;
         lines << (huf / rate).toHungarian(2) + u' ' + nev;
     }
@@ -197,17 +200,17 @@ void TetelTorzs::Arelrejtes()
 void TetelTorzs::EgysegarOszlopokFrissitese()
 {
     QString kod;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT kod FROM egysegarak WHERE alapertelmezett = 1 ORDER BY kod ASC LIMIT 1 OFFSET 0"),
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT kod FROM egysegarak WHERE alapertelmezett = 1 ORDER BY kod ASC LIMIT 1 OFFSET 0"),
                         kod);
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT lang_0000040e FROM egysegarak WHERE alapertelmezett = 1 ORDER BY kod ASC "
-                                                         "LIMIT 1 OFFSET 0"),
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT lang_0000040e FROM egysegarak WHERE alapertelmezett = 1 ORDER BY kod ASC "
+                                                               "LIMIT 1 OFFSET 0"),
                         m_alapEgysegarNev);
     auto visible = [this](const QStringList& fields) {
         QStringList keys;
         for (const QString& f : fields) keys << (QStringLiteral("dbgridmain0") + f).toLower();
         QString n;
-        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT count(*) FROM _grids WHERE userid = $1 AND formname = 'TetelForm' "
-                                                             "AND lower(columnname) = ANY($2) AND visible = 1"),
+        dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT count(*) FROM _grids WHERE userid = $1 AND formname = 'TetelForm' "
+                                                                   "AND lower(columnname) = ANY($2) AND visible = 1"),
                             n, {IniFunct::MainTable.UserId, keys});
         return n.toInt() > 0;
     };
@@ -218,7 +221,7 @@ void TetelTorzs::EgysegarOszlopokFrissitese()
     m_alapDeviza.clear();
     if (m_egysegar1 || m_egysegar1Masodlagos) {
         TEgysegarInfo info;
-        m_dm.GetEgysegarInfo(m_alapEgysegarKod, info);
+        lookupsOf(m_dm).GetEgysegarInfo(m_alapEgysegarKod, info);
         m_alapDeviza = info.deviza_nev;
     }
 }
@@ -305,12 +308,12 @@ void TetelTorzs::arakUtanRogzites()
     const int kod = int(t.fieldByName(QStringLiteral("kod")).asInteger());
     const bool uj = ArValtozasJelzok[4];
     bool ran = false;
-    if (ArValtozasJelzok[1]) ran = true, m_dm.RefreshEgysegAr(kod, 2);
-    if (ArValtozasJelzok[2]) ran = true, m_dm.RefreshEgysegAr(kod, 3);
-    if (ArValtozasJelzok[3]) ran = true, m_dm.RefreshEgysegAr(kod, 1);
+    if (ArValtozasJelzok[1]) ran = true, pricesOf(m_dm).RefreshEgysegAr(kod, 2);
+    if (ArValtozasJelzok[2]) ran = true, pricesOf(m_dm).RefreshEgysegAr(kod, 3);
+    if (ArValtozasJelzok[3]) ran = true, pricesOf(m_dm).RefreshEgysegAr(kod, 1);
     if (ran) openEgysegar();
     if (ArValtozasJelzok[0] && kod != 0 && !uj) {
-        m_dm.RefreshEgysegAr(kod, 0);
+        pricesOf(m_dm).RefreshEgysegAr(kod, 0);
         openEgysegar();
         // Every price derived again from the side the user types.
         TZQuery& p = *m_egysegar;

@@ -2,7 +2,11 @@
 
 #include <QtCore/QFile>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
+#include "data/lang_service.h"
+#include "data/price_service.h"
 #include "data/sql_helpers.h"
 #include "data/dm_info_records.h"
 #include "data/ini_funct_print.h"
@@ -60,13 +64,13 @@ QString valasztas(const QString& koltseg, const QString& fifo, const QString& uj
 QString rightsText(TDM& dm)
 {
     QString text = QStringLiteral("Nincs jogosultsága ehhez a művelethez!");
-    dm.GetLangText(QStringLiteral("All"), QStringLiteral("Nincsjog!"), text, text);
+    langOf(dm).GetLangText(QStringLiteral("All"), QStringLiteral("Nincsjog!"), text, text);
     return text;
 }
 
 int setupInt(TDM& dm, const char* column)
 {
-    const platform::db::Result r = dm.ZConnection.exec(
+    const platform::db::Result r = mainConnectionOf(dm).exec(
         QStringLiteral("SELECT coalesce(%1::text, '') FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1")
             .arg(platform::db::quoteIdentifier(QString::fromLatin1(column))),
         {IniFunct::MainTable.UserId});
@@ -237,7 +241,7 @@ ForgalomJogok loadForgalomJogok(TDM& dm)
     j.szerkesztes = setupInt(dm, "torzs_jog_partner_e") == 1;
     j.kiskermod = setupInt(dm, "kiskermod") == 1;
     QString adoszam;
-    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
+    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
     j.raktarbizonylatTulajdonos = owners::ownerSwitches(adoszam.trimmed()).stockDocumentsWithoutPurchaseRight;
     return j;
 }
@@ -278,10 +282,10 @@ bool forgalomKomissioNyithato(const ForgalomDokumentumAdat& s)
 
 TetelForgalom::TetelForgalom(TDM& dm)
     : m_dm(dm)
-    , m_mozgas(std::make_unique<TZReadOnlyQuery>(&dm.ZConnection))
-    , m_tetel(std::make_unique<TZQuery>(&dm.ZConnection))
-    , m_egysegar(std::make_unique<TZQuery>(&dm.ZConnection))
-    , m_raktar(std::make_unique<TZQuery>(&dm.ZConnection))
+    , m_mozgas(std::make_unique<TZReadOnlyQuery>(&mainConnectionOf(dm)))
+    , m_tetel(std::make_unique<TZQuery>(&mainConnectionOf(dm)))
+    , m_egysegar(std::make_unique<TZQuery>(&mainConnectionOf(dm)))
+    , m_raktar(std::make_unique<TZQuery>(&mainConnectionOf(dm)))
 {
     m_mozgas->setName(QStringLiteral("RkmozgZReadOnlyQuery"));
     m_tetel->setName(QStringLiteral("TetelZQuery"));
@@ -344,6 +348,23 @@ void TetelForgalom::refuseWithoutRight(Dataset&)
     throw SilentAbort();
 }
 
+// The price and stock rows are changed in place, never added or removed,
+// and written by "Rögzítés" only, by a user with the right, with the audit
+// stamps; `afterStamp` runs on each row so written.
+void TetelForgalom::editInPlaceOnly(TZQuery& q, std::function<void(Dataset&)> afterStamp)
+{
+    auto& ev = q.events();
+    ev.beforeInsert = [](Dataset&) { throw SilentAbort(); };
+    ev.beforeDelete = [](Dataset&) { throw SilentAbort(); };
+    ev.beforeEdit = [this](Dataset& ds) { refuseWithoutRight(ds); };
+    ev.beforePost = [this, afterStamp = std::move(afterStamp)](Dataset& ds) {
+        if (!m_rogzites) throw SilentAbort();
+        refuseWithoutRight(ds);
+        auditOf(m_dm).StoreUserData(ds);
+        if (afterStamp) afterStamp(ds);
+    };
+}
+
 void TetelForgalom::installItemRules()
 {
     auto& ev = m_tetel->events();
@@ -368,7 +389,7 @@ void TetelForgalom::installItemRules()
     };
     m_tetel->events().afterOpen = [this](Dataset& ds) {
         ds.fieldByName(QStringLiteral("utolsobeszerzesiar")).setOnChange([this](Field& f) {
-            f.dataset().fieldByName(QStringLiteral("utolsobeszerzesiardatuma")).setAsDate(m_dm.GetDate());
+            f.dataset().fieldByName(QStringLiteral("utolsobeszerzesiardatuma")).setAsDate(auditOf(m_dm).GetDate());
         });
     };
 }
@@ -381,28 +402,22 @@ void TetelForgalom::installPriceRules()
     auto& ev = m_egysegar->events();
     ev.onCalcFields = [this](Dataset& ds) {
         TEgysegarInfo info;
-        m_dm.GetEgysegarInfo(int(ds.fieldByName(QStringLiteral("egysegar_kod")).asInteger()), info);
+        lookupsOf(m_dm).GetEgysegarInfo(int(ds.fieldByName(QStringLiteral("egysegar_kod")).asInteger()), info);
         ds.fieldByName(QStringLiteral("Egysegar_szoveg"))
             .setAsString(info.nev + QStringLiteral(" (") + info.deviza_nev + QLatin1Char(')'));
         ds.fieldByName(QStringLiteral("Egysegar_automatikus_ertek")).setAsString(info.automatikus_ertek);
         ds.fieldByName(QStringLiteral("csak_olvashato")).setAsInteger(info.csak_olvashato);
     };
-    ev.beforeInsert = [](Dataset&) { throw SilentAbort(); };
-    ev.beforeDelete = [](Dataset&) { throw SilentAbort(); };
-    ev.beforeEdit = [this](Dataset& ds) { refuseWithoutRight(ds); };
-    ev.beforePost = [this](Dataset& ds) {
-        if (!m_rogzites) throw SilentAbort();
-        refuseWithoutRight(ds);
-        m_dm.StoreUserData(ds);
+    editInPlaceOnly(*m_egysegar, [this](Dataset& ds) {
         m_naplo << QStringLiteral("Módosítás rögzítve: ") + ds.fieldByName(QStringLiteral("Egysegar_szoveg")).asString()
                        + QStringLiteral("; ") + ds.fieldByName(QStringLiteral("egysegar")).asDecimal().toString();
-    };
+    });
     ev.afterOpen = [this](Dataset& ds) {
         ds.fieldByName(QStringLiteral("egysegar")).setDisplayLabel(QStringLiteral("Nettó egységárak"));
         ds.fieldByName(QStringLiteral("egysegar_brutto")).setDisplayLabel(QStringLiteral("Bruttó egységárak"));
         auto rate = [this](Dataset& d) {
             TAFAInfo afa;
-            m_dm.GetAFAInfo(int(d.fieldByName(QStringLiteral("afa_kulcs")).asInteger()), QString(), afa);
+            lookupsOf(m_dm).GetAFAInfo(int(d.fieldByName(QStringLiteral("afa_kulcs")).asInteger()), QString(), afa);
             return afa.afakulcs;
         };
         // Net and gross follow each other by the row's own VAT key.
@@ -423,15 +438,8 @@ void TetelForgalom::installPriceRules()
 
 void TetelForgalom::installStockRules()
 {
+    editInPlaceOnly(*m_raktar);
     auto& ev = m_raktar->events();
-    ev.beforeInsert = [](Dataset&) { throw SilentAbort(); };
-    ev.beforeDelete = [](Dataset&) { throw SilentAbort(); };
-    ev.beforeEdit = [this](Dataset& ds) { refuseWithoutRight(ds); };
-    ev.beforePost = [this](Dataset& ds) {
-        if (!m_rogzites) throw SilentAbort();
-        refuseWithoutRight(ds);
-        m_dm.StoreUserData(ds);
-    };
     ev.afterOpen = [](Dataset& ds) {
         static const std::pair<const char*, const char*> titles[] = {{"raktar", "Raktár"},
                                                                      {"szabad", "Szabad"},
@@ -446,7 +454,7 @@ void TetelForgalom::installStockRules()
 
 void TetelForgalom::FrissitMozgas()
 {
-    const ForgalomSql st = forgalomSql(szuro, m_dm.GetDate());
+    const ForgalomSql st = forgalomSql(szuro, auditOf(m_dm).GetDate());
     applyForgalomSql(st, *m_mozgas);
     // The statement as run, for support to look at; a failed write changes nothing.
     QFile f(IniFunct::GetTempDir() + QStringLiteral("tetel_mozgas_megjelenitoForm_RkmozgZReadOnlyQuery.sql"));
@@ -524,7 +532,7 @@ void TetelForgalom::Rogzites()
     m_naplo.clear();
     bool tetelIras = false;
     try {
-        platform::db::Transaction tx(m_dm.ZConnection);
+        platform::db::Transaction tx(mainConnectionOf(m_dm));
         m_rogzites = true;
         struct Vege {
             bool& b;
@@ -538,9 +546,9 @@ void TetelForgalom::Rogzites()
             if (q->state() == DatasetState::Edit) q->post();
         if (tetelIras) {
             // In the order a margin feeds the price before the purchase price does.
-            if (m_haszonValtozott) m_dm.RefreshEgysegAr(szuro.tetelKod, 2);
-            if (m_minHaszonValtozott) m_dm.RefreshEgysegAr(szuro.tetelKod, 3);
-            if (m_beszArValtozott) m_dm.RefreshEgysegAr(szuro.tetelKod, 1);
+            if (m_haszonValtozott) pricesOf(m_dm).RefreshEgysegAr(szuro.tetelKod, 2);
+            if (m_minHaszonValtozott) pricesOf(m_dm).RefreshEgysegAr(szuro.tetelKod, 3);
+            if (m_beszArValtozott) pricesOf(m_dm).RefreshEgysegAr(szuro.tetelKod, 1);
         }
         tx.commit();
     } catch (...) {
@@ -549,7 +557,7 @@ void TetelForgalom::Rogzites()
         panelOlvasas();
         throw;
     }
-    for (const QString& n : m_naplo) m_dm.AddLogItem(QStringLiteral("TÉTEL, EGYSÉGÁR"), n);
+    for (const QString& n : m_naplo) auditOf(m_dm).AddLogItem(QStringLiteral("TÉTEL, EGYSÉGÁR"), n);
     m_naplo.clear();
     if (tetelIras) m_egysegar->refresh();
 }
@@ -564,7 +572,7 @@ QString TetelForgalom::jellemzoBeszallitoNev()
 {
     if (m_tetel->isEmpty()) return {};
     QString nev;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT nev||' ('||telepules||')' FROM partner WHERE kod = $1"), nev,
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT nev||' ('||telepules||')' FROM partner WHERE kod = $1"), nev,
                         {int(m_tetel->fieldByName(QStringLiteral("jellemzo_beszallito")).asInteger())});
     return nev;
 }

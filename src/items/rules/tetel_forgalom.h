@@ -7,6 +7,7 @@
 // transaction. The window binds to it; tests and the benchmark drive it
 // without a window.
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -160,6 +161,7 @@ private:
     void installItemRules();
     void installPriceRules();
     void installStockRules();
+    void editInPlaceOnly(TZQuery& q, std::function<void(platform::db::Dataset&)> afterStamp = {});
     TDM& m_dm;
     ForgalomJogok m_jogok;
     std::unique_ptr<TZReadOnlyQuery> m_mozgas;

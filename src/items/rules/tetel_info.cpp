@@ -2,7 +2,10 @@
 
 #include <QtCore/QDateTime>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
+#include "data/price_service.h"
 #include "data/dm_formula.h"
 #include "data/z_query.h"
 #include "platform/core/display_format.h"
@@ -45,12 +48,12 @@ TetelInfoSql tetelInfoSql(const TetelInfoSzuro& sz)
 
 TetelInfo::TetelInfo(TDM& dm)
     : m_dm(dm)
-    , m_keres(std::make_unique<TZQuery>(&dm.ZConnection))
-    , m_tetel(std::make_unique<TZQuery>(&dm.ZConnection))
-    , m_egysegar(std::make_unique<TZQuery>(&dm.ZConnection))
-    , m_raktar(std::make_unique<TZQuery>(&dm.ZConnection))
-    , m_osszeg(std::make_unique<TZQuery>(&dm.ZConnection))
-    , m_kepek(std::make_unique<TZQuery>(&dm.ZConnection))
+    , m_keres(std::make_unique<TZQuery>(&mainConnectionOf(dm)))
+    , m_tetel(std::make_unique<TZQuery>(&mainConnectionOf(dm)))
+    , m_egysegar(std::make_unique<TZQuery>(&mainConnectionOf(dm)))
+    , m_raktar(std::make_unique<TZQuery>(&mainConnectionOf(dm)))
+    , m_osszeg(std::make_unique<TZQuery>(&mainConnectionOf(dm)))
+    , m_kepek(std::make_unique<TZQuery>(&mainConnectionOf(dm)))
 {
     for (TZQuery* q : {m_keres.get(), m_tetel.get(), m_egysegar.get(), m_raktar.get(), m_osszeg.get(), m_kepek.get()})
         q->setReadOnly(true);
@@ -63,14 +66,14 @@ TetelInfo::TetelInfo(TDM& dm)
     m_tetel->events().onCalcFields = [this](Dataset& ds) {
         auto num = [&ds](const QString& n) { return int(ds.fieldByName(n).asInteger()); };
         for (int i = 1; i <= 6; ++i)
-            ds.fieldByName(QStringLiteral("fajta%1_nev").arg(i)).setAsString(m_dm.GetFajtaNev(num(QStringLiteral("fajta%1").arg(i))));
+            ds.fieldByName(QStringLiteral("fajta%1_nev").arg(i)).setAsString(lookupsOf(m_dm).GetFajtaNev(num(QStringLiteral("fajta%1").arg(i))));
         const int afaKod = num(QStringLiteral("afa_kulcs"));
         TAFAInfo afa;
-        m_dm.GetAFAInfo(afaKod, QString(), afa);
+        lookupsOf(m_dm).GetAFAInfo(afaKod, QString(), afa);
         ds.fieldByName(QStringLiteral("AFA_kulcs_str"))
             .setAsString(afaKod == 0 ? afa.nev : afa.nev + QStringLiteral(" (") + afa.afakulcs.toString() + QStringLiteral("%)"));
         TMennyisegiEgysegInfo mee;
-        m_dm.GetMennyisegiEgysegInfo(num(QStringLiteral("mennyisegi_egyseg")), QString(), mee);
+        lookupsOf(m_dm).GetMennyisegiEgysegInfo(num(QStringLiteral("mennyisegi_egyseg")), QString(), mee);
         ds.fieldByName(QStringLiteral("Mennyisegi_egyseg_str")).setAsString(mee.nev);
         ds.fieldByName(QStringLiteral("kod_str")).setAsString(QStringLiteral("%1").arg(num(QStringLiteral("kod")), 8, 10, QLatin1Char('0')));
     };
@@ -79,7 +82,7 @@ TetelInfo::TetelInfo(TDM& dm)
     m_egysegar->addCalculatedField(QStringLiteral("Egysegar_szoveg"), FieldType::String, QStringLiteral("Egységár"));
     m_egysegar->events().onCalcFields = [this](Dataset& ds) {
         TEgysegarInfo info;
-        m_dm.GetEgysegarInfo(int(ds.fieldByName(QStringLiteral("egysegar_kod")).asInteger()), info);
+        lookupsOf(m_dm).GetEgysegarInfo(int(ds.fieldByName(QStringLiteral("egysegar_kod")).asInteger()), info);
         ds.fieldByName(QStringLiteral("Egysegar_szoveg"))
             .setAsString(info.nev + QStringLiteral(" (") + info.deviza_nev + QLatin1Char(')'));
     };
@@ -91,7 +94,7 @@ TetelInfo::TetelInfo(TDM& dm)
     m_raktar->addCalculatedField(QStringLiteral("Raktar"), FieldType::String, QStringLiteral("Raktár"));
     m_raktar->events().onCalcFields = [this](Dataset& ds) {
         TRaktarInfo info;
-        m_dm.GetRaktarInfo(int(ds.fieldByName(QStringLiteral("raktar_kod")).asInteger()), info);
+        lookupsOf(m_dm).GetRaktarInfo(int(ds.fieldByName(QStringLiteral("raktar_kod")).asInteger()), info);
         ds.fieldByName(QStringLiteral("Raktar")).setAsString(info.nev);
     };
     m_raktar->events().afterOpen = [](Dataset& ds) {
@@ -184,7 +187,7 @@ void TetelInfo::setPartner(int kod)
 {
     m_partnerKod = kod;
     m_partner = TPartnerInfo{};
-    if (kod != 0) m_dm.GetPartnerInfo(kod, 0, 0, m_partner);
+    if (kod != 0) lookupsOf(m_dm).GetPartnerInfo(kod, 0, 0, m_partner);
     partnerArSzamitas();
 }
 
@@ -193,8 +196,8 @@ void TetelInfo::partnerArSzamitas()
     m_partnerAr.clear();
     if (m_aktualis < 0) return;
     TEgysegar ar;
-    m_dm.GetPartnerEgysegar(m_kulcsok[m_aktualis], m_partnerKod, m_partner.Fizetesmod, 0, true,
-                            QDateTime(m_dm.GetDate(), QTime(0, 0)), QStringLiteral("HUF"), Decimal(1), ar);
+    pricesOf(m_dm).GetPartnerEgysegar(m_kulcsok[m_aktualis], m_partnerKod, m_partner.Fizetesmod, 0, true,
+                                      QDateTime(auditOf(m_dm).GetDate(), QTime(0, 0)), QStringLiteral("HUF"), Decimal(1), ar);
     m_partnerAr = platform::formatNumber(QStringLiteral("###,###,###,###,##0"), ar.brutto.rounded(0))
                   + QStringLiteral(",-");
 }

@@ -1,6 +1,7 @@
 // The item's stock per warehouse: the tab's editable grid, the side grid,
 // the totals, the minimum and maximum levels and the shortage mark.
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "items/rules/tetel_torzs.h"
 #include "platform/db/query.h"
@@ -57,15 +58,15 @@ void TetelTorzs::wireStock()
     };
     ev.beforePost = [this, noRight](Dataset& ds) {
         if (!m_editor->hasRight(master::Right::Edit)) noRight();
-        m_dm.StoreUserData(ds);
+        auditOf(m_dm).StoreUserData(ds);
     };
     ev.afterPost = [this](Dataset& ds) {
         auto s = [&](const char* n) { return ds.fieldByName(QString::fromLatin1(n)).asString(); };
         auto d = [&](const char* n) { return ds.fieldByName(QString::fromLatin1(n)).asDecimal().toString(); };
-        m_dm.AddLogItem(QStringLiteral("TÉTEL-RAKTÁR"), QStringLiteral("Módosítás rögzítve: tetel_kod:") + s("tetel_kod")
-                                                            + QStringLiteral("; raktar_kod: ") + s("raktar_kod")
-                                                            + QStringLiteral("; Minimum készlet:") + d("minimum_keszlet")
-                                                            + QStringLiteral("; Maximum készlet:") + d("maximum_keszlet"));
+        auditOf(m_dm).AddLogItem(QStringLiteral("TÉTEL-RAKTÁR"), QStringLiteral("Módosítás rögzítve: tetel_kod:") + s("tetel_kod")
+                                                                     + QStringLiteral("; raktar_kod: ") + s("raktar_kod")
+                                                                     + QStringLiteral("; Minimum készlet:") + d("minimum_keszlet")
+                                                                     + QStringLiteral("; Maximum készlet:") + d("maximum_keszlet"));
     };
     auto afterOpen = [](Dataset& ds) {
         // Only the two levels are the window's to change.
@@ -160,7 +161,7 @@ void TetelTorzs::Hiany_jelzes(int raktarKod, const QString& megjegyzes)
     const int kod = int(t.fieldByName(QStringLiteral("kod")).asInteger());
     // The mark goes onto the item's stock row of that warehouse; the audit
     // row tells only of a mark that was written.
-    const platform::db::Result r = m_dm.ZConnection.exec(
+    const platform::db::Result r = mainConnectionOf(m_dm).exec(
         QStringLiteral("UPDATE tetel_raktar SET hiany = now(), hiany_megjegyzes = $1 WHERE raktar_kod = $2 AND "
                        "tetel_kod = $3 RETURNING kod"),
         {megjegyzes, raktarKod, kod});
@@ -169,9 +170,9 @@ void TetelTorzs::Hiany_jelzes(int raktarKod, const QString& megjegyzes)
             QStringLiteral("A tételnek ebben a raktárban nincs készlet sora, a hiány nem rögzíthető."));
         return;
     }
-    m_dm.AddLogItem(QStringLiteral("TÉTEL"), QStringLiteral("Hiányjel: ") + t.fieldByName(QStringLiteral("lang_0000040e")).asString()
-                                                 + QStringLiteral("; ") + QString::number(kod)
-                                                 + QStringLiteral("; Raktár kód:") + QString::number(raktarKod));
+    auditOf(m_dm).AddLogItem(QStringLiteral("TÉTEL"), QStringLiteral("Hiányjel: ") + t.fieldByName(QStringLiteral("lang_0000040e")).asString()
+                                                          + QStringLiteral("; ") + QString::number(kod)
+                                                          + QStringLiteral("; Raktár kód:") + QString::number(raktarKod));
     if (m_raktar->isActive() || m_raktarOldal->isActive()) openKeszlet();
 }
 

@@ -2,7 +2,8 @@
 
 #include <climits>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
@@ -322,9 +323,9 @@ void applyTetelLista(const TetelListaSql& st, platform::db::Query& query)
 TetelListaKornyezet loadTetelListaKornyezet(TDM& dm)
 {
     TetelListaKornyezet k;
-    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), k.tulajdonosAdoszam);
+    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), k.tulajdonosAdoszam);
     k.tulajdonosAdoszam = k.tulajdonosAdoszam.trimmed();
-    const auto r = dm.ZConnection.exec(
+    const auto r = mainConnectionOf(dm).exec(
         QStringLiteral("SELECT coalesce(teteltorzsben_teljes_kereses, 0), coalesce(kizarolagos_raktar, 0), "
                        "coalesce(kizarolagos_raktar_kod, 0) FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
         {IniFunct::MainTable.UserId});
@@ -336,14 +337,14 @@ TetelListaKornyezet loadTetelListaKornyezet(TDM& dm)
     }
     k.sor2Oszlop = IniFunct::MainTable.specialis_kiegeszitesek.tetel_kereses_sor2;
     k.databaseName = IniFunct::MainTable.Database;
-    if (k.databaseName.isEmpty()) k.databaseName = dm.ZConnection.params().database;
+    if (k.databaseName.isEmpty()) k.databaseName = mainConnectionOf(dm).params().database;
     k.superuser = IniFunct::MainTable.UserSuperuser == 1;
     if (ownerOf(k.tulajdonosAdoszam).itemListBrelkFilter && k.kizarolagosRaktar)
-        dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT lang_0000040e FROM raktar_nevek WHERE kod = $1"), k.kizarolagosRaktarNev,
+        dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT lang_0000040e FROM raktar_nevek WHERE kod = $1"), k.kizarolagosRaktarNev,
                             {kizarolagosKod});
     if (k.databaseName.toUpper() == QLatin1String("ZULMAFORIKA4_DATA") && !k.superuser) {
         TMunkatarsInfo info;
-        dm.GetMunkatarsInfo(IniFunct::MainTable.UserKod, info);
+        lookupsOf(dm).GetMunkatarsInfo(IniFunct::MainTable.UserKod, info);
         k.userMegjegyzes = info.megjegyzes;
     }
     return k;
@@ -407,13 +408,13 @@ QString tetelListaKeszlet(bool raktarral)
 
 int tetelListaAlapRaktar(TDM& dm)
 {
-    const auto r = dm.ZConnection.exec(
+    const auto r = mainConnectionOf(dm).exec(
         QStringLiteral("SELECT coalesce(s.kizarolagos_raktar_kod, 0) AS kod FROM _setup s WHERE s.userid = $1 "
                        "AND EXISTS (SELECT 1 FROM raktar_nevek r WHERE r.kod = s.kizarolagos_raktar_kod) "
                        "AND coalesce(s.kizarolagos_raktar_kod, 0) <> 0 ORDER BY s.kod LIMIT 1"),
         {IniFunct::MainTable.UserId});
     if (r.rowCount() > 0) return int(r.asInteger(0, QStringLiteral("kod")));
-    const auto a = dm.ZConnection.exec(
+    const auto a = mainConnectionOf(dm).exec(
         QStringLiteral("SELECT kod FROM raktar_nevek WHERE hasznalatban = 1 ORDER BY kod LIMIT 1"));
     return a.rowCount() > 0 ? int(a.asInteger(0, QStringLiteral("kod"))) : 0;
 }

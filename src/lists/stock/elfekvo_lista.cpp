@@ -136,11 +136,7 @@ QString elfekvoSzuroSor(const ElfekvoKeres& k)
                        .arg(k.szazalek));
     else
         l = add(l, QStringLiteral(" [Kizárólag az elemzési időszakban ki nem adott tételek megjelenítése] "));
-    if (k.fajtaSzuro) {
-        QStringList f;
-        for (const QString& n : k.fajtaNev) f << n;
-        l = add(l, QStringLiteral("Fajta: ") + f.join(QStringLiteral(", ")));
-    }
+    if (k.fajtaSzuro) l = add(l, fajtaSzuroSzoveg(k.fajtaNev));
     return l;
 }
 

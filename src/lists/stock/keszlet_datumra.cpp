@@ -365,4 +365,18 @@ QString egyediSzoveg(const QList<EgyediSor>& egyedek)
     return (u'[' + l.join(QStringLiteral(", ")) + u']').trimmed();
 }
 
+QString datumSzakaszSzoveg(const char* const (&cimek)[3], int datumFajta, const QDate& datum1, const QDate& datum2)
+{
+    const auto datum = [](const QDate& d) { return d.toString(QStringLiteral("yyyy.MM.dd.")); };
+    return QString::fromUtf8(cimek[(datumFajta >= 0 && datumFajta < 3) ? datumFajta : 0]) + datum(datum1) + QStringLiteral(" - ")
+           + datum(datum2);
+}
+
+QString fajtaSzuroSzoveg(const std::array<QString, 6>& fajtaNev)
+{
+    QStringList f;
+    for (const QString& n : fajtaNev) f << n;
+    return QStringLiteral("Fajta: ") + f.join(QStringLiteral(", "));
+}
+
 } // namespace lists

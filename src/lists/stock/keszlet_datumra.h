@@ -12,6 +12,8 @@
 #include <QtCore/QDate>
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include "analyses/lista_alap.h"
 #include "platform/decimal/decimal.h"
@@ -122,5 +124,11 @@ struct EgyediSor {
     platform::Decimal szabad;
 };
 QString egyediSzoveg(const QList<EgyediSor>& egyedek);
+
+// Parts of the filter line the stock lists share: the period with the label
+// of its date kind (`cimek`, the first one for an unknown kind), and the
+// chosen item kinds.
+QString datumSzakaszSzoveg(const char* const (&cimek)[3], int datumFajta, const QDate& datum1, const QDate& datum2);
+QString fajtaSzuroSzoveg(const std::array<QString, 6>& fajtaNev);
 
 } // namespace lists

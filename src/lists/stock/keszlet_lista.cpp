@@ -80,11 +80,7 @@ QString keszletSzuroSor(const KeszletKeres& k)
     l = add(l, QStringLiteral("Tétel típus: ") + analyses::tetelTipusFeliratok().value(k.teteltipus));
     l = add(l, QStringLiteral("Értékelés módja: ") + ertekelesmodFeliratok().value(k.ertekelesmod));
     l = add(l, QStringLiteral("Engedély köteles: ") + analyses::engedelyFeliratok().value(k.engkot));
-    if (k.fajtaSzuro) {
-        QStringList f;
-        for (const QString& n : k.fajtaNev) f << n;
-        l = add(l, QStringLiteral("Fajta: ") + f.join(QStringLiteral(", ")));
-    }
+    if (k.fajtaSzuro) l = add(l, fajtaSzuroSzoveg(k.fajtaNev));
     l = add(l, QStringLiteral("Teljesség: ") + teljessegFeliratok().value(k.teljesseg));
     if (k.lista == 0 && k.egyedi) l = add(l, QStringLiteral("Egyed megjelenítés bekapcsolva"));
     if (k.partnerKod != 0) l = add(l, QStringLiteral("Jellemző beszállító: ") + k.partnerNev);

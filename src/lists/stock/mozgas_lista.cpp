@@ -146,9 +146,7 @@ QString mozgasListaSzuroSor(const MozgasListaKeres& k)
 {
     auto add = [](const QString& l, const QString& t) { return IniFunct::AddFilterLabelText(l, t); };
     static const char* const datumok[] = {"Készlet vált. dátuma: ", "Teljesítés dátuma: ", "Bizonylat kelte: "};
-    const auto datum = [](const QDate& d) { return d.toString(QStringLiteral("yyyy.MM.dd.")); };
-    QString l = add({}, QString::fromUtf8(datumok[(k.datumFajta >= 0 && k.datumFajta < 3) ? k.datumFajta : 0]) + datum(k.datum1)
-                            + QStringLiteral(" - ") + datum(k.datum2));
+    QString l = add({}, datumSzakaszSzoveg(datumok, k.datumFajta, k.datum1, k.datum2));
     l = add(l, QStringLiteral("Raktár: ") + k.raktarNev);
     if (k.tetelKod != 0) l = add(l, QStringLiteral("Tétel: ") + k.tetelNev);
     if (k.mozgasnemKod != 0) l = add(l, QStringLiteral("Mozgásnem: ") + k.mozgasnemNev);
@@ -162,11 +160,7 @@ QString mozgasListaSzuroSor(const MozgasListaKeres& k)
     static const QStringList modok = {QStringLiteral("Mérlegelt átlagáron"), QStringLiteral("FIFO"),
                                       QStringLiteral("Kiskereskedelmi áron")};
     l = add(l, QStringLiteral("Értékelés módja ") + modok.value(k.ertekelesmod));
-    if (k.fajtaSzuro) {
-        QStringList f;
-        for (const QString& n : k.fajtaNev) f << n;
-        l = add(l, QStringLiteral("Fajta: ") + f.join(QStringLiteral(", ")));
-    }
+    if (k.fajtaSzuro) l = add(l, fajtaSzuroSzoveg(k.fajtaNev));
     if (!k.nev.isEmpty()) l = add(l, QStringLiteral("Név: ") + k.nev);
     if (!k.sor2.isEmpty()) l = add(l, k.sor2Cim + QStringLiteral(": ") + k.sor2);
     if (!k.sor3.isEmpty()) l = add(l, k.sor3Cim + QStringLiteral(": ") + k.sor3);

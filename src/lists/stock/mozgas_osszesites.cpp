@@ -148,9 +148,7 @@ QString mozgasOsszesitesSzuroSor(const MozgasOsszesitesKeres& k)
 {
     auto add = [](const QString& l, const QString& t) { return IniFunct::AddFilterLabelText(l, t); };
     static const char* const datumok[] = {"Bizonylat kelte: ", "Teljesítés dátuma: ", "Készlet változás dátuma: "};
-    const auto datum = [](const QDate& d) { return d.toString(QStringLiteral("yyyy.MM.dd.")); };
-    QString l = add({}, QString::fromUtf8(datumok[(k.datumFajta >= 0 && k.datumFajta < 3) ? k.datumFajta : 0]) + datum(k.datum1)
-                            + QStringLiteral(" - ") + datum(k.datum2));
+    QString l = add({}, datumSzakaszSzoveg(datumok, k.datumFajta, k.datum1, k.datum2));
     QStringList nevek;
     for (const JeloltSor& r : k.raktarak)
         if (r.jelolt) nevek << r.nev;
@@ -158,11 +156,7 @@ QString mozgasOsszesitesSzuroSor(const MozgasOsszesitesKeres& k)
     if (k.mozgasnemKod != 0) l = add(l, QStringLiteral("Mozgásnem: ") + k.mozgasnemNev);
     if (k.tetelKod != 0) l = add(l, QStringLiteral("Tétel: ") + k.tetelNev);
     if (!k.partnerKodok.isEmpty()) l = add(l, QStringLiteral("Partner: ") + k.partnerNevek.join(QStringLiteral(", ")));
-    if (k.fajtaSzuro) {
-        QStringList f;
-        for (const QString& n : k.fajtaNev) f << n;
-        l = add(l, QStringLiteral("Fajta: ") + f.join(QStringLiteral(", ")));
-    }
+    if (k.fajtaSzuro) l = add(l, fajtaSzuroSzoveg(k.fajtaNev));
     return l;
 }
 

@@ -4,7 +4,9 @@
 #include "analyses/lista_report.h"
 #include "analyses/osszesito_lista.h"
 #include "data/arak_elore.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
+#include "data/price_service.h"
 #include "data/info_queries.h"
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_text.h"
@@ -100,7 +102,7 @@ SqlSzoveg arjegyzekStatement(const ArjegyzekSzuro& sz)
 
 ArjegyzekLista::ArjegyzekLista(TDM& dm, platform::db::Connection* conn)
     : m_dm(dm)
-    , m_query(conn ? conn : &dm.ZConnection)
+    , m_query(conn ? conn : &mainConnectionOf(dm))
 {
     using platform::db::FieldType;
     m_query.setObjectName(QStringLiteral("TetelZReadOnlyQuery"));
@@ -170,14 +172,14 @@ void ArjegyzekLista::partnerArak()
     for (m_query.first(); !m_query.eof(); m_query.next()) kodok << int(m_query.fieldByName(QStringLiteral("kod")).asInteger());
     const QDateTime most = m_szuro.most.isValid() ? m_szuro.most : QDateTime::currentDateTime();
     const Decimal egy(1);
-    const int kp = dminfo::GetKpFizmodKod(m_dm.ZConnection);
+    const int kp = dminfo::GetKpFizmodKod(mainConnectionOf(m_dm));
     const dmprices::ArakElore elore(m_dm, kodok, m_szuro.partnerKod, most.date(), m_szuro.deviza, egy);
     const dmprices::AktivArakElore aktiv(&elore);
     // The settings, the partner and its discount once for the list.
-    TPartnerArKornyezet kornyezet = m_dm.PartnerArKornyezet(m_szuro.partnerKod, kp);
+    TPartnerArKornyezet kornyezet = pricesOf(m_dm).PartnerArKornyezet(m_szuro.partnerKod, kp);
     for (int kod : kodok) {
         TEgysegar e;
-        m_dm.GetPartnerEgysegar(kornyezet, kod, 0, true, most, m_szuro.deviza, egy, e);
+        pricesOf(m_dm).GetPartnerEgysegar(kornyezet, kod, 0, true, most, m_szuro.deviza, egy, e);
         m_arak.insert(kod, e);
     }
 }
@@ -194,11 +196,11 @@ bool ArjegyzekLista::run(const ArjegyzekSzuro& sz)
         // The kind's currency and the chosen one at today's rate, before any
         // row: without a rate the list is not made.
         TEgysegarInfo info;
-        m_dm.GetEgysegarInfo(sz.egysegarKod, info);
+        lookupsOf(m_dm).GetEgysegarInfo(sz.egysegarKod, info);
         m_forrasDeviza = info.deviza_nev.isEmpty() ? kHuf : info.deviza_nev;
         for (const QString& d : {m_forrasDeviza, sz.deviza}) {
             if (d == kHuf || m_arfolyamok.contains(d)) continue;
-            const Decimal r = m_dm.GetArfolyam(d, true, most);
+            const Decimal r = pricesOf(m_dm).GetArfolyam(d, true, most);
             if (r <= Decimal(0)) return false;
             m_arfolyamok.insert(d, r);
         }
@@ -222,7 +224,7 @@ bool ArjegyzekLista::run(const ArjegyzekSzuro& sz)
         t = IniFunct::AddFilterLabelText(t, QStringLiteral("Fajta: ") + f.join(QStringLiteral(", ")));
     }
     if (sz.deviza != kHuf) {
-        if (arfolyamSzoveg.isEmpty()) arfolyamSzoveg = m_dm.GetArfolyam(sz.deviza, true, most).toString();
+        if (arfolyamSzoveg.isEmpty()) arfolyamSzoveg = pricesOf(m_dm).GetArfolyam(sz.deviza, true, most).toString();
         t = IniFunct::AddFilterLabelText(t, QStringLiteral("Alkalmazott deviza: ") + sz.deviza
                                                 + QStringLiteral("  *  Alkalmazott árfolyam: ") + arfolyamSzoveg);
     }

@@ -1,6 +1,7 @@
 #include "partners/rules/partner_data.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/info_queries.h"
 #include "data/sql_helpers.h"
 #include "data/dm_info_records.h"
@@ -308,9 +309,9 @@ void applyPartnerStatement(const PartnerStatement& st, platform::db::Query& quer
 QString partnerColumns(TDM& dm)
 {
     QString cols;
-    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT string_agg('partner.' || quote_ident(attname), ', ' ORDER BY attnum) "
-                                                       "FROM pg_attribute WHERE attrelid = 'partner'::regclass AND attnum > 0 "
-                                                       "AND NOT attisdropped AND attname <> 'webbolt_password'"),
+    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT string_agg('partner.' || quote_ident(attname), ', ' ORDER BY attnum) "
+                                                             "FROM pg_attribute WHERE attrelid = 'partner'::regclass AND attnum > 0 "
+                                                             "AND NOT attisdropped AND attname <> 'webbolt_password'"),
                         cols);
     return cols.isEmpty() ? QStringLiteral("*") : cols;
 }
@@ -319,11 +320,11 @@ PartnerListContext loadPartnerListContext(TDM& dm)
 {
     PartnerListContext c;
     c.columns = partnerColumns(dm);
-    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), c.tulajdonosAdoszam);
+    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), c.tulajdonosAdoszam);
     c.tulajdonosAdoszam = c.tulajdonosAdoszam.trimmed();
     QString sajat;
-    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT partnertorzs_korlatozas_uzletkotonek_csak_a_sajat_partnerei FROM _setup "
-                                                       "WHERE userid = $1 LIMIT 1"),
+    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT partnertorzs_korlatozas_uzletkotonek_csak_a_sajat_partnerei FROM _setup "
+                                                             "WHERE userid = $1 LIMIT 1"),
                         sajat, {IniFunct::MainTable.UserId});
     c.csakSajatPartnerek = sajat.trimmed() == QLatin1String("1");
     c.userKod = IniFunct::MainTable.UserKod;
@@ -331,7 +332,7 @@ PartnerListContext loadPartnerListContext(TDM& dm)
     c.superuser = IniFunct::MainTable.UserSuperuser == 1;
     if (c.databaseName.toUpper() == QLatin1String("ZULMAFORIKA4_DATA") && !c.superuser) {
         TMunkatarsInfo info;
-        dm.GetMunkatarsInfo(c.userKod, info);
+        lookupsOf(dm).GetMunkatarsInfo(c.userKod, info);
         c.userMegjegyzes = info.megjegyzes;
     }
     return c;
@@ -369,29 +370,29 @@ QString partnerLookupText(TDM& dm, Dataset& partner, PartnerLookup lookup)
     switch (lookup) {
     case PartnerLookup::Fizetesmod: {
         TFizmodInfo info;
-        dm.GetFizmodInfo(kod, QString(), info);
+        lookupsOf(dm).GetFizmodInfo(kod, QString(), info);
         return info.kod ? info.nev : QString();
     }
     case PartnerLookup::PartnerCsoport: {
         TPartnerCsoportInfo info;
-        dm.GetPartnerCsoportInfo(kod, info);
+        lookupsOf(dm).GetPartnerCsoportInfo(kod, info);
         return info.nev;
     }
     case PartnerLookup::IsoEngedely: {
         TIso_StatuszInfo info;
-        dm.GetIso_StatuszInfo(kod, info);
+        lookupsOf(dm).GetIso_StatuszInfo(kod, info);
         return info.nev;
     }
     case PartnerLookup::Uzletkoto: {
         TUzletkotoInfo info;
-        dm.GetUzletkotoInfo(kod, info);
+        lookupsOf(dm).GetUzletkotoInfo(kod, info);
         if (info.nev.isEmpty()) return {};
         return info.nev + QStringLiteral(" (") + info.Telepules + QStringLiteral(", ") + info.Cim + QStringLiteral("); ")
             + info.Megjegyzes;
     }
     case PartnerLookup::JellemzoPenzeszkoz: {
         TPenzeszkozInfo info;
-        dm.GetPenzeszkozInfo(kod, info);
+        lookupsOf(dm).GetPenzeszkozInfo(kod, info);
         return info.kod ? info.nev : QString();
     }
     }
@@ -417,9 +418,9 @@ QVariant get(Dataset& ds, const char* field)
 
 void partnerInsertDefaults(TDM& dm, Dataset& partner, int partnerTipusIndex)
 {
-    const int fizmod = dminfo::GetAlapertelmezettFizetesmod(dm.ZConnection);
+    const int fizmod = dminfo::GetAlapertelmezettFizetesmod(mainConnectionOf(dm));
     TFizmodInfo info;
-    dm.GetFizmodInfo(fizmod, QString(), info);
+    lookupsOf(dm).GetFizmodInfo(fizmod, QString(), info);
     set(partner, "Fizetesmod", fizmod);
     set(partner, "Fizetesi_hat_ido", info.hatarido);
     set(partner, "partner_csoport_kod", 0);
@@ -463,24 +464,24 @@ void fillPickedPartnerContacts(TDM& dm, TPartnerInfo& p)
 {
     if (!p.masodik_nyelv.isEmpty()) {
         QString order;
-        dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT key_order FROM lang_key WHERE key_code = $1"), order, {p.masodik_nyelv});
+        dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT key_order FROM lang_key WHERE key_code = $1"), order, {p.masodik_nyelv});
         if (order.isEmpty()) p.masodik_nyelv.clear();
     }
     const QVariantList kod{p.Kod};
     if (p.telefon.isEmpty())
-        dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT telefon FROM partner_emailtar WHERE partner_kod = $1::integer AND "
-                                                           "telefon <> '' ORDER BY kod LIMIT 1"),
+        dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT telefon FROM partner_emailtar WHERE partner_kod = $1::integer AND "
+                                                                 "telefon <> '' ORDER BY kod LIMIT 1"),
                             p.telefon, kod);
-    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT bankszamla FROM partner_bank WHERE partner_kod = $1::integer AND "
-                                                       "bankszamla <> '' ORDER BY kod LIMIT 1"),
+    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT bankszamla FROM partner_bank WHERE partner_kod = $1::integer AND "
+                                                             "bankszamla <> '' ORDER BY kod LIMIT 1"),
                         p.bankszamla, kod);
-    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT email FROM partner_emailtar WHERE partner_kod = $1::integer AND "
-                                                       "email <> '' ORDER BY kod LIMIT 1"),
+    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT email FROM partner_emailtar WHERE partner_kod = $1::integer AND "
+                                                             "email <> '' ORDER BY kod LIMIT 1"),
                         p.email, kod);
     p.szamlazasi_cim.kod = 0;
     QString posta;
-    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT kod FROM partner_cimtar WHERE partner_kod = $1::integer AND cim_tipus = 1 "
-                                                       "ORDER BY kod LIMIT 1"),
+    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT kod FROM partner_cimtar WHERE partner_kod = $1::integer AND cim_tipus = 1 "
+                                                             "ORDER BY kod LIMIT 1"),
                         posta, kod);
     p.posta_cim.kod = posta.toInt();
 }
@@ -517,15 +518,15 @@ QStringList szabadKedvezmenyekSql()
 int partnerCsoportokSzama(TDM& dm)
 {
     QString count;
-    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT count(*) FROM partner_csoport"), count);
+    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT count(*) FROM partner_csoport"), count);
     return count.toInt();
 }
 
 QString userSettingText(TDM& dm, const char* column)
 {
     QString v;
-    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT ") + QString::fromLatin1(column)
-                                            + QStringLiteral(" FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
+    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT ") + QString::fromLatin1(column)
+                                                  + QStringLiteral(" FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
                         v, {IniFunct::MainTable.UserId});
     return v;
 }
@@ -533,7 +534,7 @@ QString userSettingText(TDM& dm, const char* column)
 int ownerPartnerCode(TDM& dm)
 {
     QString own;
-    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT COALESCE(partner_kod, 0) FROM tulajdonos ORDER BY kod LIMIT 1"), own);
+    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT COALESCE(partner_kod, 0) FROM tulajdonos ORDER BY kod LIMIT 1"), own);
     return own.toInt();
 }
 

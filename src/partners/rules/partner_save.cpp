@@ -2,7 +2,7 @@
 
 #include "data/import_running.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/info_queries.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_identifiers.h"
@@ -71,7 +71,7 @@ QString PartnerSaveRules::countryCode(const QString& orszag) const
 {
     // The name is bound: a country like "Côte d'Ivoire" is only a value.
     QString code;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT ctr_country_code FROM wsh_co_country WHERE ctr_name = $1"), code,
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT ctr_country_code FROM wsh_co_country WHERE ctr_name = $1"), code,
                         {orszag});
     return code.trimmed().toUpper();
 }
@@ -221,7 +221,7 @@ void PartnerSaveRules::beforePost(Dataset& row)
         // A status that is not permitted: a number 0; none, or no number,
         // counts as permitted.
         QString engedely;
-        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT engedely FROM iso_statusz WHERE kod = $1::integer"), engedely,
+        dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT engedely FROM iso_statusz WHERE kod = $1::integer"), engedely,
                             {svNum(row, "iso_engedely")});
         bool isNumber = false;
         const int value = engedely.trimmed().toInt(&isNumber);
@@ -230,9 +230,9 @@ void PartnerSaveRules::beforePost(Dataset& row)
                                                         "Kívánja engedélyezni?"),
                                          IniFunct::DialogCaption())
                    == DialogButton::Yes)
-            svSet(row, "iso_engedely", dminfo::GetDefaultISO_statusz(m_dm.ZConnection));
+            svSet(row, "iso_engedely", dminfo::GetDefaultISO_statusz(mainConnectionOf(m_dm)));
     } else if (tipus == 4) {
-        svSet(row, "iso_engedely", dminfo::GetDefaultISO_statusz(m_dm.ZConnection));
+        svSet(row, "iso_engedely", dminfo::GetDefaultISO_statusz(mainConnectionOf(m_dm)));
     }
 
     const bool addresses = owners::ownerSwitches(ownerTaxNumber).partnerWebshopAddresses;
@@ -261,7 +261,7 @@ void PartnerSaveRules::forgetWebshopPassword()
 bool PartnerSaveRules::webshopPasswordStored(int kod, QString* address) const
 {
     QString stored;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT webbolt_password FROM partner WHERE kod = $1::integer"), stored, {kod});
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT webbolt_password FROM partner WHERE kod = $1::integer"), stored, {kod});
     if (address) *address = stored;
     return !stored.isEmpty();
 }
@@ -277,8 +277,8 @@ void PartnerSaveRules::afterPost(Dataset& row)
 {
     if (svNum(row, "szamla_kuldese_emailban") == 0) return;
     QString count;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT COUNT(*) FROM partner_emailtar WHERE szamla_cimzett = 1 AND partner_kod = "
-                                                         "$1::integer"),
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT COUNT(*) FROM partner_emailtar WHERE szamla_cimzett = 1 AND partner_kod = "
+                                                               "$1::integer"),
                         count, {svNum(row, "kod")});
     if (count.toInt() != 0) return;
     platform::ui::showMessage(QStringLiteral("Emailban történő bizonylat küldést választott,\rde nincs megadva a "

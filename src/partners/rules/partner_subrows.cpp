@@ -2,7 +2,8 @@
 
 #include <QtCore/QStringList>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/lang_service.h"
 #include "data/ini_funct_settings.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -143,7 +144,7 @@ void PartnerSubRows::requireRight(const char* suffix) const
 {
     if (hasRight(suffix)) return;
     QString message = QStringLiteral("Nincs jogosultsága ehhez a művelethez!");
-    m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("Nincsjog!"), message, message);
+    langOf(m_dm).GetLangText(QStringLiteral("All"), QStringLiteral("Nincsjog!"), message, message);
     subRefuse(message);
 }
 
@@ -241,9 +242,9 @@ int PartnerSubRows::save(SubRowKind kind, const SubRow& row)
                         {kod, row.partnerKod});
         tx.commit();
     }
-    m_dm.AddLogItem(subRowLogCategory(kind), (row.kod == 0 ? QStringLiteral("Új tétel rögzítve: ")
-                                                             : QStringLiteral("Módosítás rögzítve: "))
-                                                 + subRowLogText(kind, row.partnerKod, v));
+    auditOf(m_dm).AddLogItem(subRowLogCategory(kind), (row.kod == 0 ? QStringLiteral("Új tétel rögzítve: ")
+                                                                      : QStringLiteral("Módosítás rögzítve: "))
+                                                          + subRowLogText(kind, row.partnerKod, v));
     return kod;
 }
 
@@ -256,7 +257,7 @@ void PartnerSubRows::remove(SubRowKind kind, int kod)
     m_conn.exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(subSpec(kind).table)
                     + QStringLiteral(" WHERE kod = $1::integer"),
                 {kod});
-    m_dm.AddLogItem(subRowLogCategory(kind), QStringLiteral("Törölve: ") + subRowLogText(kind, partnerKod, v));
+    auditOf(m_dm).AddLogItem(subRowLogCategory(kind), QStringLiteral("Törölve: ") + subRowLogText(kind, partnerKod, v));
 }
 
 void PartnerSubRows::assignDiscount(int partnerKod, int kedvezmenyKod)

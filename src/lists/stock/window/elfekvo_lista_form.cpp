@@ -23,7 +23,7 @@
 #include "analyses/kod_nevek.h"
 #include "analyses/window/ertekesites_szuro_form.h"
 #include "analyses/window/kereso_mezok.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/info_queries.h"
 #include "data/document_builder.h"
 #include "data/document_kinds.h"
@@ -317,7 +317,7 @@ void TElfekvo_listaForm::KiadasBizonylat_()
     progress.SetHeading(QStringLiteral("Tételek betöltése ..."));
     progress.DuckInit(m_lista->query().recordCount());
     int n = 0;
-    elfekvoKiadasKitolt(*b, m_lista->query(), p, szerverDatum(*m_conn), m_dm ? dminfo::GetKpFizmodKod(m_dm->ZConnection) : 0,
+    elfekvoKiadasKitolt(*b, m_lista->query(), p, szerverDatum(*m_conn), m_dm ? dminfo::GetKpFizmodKod(mainConnectionOf(*m_dm)) : 0,
                         [&] { progress.DuckRepaint(++n); });
     progress.hide();
     b->showModal();

@@ -20,7 +20,7 @@
 #include "analyses/kod_nevek.h"
 #include "analyses/window/ertekesites_szuro_form.h"
 #include "analyses/window/kereso_mezok.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/price_lookups.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
@@ -49,7 +49,7 @@ QLineEdit* csakOlvashato(QWidget* parent, const char* name)
 } // namespace
 
 TArjegyzek_listazasaForm::TArjegyzek_listazasaForm(TDM& dm, QWidget* parent)
-    : TetelListaForm(dm, dm.ZConnection, parent, QStringLiteral("Arjegyzek_listazasaForm"),
+    : TetelListaForm(dm, mainConnectionOf(dm), parent, QStringLiteral("Arjegyzek_listazasaForm"),
                      QStringLiteral("Árjegyzék készítés"))
     , m_lista(std::make_unique<ArjegyzekLista>(dm))
 {
@@ -124,7 +124,7 @@ TArjegyzek_listazasaForm::~TArjegyzek_listazasaForm() = default;
 
 void TArjegyzek_listazasaForm::FormShow()
 {
-    EgysegarKod = dmprices::GetAlapertelmezettEgysegar(m_dm.ZConnection, kHuf);
+    EgysegarKod = dmprices::GetAlapertelmezettEgysegar(mainConnectionOf(m_dm), kHuf);
     Edit_egysegar_nev->setText(analyses::kodNev(&m_conn, analyses::KodNev::Egysegar, EgysegarKod));
     PartnerKod = 0;
     Edit_partner_nev->clear();

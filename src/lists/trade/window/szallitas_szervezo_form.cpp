@@ -20,7 +20,8 @@
 #include "analyses/kod_nevek.h"
 #include "analyses/window/ablak_reszek.h"
 #include "analyses/window/kereso_mezok.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
 #include "data/ini_funct_print.h"
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
@@ -63,7 +64,7 @@ private:
 Tszallitas_szervezo_Form::Tszallitas_szervezo_Form(TDM& dm, QWidget* parent)
     : LumaroForm(dm, parent)
     , m_dm(dm)
-    , m_lista(std::make_unique<SzallitasSzervezo>(&dm.ZConnection))
+    , m_lista(std::make_unique<SzallitasSzervezo>(&mainConnectionOf(dm)))
 {
     setObjectName(QStringLiteral("szallitas_szervezo_Form"));
     setWindowTitle(QStringLiteral("Szállítás szervező"));
@@ -140,7 +141,7 @@ void Tszallitas_szervezo_Form::buildFilters(QVBoxLayout* root)
     };
     kodSor(bal, Edit_szallitasmod, "Edit_szallitasmod", "SpeedButton_szallitasmod", QStringLiteral("Szállítás mód:"), [this] {
         valaszt([this] {
-            return analyses::kodValaszt<pick::SzallitasmodPicker>(&m_dm.ZConnection, KodNev::Szallitasmod, SzallitasmodKod,
+            return analyses::kodValaszt<pick::SzallitasmodPicker>(&mainConnectionOf(m_dm), KodNev::Szallitasmod, SzallitasmodKod,
                                                                  Edit_szallitasmod);
         });
     });
@@ -148,7 +149,7 @@ void Tszallitas_szervezo_Form::buildFilters(QVBoxLayout* root)
         kodSor(bal, Edit_forras_raktar, "Edit_forras_raktar", "SpeedButton_forras_raktar", QStringLiteral("Forrás raktár:"),
                [this] {
                    valaszt([this] {
-                       return analyses::kodValaszt<pick::RaktarPicker>(&m_dm.ZConnection, KodNev::Raktar, ForrasRaktarKod,
+                       return analyses::kodValaszt<pick::RaktarPicker>(&mainConnectionOf(m_dm), KodNev::Raktar, ForrasRaktarKod,
                                                                       Edit_forras_raktar);
                    });
                });
@@ -156,19 +157,19 @@ void Tszallitas_szervezo_Form::buildFilters(QVBoxLayout* root)
                                     QStringLiteral("Cél raktár:"), [this] {
                                         valaszt([this] {
                                             return analyses::kodValaszt<pick::RaktarPicker>(
-                                                &m_dm.ZConnection, KodNev::Raktar, CelRaktarKod, Edit_cel_raktar);
+                                                &mainConnectionOf(m_dm), KodNev::Raktar, CelRaktarKod, Edit_cel_raktar);
                                         });
                                     });
     kodSor(jobb, Edit_partner, "Edit_partner", "SpeedButton_partner", QStringLiteral("Partner:"), [this] { partnerValaszt(); });
     kodSor(jobb, Edit_fizetesmod, "Edit_fizetesmod", "SpeedButton_fizetesmod", QStringLiteral("Fizetésmód:"), [this] {
         valaszt([this] {
-            return analyses::kodValaszt<pick::FizetesmodPicker>(&m_dm.ZConnection, KodNev::Fizetesmod, FizetesmodKod,
+            return analyses::kodValaszt<pick::FizetesmodPicker>(&mainConnectionOf(m_dm), KodNev::Fizetesmod, FizetesmodKod,
                                                                Edit_fizetesmod);
         });
     });
     kodSor(jobb, Edit_uzletkoto, "Edit_uzletkoto", "SpeedButton_uzletkoto", QStringLiteral("Üzletkötő:"), [this] {
         valaszt([this] {
-            return analyses::kodValaszt<pick::UzletkotoPicker>(&m_dm.ZConnection, KodNev::Uzletkoto, UzletkotoKod,
+            return analyses::kodValaszt<pick::UzletkotoPicker>(&mainConnectionOf(m_dm), KodNev::Uzletkoto, UzletkotoKod,
                                                               Edit_uzletkoto);
         });
     });
@@ -304,7 +305,7 @@ void Tszallitas_szervezo_Form::FormShow()
     m_epites = true;
     // Names are read afresh: the look-up tables may have changed.
     for (const char* t : {"fizetesmod", "szallitasmod", "uzletkoto", "mozgasnem", "raktar_nevek"}) CloseLookup(m_dm, QLatin1String(t));
-    const analyses::SajatRaktar sajat = analyses::sajatRaktar(m_dm.ZConnection);
+    const analyses::SajatRaktar sajat = analyses::sajatRaktar(mainConnectionOf(m_dm));
     m_kizarolagos = sajat.kotott == 1;
     m_kizarolagosKod = sajat.kod;
     if (m_kizarolagos) setRaktar(false, m_kizarolagosKod);
@@ -375,7 +376,7 @@ void Tszallitas_szervezo_Form::Rendez(const QString& mezo)
 void Tszallitas_szervezo_Form::setRaktar(bool cel, int kod)
 {
     (cel ? CelRaktarKod : ForrasRaktarKod) = kod;
-    (cel ? Edit_cel_raktar : Edit_forras_raktar)->setText(analyses::kodNev(&m_dm.ZConnection, KodNev::Raktar, kod));
+    (cel ? Edit_cel_raktar : Edit_forras_raktar)->setText(analyses::kodNev(&mainConnectionOf(m_dm), KodNev::Raktar, kod));
 }
 
 void Tszallitas_szervezo_Form::SzuresTorlese()
@@ -386,7 +387,7 @@ void Tszallitas_szervezo_Form::SzuresTorlese()
                          Edit_betujel, Edit_bizonylatszam, Edit_megjegyzes})
         e->clear();
     // A user bound to a warehouse keeps it.
-    if (analyses::sajatRaktar(m_dm.ZConnection).kotott == 1) setRaktar(false, analyses::sajatRaktar(m_dm.ZConnection).kod);
+    if (analyses::sajatRaktar(mainConnectionOf(m_dm)).kotott == 1) setRaktar(false, analyses::sajatRaktar(mainConnectionOf(m_dm)).kod);
     m_epites = false;
     Frissites();
 }
@@ -406,7 +407,7 @@ void Tszallitas_szervezo_Form::partnerValaszt()
     const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
     if (!r.picked()) return;
     PartnerKod = r.KivalasztottKod.toInt();
-    Edit_partner->setText(analyses::kodNev(&m_dm.ZConnection, KodNev::Partner, PartnerKod));
+    Edit_partner->setText(analyses::kodNev(&mainConnectionOf(m_dm), KodNev::Partner, PartnerKod));
     setStale(true);
 }
 

@@ -16,7 +16,7 @@
 #include "analyses/kod_nevek.h"
 #include "analyses/window/ertekesites_szuro_form.h"
 #include "analyses/window/kereso_mezok.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/price_lookups.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
@@ -32,9 +32,9 @@ namespace lists {
 using platform::ui::guarded;
 
 Ttetel_lista_egyedikodForm::Ttetel_lista_egyedikodForm(TDM& dm, QWidget* parent)
-    : TetelListaForm(dm, dm.ZConnection, parent, QStringLiteral("tetel_lista_egyedikodForm"),
+    : TetelListaForm(dm, mainConnectionOf(dm), parent, QStringLiteral("tetel_lista_egyedikodForm"),
                      QStringLiteral("Tétel lista - egyedikód lekérdezésre"))
-    , m_lista(std::make_unique<EgyedikodLista>(&dm.ZConnection))
+    , m_lista(std::make_unique<EgyedikodLista>(&mainConnectionOf(dm)))
 {
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -102,7 +102,7 @@ void Ttetel_lista_egyedikodForm::FormShow()
         g->button(0)->setChecked(true);
     FajtaKod = IniFunct::MainTable.UresFajtaKod;
     CheckBox_fajta->setChecked(false);
-    EgysegarKod = dmprices::GetAlapertelmezettEgysegar(m_dm.ZConnection, QStringLiteral("HUF"));
+    EgysegarKod = dmprices::GetAlapertelmezettEgysegar(mainConnectionOf(m_dm), QStringLiteral("HUF"));
     Edit_egysegar_kod->setText(analyses::kodNev(&m_conn, analyses::KodNev::Egysegar, EgysegarKod));
     const analyses::AnalizisBeallitasok b = analyses::analizisBeallitasok(m_conn);
     nevsorok(b);
