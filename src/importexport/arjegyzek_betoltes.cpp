@@ -6,7 +6,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 #include "settings/bulk/tetel_sor_nevek.h"
@@ -58,7 +58,7 @@ QString ArjegyzekBetoltes::mezoKifejezes() const
 int ArjegyzekBetoltes::alkalom()
 {
     if (m_alkalom == 0)
-        m_alkalom = int(m_dm.ZConnection.exec(QStringLiteral("SELECT nextval('_temp_betoltendo_arjegyzek_alkalom_seq')"))
+        m_alkalom = int(mainConnectionOf(m_dm).exec(QStringLiteral("SELECT nextval('_temp_betoltendo_arjegyzek_alkalom_seq')"))
                             .asInteger(0, 0));
     return m_alkalom;
 }
@@ -116,7 +116,7 @@ ArjegyzekBetoltes::Betoltes ArjegyzekBetoltes::betolt(const std::function<bool(i
     Betoltes b;
     if (!m_sheet || azonositoOszlop < 0 || arOszlop < 0) return b;
     const int run = alkalom();
-    platform::db::Connection& c = m_dm.ZConnection;
+    platform::db::Connection& c = mainConnectionOf(m_dm);
 
     // The filtered items with their identifier.
     QVariantList params{egysegarKod};
@@ -238,7 +238,7 @@ std::vector<ArjegyzekBetoltes::Sor> ArjegyzekBetoltes::lista() const
         " WHERE tetel_kod = tetel.kod AND alkalom = $2 ORDER BY kod LIMIT 1) w ON true");
     for (int i = 1; i <= 6; ++i) sql += QStringLiteral(" LEFT JOIN tetel_fajtak f%1 ON f%1.kod = tetel.fajta%1").arg(i);
     sql += szuro(params) + rend();
-    const auto r = m_dm.ZConnection.exec(sql, params);
+    const auto r = mainConnectionOf(m_dm).exec(sql, params);
     std::vector<Sor> out;
     for (int i = 0; i < r.rowCount(); ++i) {
         Sor s;
@@ -278,7 +278,7 @@ QString ArjegyzekBetoltes::listaSql(QVariantList& params) const
 
 int ArjegyzekBetoltes::sorokSzama()
 {
-    return int(m_dm.ZConnection
+    return int(mainConnectionOf(m_dm)
                    .exec(QStringLiteral("SELECT count(*) FROM _temp_betoltendo_arjegyzek WHERE alkalom = $1"),
                          {alkalom()})
                    .asInteger(0, 0));
@@ -286,7 +286,7 @@ int ArjegyzekBetoltes::sorokSzama()
 
 int ArjegyzekBetoltes::azonositottDb()
 {
-    return int(m_dm.ZConnection
+    return int(mainConnectionOf(m_dm)
                    .exec(QStringLiteral("SELECT count(*) FROM _temp_betoltendo_arjegyzek WHERE alkalom = $1"
                                         " AND ar_statusz = 1"),
                          {alkalom()})
@@ -295,7 +295,7 @@ int ArjegyzekBetoltes::azonositottDb()
 
 int ArjegyzekBetoltes::statusz(int tetelKod)
 {
-    const auto r = m_dm.ZConnection.exec(
+    const auto r = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT ar_statusz FROM _temp_betoltendo_arjegyzek WHERE alkalom = $1 AND tetel_kod = $2"
                        " ORDER BY kod LIMIT 1"),
         {alkalom(), tetelKod});
@@ -304,7 +304,7 @@ int ArjegyzekBetoltes::statusz(int tetelKod)
 
 bulk::Futas ArjegyzekBetoltes::atarazas(const std::function<bool(int, int)>& halad)
 {
-    if (!bulk::vanJog(m_dm.ZConnection, "torzs_jog_tetel_e")) return bulk::Futas{bulk::Eredmeny::NincsJog, 0, {}};
+    if (!bulk::vanJog(mainConnectionOf(m_dm), "torzs_jog_tetel_e")) return bulk::Futas{bulk::Eredmeny::NincsJog, 0, {}};
     const int run = alkalom();
     bulk::FutasTerv t;
     t.cim = QStringLiteral("Árjegyzék betöltés");
@@ -332,7 +332,7 @@ bulk::Futas ArjegyzekBetoltes::atarazas(const std::function<bool(int, int)>& hal
             + QStringLiteral(" FROM _temp_betoltendo_arjegyzek w"
                              " WHERE te.tetel_kod = ANY($1::integer[]) AND te.egysegar_kod = $2 AND w.alkalom = $3"
                              " AND w.tetel_kod = te.tetel_kod AND w.ar_statusz = 1 AND w.egysegar <> 0");
-        return int(m_dm.ZConnection.exec(sql, p).affectedRows());
+        return int(mainConnectionOf(m_dm).exec(sql, p).affectedRows());
     };
     return bulk::futtat(m_dm, t, halad);
 }
@@ -340,7 +340,7 @@ bulk::Futas ArjegyzekBetoltes::atarazas(const std::function<bool(int, int)>& hal
 void ArjegyzekBetoltes::lezar()
 {
     if (m_alkalom != 0)
-        m_dm.ZConnection.exec(QStringLiteral("DELETE FROM _temp_betoltendo_arjegyzek WHERE alkalom = $1"), {m_alkalom});
+        mainConnectionOf(m_dm).exec(QStringLiteral("DELETE FROM _temp_betoltendo_arjegyzek WHERE alkalom = $1"), {m_alkalom});
     m_alkalom = 0;
 }
 

@@ -4,7 +4,7 @@
 
 #include <QtCore/QFileInfo>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
 #include "data/ini_funct_process.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
@@ -212,7 +212,7 @@ MunkaallomasValtozas munkaallomasMentes(TDM& dm, const TMainTable& uj, const QSt
         throw;
     }
     // Logged only once the files hold the change.
-    for (const QString& sor : v.naplo) dm.AddLogItem(munkaallomasNaploKategoria(), sor);
+    for (const QString& sor : v.naplo) auditOf(dm).AddLogItem(munkaallomasNaploKategoria(), sor);
     return v;
 }
 

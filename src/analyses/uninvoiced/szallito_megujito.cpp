@@ -3,7 +3,9 @@
 #include <stdexcept>
 
 #include "analyses/osszesito_lista.h"
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/dm_storno_tx.h"
 #include "data/document_builder.h"
 #include "data/document_kinds.h"
@@ -76,7 +78,7 @@ MegujitasEredmeny SzallitoMegujito::run(const NemSzamlazottSzuro& sz)
     SqlSzoveg s = nemSzamlazottBizonylatok(lista, szallitoProfil());
     s.lines.last() = QStringLiteral("ORDER BY raktar_mozgas_fej.partner_kod, raktar_mozgas_fej.forras_raktar_kod, "
                                     "raktar_mozgas_fej.mozgasnem_kod, raktar_mozgas_fej.kod");
-    TZReadOnlyQuery q(&m_dm.ZConnection);
+    TZReadOnlyQuery q(&mainConnectionOf(m_dm));
     lekerdezesNyit(q, s, QStringLiteral("Nemszlaszall_listaForm_SzallitokZReadOnlyQuery.sql"));
     QList<Csoport> csoportok;
     for (q.first(); !q.eof(); q.next()) {
@@ -90,7 +92,7 @@ MegujitasEredmeny SzallitoMegujito::run(const NemSzamlazottSzuro& sz)
         csoportok.last().szamok << q.fieldByName(QStringLiteral("bizonylatszam")).asString();
     }
     q.close();
-    const auto km = m_dm.ZConnection.exec(QStringLiteral("SELECT COALESCE(kiskermod, 0) FROM _setup WHERE userid = $1"),
+    const auto km = mainConnectionOf(m_dm).exec(QStringLiteral("SELECT COALESCE(kiskermod, 0) FROM _setup WHERE userid = $1"),
                                           {IniFunct::MainTable.UserId});
     const bool kiskermod = km.rowCount() > 0 && km.asInteger(0, 0) == 1;
     for (const Csoport& cs : csoportok) {
@@ -119,7 +121,7 @@ MegujitasEredmeny SzallitoMegujito::run(const NemSzamlazottSzuro& sz)
 
 int SzallitoMegujito::csoport(const Csoport& cs, bool kiskermod)
 {
-    platform::db::Connection& db = m_dm.ZConnection;
+    platform::db::Connection& db = mainConnectionOf(m_dm);
     std::unique_ptr<docbuild::DocumentBuilder> b = docbuild::create();
     if (!b) throw Hiba("A bizonylatkészítés nem érhető el.");
     bool rendben = false;
@@ -194,12 +196,12 @@ int SzallitoMegujito::csoport(const Csoport& cs, bool kiskermod)
         mezo(h, "partner_kod", cs.partner);
         mezo(h, "forras_raktar_kod", cs.raktar);
         mezo(h, "cel_raktar_kod", 0);
-        const QDate ma = m_dm.GetDate();
+        const QDate ma = auditOf(m_dm).GetDate();
         mezo(h, "kelte", ma);
         mezo(h, "fiz_hatarido", ma);
         mezo(h, "telj_datum", ma);
         TPartnerInfo p;
-        m_dm.GetPartnerInfo(cs.partner, 0, 0, p);
+        lookupsOf(m_dm).GetPartnerInfo(cs.partner, 0, 0, p);
         mezo(h, "fizetesmod_kod", p.Fizetesmod);
         mezo(h, "megjegyzes", QString());
         h.post();
@@ -207,6 +209,7 @@ int SzallitoMegujito::csoport(const Csoport& cs, bool kiskermod)
     {
         auto csendben = b->detachLinePostHandler();
         platform::db::MemTable& t = b->MemoryTable();
+        auto lookups = lookupsOf(m_dm);
         for (int i = 0; i < sorok.rowCount(); ++i) {
             if (halad)
                 halad(QStringLiteral("Új szállítólevél létrehozása.\r") + QString::number(i + 1) + QLatin1Char('/')
@@ -235,7 +238,7 @@ int SzallitoMegujito::csoport(const Csoport& cs, bool kiskermod)
             else
                 mezo(t, "netto_egysegar", QVariant::fromValue(sorok.asDecimal(i, QStringLiteral("netto_egysegar"))));
             TAFAInfo afa;
-            m_dm.GetAFAInfo(afakulcs, QString(), afa);
+            lookups.GetAFAInfo(afakulcs, QString(), afa);
             const Decimal utolso = sorok.asDecimal(i, QStringLiteral("utolso"));
             mezo(t, "UtolsoBeszerzesiAr_netto", QVariant::fromValue(utolso));
             mezo(t, "UtolsoBeszerzesiAr_brutto",

@@ -11,7 +11,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "analyses/kod_nevek.h"
-#include "data/dm.h"
+#include "data/user_layouts.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
@@ -60,7 +60,7 @@ QList<JeloltSor> raktarakFeltolt(platform::db::Connection& db, QListWidget* list
     const SajatRaktar sajat = sajatRaktar(db);
     QString feltetel;
     QList<QPair<QString, QVariant>> params;
-    if (engedelyezett) engedelyezett->get_engedelyezet_raktar_filter_sql(QStringLiteral("kod"), feltetel, params);
+    if (engedelyezett) layoutsOf(*engedelyezett).get_engedelyezet_raktar_filter_sql(QStringLiteral("kod"), feltetel, params);
     QList<JeloltSor> rows = aktivRaktarak(db, feltetel, params);
     list->clear();
     for (JeloltSor& row : rows) {

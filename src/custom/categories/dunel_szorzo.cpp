@@ -1,6 +1,7 @@
 #include "custom/categories/dunel_szorzo.h"
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/lang_service.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
 #include "data/z_query.h"
@@ -24,7 +25,7 @@ const QString kNev = QStringLiteral("lang_0000040e");
 QString langText(TDM& dm, const QString& key, const QString& def)
 {
     QString text = def;
-    dm.GetLangText(QStringLiteral("All"), key, text, def);
+    langOf(dm).GetLangText(QStringLiteral("All"), key, text, def);
     return text;
 }
 
@@ -128,7 +129,7 @@ void DunelSzorzo::wire(int n)
     };
     ev.onDeleteError = [this](Dataset& ds, const platform::db::DbError& e) {
         TDataAction action = TDataAction::daFail;
-        m_dm.DeleteError(ds, e, action);
+        auditOf(m_dm).DeleteError(ds, e, action);
         return platform::db::ErrorAction::Abort;
     };
     auto jelez = [this](Dataset&) {

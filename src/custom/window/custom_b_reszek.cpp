@@ -5,7 +5,7 @@
 #include <QtWidgets/QLabel>
 
 #include "custom/analysers/eladas_elemzo.h"
-#include "data/dm.h"
+#include "data/lang_service.h"
 #include "platform/ui/dialog_service.h"
 
 namespace custom {
@@ -33,7 +33,7 @@ QDateEdit* cbDatum(QWidget* parent, QBoxLayout* into, const char* name)
 void cbRaktarKell(TDM& dm, QWidget* fokusz)
 {
     QString szoveg;
-    dm.GetLangText(QStringLiteral("All"), QStringLiteral("raktar_kell!"), szoveg, raktarKellUzenet());
+    langOf(dm).GetLangText(QStringLiteral("All"), QStringLiteral("raktar_kell!"), szoveg, raktarKellUzenet());
     platform::ui::showMessage(szoveg, platform::ui::applicationTitle() + QStringLiteral(" dialog"));
     if (fokusz) fokusz->setFocus();
 }

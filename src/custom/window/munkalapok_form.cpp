@@ -20,7 +20,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "analyses/window/kereso_mezok.h"
-#include "data/dm.h"
+#include "data/info_lookups.h"
 #include "data/dm_info_records.h"
 #include "data/ini_funct_print.h"
 #include "data/windows/grid_column_edit_form.h"
@@ -345,10 +345,10 @@ void TEGYEDI_56_Munkalap_WQTM_Form::szuroMutatas()
     const MunkalapSzuro& s = m_lista.Szuro;
     TDM& dm = m_lista.dm();
     TPartnerInfo p;
-    dm.GetPartnerInfo(s.SzuroPartner, 0, 0, p);
+    lookupsOf(dm).GetPartnerInfo(s.SzuroPartner, 0, 0, p);
     Edit_partner_nev->setText(p.nev);
     TMozgasnemInfo mn;
-    if (s.SzuroMozgasnem != 0) dm.GetMozgasnemInfo(s.SzuroMozgasnem, mn);
+    if (s.SzuroMozgasnem != 0) lookupsOf(dm).GetMozgasnemInfo(s.SzuroMozgasnem, mn);
     Edit_Mozgasnem_kod->setText(s.SzuroMozgasnem != 0 ? mn.nev : QString());
     Edit_Forrasraktar_kod->setText(munkalapRaktarNev(dm, s.SzuroForrasRaktar));
     Edit_Celraktar_kod->setText(munkalapRaktarNev(dm, s.SzuroCelRaktar));

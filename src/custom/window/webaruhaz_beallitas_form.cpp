@@ -16,7 +16,8 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "analyses/window/ablak_reszek.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/dm_info_records.h"
 #include "data/ini_funct_office.h"
 #include "data/pick_contract.h"
@@ -237,16 +238,17 @@ void T_59_webaruhaz_beallitasForm::calcFields(platform::db::Dataset& ds)
 {
     const auto kod = [&ds](const char* m) { return int(ds.fieldByName(QLatin1String(m)).asInteger()); };
     const auto set = [&ds](const char* m, const QString& v) { ds.fieldByName(QLatin1String(m)).setAsString(v); };
+    auto lookups = lookupsOf(m_dm);
     TPartnerCsoportInfo cs;
-    m_dm.GetPartnerCsoportInfo(kod("uj_partner_alapertemezett_partner_csoport_kod"), cs);
+    lookups.GetPartnerCsoportInfo(kod("uj_partner_alapertemezett_partner_csoport_kod"), cs);
     set("partner_csoport_str", cs.nev);
     TFizmodInfo fm;
-    m_dm.GetFizmodInfo(kod("uj_partner_alapertelmezett_fizetesmod"), QString(), fm);
+    lookups.GetFizmodInfo(kod("uj_partner_alapertelmezett_fizetesmod"), QString(), fm);
     set("fizetesmod_str", fm.nev);
-    const auto raktar = [this](int k) {
+    const auto raktar = [&lookups](int k) {
         if (k == 0) return QString();
         TRaktarInfo r;
-        m_dm.GetRaktarInfo(k, r);
+        lookups.GetRaktarInfo(k, r);
         return r.nev;
     };
     set("keszlet_forras_raktar_str", raktar(kod("webbolt_keszlet_forras_raktar")));
@@ -254,7 +256,7 @@ void T_59_webaruhaz_beallitasForm::calcFields(platform::db::Dataset& ds)
     QString partner;
     if (const int p = kod("be_nem_lepett_partner_kodja"); p != 0) {
         TPartnerInfo pi;
-        m_dm.GetPartnerInfo(p, 0, 0, pi);
+        lookups.GetPartnerInfo(p, 0, 0, pi);
         partner = pi.nev;
     }
     set("be_nem_lepett_partner", partner);
@@ -265,7 +267,7 @@ void T_59_webaruhaz_beallitasForm::FormShow()
     Mentes->setEnabled(false);
     Visszavonas->setEnabled(false);
     m_beallitas->open();
-    if (TZQuery* t = m_dm.TulajdonosZQuery()) {
+    if (TZQuery* t = ownerRowOf(m_dm)) {
         t->close();
         t->open();
     }
@@ -289,7 +291,7 @@ void T_59_webaruhaz_beallitasForm::Timer1Timer()
 
 void T_59_webaruhaz_beallitasForm::FormClose()
 {
-    if (TZQuery* t = m_dm.TulajdonosZQuery(); t && t->isActive()) t->refresh();
+    if (TZQuery* t = ownerRowOf(m_dm); t && t->isActive()) t->refresh();
 }
 
 void T_59_webaruhaz_beallitasForm::allapot()

@@ -18,6 +18,9 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
+namespace platform::db {
+class Dataset;
+}
 namespace platform::ui {
 class FieldBinder;
 }

@@ -1,6 +1,8 @@
 #include "custom/worksheets/munkalap_nyomtatas.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
+#include "data/document_texts.h"
 #include "data/ini_funct_names.h"
 #include "platform/db/result.h"
 #include "platform/decimal/decimal.h"
@@ -139,7 +141,7 @@ TQuickRep_EGYEDI_56_QR_Munkalap::~TQuickRep_EGYEDI_56_QR_Munkalap() = default;
 
 void TQuickRep_EGYEDI_56_QR_Munkalap::buildQueries()
 {
-    m_fej = std::make_unique<TZReadOnlyQuery>(&m_dm.ZConnection);
+    m_fej = std::make_unique<TZReadOnlyQuery>(&mainConnectionOf(m_dm));
     m_fej->setName(QStringLiteral("Raktar_mozgas_fejZReadOnlyQuery"));
     m_fej->sql().setLines(nyomtatottFejSablon());
     m_fej->addCalculatedField(QStringLiteral("teljes_cim"), FieldType::String);
@@ -154,7 +156,7 @@ void TQuickRep_EGYEDI_56_QR_Munkalap::buildQueries()
     };
 
     const auto sorok = [this](const char* nev, const QString& feltetel, bool egy) {
-        auto q = std::make_unique<TZReadOnlyQuery>(&m_dm.ZConnection);
+        auto q = std::make_unique<TZReadOnlyQuery>(&mainConnectionOf(m_dm));
         q->setName(QString::fromLatin1(nev));
         QStringList l{QStringLiteral("select rm.*, bsz.*, afa_kulcs.afakulcs as AFA_szazalek, afa_kulcs.mentes as AFA_mentes, "
                                      "get_egyedi_megjegyzes(rm.kod, 0)||'' as egyed_info"),
@@ -192,7 +194,7 @@ void TQuickRep_EGYEDI_56_QR_Munkalap::sorCalcFields(Dataset& ds)
 {
     const QString teljes = szoveg(ds, "nev_teljes");
     const QString masodik = teljes.isEmpty()
-                                ? m_dm.GetMasodik_sor(ds, szoveg(*m_fej, "bizonylat_fajta"), 0)
+                                ? textsOf(m_dm).GetMasodik_sor(ds, szoveg(*m_fej, "bizonylat_fajta"), 0)
                                 : teljes + szoveg(ds, "megjegyzes").trimmed() + u' ' + szoveg(ds, "egyed_info");
     ds.fieldByName(QStringLiteral("Masodik_sor")).setAsString(masodik);
     ds.fieldByName(QStringLiteral("AFA_arbevetel_HUF"))
@@ -336,7 +338,7 @@ void TQuickRep_EGYEDI_56_QR_Munkalap::QuickRepBeforePrint()
     CloseLookup(m_dm, QStringLiteral("szallitasmod"));
 
     Report& r = *m_report;
-    const Fejlec f = fejlecOlvas(m_dm.ZConnection);
+    const Fejlec f = fejlecOlvas(mainConnectionOf(m_dm));
     // The letterhead picture, straight from the settings (no file between).
     Control* kep = r.control(QStringLiteral("QRImage_Felado"));
     double fejMagassag = 0;
@@ -359,7 +361,7 @@ void TQuickRep_EGYEDI_56_QR_Munkalap::QuickRepBeforePrint()
     Band* tul = r.band(QStringLiteral("ChildBand_tulajdonos"));
     Control* labKep = r.control(QStringLiteral("QRImage_labresz"));
     Control* sor = r.control(QStringLiteral("QRLabel_tulajdonos"));
-    sor->caption = IniFunct::GetTulajdonosLine(m_dm.ZConnection);
+    sor->caption = IniFunct::GetTulajdonosLine(mainConnectionOf(m_dm));
     if (f.labKep) {
         labKep->enabled = true;
         labKep->imageBytes = f.labGrafika;

@@ -4,7 +4,8 @@
 #include <QtCore/QSet>
 
 #include "analyses/lista_report.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/dm_info_records.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_names.h"
@@ -78,7 +79,7 @@ QString munkalapRaktarNev(TDM& dm, int kod)
 {
     if (kod == 0) return {};
     TRaktarInfo r;
-    dm.GetRaktarInfo(kod, r);
+    lookupsOf(dm).GetRaktarInfo(kod, r);
     return r.nev;
 }
 
@@ -106,8 +107,8 @@ void munkalapFejEpit(MunkalapSzuro& s, platform::db::Query& q)
 }
 
 Munkalapok::Munkalapok(TDM& dm)
-    : raktar_mozgas_fej_ZReadOnlyQuery(&dm.ZConnection)
-    , raktar_mozgas_ZReadOnlyQuery(&dm.ZConnection)
+    : raktar_mozgas_fej_ZReadOnlyQuery(&mainConnectionOf(dm))
+    , raktar_mozgas_ZReadOnlyQuery(&mainConnectionOf(dm))
     , m_dm(dm)
     , m_valasztas(dm, Szuro, FrissitesJel)
 {
@@ -262,7 +263,7 @@ bool Munkalapok::fobizonylatNezheto() const
     return fajta != Fajta::RaktariBevet && fajta != Fajta::RaktarkoziMozgas && fajta != Fajta::RaktariKiadas;
 }
 
-QStringList Munkalapok::tetelNevsorCimek() const { return documents::registers::RaktarTetelNevsorCimek(m_dm.ZConnection); }
+QStringList Munkalapok::tetelNevsorCimek() const { return documents::registers::RaktarTetelNevsorCimek(mainConnectionOf(m_dm)); }
 
 bool Munkalapok::Rendezes(const QString& mezo)
 {
@@ -289,7 +290,7 @@ QString Munkalapok::szuroSor() const
         t = IniFunct::AddFilterLabelText(t, QStringLiteral("Forrás raktár: ") + munkalapRaktarNev(m_dm, Szuro.SzuroForrasRaktar));
     if (Szuro.SzuroPartner != 0) {
         TPartnerInfo p;
-        m_dm.GetPartnerInfo(Szuro.SzuroPartner, 0, 0, p);
+        lookupsOf(m_dm).GetPartnerInfo(Szuro.SzuroPartner, 0, 0, p);
         t = IniFunct::AddFilterLabelText(t, QStringLiteral("Partner: ") + p.nev);
     }
     return t;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/sql_helpers.h"
 #include "platform/db/connection.h"
 #include "platform/report/painter.h"
@@ -110,7 +110,7 @@ void fejlec(Report& r, const QString& cim, const QString& szam, const QString& r
 // Part 1: the priced document.
 Document dokumentumResz(TDM& dm, int fejKod, const Fej& f)
 {
-    platform::db::Connection& c = dm.ZConnection;
+    platform::db::Connection& c = mainConnectionOf(dm);
     MemoryDataSource sorok({QStringLiteral("Masodik_sor"), QStringLiteral("mennyiseg"), QStringLiteral("mee"),
                             QStringLiteral("netto_egysegar"), QStringLiteral("kedvezmeny_szazalek"),
                             QStringLiteral("afa_szazalek"), QStringLiteral("netto_arbevetel"),
@@ -204,7 +204,7 @@ Document dokumentumResz(TDM& dm, int fejKod, const Fej& f)
 // Parts 2 to 4: the stay, the meals, the rooms and guests.
 Document reszletezes(TDM& dm, const Fej& f)
 {
-    platform::db::Connection& c = dm.ZConnection;
+    platform::db::Connection& c = mainConnectionOf(dm);
     Document out;
     {
         Report r(QStringLiteral("QuickRep_foglalas_tartozkodas"));
@@ -315,7 +315,7 @@ Decimal kedvezmenySzazalek(const Decimal& nettoArbevetel, const Decimal& nettoKe
 
 Document foglalasiLapNyomtatas(TDM& dm, int fejKod)
 {
-    const Fej f = fejOlvasas(dm.ZConnection, fejKod);
+    const Fej f = fejOlvasas(mainConnectionOf(dm), fejKod);
     Document doc = dokumentumResz(dm, fejKod, f);
     doc.title = statuszCim(f.statusz) + u' ' + f.bizonylatszam;
     doc.append(reszletezes(dm, f));
@@ -330,7 +330,7 @@ bool foglalasiLapPdf(TDM& dm, int fejKod, const QString& fileName)
 int foglalasPeldanyszam(TDM& dm)
 {
     QString peldany;
-    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT coalesce(egyedi_57_foglalas_peldanyszam, 1) FROM _setup_main ORDER BY kod LIMIT 1"),
+    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT coalesce(egyedi_57_foglalas_peldanyszam, 1) FROM _setup_main ORDER BY kod LIMIT 1"),
                         peldany);
     return std::max(1, peldany.toInt());
 }

@@ -4,7 +4,9 @@
 
 #include <QtCore/QScopeGuard>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/document_builder.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_copy_record.h"
@@ -50,7 +52,7 @@ TBizonylat FoglalasSzamlazas::Szamlazas(int fejKod)
         if (folyamatLepes) folyamatLepes(p);
     };
 
-    TZQuery fej(&m_dm.ZConnection);
+    TZQuery fej(&mainConnectionOf(m_dm));
     fej.setName(QStringLiteral("ForrasFejZQuery"));
     fej.setReadOnly(true);
     fej.sql().setLines({
@@ -64,7 +66,7 @@ TBizonylat FoglalasSzamlazas::Szamlazas(int fejKod)
     fej.setParam(QStringLiteral("fajta"), Fajta::HotelFoglalas);
     fej.open();
     if (fej.isEmpty()) return {};
-    TZQuery sorok(&m_dm.ZConnection);
+    TZQuery sorok(&mainConnectionOf(m_dm));
     sorok.setName(QStringLiteral("ForrasTetelZQuery"));
     sorok.setReadOnly(true);
     sorok.sql().setLines({QStringLiteral("select a.*, b.tetel_tipus from raktar_mozgas a, tetel b"),
@@ -75,7 +77,7 @@ TBizonylat FoglalasSzamlazas::Szamlazas(int fejKod)
 
     int szamlaMozgasnem = 0, raktar = 0;
     {
-        const auto r = m_dm.ZConnection.execPrepared(
+        const auto r = mainConnectionOf(m_dm).execPrepared(
             QStringLiteral("SELECT COALESCE(szamla_mozgasnem, 0) AS szamla_mozgasnem,"
                            " COALESCE(kizarolagos_raktar_kod, 0) AS kizarolagos_raktar_kod FROM _setup WHERE userid = $1"),
             {IniFunct::MainTable.UserId});
@@ -96,7 +98,7 @@ TBizonylat FoglalasSzamlazas::Szamlazas(int fejKod)
         else h.edit();
     }
     // The invoice is dated by the server, and pays in the booking's own term.
-    const QDate nap = m_dm.GetDate();
+    const QDate nap = auditOf(m_dm).GetDate();
     const QDate kelte = fej.fieldByName(QStringLiteral("kelte")).asDate();
     const QDate hatarido = fej.fieldByName(QStringLiteral("fiz_hatarido")).asDate();
     const qint64 nap_ = kelte.isValid() && hatarido.isValid() ? kelte.daysTo(hatarido) : 0;
@@ -115,7 +117,7 @@ TBizonylat FoglalasSzamlazas::Szamlazas(int fejKod)
     set(h, "cel_bizonylat_fajta", 0);
     if (szamlaMozgasnem != 0) {
         TMozgasnemInfo info;
-        m_dm.GetMozgasnemInfo(szamlaMozgasnem, info);
+        lookupsOf(m_dm).GetMozgasnemInfo(szamlaMozgasnem, info);
         if (info.hasznalatban == 1) set(h, "mozgasnem_kod", szamlaMozgasnem);
     }
     // Without an exclusive warehouse the booking's own stays: an empty one

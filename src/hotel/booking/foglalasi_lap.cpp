@@ -6,7 +6,8 @@
 
 #include "data/document_builder.h"
 #include "data/document_kinds.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_copy_record.h"
 #include "data/z_query.h"
@@ -128,7 +129,7 @@ int hotelSorokIrasa(platform::db::Connection& conn, int fejKod, int regiKod, con
 std::vector<std::pair<int, QString>> szobaLista(TDM& dm)
 {
     std::vector<std::pair<int, QString>> out;
-    const auto r = dm.ZConnection.execPrepared(QStringLiteral("SELECT kod, nev FROM _57_szobak ORDER BY nev, kod"), {});
+    const auto r = mainConnectionOf(dm).execPrepared(QStringLiteral("SELECT kod, nev FROM _57_szobak ORDER BY nev, kod"), {});
     for (int i = 0; i < r.rowCount(); ++i) out.emplace_back(int(r.asInteger(i, 0)), r.asString(i, 1));
     return out;
 }
@@ -136,7 +137,7 @@ std::vector<std::pair<int, QString>> szobaLista(TDM& dm)
 QString szemelyFajtaNev(TDM& dm, int kod)
 {
     QString nev;
-    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT nev FROM _57_szemely_fajta WHERE kod = $1"), nev, {kod});
+    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT nev FROM _57_szemely_fajta WHERE kod = $1"), nev, {kod});
     return nev;
 }
 
@@ -163,7 +164,7 @@ platform::db::MemTable& FoglalasiLap::MemoryTable() { return dokumentum().Memory
 void FoglalasiLap::etkezesFajtakOlvasasa()
 {
     etkezesFajtak.clear();
-    const auto r = m_dm.ZConnection.execPrepared(QStringLiteral("SELECT kod, nev FROM _57_etkezes_fajta ORDER BY nev, kod"), {});
+    const auto r = mainConnectionOf(m_dm).execPrepared(QStringLiteral("SELECT kod, nev FROM _57_etkezes_fajta ORDER BY nev, kod"), {});
     for (int i = 0; i < r.rowCount(); ++i) etkezesFajtak.emplace_back(int(r.asInteger(i, 0)), r.asString(i, 1));
 }
 
@@ -180,7 +181,7 @@ void FoglalasiLap::ClearTempTable()
 void FoglalasiLap::FormShow()
 {
     QString alap;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT kod FROM _57_szemely_fajta WHERE alapertelmezett = 1 ORDER BY 1 LIMIT 1"), alap);
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT kod FROM _57_szemely_fajta WHERE alapertelmezett = 1 ORDER BY 1 LIMIT 1"), alap);
     etkezesFajtakOlvasasa();
     const int k = FoglalasKod;
     ClearTempTable();
@@ -191,7 +192,7 @@ void FoglalasiLap::FormShow()
 
 void FoglalasiLap::betoltes(int k)
 {
-    platform::db::Connection& c = m_dm.ZConnection;
+    platform::db::Connection& c = mainConnectionOf(m_dm);
     const auto f = c.execPrepared(QStringLiteral("SELECT * FROM _57_foglalas_fej WHERE kod = $1::integer"), {k});
     if (f.rowCount() == 0) {
         FoglalasKod = 0;
@@ -288,7 +289,7 @@ void FoglalasiLap::betoltes(int k)
 void FoglalasiLap::setPartner(int partnerKod)
 {
     TPartnerInfo p;
-    m_dm.GetPartnerInfo(partnerKod, 0, 0, p);
+    lookupsOf(m_dm).GetPartnerInfo(partnerKod, 0, 0, p);
     dokumentum().Partner_rogzitese_a_bizonylatra(p);
 }
 

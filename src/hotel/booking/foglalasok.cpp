@@ -1,6 +1,8 @@
 #include "hotel/booking/foglalasok.h"
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_text.h"
 #include "platform/core/user_error.h"
@@ -73,7 +75,7 @@ QString foglalasSzamKeresett(int ev, const QString& szam)
 
 QString foglalasSzamlaja(TDM& dm, int fejKod)
 {
-    const auto r = dm.ZConnection.execPrepared(
+    const auto r = mainConnectionOf(dm).execPrepared(
         QStringLiteral("SELECT rmf_i.bizonylatszam FROM raktar_mozgas_fej rmf_i WHERE rmf_i.forras_bizonylat_fajta = $1::integer")
             + kElo + QStringLiteral(" AND rmf_i.forras_bizonylat_kod = $2::integer ORDER BY rmf_i.kod LIMIT 1"),
         {Fajta::HotelFoglalas, fejKod});
@@ -84,8 +86,8 @@ QString foglalasSzamlaja(TDM& dm, int fejKod)
 }
 
 Foglalasok::Foglalasok(TDM& dm)
-    : Lista(&dm.ZConnection)
-    , Tetelek(&dm.ZConnection)
+    : Lista(&mainConnectionOf(dm))
+    , Tetelek(&mainConnectionOf(dm))
     , m_dm(dm)
 {
     Lista.setName(QStringLiteral("FoglalasokZQuery"));
@@ -102,12 +104,12 @@ Foglalasok::Foglalasok(TDM& dm)
         QStringLiteral("    and a.fej_kod = :kod"),
         QStringLiteral("  order by a.kod"),
     });
-    const QDate ma = dm.GetDate();
+    const QDate ma = auditOf(dm).GetDate();
     szuro.datum1 = szuro.datum2 = ma;
     szuro.ev = ma.year();
 }
 
-platform::db::Connection& Foglalasok::connection() const { return m_dm.ZConnection; }
+platform::db::Connection& Foglalasok::connection() const { return mainConnectionOf(m_dm); }
 
 Foglalasok::~Foglalasok() = default;
 
@@ -235,7 +237,7 @@ void Foglalasok::tetelekFrissitese()
 
 int Foglalasok::foglalasKod(int fejKod)
 {
-    const auto r = m_dm.ZConnection.execPrepared(
+    const auto r = mainConnectionOf(m_dm).execPrepared(
         QStringLiteral("SELECT kod FROM _57_foglalas_fej WHERE fej_kod = $1::integer"), {fejKod});
     return r.rowCount() == 0 ? 0 : int(r.asInteger(0, 0));
 }
@@ -245,10 +247,10 @@ void Foglalasok::Torles(int fejKod)
     if (fejKod == 0) return;
     QString naplo;
     {
-        platform::db::Transaction tx(m_dm.ZConnection);
+        platform::db::Transaction tx(mainConnectionOf(m_dm));
         // The document row is locked first: an invoice saved meanwhile from
         // another workstation waits for us or is seen below.
-        const auto fej = m_dm.ZConnection.execPrepared(
+        const auto fej = mainConnectionOf(m_dm).execPrepared(
             QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = $1::integer AND bizonylat_fajta = $2::integer"
                            " FOR UPDATE"),
             {fejKod, Fajta::HotelFoglalas});
@@ -257,14 +259,14 @@ void Foglalasok::Torles(int fejKod)
         if (!foglalasSzamlaja(m_dm, fejKod).isEmpty())
             throw platform::UserError(QStringLiteral("A foglalásból számla készült, nem törölhető!"));
         // The number stays taken: the document is only marked deleted.
-        m_dm.ZConnection.execPrepared(QStringLiteral("DELETE FROM _57_foglalas_fej WHERE fej_kod = $1::integer"), {fejKod});
-        m_dm.ZConnection.execPrepared(
+        mainConnectionOf(m_dm).execPrepared(QStringLiteral("DELETE FROM _57_foglalas_fej WHERE fej_kod = $1::integer"), {fejKod});
+        mainConnectionOf(m_dm).execPrepared(
             QStringLiteral("UPDATE raktar_mozgas_fej SET torolve = 1, torolve_datum = LOCALTIMESTAMP WHERE kod = $1::integer"),
             {fejKod});
         tx.commit();
         naplo = QStringLiteral("Foglalási lap: %1; %2; törölve").arg(fejKod).arg(szam);
     }
-    m_dm.AddLogItem(QStringLiteral("Foglalási lap törlése"), naplo);
+    auditOf(m_dm).AddLogItem(QStringLiteral("Foglalási lap törlése"), naplo);
 }
 
 bool Foglalasok::vanDeviza()

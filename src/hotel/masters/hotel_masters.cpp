@@ -1,6 +1,6 @@
 #include "hotel/masters/hotel_masters.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/sql_helpers.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -130,7 +130,7 @@ QString szobaFajtaText(TDM& dm, int szobaFajta)
 {
     if (szobaFajta == 0) return {};
     QString nev;
-    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT nev FROM _57_szoba_faja WHERE kod = $1"), nev, {szobaFajta});
+    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT nev FROM _57_szoba_faja WHERE kod = $1"), nev, {szobaFajta});
     return nev;
 }
 

@@ -6,7 +6,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
 #include "platform/core/user_error.h"
@@ -134,7 +134,7 @@ Decimal grossOf(const Decimal& net, const Decimal& rate)
 
 MigrationWriter::MigrationWriter(TDM& dm, const MigrationHooks& hooks) : m_dm(dm), m_hooks(hooks) {}
 
-platform::db::Connection& MigrationWriter::conn() { return m_dm.ZConnection; }
+platform::db::Connection& MigrationWriter::conn() { return mainConnectionOf(m_dm); }
 
 void MigrationWriter::log(const QString& line)
 {

@@ -5,7 +5,7 @@
 
 #include <QtCore/QHash>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/info_queries.h"
 #include "data/document_builder.h"
 #include "data/document_kinds.h"
@@ -389,7 +389,7 @@ void Run::stock(const Sources& s)
         QStringLiteral("SELECT coalesce(kiskermod, 0) FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
         {IniFunct::MainTable.UserId});
     const bool brutto = kk.rowCount() && kk.asInteger(0, 0) == 1;
-    const int kp = dminfo::GetKpFizmodKod(dm.ZConnection);
+    const int kp = dminfo::GetKpFizmodKod(mainConnectionOf(dm));
     // The rows with a positive stock, in the source's order, counted once;
     // the items they name read at once.
     struct Positive {

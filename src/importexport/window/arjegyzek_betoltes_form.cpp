@@ -11,7 +11,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/dm_info_records.h"
 #include "data/price_lookups.h"
 #include "data/windows/progress_form.h"
 #include "items/rules/item_reads.h"
@@ -100,10 +101,10 @@ void Tarjegyzek_betoltesForm::FormShow()
 {
     TTomegesTetelForm::FormShow();
     Edit_egysegar_kod->clear();
-    bulk::Atarazas arak(m_dm, m_dm.ZConnection);
+    bulk::Atarazas arak(m_dm, mainConnectionOf(m_dm));
     for (const bulk::Atarazas::ArFajta& a : arak.arFajtak()) Edit_egysegar_kod->addItem(a.nev, a.kod);
     Edit_egysegar_kod->setCurrentIndex(
-        qMax(0, Edit_egysegar_kod->findData(dmprices::GetAlapertelmezettEgysegar(m_dm.ZConnection, QString()))));
+        qMax(0, Edit_egysegar_kod->findData(dmprices::GetAlapertelmezettEgysegar(mainConnectionOf(m_dm), QString()))));
     ComboBox_tetel_azon->setCurrentIndex(0);
     ComboBox_ar_afa->setCurrentIndex(0);
     Edit_fajlnev->clear();

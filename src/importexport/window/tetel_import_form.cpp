@@ -16,7 +16,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_lookups.h"
+#include "data/info_lookups.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
@@ -333,7 +334,8 @@ void Ttetel_importForm::betoltes_inditasExecute()
 
 void Ttetel_importForm::fajtaNevek()
 {
-    for (int i = 0; i < 6; ++i) Edit_Fajta[size_t(i)]->setText(formDataModule().GetFajtaNev(FajtaSzuroKod[size_t(i)]));
+    auto lookups = lookupsOf(formDataModule());
+    for (int i = 0; i < 6; ++i) Edit_Fajta[size_t(i)]->setText(lookups.GetFajtaNev(FajtaSzuroKod[size_t(i)]));
 }
 
 void Ttetel_importForm::fajtaValasztas()

@@ -1,7 +1,9 @@
 #include "settings/bulk/haszonkulcs_feltoltes.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/price_service.h"
 #include "platform/core/user_error.h"
+#include "platform/db/connection.h"
 #include "settings/bulk/tetel_sor_nevek.h"
 
 namespace bulk {
@@ -39,7 +41,7 @@ QString HaszonkulcsFeltoltes::listaSql(QVariantList& params) const
 std::vector<HaszonkulcsFeltoltes::Sor> HaszonkulcsFeltoltes::lista() const
 {
     QVariantList params;
-    const auto r = m_dm.ZConnection.exec(listaSql(params), params);
+    const auto r = mainConnectionOf(m_dm).exec(listaSql(params), params);
     std::vector<Sor> out;
     for (int i = 0; i < r.rowCount(); ++i) {
         Sor s;
@@ -66,7 +68,7 @@ QStringList HaszonkulcsFeltoltes::szuroReszek(const QStringList& tipusNevek, con
 Futas HaszonkulcsFeltoltes::futtat(const std::function<bool(int, int)>& halad)
 {
     if (!indithato()) throw platform::UserError(QStringLiteral("Nincs kijelölve feltöltendő mező."));
-    if (!vanJog(m_dm.ZConnection, "torzs_jog_tetel_e")) return Futas{Eredmeny::NincsJog, 0, {}};
+    if (!vanJog(mainConnectionOf(m_dm), "torzs_jog_tetel_e")) return Futas{Eredmeny::NincsJog, 0, {}};
     FutasTerv t;
     t.cim = QStringLiteral("Haszonkulcs csoportos beállítása");
     t.kotegMeret = kotegMeret;
@@ -77,7 +79,7 @@ Futas HaszonkulcsFeltoltes::futtat(const std::function<bool(int, int)>& halad)
         t.naplo += (t.naplo.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("minimum_haszonkulcs = ")
             + szazalek(minimumErtek).toString();
     t.koteg = [this](const QVariantList& kodok) {
-        platform::db::Connection& c = m_dm.ZConnection;
+        platform::db::Connection& c = mainConnectionOf(m_dm);
         // One field: writes it where it may, and gives the items written.
         const auto tolt = [&](const char* oszlop, const Decimal& ertek, bool csakUres, int mod) {
             QVariantList p{QVariant(kodok), QVariant::fromValue(szazalek(ertek))};
@@ -94,7 +96,8 @@ Futas HaszonkulcsFeltoltes::futtat(const std::function<bool(int, int)>& halad)
                        + QStringLiteral(" WHERE tetel_kod = ANY($1::integer[]) AND egysegar_kod IN"
                                         " (SELECT kod FROM egysegarak WHERE trim(automatikus_ertek) = $2)"),
                    q);
-            for (const QVariant& k : irt) m_dm.RefreshEgysegAr(k.toInt(), mod);
+            auto prices = pricesOf(m_dm);
+            for (const QVariant& k : irt) prices.RefreshEgysegAr(k.toInt(), mod);
             return int(irt.size());
         };
         int db = 0;

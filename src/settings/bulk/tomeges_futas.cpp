@@ -1,6 +1,7 @@
 #include "settings/bulk/tomeges_futas.h"
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"
 #include "platform/db/sql_text.h"
@@ -35,7 +36,7 @@ bool vanJog(platform::db::Connection& conn, const char* jogOszlop)
 Futas futtat(TDM& dm, const FutasTerv& terv, const std::function<bool(int, int)>& halad)
 {
     Futas f;
-    platform::db::Connection& c = dm.ZConnection;
+    platform::db::Connection& c = mainConnectionOf(dm);
     const auto hiba = [&](const QString& szoveg, const QString& naplo) {
         f = Futas{};
         f.eredmeny = Eredmeny::Hiba;
@@ -72,7 +73,7 @@ Futas futtat(TDM& dm, const FutasTerv& terv, const std::function<bool(int, int)>
         return hiba(QString::fromUtf8(e.what()), QString::fromUtf8(e.what()));
     }
     if (f.db > 0)
-        dm.AddLogItem(QStringLiteral("TÉTEL"), terv.cim + QStringLiteral(": ") + terv.naplo + QStringLiteral("; ")
+        auditOf(dm).AddLogItem(QStringLiteral("TÉTEL"), terv.cim + QStringLiteral(": ") + terv.naplo + QStringLiteral("; ")
                                                    + QString::number(f.db) + QStringLiteral(" sor"));
     return f;
 }

@@ -8,7 +8,7 @@
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QRegularExpression>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/presence.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_log.h"
@@ -46,7 +46,7 @@ struct SignPause {
 BackupService::BackupService(TDM& dm, QString binDir)
     : m_dm(dm)
     , m_binDir(std::move(binDir))
-    , m_params(dm.ZConnection.params())
+    , m_params(mainConnectionOf(dm).params())
     , m_now([] { return QDateTime::currentDateTime(); })
 {
 }
@@ -62,7 +62,7 @@ QString BackupService::defaultFileName(const QString& folder, const QString& ver
 
 QString BackupService::archiveFileName(TDM& dm, const QString& version, const QDate& today)
 {
-    const platform::db::Result r = dm.ZConnection.exec(QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"));
+    const platform::db::Result r = mainConnectionOf(dm).exec(QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"));
     QString adoszam = r.rowCount() ? r.asString(0, 0).trimmed() : QString();
     // Only the characters a tax number has go into the file's name.
     adoszam.remove(QRegularExpression(QStringLiteral("[^0-9A-Za-z-]")));
@@ -154,9 +154,9 @@ QStringList BackupService::otherSessions()
 {
     // This program's own sessions on the database do not count.
     QVariantList own;
-    for (Connection* c : {&m_dm.ZConnection, &m_dm.ZConnection_nonAutoCommit, &m_dm.ZConnection_behind})
+    for (Connection* c : {&mainConnectionOf(m_dm), &clockConnectionOf(m_dm), &behindConnectionOf(m_dm)})
         if (c->isConnected()) own << c->backendPid();
-    const platform::db::Result r = m_dm.ZConnection.exec(
+    const platform::db::Result r = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT coalesce(nullif(application_name, ''), client_addr::text, 'helyi kapcsolat') "
                        "FROM pg_stat_activity WHERE datname = current_database() "
                        "AND backend_type = 'client backend' AND NOT (pid = ANY($1::int[]))"),
@@ -180,12 +180,12 @@ void BackupService::checkRestore(const QString& fileName, const QString& typedDa
         refuse(QStringLiteral("A visszatöltéshez az adatbázis nevét kell beírni: %1").arg(m_params.database));
     const QStringList others = otherSessions();
     if (!others.isEmpty()) {
-        QStringList names = dmpresence::GetAktivKliens(m_dm.ZConnection, true);
+        QStringList names = dmpresence::GetAktivKliens(mainConnectionOf(m_dm), true);
         if (names.isEmpty()) names = others;
         refuse(QStringLiteral("Az adatbázist más munkaállomás is használja, a visszatöltés nem indítható:\r")
                + names.join(QLatin1Char('\r')));
     }
-    const platform::db::Result right = m_dm.ZConnection.exec(
+    const platform::db::Result right = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT (r.rolsuper OR (r.rolcreatedb AND d.datdba = r.oid))::int FROM pg_roles r, pg_database d "
                        "WHERE r.rolname = current_user AND d.datname = current_database()"));
     if (right.rowCount() == 0 || right.asInteger(0, 0) != 1)
@@ -258,9 +258,9 @@ RestoreResult BackupService::restore(const QString& fileName, const QString& typ
             refuse(QStringLiteral("Az adatbázist közben más munkaállomás is megnyitotta, a visszatöltés "
                                   "megszakadt.\rAz adatbázis nem változott."));
         result.oldDatabase = live + QStringLiteral("_elotte_") + stamp;
-        m_dm.ZConnection_behind.disconnect();
-        m_dm.ZConnection_nonAutoCommit.disconnect();
-        m_dm.ZConnection.disconnect();
+        behindConnectionOf(m_dm).disconnect();
+        clockConnectionOf(m_dm).disconnect();
+        mainConnectionOf(m_dm).disconnect();
         admin.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2")
                        .arg(quotedName(admin, live), quotedName(admin, result.oldDatabase)));
         try {
@@ -274,9 +274,9 @@ RestoreResult BackupService::restore(const QString& fileName, const QString& typ
         }
     } catch (...) {
         dropRestored(admin, fresh);
-        if (!m_dm.ZConnection.isConnected()) {
+        if (!mainConnectionOf(m_dm).isConnected()) {
             try {
-                m_dm.ZConnection.connect();
+                mainConnectionOf(m_dm).connect();
             } catch (...) {
             }
         }

@@ -1,6 +1,7 @@
 #include "settings/maintenance/sql_service.h"
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
 #include "platform/core/user_error.h"
@@ -23,7 +24,7 @@ QString SqlConsoleRightMessage()
 
 SqlService::SqlService(TDM& dm)
     : m_dm(dm)
-    , m_conn(QStringLiteral("SQLConnection"), dm.ZConnection.params())
+    , m_conn(QStringLiteral("SQLConnection"), mainConnectionOf(dm).params())
 {
     if (!MayUseSqlConsole()) throw platform::UserError(SqlConsoleRightMessage(), QStringLiteral("Szervíz ablak"));
     m_conn.connect();
@@ -64,7 +65,7 @@ std::optional<Result> SqlService::run(const QString& sql, SqlMode mode)
                                                   platform::ui::DialogButton::No);
     if (answer != platform::ui::DialogButton::Yes) return std::nullopt;
     Result r = runIn(sql, TransactionAccess::ReadWrite, true);
-    m_dm.AddLogItem(QStringLiteral("SQL"), sql.left(250));
+    auditOf(m_dm).AddLogItem(QStringLiteral("SQL"), sql.left(250));
     return r;
 }
 

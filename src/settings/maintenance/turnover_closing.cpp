@@ -5,7 +5,8 @@
 #include "analyses/kod_nevek.h"
 #include "analyses/lista_report.h"
 #include "analyses/osszesito_lista.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_dates.h"
 #include "data/ini_funct_names.h"
@@ -49,7 +50,7 @@ QList<int> movementKindsWithLinks(TDM& dm, const QList<int>& kinds)
 {
     QList<int> out = kinds;
     if (kinds.isEmpty()) return out;
-    const platform::db::Result r = dm.ZConnection.exec(
+    const platform::db::Result r = mainConnectionOf(dm).exec(
         QStringLiteral("SELECT kapcsolt_mozgas FROM mozgasnem WHERE kod = ANY($1) AND kapcsolt_mozgas <> 0"),
         {QVariant(asList(kinds))});
     for (int i = 0; i < r.rowCount(); ++i) {
@@ -62,7 +63,7 @@ QList<int> movementKindsWithLinks(TDM& dm, const QList<int>& kinds)
 QString ownerTaxNumber(TDM& dm)
 {
     const platform::db::Result r
-        = dm.ZConnection.exec(QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"));
+        = mainConnectionOf(dm).exec(QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"));
     return r.rowCount() ? r.asString(0, 0).trimmed() : QString();
 }
 
@@ -145,8 +146,8 @@ QString TurnoverNoWarehouseMessage() { return QStringLiteral("A listához meg ke
 
 TurnoverWarehouseList TurnoverWarehouses(TDM& dm)
 {
-    const analyses::SajatRaktar sajat = analyses::sajatRaktar(dm.ZConnection);
-    const platform::db::Result r = dm.ZConnection.exec(
+    const analyses::SajatRaktar sajat = analyses::sajatRaktar(mainConnectionOf(dm));
+    const platform::db::Result r = mainConnectionOf(dm).exec(
         QStringLiteral("SELECT kod, lang_0000040e, coalesce(kapcsolt_raktar, 0) AS kapcsolt_raktar FROM raktar_nevek "
                        "WHERE (kod <> 0) AND (hasznalatban = 1) ORDER BY raktar_tipus, lang_0000040e"));
     TurnoverWarehouseList out;
@@ -162,9 +163,9 @@ TurnoverWarehouseList TurnoverWarehouses(TDM& dm)
     return out;
 }
 
-QList<analyses::JeloltSor> TurnoverMovementKinds(TDM& dm) { return analyses::aktivMozgasnemek(dm.ZConnection, false); }
+QList<analyses::JeloltSor> TurnoverMovementKinds(TDM& dm) { return analyses::aktivMozgasnemek(mainConnectionOf(dm), false); }
 
-QStringList TurnoverNameLineCaptions(TDM& dm) { return analyses::analizisBeallitasok(dm.ZConnection).tetelNevsorok; }
+QStringList TurnoverNameLineCaptions(TDM& dm) { return analyses::analizisBeallitasok(mainConnectionOf(dm)).tetelNevsorok; }
 
 TurnoverStatement TurnoverDocumentsStatement(TDM& dm, const TurnoverOptions& o)
 {
@@ -276,8 +277,8 @@ QString TurnoverFilterLine(const TurnoverOptions& o)
 
 TurnoverClosing::TurnoverClosing(TDM& dm)
     : m_dm(dm)
-    , m_documents(std::make_unique<TZReadOnlyQuery>(&dm.ZConnection))
-    , m_items(std::make_unique<TZReadOnlyQuery>(&dm.ZConnection))
+    , m_documents(std::make_unique<TZReadOnlyQuery>(&mainConnectionOf(dm)))
+    , m_items(std::make_unique<TZReadOnlyQuery>(&mainConnectionOf(dm)))
 {
     m_documents->setObjectName(QStringLiteral("SzamlakZReadOnlyQuery"));
     m_items->setObjectName(QStringLiteral("TetelekZReadOnlyQuery"));
@@ -294,7 +295,7 @@ TurnoverClosing::TurnoverClosing(TDM& dm)
                          + f("alap_mozgasnem_nev").asString() + QStringLiteral(" (") + f("fizetesmod").asString()
                          + QStringLiteral(")"));
         TRaktarInfo raktar;
-        m_dm.GetRaktarInfo(int(f("forras_raktar_kod").asInteger()), raktar);
+        lookupsOf(m_dm).GetRaktarInfo(int(f("forras_raktar_kod").asInteger()), raktar);
         f("raktar_nev").setAsString(raktar.nev);
         const Decimal zero;
         Decimal kp[3] = {zero, zero, zero};
@@ -319,7 +320,7 @@ TurnoverClosing::TurnoverClosing(TDM& dm)
         q.fieldByName(QStringLiteral("Bizonylat_fajta_nev"))
             .setAsString(IniFunct::GetBizonylatFajtaNev(int(q.fieldByName(QStringLiteral("bizonylat_fajta")).asInteger())));
         TRaktarInfo raktar;
-        m_dm.GetRaktarInfo(int(q.fieldByName(QStringLiteral("forras_raktar_kod")).asInteger()), raktar);
+        lookupsOf(m_dm).GetRaktarInfo(int(q.fieldByName(QStringLiteral("forras_raktar_kod")).asInteger()), raktar);
         q.fieldByName(QStringLiteral("raktar_nev")).setAsString(raktar.nev);
     };
 }

@@ -23,7 +23,8 @@
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/user_layouts.h"
 #include "data/dm_windows.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_process.h"
@@ -498,7 +499,7 @@ void TAlapForm::FormShow()
     int matrix = 0;
     QString format = QStringLiteral("0");
     platform::ui::runAction([&] {
-        TZQuery* q = m_dm._setup_mainSQL();
+        TZQuery* q = layoutsOf(m_dm)._setup_mainSQL();
         if (q->isActive()) q->refresh();
         else q->open();
         if (!q->isEmpty()) {
@@ -516,8 +517,8 @@ void TAlapForm::FormShow()
 
     bool superuser = false;
     platform::ui::runAction([&] {
-        superuser = settings::isSuperuser(m_dm.ZConnection, IniFunct::MainTable.UserId);
-        Label_online->setText(settings::navTechnikaiFelhasznaloMegadva(m_dm.ZConnection)
+        superuser = settings::isSuperuser(mainConnectionOf(m_dm), IniFunct::MainTable.UserId);
+        Label_online->setText(settings::navTechnikaiFelhasznaloMegadva(mainConnectionOf(m_dm))
                                   ? QStringLiteral("Megadott technikai felhasználó.")
                                   : QStringLiteral("Hiányzó NAV kapcsolódási adatok, regisztráljon a NavOnlineSzámla "
                                                    "felületen !"));
@@ -588,7 +589,7 @@ void TAlapForm::ReadFromDisk()
     ComboBoxCimke_aut_nyomtatas->setCurrentIndex(t.cimke_aut_nyomtatas == 1 ? 1 : 0);
     SpinEdit_komissiopolckezelesraktar->setValue(t.komissiopolckezelesraktar);
     m_labelTemplate = t.autnyomtatottcimkesablonkod;
-    platform::ui::runAction([this] { m_labelTemplateName = settings::cimkeSablonNev(m_dm.ZConnection, m_labelTemplate); });
+    platform::ui::runAction([this] { m_labelTemplateName = settings::cimkeSablonNev(mainConnectionOf(m_dm), m_labelTemplate); });
     Edit_raktar_kod->setText(m_labelTemplateName);
     Edit_abev_inditofajl->setText(t.abev_inditofajl);
     Edit_abev_import_konyvtar->setText(t.abev_import_konyvtar);
@@ -605,7 +606,7 @@ void TAlapForm::ReadFromDisk()
     Edit_password->setText(t.Password);
     Edit_port->setText(t.Port);
 
-    platform::ui::runAction([this] { m_look = settings::kinezetOlvas(m_dm.ZConnection, IniFunct::MainTable.UserId); });
+    platform::ui::runAction([this] { m_look = settings::kinezetOlvas(mainConnectionOf(m_dm), IniFunct::MainTable.UserId); });
     m_lookChanged.clear();
     for (auto it = m_lookCombos.cbegin(); it != m_lookCombos.cend(); ++it) {
         const QVariant v = m_look.value(it.key());
@@ -669,9 +670,9 @@ IniFunct::TMainTable TAlapForm::collect() const
 void TAlapForm::MentesExecute()
 {
     if (!m_lookChanged.isEmpty()) {
-        settings::kinezetMentes(m_dm.ZConnection, IniFunct::MainTable.UserId, m_lookChanged);
+        settings::kinezetMentes(mainConnectionOf(m_dm), IniFunct::MainTable.UserId, m_lookChanged);
         m_lookChanged.clear();
-        if (TZQuery* q = m_dm._setupSQL(); q && q->isActive()) q->refresh();
+        if (TZQuery* q = layoutsOf(m_dm)._setupSQL(); q && q->isActive()) q->refresh();
     }
     const settings::MunkaallomasValtozas v = settings::munkaallomasMentes(m_dm, collect(), m_labelTemplateName);
     if (v.ujrainditas) m_restart = true;
@@ -761,7 +762,7 @@ void TAlapForm::pickLabelTemplate()
     const pick::PickResult r = printing::labels::CimkePicker::pick({m_labelTemplate, {}});
     if (!r.picked()) return;
     m_labelTemplate = r.KivalasztottKod.toInt();
-    m_labelTemplateName = settings::cimkeSablonNev(m_dm.ZConnection, m_labelTemplate);
+    m_labelTemplateName = settings::cimkeSablonNev(mainConnectionOf(m_dm), m_labelTemplate);
     Edit_raktar_kod->setText(m_labelTemplateName);
     setChanged(true);
 }
@@ -778,7 +779,7 @@ void TAlapForm::showAutostart()
 
 void TAlapForm::autostart(bool on)
 {
-    const bool present = settings::onlineSzamlaAutostart(m_dm.ZConnection, IniFunct::MainTable.UserId, on);
+    const bool present = settings::onlineSzamlaAutostart(mainConnectionOf(m_dm), IniFunct::MainTable.UserId, on);
     showAutostart();
     if (present != on)
         platform::ui::showMessage(QStringLiteral("A program nem tudta az OnlineSzámla alrendszer automatikus indítását ")

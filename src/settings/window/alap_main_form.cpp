@@ -20,7 +20,8 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/user_layouts.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_office.h"
@@ -591,7 +592,7 @@ QWidget* TAlap_mainForm::buildPage(int index)
 void TAlap_mainForm::FormShow()
 {
     platform::ui::runAction([this] {
-        settings::AlapMainBeallitasok s(m_dm.ZConnection);
+        settings::AlapMainBeallitasok s(mainConnectionOf(m_dm));
         m_original = s.olvas();
         m_row = m_original;
         const auto templates = s.emailSablonok();
@@ -750,12 +751,12 @@ void TAlap_mainForm::EditItemName(int kind)
 void TAlap_mainForm::MentesExecute()
 {
     if (!m_changed) return;
-    settings::AlapMainBeallitasok(m_dm.ZConnection).ment(IniFunct::MainTable.UserId, m_original, m_row);
+    settings::AlapMainBeallitasok(mainConnectionOf(m_dm)).ment(IniFunct::MainTable.UserId, m_original, m_row);
     m_original = m_row;
     setChanged(false);
     enableByState();
     // Every window reads the new values.
-    if (TZQuery* q = m_dm._setup_mainSQL()) {
+    if (TZQuery* q = layoutsOf(m_dm)._setup_mainSQL()) {
         if (q->isActive()) q->close();
         q->open();
     }
@@ -779,7 +780,7 @@ void TAlap_mainForm::closeEvent(QCloseEvent* e)
     }
     LumaroForm::closeEvent(e);
     if (e->isAccepted())
-        if (TZQuery* q = m_dm._setup_mainSQL(); q && q->isActive()) q->refresh();
+        if (TZQuery* q = layoutsOf(m_dm)._setup_mainSQL(); q && q->isActive()) q->refresh();
 }
 
 bool TAlap_mainForm::eventFilter(QObject* o, QEvent* e)

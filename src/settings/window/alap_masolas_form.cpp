@@ -7,7 +7,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/lang_service.h"
 #include "data/ini_funct_settings.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -54,7 +55,7 @@ TAlap_masolasForm::TAlap_masolasForm(TDM& dm, QWidget* parent)
 void TAlap_masolasForm::FormShow()
 {
     std::vector<std::pair<QString, QString>> users;
-    platform::ui::runAction([&] { users = settings::BeallitasMasolas(m_dm.ZConnection).munkatarsak(); });
+    platform::ui::runAction([&] { users = settings::BeallitasMasolas(mainConnectionOf(m_dm)).munkatarsak(); });
     for (QComboBox* c : {RxLookupEditUserId_Forras, RxLookupEditUserId_Cel}) {
         c->clear();
         for (const auto& [userid, nev] : users) c->addItem(nev, userid);
@@ -67,8 +68,8 @@ void TAlap_masolasForm::BitBtn1Click()
 {
     const QString forras = RxLookupEditUserId_Forras->currentData().toString();
     const QString cel = RxLookupEditUserId_Cel->currentData().toString();
-    if (!settings::BeallitasMasolas(m_dm.ZConnection).masol(IniFunct::MainTable.UserId, forras, cel)) return;
+    if (!settings::BeallitasMasolas(mainConnectionOf(m_dm)).masol(IniFunct::MainTable.UserId, forras, cel)) return;
     QString text;
-    m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("kesz"), text, QStringLiteral("Kész."));
+    langOf(m_dm).GetLangText(QStringLiteral("All"), QStringLiteral("kesz"), text, QStringLiteral("Kész."));
     platform::ui::showMessage(text);
 }

@@ -18,7 +18,8 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/user_layouts.h"
 #include "data/pick_contract.h"
 #include "data/pick_projects.h"
 #include "data/ini_funct_settings.h"
@@ -363,7 +364,7 @@ void TAlap_mukodesiForm::buildPage(QWidget* page, int index)
 void TAlap_mukodesiForm::FormShow()
 {
     platform::ui::runAction([this] {
-        settings::MukodesiBeallitasok s(m_dm.ZConnection);
+        settings::MukodesiBeallitasok s(mainConnectionOf(m_dm));
         m_loading = true;
         RxLookupEditUserId->clear();
         for (const auto& u : s.munkatarsak()) RxLookupEditUserId->addItem(u.nev, u.userId);
@@ -379,7 +380,7 @@ void TAlap_mukodesiForm::FormShow()
         }
         // The item-line names of the global settings.
         // The global switches are read afresh.
-        TZQuery* q = m_dm._setup_mainSQL();
+        TZQuery* q = layoutsOf(m_dm)._setup_mainSQL();
         if (q->isActive()) q->refresh();
         else q->open();
         if (!q->isEmpty()) {
@@ -400,7 +401,7 @@ int TAlap_mukodesiForm::userKod() const
 {
     int kod = 0;
     platform::ui::runAction([&] {
-        for (const auto& u : settings::MukodesiBeallitasok(m_dm.ZConnection).munkatarsak())
+        for (const auto& u : settings::MukodesiBeallitasok(mainConnectionOf(m_dm)).munkatarsak())
             if (u.userId == m_userId) kod = u.kod;
     });
     return kod;
@@ -414,12 +415,12 @@ void TAlap_mukodesiForm::BetoltesExecute()
     }
     m_userId = RxLookupEditUserId->currentData().toString();
     if (m_userId.isEmpty()) return;
-    m_row = settings::MukodesiBeallitasok(m_dm.ZConnection).olvas(m_userId);
+    m_row = settings::MukodesiBeallitasok(mainConnectionOf(m_dm)).olvas(m_userId);
     FejLabel->setText(RxLookupEditUserId->currentText() + QStringLiteral(" (") + m_userId + QStringLiteral(")"));
     const bool fresh = m_row.isEmpty();
     showRow();
     const int kod = userKod();
-    const bool agent = settings::MukodesiBeallitasok(m_dm.ZConnection).uzletkotohozRendelt(kod);
+    const bool agent = settings::MukodesiBeallitasok(mainConnectionOf(m_dm)).uzletkotohozRendelt(kod);
     QWidget* restriction = m_controls.value(QStringLiteral("partnertorzs_korlatozas_uzletkotonek_csak_a_sajat_partnerei"));
     restriction->setEnabled(agent);
     restriction->setToolTip(agent ? QString()
@@ -477,10 +478,10 @@ void TAlap_mukodesiForm::MentesExecute()
 {
     if (!m_changed || m_userId.isEmpty()) return;
     collect();
-    settings::MukodesiBeallitasok(m_dm.ZConnection).ment(IniFunct::MainTable.UserId, m_userId, m_row);
+    settings::MukodesiBeallitasok(mainConnectionOf(m_dm)).ment(IniFunct::MainTable.UserId, m_userId, m_row);
     setChanged(false);
     // The logged-in user's own rights take effect at once.
-    if (TZQuery* q = m_dm._setupSQL(); q && q->isActive()) q->refresh();
+    if (TZQuery* q = layoutsOf(m_dm)._setupSQL(); q && q->isActive()) q->refresh();
 }
 
 void TAlap_mukodesiForm::VisszavonasExecute()
@@ -501,7 +502,7 @@ void TAlap_mukodesiForm::setChanged(bool on)
 void TAlap_mukodesiForm::reloadPermissions()
 {
     const int kod = userKod();
-    settings::MukodesiBeallitasok s(m_dm.ZConnection);
+    settings::MukodesiBeallitasok s(mainConnectionOf(m_dm));
     auto fill = [](QListWidget* list, const std::vector<settings::MukodesiBeallitasok::KodNev>& items) {
         list->clear();
         for (const auto& [k, nev] : items) {
@@ -525,7 +526,7 @@ void TAlap_mukodesiForm::permission(bool raktar, bool all, bool allow)
         if (!list->currentItem()) return;
         kod = list->currentItem()->data(Qt::UserRole).toInt();
     }
-    settings::MukodesiBeallitasok s(m_dm.ZConnection);
+    settings::MukodesiBeallitasok s(mainConnectionOf(m_dm));
     if (raktar) s.raktarEngedely(IniFunct::MainTable.UserId, userKod(), kod, allow);
     else s.mozgasnemEngedely(IniFunct::MainTable.UserId, userKod(), kod, allow);
     reloadPermissions();
@@ -540,6 +541,6 @@ void TAlap_mukodesiForm::closeEvent(QCloseEvent* e)
         }
         setChanged(false);
     }
-    if (TZQuery* q = m_dm._setupSQL(); q && q->isActive()) platform::ui::runAction([q] { q->refresh(); });
+    if (TZQuery* q = layoutsOf(m_dm)._setupSQL(); q && q->isActive()) platform::ui::runAction([q] { q->refresh(); });
     LumaroForm::closeEvent(e);
 }

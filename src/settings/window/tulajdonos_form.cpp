@@ -12,7 +12,7 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "data/z_query.h"
 #include "platform/ui/action_boundary.h"
@@ -146,8 +146,8 @@ void TTulajdonosForm::setChanged(bool on)
 void TTulajdonosForm::load()
 {
     m_loading = true;
-    const QVariantMap row = settings::TulajdonosAdatok(m_dm.ZConnection).olvas();
-    const QStringList secretsSet = settings::TulajdonosAdatok(m_dm.ZConnection).beallitottTitkok();
+    const QVariantMap row = settings::TulajdonosAdatok(mainConnectionOf(m_dm)).olvas();
+    const QStringList secretsSet = settings::TulajdonosAdatok(mainConnectionOf(m_dm)).beallitottTitkok();
     for (const ColumnDef& c : kColumns) {
         const QString column = QLatin1String(c.column);
         QWidget* w = m_controls.value(column);
@@ -191,7 +191,7 @@ void TTulajdonosForm::MentesExecute()
         else if (auto* b = qobject_cast<QCheckBox*>(w)) row.insert(column, b->isChecked() ? 1 : 0);
         else if (auto* cb = qobject_cast<QComboBox*>(w)) row.insert(column, cb->currentIndex() == 1 ? 1 : 0);
     }
-    settings::TulajdonosAdatok(m_dm.ZConnection).ment(IniFunct::MainTable.UserId, row);
+    settings::TulajdonosAdatok(mainConnectionOf(m_dm)).ment(IniFunct::MainTable.UserId, row);
     load();
 }
 
@@ -200,7 +200,7 @@ void TTulajdonosForm::VisszavonasExecute() { load(); }
 void TTulajdonosForm::FormClose()
 {
     // Every window reads the owner's row anew.
-    if (TZQuery* q = m_dm.TulajdonosZQuery(); q && q->isActive()) platform::ui::runAction([q] { q->refresh(); });
+    if (TZQuery* q = ownerRowOf(m_dm); q && q->isActive()) platform::ui::runAction([q] { q->refresh(); });
     for (const ColumnDef& c : kColumns)
         if (c.kind == kSecret) static_cast<QLineEdit*>(m_controls.value(QLatin1String(c.column)))->clear();
 }

@@ -6,12 +6,13 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_process.h"
 #include "data/temp_folder.h"
 #include "data/windows/ini_funct_forms.h"
 #include "hotel/booking/foglalas_nyomtatas.h"
 #include "platform/core/user_error.h"
+#include "platform/report/painter.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 
@@ -60,7 +61,7 @@ void TEGYEDI_57_rendeles_crForm::NaptarFeltoltes()
 {
     ProgressBar->setRange(0, 1);
     ProgressBar->setValue(0);
-    hotel::naptarFeltoltes(m_dm.ZConnection);
+    hotel::naptarFeltoltes(mainConnectionOf(m_dm));
     ProgressBar->setValue(1);
     ProgressBar->setValue(0);
 }

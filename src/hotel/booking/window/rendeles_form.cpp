@@ -20,7 +20,7 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/lang_service.h"
 #include "data/windows/ini_funct_forms.h"
 #include "documents/entry/window/raktar_egysegar_szerkeszto_form.h"
 #include "documents/entry/window/raktarmozgas_form_line_tools.h"
@@ -602,7 +602,7 @@ void TEGYEDI_57_rendelesForm::TorlesExecute()
     auto& t = m_lap->MemoryTable();
     if (t.isEmpty()) return;
     QString kerdes;
-    m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("torolheto?"), kerdes,
+    langOf(m_dm).GetLangText(QStringLiteral("All"), QStringLiteral("torolheto?"), kerdes,
                      QStringLiteral("Törölhető a kijelölt tétel?"));
     if (platform::ui::askQuestion(kerdes, QCoreApplication::applicationName() + QStringLiteral(" dialog"))
         != platform::ui::DialogButton::Yes)

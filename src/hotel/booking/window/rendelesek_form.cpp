@@ -18,7 +18,8 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_text.h"
 #include "data/message_box.h"
@@ -290,7 +291,7 @@ void TEGYEDI_57_rendelesekForm::racsok()
                 }));
         m_tetelek = new platform::ui::DatasetModel(&m_f->Tetelek, this);
         QString sor2 = QStringLiteral("Megnevezés II."), sor3 = QStringLiteral("Megnevezés III."), sor4;
-        const QStringList cimek = items::tetelNevsorCimek(m_dm.ZConnection);
+        const QStringList cimek = items::tetelNevsorCimek(mainConnectionOf(m_dm));
         if (cimek.size() == 3) {
             if (!cimek.at(0).isEmpty()) sor2 = cimek.at(0);
             if (!cimek.at(1).isEmpty()) sor3 = cimek.at(1);
@@ -366,7 +367,7 @@ void TEGYEDI_57_rendelesekForm::PartnerValasztas()
     if (!p.picked()) return;
     m_f->szuro.partnerKod = p.KivalasztottKod.toInt();
     TPartnerInfo info;
-    m_dm.GetPartnerInfo(m_f->szuro.partnerKod, 0, 0, info);
+    lookupsOf(m_dm).GetPartnerInfo(m_f->szuro.partnerKod, 0, 0, info);
     m_f->szuro.partnerNev = info.nev;
     Edit_partner->setText(info.nev);
     valtozott();
@@ -403,7 +404,7 @@ void TEGYEDI_57_rendelesekForm::ElonezetExecute()
 void TEGYEDI_57_rendelesekForm::EmailExecute()
 {
     const int kod = m_f->aktualisKod();
-    if (kod != 0) hotel::SendFoglalasEmail(m_dm, m_dm.ZConnection, kod);
+    if (kod != 0) hotel::SendFoglalasEmail(m_dm, mainConnectionOf(m_dm), kod);
 }
 
 void TEGYEDI_57_rendelesekForm::TorlesExecute()

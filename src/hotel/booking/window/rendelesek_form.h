@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "data/bizonylat.h"
 #include "data/windows/lumaro_form.h"
 #include "hotel/booking/foglalasok.h"
 

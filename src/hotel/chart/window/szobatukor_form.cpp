@@ -22,7 +22,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_env.h"
 #include "data/windows/ini_funct_forms.h"
 #include "hotel/booking/window/foglalas_muveletek.h"
@@ -106,7 +107,7 @@ TEGYEDI_57_szobatukorForm::TEGYEDI_57_szobatukorForm(TDM& dm, QWidget* parent)
 {
     setObjectName(QStringLiteral("EGYEDI_57_szobatukorForm"));
     setWindowTitle(QStringLiteral("Szobatükör"));
-    m_tabla = new hotel::SzobatukorModel(dm.ZConnection, this);
+    m_tabla = new hotel::SzobatukorModel(mainConnectionOf(dm), this);
     m_datumok = new hotel::SzobatukorDatumModel(*m_tabla, this);
     m_szobak = new QStringListModel(this);
 
@@ -123,7 +124,7 @@ TEGYEDI_57_szobatukorForm::TEGYEDI_57_szobatukorForm(TDM& dm, QWidget* parent)
     SpinEdit_ev = new QSpinBox(bal);
     SpinEdit_ev->setObjectName(QStringLiteral("SpinEdit_ev"));
     SpinEdit_ev->setRange(1, 9999);
-    SpinEdit_ev->setValue(dm.GetDate().year());
+    SpinEdit_ev->setValue(auditOf(dm).GetDate().year());
     bl->addWidget(SpinEdit_ev);
     bl->addStretch(1);
     hatra = new QToolButton(bal);
@@ -262,7 +263,7 @@ void TEGYEDI_57_szobatukorForm::megjelenites()
 {
     Epites();
     // Today's column (the chart follows), then the panel of the chart's cell.
-    const int ma = m_tabla->oszlop(m_dm.GetDate());
+    const int ma = m_tabla->oszlop(auditOf(m_dm).GetDate());
     if (ma >= 0) StringGrid_datum->setCurrentIndex(m_datumok->index(0, ma));
     StringGrid_tabla->setFocus();
     informacio();
@@ -343,7 +344,7 @@ void TEGYEDI_57_szobatukorForm::informacio()
     const QModelIndex i = StringGrid_tabla->currentIndex();
     m_foglalas = i.isValid() ? m_tabla->cella(i.row(), i.column()).foglalas : 0;
     for (QAction* a : {Megnyitas, Elonezet, Szamlazas}) a->setEnabled(m_foglalas != 0);
-    const hotel::FoglalasInfo info = hotel::foglalasInfo(m_dm.ZConnection, m_foglalas);
+    const hotel::FoglalasInfo info = hotel::foglalasInfo(mainConnectionOf(m_dm), m_foglalas);
     if (info.nev.isEmpty() && info.bizonylatszam.isEmpty()) return;
     Edit_nev->setText(info.nev);
     Edit_cim->setText(info.cim);
@@ -385,7 +386,7 @@ void TEGYEDI_57_szobatukorForm::MegnyitasExecute()
 
 void TEGYEDI_57_szobatukorForm::ElonezetExecute()
 {
-    const int fejKod = hotel::foglalasDokumentum(m_dm.ZConnection, m_foglalas);
+    const int fejKod = hotel::foglalasDokumentum(mainConnectionOf(m_dm), m_foglalas);
     if (fejKod == 0) return;
     hotel::foglalasElonezet(m_dm, this, fejKod, elonezet);
     Epites();
@@ -399,7 +400,7 @@ void TEGYEDI_57_szobatukorForm::UjExecute()
 
 void TEGYEDI_57_szobatukorForm::SzamlazasExecute()
 {
-    const int fejKod = hotel::foglalasDokumentum(m_dm.ZConnection, m_foglalas);
+    const int fejKod = hotel::foglalasDokumentum(mainConnectionOf(m_dm), m_foglalas);
     if (fejKod == 0) return;
     hotel::szamlazasAblakbol(m_dm, Szamlazas, fejKod, szamlaBefejezes);
 }

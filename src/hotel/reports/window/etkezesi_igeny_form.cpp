@@ -7,7 +7,8 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_names.h"
 #include "data/windows/rules/master_editor.h"
@@ -87,7 +88,7 @@ EtkezesiIgenyRiport etkezesiIgenyRiport(TDM& dm, const std::vector<EtkezesiIgeny
 
     master::ListFooterLook footer;
     footer.band = QStringLiteral("QRBand_PageFooter");
-    footer.owner = IniFunct::GetTulajdonosLine(dm.ZConnection);
+    footer.owner = IniFunct::GetTulajdonosLine(mainConnectionOf(dm));
     master::addListFooter(r, w, footer);
     return out;
 }
@@ -117,7 +118,7 @@ TEGYEDI_57_etkezesi_igeny_listaForm::TEGYEDI_57_etkezesi_igeny_listaForm(TDM& dm
         *e = new QDateEdit(this);
         (*e)->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
         (*e)->setCalendarPopup(true);
-        (*e)->setDate(dm.GetDate());
+        (*e)->setDate(auditOf(dm).GetDate());
         sor->addWidget(*e);
     }
     DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
@@ -134,7 +135,7 @@ void TEGYEDI_57_etkezesi_igeny_listaForm::FormShow()
 void TEGYEDI_57_etkezesi_igeny_listaForm::ElonezetExecute()
 {
     const QDate d1 = DateEdit1->date(), d2 = DateEdit2->date();
-    hotel::EtkezesiIgenyRiport r = hotel::etkezesiIgenyRiport(m_dm, hotel::etkezesiIgeny(m_dm.ZConnection, d1, d2), d1, d2);
+    hotel::EtkezesiIgenyRiport r = hotel::etkezesiIgenyRiport(m_dm, hotel::etkezesiIgeny(mainConnectionOf(m_dm), d1, d2), d1, d2);
     if (elonezetMutat) elonezetMutat(*r.report);
     else r.report->PreviewModal();
 }

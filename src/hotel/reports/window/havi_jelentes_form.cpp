@@ -9,7 +9,9 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_names.h"
 #include "data/message_box.h"
@@ -65,7 +67,7 @@ std::unique_ptr<Report> osszesitoRiport(TDM& dm, const QString& cim, bool szamla
     summary.frame.top = true;
     master::ListFooterLook footer;
     footer.band = QStringLiteral("QRBand_PageFooter");
-    footer.owner = IniFunct::GetTulajdonosLine(dm.ZConnection);
+    footer.owner = IniFunct::GetTulajdonosLine(mainConnectionOf(dm));
     footer.ownerGapPx = 263;
     master::addListFooter(r, w, footer);
     double x = 0;
@@ -227,7 +229,7 @@ TEGYEDI_57_havi_jelentesForm::TEGYEDI_57_havi_jelentesForm(TDM& dm, bool forgalo
 void TEGYEDI_57_havi_jelentesForm::FormShow()
 {
     resize(473, 191);
-    const QDate ma = m_dm.GetDate();
+    const QDate ma = auditOf(m_dm).GetDate();
     DateEdit1->setDate(QDate(ma.year(), ma.month(), 1));
     DateEdit2->setDate(QDate(ma.year(), ma.month(), ma.daysInMonth()));
     partnerKod = 0;
@@ -243,7 +245,7 @@ void TEGYEDI_57_havi_jelentesForm::PartnerValasztas()
     if (!p.picked()) return;
     partnerKod = p.KivalasztottKod.toInt();
     TPartnerInfo info;
-    m_dm.GetPartnerInfo(partnerKod, 0, 0, info);
+    lookupsOf(m_dm).GetPartnerInfo(partnerKod, 0, 0, info);
     Edit_partner->setText(info.nev);
 }
 
@@ -252,8 +254,8 @@ void TEGYEDI_57_havi_jelentesForm::ElonezetExecute()
     const hotel::VendegOsszesitoSzuro szuro{DateEdit1->date(), DateEdit2->date(), partnerKod, CheckBox_szamlazott->isChecked()};
     hotel::VendegOsszesitoRiport riport;
     try {
-        riport = m_forgalom ? hotel::forgalomRiport(m_dm, hotel::forgalomOsszesito(m_dm.ZConnection, szuro), szuro, Edit_partner->text())
-                            : hotel::vendegOsszesitoRiport(m_dm, hotel::vendegOsszesito(m_dm.ZConnection, szuro), szuro, Edit_partner->text());
+        riport = m_forgalom ? hotel::forgalomRiport(m_dm, hotel::forgalomOsszesito(mainConnectionOf(m_dm), szuro), szuro, Edit_partner->text())
+                            : hotel::vendegOsszesitoRiport(m_dm, hotel::vendegOsszesito(mainConnectionOf(m_dm), szuro), szuro, Edit_partner->text());
     } catch (const platform::UserError& e) {
         platform::ui::showMessage(e.text(), e.caption());
         return;

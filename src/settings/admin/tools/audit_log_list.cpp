@@ -2,7 +2,8 @@
 
 #include "analyses/lista_report.h"
 #include "analyses/osszesito_lista.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/ini_funct_text.h"
 #include "data/z_query.h"
 #include "platform/db/sql_text.h"
@@ -29,7 +30,7 @@ AuditLogQuery BuildAuditLogQuery(TDM& dm, const AuditLogFilter& filter)
     q.params.insert(QStringLiteral("Datum2"), filter.to);
     if (filter.munkatarsKod != 0) {
         TMunkatarsInfo info;
-        dm.GetMunkatarsInfo(filter.munkatarsKod, info);
+        lookupsOf(dm).GetMunkatarsInfo(filter.munkatarsKod, info);
         q.params.insert(QStringLiteral("felhasznalo"), info.UserId);
         q.lines[7] = QStringLiteral("   and  (felhasznalo = :felhasznalo)");
     }
@@ -53,7 +54,7 @@ QString AuditLogFilterLine(const AuditLogFilter& filter, const QString& userName
 
 AuditLogList::AuditLogList(TDM& dm)
     : m_dm(dm)
-    , m_query(std::make_unique<TZReadOnlyQuery>(&dm.ZConnection))
+    , m_query(std::make_unique<TZReadOnlyQuery>(&mainConnectionOf(dm)))
 {
     m_query->setObjectName(QStringLiteral("ZQuery_Kam"));
 }

@@ -14,7 +14,9 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
+#include "data/info_lookups.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
@@ -65,7 +67,7 @@ TTomegesTetelForm::TTomegesTetelForm(TDM& dm, const Profil& profil, QWidget* par
     p.oszlopok.push_back({6, m_sor2Cim, QStringLiteral("sor2"), {}});
     p.oszlopok.push_back({7, m_sor3Cim, QStringLiteral("sor3"), {}});
     p.oszlopok.push_back({8, m_sor4Cim, QStringLiteral("sor4"), {}});
-    m_lista = std::make_unique<items::SzurtLista>(p, &m_dm.ZConnection);
+    m_lista = std::make_unique<items::SzurtLista>(p, &mainConnectionOf(m_dm));
 
     auto* outer = new QVBoxLayout(this);
     m_sajatPanel = new QVBoxLayout;
@@ -100,7 +102,7 @@ void TTomegesTetelForm::FormShow()
 {
     Megszakitas->setEnabled(false);
     CloseLookup(m_dm, QStringLiteral("tetel_fajtak"));
-    items::tetelSzurokAlap(Szurok, BeszallitoSzuroKod, FajtaSzuroKod, [this](int k) { return m_dm.GetFajtaNev(k); });
+    items::tetelSzurokAlap(Szurok, BeszallitoSzuroKod, FajtaSzuroKod, [this](int k) { return lookupsOf(m_dm).GetFajtaNev(k); });
 }
 
 CsoportosSzurok TTomegesTetelForm::szurok() const
@@ -208,7 +210,7 @@ void TTomegesTetelForm::beszallitoValasztas()
 
 void TTomegesTetelForm::fajtaValasztas()
 {
-    items::tetelFajtaValasztas(Szurok, FajtaSzuroKod, [this](int k) { return m_dm.GetFajtaNev(k); });
+    items::tetelFajtaValasztas(Szurok, FajtaSzuroKod, [this](int k) { return lookupsOf(m_dm).GetFajtaNev(k); });
 }
 
 bool TTomegesTetelForm::eventFilter(QObject* watched, QEvent* event)

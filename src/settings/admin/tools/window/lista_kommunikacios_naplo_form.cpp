@@ -12,7 +12,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/info_lookups.h"
 #include "data/message_box.h"
 #include "data/pick_contract.h"
 #include "data/windows/rules/master_editor.h"
@@ -136,7 +136,7 @@ void TLista_kommunikacios_naploForm::setMunkatars(int kod)
         return;
     }
     TMunkatarsInfo info;
-    m_dm.GetMunkatarsInfo(kod, info);
+    lookupsOf(m_dm).GetMunkatarsInfo(kod, info);
     FelhasznaloEdit->setText(info.Nev);
 }
 
