@@ -195,6 +195,10 @@ public:
 
     // ==== Language texts (dm_lang.cpp) =======================================
 
+    // The look-ups of texts are LangService's (lang_service.h, langOf(TDM&));
+    // the methods below of the same names forward to it. The captions of
+    // components stay here (the window library reads them).
+
     // "select * from lang_text" by form, object and type.
     TZQuery* Lang_textZQuery();
     // The optional in-memory copy of lang_text; closed unless switched on.
@@ -228,6 +232,10 @@ public:
     friend void ReloadLangSettings(TDM& dm);
 
     // ==== Audit stamps, audit log, keys and SQL helpers (dm_sql.cpp) =========
+
+    // The stamps, the log and the clock are AuditService's (audit_service.h,
+    // auditOf(TDM&)), the row limit UserLayoutService's (user_layouts.h); the
+    // methods below of the same names forward to them.
 
     // Stamps C_/M_ user, date and time (and ido on a cancelling document)
     // by the dataset's state, from the server clock.
@@ -286,6 +294,10 @@ public:
     int RingingUser(const QString& ip, const QString& host, const QString& localIp, const QString& command);
 
     // ==== Info records and look-ups (dm_info.cpp) ============================
+
+    // The record getters here and the partner and item records below are
+    // InfoLookupService's (info_lookups.h, lookupsOf(TDM&)); these methods
+    // forward to it, and both share the in-memory tables kept here.
 
     // The start-up's default rows, the direct look-ups (no cache) and the
     // default codes take the connection (info_queries.h, namespace dminfo).
@@ -347,6 +359,10 @@ public:
 
     // ==== Prices and discounts (dm_prices.cpp) ===============================
 
+    // The partner prices, rates and conversions are PriceService's
+    // (price_service.h, pricesOf(TDM&)); the methods below of the same names
+    // forward to it.
+
     // The look-ups and the price writer that need only the connection are
     // in price_lookups.h (namespace dmprices).
 
@@ -407,6 +423,10 @@ public:
     // numberingOf(TDM&)).
 
     // ==== Printed-text snapshot (dm_snapshot.cpp) ============================
+
+    // The snapshot writers and the printed item names below are
+    // DocumentTextService's (document_texts.h, textsOf(TDM&)); the methods
+    // of the same names forward to it.
 
     // The preview flag of the snapshot and look-up services: 1 reads and
     // writes the _prev_ copies of the document and snapshot tables.
@@ -681,6 +701,10 @@ public:
     // ==== Per-user layouts: menus, settings rows, grids, list reports =======
     // ==== (dm_user_settings.cpp) ============================================
 
+    // The menus, settings rows, grids and warehouse permissions are
+    // UserLayoutService's (user_layouts.h, layoutsOf(TDM&)); the methods below
+    // of the same names forward to it, and both share the queries kept here.
+
     struct UserLayouts;
 
     // The state of a main-menu item for a user: 0 shown, -1 hidden, -2
@@ -870,6 +894,16 @@ private:
     std::shared_ptr<std::vector<mnb::Rate>> m_mnbRates;
     // ---- Per-user layouts ----
     std::shared_ptr<UserLayouts> m_userLayouts;
+
+    // The services the topics' methods forward to read and keep the state
+    // above (the look-up tables, the language and layout queries) through
+    // the data module, so that both ways share it.
+    friend class InfoLookupService;
+    friend class AuditService;
+    friend class LangService;
+    friend class UserLayoutService;
+    friend class PriceService;
+    friend class DocumentTextService;
 };
 
 // ==== Free helpers around the data module ===================================

@@ -1,6 +1,7 @@
 #include "data/egyed_valaszto.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "platform/db/connection.h"
 #include "data/stock_lookups.h"
 #include "data/dm_windows.h"
 #include "data/services.h"
@@ -33,7 +34,7 @@ QList<EgyedSor> Egyedek(TDM& dm, int tetelKod, int raktarKod, int rmKod)
 {
     const platform::db::Result r =
         rmKod != 0
-            ? dm.ZConnection.exec(
+            ? mainConnectionOf(dm).exec(
                   QStringLiteral("SELECT ") +
                       kColumns.arg(QStringLiteral("raktar_mozgas_egyedi.mennyiseg - "
                                                   "COALESCE(raktar_mozgas_egyedi.mennyiseg_szamlazva, 0)")) +
@@ -43,7 +44,7 @@ QList<EgyedSor> Egyedek(TDM& dm, int tetelKod, int raktarKod, int rmKod)
                                      "WHERE raktar_mozgas.tetel_kod = $1::integer AND raktar_mozgas_egyedi.rm_kod = "
                                      "$2::integer ORDER BY tetel_egyedi.egyedi_azonosito"),
                   {qlonglong(tetelKod), qlonglong(rmKod)})
-            : dm.ZConnection.exec(
+            : mainConnectionOf(dm).exec(
                   QStringLiteral("SELECT ") + kColumns.arg(QStringLiteral("tetel_raktar_egyedi.szabad")) +
                       QStringLiteral("FROM tetel_raktar_egyedi "
                                      "JOIN tetel_egyedi ON tetel_egyedi.kod = tetel_raktar_egyedi.egyedi_azonosito_kod "
@@ -79,7 +80,7 @@ bool Valaszt(TDM& dm, int tetelKod, int raktarKod, int rmKod, TTetelEgyediInfo& 
     const auto& picker = app::services().unitPicker;
     const int i = picker ? picker(egyedek, tetelKod, raktarKod, rmKod) : listaAblak(egyedek);
     if (i < 0 || i >= egyedek.size()) return false;
-    dmstock::GetTetelEgyediInfo_via_kod(dm.ZConnection, egyedek[i].egyedi_azonosito_kod, valasztott);
+    dmstock::GetTetelEgyediInfo_via_kod(mainConnectionOf(dm), egyedek[i].egyedi_azonosito_kod, valasztott);
     return valasztott.kod > 0;
 }
 

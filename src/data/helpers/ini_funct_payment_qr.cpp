@@ -3,7 +3,8 @@
 #include <QtGui/QPainter>
 #include <zint.h>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "platform/db/connection.h"
 #include "data/z_query.h"
 
 namespace IniFunct {
@@ -101,7 +102,7 @@ void DrawQRBitmap(QImage& canvas, const QImage& bitmap)
 void DrawPaymentQRCode(TDM& dm, int bankAccountKod, qint64 amount, const QString& documentNumber, const QDate& dueDate,
                        const QString& partnerCode, TPaymentQRImage& image)
 {
-    auto& conn = dm.ZConnection;
+    auto& conn = mainConnectionOf(dm);
     const auto acc = conn.exec(QStringLiteral("SELECT COALESCE(bank_szamlaszam_iban, ''), COALESCE(bank_swift, '') "
                                               "FROM penzeszkoz_nevek WHERE kod = $1::integer AND tipus = 2 "
                                               "AND deviza_nev = 'HUF'"),
@@ -114,7 +115,7 @@ void DrawPaymentQRCode(TDM& dm, int bankAccountKod, qint64 amount, const QString
     // module has opened its owner query (a run without the start-up) the
     // firm's row is read directly.
     QString payee;
-    if (TZQuery* t = dm.TulajdonosZQuery(); t && t->isActive() && !t->isEmpty() && t->findField(QStringLiteral("nev1")))
+    if (TZQuery* t = ownerRowOf(dm); t && t->isActive() && !t->isEmpty() && t->findField(QStringLiteral("nev1")))
         payee = t->fieldByName(QStringLiteral("nev1")).asString();
     else {
         const auto owner = conn.exec(QStringLiteral("SELECT COALESCE(nev1, '') FROM tulajdonos ORDER BY kod LIMIT 1"));

@@ -3,7 +3,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>
 
-#include "data/dm.h"
+#include "data/lang_service.h"
 #include "data/message_box.h"
 #include "platform/report/report.h"
 
@@ -152,7 +152,7 @@ bool ReportLanguageOrder(const QString& labelName, int& order, bool* isLanguageL
 bool SetReportLanguage(TDM& dm, platform::report::Report& report, const QString& languageKey)
 {
     TLangKeyInfo info;
-    dm.GetLangKeyInfo(languageKey, info);
+    langOf(dm).GetLangKeyInfo(languageKey, info);
     std::vector<platform::report::Control*> labels;
     for (platform::report::Band* band : report.bands())
         for (const auto& c : band->controls()) {
@@ -176,7 +176,7 @@ bool SetReportLanguage(TDM& dm, platform::report::Report& report, const QString&
             continue;
         }
         QString text;
-        dm.GetBizonylat_nyelvInfo(order, QStringLiteral("lang_") + languageKey, text);
+        langOf(dm).GetBizonylat_nyelvInfo(order, QStringLiteral("lang_") + languageKey, text);
         c->caption = text;
         if (!info.font.trimmed().isEmpty()) c->font.setFamily(info.font.trimmed());
         c->enabled = true;
@@ -197,7 +197,7 @@ void CopyQRLabelLayout(const platform::report::Control& from, platform::report::
 bool SetDBTextLanguage(TDM& dm, platform::report::Control& text, const QString& languageKey)
 {
     TLangKeyInfo info;
-    dm.GetLangKeyInfo(languageKey, info);
+    langOf(dm).GetLangKeyInfo(languageKey, info);
     if (!info.key_code.isEmpty() && !info.font.trimmed().isEmpty()) text.font.setFamily(info.font.trimmed());
     return true;
 }

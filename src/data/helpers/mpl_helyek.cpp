@@ -1,6 +1,7 @@
 #include "data/mpl_helyek.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "platform/db/connection.h"
 
 namespace mpl {
 
@@ -10,7 +11,7 @@ namespace {
 Helyek places(TDM& dm, const QString& sql, const QString& telepules)
 {
     try {
-        const auto r = dm.ZConnection.exec(sql, {telepules});
+        const auto r = mainConnectionOf(dm).exec(sql, {telepules});
         QList<Hely> out;
         for (int i = 0; i < r.rowCount(); ++i) out.push_back({r.asString(i, 0), r.asString(i, 1)});
         return out;

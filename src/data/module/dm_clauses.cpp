@@ -3,6 +3,7 @@
 #include <QtCore/QSet>
 
 #include "data/dm.h"
+#include "data/document_texts.h"
 #include "data/project_lookups.h"
 #include "data/module/dm_topic_helpers.h"
 #include "data/document_kinds.h"
@@ -100,7 +101,8 @@ Settings clauseSettings(Connection& conn)
 
 } // namespace
 
-QString TDM::GetBizonylatNev(Dataset& row, const QString& bizonylatFajta, const QString& nyelv, const QString& nyelv2)
+QString DocumentTextService::GetBizonylatNev(Dataset& row, const QString& bizonylatFajta, const QString& nyelv,
+                                             const QString& nyelv2)
 {
     QString kind = bizonylatFajta.trimmed();
     if (kind == QLatin1String("104")) kind = QStringLiteral("105");
@@ -109,7 +111,7 @@ QString TDM::GetBizonylatNev(Dataset& row, const QString& bizonylatFajta, const 
     const QString namingSql = QStringLiteral("SELECT COALESCE(tetel_megnevezes") + kind +
                               QStringLiteral(", ''), COALESCE(tetel_megnevezes_delimiter") + kind +
                               QStringLiteral(", '') FROM _setup_main ORDER BY kod LIMIT 1");
-    const auto s = dmcache::seriesConstant(namingSql, {}, [&] { return ZConnection.execPrepared(namingSql); });
+    const auto s = dmcache::seriesConstant(namingSql, {}, [&] { return m_dm.ZConnection.execPrepared(namingSql); });
     QString code = s.rowCount() ? s.asString(0, 0) : QString();
     QString separator = s.rowCount() ? s.asString(0, 1) : QString();
     if (code.trimmed().isEmpty() && !kind.isEmpty()) {
@@ -118,7 +120,8 @@ QString TDM::GetBizonylatNev(Dataset& row, const QString& bizonylatFajta, const 
         static const QString plainSql = QStringLiteral(
             "SELECT COALESCE(tetel_megnevezes, ''), COALESCE(tetel_megnevezes_delimiter, '') FROM _setup_main "
             "ORDER BY kod LIMIT 1");
-        const auto plain = dmcache::seriesConstant(plainSql, {}, [&] { return ZConnection.execPrepared(plainSql); });
+        const auto plain =
+            dmcache::seriesConstant(plainSql, {}, [&] { return m_dm.ZConnection.execPrepared(plainSql); });
         code = plain.rowCount() ? plain.asString(0, 0) : QString();
         separator = plain.rowCount() ? plain.asString(0, 1) : QString();
     }
@@ -157,10 +160,10 @@ QString TDM::GetBizonylatNev(Dataset& row, const QString& bizonylatFajta, const 
             QString unit;
             if (Field* u = field(row, "mennyisegi_egyseg")) {
                 const int meeKod = u->isNull() ? 0 : int(u->asInteger());
-                unit = QStringLiteral("kg/") + unitName(ZConnection, meeKod, nyelv);
+                unit = QStringLiteral("kg/") + unitName(m_dm.ZConnection, meeKod, nyelv);
                 if (!nyelv2.trimmed().isEmpty())
-                    unit += QStringLiteral(" (") + dmtopic::DocumentPhrase(*this, 10290, nyelv2) +
-                            QLatin1Char('/') + unitName(ZConnection, meeKod, nyelv2) + QLatin1Char(')');
+                    unit += QStringLiteral(" (") + dmtopic::DocumentPhrase(m_dm, 10290, nyelv2) +
+                            QLatin1Char('/') + unitName(m_dm.ZConnection, meeKod, nyelv2) + QLatin1Char(')');
             } else {
                 unit = QStringLiteral("kg/egység");
             }
@@ -175,14 +178,14 @@ QString TDM::GetBizonylatNev(Dataset& row, const QString& bizonylatFajta, const 
     return name;
 }
 
-QString TDM::GetEgyediMegjegyzes(int rmKod, int prev)
+QString DocumentTextService::GetEgyediMegjegyzes(int rmKod, int prev)
 {
-    const auto r = ZConnection.exec(QStringLiteral("SELECT get_egyedi_megjegyzes($1::integer, $2::integer)"),
-                                    {qlonglong(rmKod), qlonglong(prev == kPreview ? 1 : 0)});
+    const auto r = m_dm.ZConnection.exec(QStringLiteral("SELECT get_egyedi_megjegyzes($1::integer, $2::integer)"),
+                                    {qlonglong(rmKod), qlonglong(prev == TDM::kPreview ? 1 : 0)});
     return r.rowCount() > 0 && !r.isNull(0, 0) ? r.asString(0, 0) : QString();
 }
 
-QString TDM::GetMasodik_sor(Dataset& row, const QString& bizonylatFajta, int prev)
+QString DocumentTextService::GetMasodik_sor(Dataset& row, const QString& bizonylatFajta, int prev)
 {
     QString line = GetBizonylatNev(row, bizonylatFajta, QString(), QString());
     const QString ekaer = str(row, "ekaer_szam");
@@ -328,4 +331,26 @@ void TDM::Raktar_mozgas_fejZaradekCalcFields(Dataset& header, Dataset& lines)
 
     zaradekField->setValue(z);
     if (langField) langField->setValue(zl);
+}
+
+// ---- The data module's printed item names are DocumentTextService's ---------------
+
+DocumentTextService textsOf(TDM& dm)
+{
+    return DocumentTextService(dm);
+}
+
+QString TDM::GetBizonylatNev(Dataset& row, const QString& bizonylatFajta, const QString& nyelv, const QString& nyelv2)
+{
+    return textsOf(*this).GetBizonylatNev(row, bizonylatFajta, nyelv, nyelv2);
+}
+
+QString TDM::GetEgyediMegjegyzes(int rmKod, int prev)
+{
+    return textsOf(*this).GetEgyediMegjegyzes(rmKod, prev);
+}
+
+QString TDM::GetMasodik_sor(Dataset& row, const QString& bizonylatFajta, int prev)
+{
+    return textsOf(*this).GetMasodik_sor(row, bizonylatFajta, prev);
 }

@@ -8,6 +8,7 @@
 #include <QtCore/QHash>
 
 #include "data/dm.h"
+#include "data/info_lookups.h"
 #include "data/info_queries.h"
 #include "data/module/dm_topic_helpers.h"
 #include "data/dm_support.h"
@@ -170,9 +171,9 @@ void ReopenAll(TDM& dm)
     }
 }
 
-void TDM::GetMozgasnemInfo(int kod, TMozgasnemInfo& info)
+void InfoLookupService::GetMozgasnemInfo(int kod, TMozgasnemInfo& info)
 {
-    const LookupRow r = lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "mozgasnem", kod);
+    const LookupRow r = lookupRow(m_dm.ZConnection, dmtopic::madeOnFirstUse(m_dm.m_lookups), "mozgasnem", kod);
     if (!r.found()) return;
     info.nev = toStr(r["lang_0000040e"]);
     info.cel_raktar = toInt(r["cel_raktar"]);
@@ -186,9 +187,9 @@ void TDM::GetMozgasnemInfo(int kod, TMozgasnemInfo& info)
     info.raktar_csere_tiltasa = toInt(r["raktar_csere_tiltasa"]);
 }
 
-void TDM::GetRaktarInfo(int kod, TRaktarInfo& info)
+void InfoLookupService::GetRaktarInfo(int kod, TRaktarInfo& info)
 {
-    const LookupRow r = lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "raktar_nevek", kod);
+    const LookupRow r = lookupRow(m_dm.ZConnection, dmtopic::madeOnFirstUse(m_dm.m_lookups), "raktar_nevek", kod);
     if (!r.found()) return;
     info.nev = toStr(r["lang_0000040e"]);
     info.Partner_kod = toInt(r["partner_kod"]);
@@ -201,14 +202,15 @@ void TDM::GetRaktarInfo(int kod, TRaktarInfo& info)
         // the partner's type is read once per open document.
         static const QString sql = QStringLiteral("SELECT partner_tipus FROM partner WHERE kod = $1::int");
         const QVariantList params{info.Partner_kod};
-        const Result p = dmcache::seriesConstant(sql, params, [&] { return ZConnection.execPrepared(sql, params); });
+        const Result p =
+            dmcache::seriesConstant(sql, params, [&] { return m_dm.ZConnection.execPrepared(sql, params); });
         if (p.rowCount() > 0) info.partner_tipus = intAt(p, 0, 0);
     }
 }
 
-void TDM::GetMunkatarsInfo(int kod, TMunkatarsInfo& info)
+void InfoLookupService::GetMunkatarsInfo(int kod, TMunkatarsInfo& info)
 {
-    const LookupRow r = lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "munkatars", kod);
+    const LookupRow r = lookupRow(m_dm.ZConnection, dmtopic::madeOnFirstUse(m_dm.m_lookups), "munkatars", kod);
     if (!r.found()) {
         info.kod = 0;
         return;
@@ -235,9 +237,9 @@ void dminfo::GetProjektStatuszInfo(platform::db::Connection& conn, int kod, TPro
     info.projekt_zarva = intAt(r, 0, 3);
 }
 
-void TDM::GetAFAInfo(int kod, const QString& nyelv, TAFAInfo& info)
+void InfoLookupService::GetAFAInfo(int kod, const QString& nyelv, TAFAInfo& info)
 {
-    InfoLookups& l = dmtopic::madeOnFirstUse(m_lookups);
+    TDM::InfoLookups& l = dmtopic::madeOnFirstUse(m_dm.m_lookups);
     const auto table = l.tables.find(QStringLiteral("afa_kulcs"));
     const bool open = table != l.tables.end() && table->second.open;
     const bool alap = nyelv.isEmpty();
@@ -257,7 +259,7 @@ void TDM::GetAFAInfo(int kod, const QString& nyelv, TAFAInfo& info)
             return;
         }
     }
-    const LookupRow r = lookupRow(ZConnection, l, "afa_kulcs", kod);
+    const LookupRow r = lookupRow(m_dm.ZConnection, l, "afa_kulcs", kod);
     if (!r.found()) return;
     info.kod = toInt(r["kod"]);
     info.nev = toStr(r[nameColumn.toLatin1().constData()]);
@@ -275,20 +277,20 @@ void TDM::GetAFAInfo(int kod, const QString& nyelv, TAFAInfo& info)
     if (alap) l.afaInfoAlap.insert(kod, info);
 }
 
-void TDM::GetMennyisegiEgysegInfo(int kod, const QString& nyelv, TMennyisegiEgysegInfo& info)
+void InfoLookupService::GetMennyisegiEgysegInfo(int kod, const QString& nyelv, TMennyisegiEgysegInfo& info)
 {
     const QString nameColumn = langColumn(nyelv);
-    const LookupRow r = lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "mennyisegi_egyseg", kod);
+    const LookupRow r = lookupRow(m_dm.ZConnection, dmtopic::madeOnFirstUse(m_dm.m_lookups), "mennyisegi_egyseg", kod);
     if (!r.found()) return;
     info.Kod = toInt(r["kod"]);
     info.nev = toStr(r[nameColumn.toLatin1().constData()]);
 }
 
-void TDM::GetFizmodInfo(int kod, const QString& nyelv, TFizmodInfo& info)
+void InfoLookupService::GetFizmodInfo(int kod, const QString& nyelv, TFizmodInfo& info)
 {
     const QString nameColumn = langColumn(nyelv);
     const QString clauseColumn = langColumn(nyelv, "zaradek_lang_");
-    const LookupRow r = lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "fizetesmod", kod);
+    const LookupRow r = lookupRow(m_dm.ZConnection, dmtopic::madeOnFirstUse(m_dm.m_lookups), "fizetesmod", kod);
     if (!r.found()) {
         info.kod = 0;
         return;
@@ -303,10 +305,10 @@ void TDM::GetFizmodInfo(int kod, const QString& nyelv, TFizmodInfo& info)
     info.bankkartya = toInt(r["bankkartya"]);
 }
 
-void TDM::GetSzallitasmodInfo(int kod, const QString& nyelv, TSzallitasmodInfo& info)
+void InfoLookupService::GetSzallitasmodInfo(int kod, const QString& nyelv, TSzallitasmodInfo& info)
 {
     const QString nameColumn = langColumn(nyelv);
-    const LookupRow r = lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "szallitasmod", kod);
+    const LookupRow r = lookupRow(m_dm.ZConnection, dmtopic::madeOnFirstUse(m_dm.m_lookups), "szallitasmod", kod);
     if (!r.found()) {
         info.kod = 0;
         return;
@@ -326,9 +328,9 @@ void TDM::GetSzallitasmodInfo(int kod, const QString& nyelv, TSzallitasmodInfo& 
     info.alapertelmezett = toInt(r["alapertelmezett"]);
 }
 
-void TDM::GetEgysegarInfo(int kod, TEgysegarInfo& info)
+void InfoLookupService::GetEgysegarInfo(int kod, TEgysegarInfo& info)
 {
-    const LookupRow r = lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "egysegarak", kod);
+    const LookupRow r = lookupRow(m_dm.ZConnection, dmtopic::madeOnFirstUse(m_dm.m_lookups), "egysegarak", kod);
     if (!r.found()) return;
     info.kod = toInt(r["kod"]);
     info.nev = toStr(r["lang_0000040e"]);
@@ -338,18 +340,18 @@ void TDM::GetEgysegarInfo(int kod, TEgysegarInfo& info)
     info.csak_olvashato = toInt(r["csak_olvashato"]);
 }
 
-void TDM::GetDevizaInfo(const QString& nev, TDevizaInfo& info)
+void InfoLookupService::GetDevizaInfo(const QString& nev, TDevizaInfo& info)
 {
-    const LookupRow r = lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "deviza", nev);
+    const LookupRow r = lookupRow(m_dm.ZConnection, dmtopic::madeOnFirstUse(m_dm.m_lookups), "deviza", nev);
     if (!r.found()) return;
     info.nev = toStr(r["nev"]);
     info.megjegyzes = toStr(r["megjegyzes"]);
     info.bizonylat_vegosszeg_kerekites = toInt(r["bizonylat_vegosszeg_kerekites"]);
 }
 
-void TDM::GetUzletkotoInfo(int kod, TUzletkotoInfo& info)
+void InfoLookupService::GetUzletkotoInfo(int kod, TUzletkotoInfo& info)
 {
-    const LookupRow r = lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "uzletkoto", kod);
+    const LookupRow r = lookupRow(m_dm.ZConnection, dmtopic::madeOnFirstUse(m_dm.m_lookups), "uzletkoto", kod);
     if (!r.found()) return;
     info.kod = toInt(r["kod"]);
     info.nev = toStr(r["nev"]);
@@ -360,24 +362,24 @@ void TDM::GetUzletkotoInfo(int kod, TUzletkotoInfo& info)
     info.Megjegyzes = toStr(r["megjegyzes"]);
 }
 
-void TDM::GetPartnerCsoportInfo(int kod, TPartnerCsoportInfo& info)
+void InfoLookupService::GetPartnerCsoportInfo(int kod, TPartnerCsoportInfo& info)
 {
-    const LookupRow r = lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "partner_csoport", kod);
+    const LookupRow r = lookupRow(m_dm.ZConnection, dmtopic::madeOnFirstUse(m_dm.m_lookups), "partner_csoport", kod);
     if (!r.found()) return;
     info.nev = toStr(r["lang_0000040e"]);
 }
 
-void TDM::GetIso_StatuszInfo(int kod, TIso_StatuszInfo& info)
+void InfoLookupService::GetIso_StatuszInfo(int kod, TIso_StatuszInfo& info)
 {
-    const LookupRow r = lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "iso_statusz", kod);
+    const LookupRow r = lookupRow(m_dm.ZConnection, dmtopic::madeOnFirstUse(m_dm.m_lookups), "iso_statusz", kod);
     if (!r.found()) return;
     info.nev = toStr(r["lang_0000040e"]);
     info.Engedely = toInt(r["engedely"]);
 }
 
-void TDM::GetPenzeszkozInfo(int kod, TPenzeszkozInfo& info)
+void InfoLookupService::GetPenzeszkozInfo(int kod, TPenzeszkozInfo& info)
 {
-    const LookupRow r = lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "penzeszkoz_nevek", kod);
+    const LookupRow r = lookupRow(m_dm.ZConnection, dmtopic::madeOnFirstUse(m_dm.m_lookups), "penzeszkoz_nevek", kod);
     if (!r.found()) return;
     info.kod = toInt(r["kod"]);
     info.nev = toStr(r["lang_0000040e"]);
@@ -394,9 +396,9 @@ void TDM::GetPenzeszkozInfo(int kod, TPenzeszkozInfo& info)
     info.penztarbiz_kezeles_azonnaliszamla_eseten = toInt(r["penztarbiz_kezeles_azonnaliszamla_eseten"]);
 }
 
-void TDM::GetKedvezmenyInfo(int kod, TKedvezmenyInfo& info)
+void InfoLookupService::GetKedvezmenyInfo(int kod, TKedvezmenyInfo& info)
 {
-    const LookupRow r = lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "kedvezmeny", kod);
+    const LookupRow r = lookupRow(m_dm.ZConnection, dmtopic::madeOnFirstUse(m_dm.m_lookups), "kedvezmeny", kod);
     if (!r.found()) return;
     info.kod = toInt(r["kod"]);
     info.Kedvezmeny = toDec(r["kedvezmeny"]);
@@ -421,15 +423,15 @@ void dminfo::GetEmailListaInfo(platform::db::Connection& conn, int kod, TEmailLi
     info.LinuxName = strAt(r, 0, 2);
 }
 
-void TDM::GetUserInfo(const QString& userId, TUserInfo& info)
+void InfoLookupService::GetUserInfo(const QString& userId, TUserInfo& info)
 {
     info = TUserInfo{};
-    auto& users = dmtopic::madeOnFirstUse(m_lookups).users;
+    auto& users = dmtopic::madeOnFirstUse(m_dm.m_lookups).users;
     for (const TUserInfo& u : users)
         if (u.UserId == userId) info = u; // the last match wins
     if (!info.UserId.isEmpty()) return;
 
-    const Result r = ZConnection.execPrepared(
+    const Result r = m_dm.ZConnection.execPrepared(
         QStringLiteral("SELECT userid, superuser, nev, kod, hasznalatban FROM munkatars WHERE userid = $1"), {userId});
     if (r.rowCount() > 0) {
         info.UserId = strAt(r, 0, 0);
@@ -443,10 +445,10 @@ void TDM::GetUserInfo(const QString& userId, TUserInfo& info)
     while (int(users.size()) > kUserCacheSize) users.pop_front();
 }
 
-void TDM::GetDefaultMennyisegiEgyseg(TMennyisegiEgysegInfo& info)
+void InfoLookupService::GetDefaultMennyisegiEgyseg(TMennyisegiEgysegInfo& info)
 {
-    lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "mennyisegi_egyseg", 0); // opens the table
-    const Result& rows = dmtopic::madeOnFirstUse(m_lookups).tables[QStringLiteral("mennyisegi_egyseg")].rows;
+    lookupRow(m_dm.ZConnection, dmtopic::madeOnFirstUse(m_dm.m_lookups), "mennyisegi_egyseg", 0); // opens the table
+    const Result& rows = dmtopic::madeOnFirstUse(m_dm.m_lookups).tables[QStringLiteral("mennyisegi_egyseg")].rows;
     for (int i = 0; i < rows.rowCount(); ++i) { // ordered by kod
         if (toInt(field(rows, i, "alapertelmezett")) != 1) continue;
         info.Kod = toInt(field(rows, i, "kod"));
@@ -455,24 +457,24 @@ void TDM::GetDefaultMennyisegiEgyseg(TMennyisegiEgysegInfo& info)
     }
 }
 
-QString TDM::GetFajtaNev(int kod)
+QString InfoLookupService::GetFajtaNev(int kod)
 {
-    InfoLookups& l = dmtopic::madeOnFirstUse(m_lookups);
+    TDM::InfoLookups& l = dmtopic::madeOnFirstUse(m_dm.m_lookups);
     const auto table = l.tables.find(QStringLiteral("tetel_fajtak"));
     if (table != l.tables.end() && table->second.open) {
         const auto kept = l.fajtaNev.constFind(kod);
         if (kept != l.fajtaNev.constEnd()) return *kept;
     }
-    const LookupRow r = lookupRow(ZConnection, l, "tetel_fajtak", kod);
+    const LookupRow r = lookupRow(m_dm.ZConnection, l, "tetel_fajtak", kod);
     const QString nev = r.found() ? toStr(r["lang_0000040e"]) : QString();
     l.fajtaNev.insert(kod, nev);
     return nev;
 }
 
-int TDM::GetFajtakod(const QString& nev)
+int InfoLookupService::GetFajtakod(const QString& nev)
 {
-    lookupRow(ZConnection, dmtopic::madeOnFirstUse(m_lookups), "tetel_fajtak", 0); // opens the table
-    const Result& rows = dmtopic::madeOnFirstUse(m_lookups).tables[QStringLiteral("tetel_fajtak")].rows;
+    lookupRow(m_dm.ZConnection, dmtopic::madeOnFirstUse(m_dm.m_lookups), "tetel_fajtak", 0); // opens the table
+    const Result& rows = dmtopic::madeOnFirstUse(m_dm.m_lookups).tables[QStringLiteral("tetel_fajtak")].rows;
     for (int i = 0; i < rows.rowCount(); ++i)
         if (toStr(field(rows, i, "lang_0000040e")) == nev) return toInt(field(rows, i, "kod"));
     return 0;
@@ -488,24 +490,24 @@ void nameFromLookup(TDM& dm, TDM::InfoLookups& l, const char* table, int kod, QS
 
 } // namespace
 
-void TDM::GetEsemenyNev(int kod, QString& nev)
+void InfoLookupService::GetEsemenyNev(int kod, QString& nev)
 {
-    nameFromLookup(*this, dmtopic::madeOnFirstUse(m_lookups), "esemeny", kod, nev);
+    nameFromLookup(m_dm, dmtopic::madeOnFirstUse(m_dm.m_lookups), "esemeny", kod, nev);
 }
 
-void TDM::GetProjekt_utemezesNev(int kod, QString& nev)
+void InfoLookupService::GetProjekt_utemezesNev(int kod, QString& nev)
 {
-    nameFromLookup(*this, dmtopic::madeOnFirstUse(m_lookups), "projekt_utemezes", kod, nev);
+    nameFromLookup(m_dm, dmtopic::madeOnFirstUse(m_dm.m_lookups), "projekt_utemezes", kod, nev);
 }
 
-void TDM::GetProjekt_besorolasNev(int kod, QString& nev)
+void InfoLookupService::GetProjekt_besorolasNev(int kod, QString& nev)
 {
-    nameFromLookup(*this, dmtopic::madeOnFirstUse(m_lookups), "projekt_besorolas", kod, nev);
+    nameFromLookup(m_dm, dmtopic::madeOnFirstUse(m_dm.m_lookups), "projekt_besorolas", kod, nev);
 }
 
-void TDM::GetProjekt_statuszNev(int kod, QString& nev)
+void InfoLookupService::GetProjekt_statuszNev(int kod, QString& nev)
 {
-    nameFromLookup(*this, dmtopic::madeOnFirstUse(m_lookups), "projekt_statusz", kod, nev);
+    nameFromLookup(m_dm, dmtopic::madeOnFirstUse(m_dm.m_lookups), "projekt_statusz", kod, nev);
 }
 
 QString dminfo::GetNevViaKod(platform::db::Connection& conn, const QString& tabla, int kod)
@@ -584,4 +586,121 @@ int dminfo::SetUserPassword(platform::db::Connection& conn, const QString& userI
     conn.exec(QStringLiteral("UPDATE munkatars SET pass = $1 WHERE kod = $2::int"),
                      {platform::hashPassword(jelszo), kod});
     return 1;
+}
+
+// ---- The data module's look-ups are InfoLookupService's ------------------------
+
+InfoLookupService lookupsOf(TDM& dm)
+{
+    return InfoLookupService(dm);
+}
+
+void TDM::GetMozgasnemInfo(int kod, TMozgasnemInfo& info)
+{
+    lookupsOf(*this).GetMozgasnemInfo(kod, info);
+}
+
+void TDM::GetRaktarInfo(int kod, TRaktarInfo& info)
+{
+    lookupsOf(*this).GetRaktarInfo(kod, info);
+}
+
+void TDM::GetMunkatarsInfo(int kod, TMunkatarsInfo& info)
+{
+    lookupsOf(*this).GetMunkatarsInfo(kod, info);
+}
+
+void TDM::GetAFAInfo(int kod, const QString& nyelv, TAFAInfo& info)
+{
+    lookupsOf(*this).GetAFAInfo(kod, nyelv, info);
+}
+
+void TDM::GetMennyisegiEgysegInfo(int kod, const QString& nyelv, TMennyisegiEgysegInfo& info)
+{
+    lookupsOf(*this).GetMennyisegiEgysegInfo(kod, nyelv, info);
+}
+
+void TDM::GetFizmodInfo(int kod, const QString& nyelv, TFizmodInfo& info)
+{
+    lookupsOf(*this).GetFizmodInfo(kod, nyelv, info);
+}
+
+void TDM::GetSzallitasmodInfo(int kod, const QString& nyelv, TSzallitasmodInfo& info)
+{
+    lookupsOf(*this).GetSzallitasmodInfo(kod, nyelv, info);
+}
+
+void TDM::GetEgysegarInfo(int kod, TEgysegarInfo& info)
+{
+    lookupsOf(*this).GetEgysegarInfo(kod, info);
+}
+
+void TDM::GetDevizaInfo(const QString& nev, TDevizaInfo& info)
+{
+    lookupsOf(*this).GetDevizaInfo(nev, info);
+}
+
+void TDM::GetUzletkotoInfo(int kod, TUzletkotoInfo& info)
+{
+    lookupsOf(*this).GetUzletkotoInfo(kod, info);
+}
+
+void TDM::GetPartnerCsoportInfo(int kod, TPartnerCsoportInfo& info)
+{
+    lookupsOf(*this).GetPartnerCsoportInfo(kod, info);
+}
+
+void TDM::GetIso_StatuszInfo(int kod, TIso_StatuszInfo& info)
+{
+    lookupsOf(*this).GetIso_StatuszInfo(kod, info);
+}
+
+void TDM::GetPenzeszkozInfo(int kod, TPenzeszkozInfo& info)
+{
+    lookupsOf(*this).GetPenzeszkozInfo(kod, info);
+}
+
+void TDM::GetKedvezmenyInfo(int kod, TKedvezmenyInfo& info)
+{
+    lookupsOf(*this).GetKedvezmenyInfo(kod, info);
+}
+
+void TDM::GetUserInfo(const QString& userId, TUserInfo& info)
+{
+    lookupsOf(*this).GetUserInfo(userId, info);
+}
+
+void TDM::GetDefaultMennyisegiEgyseg(TMennyisegiEgysegInfo& info)
+{
+    lookupsOf(*this).GetDefaultMennyisegiEgyseg(info);
+}
+
+QString TDM::GetFajtaNev(int kod)
+{
+    return lookupsOf(*this).GetFajtaNev(kod);
+}
+
+int TDM::GetFajtakod(const QString& nev)
+{
+    return lookupsOf(*this).GetFajtakod(nev);
+}
+
+void TDM::GetEsemenyNev(int kod, QString& nev)
+{
+    lookupsOf(*this).GetEsemenyNev(kod, nev);
+}
+
+void TDM::GetProjekt_utemezesNev(int kod, QString& nev)
+{
+    lookupsOf(*this).GetProjekt_utemezesNev(kod, nev);
+}
+
+void TDM::GetProjekt_besorolasNev(int kod, QString& nev)
+{
+    lookupsOf(*this).GetProjekt_besorolasNev(kod, nev);
+}
+
+void TDM::GetProjekt_statuszNev(int kod, QString& nev)
+{
+    lookupsOf(*this).GetProjekt_statuszNev(kod, nev);
 }

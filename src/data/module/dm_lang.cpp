@@ -5,6 +5,7 @@
 #include <QtCore/QRandomGenerator>
 
 #include "data/dm.h"
+#include "data/lang_service.h"
 #include "data/sql_helpers.h"
 #include "data/module/dm_sql_internal.h"
 #include "data/ini_funct_log.h"
@@ -104,14 +105,14 @@ void dmsql::insertLangRow(platform::db::Connection& conn, const QString& formNam
     }
 }
 
-void TDM::GetLangAll(const QString& formName, const QString& object, QString& text, const QString& type)
+void LangService::GetLangAll(const QString& formName, const QString& object, QString& text, const QString& type)
 {
-    if (m_langMemory && m_langMemory->isActive()) {
-        GetLangAll_Local(formName, object, text, type);
+    if (m_dm.m_langMemory && m_dm.m_langMemory->isActive()) {
+        m_dm.GetLangAll_Local(formName, object, text, type);
         return;
     }
-    const QString column = QStringLiteral("Lang_") + LangInForce(*this);
-    TZQuery* q = Lang_textZQuery();
+    const QString column = QStringLiteral("Lang_") + LangInForce(m_dm);
+    TZQuery* q = m_dm.Lang_textZQuery();
     q->close();
     q->setParam(QStringLiteral("FormName"), formName);
     q->setParam(QStringLiteral("Object"), object);
@@ -129,17 +130,17 @@ void TDM::GetLangAll_Local(const QString& formName, const QString& object, QStri
         text = m->fieldByName(QStringLiteral("Lang_") + LangInForce(*this)).asString();
 }
 
-void TDM::GetLangText(const QString& formName, const QString& key, QString& text, const QString& defaultText)
+void LangService::GetLangText(const QString& formName, const QString& key, QString& text, const QString& defaultText)
 {
     if (defaultText.isEmpty()) return;
     QString found;
     GetLangAll(formName, key, found, QStringLiteral("TEXT"));
     if (found.isEmpty()) {
-        dmsql::insertLangRow(ZConnection, formName, QStringLiteral("TEXT"), key, defaultText);
+        dmsql::insertLangRow(m_dm.ZConnection, formName, QStringLiteral("TEXT"), key, defaultText);
         found = defaultText;
     }
     // Hungarian users always see the program's own text.
-    text = LangInForce(*this) != kHungarian ? found : defaultText;
+    text = LangInForce(m_dm) != kHungarian ? found : defaultText;
 }
 
 void TDM::Get_Lang_Text_To_Local_MemDatabase()
@@ -185,10 +186,10 @@ void TDM::Get_Lang_Text_To_Local_MemDatabase()
     }
 }
 
-void TDM::GetLangKeyInfo(const QString& keyCode, TLangKeyInfo& info)
+void LangService::GetLangKeyInfo(const QString& keyCode, TLangKeyInfo& info)
 {
     info = TLangKeyInfo{};
-    auto q = dmsql::tempQuery(ZConnection, QStringLiteral("GetLangKeyInfoSQL"),
+    auto q = dmsql::tempQuery(m_dm.ZConnection, QStringLiteral("GetLangKeyInfoSQL"),
                                                   QStringLiteral("SELECT *\n from lang_key\n where key_code = $1"), {keyCode});
     q->open();
     if (q->isEmpty()) return;
@@ -200,21 +201,48 @@ void TDM::GetLangKeyInfo(const QString& keyCode, TLangKeyInfo& info)
     info.key_code_withname = q->fieldByName(QStringLiteral("key_code_withname")).asString();
 }
 
-void TDM::GetBizonylat_nyelvInfo(int orderField, const QString& column, QString& text)
+void LangService::GetBizonylat_nyelvInfo(int orderField, const QString& column, QString& text)
 {
     text.clear();
     // The column must name a document language of lang_key.
     QString known;
-    dmsql::GetSQLResult(ZConnection, QStringLiteral("SELECT key_code FROM lang_key WHERE lower('lang_' || key_code) = lower($1) LIMIT 1"),
+    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT key_code FROM lang_key WHERE lower('lang_' || key_code) = lower($1) LIMIT 1"),
                         known, {column});
     if (known.isEmpty()) return;
-    if (!m_bizonylatNyelv) {
-        m_bizonylatNyelv = std::make_unique<TZQuery>(&ZConnection);
-        m_bizonylatNyelv->setName(QStringLiteral("Bizonylat_nyelvZQuery"));
-        m_bizonylatNyelv->setPingServerBeforeOpen(MT().PingBeforeOpen);
-        m_bizonylatNyelv->sql().setText(QStringLiteral("select * from bizonylat_nyelv"));
+    if (!m_dm.m_bizonylatNyelv) {
+        m_dm.m_bizonylatNyelv = std::make_unique<TZQuery>(&m_dm.ZConnection);
+        m_dm.m_bizonylatNyelv->setName(QStringLiteral("Bizonylat_nyelvZQuery"));
+        m_dm.m_bizonylatNyelv->setPingServerBeforeOpen(MT().PingBeforeOpen);
+        m_dm.m_bizonylatNyelv->sql().setText(QStringLiteral("select * from bizonylat_nyelv"));
     }
-    if (!m_bizonylatNyelv->isActive()) m_bizonylatNyelv->open();
-    if (!m_bizonylatNyelv->locate(QStringLiteral("order_field"), orderField)) return;
-    if (const auto* f = m_bizonylatNyelv->findField(column)) text = f->asString();
+    if (!m_dm.m_bizonylatNyelv->isActive()) m_dm.m_bizonylatNyelv->open();
+    if (!m_dm.m_bizonylatNyelv->locate(QStringLiteral("order_field"), orderField)) return;
+    if (const auto* f = m_dm.m_bizonylatNyelv->findField(column)) text = f->asString();
+}
+
+// ---- The data module's language texts are LangService's ---------------------------
+
+LangService langOf(TDM& dm)
+{
+    return LangService(dm);
+}
+
+void TDM::GetLangAll(const QString& formName, const QString& object, QString& text, const QString& type)
+{
+    langOf(*this).GetLangAll(formName, object, text, type);
+}
+
+void TDM::GetLangText(const QString& formName, const QString& key, QString& text, const QString& defaultText)
+{
+    langOf(*this).GetLangText(formName, key, text, defaultText);
+}
+
+void TDM::GetLangKeyInfo(const QString& keyCode, TLangKeyInfo& info)
+{
+    langOf(*this).GetLangKeyInfo(keyCode, info);
+}
+
+void TDM::GetBizonylat_nyelvInfo(int orderField, const QString& column, QString& text)
+{
+    langOf(*this).GetBizonylat_nyelvInfo(orderField, column, text);
 }

@@ -3,6 +3,8 @@
 // typical-supplier write.
 
 #include "data/dm.h"
+#include "data/document_texts.h"
+#include "data/info_lookups.h"
 
 #include <QtCore/QSet>
 
@@ -97,7 +99,7 @@ private:
 
 } // namespace
 
-void TDM::GetPartnerInfo(int partnerKod, int szamlazasiCimKod, int postaCimKod, TPartnerInfo& info)
+void InfoLookupService::GetPartnerInfo(int partnerKod, int szamlazasiCimKod, int postaCimKod, TPartnerInfo& info)
 {
     if (partnerKod == 0) {
         info.Kod = 0;
@@ -107,7 +109,7 @@ void TDM::GetPartnerInfo(int partnerKod, int szamlazasiCimKod, int postaCimKod, 
     // bank account and e-mail filled in, the default contact, the invoice
     // address), in one round trip.
     const Result r = partnerRead(
-        ZConnection,
+        m_dm.ZConnection,
         QStringLiteral(
             "SELECT p.*, "
             "(SELECT e.telefon FROM partner_emailtar e WHERE e.partner_kod = p.kod AND coalesce(e.telefon, '') <> '' "
@@ -189,8 +191,8 @@ void TDM::GetPartnerInfo(int partnerKod, int szamlazasiCimKod, int postaCimKod, 
 
     // A second language the firm does not print in is dropped.
     if (!info.masodik_nyelv.isEmpty()) {
-        const Result l = ZConnection.execPrepared(QStringLiteral("SELECT key_order FROM lang_key WHERE key_code = $1"),
-                                                  {info.masodik_nyelv});
+        const Result l = m_dm.ZConnection.execPrepared(
+            QStringLiteral("SELECT key_order FROM lang_key WHERE key_code = $1"), {info.masodik_nyelv});
         if (l.rowCount() == 0 || strAt(l, 0, 0).isEmpty()) info.masodik_nyelv.clear();
     }
 
@@ -200,10 +202,10 @@ void TDM::GetPartnerInfo(int partnerKod, int szamlazasiCimKod, int postaCimKod, 
 
     const TPartnerCim own{0, 0, info.nev, info.Iszam, info.Telepules, info.Cim, info.Orszag};
     info.szamlazasi_cim = own;
-    if (szamlazasiCimKod != 0) readAddress(ZConnection, szamlazasiCimKod, false, info.szamlazasi_cim);
+    if (szamlazasiCimKod != 0) readAddress(m_dm.ZConnection, szamlazasiCimKod, false, info.szamlazasi_cim);
     if (info.szamlazasi_cim.orszag.isEmpty()) info.szamlazasi_cim.orszag = info.Orszag;
     info.posta_cim = own;
-    if (postaCimKod != 0) readAddress(ZConnection, postaCimKod, true, info.posta_cim);
+    if (postaCimKod != 0) readAddress(m_dm.ZConnection, postaCimKod, true, info.posta_cim);
     if (info.posta_cim.orszag.isEmpty()) info.posta_cim.orszag = info.Orszag;
     info.posta_cim_sorok = QStringList{info.posta_cim.nev, info.posta_cim.Telepules, info.posta_cim.Cim,
                                        info.posta_cim.Iszam, info.posta_cim.orszag};
@@ -215,7 +217,7 @@ void TDM::GetPartnerInfo(int partnerKod, int szamlazasiCimKod, int postaCimKod, 
     if (!platform::db::isNullValue(field(r, 0, "oldal_szamla_email"))) info.szamla_email = s("oldal_szamla_email");
 
     if (info.Partner_csoport_kod != 0) {
-        const Result g = ZConnection.execPrepared(
+        const Result g = m_dm.ZConnection.execPrepared(
             QStringLiteral("SELECT megjegyzes_biz, megjegyzes_figyelmeztetes FROM partner_csoport WHERE kod = $1::int"),
             {info.Partner_csoport_kod});
         if (g.rowCount() > 0) {
@@ -225,15 +227,15 @@ void TDM::GetPartnerInfo(int partnerKod, int szamlazasiCimKod, int postaCimKod, 
     }
 }
 
-int TDM::GetPartnerNevDb(const QString& nev, int partnerKod)
+int InfoLookupService::GetPartnerNevDb(const QString& nev, int partnerKod)
 {
-    const Result r = ZConnection.execPrepared(
+    const Result r = m_dm.ZConnection.execPrepared(
         QStringLiteral("SELECT count(*) FROM partner WHERE upper(nev) = upper($1) AND kod <> $2::int"),
         {nev, partnerKod});
     return intAt(r, 0, 0);
 }
 
-void TDM::GetPartner_Tartozas(int partnerKod, bool datumig, const QDate& datum, TPartnerTartozas& info)
+void InfoLookupService::GetPartner_Tartozas(int partnerKod, bool datumig, const QDate& datum, TPartnerTartozas& info)
 {
     info.kod = partnerKod;
     info.datum = datum;
@@ -243,7 +245,7 @@ void TDM::GetPartner_Tartozas(int partnerKod, bool datumig, const QDate& datum, 
         QStringLiteral("SELECT kod, datum, osszes_tartozas, lejart_tartozas, nem_szamlazott_szallitolevelek,"
                        "       kvota_statusz FROM getpartner_tartozas($1::int, $2::date, $3::boolean)");
     const QVariantList params{partnerKod, datum, datumig};
-    const Result r = dmcache::seriesBalance(sql, params, [&] { return ZConnection.execPrepared(sql, params); });
+    const Result r = dmcache::seriesBalance(sql, params, [&] { return m_dm.ZConnection.execPrepared(sql, params); });
     if (r.rowCount() == 0) return;
     info.kod = intAt(r, 0, 0);
     const QDate d = toDate(r.value(0, 1));
@@ -282,6 +284,7 @@ QString tetelInfoSql(const QString& nyelv, const char* where)
 void tetelInfoSorbol(TDM& dm, const Result& r, int row, QHash<const char*, int>& oszlopok, NevSorok& nevSorok,
                      const QString& nyelv, const QString& masodikNyelv, const QString& bizonylatFajta, TTetelInfo& info)
 {
+    InfoLookupService lookups = lookupsOf(dm);
     const auto at = [&](const char* c) {
         auto it = oszlopok.constFind(c);
         if (it == oszlopok.constEnd()) it = oszlopok.insert(c, r.columnIndex(QLatin1String(c)));
@@ -306,12 +309,12 @@ void tetelInfoSorbol(TDM& dm, const Result& r, int row, QHash<const char*, int>&
     // A name by a code the item leaves empty is empty.
     const auto fajtaNev = [&](const char* c) {
         const QVariant v = at(c);
-        return platform::db::isNullValue(v) ? QString() : dm.GetFajtaNev(toInt(v));
+        return platform::db::isNullValue(v) ? QString() : lookups.GetFajtaNev(toInt(v));
     };
     const auto afa = [&](const char* c) {
         TAFAInfo a;
         const QVariant v = at(c);
-        if (!platform::db::isNullValue(v)) dm.GetAFAInfo(toInt(v), nyelv, a);
+        if (!platform::db::isNullValue(v)) lookups.GetAFAInfo(toInt(v), nyelv, a);
         return a;
     };
     info.fajta1_nev = fajtaNev("fajta1");
@@ -325,7 +328,7 @@ void tetelInfoSorbol(TDM& dm, const Result& r, int row, QHash<const char*, int>&
     {
         TMennyisegiEgysegInfo mee;
         if (!platform::db::isNullValue(at("mennyisegi_egyseg")))
-            dm.GetMennyisegiEgysegInfo(info.mennyisegi_egyseg, nyelv, mee);
+            lookups.GetMennyisegiEgysegInfo(info.mennyisegi_egyseg, nyelv, mee);
         info.mee_nev = mee.nev;
     }
     info.afa_kulcs = i("afa_kulcs");
@@ -361,20 +364,20 @@ void tetelInfoSorbol(TDM& dm, const Result& r, int row, QHash<const char*, int>&
     info.figyelmeztetes_bizonylatra_keruleskor = s("figyelmeztetes_bizonylatra_keruleskor");
     info.termekdij_sor = i("termekdij_sor");
     info.min_ert_egyseg = d("min_ert_egyseg");
-    info.bizonylat_nev = dm.GetBizonylatNev(nevSorok.sor(r, row), bizonylatFajta, nyelv, masodikNyelv);
+    info.bizonylat_nev = textsOf(dm).GetBizonylatNev(nevSorok.sor(r, row), bizonylatFajta, nyelv, masodikNyelv);
 }
 
 } // namespace
 
-void TDM::GetTetelInfo(int tetelKod, const QString& nyelv, const QString& masodikNyelv, const QString& bizonylatFajta,
-                       TTetelInfo& info)
+void InfoLookupService::GetTetelInfo(int tetelKod, const QString& nyelv, const QString& masodikNyelv,
+                                     const QString& bizonylatFajta, TTetelInfo& info)
 {
-    const Result r = ZConnection.execPrepared(tetelInfoSql(nyelv, "t.kod = $1::int"), {tetelKod});
+    const Result r = m_dm.ZConnection.execPrepared(tetelInfoSql(nyelv, "t.kod = $1::int"), {tetelKod});
     info = TTetelInfo{};
     if (r.rowCount() == 0) return;
     QHash<const char*, int> oszlopok;
     NevSorok nevSorok;
-    tetelInfoSorbol(*this, r, 0, oszlopok, nevSorok, nyelv, masodikNyelv, bizonylatFajta, info);
+    tetelInfoSorbol(m_dm, r, 0, oszlopok, nevSorok, nyelv, masodikNyelv, bizonylatFajta, info);
 }
 
 QHash<int, TTetelInfo> dminfo::GetTetelInfok(TDM& dm, const QList<int>& tetelKodok, const QString& nyelv,
@@ -402,10 +405,11 @@ QHash<int, TTetelInfo> dminfo::GetTetelInfok(TDM& dm, const QList<int>& tetelKod
     return out;
 }
 
-void TDM::GetTetelInfo_via_vonalkod(const QString& vonalkod, const QString& bizonylatFajta, TTetelInfo& info)
+void InfoLookupService::GetTetelInfo_via_vonalkod(const QString& vonalkod, const QString& bizonylatFajta,
+                                                  TTetelInfo& info)
 {
     info.Kod = 0;
-    const Result r = ZConnection.execPrepared(
+    const Result r = m_dm.ZConnection.execPrepared(
         QStringLiteral("SELECT kod FROM tetel WHERE vonalkod = $1 ORDER BY kod LIMIT 2"), {vonalkod});
     const QString caption = QStringLiteral("Vonalkód azonosítási hiba");
     if (r.rowCount() == 1) {
@@ -427,4 +431,32 @@ int TDM::SetTetelJellemzo_beszallito(int tetelKod, int partnerKod)
     dmcache::forgetSeriesItems();
     tx.commit();
     return n > 0 ? 1 : 0;
+}
+
+// ---- The data module's partner and item records are InfoLookupService's ----------
+
+void TDM::GetPartnerInfo(int partnerKod, int szamlazasiCimKod, int postaCimKod, TPartnerInfo& info)
+{
+    lookupsOf(*this).GetPartnerInfo(partnerKod, szamlazasiCimKod, postaCimKod, info);
+}
+
+int TDM::GetPartnerNevDb(const QString& nev, int partnerKod)
+{
+    return lookupsOf(*this).GetPartnerNevDb(nev, partnerKod);
+}
+
+void TDM::GetPartner_Tartozas(int partnerKod, bool datumig, const QDate& datum, TPartnerTartozas& info)
+{
+    lookupsOf(*this).GetPartner_Tartozas(partnerKod, datumig, datum, info);
+}
+
+void TDM::GetTetelInfo(int tetelKod, const QString& nyelv, const QString& masodikNyelv, const QString& bizonylatFajta,
+                       TTetelInfo& info)
+{
+    lookupsOf(*this).GetTetelInfo(tetelKod, nyelv, masodikNyelv, bizonylatFajta, info);
+}
+
+void TDM::GetTetelInfo_via_vonalkod(const QString& vonalkod, const QString& bizonylatFajta, TTetelInfo& info)
+{
+    lookupsOf(*this).GetTetelInfo_via_vonalkod(vonalkod, bizonylatFajta, info);
 }

@@ -11,6 +11,7 @@
 #include <QtCore/QRandomGenerator>
 
 #include "data/dm.h"
+#include "data/price_service.h"
 #include "data/price_lookups.h"
 #include "data/vat_rates.h"
 #include "data/arak_elore.h"
@@ -167,10 +168,10 @@ QString shortDate(const QDate& d)
 
 // ---- Exchange rates ------------------------------------------------------------------
 
-Decimal TDM::GetArfolyam(const QString& deviza, bool csendes, const QDateTime& datum)
+Decimal PriceService::GetArfolyam(const QString& deviza, bool csendes, const QDateTime& datum)
 {
     if (deviza == kHuf) return Decimal(1);
-    const Result r = ZConnection.execPrepared(
+    const Result r = m_dm.ZConnection.execPrepared(
         QStringLiteral("SELECT datum, huf_ertek FROM deviza_arfolyam"
                        " WHERE deviza_nev = $1 AND datum <= $2::date AND huf_ertek <> 0"
                        " ORDER BY datum DESC, kod DESC LIMIT 1"),
@@ -186,7 +187,7 @@ Decimal TDM::GetArfolyam(const QString& deviza, bool csendes, const QDateTime& d
     if (!csendes && datum.date() != rateDate) {
         auto langText = [this](const char* key, const QString& defaultText) {
             QString text;
-            GetLangText(QStringLiteral("All"), QLatin1String(key), text, defaultText);
+            m_dm.GetLangText(QStringLiteral("All"), QLatin1String(key), text, defaultText);
             return text;
         };
         const QStringList lines = {
@@ -213,7 +214,8 @@ QDate dmprices::GetLastArfolyamDate(platform::db::Connection& conn)
     return r.rowCount() == 0 ? QDate() : toDate(r.value(0, 0));
 }
 
-void TDM::ConvertEgysegar(const QString& cel, const TEgysegar& forras, const QDateTime& datum, TEgysegar& eredmeny)
+void PriceService::ConvertEgysegar(const QString& cel, const TEgysegar& forras, const QDateTime& datum,
+                                   TEgysegar& eredmeny)
 {
     const TEgysegar src = forras; // the result may be the source itself
     if (src.deviza_nev.isEmpty() || cel.isEmpty()) {
@@ -281,13 +283,13 @@ Decimal dmprices::Kiskerar(platform::db::Connection& conn, int tetelKod, const Q
 
 // ---- Partner price ---------------------------------------------------------------------------
 
-void TDM::GetPartnerArajanlatAr(int partnerKod, int tetelKod, const QDate& datum, const Decimal& mennyiseg,
-                                TEgysegar& eredmeny)
+void PriceService::GetPartnerArajanlatAr(int partnerKod, int tetelKod, const QDate& datum, const Decimal& mennyiseg,
+                                         TEgysegar& eredmeny)
 {
     eredmeny.deviza_nev = QStringLiteral("???");
     // A quote that cannot be read must not stop the pricing: the line is
     // priced as if there were none.
-    const bool ok = tryQuietly(ZConnection, [&] {
+    const bool ok = tryQuietly(m_dm.ZConnection, [&] {
         static const QString qualifying = QStringLiteral(
             "  FROM raktar_mozgas rm JOIN raktar_mozgas_fej f ON f.kod = rm.fej_kod"
             " WHERE f.bizonylat_fajta = $5::int AND f.rendben = 2"
@@ -303,9 +305,8 @@ void TDM::GetPartnerArajanlatAr(int partnerKod, int tetelKod, const QDate& datum
                              "        b.afakulcs, b.deviza_nev"
                              "   FROM (SELECT 1) one LEFT JOIN (SELECT * FROM q WHERE q.mennyiseg <= $4::numeric"
                              "        ORDER BY q.mennyiseg DESC, q.kod DESC LIMIT 1) b ON true");
-        const Result r =
-            ZConnection.execPrepared(sql, {partnerKod, tetelKod, datum, QVariant::fromValue(wholeQuantity(mennyiseg)),
-                                           kinds::Fajta::Arajanlat});
+        const Result r = m_dm.ZConnection.execPrepared(
+            sql, {partnerKod, tetelKod, datum, QVariant::fromValue(wholeQuantity(mennyiseg)), kinds::Fajta::Arajanlat});
         if (intAt(r, 0, 0) > 0) eredmeny.akcios = true;
         if (r.asBool(0, 1)) {
             eredmeny.netto = decAt(r, 0, 2);
@@ -317,12 +318,12 @@ void TDM::GetPartnerArajanlatAr(int partnerKod, int tetelKod, const QDate& datum
     if (!ok) eredmeny.deviza_nev = kHuf;
 }
 
-TPartnerArKornyezet TDM::PartnerArKornyezet(int partnerKod, int fizmodKod)
+TPartnerArKornyezet PriceService::PartnerArKornyezet(int partnerKod, int fizmodKod)
 {
     TPartnerArKornyezet k;
     k.partnerKod = partnerKod;
     k.fizmodKod = fizmodKod;
-    const PriceSettings settings = readPriceSettings(ZConnection);
+    const PriceSettings settings = readPriceSettings(m_dm.ZConnection);
     k.arazasimod = settings.arazasimod;
     k.alapListaar = settings.alapListaar;
     k.projektkezeles = settings.projektkezeles;
@@ -330,7 +331,7 @@ TPartnerArKornyezet TDM::PartnerArKornyezet(int partnerKod, int fizmodKod)
         QStringLiteral("SELECT partner_csoport_kod, afa_mentes_forgalom, afa_mentes_forgalom_eu, adoszam,"
                        "       forditott_ados_nyiltkozat FROM partner WHERE kod = $1::int");
     const Result r =
-        dmcache::seriesConstant(sql, {partnerKod}, [&] { return ZConnection.execPrepared(sql, {partnerKod}); });
+        dmcache::seriesConstant(sql, {partnerKod}, [&] { return m_dm.ZConnection.execPrepared(sql, {partnerKod}); });
     if (r.rowCount() > 0) {
         k.csoport = intAt(r, 0, 0);
         k.mentes = intAt(r, 0, 1);
@@ -341,18 +342,18 @@ TPartnerArKornyezet TDM::PartnerArKornyezet(int partnerKod, int fizmodKod)
     return k;
 }
 
-void TDM::GetPartnerEgysegar(int tetelKod, int partnerKod, int fizmodKod, int projektKod, bool csendes,
-                             const QDateTime& datum, const QString& deviza, const Decimal& mennyiseg,
-                             TEgysegar& eredmeny)
+void PriceService::GetPartnerEgysegar(int tetelKod, int partnerKod, int fizmodKod, int projektKod, bool csendes,
+                                      const QDateTime& datum, const QString& deviza, const Decimal& mennyiseg,
+                                      TEgysegar& eredmeny)
 {
     const platform::db::KeepPlans keepPlans;
     TPartnerArKornyezet kornyezet = PartnerArKornyezet(partnerKod, fizmodKod);
     GetPartnerEgysegar(kornyezet, tetelKod, projektKod, csendes, datum, deviza, mennyiseg, eredmeny);
 }
 
-void TDM::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelKod, int projektKod, bool csendes,
-                             const QDateTime& datum, const QString& deviza, const Decimal& mennyiseg,
-                             TEgysegar& eredmeny)
+void PriceService::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelKod, int projektKod, bool csendes,
+                                      const QDateTime& datum, const QString& deviza, const Decimal& mennyiseg,
+                                      TEgysegar& eredmeny)
 {
     eredmeny.netto = Decimal();
     eredmeny.brutto = Decimal();
@@ -369,15 +370,16 @@ void TDM::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelKod, int p
     const auto alapArfajta = [&] {
         auto it = kornyezet.alapArfajta.constFind(deviza);
         if (it == kornyezet.alapArfajta.constEnd())
-            it = kornyezet.alapArfajta.insert(deviza, defaultPriceKind(ZConnection, deviza, kornyezet.alapListaar));
+            it = kornyezet.alapArfajta.insert(deviza,
+                                              defaultPriceKind(m_dm.ZConnection, deviza, kornyezet.alapListaar));
         return *it;
     };
 
     // The project's reverse charge; a project that cannot be read has none.
     int projektForditott = 0, projektForditottAfa = 0;
     if (kornyezet.projektkezeles == 1) {
-        tryQuietly(ZConnection, [&] {
-            const Result r = ZConnection.execPrepared(
+        tryQuietly(m_dm.ZConnection, [&] {
+            const Result r = m_dm.ZConnection.execPrepared(
                 QStringLiteral("SELECT forditott_adozas, forditott_adozas_afakulcs FROM projektek WHERE kod = $1::int"),
                 {projektKod});
             if (r.rowCount() > 0) {
@@ -432,8 +434,8 @@ void TDM::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelKod, int p
         ajanlatbol(eloreOlvasott, eloreSor);
         egyben = true;
     } else {
-        egyben = tryQuietly(ZConnection, [&] {
-            const Result r = ZConnection.execPrepared(
+        egyben = tryQuietly(m_dm.ZConnection, [&] {
+            const Result r = m_dm.ZConnection.execPrepared(
                 kPartnerArEgybenSql, {tetelKod, csoport, ma, QVariant::fromValue(n), partnerKod, datum.date(),
                                       kinds::Fajta::Arajanlat});
             tetelEsCsoport(r, 0);
@@ -443,7 +445,8 @@ void TDM::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelKod, int p
     if (!egyben) {
         ajanlat = TEgysegar{};
         tetelEsCsoport(
-            ZConnection.execPrepared(kPartnerArTetelSql + kPartnerArTetelFrom, {tetelKod, csoport, ma, QVariant::fromValue(n)}),
+            m_dm.ZConnection.execPrepared(kPartnerArTetelSql + kPartnerArTetelFrom,
+                                          {tetelKod, csoport, ma, QVariant::fromValue(n)}),
             0);
         GetPartnerArajanlatAr(partnerKod, tetelKod, datum.date(), mennyiseg, ajanlat);
     }
@@ -457,7 +460,7 @@ void TDM::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelKod, int p
         ar.afa_kulcs = tetelAfa;
         ar.deviza_nev = kHuf;
     } else if (akciosTetel == 1) {
-        dmprices::GetTetelEgysegar(ZConnection, tetelKod, alapArfajta(), ar);
+        dmprices::GetTetelEgysegar(m_dm.ZConnection, tetelKod, alapArfajta(), ar);
     } else {
         // The group's category rules: a rule fits when each level is the
         // placeholder or the item's own category; the rule naming most of the
@@ -467,7 +470,8 @@ void TDM::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelKod, int p
         // kept for the open document: a rule entered in the group window
         // meanwhile prices the document's next line.
         Result rules;
-        if (!elore || !elore->szabalyok(csoport, rules)) rules = ZConnection.execPrepared(kCsoportSzabalySql, {csoport});
+        if (!elore || !elore->szabalyok(csoport, rules))
+            rules = m_dm.ZConnection.execPrepared(kCsoportSzabalySql, {csoport});
         int best = 0;
         bool taken = false;
         for (int i = 0; i < rules.rowCount(); ++i) {
@@ -481,16 +485,16 @@ void TDM::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelKod, int p
                 else ++score;
             }
             if (!fits || score < best) continue;
-            dmprices::GetTetelEgysegar(ZConnection, tetelKod, intAt(rules, i, 0), ar);
+            dmprices::GetTetelEgysegar(m_dm.ZConnection, tetelKod, intAt(rules, i, 0), ar);
             const Decimal szorzo = decAt(rules, i, 1);
             ar.netto = round4(ar.netto * szorzo);
             ar.brutto = round4(ar.brutto * szorzo);
             best = score;
             taken = true;
         }
-        if (!taken) dmprices::GetTetelEgysegar(ZConnection, tetelKod, alapArfajta(), ar);
+        if (!taken) dmprices::GetTetelEgysegar(m_dm.ZConnection, tetelKod, alapArfajta(), ar);
         if (kornyezet.arazasimod == 1 || kornyezet.arazasimod == 2) {
-            if (!kornyezet.kedvezmeny) kornyezet.kedvezmeny = dmprices::GetPartnerKedvezmeny(ZConnection, partnerKod, kornyezet.fizmodKod);
+            if (!kornyezet.kedvezmeny) kornyezet.kedvezmeny = dmprices::GetPartnerKedvezmeny(m_dm.ZConnection, partnerKod, kornyezet.fizmodKod);
             const Decimal d = *kornyezet.kedvezmeny;
             if (!d.isZero()) {
                 const Decimal f = Decimal(1) - d / Decimal(100);
@@ -502,11 +506,11 @@ void TDM::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelKod, int p
 
     if (kornyezet.mentes == 1) {
         ar.brutto = ar.netto;
-        ar.afa_kulcs = dmvat::Get3OrszagbeliMentesAFAKulcs(ZConnection);
+        ar.afa_kulcs = dmvat::Get3OrszagbeliMentesAFAKulcs(m_dm.ZConnection);
     }
     if (kornyezet.mentesEu == 1) {
         ar.brutto = ar.netto;
-        ar.afa_kulcs = dmvat::GetEUsMentesAFAKulcs(ZConnection);
+        ar.afa_kulcs = dmvat::GetEUsMentesAFAKulcs(m_dm.ZConnection);
     }
 
     const bool forditott = (forditottanAdozhat == 1 && kornyezet.forditottNyilatkozat == 1)
@@ -515,13 +519,13 @@ void TDM::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelKod, int p
         if (kornyezet.adoszam.isEmpty()) {
             if (!csendes) {
                 QString text;
-                GetLangText(QStringLiteral("All"), QStringLiteral("ez_a_tetel_forditottan_adozhat"), text,
-                            kReverseChargeNotice);
+                m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("ez_a_tetel_forditottan_adozhat"), text,
+                                 kReverseChargeNotice);
                 IniFunct::ShowBox(text, IniFunct::DialogCaption());
             }
         } else {
             ar.brutto = ar.netto;
-            ar.afa_kulcs = projektForditottAfa != 0 ? projektForditottAfa : dmvat::GetForditottAdosMentesAFAKulcs(ZConnection, tetelKod);
+            ar.afa_kulcs = projektForditottAfa != 0 ? projektForditottAfa : dmvat::GetForditottAdosMentesAFAKulcs(m_dm.ZConnection, tetelKod);
         }
     }
 
@@ -642,10 +646,10 @@ int TDM::SetTetelUtolsoBeszerzesiAr(int tetelKod, const QString& deviza, const D
     return r;
 }
 
-int TDM::RefreshEgysegAr(int tetelKod, int mod)
+int PriceService::RefreshEgysegAr(int tetelKod, int mod)
 {
-    auto tx = platform::db::Transaction::joinOrBegin(ZConnection);
-    const int result = refreshEgysegArEbben(*this, tetelKod, mod);
+    auto tx = platform::db::Transaction::joinOrBegin(m_dm.ZConnection);
+    const int result = refreshEgysegArEbben(m_dm, tetelKod, mod);
     tx.commit();
     return result;
 }
@@ -850,3 +854,51 @@ bool ArakElore::egysegar(int tetelKod, int egysegarKod, Result& r, int& sor) con
 }
 
 } // namespace dmprices
+
+// ---- The data module's prices are PriceService's ----------------------------------
+
+PriceService pricesOf(TDM& dm)
+{
+    return PriceService(dm);
+}
+
+Decimal TDM::GetArfolyam(const QString& deviza, bool csendes, const QDateTime& datum)
+{
+    return pricesOf(*this).GetArfolyam(deviza, csendes, datum);
+}
+
+void TDM::ConvertEgysegar(const QString& cel, const TEgysegar& forras, const QDateTime& datum, TEgysegar& eredmeny)
+{
+    pricesOf(*this).ConvertEgysegar(cel, forras, datum, eredmeny);
+}
+
+void TDM::GetPartnerArajanlatAr(int partnerKod, int tetelKod, const QDate& datum, const Decimal& mennyiseg,
+                                TEgysegar& eredmeny)
+{
+    pricesOf(*this).GetPartnerArajanlatAr(partnerKod, tetelKod, datum, mennyiseg, eredmeny);
+}
+
+TPartnerArKornyezet TDM::PartnerArKornyezet(int partnerKod, int fizmodKod)
+{
+    return pricesOf(*this).PartnerArKornyezet(partnerKod, fizmodKod);
+}
+
+void TDM::GetPartnerEgysegar(int tetelKod, int partnerKod, int fizmodKod, int projektKod, bool csendes,
+                             const QDateTime& datum, const QString& deviza, const Decimal& mennyiseg,
+                             TEgysegar& eredmeny)
+{
+    pricesOf(*this).GetPartnerEgysegar(tetelKod, partnerKod, fizmodKod, projektKod, csendes, datum, deviza, mennyiseg,
+                                       eredmeny);
+}
+
+void TDM::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelKod, int projektKod, bool csendes,
+                             const QDateTime& datum, const QString& deviza, const Decimal& mennyiseg,
+                             TEgysegar& eredmeny)
+{
+    pricesOf(*this).GetPartnerEgysegar(kornyezet, tetelKod, projektKod, csendes, datum, deviza, mennyiseg, eredmeny);
+}
+
+int TDM::RefreshEgysegAr(int tetelKod, int mod)
+{
+    return pricesOf(*this).RefreshEgysegAr(tetelKod, mod);
+}

@@ -10,6 +10,7 @@
 #include <QtCore/QRegularExpression>
 
 #include "data/dm.h"
+#include "data/document_texts.h"
 #include "data/document_snapshot.h"
 #include "data/module/dm_topic_helpers.h"
 #include "data/module/dm_local_tx.h"
@@ -565,30 +566,34 @@ void sorSzovegek(TDM& dm, const std::vector<SorSzoveg>& sorok, int prev)
 
 } // namespace dmsnapshot
 
-void TDM::AddBizonylatszoveg_fej(int fejKod, const QString& nev, const QString& iszam, const QString& telepules,
-                                 const QString& cim, const QString& adoszam, int szamlazasiCimKod, int postaCimKod,
-                                 const QString& egyediZaradek, const QString& nyelv, int prev)
+void DocumentTextService::AddBizonylatszoveg_fej(int fejKod, const QString& nev, const QString& iszam,
+                                                 const QString& telepules, const QString& cim, const QString& adoszam,
+                                                 int szamlazasiCimKod, int postaCimKod, const QString& egyediZaradek,
+                                                 const QString& nyelv, int prev)
 {
-    dmtx::InCallerTransaction(ZConnection, [&] {
-        dmsnapshot::fejSzoveg(*this, fejKod, nev, iszam, telepules, cim, adoszam, szamlazasiCimKod, postaCimKod,
+    dmtx::InCallerTransaction(m_dm.ZConnection, [&] {
+        dmsnapshot::fejSzoveg(m_dm, fejKod, nev, iszam, telepules, cim, adoszam, szamlazasiCimKod, postaCimKod,
                               egyediZaradek, nyelv, prev);
     });
 }
 
-void TDM::AddBizonylatszoveg_str(int sorKod, const QString& nev, const QString& sor2, const QString& sor3,
-                                 const QString& sor4, const QString& tetelAzonositoKod, const QString& mee,
-                                 const QString& afaLeiras, const QString& szovegesKod, const QString& nevTeljes,
-                                 const QString& zaradek, const QString& csomagolasiEgyseg, int prev)
+void DocumentTextService::AddBizonylatszoveg_str(int sorKod, const QString& nev, const QString& sor2,
+                                                 const QString& sor3, const QString& sor4,
+                                                 const QString& tetelAzonositoKod, const QString& mee,
+                                                 const QString& afaLeiras, const QString& szovegesKod,
+                                                 const QString& nevTeljes, const QString& zaradek,
+                                                 const QString& csomagolasiEgyseg, int prev)
 {
-    dmsnapshot::sorSzovegek(*this,
+    dmsnapshot::sorSzovegek(m_dm,
                             {{sorKod, nev, sor2, sor3, sor4, tetelAzonositoKod, mee, afaLeiras, szovegesKod, nevTeljes,
                               zaradek, csomagolasiEgyseg}},
                             prev);
 }
 
-void TDM::AddBizonylatszoveg(int sorKod, int tetelKod, int meeKod, int afaKod, const QString& nevTeljes, int prev)
+void DocumentTextService::AddBizonylatszoveg(int sorKod, int tetelKod, int meeKod, int afaKod, const QString& nevTeljes,
+                                             int prev)
 {
-    const auto r = ZConnection.exec(
+    const auto r = m_dm.ZConnection.exec(
         QStringLiteral("SELECT t.lang_0000040e, t.sor2, t.sor3, t.sor4, t.tetel_azonosito_kod, t.szoveges_kod, "
                        "t.zaradek_lang_0000040e, t.csomagolasi_egyseg, "
                        "(SELECT m.lang_0000040e FROM mennyisegi_egyseg m WHERE m.kod = $2::integer) AS mee, "
@@ -697,4 +702,28 @@ TZQuery* TDM::bizonylatszovegZQuery()
         };
     }
     return m_bizonylatszoveg.get();
+}
+
+// ---- The data module's line and header snapshots are DocumentTextService's -------
+
+void TDM::AddBizonylatszoveg_fej(int fejKod, const QString& nev, const QString& iszam, const QString& telepules,
+                                 const QString& cim, const QString& adoszam, int szamlazasiCimKod, int postaCimKod,
+                                 const QString& egyediZaradek, const QString& nyelv, int prev)
+{
+    textsOf(*this).AddBizonylatszoveg_fej(fejKod, nev, iszam, telepules, cim, adoszam, szamlazasiCimKod, postaCimKod,
+                                          egyediZaradek, nyelv, prev);
+}
+
+void TDM::AddBizonylatszoveg_str(int sorKod, const QString& nev, const QString& sor2, const QString& sor3,
+                                 const QString& sor4, const QString& tetelAzonositoKod, const QString& mee,
+                                 const QString& afaLeiras, const QString& szovegesKod, const QString& nevTeljes,
+                                 const QString& zaradek, const QString& csomagolasiEgyseg, int prev)
+{
+    textsOf(*this).AddBizonylatszoveg_str(sorKod, nev, sor2, sor3, sor4, tetelAzonositoKod, mee, afaLeiras, szovegesKod,
+                                          nevTeljes, zaradek, csomagolasiEgyseg, prev);
+}
+
+void TDM::AddBizonylatszoveg(int sorKod, int tetelKod, int meeKod, int afaKod, const QString& nevTeljes, int prev)
+{
+    textsOf(*this).AddBizonylatszoveg(sorKod, tetelKod, meeKod, afaKod, nevTeljes, prev);
 }

@@ -8,6 +8,8 @@
 #include <QtGui/QGuiApplication>
 
 #include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/user_layouts.h"
 #include "data/sql_helpers.h"
 #include "platform/db/value.h"
 #include "data/module/dm_sql_internal.h"
@@ -122,7 +124,7 @@ Result dmsql::execKeptOpen(TDM& dm, Connection& conn, const QString& sql, const 
 
 // ---- stamps and log --------------------------------------------------------
 
-void TDM::StoreUserData(Dataset& ds)
+void AuditService::StoreUserData(Dataset& ds)
 {
     const DatasetState st = ds.state();
     if (st != DatasetState::Edit && st != DatasetState::Insert) return;
@@ -145,22 +147,22 @@ void TDM::StoreUserData(Dataset& ds)
     }
 }
 
-void TDM::AddLogItem(const QString& muvelet, const QString& leiras)
+void AuditService::AddLogItem(const QString& muvelet, const QString& leiras)
 {
     static const QString insert = QStringLiteral(
         "INSERT INTO _masterlog (felhasznalo, muvelet, leiras) VALUES ($1, $2, $3)");
     try {
-        dmsql::execKeptOpen(*this, ZConnection_behind, insert, {MT().UserId, muvelet, leiras});
+        dmsql::execKeptOpen(m_dm, m_dm.ZConnection_behind, insert, {MT().UserId, muvelet, leiras});
     } catch (const std::exception& e) {
         // The user's work goes on; the entry is kept in the program log so
         // that it is not lost without a trace.
         IniFunct::WriteLog(QStringLiteral("Naplóbejegyzés nem írható (%1; %2; %3): %4")
                              .arg(MT().UserId, muvelet, leiras, QString::fromUtf8(e.what())));
-        if (!dmsql::isConnectionLost(ZConnection_behind)) throw;
+        if (!dmsql::isConnectionLost(m_dm.ZConnection_behind)) throw;
     }
 }
 
-void TDM::DeleteError(Dataset&, const std::exception& error, TDataAction& action)
+void AuditService::DeleteError(Dataset&, const std::exception& error, TDataAction& action)
 {
     const auto* db = dynamic_cast<const DbError*>(&error);
     const QString message = db ? db->message() : QString::fromUtf8(error.what());
@@ -361,9 +363,9 @@ QString DataRecLimitText(TDM& dm, int limit, bool off)
     return max + u' ' + QString::number(limit) + u' ' + tetel;
 }
 
-void TDM::SetDataRecLimit(Query& query, int page, bool off)
+void UserLayoutService::SetDataRecLimit(Query& query, int page, bool off)
 {
-    const int n = DataRecLimit(*this);
+    const int n = DataRecLimit(m_dm);
     QString clause;
     if (!off) {
         clause = QStringLiteral("  LIMIT ") + QString::number(n);
@@ -426,11 +428,11 @@ QDateTime later(const QDateTime& t, qint64 ms)
 // Documents stamp their date and time several times while they are made
 // and saved: the server's clock is read once and then followed on the
 // workstation's steady clock for a few seconds.
-void TDM::GetDateTime(TDateTimeRec& rec)
+void AuditService::GetDateTime(TDateTimeRec& rec)
 {
     static const QString sql = QStringLiteral("SELECT LOCALTIMESTAMP");
     thread_local ServerClock clock;
-    Connection& conn = ZConnection_nonAutoCommit;
+    Connection& conn = m_dm.ZConnection_nonAutoCommit;
     QDateTime moment;
     if (clock.conn == &conn && conn.isConnected() && clock.session == conn.sessionNumber() && clock.since.isValid()
         && clock.since.elapsed() < kServerClockMs && clock.where == sessionPlace(conn))
@@ -438,7 +440,7 @@ void TDM::GetDateTime(TDateTimeRec& rec)
     if (!moment.isValid()) {
         clock.conn = nullptr;
         try {
-            const Result r = dmsql::execKeptOpen(*this, conn, sql, {});
+            const Result r = dmsql::execKeptOpen(m_dm, conn, sql, {});
             moment = r.asDateTime(0, 0);
             clock.read = moment;
             clock.since.start();
@@ -460,7 +462,7 @@ void TDM::GetDateTime(TDateTimeRec& rec)
     rec.DateTime = moment;
 }
 
-QDate TDM::GetDate()
+QDate AuditService::GetDate()
 {
     TDateTimeRec rec;
     GetDateTime(rec);
@@ -528,4 +530,42 @@ void dmsql::StopDataSource(Dataset& ds, bool enabled)
     } else if (!ds.controlsDisabled()) {
         ds.disableControls();
     }
+}
+
+// ---- The data module's stamps, log and clock are AuditService's, the row limit
+// ---- UserLayoutService's ----------------------------------------------------------
+
+AuditService auditOf(TDM& dm)
+{
+    return AuditService(dm);
+}
+
+void TDM::StoreUserData(Dataset& ds)
+{
+    auditOf(*this).StoreUserData(ds);
+}
+
+void TDM::AddLogItem(const QString& muvelet, const QString& leiras)
+{
+    auditOf(*this).AddLogItem(muvelet, leiras);
+}
+
+void TDM::DeleteError(Dataset& ds, const std::exception& error, TDataAction& action)
+{
+    auditOf(*this).DeleteError(ds, error, action);
+}
+
+void TDM::GetDateTime(TDateTimeRec& rec)
+{
+    auditOf(*this).GetDateTime(rec);
+}
+
+QDate TDM::GetDate()
+{
+    return auditOf(*this).GetDate();
+}
+
+void TDM::SetDataRecLimit(Query& query, int page, bool off)
+{
+    layoutsOf(*this).SetDataRecLimit(query, page, off);
 }

@@ -7,6 +7,7 @@
 #include <QtCore/QRegularExpression>
 
 #include "data/dm.h"
+#include "data/user_layouts.h"
 #include "data/module/dm_topic_helpers.h"
 #include "data/module/dm_sql_internal.h"
 #include "data/document_series.h"
@@ -89,11 +90,11 @@ QString MaintenanceMarkerPath()
     return IniFunct::UserSettingsDir() + QStringLiteral("adatkarbantartas.engedely");
 }
 
-int TDM::GetMenuVisible(const QString& user, const QString& menuItem)
+int UserLayoutService::GetMenuVisible(const QString& user, const QString& menuItem)
 {
-    UserLayouts& l = dmtopic::madeOnFirstUse(m_userLayouts);
+    TDM::UserLayouts& l = dmtopic::madeOnFirstUse(m_dm.m_userLayouts);
     if (!l.menu)
-        l.menu = keptQuery(ZConnection, QStringLiteral("GetMenuSQL"),
+        l.menu = keptQuery(m_dm.ZConnection, QStringLiteral("GetMenuSQL"),
                            {QStringLiteral("SELECT *"), QStringLiteral("  from _menus"),
                             QStringLiteral("  where userid = :UserId")});
     TZQuery& q = *l.menu;
@@ -109,13 +110,13 @@ int TDM::GetMenuVisible(const QString& user, const QString& menuItem)
     const bool found = q.locate(QStringLiteral("menuitem"), menuItem);
 
     TUserInfo info;
-    GetUserInfo(user, info);
+    m_dm.GetUserInfo(user, info);
     int state = -1;
     if (info.superuser == 1) {
         if (!found) {
             // Another workstation of the same superuser may have stored the
             // row meanwhile: that is not an error.
-            ZConnection.exec(QStringLiteral("INSERT INTO _menus (userid, menuitem, menuitemvisible) "
+            m_dm.ZConnection.exec(QStringLiteral("INSERT INTO _menus (userid, menuitem, menuitemvisible) "
                                             "VALUES ($1, $2, 0) ON CONFLICT DO NOTHING"),
                              {user, menuItem});
             l.menuStale = true;
@@ -139,19 +140,19 @@ void CloseMenuQuery(TDM& dm)
     l.menuStale = true;
 }
 
-int TDM::GetButtonCount(const QString& user)
+int UserLayoutService::GetButtonCount(const QString& user)
 {
-    const Result r = ZConnection.exec(QStringLiteral("SELECT count(*) FROM _buttons WHERE userid = $1"), {user});
+    const Result r = m_dm.ZConnection.exec(QStringLiteral("SELECT count(*) FROM _buttons WHERE userid = $1"), {user});
     return r.rowCount() > 0 ? int(r.asInteger(0, 0)) : 0;
 }
 
 // ---------------------------------------------------------------- settings rows
 
-TZQuery* TDM::_setupSQL()
+TZQuery* UserLayoutService::_setupSQL()
 {
-    UserLayouts& l = dmtopic::madeOnFirstUse(m_userLayouts);
+    TDM::UserLayouts& l = dmtopic::madeOnFirstUse(m_dm.m_userLayouts);
     if (!l.setup) {
-        l.setup = keptQuery(ZConnection, QStringLiteral("_setupSQL"),
+        l.setup = keptQuery(m_dm.ZConnection, QStringLiteral("_setupSQL"),
                             {QStringLiteral("SELECT *"), QStringLiteral("  FROM _setup"),
                              QStringLiteral("  WHERE userid = :userid")});
         l.setup->setUpdateTable(QStringLiteral("_setup"));
@@ -160,7 +161,7 @@ TZQuery* TDM::_setupSQL()
     return l.setup.get();
 }
 
-void TDM::SetSetup(const QString& user)
+void UserLayoutService::SetSetup(const QString& user)
 {
     TZQuery& q = *_setupSQL();
     q.close();
@@ -280,11 +281,11 @@ void setupMainAfterOpen(Dataset& ds)
 
 } // namespace
 
-TZQuery* TDM::_setup_mainSQL()
+TZQuery* UserLayoutService::_setup_mainSQL()
 {
-    UserLayouts& l = dmtopic::madeOnFirstUse(m_userLayouts);
+    TDM::UserLayouts& l = dmtopic::madeOnFirstUse(m_dm.m_userLayouts);
     if (!l.setupMain) {
-        l.setupMain = keptQuery(ZConnection, QStringLiteral("_setup_mainSQL"),
+        l.setupMain = keptQuery(m_dm.ZConnection, QStringLiteral("_setup_mainSQL"),
                                 {QStringLiteral("SELECT *"), QStringLiteral("  FROM _setup_main"),
                                  QStringLiteral("  ORDER BY kod")});
         l.setupMain->setUpdateTable(QStringLiteral("_setup_main"));
@@ -322,23 +323,23 @@ TZQuery& gridQuery(TDM& dm, std::unique_ptr<TZQuery>& slot, QString& openUser, c
 
 } // namespace
 
-void TDM::GetGrid(const QString& user, const QString& formName, int& position, int& width, int& visible,
-                  const QString& columnName)
+void UserLayoutService::GetGrid(const QString& user, const QString& formName, int& position, int& width, int& visible,
+                                const QString& columnName)
 {
     position = width = visible = -1;
-    UserLayouts& l = dmtopic::madeOnFirstUse(m_userLayouts);
-    TZQuery& q = gridQuery(*this, l.grid, l.gridUser, user);
+    TDM::UserLayouts& l = dmtopic::madeOnFirstUse(m_dm.m_userLayouts);
+    TZQuery& q = gridQuery(m_dm, l.grid, l.gridUser, user);
     if (!q.locate(QStringLiteral("formname;columnname"), QVariantList{formName, columnName})) return;
     position = intField(q, "index");
     width = intField(q, "width");
     visible = intField(q, "visible");
 }
 
-void TDM::SetGrid(const QString& user, const QString& formName, int visible, int width, int position,
-                  const QString& columnName)
+void UserLayoutService::SetGrid(const QString& user, const QString& formName, int visible, int width, int position,
+                                const QString& columnName)
 {
-    UserLayouts& l = dmtopic::madeOnFirstUse(m_userLayouts);
-    TZQuery& q = gridQuery(*this, l.grid, l.gridUser, user);
+    TDM::UserLayouts& l = dmtopic::madeOnFirstUse(m_dm.m_userLayouts);
+    TZQuery& q = gridQuery(m_dm, l.grid, l.gridUser, user);
     try {
         if (q.locate(QStringLiteral("formname;columnname"), QVariantList{formName, columnName})) {
             if (intField(q, "index") == position && intField(q, "width") == width && intField(q, "visible") == visible)
@@ -354,7 +355,7 @@ void TDM::SetGrid(const QString& user, const QString& formName, int visible, int
         q.fieldByName(QStringLiteral("width")).setValue(width);
         q.fieldByName(QStringLiteral("visible")).setValue(visible);
         q.post();
-        ++GridWrites;
+        ++m_dm.GridWrites;
     } catch (...) {
         // A failing grid query is opened afresh at the next call.
         if (q.state() == platform::db::DatasetState::Edit || q.state() == platform::db::DatasetState::Insert)
@@ -492,8 +493,8 @@ std::vector<TDM::TReportLabelPlacement> Reports_bizonylatPlan(TDM& dm, int bizon
 
 // ---------------------------------------------------------------- warehouse permissions
 
-void TDM::get_engedelyezet_raktar_filter_sql(const QString& column, QString& condition,
-                                            QList<QPair<QString, QVariant>>& params)
+void UserLayoutService::get_engedelyezet_raktar_filter_sql(const QString& column, QString& condition,
+                                                          QList<QPair<QString, QVariant>>& params)
 {
     condition.clear();
     params.clear();
@@ -502,10 +503,10 @@ void TDM::get_engedelyezet_raktar_filter_sql(const QString& column, QString& con
     // A document asks for each warehouse list it opens: while one is built,
     // the setting is read once.
     static const QString sql = QStringLiteral("SELECT kiemelt_raktar_korlatozas FROM _setup_main ORDER BY kod LIMIT 1");
-    const Result s = dmcache::seriesConstant(sql, {}, [&] { return ZConnection.execPrepared(sql); });
+    const Result s = dmcache::seriesConstant(sql, {}, [&] { return m_dm.ZConnection.execPrepared(sql); });
     const bool restricted = s.rowCount() > 0 && !s.isNull(0, 0) && s.asInteger(0, 0) == 1;
     if (!restricted || MT().UserSuperuser == 1) return;
-    const Result r = ZConnection.exec(QStringLiteral("SELECT raktar_kod FROM _raktar_engedely "
+    const Result r = m_dm.ZConnection.exec(QStringLiteral("SELECT raktar_kod FROM _raktar_engedely "
                                                      "WHERE munkatars_kod = $1 AND engedelyezett = 1 "
                                                      "ORDER BY raktar_kod"),
                                       {MT().UserKod});
@@ -522,11 +523,66 @@ void TDM::get_engedelyezet_raktar_filter_sql(const QString& column, QString& con
     condition = QStringLiteral(" AND ( ") + parts.join(QStringLiteral(" OR ")) + QStringLiteral(" )");
 }
 
-QString TDM::get_engedelyezet_raktar_filter_sql(platform::db::Query& query, const QString& column)
+QString UserLayoutService::get_engedelyezet_raktar_filter_sql(platform::db::Query& query, const QString& column)
 {
     QString condition;
     QList<QPair<QString, QVariant>> params;
     get_engedelyezet_raktar_filter_sql(column, condition, params);
     for (const auto& [name, value] : params) query.setParam(name, value);
     return condition;
+}
+
+// ---- The data module's user layouts are UserLayoutService's -----------------------
+
+UserLayoutService layoutsOf(TDM& dm)
+{
+    return UserLayoutService(dm);
+}
+
+int TDM::GetMenuVisible(const QString& user, const QString& menuItem)
+{
+    return layoutsOf(*this).GetMenuVisible(user, menuItem);
+}
+
+int TDM::GetButtonCount(const QString& user)
+{
+    return layoutsOf(*this).GetButtonCount(user);
+}
+
+TZQuery* TDM::_setupSQL()
+{
+    return layoutsOf(*this)._setupSQL();
+}
+
+void TDM::SetSetup(const QString& user)
+{
+    layoutsOf(*this).SetSetup(user);
+}
+
+TZQuery* TDM::_setup_mainSQL()
+{
+    return layoutsOf(*this)._setup_mainSQL();
+}
+
+void TDM::GetGrid(const QString& user, const QString& formName, int& position, int& width, int& visible,
+                  const QString& columnName)
+{
+    layoutsOf(*this).GetGrid(user, formName, position, width, visible, columnName);
+}
+
+void TDM::SetGrid(const QString& user, const QString& formName, int visible, int width, int position,
+                  const QString& columnName)
+{
+    layoutsOf(*this).SetGrid(user, formName, visible, width, position, columnName);
+}
+
+void TDM::get_engedelyezet_raktar_filter_sql(const QString& column, QString& condition,
+                                             QList<QPair<QString, QVariant>>& params)
+{
+    layoutsOf(*this).get_engedelyezet_raktar_filter_sql(column, condition, params);
+}
+
+QString TDM::get_engedelyezet_raktar_filter_sql(platform::db::Query& query, const QString& column)
+{
+    return layoutsOf(*this).get_engedelyezet_raktar_filter_sql(query, column);
 }

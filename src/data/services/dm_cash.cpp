@@ -3,7 +3,7 @@
 
 #include "data/bizonylatszam_kiosztas_error.h"
 #include "data/cash_service.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/module/dm_topic_helpers.h"
 #include "data/module/dm_local_tx.h"
 #include "data/dm_service_access.h"
@@ -273,7 +273,7 @@ template <typename F>
 auto withCash(TDM& dm, F&& f)
 {
     NumberingService numbers = numberingOf(dm);
-    CashService cash(dm.ZConnection, numbers);
+    CashService cash(mainConnectionOf(dm), numbers);
     return f(cash);
 }
 
@@ -281,7 +281,7 @@ auto withCash(TDM& dm, F&& f)
 
 CashService cashOf(TDM& dm)
 {
-    return CashService(dm.ZConnection, std::make_shared<NumberingService>(numberingOf(dm)));
+    return CashService(mainConnectionOf(dm), std::make_shared<NumberingService>(numberingOf(dm)));
 }
 
 // ---- the voucher services besides dm.h's ------------------------------------------------

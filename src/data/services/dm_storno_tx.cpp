@@ -12,7 +12,9 @@
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/numbering_service.h"
 #include "data/document_lookups.h"
 #include "data/module/dm_local_tx.h"
@@ -223,7 +225,7 @@ QVariant Penz(const platform::Decimal& d)
 
 std::unique_ptr<TZQuery> openQuery(TDM& dm, const QString& purpose, const QString& sql, const QVariantList& params)
 {
-    auto q = dmsql::tempQuery(dm.ZConnection, purpose, sql, params);
+    auto q = dmsql::tempQuery(mainConnectionOf(dm), purpose, sql, params);
     q->open();
     return q;
 }
@@ -235,7 +237,7 @@ std::unique_ptr<TZQuery> newRecord(TDM& dm, const QString& table)
         QStringLiteral("bizonylatszoveg"),
     };
     if (!tables.contains(table)) throw std::invalid_argument("not a document table");
-    auto q = dmsql::tempQuery(dm.ZConnection, QStringLiteral("UjRekordSQL"),
+    auto q = dmsql::tempQuery(mainConnectionOf(dm), QStringLiteral("UjRekordSQL"),
                                                       QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE false"));
     q->setUpdateTable(table);
     q->open();
@@ -255,7 +257,7 @@ QString TevesSztornoOk(TDM& dm, const platform::db::Dataset& fej)
 {
     const int sztornozott = int(fej.fieldByName(QStringLiteral("sztornozott_bizonylat_kod")).asInteger());
     if (sztornozott == 0) return {};
-    return QStringLiteral("A ") + dmdoc::GetFobizonylat(dm.ZConnection, sztornozott)
+    return QStringLiteral("A ") + dmdoc::GetFobizonylat(mainConnectionOf(dm), sztornozott)
            + QStringLiteral(" számu bizonylat tévesen sztornózásra került. Ez a bizonylat a téves sztornózó "
                             "bizonylatot (száma:")
            + fej.fieldByName(QStringLiteral("bizonylatszam")).asString() + QStringLiteral(") érvényteleníti!");
@@ -263,7 +265,7 @@ QString TevesSztornoOk(TDM& dm, const platform::db::Dataset& fej)
 
 QDate MaiNap(TDM& dm)
 {
-    return dmsql::MT().LastSign.isValid() ? dmsql::MT().LastSign.date() : dm.GetDate();
+    return dmsql::MT().LastSign.isValid() ? dmsql::MT().LastSign.date() : auditOf(dm).GetDate();
 }
 
 QDate UjKelte(TDM& dm, int fajta)
@@ -271,7 +273,7 @@ QDate UjKelte(TDM& dm, int fajta)
     QDate kelte = MaiNap(dm);
     static const int szamlazo[] = {2, 3, 4, 5, 13, 16, 18};
     if (std::find(std::begin(szamlazo), std::end(szamlazo), fajta) != std::end(szamlazo)) {
-        const QDate utolso = dmdoc::GetLastFobizBizKelt(dm.ZConnection, fajta);
+        const QDate utolso = dmdoc::GetLastFobizBizKelt(mainConnectionOf(dm), fajta);
         if (utolso.isValid() && kelte < utolso) kelte = utolso;
     }
     return kelte;
@@ -280,12 +282,12 @@ QDate UjKelte(TDM& dm, int fajta)
 void JelenIdopont(TDM& dm, QDate& datum, QTime& ido)
 {
     TDateTimeRec most;
-    dm.GetDateTime(most);
+    auditOf(dm).GetDateTime(most);
     datum = most.Date;
     ido = most.Time;
     QDate utolsoDatum;
     QTime utolsoIdo;
-    dmdoc::GetLastBizKelt(dm.ZConnection, utolsoDatum, utolsoIdo);
+    dmdoc::GetLastBizKelt(mainConnectionOf(dm), utolsoDatum, utolsoIdo);
     if (utolsoDatum.isValid() && utolsoDatum > most.Date) {
         datum = utolsoDatum;
         ido = utolsoIdo;
@@ -313,7 +315,7 @@ void UjFoszam(TDM& dm, platform::db::Dataset& ujFej)
     auto& szam = ujFej.fieldByName(QStringLiteral("bizonylatszam"));
     if (szam.asString().isEmpty() || szam.asString() == QLatin1String("-")) return;
     const QString uj = numberingOf(dm).AddNewBizszam2(fajta, true, ujFej.fieldByName(QStringLiteral("kelte")).asDate(), true,
-                                                      SorszamRaktarankent(dm.ZConnection, fajta),
+                                                      SorszamRaktarankent(mainConnectionOf(dm), fajta),
                                                       int(ujFej.fieldByName(QStringLiteral("forras_raktar_kod")).asInteger()));
     if (uj.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::bizonylatszam());
     szam.setAsString(uj);
@@ -323,8 +325,8 @@ void Ujraaktival(TDM& dm, const platform::db::Dataset& fej)
 {
     const qlonglong sztornozott = fej.fieldByName(QStringLiteral("sztornozott_bizonylat_kod")).asInteger();
     if (sztornozott == 0) return;
-    dm.ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozo_bizonylat_kod = 0 WHERE kod = $1::integer"),
-                        {sztornozott});
+    mainConnectionOf(dm).exec(
+        QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozo_bizonylat_kod = 0 WHERE kod = $1::integer"), {sztornozott});
 }
 
 void FejSzovegMasol(TDM& dm, int regiKod, int ujKod, const QString* mozgasnemNev)
@@ -360,11 +362,11 @@ void NegaltFej(TDM& dm, platform::db::Dataset& fej, platform::db::Dataset& ujFej
 QString SztornoMozgasnem(TDM& dm, const platform::db::Dataset& fej, platform::db::Dataset& ujFej)
 {
     TMozgasnemInfo mozgasnem;
-    dm.GetMozgasnemInfo(Num(fej, "mozgasnem_kod"), mozgasnem);
+    lookupsOf(dm).GetMozgasnemInfo(Num(fej, "mozgasnem_kod"), mozgasnem);
     TMozgasnemInfo iker;
-    dm.GetMozgasnemInfo(mozgasnem.kapcsolt_mozgas, iker);
+    lookupsOf(dm).GetMozgasnemInfo(mozgasnem.kapcsolt_mozgas, iker);
     Set(ujFej, "mozgasnem_kod", mozgasnem.kapcsolt_mozgas);
-    dm.StoreUserData(ujFej);
+    auditOf(dm).StoreUserData(ujFej);
     return iker.nev;
 }
 
@@ -381,9 +383,9 @@ void KapcsolatokUrit(platform::db::Dataset& ujFej)
 void ProformaFelszabadit(TDM& dm, const platform::db::Dataset& fej)
 {
     if (fej.fieldByName(QStringLiteral("forras_bizonylat_fajta")).asInteger() != 9) return;
-    dm.ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET forras_bizonylat = '', forras_bizonylat_fajta = 0, "
-                                       "forras_bizonylat_kod = 0 WHERE kod = $1::integer"),
-                        {fej.fieldByName(QStringLiteral("kod")).asInteger()});
+    mainConnectionOf(dm).exec(QStringLiteral("UPDATE raktar_mozgas_fej SET forras_bizonylat = '', forras_bizonylat_fajta = 0, "
+                                             "forras_bizonylat_kod = 0 WHERE kod = $1::integer"),
+                              {fej.fieldByName(QStringLiteral("kod")).asInteger()});
 }
 
 } // namespace dmop

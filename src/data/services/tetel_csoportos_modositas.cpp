@@ -1,6 +1,7 @@
 #include "data/tetel_csoportos_modositas.h"
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
@@ -175,7 +176,7 @@ std::vector<CsoportosSor> TetelCsoportosModositas::lista() const
 {
     QVariantList params;
     const QString sql = listaSql(params);
-    const auto r = m_dm.ZConnection.exec(sql, params);
+    const auto r = mainConnectionOf(m_dm).exec(sql, params);
     std::vector<CsoportosSor> out;
     out.reserve(size_t(r.rowCount()));
     for (int i = 0; i < r.rowCount(); ++i) {
@@ -230,7 +231,7 @@ QStringList TetelCsoportosModositas::szuroReszek(const QStringList& tipusNevek, 
 
 bool TetelCsoportosModositas::vanJog() const
 {
-    const auto r = m_dm.ZConnection.exec(
+    const auto r = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT torzs_jog_tetel_e FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
         {IniFunct::MainTable.UserId});
     return r.rowCount() > 0 && !r.isNull(0, 0) && r.asInteger(0, 0) == 1;
@@ -244,7 +245,7 @@ TetelCsoportosModositas::Futas TetelCsoportosModositas::futtat(const std::functi
         f.eredmeny = Eredmeny::NincsJog;
         return f;
     }
-    platform::db::Connection& c = m_dm.ZConnection;
+    platform::db::Connection& c = mainConnectionOf(m_dm);
     const QString oszlop = mezo();
     const QVariant ertek = ujErtek();
     try {
@@ -287,9 +288,10 @@ TetelCsoportosModositas::Futas TetelCsoportosModositas::futtat(const std::functi
         QString ertekSzoveg = ertek.toString();
         if (m_valtozat == CsoportosValtozat::Beszallito)
             ertekSzoveg += QStringLiteral(" (") + uj.beszallitoNev + u')';
-        m_dm.AddLogItem(QStringLiteral("TÉTEL"), cim() + QStringLiteral(": ") + oszlop + QStringLiteral(" = ")
-                                                     + ertekSzoveg + QStringLiteral("; ") + QString::number(f.db)
-                                                     + QStringLiteral(" tétel; ") + szuroSorSzoveg);
+        auditOf(m_dm).AddLogItem(QStringLiteral("TÉTEL"),
+                                 cim() + QStringLiteral(": ") + oszlop + QStringLiteral(" = ") + ertekSzoveg
+                                     + QStringLiteral("; ") + QString::number(f.db) + QStringLiteral(" tétel; ")
+                                     + szuroSorSzoveg);
     }
     return f;
 }

@@ -16,6 +16,7 @@
 #include <QtWidgets/QToolButton>
 
 #include "data/dm.h"
+#include "data/lang_service.h"
 #include "data/module/dm_sql_internal.h"
 #include "platform/widgets/dataset_model.h"
 #include "platform/widgets/field_binder.h"
@@ -126,4 +127,16 @@ void TDM::GetLangSubObject(const QString& formName, QObject* component, QString&
         GetLangAll(formName, object, found, type);
     }
     text = found;
+}
+
+// The language service hands the captions of components to the data module,
+// which reads them here beside the windows.
+void LangService::GetLangObject(const QString& formName, QObject* component, QString& text)
+{
+    m_dm.GetLangObject(formName, component, text);
+}
+
+void LangService::GetLangSubObject(const QString& formName, QObject* component, QString& text, int index)
+{
+    m_dm.GetLangSubObject(formName, component, text, index);
 }
