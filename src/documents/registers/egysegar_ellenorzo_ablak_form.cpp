@@ -14,7 +14,11 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
+#include "data/lang_service.h"
+#include "data/price_service.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
 #include "data/windows/ini_funct_forms.h"
@@ -55,9 +59,9 @@ const QStringList& EgysegarEllenorzo::beszerzesiArMezok()
 }
 
 EgysegarEllenorzo::EgysegarEllenorzo(TDM& dm)
-    : ZQuery(&dm.ZConnection)
-    , TetelZQuery(&dm.ZConnection)
-    , Tetel_egysegarZQuery(&dm.ZConnection)
+    : ZQuery(&mainConnectionOf(dm))
+    , TetelZQuery(&mainConnectionOf(dm))
+    , Tetel_egysegarZQuery(&mainConnectionOf(dm))
     , m_dm(dm)
 {
     ZQuery.setName(QStringLiteral("ZQuery"));
@@ -66,7 +70,7 @@ EgysegarEllenorzo::EgysegarEllenorzo(TDM& dm)
     ZQuery.addCalculatedField(QStringLiteral("mee"), FieldType::String, QStringLiteral("Mee"));
     ZQuery.events().onCalcFields = [this](Dataset& ds) {
         TMennyisegiEgysegInfo m;
-        m_dm.GetMennyisegiEgysegInfo(int(ds.fieldByName(QStringLiteral("mennyisegi_egyseg")).asInteger()), QString(), m);
+        lookupsOf(m_dm).GetMennyisegiEgysegInfo(int(ds.fieldByName(QStringLiteral("mennyisegi_egyseg")).asInteger()), QString(), m);
         ds.fieldByName(QStringLiteral("mee")).setAsString(m.nev);
     };
     ZQuery.events().afterOpen = [this](Dataset& ds) {
@@ -106,7 +110,7 @@ void EgysegarEllenorzo::requireRight()
 {
     if (m_jog) return;
     QString text = QStringLiteral("Nincs jogosultsága ehhez a művelethez!");
-    m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("Nincsjog!"), text, text);
+    langOf(m_dm).GetLangText(QStringLiteral("All"), QStringLiteral("Nincsjog!"), text, text);
     platform::ui::showMessage(text, IniFunct::DialogCaption());
     throw SilentAbort();
 }
@@ -136,7 +140,7 @@ void EgysegarEllenorzo::installItemRules()
         });
         ds.fieldByName(QStringLiteral("utolsobeszerzesiar")).setOnChange([this](Field& f) {
             UtolsoBeszerzesiArValtozott = true;
-            f.dataset().fieldByName(QStringLiteral("utolsobeszerzesiardatuma")).setAsDate(m_dm.GetDate());
+            f.dataset().fieldByName(QStringLiteral("utolsobeszerzesiardatuma")).setAsDate(auditOf(m_dm).GetDate());
         });
     };
 }
@@ -148,7 +152,7 @@ void EgysegarEllenorzo::installPriceRules()
     auto& ev = Tetel_egysegarZQuery.events();
     ev.onCalcFields = [this](Dataset& ds) {
         TEgysegarInfo info;
-        m_dm.GetEgysegarInfo(int(ds.fieldByName(QStringLiteral("egysegar_kod")).asInteger()), info);
+        lookupsOf(m_dm).GetEgysegarInfo(int(ds.fieldByName(QStringLiteral("egysegar_kod")).asInteger()), info);
         ds.fieldByName(QStringLiteral("Egysegar_szoveg"))
             .setAsString(info.nev + QStringLiteral(" (") + info.deviza_nev + QLatin1Char(')'));
     };
@@ -158,7 +162,7 @@ void EgysegarEllenorzo::installPriceRules()
     ev.beforePost = [this](Dataset& ds) {
         if (!m_rogzites) throw SilentAbort();
         requireRight();
-        m_dm.StoreUserData(ds);
+        auditOf(m_dm).StoreUserData(ds);
         m_naplo << (ds.state() == DatasetState::Insert ? QStringLiteral("Új tétel rögzítve: ")
                                                         : QStringLiteral("Módosítás rögzítve: "))
                        + ds.fieldByName(QStringLiteral("Egysegar_szoveg")).asString() + QStringLiteral("; ")
@@ -169,7 +173,7 @@ void EgysegarEllenorzo::installPriceRules()
         ds.fieldByName(QStringLiteral("egysegar_brutto")).setDisplayLabel(QStringLiteral("Bruttó egységárak"));
         const auto kulcs = [this](Dataset& d) {
             TAFAInfo afa;
-            m_dm.GetAFAInfo(int(d.fieldByName(QStringLiteral("afa_kulcs")).asInteger()), QString(), afa);
+            lookupsOf(m_dm).GetAFAInfo(int(d.fieldByName(QStringLiteral("afa_kulcs")).asInteger()), QString(), afa);
             return afa.afakulcs;
         };
         // Net and gross follow each other by the row's own VAT key, unrounded.
@@ -260,7 +264,7 @@ void EgysegarEllenorzo::Rogzites()
     m_naplo.clear();
     bool tetelIras = false;
     {
-        platform::db::Transaction tx(m_dm.ZConnection);
+        platform::db::Transaction tx(mainConnectionOf(m_dm));
         m_rogzites = true;
         struct Vege {
             bool& b;
@@ -274,9 +278,9 @@ void EgysegarEllenorzo::Rogzites()
                 tetelIras = true;
             }
             if (tetelIras) {
-                if (HaszonkulcsValtozott) m_dm.RefreshEgysegAr(tetel, 2);
-                if (MinimumHaszonkulcsValtozott) m_dm.RefreshEgysegAr(tetel, 3);
-                if (UtolsoBeszerzesiArValtozott) m_dm.RefreshEgysegAr(tetel, 1);
+                if (HaszonkulcsValtozott) pricesOf(m_dm).RefreshEgysegAr(tetel, 2);
+                if (MinimumHaszonkulcsValtozott) pricesOf(m_dm).RefreshEgysegAr(tetel, 3);
+                if (UtolsoBeszerzesiArValtozott) pricesOf(m_dm).RefreshEgysegAr(tetel, 1);
             }
             tx.commit();
         } catch (...) {
@@ -284,7 +288,7 @@ void EgysegarEllenorzo::Rogzites()
             throw;
         }
     }
-    for (const QString& n : m_naplo) m_dm.AddLogItem(QStringLiteral("TÉTEL, EGYSÉGÁR"), n);
+    for (const QString& n : m_naplo) auditOf(m_dm).AddLogItem(QStringLiteral("TÉTEL, EGYSÉGÁR"), n);
     m_naplo.clear();
     if (tetelIras && (HaszonkulcsValtozott || MinimumHaszonkulcsValtozott || UtolsoBeszerzesiArValtozott)) {
         Tetel_egysegarZQuery.close();

@@ -24,7 +24,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
 #include "data/document_kinds.h"
 #include "data/windows/grid_column_edit_form.h"
 #include "data/windows/ini_funct_forms.h"
@@ -250,7 +251,7 @@ bool FoBizonylatAkcioEngedelyezett(const QString& a, const FoBizonylatSorAllapot
 TFoBizonylatok_Form::TFoBizonylatok_Form(TDM& dm, QWidget* parent)
     : LumaroForm(dm, parent)
     , m_dm(dm)
-    , m_lista(std::make_unique<FoBizonylatokLista>(dm, dm.ZConnection))
+    , m_lista(std::make_unique<FoBizonylatokLista>(dm, mainConnectionOf(dm)))
 {
     m_building = true;
     setObjectName(QStringLiteral("FoBizonylatok_Form"));

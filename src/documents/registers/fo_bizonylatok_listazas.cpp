@@ -3,7 +3,7 @@
 #include <QtCore/QVariantList>
 
 #include "data/document_kinds.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_text.h"
 #include "data/windows/master_editor.h"
@@ -115,7 +115,7 @@ ListazasRiport ListazasKeszites(FoBizonylatKornyezet& env)
     l.cim = IniFunct::GetBizonylatFajtaNev(env.Fajta);
     l.alcim = kieg.rendezes.isEmpty() ? QString() : QStringLiteral("< ") + kieg.rendezes + QStringLiteral(" sorrend. >");
     l.szuro = kieg.szuro;
-    l.tulajdonosSor = IniFunct::GetTulajdonosLine(dm.ZConnection);
+    l.tulajdonosSor = IniFunct::GetTulajdonosLine(mainConnectionOf(dm));
     l.devizaCsoport = out.devizaCsoport;
     l.oszlopok = kOszlopok;
     l.oszlopDb = std::size(kOszlopok);

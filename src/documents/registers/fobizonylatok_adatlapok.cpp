@@ -19,7 +19,9 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/lang_service.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_settings.h"
 #include "data/windows/progress_form.h"
@@ -44,7 +46,7 @@ namespace {
 QString lang(TDM& dm, const QString& key, const QString& def)
 {
     QString text = def;
-    dm.GetLangText(QStringLiteral("All"), key, text, def);
+    langOf(dm).GetLangText(QStringLiteral("All"), key, text, def);
     return text;
 }
 
@@ -193,7 +195,7 @@ FobizonylatStatuszAdatlap::FobizonylatStatuszAdatlap(TDM& dm, QWidget* parent, c
     , m_kategoria(naploKategoria)
 {
     setWindowTitle(caption);
-    auto* q = new TZQuery(&dm.ZConnection, this);
+    auto* q = new TZQuery(&mainConnectionOf(dm), this);
     raktar_mozgas_fejZQuery = q;
     q->setName(QStringLiteral("raktar_mozgas_fejZQuery"));
     q->sql().setLines(adatlapsql::statuszFej());
@@ -202,7 +204,7 @@ FobizonylatStatuszAdatlap::FobizonylatStatuszAdatlap(TDM& dm, QWidget* parent, c
     addDataset(q, true);
     auto& ev = q->events();
     ev.beforeEdit = [this](Dataset&) {
-        if (adatlapsql::arajanlatAdatlapJog(m_dm.ZConnection)) return;
+        if (adatlapsql::arajanlatAdatlapJog(mainConnectionOf(m_dm))) return;
         platform::ui::showMessage(lang(m_dm, QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")),
                                   platform::ui::dialogCaption());
         throw SilentAbort();
@@ -211,9 +213,9 @@ FobizonylatStatuszAdatlap::FobizonylatStatuszAdatlap(TDM& dm, QWidget* parent, c
     ev.beforePost = [this](Dataset& ds) {
         elottePost();
         const bool szerk = ds.state() == DatasetState::Edit;
-        m_dm.StoreUserData(ds);
+        auditOf(m_dm).StoreUserData(ds);
         if (szerk)
-            m_dm.AddLogItem(m_kategoria, QStringLiteral("Adatlap módosítás rögzítve: ")
+            auditOf(m_dm).AddLogItem(m_kategoria, QStringLiteral("Adatlap módosítás rögzítve: ")
                                              + ds.fieldByName(QStringLiteral("bizonylatszam")).asString()
                                              + QStringLiteral("; ") + ds.fieldByName(QStringLiteral("kod")).asString());
     };
@@ -297,14 +299,14 @@ Tfobizonylatok_munkalap_adatlapForm::Tfobizonylatok_munkalap_adatlapForm(TDM& dm
     : FobizonylatAdatlapAlap(dm, parent)
 {
     setObjectName(QStringLiteral("fobizonylatok_munkalap_adatlapForm"));
-    auto* q = new TZQuery(&dm.ZConnection, this);
+    auto* q = new TZQuery(&mainConnectionOf(dm), this);
     raktar_mozgas_fejZQuery = q;
     q->setName(QStringLiteral("raktar_mozgas_fejZQuery"));
     q->sql().setLines(adatlapsql::munkalapFej());
     q->setUpdateTable(QStringLiteral("raktar_mozgas_fej"));
     q->setKeyFields({QStringLiteral("kod")});
     addDataset(q, false);
-    auto* z = new TZQuery(&dm.ZConnection, this);
+    auto* z = new TZQuery(&mainConnectionOf(dm), this);
     bizonylatszoveg_fejZQuery = z;
     z->setName(QStringLiteral("bizonylatszoveg_fejZQuery"));
     // The key goes with the clause so that the post finds its row.
@@ -312,7 +314,7 @@ Tfobizonylatok_munkalap_adatlapForm::Tfobizonylatok_munkalap_adatlapForm(TDM& dm
     z->setUpdateTable(QStringLiteral("bizonylatszoveg_fej"));
     z->setKeyFields({QStringLiteral("fej_kod")});
     addDataset(z, false);
-    auto* s = new TZQuery(&dm.ZConnection, this);
+    auto* s = new TZQuery(&mainConnectionOf(dm), this);
     munkalap_statuszokZQuery = s;
     s->setName(QStringLiteral("munkalap_statuszokZQuery"));
     s->setTag(-1);
@@ -382,7 +384,7 @@ Tfobizonylatok_megjegyzes_modositasForm::Tfobizonylatok_megjegyzes_modositasForm
     : FobizonylatAdatlapAlap(dm, parent)
 {
     setObjectName(QStringLiteral("fobizonylatok_megjegyzes_modositasForm"));
-    auto* q = new TZQuery(&dm.ZConnection, this);
+    auto* q = new TZQuery(&mainConnectionOf(dm), this);
     raktar_mozgas_fejZQuery = q;
     q->setName(QStringLiteral("raktar_mozgas_fejZQuery"));
     q->sql().setLines(adatlapsql::megjegyzesFej());
@@ -426,7 +428,7 @@ Tfobizonylat_kezbesitesi_azonosito_adatlapForm::Tfobizonylat_kezbesitesi_azonosi
 {
     setObjectName(QStringLiteral("fobizonylat_kezbesitesi_azonosito_adatlapForm"));
     setWindowTitle(QStringLiteral("Kézbesitési azonosító"));
-    auto* q = new TZQuery(&dm.ZConnection, this);
+    auto* q = new TZQuery(&mainConnectionOf(dm), this);
     adatZQuery = q;
     q->setName(QStringLiteral("adatZQuery"));
     q->setTag(-1);
@@ -494,7 +496,7 @@ bool Tfobizonylat_kezbesitesi_azonosito_adatlapForm::RogzitesExecute()
                                   QStringLiteral("Módosítási hiba"));
         return false;
     }
-    adatlapsql::kezbesitesiAzonositoIras(m_dm.ZConnection, kod, Edit_azonosito->text());
+    adatlapsql::kezbesitesiAzonositoIras(mainConnectionOf(m_dm), kod, Edit_azonosito->text());
     adatZQuery->refresh();
     Rogzites->setEnabled(false);
     Visszavonas->setEnabled(false);
@@ -558,7 +560,7 @@ int Tfobizonylat_kezbesitesi_azonosito_adatlapForm::Betoltes(const QString& fajl
         sorok << adatlapsql::KezbesitesiSor{szam, lap->cell(r, 10)};
     }
 
-    const int irt = adatlapsql::kezbesitesiAzonositokIrasa(m_dm.ZConnection, sorok, [&](const adatlapsql::KezbesitesiSor& s) {
+    const int irt = adatlapsql::kezbesitesiAzonositokIrasa(mainConnectionOf(m_dm), sorok, [&](const adatlapsql::KezbesitesiSor& s) {
         p.SetHeading(cim + QStringLiteral("\r(") + s.szam + QStringLiteral(" / ") + s.azonosito + u')');
         p.DuckRepaint(5);
     });

@@ -18,7 +18,9 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/document_builder.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/document_texts.h"
+#include "data/info_lookups.h"
 #include "data/project_lookups.h"
 #include "data/ini_funct_copy_record.h"
 #include "data/windows/ini_funct_forms.h"
@@ -64,8 +66,8 @@ bool rogzitoAblakLathato()
 } // namespace
 
 ProjektCsere::ProjektCsere(TDM& dm)
-    : FejZQuery(&dm.ZConnection)
-    , TetelZQuery(&dm.ZConnection)
+    : FejZQuery(&mainConnectionOf(dm))
+    , TetelZQuery(&mainConnectionOf(dm))
     , m_dm(dm)
 {
     FejZQuery.setName(QStringLiteral("FejZQuery"));
@@ -104,7 +106,7 @@ QString ProjektCsere::bizonylatszam() const
 void ProjektCsere::partnerNevFrissit()
 {
     TPartnerInfo p;
-    if (UjPartner != 0) m_dm.GetPartnerInfo(UjPartner, 0, 0, p);
+    if (UjPartner != 0) lookupsOf(m_dm).GetPartnerInfo(UjPartner, 0, 0, p);
     partnerNev = p.nev;
 }
 
@@ -130,7 +132,7 @@ void ProjektCsere::RefreshProjekt()
         return;
     }
     TProjektInfo p;
-    dmprojects::GetProjektInfo(m_dm.ZConnection, UjProjekt, p);
+    dmprojects::GetProjektInfo(mainConnectionOf(m_dm), UjProjekt, p);
     const QString kod = p.kod_szoveg.isEmpty() ? QStringLiteral("%1").arg(UjProjekt, 8, 10, QLatin1Char('0'))
                                                : p.kod_szoveg;
     projektSzoveg = QStringList{kod, p.helyszin, p.leiras, p.megjegyzes}.join(QStringLiteral("; "));
@@ -241,10 +243,10 @@ bool ProjektCsere::rogzitesExecute()
     b->RefreshOsszeg();
 
     try {
-        platform::db::Transaction tx(m_dm.ZConnection);
+        platform::db::Transaction tx(mainConnectionOf(m_dm));
         // The lines may have been invoiced since the window opened: checked
         // again under lock, so that an invoice cannot slip in between.
-        if (szamlazottZarolva(m_dm.ZConnection, BizKod)) {
+        if (szamlazottZarolva(mainConnectionOf(m_dm), BizKod)) {
             Szamlazott = true;
             throw Refusal(kSzamlazott);
         }
@@ -256,9 +258,9 @@ bool ProjektCsere::rogzitesExecute()
         // The printed header follows a new partner: name and addresses.
         if (UjPartner != regiPartner) {
             TPartnerInfo p;
-            m_dm.GetPartnerInfo(UjPartner, 0, 0, p);
+            lookupsOf(m_dm).GetPartnerInfo(UjPartner, 0, 0, p);
             const auto szoveg = [&h](const char* f) { return h.fieldByName(QLatin1String(f)).asString(); };
-            m_dm.AddBizonylatszoveg_fej(BizKod, szoveg("partner_nev"), szoveg("partner_iszam"),
+            textsOf(m_dm).AddBizonylatszoveg_fej(BizKod, szoveg("partner_nev"), szoveg("partner_iszam"),
                                         szoveg("partner_telepules"), szoveg("partner_cim"), szoveg("partner_adoszam"),
                                         num(h, "partner_szamlazasi_cim"), num(h, "partner_posta_cim"),
                                         szoveg("egyedi_zaradek"), p.masodik_nyelv, 0);
@@ -272,7 +274,7 @@ bool ProjektCsere::rogzitesExecute()
             TetelZQuery.edit();
             IniFunct::CopyRecordFields(t, TetelZQuery);
             TetelZQuery.post();
-            m_dm.AddBizonylatszoveg(kod, num(t, "tetel_kod"), num(t, "tetel_mee_kod"), num(t, "afakulcs"),
+            textsOf(m_dm).AddBizonylatszoveg(kod, num(t, "tetel_kod"), num(t, "tetel_mee_kod"), num(t, "afakulcs"),
                                     t.fieldByName(QStringLiteral("Nev_teljes")).asString(), 0);
             lepes(++n);
         }

@@ -20,7 +20,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/info_lookups.h"
 #include "data/dm_info_records.h"
 #include "data/ini_funct_print.h"
 #include "data/message_box.h"
@@ -79,7 +79,7 @@ QString rmRaktarNev(TDM& dm, int kod)
 {
     if (kod == 0) return {};
     TRaktarInfo r;
-    dm.GetRaktarInfo(kod, r);
+    lookupsOf(dm).GetRaktarInfo(kod, r);
     return r.nev;
 }
 
@@ -468,10 +468,10 @@ void Traktarmozgas_bizonylatok_Form::szuroMutatas()
     const RaktarSzuro& s = m_lista.Szuro;
     TDM& dm = m_lista.dm();
     TPartnerInfo p;
-    dm.GetPartnerInfo(s.SzuroPartner, 0, 0, p);
+    lookupsOf(dm).GetPartnerInfo(s.SzuroPartner, 0, 0, p);
     Edit_partner_nev->setText(p.nev);
     TMozgasnemInfo mn;
-    if (s.SzuroMozgasnem != 0) dm.GetMozgasnemInfo(s.SzuroMozgasnem, mn);
+    if (s.SzuroMozgasnem != 0) lookupsOf(dm).GetMozgasnemInfo(s.SzuroMozgasnem, mn);
     Edit_Mozgasnem_kod->setText(s.SzuroMozgasnem != 0 ? mn.nev : QString());
     Edit_Forrasraktar_kod->setText(rmRaktarNev(dm, s.SzuroForrasRaktar));
     Edit_Celraktar_kod->setText(rmRaktarNev(dm, s.SzuroCelRaktar));

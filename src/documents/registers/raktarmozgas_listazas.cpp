@@ -1,6 +1,7 @@
 #include "documents/registers/raktarmozgas_listazas.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/dm_info_records.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_text.h"
@@ -58,12 +59,12 @@ QString RaktarSzuroSzoveg(RaktarmozgasBizonylatok& lista)
         QStringLiteral("szűrő: "));
     if (s.SzuroMozgasnem != 0) {
         TMozgasnemInfo m;
-        dm.GetMozgasnemInfo(s.SzuroMozgasnem, m);
+        lookupsOf(dm).GetMozgasnemInfo(s.SzuroMozgasnem, m);
         szoveg = IniFunct::AddFilterLabelText(szoveg, QStringLiteral("Mozgásnem: ") + m.nev, QStringLiteral("szűrő: "));
     }
     const auto raktar = [&dm](int kod) {
         TRaktarInfo r;
-        dm.GetRaktarInfo(kod, r);
+        lookupsOf(dm).GetRaktarInfo(kod, r);
         return r.nev;
     };
     if (s.SzuroForrasRaktar != 0)
@@ -74,7 +75,7 @@ QString RaktarSzuroSzoveg(RaktarmozgasBizonylatok& lista)
                                               QStringLiteral("szűrő: "));
     if (s.SzuroPartner != 0) {
         TPartnerInfo p;
-        dm.GetPartnerInfo(s.SzuroPartner, 0, 0, p);
+        lookupsOf(dm).GetPartnerInfo(s.SzuroPartner, 0, 0, p);
         szoveg = IniFunct::AddFilterLabelText(szoveg, QStringLiteral("Partner: ") + p.nev, QStringLiteral("szűrő: "));
     }
     return szoveg;
@@ -135,7 +136,7 @@ RaktarListazasRiport RaktarListazasKeszites(RaktarmozgasBizonylatok& lista)
     master::ListFooterLook footer;
     footer.band = QStringLiteral("PageFooterBand");
     footer.bandHeightMm = 5;
-    footer.owner = IniFunct::GetTulajdonosLine(lista.dm().ZConnection);
+    footer.owner = IniFunct::GetTulajdonosLine(mainConnectionOf(lista.dm()));
     footer.ownerGapPx = 263;
     footer.fontPt = 7;
     master::addListFooter(r, szeles, footer);

@@ -10,7 +10,9 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableView>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/info_queries.h"
 #include "data/dm_info_records.h"
 #include "data/message_box.h"
@@ -91,8 +93,8 @@ master::MasterHooks TSzallitoi_szamlakForm::Hooks(std::shared_ptr<SzsAblakAllapo
     h.newRecord = [a](master::MasterEditor& e) {
         Dataset& ds = e.query();
         TDM& dm = (*a->dm);
-        ds.fieldByName(QStringLiteral("afakulcs_kod")).setAsInteger(dminfo::GetAlapertelmezettAfa(dm.ZConnection));
-        ds.fieldByName(QStringLiteral("fizetesmod_kod")).setAsInteger(dminfo::GetAlapertelmezettFizetesmod(dm.ZConnection));
+        ds.fieldByName(QStringLiteral("afakulcs_kod")).setAsInteger(dminfo::GetAlapertelmezettAfa(mainConnectionOf(dm)));
+        ds.fieldByName(QStringLiteral("fizetesmod_kod")).setAsInteger(dminfo::GetAlapertelmezettFizetesmod(mainConnectionOf(dm)));
         ds.fieldByName(QStringLiteral("deviza_nev")).setAsString(QStringLiteral("HUF"));
         ds.fieldByName(QStringLiteral("deviza_arfolyam")).setAsDecimal(Decimal(1));
         ds.fieldByName(QStringLiteral("bizonylat_fajta")).setAsInteger(0);
@@ -100,11 +102,11 @@ master::MasterHooks TSzallitoi_szamlakForm::Hooks(std::shared_ptr<SzsAblakAllapo
     h.calcFields = [a](Dataset& ds) {
         TDM& dm = (*a->dm);
         TFizmodInfo fm;
-        dm.GetFizmodInfo(int(ds.fieldByName(QStringLiteral("fizetesmod_kod")).asInteger()), QString(), fm);
+        lookupsOf(dm).GetFizmodInfo(int(ds.fieldByName(QStringLiteral("fizetesmod_kod")).asInteger()), QString(), fm);
         ds.fieldByName(QStringLiteral("fizetesmod_str")).setAsString(fm.nev);
         const int kulcs = int(ds.fieldByName(QStringLiteral("afakulcs_kod")).asInteger());
         TAFAInfo afa;
-        dm.GetAFAInfo(kulcs, QString(), afa);
+        lookupsOf(dm).GetAFAInfo(kulcs, QString(), afa);
         ds.fieldByName(QStringLiteral("AFA_kulcs_str"))
             .setAsString(kulcs == 0 ? afa.nev : afa.nev + QStringLiteral(" (") + afa.afakulcs.toString() + QStringLiteral("%)"));
         ds.fieldByName(QStringLiteral("projekt_str"))
@@ -153,7 +155,7 @@ master::MasterHooks TSzallitoi_szamlakForm::Hooks(std::shared_ptr<SzsAblakAllapo
         // The new invoice alone in the list.
         a->szuro = SzsSzuro{};
         a->szuro.iktato = QString::number(sz.kod);
-        a->szuro.datum2 = (*a->dm).GetDate();
+        a->szuro.datum2 = auditOf((*a->dm)).GetDate();
         a->szuro.datum1 = a->szuro.datum2.addDays(-5475);
         e.Frissit();
     };
@@ -586,7 +588,7 @@ void TSzallitoi_szamlakForm::tetelUj()
     m_sor->emptyTable();
     m_sor->appendRecord({0, QVariant(), QVariant(), QVariant(), QVariant()});
     m_sor->edit();
-    m_sor->fieldByName(QStringLiteral("afakulcs_kod")).setAsInteger(dminfo::GetAlapertelmezettAfa(m_allapot->dm->ZConnection));
+    m_sor->fieldByName(QStringLiteral("afakulcs_kod")).setAsInteger(dminfo::GetAlapertelmezettAfa(mainConnectionOf(*m_allapot->dm)));
     tetelGombok();
     DBEdit_tetel_netto->setFocus();
 }

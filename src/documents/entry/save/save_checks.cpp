@@ -6,7 +6,8 @@
 
 #include <QtCore/QDate>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/info_queries.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_identifiers.h"
@@ -74,7 +75,7 @@ bool SaveChecks::confirm(const QString& text, const QString& caption) const
 int SaveChecks::paymentMethodsAllowed() const
 {
     QString v;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT szamla_fizmod_csak FROM _setup WHERE userid = $1"), v,
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT szamla_fizmod_csak FROM _setup WHERE userid = $1"), v,
                         {IniFunct::MainTable.UserId});
     return v.toInt();
 }
@@ -101,7 +102,7 @@ bool SaveChecks::pass(int preview)
         const TPartnerInfo p = m_env.partner();
         const bool gyujto = p.gyujto == 1;
         TFizmodInfo fm;
-        m_dm.GetFizmodInfo(fizmodKod, QString(), fm);
+        lookupsOf(m_dm).GetFizmodInfo(fizmodKod, QString(), fm);
 
         if (isOrPicks(kind, Fajta::Szallito) && p.szallitolevel_tiltasa == 1)
             return refuse(QStringLiteral("Ennél a partnernél a szállítólevél készítés letíltásra került!"),
@@ -209,7 +210,7 @@ bool SaveChecks::pass(int preview)
             return refuse(nemMegfelelo);
 
         // A supplier delivering into stock needs its ISO permission.
-        if (forrasRaktar == 0 && m_env.stockDirection != 0 && dminfo::GetISOEngedely(m_dm.ZConnection, partnerKod) != 1)
+        if (forrasRaktar == 0 && m_env.stockDirection != 0 && dminfo::GetISOEngedely(mainConnectionOf(m_dm), partnerKod) != 1)
             return refuse(QStringLiteral("A beszállító ISO engedélye nem alkalmas a beszállításra!"));
 
         // A correction of a document of the same kind may go without lines.

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
+#include "data/info_lookups.h"
 #include "data/project_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
@@ -35,7 +37,7 @@ QString kezdetMinta(const QString& text)
 } // namespace
 
 SzallitokGyujtese::SzallitokGyujtese(TDM& dm)
-    : raktar_mozgas_fej_ZQuery(&dm.ZConnection)
+    : raktar_mozgas_fej_ZQuery(&mainConnectionOf(dm))
     , m_dm(dm)
 {
     raktar_mozgas_fej_ZQuery.setName(QStringLiteral("raktar_mozgas_fej_ZQuery"));
@@ -45,7 +47,7 @@ SzallitokGyujtese::SzallitokGyujtese(TDM& dm)
 int SzallitokGyujtese::setupInt(const char* oszlop) const
 {
     QString v;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT %1 FROM _setup WHERE userid = $1 LIMIT 1").arg(QString::fromLatin1(oszlop)), v,
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT %1 FROM _setup WHERE userid = $1 LIMIT 1").arg(QString::fromLatin1(oszlop)), v,
                         {IniFunct::MainTable.UserId});
     return v.trimmed().toInt();
 }
@@ -59,13 +61,13 @@ void SzallitokGyujtese::FormShow()
     projektSzoveg.clear();
     if (projektKod != 0) {
         TProjektInfo p;
-        dmprojects::GetProjektInfo(m_dm.ZConnection, projektKod, p);
+        dmprojects::GetProjektInfo(mainConnectionOf(m_dm), projektKod, p);
         projektSzoveg = p.helyszin + QStringLiteral("; ") + p.leiras + QStringLiteral("; ") + p.megjegyzes;
     }
     partnerek.clear();
     if (partnerKod != 0) {
         TPartnerInfo p;
-        m_dm.GetPartnerInfo(partnerKod, 0, 0, p);
+        lookupsOf(m_dm).GetPartnerInfo(partnerKod, 0, 0, p);
         partnerek << Partner{partnerKod, p.nev};
     }
     valasztottak.clear();
@@ -76,14 +78,14 @@ void SzallitokGyujtese::raktarLista()
 {
     raktarak.clear();
     bejeloltRaktarak.clear();
-    const Result r = m_dm.ZConnection.exec(
+    const Result r = mainConnectionOf(m_dm).exec(
         QStringLiteral("select kod, lang_0000040e from raktar_nevek where (kod <> 0) and (hasznalatban = 1)"
                        " order by raktar_tipus, lang_0000040e"));
     for (int i = 0; i < r.rowCount(); ++i) raktarak << Raktar{int(r.asInteger(i, 0)), r.asString(i, 1)};
     if (raktarKod != 0) bejeloltRaktarak.insert(raktarKod);
     raktarListaEngedelyezett = setupInt("kizarolagos_raktar") == 0;
     QString adoszam;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
     if (m_lista == Lista::Munkalap && owners::ownerSwitches(adoszam.trimmed()).worksheetsCollectedFromAnyWarehouse) {
         for (const Raktar& r : raktarak) bejeloltRaktarak.insert(r.kod);
         raktarListaEngedelyezett = false;
@@ -98,7 +100,7 @@ void SzallitokGyujtese::mozgasnemLista()
         "  where m.forras_raktar = f.kod and m.cel_raktar = c.kod and tipus = 2"
         "   and (bizonylat_kapcsolat = $1::integer) and m.sztorno = 0 order by m.lang_0000040e");
     mentettLekerdezes(QStringLiteral("Szallitok_gyujteseForm_MozgasnemZQuery.sql"), sql, {kapcsolat});
-    const Result r = m_dm.ZConnection.exec(sql, {kapcsolat});
+    const Result r = mainConnectionOf(m_dm).exec(sql, {kapcsolat});
     mozgasnemek.clear();
     for (int i = 0; i < r.rowCount(); ++i) mozgasnemek << Partner{int(r.asInteger(i, 0)), r.asString(i, 1)};
 }
@@ -134,9 +136,9 @@ void SzallitokGyujtese::setLista(Lista lista)
 bool SzallitokGyujtese::partnerHozzaadas(int kod)
 {
     TPartnerInfo p;
-    m_dm.GetPartnerInfo(kod, 0, 0, p);
+    lookupsOf(m_dm).GetPartnerInfo(kod, 0, 0, p);
     QString tipus;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT partner_tipus FROM partner WHERE kod = $1::integer"), tipus, {kod});
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT partner_tipus FROM partner WHERE kod = $1::integer"), tipus, {kod});
     if (tipus.toInt() != 1 && tipus.toInt() != 3) {
         platform::ui::showMessage(QStringLiteral("A kiválasztott partner nem vevő vagy vevő/beszállító besorolású!"),
                                   QStringLiteral("Kiválasztás hiba."));
@@ -262,7 +264,7 @@ void SzallitokGyujtese::Kivalasztas_minden_tetel()
     QVariantList ertekek;
     int elolegMozgasnem = setupInt("szamla_mozgasnem");
     if (elolegMozgasnem == 0) {
-        const Result r = m_dm.ZConnection.exec(QStringLiteral(
+        const Result r = mainConnectionOf(m_dm).exec(QStringLiteral(
             "select m.kod from mozgasnem m where tipus = 2 and bizonylat_kapcsolat = 5 and m.sztorno = 0"
             " order by m.lang_0000040e limit 1"));
         elolegMozgasnem = r.rowCount() ? int(r.asInteger(0, 0)) : 0;
@@ -278,7 +280,7 @@ void SzallitokGyujtese::Kivalasztas_minden_tetel()
     sql += feltetelek(ertekek, int(Lista::Eloleg), false) + QStringLiteral(" group by ") + kFejOszlopok
            + QStringLiteral(" order by raktar_mozgas_fej.kod");
     mentettLekerdezes(QStringLiteral("Szallitok_gyujteseForm_raktar_mozgas_fej_eszamla_ZQuery.sql"), sql, ertekek);
-    auto e = dmsql::GetSQLResultTable(m_dm.ZConnection, sql, ertekek);
+    auto e = dmsql::GetSQLResultTable(mainConnectionOf(m_dm), sql, ertekek);
     if (e->isEmpty()) return;
     if (platform::ui::askQuestion(QStringLiteral("Ennek a partnernak van(nak) előleg számlái is. Az előleg számla(k) is "
                                                  "beszámításra kerüljenek?"),

@@ -3,7 +3,8 @@
 
 #include <QtCore/QScopeGuard>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/vat_rates.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_dates.h"
@@ -24,7 +25,7 @@ void DocumentSession::Szallitovane()
 {
     SzallitoVillog = false;
     auto jelez = qScopeGuard([this] { emit ajanlatokValtoztak(); });
-    if (!m_model.FejMemoryTable.isActive() || !m_dm.ZConnection.isConnected()) return;
+    if (!m_model.FejMemoryTable.isActive() || !mainConnectionOf(m_dm).isConnected()) return;
     const int kind = headerInt(m_model.FejMemoryTable, "bizonylat_fajta");
     const int partner = headerInt(m_model.FejMemoryTable, "partner_kod");
     if (!has(kind, KindTrait::CollectsDeliveryNotes) || partner == 0) return;
@@ -47,7 +48,7 @@ void DocumentSession::Szallitovane()
                               "         raktar_mozgas_fej.bizonylat_fajta = $4::integer)"
                               "    and (raktar_mozgas.forras_raktar_kod = $2::integer)");
     sql += QStringLiteral("    and ((raktar_mozgas.mennyiseg - raktar_mozgas.mennyiseg_szamlazva) <> 0)");
-    const Result r = m_dm.ZConnection.exec(sql, {partner, raktar, kindsParam(KindTrait::InvoicedByCollecting),
+    const Result r = mainConnectionOf(m_dm).exec(sql, {partner, raktar, kindsParam(KindTrait::InvoicedByCollecting),
                                                  Fajta::Munkalap});
     SzallitoVillog = r.rowCount() > 0 && r.asInteger(0, 0) > 0;
 }
@@ -92,10 +93,10 @@ void DocumentSession::szallitokBetoltese(const SzallitokGyujtese& gyujtes)
     }
     for (const SzallitokGyujtese::Valasztott& v : gyujtes.valasztottak) {
         const Decimal elojel = v.fajta == Fajta::ElolegSzamla ? Decimal(-1) : Decimal(1);
-        const Result fej = m_dm.ZConnection.exec(
+        const Result fej = mainConnectionOf(m_dm).exec(
             QStringLiteral("SELECT telj_datum, megjegyzes FROM raktar_mozgas_fej WHERE kod = $1::integer"), {v.fejKod});
         if (fej.rowCount() == 0) continue;
-        const Result sorok = m_dm.ZConnection.exec(
+        const Result sorok = mainConnectionOf(m_dm).exec(
             QStringLiteral("SELECT rm.*, bs.nev AS bs_nev, bs.nev_teljes AS bs_nev_teljes, bs.mee AS bs_mee,"
                            "       bs.afa_leiras AS bs_afa_leiras, bs.szoveges_kod AS bs_szoveges_kod, bs.sor2 AS bs_sor2,"
                            "       bs.sor3 AS bs_sor3, bs.sor4 AS bs_sor4, bs.tetel_azonosito_kod AS bs_tetel_azonosito_kod"
@@ -111,7 +112,7 @@ void DocumentSession::szallitokBetoltese(const SzallitokGyujtese& gyujtes)
             if (!(szamlazva.abs() < mennyiseg.abs()) || meglevo.contains(sorKod)) continue;
             const int tetel = int(sorok.asInteger(i, "tetel_kod"));
             TTetelInfo info;
-            m_dm.GetTetelInfo(tetel, QString(), masodikNyelv, QString::number(kind), info);
+            lookupsOf(m_dm).GetTetelInfo(tetel, QString(), masodikNyelv, QString::number(kind), info);
             const auto masol = [&](const char* mezo, const char* oszlop) {
                 platform::db::Field* f = t.findField(QString::fromLatin1(mezo));
                 const QString o = QString::fromLatin1(oszlop);
@@ -160,14 +161,14 @@ void DocumentSession::szallitokBetoltese(const SzallitokGyujtese& gyujtes)
             if (v.tipus == Fajta::Szallito && info.tetel_tipus == 6 && owner().collectedKind6LinesOffMain)
                 setNum(t, "fobizonylaton_nem_jelenik_meg", 1);
             // Reverse charge follows the item and the partner's declaration.
-            const int forditottKulcs = dmvat::GetForditottAdosMentesAFAKulcs(m_dm.ZConnection, tetel);
+            const int forditottKulcs = dmvat::GetForditottAdosMentesAFAKulcs(mainConnectionOf(m_dm), tetel);
             if (info.forditottan_adozhat == 1 && partner.forditott_ados_nyiltkozat == 1) {
                 if (num(t, "afakulcs") != forditottKulcs) setNum(t, "afakulcs", forditottKulcs);
                 setDec(t, brutto ? "brutto_egysegar" : "netto_egysegar", forrasNetto);
             } else if (forditottKulcs != 0 && num(t, "afakulcs") == forditottKulcs) {
                 setNum(t, "afakulcs", info.afa_kulcs);
                 TAFAInfo afa;
-                m_dm.GetAFAInfo(info.afa_kulcs, QString(), afa);
+                lookupsOf(m_dm).GetAFAInfo(info.afa_kulcs, QString(), afa);
                 if (brutto) setDec(t, "brutto_egysegar", forrasNetto * (afa.afakulcs + Decimal(100)) / Decimal(100));
                 else setDec(t, "netto_egysegar", forrasNetto);
             }

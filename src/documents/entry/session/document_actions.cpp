@@ -7,7 +7,8 @@
 
 #include <QtCore/QScopeGuard>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/user_layouts.h"
 #include "data/document_series.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
@@ -42,7 +43,7 @@ struct GombBeallitasok {
 GombBeallitasok gombBeallitasok(TDM& dm)
 {
     GombBeallitasok b;
-    if (!dm.ZConnection.isConnected()) return b;
+    if (!mainConnectionOf(dm).isConnected()) return b;
     static const char* const columns[] = {
         "kizarolagos_raktar",
         "nyugta_mozgasnemmezo_modosithato",
@@ -67,7 +68,7 @@ GombBeallitasok gombBeallitasok(TDM& dm)
     }();
     const QVariantList params{IniFunct::MainTable.UserId};
     const platform::db::Result r =
-        dmcache::seriesConstant(sql, params, [&] { return dm.ZConnection.execPrepared(sql, params); });
+        dmcache::seriesConstant(sql, params, [&] { return mainConnectionOf(dm).execPrepared(sql, params); });
     if (r.rowCount() == 0) return b;
     for (int i = 0; i < int(std::size(columns)); ++i) b.ertek.insert(QString::fromLatin1(columns[i]), int(r.asInteger(0, i)));
     return b;
@@ -135,8 +136,8 @@ QString DocumentSession::tipusMenuPont(int kind)
 
 bool DocumentSession::menuLathato(const QString& menuPont)
 {
-    if (menuPont.isEmpty() || !m_dm.ZConnection.isConnected()) return false;
-    return m_dm.GetMenuVisible(IniFunct::MainTable.UserId, menuPont) >= 0;
+    if (menuPont.isEmpty() || !mainConnectionOf(m_dm).isConnected()) return false;
+    return layoutsOf(m_dm).GetMenuVisible(IniFunct::MainTable.UserId, menuPont) >= 0;
 }
 
 void DocumentSession::BizonylatGombokTiltasa()

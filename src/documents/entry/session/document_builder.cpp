@@ -10,7 +10,7 @@
 
 #include <QtCore/QScopeGuard>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/info_queries.h"
 #include "data/document_builder.h"
 #include "data/dm_storno_tx.h"
@@ -102,7 +102,7 @@ public:
         m_s = &s;
         s.installActionHandlers();
         s.reloadSettings();
-        s.KeszpenzFizmodKod = dminfo::GetKpFizmodKod(m_dm.ZConnection);
+        s.KeszpenzFizmodKod = dminfo::GetKpFizmodKod(mainConnectionOf(m_dm));
         for (platform::db::MemTable* t :
              {&s.model().FejMemoryTable, &s.model().MemoryTable, &s.model().EgyediMemoryTable, &s.model().PolcMemoryTable, &s.model().TermekdijMemoryTable})
             if (!t->isActive()) t->open();

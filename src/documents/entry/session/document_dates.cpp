@@ -7,7 +7,11 @@
 
 #include <QtCore/QDateTime>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
+#include "data/info_lookups.h"
+#include "data/price_service.h"
 #include "data/document_lookups.h"
 #include "data/document_series.h"
 #include "data/ini_funct_settings.h"
@@ -55,7 +59,7 @@ DatumBeallitas datumBeallitas(TDM& dm)
                        "(SELECT fizetesi_hatarido_automatikus_szamitas FROM _setup_main LIMIT 1)");
     const QVariantList params{IniFunct::MainTable.UserId};
     const platform::db::Result q =
-        dmcache::seriesConstant(sql, params, [&] { return dm.ZConnection.execPrepared(sql, params); });
+        dmcache::seriesConstant(sql, params, [&] { return mainConnectionOf(dm).execPrepared(sql, params); });
     if (q.rowCount() > 0) {
         auto num = [&](int i) { return q.isNull(0, i) ? 0 : int(q.asInteger(0, i)); };
         b.eloredatumozas = num(0);
@@ -69,7 +73,7 @@ DatumBeallitas datumBeallitas(TDM& dm)
 // document was never emptied).
 QDate szerverDatum(DocumentSession& s)
 {
-    if (!s.SzerverIdo.Date.isValid()) s.dm().GetDateTime(s.SzerverIdo);
+    if (!s.SzerverIdo.Date.isValid()) auditOf(s.dm()).GetDateTime(s.SzerverIdo);
     return s.SzerverIdo.Date;
 }
 
@@ -113,7 +117,7 @@ void uresDatumSzerverre(DocumentSession& s)
 void uresKelte(DocumentSession& s, const QDate& datum)
 {
     if (fejDatum(s, "kelte").isValid() || !datum.isValid()) return;
-    const QDate utolso = dmdoc::GetLastFobizBizKelt(s.dm().ZConnection, headerInt(s.model().FejMemoryTable, "bizonylat_fajta"));
+    const QDate utolso = dmdoc::GetLastFobizBizKelt(mainConnectionOf(s.dm()), headerInt(s.model().FejMemoryTable, "bizonylat_fajta"));
     if (utolso.isValid() && utolso > datum) return;
     irFej(s, "kelte", datum);
 }
@@ -130,7 +134,7 @@ QString devizaNev(const DocumentSession& s)
 void arfolyamNapra(DocumentSession& s, const QDate& nap)
 {
     if (!nap.isValid()) return;
-    const Decimal r = s.dm().GetArfolyam(devizaNev(s), !s.interactive(), QDateTime(nap, QTime(0, 0)));
+    const Decimal r = pricesOf(s.dm()).GetArfolyam(devizaNev(s), !s.interactive(), QDateTime(nap, QTime(0, 0)));
     if (r <= Decimal(0)) return;
     const Field& f = fejMezo(s, "deviza_arfolyam");
     if (!f.isNull() && f.asDecimal() == r) return;
@@ -199,7 +203,7 @@ void DocumentSession::FejMemoryTable_oldkelteChange()
     auto self = fejMezo(*this, "kelte").detachOnChange();
     // The latest issue date only binds the kinds issued in order.
     const int kind = headerInt(m_model.FejMemoryTable, "bizonylat_fajta");
-    const QDate legutolso = kelteSorrendes(kind) ? dmdoc::GetLastFobizBizKelt(m_dm.ZConnection, kind) : QDate();
+    const QDate legutolso = kelteSorrendes(kind) ? dmdoc::GetLastFobizBizKelt(mainConnectionOf(m_dm), kind) : QDate();
     korlatok(*this, "kelte", datumBeallitas(m_dm), legutolso,
              QStringLiteral("A főbizonylat kelte nem lehet nagyobb a szerver dátumánál!\n"
                             "A főbizonylat kelte a szerver dátumára állítva."),
@@ -225,7 +229,7 @@ void DocumentSession::FejMemoryTable_oldtelj_datumChange()
     // else from the issue.
     if (datumBeallitas(m_dm).fizHataridoAutomatikus == 2) {
         TFizmodInfo fizmod;
-        m_dm.GetFizmodInfo(headerInt(m_model.FejMemoryTable, "fizetesmod_kod"), QString(), fizmod);
+        lookupsOf(m_dm).GetFizmodInfo(headerInt(m_model.FejMemoryTable, "fizetesmod_kod"), QString(), fizmod);
         const QDate alap = fizmod.halasztott_fizetesu != 0 ? telj : fejDatum(*this, "kelte");
         m_partner.FizHataridoAlapDatum = alap;
         const int napok = m_lines.partnerAdat().Fizetesi_hat_ido != 0 ? m_lines.partnerAdat().Fizetesi_hat_ido : fizmod.hatarido;
@@ -256,7 +260,7 @@ void DocumentSession::FejMemoryTable_olddeviza_nevChange()
         QDate nap = fejDatum(*this, "telj_datum");
         if (!nap.isValid()) nap = fejDatum(*this, "Datum");
         if (!nap.isValid()) nap = QDate::currentDate();
-        if (m_dm.GetArfolyam(deviza, true, QDateTime(nap, QTime(0, 0))) <= Decimal(0)
+        if (pricesOf(m_dm).GetArfolyam(deviza, true, QDateTime(nap, QTime(0, 0))) <= Decimal(0)
             && !fejMezo(*this, "deviza_arfolyam").isNull())
             irFej(*this, "deviza_arfolyam", QVariant());
     }
@@ -321,7 +325,7 @@ void DocumentSession::afa_teljesites_datum_betoltes()
     a.teljDatum = fejDatum(*this, "telj_datum");
     static const QString beallitasSql =
         QStringLiteral("SELECT szallitobol_szamlazaskor_teljesites_datum FROM _setup_main LIMIT 1");
-    const QString beallitas = dmcache::firstText(dmcache::settingsRead(m_dm.ZConnection, beallitasSql));
+    const QString beallitas = dmcache::firstText(dmcache::settingsRead(mainConnectionOf(m_dm), beallitasSql));
     a.utolsoNapMod = beallitas.toInt() == 4
         || (beallitas.toInt() == 3 && m_lines.partnerAdat().szallitobol_szamlazaskor_teljesites_datum == 4);
 }

@@ -2,7 +2,7 @@
 // from its item's fee data and kept in step with the line's quantity (the
 // dialog in which the user edits them is documents/entry/window/document_fee_window.cpp).
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/sql_helpers.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/db_names.h"
@@ -47,7 +47,7 @@ void DocumentSession::TermekdijAktualizalas()
         // is matched by the line and the item's row, so that a second line
         // of the same item gets rows of its own.
         auto tetelDij = dmsql::GetSQLResultTable(
-            m_dm.ZConnection, QStringLiteral("SELECT * FROM tetel_termekdij WHERE tetel_kod = $1::integer ORDER BY kod"),
+            mainConnectionOf(m_dm), QStringLiteral("SELECT * FROM tetel_termekdij WHERE tetel_kod = $1::integer ORDER BY kod"),
             {num(sor, "tetel_kod")});
         for (tetelDij->first(); !tetelDij->eof(); tetelDij->next()) {
             dijkoteles = true;

@@ -4,7 +4,10 @@
 
 #include <QtCore/QScopeGuard>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
+#include "data/lang_service.h"
+#include "data/price_service.h"
 #include "data/price_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/document_series.h"
@@ -211,7 +214,7 @@ const DocumentLines::EloreOlvasottTetel* DocumentLines::eloreOlvasott(int tetelK
     QVariantList kodok;
     kodok.reserve(resz.size());
     for (int kod : resz) kodok << kod;
-    const platform::db::Result adat = m_linesDm.ZConnection.execPrepared(
+    const platform::db::Result adat = mainConnectionOf(m_linesDm).execPrepared(
         kTetelAdatTobbSql,
         {header("partner_kod").toInt(), QVariant(kodok), header("forras_raktar_kod").toInt(), partner.Partner_csoport_kod,
          Fajta::VevoiRendeles});
@@ -253,10 +256,10 @@ dmcache::DocumentLookups& DocumentLines::lineLookups()
 const DocumentLines::TetelBeallitasok& DocumentLines::tetelBeallitasok()
 {
     TetelBeallitasok& b = m_tetelBeallitasok;
-    if (b.betoltve || !m_linesDm.ZConnection.isConnected()) return b;
+    if (b.betoltve || !mainConnectionOf(m_linesDm).isConnected()) return b;
     b = TetelBeallitasok();
     // The same for every document of a series (see data/document_series.h).
-    platform::db::Connection& conn = m_linesDm.ZConnection;
+    platform::db::Connection& conn = mainConnectionOf(m_linesDm);
     const auto read = [&conn](const QString& sql) { return dmcache::settingsRead(conn, sql); };
     static const QString beallitasSql = QStringLiteral(
         "SELECT egysegar_tizedes_jegyeinek_szama, arazasimod, projektkezeles,"
@@ -291,7 +294,7 @@ const DocumentLines::TetelBeallitasok& DocumentLines::tetelBeallitasok()
 const TPartnerInfo& DocumentLines::partnerAdat()
 {
     const int kod = header("partner_kod").toInt();
-    if (linesHost().partnerRecord().Kod != kod) m_linesDm.GetPartnerInfo(kod, 0, 0, linesHost().partnerRecord());
+    if (linesHost().partnerRecord().Kod != kod) lookupsOf(m_linesDm).GetPartnerInfo(kod, 0, 0, linesHost().partnerRecord());
     return linesHost().partnerRecord();
 }
 
@@ -300,7 +303,7 @@ bool DocumentLines::mennyisegFuggoAr(int tetelKod)
     const int csoport = partnerAdat().Partner_csoport_kod;
     if (csoport == 0) return false;
     QString v;
-    dmsql::GetSQLResult(m_linesDm.ZConnection, QStringLiteral("SELECT count(*) FROM partner_csoport_tetel WHERE partner_csoport_kod = $1::integer"
+    dmsql::GetSQLResult(mainConnectionOf(m_linesDm), QStringLiteral("SELECT count(*) FROM partner_csoport_tetel WHERE partner_csoport_kod = $1::integer"
                                                          "   AND tetel_kod = $2::integer"
                                                          "   AND (coalesce(mennyiseg1, 0) <> 0 OR coalesce(mennyiseg2, 0) <> 0)"),
                       v, {csoport, tetelKod});
@@ -310,11 +313,11 @@ bool DocumentLines::mennyisegFuggoAr(int tetelKod)
 Decimal DocumentLines::listaar(int tetelKod, const QDateTime& datum)
 {
     // The default forint price kind, once per showing of the window.
-    if (m_tetelBeallitasok.alapEgysegar < 0) m_tetelBeallitasok.alapEgysegar = dmprices::GetAlapertelmezettEgysegar(m_linesDm.ZConnection, QString());
+    if (m_tetelBeallitasok.alapEgysegar < 0) m_tetelBeallitasok.alapEgysegar = dmprices::GetAlapertelmezettEgysegar(mainConnectionOf(m_linesDm), QString());
     TEgysegar ar;
-    dmprices::GetTetelEgysegar(m_linesDm.ZConnection, tetelKod, m_tetelBeallitasok.alapEgysegar, ar);
+    dmprices::GetTetelEgysegar(mainConnectionOf(m_linesDm), tetelKod, m_tetelBeallitasok.alapEgysegar, ar);
     const QString deviza = header("deviza_nev").toString().trimmed();
-    if (!deviza.isEmpty() && ar.deviza_nev != deviza && !ar.netto.isZero()) m_linesDm.ConvertEgysegar(deviza, ar, datum, ar);
+    if (!deviza.isEmpty() && ar.deviza_nev != deviza && !ar.netto.isZero()) pricesOf(m_linesDm).ConvertEgysegar(deviza, ar, datum, ar);
     return ar.netto;
 }
 
@@ -350,7 +353,7 @@ void DocumentLines::GetTetelData(int tetelKod, QString& progress, const TTetelIn
     TTetelInfo info;
     if (known) info = *known;
     else if (elore) info = elore->info;
-    else m_linesDm.GetTetelInfo(tetelKod, QString(), partner.masodik_nyelv, QString::number(kind), info);
+    else lookupsOf(m_linesDm).GetTetelInfo(tetelKod, QString(), partner.masodik_nyelv, QString::number(kind), info);
     if (info.Kod != tetelKod)
         IniFunct::WriteLog(QStringLiteral("Tétel adatok lekérdezése hibás; Tételkód: ") + QString::number(tetelKod));
     if (kind == Fajta::ElolegSzamla && info.tetel_tipus != kElolegTipus)
@@ -406,7 +409,7 @@ void DocumentLines::GetTetelData(int tetelKod, QString& progress, const TTetelIn
     // The partner's remark, read together with the stock figures used below.
     const int forras = header("forras_raktar_kod").toInt();
     const TetelAdat adat = elore ? elore->adat
-                                 : tetelAdatSorbol(m_linesDm.ZConnection.execPrepared(
+                                 : tetelAdatSorbol(mainConnectionOf(m_linesDm).execPrepared(
                                                        kTetelAdatSql, {partnerKod, tetelKod, forras, partner.Partner_csoport_kod,
                                                                       Fajta::VevoiRendeles}),
                                                    0);
@@ -441,8 +444,8 @@ void DocumentLines::GetTetelData(int tetelKod, QString& progress, const TTetelIn
     if (dec(t, "mennyiseg").isZero()) setDec(t, "mennyiseg", Decimal(1));
     const int cel = header("cel_raktar_kod").toInt();
     TRaktarInfo forrasRaktar, celRaktar;
-    if (forras != 0) m_linesDm.GetRaktarInfo(forras, forrasRaktar);
-    if (cel != 0) m_linesDm.GetRaktarInfo(cel, celRaktar);
+    if (forras != 0) lookupsOf(m_linesDm).GetRaktarInfo(forras, forrasRaktar);
+    if (cel != 0) lookupsOf(m_linesDm).GetRaktarInfo(cel, celRaktar);
     std::optional<BizomanyosSor> bizomanyos;
     progress = QStringLiteral("3. raktarmozgas_bizomanyos_valaszto_dialogusForm");
     if (linesHost().interactive() && b.bizatadasTetelazonositassal == 1
@@ -478,7 +481,7 @@ void DocumentLines::GetTetelData(int tetelKod, QString& progress, const TTetelIn
                 ar.netto = ar.brutto = Decimal();
         } else {
             progress = QStringLiteral("4.2. GetPartnerEgysegar");
-            m_linesDm.GetPartnerEgysegar(tetelKod, partnerKod, fizmodGomb ? fizmod : -1, projekt, !linesHost().interactive(), teljDatum,
+            pricesOf(m_linesDm).GetPartnerEgysegar(tetelKod, partnerKod, fizmodGomb ? fizmod : -1, projekt, !linesHost().interactive(), teljDatum,
                                     deviza, Decimal(1), ar);
             fld(t, "mennyiseg_fuggo_egysegar")
                 .setAsBool(partner.Partner_csoport_kod != 0 && adat.mennyisegFuggo > 0);
@@ -489,13 +492,13 @@ void DocumentLines::GetTetelData(int tetelKod, QString& progress, const TTetelIn
             IniFunct::WriteLog(QStringLiteral("Egységár lekérdezés hiba (GetPartnerEgysegar) ... tetel_kod: ")
                                + QString::number(tetelKod));
         progress = QStringLiteral("4.4. deviza korrekció");
-        if (!arHiba && ar.deviza_nev != deviza) m_linesDm.ConvertEgysegar(deviza, ar, datum, ar);
+        if (!arHiba && ar.deviza_nev != deviza) pricesOf(m_linesDm).ConvertEgysegar(deviza, ar, datum, ar);
         progress = QStringLiteral("4.5. áfakulcs");
         // A price that could not be found has no VAT code to offer.
         if (!arHiba && ar.afa_kulcs != num(t, "afakulcs")) {
             setNum(t, "afakulcs", ar.afa_kulcs);
             TAFAInfo afa;
-            m_linesDm.GetAFAInfo(ar.afa_kulcs, QString(), afa);
+            lookupsOf(m_linesDm).GetAFAInfo(ar.afa_kulcs, QString(), afa);
             setTxt(t, "afa_leiras", afa.nev);
         }
         const int d = b.egysegarTizedes;
@@ -514,10 +517,10 @@ void DocumentLines::GetTetelData(int tetelKod, QString& progress, const TTetelIn
         setDec(t, "brutto_arbevetel", RD(2, q * dec(t, "brutto_egysegar")));
     } else if (forras == 0 && cel != 0 && isOrPicks(kind, Fajta::RaktariBevet)) {
         TEgysegar ar;
-        m_linesDm.GetPartnerEgysegar(tetelKod, partnerKod, fizmod, projekt, !linesHost().interactive(), teljDatum, deviza, Decimal(1), ar);
+        pricesOf(m_linesDm).GetPartnerEgysegar(tetelKod, partnerKod, fizmod, projekt, !linesHost().interactive(), teljDatum, deviza, Decimal(1), ar);
         if (ar.deviza_nev != QLatin1String("???") && ar.afa_kulcs != num(t, "afakulcs")) {
             TAFAInfo afa;
-            m_linesDm.GetAFAInfo(ar.afa_kulcs, QString(), afa);
+            lookupsOf(m_linesDm).GetAFAInfo(ar.afa_kulcs, QString(), afa);
             setTxt(t, "afa_leiras", afa.nev);
             setNum(t, "afakulcs", ar.afa_kulcs);
         }
@@ -567,7 +570,7 @@ void DocumentLines::GetTetelData(int tetelKod, QString& progress, const TTetelIn
             : QStringLiteral("'; készlet:'||(SELECT ROUND(SUM(tr.szabad)) as szabad FROM tetel_raktar tr WHERE "
                              "tr.tetel_kod = t.kod)");
         QString helyettesitok;
-        dmsql::GetSQLResult(m_linesDm.ZConnection, QStringLiteral("SELECT STRING_AGG(t.lang_0000040e||'; '||t.sor2||") + keszletResz
+        dmsql::GetSQLResult(mainConnectionOf(m_linesDm), QStringLiteral("SELECT STRING_AGG(t.lang_0000040e||'; '||t.sor2||") + keszletResz
                                                      + QStringLiteral(", '')   FROM tetel_kapcsolat tk   LEFT JOIN tetel t ON t.kod = "
                                                                    "tk.tetel_kod_kapcsolt  WHERE tk.kapcsolat_fajtaja = 0    AND "
                                                                    "tk.tetel_kod = $1::integer"),
@@ -637,8 +640,8 @@ void DocumentLines::MemoryTableBeforeInsert()
     }
     if (isOrPicks(kind, Fajta::BizomanybaAdas)) {
         TRaktarInfo f, c;
-        m_linesDm.GetRaktarInfo(forras, f);
-        m_linesDm.GetRaktarInfo(cel, c);
+        lookupsOf(m_linesDm).GetRaktarInfo(forras, f);
+        lookupsOf(m_linesDm).GetRaktarInfo(cel, c);
         const bool fb = f.partner_tipus == 5, cb = c.partner_tipus == 5;
         if (!fb && !cb)
             refuse(QStringLiteral("Legalább az egyik raktár bizományosi partnerhez kell, hogy kapcsolódjon!"), kFelviteliHiba);
@@ -681,7 +684,7 @@ void DocumentLines::MemoryTableBeforePost()
     const int tipus = num(t, "tetel_tipus");
     const bool brutto = bruttoBevitel();
     TAFAInfo afa;
-    m_linesDm.GetAFAInfo(num(t, "afakulcs"), QString(), afa);
+    lookupsOf(m_linesDm).GetAFAInfo(num(t, "afakulcs"), QString(), afa);
     const Decimal r = afa.afakulcs;
     const auto focusQuantity = [this] {
         if (linesHost().interactive() && !linesHost().profile().hiddenControls.contains(QStringLiteral("DBEdit_mennyiseg")))
@@ -712,7 +715,7 @@ void DocumentLines::MemoryTableBeforePost()
         const QVariantList params = {header("partner_kod").toInt(), num(t, "tetel_kod"),
                                      kindsParam(KindTrait::SalesDocument)};
         QString eladottSzoveg;
-        dmsql::GetSQLResult_list(m_linesDm.ZConnection, QStringList{QStringLiteral("SELECT SUM(rm.mennyiseg)")} + from
+        dmsql::GetSQLResult_list(mainConnectionOf(m_linesDm), QStringList{QStringLiteral("SELECT SUM(rm.mennyiseg)")} + from
                                                           + QStringList{QStringLiteral("  GROUP BY rm.tetel_kod")},
                                eladottSzoveg, params);
         const Decimal eladott = Decimal::parse(eladottSzoveg).value_or(Decimal());
@@ -728,9 +731,9 @@ void DocumentLines::MemoryTableBeforePost()
                                                                                 : QStringLiteral("ASC")),
                                           QStringLiteral("   LIMIT 1")};
             QString nettoSzoveg, bruttoSzoveg;
-            dmsql::GetSQLResult_list(m_linesDm.ZConnection, QStringList{QStringLiteral("SELECT rm.netto_egysegar_HUF")} + from + rendezes,
+            dmsql::GetSQLResult_list(mainConnectionOf(m_linesDm), QStringList{QStringLiteral("SELECT rm.netto_egysegar_HUF")} + from + rendezes,
                                    nettoSzoveg, params);
-            dmsql::GetSQLResult_list(m_linesDm.ZConnection, QStringList{QStringLiteral("SELECT rm.brutto_egysegar_HUF")} + from + rendezes,
+            dmsql::GetSQLResult_list(mainConnectionOf(m_linesDm), QStringList{QStringLiteral("SELECT rm.brutto_egysegar_HUF")} + from + rendezes,
                                    bruttoSzoveg, params);
             const Decimal nettoAr = Decimal::parse(nettoSzoveg).value_or(Decimal());
             const Decimal bruttoAr = Decimal::parse(bruttoSzoveg).value_or(Decimal());
@@ -789,8 +792,8 @@ void DocumentLines::MemoryTableBeforePost()
     TRaktarInfo forrasRaktar, celRaktar;
     const int forras = header("forras_raktar_kod").toInt();
     const int cel = header("cel_raktar_kod").toInt();
-    if (forras != 0) m_linesDm.GetRaktarInfo(forras, forrasRaktar);
-    if (cel != 0) m_linesDm.GetRaktarInfo(cel, celRaktar);
+    if (forras != 0) lookupsOf(m_linesDm).GetRaktarInfo(forras, forrasRaktar);
+    if (cel != 0) lookupsOf(m_linesDm).GetRaktarInfo(cel, celRaktar);
     const bool bevet = isOrPicks(kind, Fajta::RaktariBevet) && !owners::ownerSwitches(b.adoszam).receiptAllowsNegativeQuantity;
     if ((linesHost().consignment() || forrasRaktar.Raktar_tipus == 3 || celRaktar.Raktar_tipus == 3 || bevet)
         && header("forras_bizonylat_fajta").toInt() != kind && q < Decimal(0))
@@ -892,7 +895,7 @@ void DocumentLines::MemoryTableBeforeDelete()
     platform::db::MemTable& t = document().MemoryTable;
     if (linesHost().askBeforeDelete()) {
         QString kerdes;
-        m_linesDm.GetLangText(QStringLiteral("All"), QStringLiteral("torolheto?"), kerdes,
+        langOf(m_linesDm).GetLangText(QStringLiteral("All"), QStringLiteral("torolheto?"), kerdes,
                               QStringLiteral("Törölhető a kijelölt tétel?"));
         if (t.isEmpty()
             || platform::ui::askQuestionIf(linesHost().interactive(), kerdes, platform::ui::DialogButton::Yes,
@@ -931,7 +934,7 @@ void DocumentLines::MemoryTableAfterDelete()
 void DocumentLines::MemoryTableCalcFields()
 {
     TAFAInfo afa;
-    m_linesDm.GetAFAInfo(num(document().MemoryTable, "afakulcs"), QString(), afa);
+    lookupsOf(m_linesDm).GetAFAInfo(num(document().MemoryTable, "afakulcs"), QString(), afa);
     setDec(document().MemoryTable, "AFA_kulcs_szazalek", afa.afakulcs);
 }
 
@@ -949,7 +952,7 @@ void DocumentLines::MemoryTablemennyisegChange()
         const bool fizmodGomb = !linesHost().profile().hiddenControls.contains(QStringLiteral("SpeedButton_fizetesmod"));
         TEgysegar ar;
         const dmcache::ActiveLookups keptLookups(lineLookups());
-        m_linesDm.GetPartnerEgysegar(num(t, "tetel_kod"), header("partner_kod").toInt(),
+        pricesOf(m_linesDm).GetPartnerEgysegar(num(t, "tetel_kod"), header("partner_kod").toInt(),
                                 fizmodGomb ? header("fizetesmod_kod").toInt() : -1, header("projekt").toInt(),
                                 !linesHost().interactive(), QDateTime(header("telj_datum").toDate(), QTime(0, 0)),
                                 header("deviza_nev").toString().trimmed(), q, ar);
@@ -992,7 +995,7 @@ void DocumentLines::MemoryTablebrutto_egysegarChange()
 QString DocumentLines::afaKulcsNev(int kod)
 {
     TAFAInfo afa;
-    m_linesDm.GetAFAInfo(kod, QString(), afa);
+    lookupsOf(m_linesDm).GetAFAInfo(kod, QString(), afa);
     return afa.nev.isEmpty() ? QString::number(kod) : afa.nev;
 }
 
@@ -1001,7 +1004,7 @@ void DocumentLines::masikOldal()
     if (m_postolas) return;
     platform::db::MemTable& t = document().MemoryTable;
     TAFAInfo afa;
-    m_linesDm.GetAFAInfo(num(t, "afakulcs"), QString(), afa);
+    lookupsOf(m_linesDm).GetAFAInfo(num(t, "afakulcs"), QString(), afa);
     const Decimal r = afa.afakulcs;
     if (bruttoBevitel()) {
         setDec(t, "netto_egysegar", nettoBruttobol(dec(t, "brutto_egysegar"), r));

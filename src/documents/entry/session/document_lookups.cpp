@@ -3,7 +3,9 @@
 // desks and bank accounts offered for the payment with their default, and
 // what a new payment method changes on the document.
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
+#include "data/info_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/document_series.h"
 #include "data/pick_reference.h"
@@ -47,7 +49,7 @@ void DocumentSession::connectHeaderLookups()
         });
     }
 
-    penzeszkoz_nevekZQuery = std::make_unique<TZQuery>(&m_dm.ZConnection);
+    penzeszkoz_nevekZQuery = std::make_unique<TZQuery>(&mainConnectionOf(m_dm));
     TZQuery& q = *penzeszkoz_nevekZQuery;
     q.setName(QStringLiteral("penzeszkoz_nevekZQuery"));
     q.setReadOnly(true);
@@ -76,7 +78,7 @@ void DocumentSession::connectHeaderLookups()
 void DocumentSession::FizetesiHataridoSzamitas()
 {
     TFizmodInfo fm;
-    m_dm.GetFizmodInfo(headerInt(m_model.FejMemoryTable, "fizetesmod_kod"), QString(), fm);
+    lookupsOf(m_dm).GetFizmodInfo(headerInt(m_model.FejMemoryTable, "fizetesmod_kod"), QString(), fm);
     const QDate alap = FizHataridoAlap(fm);
     setHeader("fiz_hatarido", alap.isValid() ? QVariant(alap.addDays(fm.hatarido)) : QVariant());
     ProformaHatarido();
@@ -85,7 +87,7 @@ void DocumentSession::FizetesiHataridoSzamitas()
 QDate DocumentSession::FizHataridoAlap(const TFizmodInfo& fm)
 {
     static const QString sql = QStringLiteral("SELECT fizetesi_hatarido_automatikus_szamitas FROM _setup_main LIMIT 1");
-    const QString automatikus = dmcache::firstText(dmcache::settingsRead(m_dm.ZConnection, sql));
+    const QString automatikus = dmcache::firstText(dmcache::settingsRead(mainConnectionOf(m_dm), sql));
     QDate alap = headerDate(m_model.FejMemoryTable, "kelte");
     if (automatikus.toInt() != 1 && fm.halasztott_fizetesu != 0) alap = headerDate(m_model.FejMemoryTable, "telj_datum");
     m_partner.FizHataridoAlapDatum = alap;
@@ -109,7 +111,7 @@ void DocumentSession::SpeedButton_fizetesmodClick()
     // The rounding of a cash payment depends on the method.
     m_lines.RefreshOsszeg();
     TFizmodInfo fm;
-    m_dm.GetFizmodInfo(headerInt(m_model.FejMemoryTable, "fizetesmod_kod"), QString(), fm);
+    lookupsOf(m_dm).GetFizmodInfo(headerInt(m_model.FejMemoryTable, "fizetesmod_kod"), QString(), fm);
     if (fm.keszpenzes == 1 && headerInt(m_model.FejMemoryTable, "partner_gyujto") != 1) m_limits.Partner_kp_forgalom_teszt(false);
     emit lookupFocusRequested(QStringLiteral("DBEdit_fizetesmod_str"));
 }
@@ -125,7 +127,7 @@ void DocumentSession::FejMemoryTablefizetesmod_kodChange()
     // The partner's discount may depend on the method; the lines follow it.
     if (m_lines.PartnerKedvezmenyFrissites()) m_lines.TetelekEgysegarFrissitese();
     TFizmodInfo fm;
-    m_dm.GetFizmodInfo(kod, QString(), fm);
+    lookupsOf(m_dm).GetFizmodInfo(kod, QString(), fm);
     setHeader("fizetesmod_str", fm.nev);
     PenzeszkozListaFrissites();
 }
@@ -149,7 +151,7 @@ bool DocumentSession::DBEdit_fizetesmod_strKeyDown(int key)
 std::pair<int, QString> DocumentSession::penzeszkozSzuro()
 {
     TFizmodInfo fm;
-    m_dm.GetFizmodInfo(headerInt(m_model.FejMemoryTable, "fizetesmod_kod"), QString(), fm);
+    lookupsOf(m_dm).GetFizmodInfo(headerInt(m_model.FejMemoryTable, "fizetesmod_kod"), QString(), fm);
     // A card is paid at once, yet into a bank account.
     const int tipus = fm.bankkartya == 1 ? 2 : 1 + fm.halasztott_fizetesu;
     return {tipus, headerText(m_model.FejMemoryTable, "deviza_nev").trimmed()};
@@ -235,7 +237,7 @@ void DocumentSession::SpeedButton_szallitasmodClick()
     const int kod = r.KivalasztottKod.toInt();
     setHeader("szallitasmod_kod", kod);
     TSzallitasmodInfo sm;
-    m_dm.GetSzallitasmodInfo(kod, QString(), sm);
+    lookupsOf(m_dm).GetSzallitasmodInfo(kod, QString(), sm);
     setHeader("szallitasmod_str", sm.nev);
     // The shipping method brings its payment method (no totals, no cash check).
     if (sm.fizetesmod != 0) {
@@ -288,7 +290,7 @@ void DocumentSession::SpeedButton_projektClick()
     const int kod = r.KivalasztottKod.toInt();
     setHeader("projekt", kod);
     QString szoveg;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT helyszin||'; '||leiras||'; '||megjegyzes FROM projektek WHERE kod = $1::integer"),
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT helyszin||'; '||leiras||'; '||megjegyzes FROM projektek WHERE kod = $1::integer"),
                         szoveg, {kod});
     setHeader("projekt_str", szoveg);
     foglalas_rendeles_frissit();

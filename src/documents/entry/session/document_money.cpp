@@ -7,7 +7,9 @@
 
 #include <QtCore/Qt>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
+#include "data/price_service.h"
 #include "data/price_lookups.h"
 #include "data/vat_rates.h"
 #include "data/sql_helpers.h"
@@ -85,7 +87,7 @@ void DocumentLines::NettoBruttoSzamitas()
     platform::db::MemTable& t = document().MemoryTable;
     const int d = num(t, "tetel_tipus") == kElolegTipus ? 8 : tetelBeallitasok().egysegarTizedes;
     TAFAInfo afa;
-    m_linesDm.GetAFAInfo(num(t, "afakulcs"), QString(), afa);
+    lookupsOf(m_linesDm).GetAFAInfo(num(t, "afakulcs"), QString(), afa);
     const Decimal r = afa.afakulcs;
     const Decimal q = dec(t, "mennyiseg");
     if (bruttoBevitel()) {
@@ -160,7 +162,7 @@ int DocumentLines::feloldottKerekitesKod(int kod, int bizonylatFajta, bool keszp
 int DocumentLines::kerekitesKod()
 {
     TFizmodInfo fizmod;
-    m_linesDm.GetFizmodInfo(header("fizetesmod_kod").toInt(), QString(), fizmod);
+    lookupsOf(m_linesDm).GetFizmodInfo(header("fizetesmod_kod").toInt(), QString(), fizmod);
     return feloldottKerekitesKod(header("deviza_kerekites").toInt(), header("bizonylat_fajta").toInt(),
                                  fizmod.keszpenzes == 1);
 }
@@ -292,11 +294,11 @@ int DocumentLines::TetelekEgysegarFrissitese()
             ar.deviza_nev = QStringLiteral("HUF");
             if (dec(document().FejMemoryTable, "netto_vegosszeg").isZero()) ar.netto = ar.brutto = Decimal();
         } else {
-            m_linesDm.GetPartnerEgysegar(tetel, header("partner_kod").toInt(), fizmod, header("projekt").toInt(),
+            pricesOf(m_linesDm).GetPartnerEgysegar(tetel, header("partner_kod").toInt(), fizmod, header("projekt").toInt(),
                                     !linesHost().interactive(), teljDatum, deviza, dec(t, "mennyiseg"), ar);
             fuggo = mennyisegFuggoAr(tetel);
             if (ar.deviza_nev != QLatin1String("???") && ar.deviza_nev != deviza)
-                m_linesDm.ConvertEgysegar(deviza, ar, datum, ar);
+                pricesOf(m_linesDm).ConvertEgysegar(deviza, ar, datum, ar);
         }
         // A price that could not be found leaves the line as it was.
         if (ar.netto.isZero()) continue;
@@ -330,7 +332,7 @@ void DocumentLines::TetelekFADFrissitese()
     bool projektForditott = false;
     if (tetelBeallitasok().projektkezeles != 0 && header("projekt").toInt() != 0) {
         QString v;
-        dmsql::GetSQLResult(m_linesDm.ZConnection, QStringLiteral("SELECT forditott_adozas FROM projektek WHERE kod = $1::integer"), v,
+        dmsql::GetSQLResult(mainConnectionOf(m_linesDm), QStringLiteral("SELECT forditott_adozas FROM projektek WHERE kod = $1::integer"), v,
                           {header("projekt").toInt()});
         projektForditott = v.toInt() == 1;
     }
@@ -341,10 +343,10 @@ void DocumentLines::TetelekFADFrissitese()
         for (t.first(); !t.eof(); t.next()) {
             const int tetel = num(t, "tetel_kod");
             TTetelInfo info;
-            m_linesDm.GetTetelInfo(tetel, QString(), QString(), QString::number(header("bizonylat_fajta").toInt()), info);
+            lookupsOf(m_linesDm).GetTetelInfo(tetel, QString(), QString(), QString::number(header("bizonylat_fajta").toInt()), info);
             const bool szamit = (info.forditottan_adozhat == 1 && partner.forditott_ados_nyiltkozat == 1)
                 || projektForditott;
-            const int c = dmvat::GetForditottAdosMentesAFAKulcs(m_linesDm.ZConnection, tetel);
+            const int c = dmvat::GetForditottAdosMentesAFAKulcs(mainConnectionOf(m_linesDm), tetel);
             const int afakulcs = num(t, "afakulcs");
             if (szamit && afakulcs != c) {
                 t.edit();
@@ -357,7 +359,7 @@ void DocumentLines::TetelekFADFrissitese()
                 t.edit();
                 setNum(t, "afakulcs", info.afa_kulcs);
                 TAFAInfo afa;
-                m_linesDm.GetAFAInfo(info.afa_kulcs, QString(), afa);
+                lookupsOf(m_linesDm).GetAFAInfo(info.afa_kulcs, QString(), afa);
                 if (brutto) setDec(t, "brutto_egysegar", bruttoNettobol(dec(t, "netto_egysegar"), afa.afakulcs));
                 else setDec(t, "netto_egysegar", dec(t, "netto_egysegar"));
                 t.post();
@@ -380,7 +382,7 @@ bool DocumentLines::PartnerKedvezmenyFrissites()
 {
     const int mod = tetelBeallitasok().arazasimod;
     const Decimal uj = (mod == 1 || mod == 2)
-        ? dmprices::GetPartnerKedvezmeny(m_linesDm.ZConnection, header("partner_kod").toInt(), header("fizetesmod_kod").toInt())
+        ? dmprices::GetPartnerKedvezmeny(mainConnectionOf(m_linesDm), header("partner_kod").toInt(), header("fizetesmod_kod").toInt())
         : Decimal();
     if (!document().editHeader()) return false;
     const Decimal regi = dec(document().FejMemoryTable, "partner_kedvezmeny");
@@ -398,9 +400,9 @@ void DocumentLines::FejMemoryTabledeviza_nevChange()
     if (!nap.isValid()) nap = header("Datum").toDate();
     if (!nap.isValid()) nap = QDate::currentDate();
     TDevizaInfo info;
-    m_linesDm.GetDevizaInfo(deviza.isEmpty() ? QStringLiteral("HUF") : deviza, info);
+    lookupsOf(m_linesDm).GetDevizaInfo(deviza.isEmpty() ? QStringLiteral("HUF") : deviza, info);
     document().setHeaderValue("deviza_kerekites", info.bizonylat_vegosszeg_kerekites);
-    const Decimal arfolyam = m_linesDm.GetArfolyam(deviza.isEmpty() ? QStringLiteral("HUF") : deviza, !linesHost().interactive(),
+    const Decimal arfolyam = pricesOf(m_linesDm).GetArfolyam(deviza.isEmpty() ? QStringLiteral("HUF") : deviza, !linesHost().interactive(),
                                               QDateTime(nap, QTime(0, 0)));
     if (arfolyam > Decimal(0)) document().setHeaderValue("deviza_arfolyam", QVariant::fromValue(arfolyam));
 }
@@ -454,14 +456,14 @@ void DocumentLines::DBEdit_OsszegEnter()
     if (t.state() == DatasetState::Browse && t.isEmpty()) return;
     if (!fld(t, linesHost().profile().amountField.toLatin1().constData()).asDecimal().isZero()) return;
     TAFAInfo afa;
-    m_linesDm.GetAFAInfo(num(t, "afakulcs"), QString(), afa);
+    lookupsOf(m_linesDm).GetAFAInfo(num(t, "afakulcs"), QString(), afa);
     TEgysegar ar;
     ar.netto = dec(t, "UtolsoBeszerzesiAr_netto") * dec(t, "mennyiseg");
     ar.brutto = bruttoNettobol(ar.netto, afa.afakulcs);
     ar.deviza_nev = QStringLiteral("HUF");
     const QString deviza = header("deviza_nev").toString().trimmed();
     if (!deviza.isEmpty() && deviza != QLatin1String("HUF"))
-        m_linesDm.ConvertEgysegar(deviza, ar, QDateTime(header("Datum").toDate(), QTime(0, 0)), ar);
+        pricesOf(m_linesDm).ConvertEgysegar(deviza, ar, QDateTime(header("Datum").toDate(), QTime(0, 0)), ar);
     if (t.state() == DatasetState::Browse) t.edit();
     setDec(t, "netto_osszeg", ar.netto);
     setDec(t, "brutto_osszeg", ar.brutto);
@@ -479,7 +481,7 @@ bool DocumentLines::DBEdit_OsszegKeyPress(QChar key, const QString& typed)
         f.setAsDecimal(szam * dec(t, "mennyiseg"));
     } else {
         TAFAInfo afa;
-        m_linesDm.GetAFAInfo(num(t, "afakulcs"), QString(), afa);
+        lookupsOf(m_linesDm).GetAFAInfo(num(t, "afakulcs"), QString(), afa);
         f.setAsDecimal(nettoBruttobol(szam, afa.afakulcs));
     }
     return true;
@@ -501,9 +503,9 @@ void DocumentLines::DBEdit_OsszegButtonClick()
     const int tetel = num(t, "tetel_kod");
     const QString deviza = header("deviza_nev").toString().trimmed();
     TEgysegar ar;
-    dmprices::GetTetelEgysegar(m_linesDm.ZConnection, tetel, dmprices::GetAlapertelmezettEgysegar(m_linesDm.ZConnection, QString()), ar);
+    dmprices::GetTetelEgysegar(mainConnectionOf(m_linesDm), tetel, dmprices::GetAlapertelmezettEgysegar(mainConnectionOf(m_linesDm), QString()), ar);
     if (deviza != QLatin1String("HUF"))
-        m_linesDm.ConvertEgysegar(deviza, ar, QDateTime(header("Datum").toDate(), QTime(0, 0)), ar);
+        pricesOf(m_linesDm).ConvertEgysegar(deviza, ar, QDateTime(header("Datum").toDate(), QTime(0, 0)), ar);
     const Decimal listaar = RD(4, brutto ? ar.brutto : ar.netto);
     const Decimal vegosszeg = RD(4, dec(document().FejMemoryTable, brutto ? "brutto_vegosszeg_seged" : "netto_vegosszeg_seged"));
     const QByteArray mezo = linesHost().profile().amountField.toLatin1();

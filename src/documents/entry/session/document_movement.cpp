@@ -3,7 +3,9 @@
 // user bound to one warehouse, the warehouse owned by a partner and the
 // warehouse lists with their partner buttons.
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
+#include "data/user_layouts.h"
 #include "data/sql_helpers.h"
 #include "data/document_series.h"
 #include "data/ini_funct_settings.h"
@@ -60,7 +62,7 @@ DocumentSession::MozgasBeallitas DocumentSession::mozgasBeallitas()
                        "(SELECT kod FROM raktar_nevek WHERE (kod <> 0) AND (alapertelmezett = 1) ORDER BY 1 LIMIT 1)");
     const QVariantList params{IniFunct::MainTable.UserId};
     const platform::db::Result q =
-        dmcache::seriesConstant(sql, params, [&] { return m_dm.ZConnection.execPrepared(sql, params); });
+        dmcache::seriesConstant(sql, params, [&] { return mainConnectionOf(m_dm).execPrepared(sql, params); });
     if (q.rowCount() == 0) return b;
     auto val = [&q](int i) { return q.isNull(0, i) ? 0 : int(q.asInteger(0, i)); };
     b.kizarolagos_raktar = val(0);
@@ -150,7 +152,7 @@ void DocumentSession::FejMemoryTablemozgasnem_kodChange()
     cancelPendingLine();
     const int kod = headerInt(m_model.FejMemoryTable, "mozgasnem_kod");
     MozgasnemAdat = TMozgasnemInfo{};
-    if (kod != 0) m_dm.GetMozgasnemInfo(kod, MozgasnemAdat);
+    if (kod != 0) lookupsOf(m_dm).GetMozgasnemInfo(kod, MozgasnemAdat);
     // The warehouses follow the type only on an empty document.
     if (!documentHasLines() && m_model.FejMemoryTable.isActive()) {
         const MozgasBeallitas b = mozgasBeallitas();
@@ -232,7 +234,7 @@ void DocumentSession::putWarehouseOwner(const TRaktarInfo& raktar)
     setHeader("partner_szamlazasi_cim", 0);
     setHeader("partner_posta_cim", 0);
     TPartnerInfo p;
-    m_dm.GetPartnerInfo(raktar.Partner_kod, 0, 0, p);
+    lookupsOf(m_dm).GetPartnerInfo(raktar.Partner_kod, 0, 0, p);
     Partner_rogzitese_a_bizonylatra(p);
 }
 
@@ -250,7 +252,7 @@ void DocumentSession::FejMemoryTableforras_raktar_kodChange()
         }
     }
     ForrasRaktarAdat = TRaktarInfo{};
-    m_dm.GetRaktarInfo(headerInt(m_model.FejMemoryTable, "forras_raktar_kod"), ForrasRaktarAdat);
+    lookupsOf(m_dm).GetRaktarInfo(headerInt(m_model.FejMemoryTable, "forras_raktar_kod"), ForrasRaktarAdat);
     setHeader("forras_raktar_tipus", ForrasRaktarAdat.Raktar_tipus);
     // A consignment seller's warehouse brings the seller onto a sale.
     if (ForrasRaktarAdat.idegen == 1 && (has(kind, KindTrait::BetweenWarehouses) || BizomanyosMod)) {
@@ -274,14 +276,14 @@ void DocumentSession::FejMemoryTablecel_raktar_kodChange()
         return; // the handler ran again for the warehouse put back
     }
     CelRaktarAdat = TRaktarInfo{};
-    m_dm.GetRaktarInfo(cel, CelRaktarAdat);
+    lookupsOf(m_dm).GetRaktarInfo(cel, CelRaktarAdat);
     setHeader("cel_raktar_tipus", CelRaktarAdat.Raktar_tipus);
     if (cel != 0 && has(kind, KindTrait::BetweenWarehouses)) {
         if (CelRaktarAdat.idegen == 1) {
             if (isOrPicks(kind, Fajta::RaktarkoziMozgas) || CelRaktarAdat.partner_tipus == 5) putWarehouseOwner(CelRaktarAdat);
         } else if (isOrPicks(kind, Fajta::RaktarkoziMozgas)) {
             static const QString sajatSql = QStringLiteral("SELECT partner_kod FROM tulajdonos LIMIT 1");
-            const QString sajat = dmcache::firstText(dmcache::settingsRead(m_dm.ZConnection, sajatSql));
+            const QString sajat = dmcache::firstText(dmcache::settingsRead(mainConnectionOf(m_dm), sajatSql));
             if (sajat.toInt() != 0) {
                 setHeader("partner_kod", sajat.toInt());
             } else {
@@ -309,7 +311,7 @@ void DocumentSession::Raktar_nevek_forrasZQueryBeforeOpen()
     ForrasRaktarPartnerGombLathato = BizomanyosMod || isOrPicks(k, Fajta::BizomanybaAdas);
     Raktar_nevek_forrasZQuery.clearParams();
     Raktar_nevek_forrasZQuery.sql().setLine(3, tipus);
-    Raktar_nevek_forrasZQuery.sql().setLine(4, m_dm.get_engedelyezet_raktar_filter_sql(Raktar_nevek_forrasZQuery));
+    Raktar_nevek_forrasZQuery.sql().setLine(4, layoutsOf(m_dm).get_engedelyezet_raktar_filter_sql(Raktar_nevek_forrasZQuery));
 }
 
 void DocumentSession::Raktar_nevek_celZQueryBeforeOpen()
@@ -319,7 +321,7 @@ void DocumentSession::Raktar_nevek_celZQueryBeforeOpen()
     CelRaktarPartnerGombLathato = minden;
     Raktar_nevek_celZQuery.clearParams();
     Raktar_nevek_celZQuery.sql().setLine(3, minden ? QString() : QStringLiteral("  and raktar_tipus <> 3"));
-    Raktar_nevek_celZQuery.sql().setLine(4, m_dm.get_engedelyezet_raktar_filter_sql(Raktar_nevek_celZQuery));
+    Raktar_nevek_celZQuery.sql().setLine(4, layoutsOf(m_dm).get_engedelyezet_raktar_filter_sql(Raktar_nevek_celZQuery));
 }
 
 // ---- warehouse by its partner ---------------------------------------------------------------
@@ -334,7 +336,7 @@ int DocumentSession::pickWarehouseByPartner()
     const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
     if (!r.picked()) return 0;
     QString raktar;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT kod FROM raktar_nevek WHERE partner_kod = $1::integer LIMIT 1"), raktar,
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT kod FROM raktar_nevek WHERE partner_kod = $1::integer LIMIT 1"), raktar,
                         {r.KivalasztottKod.toInt()});
     return raktar.toInt();
 }

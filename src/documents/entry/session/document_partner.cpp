@@ -6,7 +6,8 @@
 
 #include <QtCore/QDateTime>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/document_series.h"
 #include "data/ini_funct_identifiers.h"
@@ -99,7 +100,7 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
 
     // The country by its name; the name goes in as a value.
     static const QString orszagSql = QStringLiteral("SELECT ctr_country_code FROM wsh_co_country WHERE ctr_name = $1");
-    QString orszag = dmcache::firstText(dmcache::settingsRead(m_dm.ZConnection, orszagSql, {p.Orszag})).trimmed();
+    QString orszag = dmcache::firstText(dmcache::settingsRead(mainConnectionOf(m_dm), orszagSql, {p.Orszag})).trimmed();
     const bool eus = IniFunct::EUCountryCodes.contains(orszag);
     if (orszag.isEmpty()) {
         showInfo(QStringLiteral("Az ország adat nincs megadva a partner adatlapján!\rÍgy a program automatikusan "
@@ -150,12 +151,12 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
 
     if (!m_profile.hiddenControls.contains(QStringLiteral("Label_szallitasmod"))) {
         QString szallitasmod;
-        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT kod FROM szallitasmod WHERE (alapertelmezett = 1) ORDER BY kod LIMIT 1"),
+        dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT kod FROM szallitasmod WHERE (alapertelmezett = 1) ORDER BY kod LIMIT 1"),
                             szallitasmod);
         const int kod = szallitasmod.toInt();
         setHeader("szallitasmod_kod", kod);
         TSzallitasmodInfo sm;
-        m_dm.GetSzallitasmodInfo(kod, QString(), sm);
+        lookupsOf(m_dm).GetSzallitasmodInfo(kod, QString(), sm);
         setHeader("szallitasmod_str", sm.nev);
     } else {
         setHeader("szallitasmod_kod", 0);
@@ -184,7 +185,7 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
 
     // Payment deadline.
     TFizmodInfo fm;
-    m_dm.GetFizmodInfo(headerInt(m_model.FejMemoryTable, "fizetesmod_kod"), QString(), fm);
+    lookupsOf(m_dm).GetFizmodInfo(headerInt(m_model.FejMemoryTable, "fizetesmod_kod"), QString(), fm);
     const QDate alap = FizHataridoAlap(fm);
     if (fm.halasztott_fizetesu != 0) {
         const int napok = p.Fizetesi_hat_ido != 0 ? p.Fizetesi_hat_ido : fm.hatarido;
@@ -221,7 +222,7 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
             const QString iszam = p.Iszam.trimmed();
             if (iszam.size() != 4)
                 showInfo(QStringLiteral("A vevő irányítószáma nem 4 jegyű."), QStringLiteral("Vevői irányítószám hiba."));
-            else if (dmsql::GetTelepules(m_dm.ZConnection, iszam).isEmpty())
+            else if (dmsql::GetTelepules(mainConnectionOf(m_dm), iszam).isEmpty())
                 showInfo(QStringLiteral("A vevő irányítószáma nem azonosítható magyarországi irányítószámként."),
                          QStringLiteral("Vevői irányítószám hiba."));
         }
@@ -252,7 +253,7 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
 
     static const QString folyamatosSql =
         QStringLiteral("SELECT szallitobol_szamlazaskor_teljesites_datum FROM _setup_main LIMIT 1");
-    const QString folyamatos = dmcache::firstText(dmcache::settingsRead(m_dm.ZConnection, folyamatosSql));
+    const QString folyamatos = dmcache::firstText(dmcache::settingsRead(mainConnectionOf(m_dm), folyamatosSql));
     m_partner.FolyamatosTeljesites =
         folyamatos.toInt() == 2 || (folyamatos.toInt() == 3 && p.szallitobol_szamlazaskor_teljesites_datum == 2);
 
@@ -304,7 +305,7 @@ bool DocumentSession::DBEdit_partner_nevKeyDown(int key)
         m_partner.BeirtPartnerKod = 0;
         emit partnerCodeTyped();
         TPartnerInfo p;
-        m_dm.GetPartnerInfo(kod, 0, 0, p);
+        lookupsOf(m_dm).GetPartnerInfo(kod, 0, 0, p);
         Partner_rogzitese_a_bizonylatra(p);
         return true;
     }
@@ -331,7 +332,7 @@ void DocumentSession::FejMemoryTablepartner_kodChange()
     if (kod == 0) return;
     Szallitovane();
     m_partner.PartnerAdat = TPartnerInfo{};
-    m_dm.GetPartnerInfo(kod, headerInt(m_model.FejMemoryTable, "partner_szamlazasi_cim"),
+    lookupsOf(m_dm).GetPartnerInfo(kod, headerInt(m_model.FejMemoryTable, "partner_szamlazasi_cim"),
                         headerInt(m_model.FejMemoryTable, "partner_posta_cim"), m_partner.PartnerAdat);
     m_limits.KvotaTeszt();
     // The billing address (the partner's own when none is chosen).
@@ -388,12 +389,12 @@ static void completeAddress(DocumentSession& s, const char* source, const char* 
 
 void DocumentSession::FejMemoryTablepartner_iszamChange()
 {
-    completeAddress(*this, "partner_iszam", "partner_telepules", [this](const QString& v) { return dmsql::GetTelepules(m_dm.ZConnection, v); });
+    completeAddress(*this, "partner_iszam", "partner_telepules", [this](const QString& v) { return dmsql::GetTelepules(mainConnectionOf(m_dm), v); });
 }
 
 void DocumentSession::FejMemoryTablepartner_telepulesChange()
 {
-    completeAddress(*this, "partner_telepules", "partner_iszam", [this](const QString& v) { return dmsql::GetIszam(m_dm.ZConnection, v); });
+    completeAddress(*this, "partner_telepules", "partner_iszam", [this](const QString& v) { return dmsql::GetIszam(mainConnectionOf(m_dm), v); });
 }
 
 void DocumentSession::FejMemoryTablepartner_adoszamValidate(QVariant& value)

@@ -1,6 +1,9 @@
 #include "documents/entry/session/document_session.h"
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
+#include "data/info_lookups.h"
 #include "data/info_queries.h"
 #include "data/document_lookups.h"
 #include "data/sql_helpers.h"
@@ -46,7 +49,7 @@ DocumentSettings DocumentSettings::load(TDM& dm)
     DocumentSettings s;
     // The same for every document of a series (see data/document_series.h).
     const auto read = [&dm](const QString& sql, const QVariantList& params = {}) {
-        return dmcache::settingsRead(dm.ZConnection, sql, params);
+        return dmcache::settingsRead(mainConnectionOf(dm), sql, params);
     };
     {
         static const QString sql = QStringLiteral("SELECT * FROM _setup WHERE userid = $1 LIMIT 1");
@@ -168,15 +171,15 @@ private:
     DocumentSession& m_s;
 };
 
-platform::db::Connection& DocumentSession::connection() const { return m_dm.ZConnection; }
+platform::db::Connection& DocumentSession::connection() const { return mainConnectionOf(m_dm); }
 
 DocumentSession::DocumentSession(TDM& dm, QObject* parent)
     : QObject(parent)
-    , MozgasnemZQuery(&dm.ZConnection)
-    , Raktar_nevek_forrasZQuery(&dm.ZConnection)
-    , Raktar_nevek_celZQuery(&dm.ZConnection)
-    , munkalap_statuszokZQuery(&dm.ZConnection)
-    , ZQueryStatusz(&dm.ZConnection)
+    , MozgasnemZQuery(&mainConnectionOf(dm))
+    , Raktar_nevek_forrasZQuery(&mainConnectionOf(dm))
+    , Raktar_nevek_celZQuery(&mainConnectionOf(dm))
+    , munkalap_statuszokZQuery(&mainConnectionOf(dm))
+    , ZQueryStatusz(&mainConnectionOf(dm))
     , m_dm(dm)
     , m_limits(dm, m_model.FejMemoryTable, [this] { return m_interactive; },
                [this]() -> const owners::OwnerSwitches& { return owner(); })
@@ -326,7 +329,7 @@ void DocumentSession::ChangeProfile(int button)
     m_profile.internalRemarkVisible = has(kind, KindTrait::InternalRemark);
     if (m_profile.internalRemarkVisible && owner().pickingNotSaved) m_profile.disabledActions.insert(QStringLiteral("Rogzites"));
     m_profile.worksheetVisible = kind == Fajta::Munkalap;
-    if (kind == Fajta::Munkalap && m_dm.ZConnection.isConnected()) {
+    if (kind == Fajta::Munkalap && mainConnectionOf(m_dm).isConnected()) {
         ZQueryStatusz.close();
         ZQueryStatusz.open();
     }
@@ -347,7 +350,7 @@ void DocumentSession::ChangeProfile(int button)
     // No back-dating behind the newest document of the kind.
     if (kind != Fajta::RaktariBevet && m_model.FejMemoryTable.isActive()
         && (m_model.FejMemoryTable.state() == DatasetState::Insert || !m_model.FejMemoryTable.isEmpty())) {
-        const QDate last = dmdoc::GetLastFobizBizKelt(m_dm.ZConnection, kind);
+        const QDate last = dmdoc::GetLastFobizBizKelt(mainConnectionOf(m_dm), kind);
         const QDate kelte = header("kelte").toDate();
         if (last.isValid() && (!kelte.isValid() || last > kelte)) {
             setHeader("kelte", last);
@@ -470,7 +473,7 @@ void DocumentSession::presetMovementType(const char* key)
     const int kod = m_settings.mozgasnemPresets.value(QString::fromLatin1(key), 0);
     if (kod == 0) return;
     TMozgasnemInfo info;
-    m_dm.GetMozgasnemInfo(kod, info);
+    lookupsOf(m_dm).GetMozgasnemInfo(kod, info);
     if (info.hasznalatban == 1 && !info.nev.isEmpty()) setHeader("mozgasnem_kod", kod);
 }
 
@@ -479,7 +482,7 @@ void DocumentSession::palletPartner(int pairKind)
     setHeader("partner_szamlazasi_cim", 0);
     setHeader("partner_posta_cim", 0);
     QString partner;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT partner_kod FROM raktar_mozgas_fej WHERE bizonylat_fajta = $1::integer "
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT partner_kod FROM raktar_mozgas_fej WHERE bizonylat_fajta = $1::integer "
                                                          "or bizonylat_fajta = $2::integer ORDER BY kod DESC LIMIT 1"),
                         partner, {pairKind, pairKind + 100});
     setHeader("partner_kod", partner.toInt());
@@ -487,7 +490,7 @@ void DocumentSession::palletPartner(int pairKind)
 
 void DocumentSession::reopenLists()
 {
-    if (!m_dm.ZConnection.isConnected()) return;
+    if (!mainConnectionOf(m_dm).isConnected()) return;
     MozgasnemZQuery.close();
     MozgasnemZQuery.open();
     if (header("mozgasnem_kod").toInt() == 0 && MozgasnemZQuery.recordCount() == 1)
@@ -524,7 +527,7 @@ void DocumentSession::FormShow()
     emit columnsChanged();
     m_timer5Pending = true;
     emit timer5Started();
-    KeszpenzFizmodKod = dminfo::GetKpFizmodKod(m_dm.ZConnection);
+    KeszpenzFizmodKod = dminfo::GetKpFizmodKod(mainConnectionOf(m_dm));
     munkalap_statuszokZQuery.close();
     if (!AblakNelkul) munkalap_statuszokZQuery.open();
     emit startSetFocusRequested();
@@ -621,11 +624,11 @@ void DocumentSession::ClearTempTable()
     setHeader("statusz", 0);
     if (ElozmenyKod == 0) {
         static const QString sql = QStringLiteral("SELECT kod FROM munkalap_statuszok WHERE alapertelmezett = 1 LIMIT 1");
-        setHeader("munkalap_statusz", dmcache::firstText(dmcache::settingsRead(m_dm.ZConnection, sql)));
+        setHeader("munkalap_statusz", dmcache::firstText(dmcache::settingsRead(mainConnectionOf(m_dm), sql)));
     }
     progress(4, kUrites + QStringLiteral("\nFelhasználó adatok beállítása"));
     TUserInfo user;
-    m_dm.GetUserInfo(IniFunct::MainTable.UserId, user);
+    lookupsOf(m_dm).GetUserInfo(IniFunct::MainTable.UserId, user);
     setHeader("atvevo_kod", user.kod);
     progress(5, kUrites + QStringLiteral("\nFizetésmód beállítások"));
     setHeader("fizetesmod_kod", KeszpenzFizmodKod);
@@ -638,13 +641,13 @@ void DocumentSession::ClearTempTable()
     static const QString helyszinSql = QStringLiteral(
         "SELECT munkalap_helyszin_kod  FROM raktar_mozgas_fej WHERE bizonylat_fajta = $1::int "
         "GROUP BY munkalap_helyszin_kod ORDER BY COUNT(munkalap_helyszin_kod) DESC LIMIT 1");
-    setHeader("munkalap_helyszin_kod", dmcache::firstText(dmcache::settingsRead(m_dm.ZConnection, helyszinSql,
+    setHeader("munkalap_helyszin_kod", dmcache::firstText(dmcache::settingsRead(mainConnectionOf(m_dm), helyszinSql,
                                                                                  {kinds::Fajta::Munkalap}))
                                            .toInt());
     // Dates from the server's clock.
     progress(6, kUrites + QStringLiteral("\nDátumok beállítása"));
-    dmdoc::GetLastBizKelt(m_dm.ZConnection, UtolsoBizDatum, UtolsoBizIdo);
-    m_dm.GetDateTime(SzerverIdo);
+    dmdoc::GetLastBizKelt(mainConnectionOf(m_dm), UtolsoBizDatum, UtolsoBizIdo);
+    auditOf(m_dm).GetDateTime(SzerverIdo);
     setHeader("kelte", SzerverIdo.Date);
     {
         auto quiet = m_model.FejMemoryTable.fieldByName(QStringLiteral("Datum")).detachOnChange();

@@ -1,6 +1,6 @@
 #include "documents/entry/session/egyed_felosztas.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/stock_lookups.h"
 #include "data/document_kinds.h"
 #include "data/egyed_valaszto.h"
@@ -65,7 +65,7 @@ Decimal EgyedFelosztas::felosztatlan() const
 void EgyedFelosztas::FormShow()
 {
     if (m_megjegyzes < 0) {
-        const auto r = m_dm.ZConnection.exec(
+        const auto r = mainConnectionOf(m_dm).exec(
             QStringLiteral("SELECT COALESCE(egyedazonosito_megjegyzes, 0) FROM _setup_main ORDER BY kod LIMIT 1"));
         m_megjegyzes = r.rowCount() == 0 ? 0 : int(r.asInteger(0, 0));
     }
@@ -151,7 +151,7 @@ Decimal EgyedFelosztas::elerheto(const QString& azonosito, int raktar) const
     const Decimal szabad = Tabla.fieldByName(QStringLiteral("szabad")).asDecimal();
     if (!szabad.isZero()) return szabad;
     TTetelEgyediKeszlet k;
-    dmstock::GetTetelEgyediKeszlet(m_dm.ZConnection, azonosito, tetelKod, raktar, k);
+    dmstock::GetTetelEgyediKeszlet(mainConnectionOf(m_dm), azonosito, tetelKod, raktar, k);
     return k.mennyiseg;
 }
 
@@ -160,7 +160,7 @@ void EgyedFelosztas::azonositoValidate(QVariant& value)
     const QString azonosito = value.toString();
     if (forrasRaktar != 0) {
         TTetelEgyediKeszlet k;
-        dmstock::GetTetelEgyediKeszlet(m_dm.ZConnection, azonosito, tetelKod, forrasRaktar, k);
+        dmstock::GetTetelEgyediKeszlet(mainConnectionOf(m_dm), azonosito, tetelKod, forrasRaktar, k);
         if (k.mennyiseg == Decimal(-2)) {
             platform::ui::showMessage(QStringLiteral("Ismeretlen egyedazonosító!"));
             throw SilentAbort();

@@ -3,7 +3,8 @@
 
 #include <QtCore/QScopeGuard>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_log.h"
@@ -132,7 +133,7 @@ void DocumentSession::SpeedButton_EditItemNameClick()
     try {
         const int kind = profileKind();
         QString tipusSzoveg;
-        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT tetel_tipus FROM tetel WHERE kod = $1::integer"), tipusSzoveg, {kod});
+        dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT tetel_tipus FROM tetel WHERE kod = $1::integer"), tipusSzoveg, {kod});
         const int tipus = tipusSzoveg.toInt();
         if (has(kind, KindTrait::StockItemPick) && (tipus == 0 || (tipus >= 7 && tipus <= 12))) {
             platform::ui::showMessage(QStringLiteral("Nem készlet jellegű tétel raktárbizonylaton nem alkalmazható!"));
@@ -153,7 +154,7 @@ void DocumentSession::SpeedButton_EditItemNameClick()
                                      || (kind == Fajta::Arajanlat && owner().noRepeatedItemsOnQuote);
         if (szerepel > 0 && ismetlesTiltott) {
             QString engedett;
-            dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT bizonylaton_tetel_ismetlodes FROM _setup_main LIMIT 1"), engedett);
+            dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT bizonylaton_tetel_ismetlodes FROM _setup_main LIMIT 1"), engedett);
             if (engedett.trimmed().toInt() == 0) {
                 platform::ui::showMessage(QStringLiteral("Ez a tétel már szerepel a bizonylaton!"));
                 if (dec(t, "mennyiseg").isZero()) {
@@ -203,7 +204,7 @@ void DocumentSession::VonalkodBevitelExecute()
         // is read once per scan.
         const dmcache::ActiveLookups keptLookups(m_lines.lineLookups());
         TTetelInfo info;
-        m_dm.GetTetelInfo(v.tetelKod, QString(), m_lines.partnerAdat().masodik_nyelv,
+        lookupsOf(m_dm).GetTetelInfo(v.tetelKod, QString(), m_lines.partnerAdat().masodik_nyelv,
                           QString::number(headerInt(m_model.FejMemoryTable, "bizonylat_fajta")), info);
         // An item that is not there any more: the prompt again.
         if (info.nev.isEmpty()) continue;

@@ -6,7 +6,9 @@
 #include <QtCore/QHash>
 #include <QtCore/QList>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
+#include "data/price_service.h"
 #include "documents/entry/session/db_names.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/egyed_sor.h"
@@ -57,7 +59,7 @@ private:
 QHash<int, QList<SzabadEgyed>> szabadEgyedek(TDM& dm, int raktar)
 {
     QHash<int, QList<SzabadEgyed>> out;
-    const platform::db::Result r = dm.ZConnection.exec(
+    const platform::db::Result r = mainConnectionOf(dm).exec(
         QStringLiteral("SELECT tetel_raktar_egyedi.tetel_kod, tetel_egyedi.egyedi_azonosito, szabad "
                        "  FROM tetel_raktar_egyedi, tetel_egyedi"
                        " WHERE tetel_raktar_egyedi.egyedi_azonosito_kod = tetel_egyedi.kod"
@@ -80,18 +82,18 @@ void kivezetesArazas(DocumentSession& s, platform::db::MemTable& t, int tetelKod
     const QString deviza = headerText(fej, "deviza_nev").trimmed();
     const bool fizmodGomb = !s.profile().hiddenControls.contains(QStringLiteral("SpeedButton_fizetesmod"));
     TEgysegar ar;
-    dm.GetPartnerEgysegar(tetelKod, headerInt(fej, "partner_kod"), fizmodGomb ? headerInt(fej, "fizetesmod_kod") : -1,
+    pricesOf(dm).GetPartnerEgysegar(tetelKod, headerInt(fej, "partner_kod"), fizmodGomb ? headerInt(fej, "fizetesmod_kod") : -1,
                           headerInt(fej, "projekt"), !s.interactive(),
                           QDateTime(headerDate(fej, "telj_datum"), QTime(0, 0)), deviza, mennyiseg, ar);
     fld(t, "mennyiseg_fuggo_egysegar").setAsBool(s.lines().mennyisegFuggoAr(tetelKod));
     const QDateTime datum(headerDate(fej, "Datum"), QTime(0, 0));
     // A price that could not be found has no currency or VAT code to offer.
     const bool arHiba = ar.deviza_nev == QLatin1String("???");
-    if (!arHiba && ar.deviza_nev != deviza) dm.ConvertEgysegar(deviza, ar, datum, ar);
+    if (!arHiba && ar.deviza_nev != deviza) pricesOf(dm).ConvertEgysegar(deviza, ar, datum, ar);
     if (!arHiba && ar.afa_kulcs != num(t, "afakulcs")) {
         setNum(t, "afakulcs", ar.afa_kulcs);
         TAFAInfo afa;
-        dm.GetAFAInfo(ar.afa_kulcs, QString(), afa);
+        lookupsOf(dm).GetAFAInfo(ar.afa_kulcs, QString(), afa);
         setTxt(t, "afa_leiras", afa.nev);
     }
     const int d = s.lines().tetelBeallitasok().egysegarTizedes;
@@ -106,7 +108,7 @@ void kivezetesSor(DocumentSession& s, int tetelKod, const Decimal& szabad, const
     using namespace lines;
     platform::db::MemTable& t = s.model().MemoryTable;
     TTetelInfo info;
-    s.dm().GetTetelInfo(tetelKod, QString(), masodikNyelv, QString::number(fajta), info);
+    lookupsOf(s.dm()).GetTetelInfo(tetelKod, QString(), masodikNyelv, QString::number(fajta), info);
     t.append();
     setNum(t, "csak_fobizonylat_tetel", 0);
     setNum(t, "tetel_kod", tetelKod);
@@ -166,7 +168,7 @@ void Keszlet_teljes_kivezetesenek_elokeszitese(DocumentSession& s)
         const int raktar = headerInt(s.model().FejMemoryTable, "forras_raktar_kod");
         const int fajta = headerInt(s.model().FejMemoryTable, "bizonylat_fajta");
         const QString masodikNyelv = s.lines().partnerAdat().masodik_nyelv;
-        const platform::db::Result tetelek = dm.ZConnection.exec(
+        const platform::db::Result tetelek = mainConnectionOf(dm).exec(
             QStringLiteral("SELECT tetel_kod, szabad "
                            "  FROM tetel_raktar"
                            " WHERE (szabad > 0)"

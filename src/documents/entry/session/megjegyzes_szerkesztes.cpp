@@ -2,7 +2,7 @@
 
 #include <QtCore/QRegularExpression>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/sql_helpers.h"
 #include "documents/entry/session/bizonylat_fajta.h"
 #include "documents/entry/session/db_names.h"
@@ -54,7 +54,7 @@ QStringList szovegreszSql(int bizonylatFajta, const QString& kornyezet)
 
 QStringList szovegreszek(TDM& dm, int bizonylatFajta, const QString& kornyezet)
 {
-    return dmsql::GetSQLResultList(dm.ZConnection, szovegreszSql(bizonylatFajta, kornyezet).join(u'\n'));
+    return dmsql::GetSQLResultList(mainConnectionOf(dm), szovegreszSql(bizonylatFajta, kornyezet).join(u'\n'));
 }
 
 const MegjegyzesMezo* megjegyzesMezo(const QString& control)

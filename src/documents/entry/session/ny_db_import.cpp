@@ -8,7 +8,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
 #include "documents/entry/session/db_names.h"
@@ -190,7 +191,7 @@ int nyDbTetel(TDM& dm, const NyDbFajl& f, const NyDbSor& sor)
                             ? QStringLiteral("SELECT kod FROM tetel WHERE sor2 = $1 ORDER BY kod LIMIT 1")
                             : QStringLiteral("SELECT kod FROM tetel WHERE sor3 = $1 ORDER BY kod LIMIT 1");
     QString kod;
-    dmsql::GetSQLResult(dm.ZConnection, sql, kod, {sor.nev});
+    dmsql::GetSQLResult(mainConnectionOf(dm), sql, kod, {sor.nev});
     return kod.toInt();
 }
 
@@ -208,7 +209,7 @@ void nyDbFelvitel(DocumentSession& s, const NyDbFajl& f)
         const int tetelKod = nyDbTetel(dm, f, sor);
         if (tetelKod == 0) continue;
         TTetelInfo info;
-        dm.GetTetelInfo(tetelKod, QString(), masodikNyelv, QString::number(fajta), info);
+        lookupsOf(dm).GetTetelInfo(tetelKod, QString(), masodikNyelv, QString::number(fajta), info);
         if (info.Kod == 0 || oneOf(info.tetel_tipus, {0, 7, 8, 9})) continue;
         t.append();
         setNum(t, "tetel_kod", tetelKod);

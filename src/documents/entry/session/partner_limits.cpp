@@ -7,7 +7,8 @@
 #include <QtCore/QDate>
 
 #include "data/cash_service.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_numbers.h"
 #include "data/owner_switches.h"
@@ -32,7 +33,7 @@ QString kvotaOsszeg(const Decimal& v) { return IniFunct::GroupThousands(platform
 bool kvotaJelentes(TDM& dm)
 {
     QString v;
-    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT kvota_engedely_jelentes FROM _setup_main LIMIT 1"), v);
+    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT kvota_engedely_jelentes FROM _setup_main LIMIT 1"), v);
     return v.toInt() == 1;
 }
 
@@ -65,7 +66,7 @@ bool PartnerLimits::KvotaTeszt(bool Force)
     }
 
     TPartnerTartozas t;
-    m_limitsDm.GetPartner_Tartozas(partner, true, QDate::currentDate(), t);
+    lookupsOf(m_limitsDm).GetPartner_Tartozas(partner, true, QDate::currentDate(), t);
     if (m_limitsInteractive() && kvotaJelentes(m_limitsDm)
         && (!t.osszes_tartozas.isZero() || !t.lejart_tartozas.isZero() || !t.nem_szamlazott_szallitolevelek.isZero()))
         platform::ui::showMessage(QStringLiteral("A partner összes tartozása: ") + kvotaOsszeg(t.osszes_tartozas)
@@ -85,7 +86,7 @@ bool PartnerLimits::KvotaTeszt(bool Force)
         break;
     case 1: {
         TFizmodInfo fm;
-        m_limitsDm.GetFizmodInfo(fizmod, QString(), fm);
+        lookupsOf(m_limitsDm).GetFizmodInfo(fizmod, QString(), fm);
         if (has(kind, KindTrait::PaidLater) || fm.halasztott_fizetesu != 0) {
             platform::ui::showMessage(
                 QStringLiteral("A partner kizárólag azonnali fizetésű vásárlásra jogosult a kvóta státusza alapján!"),

@@ -5,7 +5,10 @@
 
 #include <QtCore/QScopeGuard>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/lang_service.h"
+#include "data/price_service.h"
 #include "data/stock_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_copy_record.h"
@@ -28,8 +31,8 @@ using namespace lines;
 // ---- the picker ------------------------------------------------------------------------
 
 KesziteslistakGyujtese::KesziteslistakGyujtese(TDM& dm)
-    : kesziteslista_fej_ZReadOnlyQuery(&dm.ZConnection)
-    , kesziteslista_ZReadOnlyQuery(&dm.ZConnection)
+    : kesziteslista_fej_ZReadOnlyQuery(&mainConnectionOf(dm))
+    , kesziteslista_ZReadOnlyQuery(&mainConnectionOf(dm))
     , m_dm(dm)
 {
     datum1 = datum2 = QDate::currentDate();
@@ -83,7 +86,7 @@ bool KesziteslistakGyujtese::Kivalaszt()
     // An empty list has nothing to choose.
     if (!f.isActive() || f.isEmpty()) return false;
     valasztottKod = num(f, "kod");
-    dmsql::ExecSQL(m_dm.ZConnection, QStringLiteral("UPDATE kesziteslista_fej SET betoltve = coalesce(betoltve, 0) + 1 WHERE kod = $1::integer"),
+    dmsql::ExecSQL(mainConnectionOf(m_dm), QStringLiteral("UPDATE kesziteslista_fej SET betoltve = coalesce(betoltve, 0) + 1 WHERE kod = $1::integer"),
                    {valasztottKod});
     return true;
 }
@@ -99,7 +102,7 @@ bool KesziteslistakGyujtese::Torles()
         != platform::ui::DialogButton::Yes)
         return false;
     // Its lines and their units go with it.
-    dmsql::ExecSQL(m_dm.ZConnection, QStringLiteral("DELETE FROM kesziteslista_fej WHERE kod = $1::integer"), {num(f, "kod")});
+    dmsql::ExecSQL(mainConnectionOf(m_dm), QStringLiteral("DELETE FROM kesziteslista_fej WHERE kod = $1::integer"), {num(f, "kod")});
     Frissit();
     return true;
 }
@@ -122,7 +125,7 @@ QStringList oszlopNelkul(MemTable& t, platform::db::Dataset& q, const QStringLis
 
 std::unique_ptr<TZQuery> ujSorok(TDM& dm, const QString& tabla)
 {
-    auto q = std::make_unique<TZQuery>(&dm.ZConnection);
+    auto q = std::make_unique<TZQuery>(&mainConnectionOf(dm));
     q->sql().setText(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE false"));
     q->setUpdateTable(tabla);
     q->open();
@@ -148,7 +151,7 @@ void DocumentSession::FeljegyzesRogzitesExecute()
     if (m_model.FejMemoryTable.state() != DatasetState::Browse) m_model.FejMemoryTable.post();
     if (KeszitesListaRogzitese() != 0 && m_interactive) {
         QString szoveg;
-        m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("mentes_sikerult"), szoveg,
+        langOf(m_dm).GetLangText(QStringLiteral("All"), QStringLiteral("mentes_sikerult"), szoveg,
                          QStringLiteral("A mentés sikeresen megtörtént."));
         platform::ui::showMessage(szoveg, platform::ui::dialogCaption());
         emit startSetFocusRequested();
@@ -199,11 +202,11 @@ int DocumentSession::KeszitesListaRogzitese()
     int fejKod = 0;
     QString hiba;
     try {
-        platform::db::Transaction tr(m_dm.ZConnection);
+        platform::db::Transaction tr(mainConnectionOf(m_dm));
         fej->append();
         IniFunct::CopyRecordFields(m_model.FejMemoryTable, *fej);
         setTxt(*fej, "raktar_mozgas_bizonylat", QString());
-        m_dm.StoreUserData(*fej);
+        auditOf(m_dm).StoreUserData(*fej);
         fej->post();
         fejKod = num(*fej, "kod");
         Csendben csendben(t);
@@ -224,8 +227,8 @@ int DocumentSession::KeszitesListaRogzitese()
             for (int i = 0; i < e.recordCount(); ++i) {
                 if (e.valueAt(i, fld(e, "rm_kod").index()).toInt() != memKod) continue;
                 TTetelEgyediInfo info;
-                dmstock::GetTetelEgyediInfo(m_dm.ZConnection, e.valueAt(i, fld(e, "egyedi_azonosito").index()).toString(), true, info);
-                m_dm.ZConnection.exec(
+                dmstock::GetTetelEgyediInfo(mainConnectionOf(m_dm), e.valueAt(i, fld(e, "egyedi_azonosito").index()).toString(), true, info);
+                mainConnectionOf(m_dm).exec(
                     QStringLiteral("INSERT INTO kesziteslista_egyedi (rm_kod, egyedi_azonosito_kod, mennyiseg,"
                                    " csak_fobizonylat_tetel) VALUES ($1::integer, $2::integer, $3::numeric, $4::integer)"),
                     {sorKod, info.kod, e.valueAt(i, fld(e, "Mennyiseg").index()), num(t, "egyedi_szallitorol")});
@@ -267,9 +270,9 @@ void DocumentSession::KeszitesListaBetoltese(int fejKod)
         BetoltoTetelBeszuras = false;
         emit busy(false);
     });
-    const auto fej = dmsql::GetSQLResultTable(m_dm.ZConnection, QStringLiteral("SELECT * FROM kesziteslista_fej WHERE kod = $1::integer"), {fejKod});
+    const auto fej = dmsql::GetSQLResultTable(mainConnectionOf(m_dm), QStringLiteral("SELECT * FROM kesziteslista_fej WHERE kod = $1::integer"), {fejKod});
     const auto sorok = dmsql::GetSQLResultTable(
-        m_dm.ZConnection, QStringLiteral("SELECT k.*, coalesce(tr.szabad, 0) AS mai_szabad,"
+        mainConnectionOf(m_dm), QStringLiteral("SELECT k.*, coalesce(tr.szabad, 0) AS mai_szabad,"
                        "       (SELECT lang_0000040e FROM mennyisegi_egyseg me WHERE me.kod = k.mee_kod) AS mee_nev"
                        "  FROM kesziteslista k LEFT JOIN tetel_raktar tr"
                        "    ON tr.tetel_kod = k.tetel_kod AND tr.raktar_kod = $2::integer"
@@ -291,7 +294,7 @@ void DocumentSession::KeszitesListaBetoltese(int fejKod)
             const QString deviza = txt(m_model.FejMemoryTable, "deviza_nev").trimmed();
             if (!deviza.isEmpty() && deviza != QLatin1String("HUF")) {
                 const QDate telj = fld(m_model.FejMemoryTable, "telj_datum").asDate();
-                const Decimal arfolyam = m_dm.GetArfolyam(deviza, true, QDateTime(telj.isValid() ? telj : ma, QTime(0, 0)));
+                const Decimal arfolyam = pricesOf(m_dm).GetArfolyam(deviza, true, QDateTime(telj.isValid() ? telj : ma, QTime(0, 0)));
                 if (arfolyam > Decimal(0) && arfolyam != dec(m_model.FejMemoryTable, "deviza_arfolyam"))
                     setDec(m_model.FejMemoryTable, "deviza_arfolyam", arfolyam);
             }
@@ -307,7 +310,7 @@ void DocumentSession::KeszitesListaBetoltese(int fejKod)
         const bool brutto = m_lines.bruttoBevitel();
         const int forras = headerInt(m_model.FejMemoryTable, "forras_raktar_kod");
         QString minusz;
-        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT minusz_keszlet FROM _setup_main LIMIT 1"), minusz);
+        dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT minusz_keszlet FROM _setup_main LIMIT 1"), minusz);
         for (sorok->first(); !sorok->eof(); sorok->next()) {
             t.append();
             IniFunct::CopyRecordFields(*sorok, t);
@@ -334,7 +337,7 @@ void DocumentSession::KeszitesListaBetoltese(int fejKod)
             }
             t.post();
             const int memKod = num(t, "kod");
-            const Result egyedek = m_dm.ZConnection.exec(
+            const Result egyedek = mainConnectionOf(m_dm).exec(
                 QStringLiteral("SELECT egyedi_azonosito_kod, mennyiseg FROM kesziteslista_egyedi WHERE rm_kod = $1::integer"
                                " ORDER BY kod"),
                 {num(*sorok, "kod")});
@@ -342,7 +345,7 @@ void DocumentSession::KeszitesListaBetoltese(int fejKod)
             Decimal osszes;
             for (int i = 0; i < egyedek.rowCount(); ++i) {
                 TTetelEgyediInfo info;
-                dmstock::GetTetelEgyediInfo_via_kod(m_dm.ZConnection, int(egyedek.asInteger(i, 0)), info);
+                dmstock::GetTetelEgyediInfo_via_kod(mainConnectionOf(m_dm), int(egyedek.asInteger(i, 0)), info);
                 m_model.EgyediMemoryTable.append();
                 setNum(m_model.EgyediMemoryTable, "rm_kod", memKod);
                 setDec(m_model.EgyediMemoryTable, "Mennyiseg", egyedek.asDecimal(i, 1));

@@ -5,7 +5,8 @@
 
 #include <vector>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/price_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
@@ -98,7 +99,7 @@ QString nullasAlapUzenet() { return QStringLiteral("A felosztás nem végezhető
 // ---- price picker -----------------------------------------------------------------
 
 EgysegarSzerkeszto::EgysegarSzerkeszto(TDM& dm)
-    : ZQuery_egysegarak(&dm.ZConnection)
+    : ZQuery_egysegarak(&mainConnectionOf(dm))
     , m_dm(dm)
 {
     ZQuery_egysegarak.setName(QStringLiteral("ZQuery_egysegarak"));
@@ -129,7 +130,7 @@ Decimal EgysegarSzerkeszto::kedvezmenyOf(const Decimal& ar) const
 void EgysegarSzerkeszto::FormShow(bool listaarrolIndul)
 {
     TEgysegar ar;
-    dmprices::GetTetelEgysegar(m_dm.ZConnection, tetelKod, dmprices::GetAlapertelmezettEgysegar(m_dm.ZConnection, QStringLiteral("HUF")), ar);
+    dmprices::GetTetelEgysegar(mainConnectionOf(m_dm), tetelKod, dmprices::GetAlapertelmezettEgysegar(mainConnectionOf(m_dm), QStringLiteral("HUF")), ar);
     referenciaAr = ar.netto;
     jelenlegiKedvezmeny = kedvezmenyOf(jelenlegiAr);
     rejtettValaszthato = !rejtettOsszeg.isZero();
@@ -137,7 +138,7 @@ void EgysegarSzerkeszto::FormShow(bool listaarrolIndul)
     if (listaarrolIndul) alap = Alap::Alapertelmezett;
 
     QString lathato;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT beszerzesiar_lathato FROM _setup WHERE userid = $1 LIMIT 1"), lathato,
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT beszerzesiar_lathato FROM _setup WHERE userid = $1 LIMIT 1"), lathato,
                         {IniFunct::MainTable.UserId});
     const bool beszerzesiAr = lathato.trimmed().toInt() == 1;
 
@@ -315,7 +316,7 @@ void SzallitasFelosztas::setPartner(int kod)
     partnerNev.clear();
     if (kod == 0) return;
     TPartnerInfo p;
-    m_s.dm().GetPartnerInfo(kod, 0, 0, p);
+    lookupsOf(m_s.dm()).GetPartnerInfo(kod, 0, 0, p);
     partnerNev = p.nev;
 }
 

@@ -4,7 +4,8 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QScopeGuard>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/document_kinds.h"
 #include "data/owner_switches.h"
@@ -54,7 +55,7 @@ const QString kNyitott = QStringLiteral(" AND rm.mennyiseg - rm.mennyiseg_szamla
 QString hivatkozasok(TDM& dm, int fajta, int tetel, int partner)
 {
     const QStringList sorok = dmsql::GetSQLResultList(
-        dm.ZConnection, QStringLiteral("SELECT rmf.hivszam ||' ('|| round(rm.mennyiseg - rm.mennyiseg_szamlazva,2) ||')'"
+        mainConnectionOf(dm), QStringLiteral("SELECT rmf.hivszam ||' ('|| round(rm.mennyiseg - rm.mennyiseg_szamlazva,2) ||')'"
                        "  FROM raktar_mozgas_fej rmf INNER JOIN raktar_mozgas rm ON rm.fej_kod = rmf.kod"
                        " WHERE rmf.bizonylat_fajta = $1::integer")
             + kNyitott + kElo
@@ -69,7 +70,7 @@ QString hivatkozasok(TDM& dm, int fajta, int tetel, int partner)
 Decimal legalacsonyabbAr(TDM& dm, int fajta, int tetel, int partner, bool brutto)
 {
     const QString oszlop = brutto ? QStringLiteral("rm.brutto_egysegar") : QStringLiteral("rm.netto_egysegar");
-    const Result r = dm.ZConnection.exec(
+    const Result r = mainConnectionOf(dm).exec(
         QStringLiteral("SELECT min(%1) FROM raktar_mozgas_fej rmf INNER JOIN raktar_mozgas rm ON rm.fej_kod = rmf.kod"
                        " WHERE rmf.bizonylat_fajta = $1::integer")
                 .arg(oszlop)
@@ -141,7 +142,7 @@ QList<int> foglalasFejkodok(DocumentSession& s, const FejAdatok& f)
     }
     sql += QStringLiteral(" GROUP BY 1 ORDER BY 1");
     mentettLekerdezes(QStringLiteral("RaktarmozgasForm_foglalas_fejkodok.sql"), sql, ertekek);
-    const Result r = s.dm().ZConnection.exec(sql, ertekek);
+    const Result r = mainConnectionOf(s.dm()).exec(sql, ertekek);
     QList<int> kodok;
     for (int i = 0; i < r.rowCount(); ++i) kodok << int(r.asInteger(i, 0));
     return kodok;
@@ -188,7 +189,7 @@ MasHelyek masHelyek(DocumentSession& s, const FejAdatok& f)
         }
         sql += QStringLiteral(" GROUP BY 1, 2 ORDER BY 1");
         mentettLekerdezes(QString::fromLatin1(l.fajl), sql, ertekek);
-        const Result r = s.dm().ZConnection.exec(sql, ertekek);
+        const Result r = mainConnectionOf(s.dm()).exec(sql, ertekek);
         if (r.rowCount() > 0) *l.cel = r.asString(0, 1).isEmpty() ? QStringLiteral("-") : r.asString(0, 1);
     }
     return m;
@@ -197,7 +198,7 @@ MasHelyek masHelyek(DocumentSession& s, const FejAdatok& f)
 // The reserved items of the partner in the source warehouse that are on hand.
 Result foglalasok(DocumentSession& s, const FejAdatok& f)
 {
-    return s.dm().ZConnection.exec(
+    return mainConnectionOf(s.dm()).exec(
         QStringLiteral("SELECT tr.tetel_kod, tf.foglalt, tr.szabad, tr.keszlet"
                        "   FROM tetel_foglalas tf"
                        "   LEFT JOIN tetel_raktar tr ON tr.tetel_kod = tf.tetel_kod AND tr.raktar_kod = tf.raktar_kod"
@@ -210,7 +211,7 @@ Result foglalasok(DocumentSession& s, const FejAdatok& f)
 // The goods on order from the partner into the target warehouse.
 Result rendelesek(DocumentSession& s, const FejAdatok& f)
 {
-    return s.dm().ZConnection.exec(
+    return mainConnectionOf(s.dm()).exec(
         QStringLiteral("SELECT tetel_rendeles.rendelt, tetel_rendeles.raktar_kod, tetel_rendeles.partner_kod,"
                        "       tetel_rendeles.tetel_kod, tetel.sor2"
                        "   FROM tetel_rendeles INNER JOIN tetel ON tetel.kod = tetel_rendeles.tetel_kod"
@@ -231,7 +232,7 @@ void DocumentSession::foglalas_rendeles_frissit()
         FoglalasVillog = actionEnabled(kFoglaltAction);
         emit ajanlatokValtoztak();
     });
-    if (!m_model.FejMemoryTable.isActive() || !m_dm.ZConnection.isConnected()) return;
+    if (!m_model.FejMemoryTable.isActive() || !mainConnectionOf(m_dm).isConnected()) return;
     const FejAdatok f = fejAdatok(*this);
     if (f.partner == 0) return;
     if (has(f.kind, KindTrait::ReservationsOffered)) {
@@ -417,12 +418,12 @@ void DocumentSession::foglalasBetoltesBizonylatbol()
     const bool brutto = m_lines.bruttoBevitel();
     const char* arMezo = brutto ? "brutto_egysegar" : "netto_egysegar";
     // The server's clock decides how old an order is.
-    const Result most = m_dm.ZConnection.exec(QStringLiteral("SELECT now()::timestamp"));
+    const Result most = mainConnectionOf(m_dm).exec(QStringLiteral("SELECT now()::timestamp"));
     const QDateTime hatar = most.asDateTime(0, 0).addDays(-30);
     MemTable& t = m_model.MemoryTable;
     t.checkBrowseMode();
     for (const int kod : kodok) {
-        const Result fej = m_dm.ZConnection.exec(
+        const Result fej = mainConnectionOf(m_dm).exec(
             QStringLiteral("SELECT megjegyzes, kelte, bizonylatszam, hivszam FROM raktar_mozgas_fej WHERE kod = $1::integer"),
             {kod});
         if (fej.rowCount() == 0) continue;
@@ -438,7 +439,7 @@ void DocumentSession::foglalasBetoltesBizonylatbol()
                              + QStringLiteral(" keltezésű. Aktualizáljuk az árakat?"),
                          platform::ui::DialogButton::Yes, platform::ui::dialogCaption())
                      == platform::ui::DialogButton::Yes;
-        const Result sorok = m_dm.ZConnection.exec(
+        const Result sorok = mainConnectionOf(m_dm).exec(
             QStringLiteral("SELECT rm.*, t.tetel_tipus, coalesce(tr.keszlet, 0) AS raktari_keszlet"
                            "  FROM raktar_mozgas rm LEFT JOIN tetel t ON t.kod = rm.tetel_kod"
                            "  LEFT JOIN tetel_raktar tr ON tr.tetel_kod = rm.tetel_kod AND tr.raktar_kod = $2::integer"
@@ -484,7 +485,7 @@ void DocumentSession::foglalasBetoltesBizonylatbol()
 void DocumentSession::fuggoRendelesek(int tetel, int raktar, const Decimal& keszlet)
 {
     if (!m_interactive) return;
-    const Result r = m_dm.ZConnection.exec(
+    const Result r = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT rmf.telj_datum, rm.mennyiseg - rm.mennyiseg_szamlazva AS nyitott,"
                        "       (SELECT lang_0000040e FROM mennyisegi_egyseg me WHERE me.kod = rm.mee_kod) AS mee,"
                        "       p.nev"
@@ -510,7 +511,7 @@ void DocumentSession::fuggoRendelesek(int tetel, int raktar, const Decimal& kesz
 
 void DocumentSession::egyediSorok(int forrasSor, const Decimal& elojel)
 {
-    const Result r = m_dm.ZConnection.exec(
+    const Result r = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT rme.kod, te.egyedi_azonosito, rme.mennyiseg - rme.mennyiseg_szamlazva AS nyitott"
                        "  FROM raktar_mozgas_egyedi rme LEFT JOIN tetel_egyedi te ON te.kod = rme.egyedi_azonosito_kod"
                        " WHERE rme.rm_kod = $1::integer ORDER BY rme.kod"),
@@ -547,7 +548,7 @@ void DocumentSession::rendelesBetoltesBizonylatbol()
 {
     const FejAdatok f = fejAdatok(*this);
     if (f.partner == 0) return;
-    const Result fejek = m_dm.ZConnection.exec(
+    const Result fejek = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT rmf.kod, rmf.megjegyzes, rmf.bizonylatszam"
                        "  FROM raktar_mozgas_fej rmf INNER JOIN raktar_mozgas rm ON rm.fej_kod = rmf.kod"
                        " WHERE rmf.bizonylat_fajta = $4::integer")
@@ -564,7 +565,7 @@ void DocumentSession::rendelesBetoltesBizonylatbol()
         const int kod = int(fejek.asInteger(h, 0));
         megjegyzesHozza(*this, fejek.asString(h, 1));
         const QString szam = fejek.asString(h, 2);
-        const Result sorok = m_dm.ZConnection.exec(
+        const Result sorok = mainConnectionOf(m_dm).exec(
             QStringLiteral("SELECT rm.*, coalesce(t.utolsobeszerzesiar, 0) AS utolso_ar,"
                            "       bs.afa_leiras AS bs_afa_leiras, bs.szoveges_kod AS bs_szoveges_kod, bs.sor2 AS bs_sor2,"
                            "       bs.sor3 AS bs_sor3, bs.sor4 AS bs_sor4, bs.tetel_azonosito_kod AS bs_tetel_azonosito_kod"
@@ -581,7 +582,7 @@ void DocumentSession::rendelesBetoltesBizonylatbol()
             if (rajtaVan(*this, sorKod)) continue;
             const int tetel = int(sorok.asInteger(i, "tetel_kod"));
             TTetelInfo info;
-            m_dm.GetTetelInfo(tetel, QString(), masodikNyelv, QString::number(f.kind), info);
+            lookupsOf(m_dm).GetTetelInfo(tetel, QString(), masodikNyelv, QString::number(f.kind), info);
             t.append();
             setNum(t, "tetel_kod", tetel);
             setNum(t, "tetel_mee_kod", sorok.asInteger(i, "mee_kod"));

@@ -25,7 +25,7 @@
 
 #include "platform/core/display_format.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/windows/about_box.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/pick_contract.h"
@@ -63,7 +63,7 @@ TRaktarmozgasForm::TRaktarmozgasForm(TDM& dm, QWidget* parent, TAboutBox* splash
     build();
 
     // FormCreate, the window's part.
-    if (dm.ZConnection.isConnected()) m_session->reloadSettings();
+    if (mainConnectionOf(dm).isConnected()) m_session->reloadSettings();
     if (splash) splash->IncProgress(QStringLiteral("Ablak létrehozása: ") + windowTitle());
     if (m_session->owner().projectCalledHandoverList)
         m_typeButtons.value(Fajta::ProjektSzallito)->setText(QStringLiteral("Átadási jegyz."));
@@ -99,7 +99,7 @@ TRaktarmozgasForm::TRaktarmozgasForm(TDM& dm, QWidget* parent, TAboutBox* splash
     Timer_bizonylat->start();
     attachMovementAndPartner(*this);
     // The two small windows of saving live as long as this one.
-    auto* munkalapStatuszForm = new Traktarmozgas_munkalap_statuszForm(dm, dm.ZConnection, &m_session->model().FejMemoryTable, this);
+    auto* munkalapStatuszForm = new Traktarmozgas_munkalap_statuszForm(dm, mainConnectionOf(dm), &m_session->model().FejMemoryTable, this);
     auto* osszegDlgForm = new Traktarmozgas_osszeg_dlgForm(dm, this);
     m_session->writer().mentesDialogusok.munkalapStatusz = [munkalapStatuszForm] {
         return munkalapStatuszForm->exec() == QDialog::Accepted;

@@ -3,7 +3,9 @@
 #include <QtCore/QScopeGuard>
 
 #include "data/document_builder.h"
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/project_lookups.h"
 #include "data/info_queries.h"
 #include "data/document_lookups.h"
@@ -114,11 +116,11 @@ const QList<ForditoCelGomb>& forditoCelGombok()
 // ---- the rules -------------------------------------------------------------------------
 
 BizonylatForditas::BizonylatForditas(TDM& dm)
-    : MozgasnemZQuery(&dm.ZConnection)
-    , Raktar_nevek_forrasZQuery(&dm.ZConnection)
-    , Raktar_nevek_celZQuery(&dm.ZConnection)
-    , ForrasFejZQuery(&dm.ZConnection)
-    , ForrasTetelZQuery(&dm.ZConnection)
+    : MozgasnemZQuery(&mainConnectionOf(dm))
+    , Raktar_nevek_forrasZQuery(&mainConnectionOf(dm))
+    , Raktar_nevek_celZQuery(&mainConnectionOf(dm))
+    , ForrasFejZQuery(&mainConnectionOf(dm))
+    , ForrasTetelZQuery(&mainConnectionOf(dm))
     , m_dm(dm)
 {
     MozgasnemZQuery.setName(QStringLiteral("MozgasnemZQuery"));
@@ -203,7 +205,7 @@ QList<int> BizonylatForditas::felkinaltFajtak(int forrasFajta)
 BizonylatForditas::Beallitas BizonylatForditas::beallitas()
 {
     Beallitas b;
-    const auto r = m_dm.ZConnection.execPrepared(
+    const auto r = mainConnectionOf(m_dm).execPrepared(
         QStringLiteral("SELECT COALESCE(s.kizarolagos_raktar, 0) AS kizarolagos_raktar,"
                        " COALESCE(s.kizarolagos_raktar_kod, 0) AS kizarolagos_raktar_kod,"
                        " COALESCE((SELECT kiemelt_mozgasnem_korlatozas FROM _setup_main LIMIT 1), 0)"
@@ -292,7 +294,7 @@ void BizonylatForditas::SpeedButtonClick(int fajta)
     int mn = b.alapMozgasnem.value(fajta, 0);
     if (mn != 0) {
         TMozgasnemInfo info;
-        m_dm.GetMozgasnemInfo(mn, info);
+        lookupsOf(m_dm).GetMozgasnemInfo(mn, info);
         if (info.hasznalatban != 1) mn = 0;
     }
     if (mn == 0 && !MozgasnemZQuery.isEmpty()) {
@@ -328,7 +330,7 @@ void BizonylatForditas::RxLookupEdit_mnChange(int kod)
     mozgasnemKod = kod;
     MozgasnemAdat = TMozgasnemInfo{};
     vanMozgasnem = kod != 0;
-    if (vanMozgasnem) m_dm.GetMozgasnemInfo(kod, MozgasnemAdat);
+    if (vanMozgasnem) lookupsOf(m_dm).GetMozgasnemInfo(kod, MozgasnemAdat);
     if (vanMozgasnem) {
         const int t = MozgasnemAdat.tipus;
         forrasEngedelyezett = oneOf(t, {0, 2, 3});
@@ -370,7 +372,7 @@ bool BizonylatForditas::CsomagolasiEgysegEllenorzes()
     for (s.last(); !s.bof() && !s.isEmpty(); s.prior()) {
         const Decimal alap = maradek ? dec(s, "mennyiseg") - dec(s, "mennyiseg_szamlazva") : dec(s, "mennyiseg");
         TTetelInfo info;
-        m_dm.GetTetelInfo(num(s, "tetel_kod"), QString(), QString(), QString::number(CelBizonylatFajta), info);
+        lookupsOf(m_dm).GetTetelInfo(num(s, "tetel_kod"), QString(), QString(), QString::number(CelBizonylatFajta), info);
         const Decimal plusz = feltoltes(alap, info.min_ert_egyseg);
         if (plusz.isZero()) continue;
         const QString nev = (info.bizonylat_nev.trimmed().isEmpty() ? info.nev : info.bizonylat_nev).trimmed();
@@ -447,7 +449,7 @@ void BizonylatForditas::epites(docbuild::DocumentBuilder& b)
     {
         auto datumok = b.detachDateHandlers(false);
         IniFunct::CopyRecordFields(fej, h);
-        const QDate nap = IniFunct::MainTable.LastSign.isValid() ? IniFunct::MainTable.LastSign.date() : m_dm.GetDate();
+        const QDate nap = IniFunct::MainTable.LastSign.isValid() ? IniFunct::MainTable.LastSign.date() : auditOf(m_dm).GetDate();
         const QDate forrasKelte = fej.fieldByName(QStringLiteral("kelte")).asDate();
         const QDate forrasHatarido = fej.fieldByName(QStringLiteral("fiz_hatarido")).asDate();
         if (forrasKelte.isValid() && forrasHatarido.isValid())
@@ -474,7 +476,7 @@ void BizonylatForditas::epites(docbuild::DocumentBuilder& b)
     set(h, "penzeszkoz_kod", num(fej, "penzeszkoz_kod"));
     set(h, "szallitasmod_kod", num(fej, "szallitasmod_kod"));
     TSzallitasmodInfo szm;
-    m_dm.GetSzallitasmodInfo(num(fej, "szallitasmod_kod"), QString(), szm);
+    lookupsOf(m_dm).GetSzallitasmodInfo(num(fej, "szallitasmod_kod"), QString(), szm);
     set(h, "szallitasmod_str", szm.nev);
     if (ujHatarido.isValid()) {
         // The fulfilment date's handler works the deadline out of the
@@ -502,7 +504,7 @@ void BizonylatForditas::epites(docbuild::DocumentBuilder& b)
         if (folyamatLepes) folyamatLepes(++n);
         const int tetelKod = num(s, "tetel_kod");
         TTetelInfo info;
-        m_dm.GetTetelInfo(tetelKod, QString(), QString(), QString::number(cel), info);
+        lookupsOf(m_dm).GetTetelInfo(tetelKod, QString(), QString(), QString::number(cel), info);
         t.checkBrowseMode();
         t.insert();
         b.GetTetelData(tetelKod);
@@ -572,7 +574,7 @@ void BizonylatForditas::epites(docbuild::DocumentBuilder& b)
 
 std::optional<ForditasForrasa> forditasForrasa(TDM& dm, int kod)
 {
-    const auto r = dm.ZConnection.execPrepared(
+    const auto r = mainConnectionOf(dm).execPrepared(
         QStringLiteral("SELECT sztornozott_bizonylat_kod, cel_bizonylat_kod, cel_bizonylat_fajta, cel_bizonylat,"
                        " bizonylatszam, forras_raktar_kod FROM raktar_mozgas_fej WHERE kod = $1::integer"),
         {kod});
@@ -583,7 +585,7 @@ std::optional<ForditasForrasa> forditasForrasa(TDM& dm, int kod)
         throw platform::UserError(QStringLiteral("Sztornó(zó) bizonylat nem lehet alapja a bizonylat fordításnak."), cim);
     if (const int celKod = egesz(QStringLiteral("cel_bizonylat_kod")); celKod != 0) {
         TRaktar_mozgas_fejInfo cel;
-        dmdoc::GetRaktar_mozgas_fejInfo(dm.ZConnection, celKod, cel);
+        dmdoc::GetRaktar_mozgas_fejInfo(mainConnectionOf(dm), celKod, cel);
         const int celFajta = egesz(QStringLiteral("cel_bizonylat_fajta"));
         const QString celSzam = r.asString(0, QStringLiteral("cel_bizonylat"));
         throw platform::UserError(QStringLiteral("Ez már átfordított bizonylat.\r\r Cél bizonylat fajtája: ")
@@ -600,13 +602,13 @@ std::optional<ForditasForrasa> forditasForrasa(TDM& dm, int kod)
 
 bool projektbolKiveheto(TDM& dm, int kod)
 {
-    const auto r = dm.ZConnection.execPrepared(
+    const auto r = mainConnectionOf(dm).execPrepared(
         QStringLiteral("SELECT COALESCE(projekt, 0) AS projekt FROM raktar_mozgas_fej WHERE kod = $1::integer"), {kod});
     if (r.rowCount() == 0) return false;
     TProjektInfo projekt;
-    dmprojects::GetProjektInfo(dm.ZConnection, int(r.asInteger(0, QStringLiteral("projekt"))), projekt);
+    dmprojects::GetProjektInfo(mainConnectionOf(dm), int(r.asInteger(0, QStringLiteral("projekt"))), projekt);
     TProjektStatuszInfo statusz;
-    dminfo::GetProjektStatuszInfo(dm.ZConnection, projekt.statusz, statusz);
+    dminfo::GetProjektStatuszInfo(mainConnectionOf(dm), projekt.statusz, statusz);
     const QString cim = QStringLiteral("Projekt nincs használatban");
     if (projekt.hasznalatban != 1)
         throw platform::UserError(QStringLiteral("A bizonylathoz rendelt projekt már nincs használatban, ezért a "

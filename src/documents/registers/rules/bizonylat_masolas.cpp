@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/stock_lookups.h"
 #include "data/document_kinds.h"
 #include "data/dm_info_records.h"
@@ -30,7 +32,7 @@ namespace {
 // What the owner's documents keep of their delivery-note links.
 const owners::OwnerSwitches& tulajdonosKapcsolo(TDM& dm)
 {
-    const auto r = dm.ZConnection.exec(QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"), {});
+    const auto r = mainConnectionOf(dm).exec(QStringLiteral("SELECT adoszam FROM tulajdonos ORDER BY kod LIMIT 1"), {});
     const QString adoszam = r.rowCount() > 0 ? r.asString(0, 0).trimmed() : QString();
     return owners::ownerSwitches(adoszam);
 }
@@ -43,12 +45,12 @@ using ::platform::oneOf;
 // workstation last read it; the server's date now before the first one.
 QDate utolsoJelzesDatuma(TDM& dm)
 {
-    return IniFunct::MainTable.LastSign.isValid() ? IniFunct::MainTable.LastSign.date() : dm.GetDate();
+    return IniFunct::MainTable.LastSign.isValid() ? IniFunct::MainTable.LastSign.date() : auditOf(dm).GetDate();
 }
 
 std::unique_ptr<TZReadOnlyQuery> olvas(TDM& dm, const QString& sql, const QVariantList& params)
 {
-    auto q = std::make_unique<TZReadOnlyQuery>(&dm.ZConnection);
+    auto q = std::make_unique<TZReadOnlyQuery>(&mainConnectionOf(dm));
     q->sql().setText(sql);
     for (int i = 0; i < params.size(); ++i) q->setParam(i + 1, params.at(i));
     q->open();
@@ -145,7 +147,7 @@ void MasolatEgyediSorok(TDM& dm, docbuild::DocumentBuilder& b, int forrasSorKod,
     Decimal osszes;
     for (egyedi->first(); !egyedi->eof(); egyedi->next()) {
         TTetelEgyediInfo info;
-        dmstock::GetTetelEgyediInfo_via_kod(dm.ZConnection, szam(*egyedi, "egyedi_azonosito_kod"), info);
+        dmstock::GetTetelEgyediInfo_via_kod(mainConnectionOf(dm), szam(*egyedi, "egyedi_azonosito_kod"), info);
         const Decimal m = mennyiseg(*egyedi);
         e.append();
         mezo(e, "rm_kod").setAsInteger(rmKod);
@@ -222,7 +224,7 @@ void JovairoszamlaToltes(TDM& dm, int kod, int ablakFajta, docbuild::DocumentBui
     bool bizomanyosSzallito = false;
     if (tulajdonosKapcsolo(dm).creditKeepsConsignmentLinks && forrasRaktar != 0) {
         TRaktarInfo raktar;
-        dm.GetRaktarInfo(forrasRaktar, raktar);
+        lookupsOf(dm).GetRaktarInfo(forrasRaktar, raktar);
         bizomanyosSzallito = raktar.Raktar_tipus == 3;
     }
     auto s = sorok(dm, kod);

@@ -1,6 +1,7 @@
 #include "documents/registers/rules/kivalasztott_bizonylat.h"
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/info_lookups.h"
 #include "data/dm_info_records.h"
 
 namespace documents::registers {
@@ -38,9 +39,9 @@ KivalasztottBizonylat kivalasztottBizonylat(const FoBizonylatKornyezet& env)
 
 bool korabbiKeszpenzes(TDM& dm, const KivalasztottBizonylat& b)
 {
-    if (!b.datum.isValid() || b.datum >= dm.GetDate()) return false;
+    if (!b.datum.isValid() || b.datum >= auditOf(dm).GetDate()) return false;
     TFizmodInfo fm;
-    dm.GetFizmodInfo(b.fizetesmod_kod, QString(), fm);
+    lookupsOf(dm).GetFizmodInfo(b.fizetesmod_kod, QString(), fm);
     return fm.keszpenzes == 1;
 }
 

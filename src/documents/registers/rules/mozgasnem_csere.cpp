@@ -2,7 +2,9 @@
 
 #include <stdexcept>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
+#include "data/info_lookups.h"
 #include "data/sql_helpers.h"
 #include "documents/entry/session/db_names.h"
 #include "platform/db/transaction.h"
@@ -20,8 +22,8 @@ int mncsInt(Dataset& d, const char* f)
 } // namespace
 
 MozgasnemCsere::MozgasnemCsere(TDM& dm)
-    : BizonylatZQuery(&dm.ZConnection)
-    , MozgasnemZQuery(&dm.ZConnection)
+    : BizonylatZQuery(&mainConnectionOf(dm))
+    , MozgasnemZQuery(&mainConnectionOf(dm))
     , m_dm(dm)
 {
     BizonylatZQuery.setName(QStringLiteral("BizonylatZQuery"));
@@ -36,7 +38,7 @@ MozgasnemCsere::MozgasnemCsere(TDM& dm)
     BizonylatZQuery.addCalculatedField(QStringLiteral("mozgasnem"), FieldType::String);
     BizonylatZQuery.events().onCalcFields = [this](Dataset& ds) {
         TMozgasnemInfo mn;
-        m_dm.GetMozgasnemInfo(mncsInt(ds, "mozgasnem_kod"), mn);
+        lookupsOf(m_dm).GetMozgasnemInfo(mncsInt(ds, "mozgasnem_kod"), mn);
         ds.fieldByName(QStringLiteral("mozgasnem")).setAsString(mn.nev);
     };
 
@@ -101,10 +103,10 @@ void MozgasnemCsere::NyomtatasExecute(int ujMozgasnem)
         throw std::invalid_argument("movement type not offered for this document");
     const QString nev = MozgasnemZQuery.fieldByName(QStringLiteral("lang_0000040e")).asString();
     // Header and printed header change together or not at all.
-    platform::db::Transaction tx(m_dm.ZConnection);
-    dmsql::ExecSQL(m_dm.ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET mozgasnem_kod = $1 WHERE kod = $2"),
+    platform::db::Transaction tx(mainConnectionOf(m_dm));
+    dmsql::ExecSQL(mainConnectionOf(m_dm), QStringLiteral("UPDATE raktar_mozgas_fej SET mozgasnem_kod = $1 WHERE kod = $2"),
                    {ujMozgasnem, BizKod});
-    dmsql::ExecSQL(m_dm.ZConnection, QStringLiteral("UPDATE bizonylatszoveg_fej SET mozgasnem_nev = $1 WHERE fej_kod = $2"), {nev, BizKod});
+    dmsql::ExecSQL(mainConnectionOf(m_dm), QStringLiteral("UPDATE bizonylatszoveg_fej SET mozgasnem_nev = $1 WHERE fej_kod = $2"), {nev, BizKod});
     tx.commit();
     platform::ui::beep();
 }

@@ -2,7 +2,7 @@
 
 #include <QtCore/QVariantList>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
 #include "platform/db/connection.h"
@@ -47,19 +47,19 @@ platform::db::Result listazasSorai(TDM& dm, const QList<int>& kodok, bool& deviz
     QVariantList kodLista;
     for (int k : kodok) kodLista << k;
     // Grouped by currency only when a listed document is not in HUF.
-    const platform::db::Result d = dm.ZConnection.exec(
+    const platform::db::Result d = mainConnectionOf(dm).exec(
         QStringLiteral("select 1 from raktar_mozgas_fej f where f.kod = any($1::integer[]) "
                        "and not (upper(coalesce(f.c_userid, '')) = 'IMPORTED') "
                        "and coalesce(nullif(f.deviza_nev, ''), 'HUF') <> 'HUF' limit 1"),
         QVariantList{QVariant(kodLista)});
     devizaCsoport = d.rowCount() > 0;
-    return dm.ZConnection.exec(listaSql(devizaCsoport).join(u'\n'), QVariantList{QVariant(kodLista)});
+    return mainConnectionOf(dm).exec(listaSql(devizaCsoport).join(u'\n'), QVariantList{QVariant(kodLista)});
 }
 
 QString tetelNev(TDM& dm, int kod)
 {
     const platform::db::Result r =
-        dm.ZConnection.exec(QStringLiteral("SELECT lang_0000040e FROM tetel WHERE kod = $1::integer"), {kod});
+        mainConnectionOf(dm).exec(QStringLiteral("SELECT lang_0000040e FROM tetel WHERE kod = $1::integer"), {kod});
     return r.rowCount() && !r.isNull(0, 0) ? r.asString(0, 0) : QString();
 }
 
@@ -88,7 +88,7 @@ bool szamlazottZarolva(platform::db::Connection& conn, int kod)
 FoBizonylatBeallitas foBizonylatBeallitas(TDM& dm)
 {
     FoBizonylatBeallitas b;
-    const platform::db::Result r = dm.ZConnection.exec(
+    const platform::db::Result r = mainConnectionOf(dm).exec(
         QStringLiteral("SELECT coalesce(kizarolagos_raktar, 0) AS kizarolagos_raktar,"
                        " coalesce(kizarolagos_raktar_kod, 0) AS kizarolagos_raktar_kod FROM _setup "
                        "WHERE userid = $1 ORDER BY kod LIMIT 1"),
@@ -97,7 +97,7 @@ FoBizonylatBeallitas foBizonylatBeallitas(TDM& dm)
         b.kizarolagos = r.asInteger(0, QStringLiteral("kizarolagos_raktar")) == 1;
         b.kizarolagosKod = int(r.asInteger(0, QStringLiteral("kizarolagos_raktar_kod")));
     }
-    const platform::db::Result m = dm.ZConnection.exec(QStringLiteral(
+    const platform::db::Result m = mainConnectionOf(dm).exec(QStringLiteral(
         "SELECT coalesce(projektkezeles, 0) AS projektkezeles, coalesce(tetel_nevsor2, '') AS tetel_nevsor2,"
         " coalesce(tetel_nevsor3, '') AS tetel_nevsor3, coalesce(tetel_nevsor4, '') AS tetel_nevsor4"
         " FROM _setup_main LIMIT 1"));
@@ -120,13 +120,13 @@ QString szuroNev(TDM& dm, SzuroNev mi, int kod)
     case SzuroNev::Fizetesmod: sql = QStringLiteral("SELECT lang_0000040e FROM fizetesmod WHERE kod = $1::integer"); break;
     case SzuroNev::Uzletkoto: sql = QStringLiteral("SELECT nev FROM uzletkoto WHERE kod = $1::integer"); break;
     }
-    const platform::db::Result r = dm.ZConnection.exec(sql, {qlonglong(kod)});
+    const platform::db::Result r = mainConnectionOf(dm).exec(sql, {qlonglong(kod)});
     return r.rowCount() > 0 ? r.asString(0, 0) : QString();
 }
 
 std::optional<SzuroMozgasnem> szuroMozgasnem(TDM& dm, int kod)
 {
-    const platform::db::Result m = dm.ZConnection.exec(
+    const platform::db::Result m = mainConnectionOf(dm).exec(
         QStringLiteral("SELECT lang_0000040e, forras_raktar, cel_raktar, tipus FROM mozgasnem WHERE kod = $1::integer"),
         {qlonglong(kod)});
     if (m.rowCount() == 0) return std::nullopt;
@@ -171,7 +171,7 @@ QStringList egysegarak()
 
 bool tetelJog(TDM& dm)
 {
-    const platform::db::Result r = dm.ZConnection.exec(
+    const platform::db::Result r = mainConnectionOf(dm).exec(
         QStringLiteral("SELECT torzs_jog_tetel_e FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
         {IniFunct::MainTable.UserId});
     return r.rowCount() > 0 && !r.isNull(0, 0) && r.asInteger(0, 0) == 1;
@@ -180,7 +180,7 @@ bool tetelJog(TDM& dm)
 QString raktariSzam(TDM& dm, int kod)
 {
     QString szam;
-    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT raktar_mozgas_bizonylat FROM raktar_mozgas_fej WHERE kod = $1"), szam, {kod});
+    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT raktar_mozgas_bizonylat FROM raktar_mozgas_fej WHERE kod = $1"), szam, {kod});
     return szam;
 }
 

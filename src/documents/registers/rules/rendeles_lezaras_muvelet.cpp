@@ -1,6 +1,6 @@
 #include "documents/registers/rules/rendeles_lezaras_muvelet.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_print.h"
 #include "data/rendeles_lezaras.h"
 #include "data/storno_service.h"
@@ -25,7 +25,7 @@ void RendelesLezaras(FoBizonylatKornyezet& env)
     platform::ui::runAction([&] {
         // The order as it stands now: another workstation may have closed
         // it since the list was read.
-        const QString akadaly = RendelesLezarasAkadaly(dm.ZConnection, env.kod);
+        const QString akadaly = RendelesLezarasAkadaly(mainConnectionOf(dm), env.kod);
         if (!akadaly.isEmpty()) {
             platform::ui::showMessage(akadaly, kNemEngedelyezett);
             return;
@@ -40,7 +40,7 @@ void RendelesLezaras(FoBizonylatKornyezet& env)
         if (masolat == 0) {
             // A failed write has told its error already; an order closed
             // between the question and the lock is said so here.
-            const QString utana = RendelesLezarasAkadaly(dm.ZConnection, env.kod);
+            const QString utana = RendelesLezarasAkadaly(mainConnectionOf(dm), env.kod);
             if (!utana.isEmpty()) platform::ui::showMessage(utana, kNemEngedelyezett);
             return;
         }

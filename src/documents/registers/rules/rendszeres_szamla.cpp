@@ -6,7 +6,11 @@
 #include <QtCore/QSet>
 
 #include "data/document_builder.h"
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
+#include "data/info_lookups.h"
+#include "data/lang_service.h"
 #include "data/document_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/dm_storno_tx.h"
@@ -256,8 +260,8 @@ void EpitSzerzodesLista(const RendszeresSzuro& s, const QDateTime& most, platfor
 
 RendszeresSzamla::RendszeresSzamla(TDM& dm, QObject* parent)
     : QObject(parent)
-    , Szerzodes_fejZQuery(&dm.ZConnection, this)
-    , szerzodesZQuery(&dm.ZConnection, this)
+    , Szerzodes_fejZQuery(&mainConnectionOf(dm), this)
+    , szerzodesZQuery(&mainConnectionOf(dm), this)
     , m_dm(dm)
 {
     Szerzodes_fejZQuery.setName(QStringLiteral("Szerzodes_fejZQuery"));
@@ -267,10 +271,10 @@ RendszeresSzamla::RendszeresSzamla(TDM& dm, QObject* parent)
                                            QStringLiteral("Fizetésmód"));
     Szerzodes_fejZQuery.events().onCalcFields = [this](Dataset& ds) {
         TPartnerInfo p;
-        m_dm.GetPartnerInfo(rsInt(ds, "partner_kod"), 0, 0, p);
+        lookupsOf(m_dm).GetPartnerInfo(rsInt(ds, "partner_kod"), 0, 0, p);
         ds.fieldByName(QStringLiteral("partner_nev")).setAsString(p.nev);
         QString fm;
-        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT lang_0000040e FROM fizetesmod WHERE kod = $1"), fm,
+        dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT lang_0000040e FROM fizetesmod WHERE kod = $1"), fm,
                             {rsInt(ds, "fizetesmod_kod")});
         ds.fieldByName(QStringLiteral("fizetesmod_nev")).setAsString(fm);
     };
@@ -288,12 +292,12 @@ void RendszeresSzamla::FormShow()
 {
     CloseLookup(m_dm, QStringLiteral("afa_kulcs"));
     CloseLookup(m_dm, QStringLiteral("raktar_nevek"));
-    const auto r = m_dm.ZConnection.exec(
+    const auto r = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT COALESCE(kizarolagos_raktar_kod, 0) FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
         {IniFunct::MainTable.UserId});
     if (RaktarKod == 0 && r.rowCount() > 0) RaktarKod = int(r.asInteger(0, 0));
     Szuro = RendszeresSzuro{};
-    Targynap = IniFunct::MainTable.LastSign.isValid() ? IniFunct::MainTable.LastSign.date() : m_dm.GetDate();
+    Targynap = IniFunct::MainTable.LastSign.isValid() ? IniFunct::MainTable.LastSign.date() : auditOf(m_dm).GetDate();
     Megnyit();
 }
 
@@ -315,7 +319,7 @@ int RendszeresSzamla::kod() const
 
 bool RendszeresSzamla::kizarolagosRaktar() const
 {
-    const auto r = m_dm.ZConnection.exec(
+    const auto r = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT COALESCE(kizarolagos_raktar, 0) FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
         {IniFunct::MainTable.UserId});
     return r.rowCount() > 0 && r.asInteger(0, 0) == 1;
@@ -325,7 +329,7 @@ QString RendszeresSzamla::raktarNev() const
 {
     QString nev;
     if (RaktarKod != 0)
-        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT lang_0000040e FROM raktar_nevek WHERE kod = $1"), nev, {RaktarKod});
+        dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT lang_0000040e FROM raktar_nevek WHERE kod = $1"), nev, {RaktarKod});
     return nev;
 }
 
@@ -334,7 +338,7 @@ QList<int> RendszeresSzamla::Inditas()
     QList<int> kesz;
     if (RaktarKod == 0) {
         QString szoveg;
-        m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("raktar_kell_szamlazashoz!"), szoveg,
+        langOf(m_dm).GetLangText(QStringLiteral("All"), QStringLiteral("raktar_kell_szamlazashoz!"), szoveg,
                          QStringLiteral("A bizonylat létrehozást a fent megadott telephely adataival és raktár készlete "
                                         "terhére végzi a program.\rA bizonylat készítése előtt meg kell adni egy "
                                         "telephelyet / raktárat!"));
@@ -365,14 +369,14 @@ QList<int> RendszeresSzamla::Inditas()
 bool RendszeresSzamla::SzerzodesSzamlazasa(int szerzodesKod, int& ujKod)
 {
     ujKod = 0;
-    TZReadOnlyQuery fej(&m_dm.ZConnection);
+    TZReadOnlyQuery fej(&mainConnectionOf(m_dm));
     fej.sql().setText(QStringLiteral("SELECT * FROM szerzodes_fej WHERE kod = :kod"));
     fej.setParam(QStringLiteral("kod"), szerzodesKod);
     fej.open();
     if (fej.isEmpty()) return true;
     const int partner = rsInt(fej, "partner_kod");
     TPartnerInfo p;
-    m_dm.GetPartnerInfo(partner, 0, 0, p);
+    lookupsOf(m_dm).GetPartnerInfo(partner, 0, 0, p);
     if (folyamatLepes)
         folyamatLepes(-1, QStringLiteral("rendszeres bizonylat létrehozás folyamatban...\r") + p.nev
                               + QStringLiteral(" (-)"));
@@ -383,7 +387,7 @@ bool RendszeresSzamla::SzerzodesSzamlazasa(int szerzodesKod, int& ujKod)
         // Periods no rule covers are left out, but not silently.
         const int m = Targynap.month();
         if (honapok == 2 || (honapok == 3 && !elore && m % 3 == 2))
-            m_dm.AddLogItem(QStringLiteral("RENDSZERES SZÁMLÁZÁS"),
+            auditOf(m_dm).AddLogItem(QStringLiteral("RENDSZERES SZÁMLÁZÁS"),
                             QStringLiteral("A szerződés (%1) időszakára nincs számlázási szabály: %2 hónap, %3, tárgynap %4")
                                 .arg(szerzodesKod)
                                 .arg(honapok)
@@ -394,7 +398,7 @@ bool RendszeresSzamla::SzerzodesSzamlazasa(int szerzodesKod, int& ujKod)
     const int fajta = rsInt(fej, "bizonylat_fajta") == 9 ? 9 : 5;
     const QDate kezdete = fej.fieldByName(QStringLiteral("kezdete")).asDate();
     const QDate vege = fej.fieldByName(QStringLiteral("vege")).asDate();
-    const auto kiskerSor = m_dm.ZConnection.exec(
+    const auto kiskerSor = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT COALESCE(kiskermod, 0) FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
         {IniFunct::MainTable.UserId});
     const bool kiskermod = kiskerSor.rowCount() > 0 && kiskerSor.asInteger(0, 0) == 1;
@@ -410,13 +414,13 @@ bool RendszeresSzamla::SzerzodesSzamlazasa(int szerzodesKod, int& ujKod)
     platform::ui::HeldDialogs dobozok;
     try {
         platform::ui::DialogServiceScope csendben(&dobozok);
-        platform::db::Transaction tx(m_dm.ZConnection);
+        platform::db::Transaction tx(mainConnectionOf(m_dm));
         // One workstation at a time bills a contract; the billed months are
         // read again under the lock.
-        m_dm.ZConnection.exec(QStringLiteral("SELECT kod FROM szerzodes_fej WHERE kod = $1::integer FOR UPDATE"),
+        mainConnectionOf(m_dm).exec(QStringLiteral("SELECT kod FROM szerzodes_fej WHERE kod = $1::integer FOR UPDATE"),
                               {szerzodesKod});
         QDate elso, utolso;
-        dmdoc::GetSzamlazottIdoszak(m_dm.ZConnection, szerzodesKod, elso, utolso);
+        dmdoc::GetSzamlazottIdoszak(mainConnectionOf(m_dm), szerzodesKod, elso, utolso);
         std::optional<std::pair<QDate, QDate>> szamlazott;
         if (elso.isValid() && utolso.isValid()) szamlazott = std::make_pair(elso, utolso);
         const IdoszakVagas v = IdoszakVagasa(idoszak, kezdete, vege, szamlazott);
@@ -424,7 +428,7 @@ bool RendszeresSzamla::SzerzodesSzamlazasa(int szerzodesKod, int& ujKod)
 
         b->openAutomatic(fajta);
         MemTable& h = b->FejMemoryTable();
-        const QDate kelte = m_dm.GetDate();
+        const QDate kelte = auditOf(m_dm).GetDate();
         const QDate hatarido = Targynap.addDays(rsInt(fej, "fizetesi_hatarido_napban"));
         {
             auto datumok = b->detachDateHandlers(true);
@@ -451,7 +455,7 @@ bool RendszeresSzamla::SzerzodesSzamlazasa(int szerzodesKod, int& ujKod)
             h.post();
         }
 
-        TZReadOnlyQuery sorok(&m_dm.ZConnection);
+        TZReadOnlyQuery sorok(&mainConnectionOf(m_dm));
         sorok.sql().setText(QStringLiteral("SELECT * FROM szerzodes WHERE fej_kod = :kod ORDER BY kod"));
         sorok.setParam(QStringLiteral("kod"), szerzodesKod);
         sorok.open();
@@ -466,7 +470,7 @@ bool RendszeresSzamla::SzerzodesSzamlazasa(int szerzodesKod, int& ujKod)
                     folyamatLepes(-1, QStringLiteral("rendszeres bizonylat létrehozás folyamatban...\r") + p.nev
                                           + QStringLiteral(" (") + QString::number(pozicio) + u')');
                 const int tetel = rsInt(sorok, "tetel_kod");
-                const auto ti = m_dm.ZConnection.exec(
+                const auto ti = mainConnectionOf(m_dm).exec(
                     QStringLiteral("SELECT COALESCE(tizedesjegy, 0), COALESCE(tetel_tipus, 0), "
                                    "COALESCE(utolsobeszerzesiar, 0) FROM tetel WHERE kod = $1::integer"),
                     {tetel});
@@ -475,7 +479,7 @@ bool RendszeresSzamla::SzerzodesSzamlazasa(int szerzodesKod, int& ujKod)
                 const Decimal utolso = ti.rowCount() > 0 ? ti.asDecimal(0, 2) : Decimal(0);
                 const int afakulcs = rsInt(sorok, "afakulcs");
                 TAFAInfo afa;
-                m_dm.GetAFAInfo(afakulcs, QString(), afa);
+                lookupsOf(m_dm).GetAFAInfo(afakulcs, QString(), afa);
                 t.append();
                 rsMezo(t, "tetel_kod", tetel);
                 b->GetTetelData(tetel);
@@ -506,7 +510,7 @@ bool RendszeresSzamla::SzerzodesSzamlazasa(int szerzodesKod, int& ujKod)
         mentett = b->saveInCallerTransaction();
         if (mentett.kod == 0) throw platform::db::SilentAbort();
         for (QDate h2 = QDate(v.kezdet.year(), v.kezdet.month(), 1); h2 <= v.veg; h2 = h2.addMonths(1))
-            m_dm.ZConnection.exec(QStringLiteral("INSERT INTO szerzodes_szaml_idoszak (szerzodes_kod, ev, honap, "
+            mainConnectionOf(m_dm).exec(QStringLiteral("INSERT INTO szerzodes_szaml_idoszak (szerzodes_kod, ev, honap, "
                                                  "bizonylat_fajta, bizonylat_fej_kod) VALUES ($1, $2, $3, $4, $5)"),
                                   {szerzodesKod, h2.year(), h2.month(), fajta, mentett.kod});
         tx.commit();

@@ -6,7 +6,12 @@
 #include <QtCore/QVariantMap>
 
 #include "data/cash_service.h"
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
+#include "data/info_lookups.h"
+#include "data/lang_service.h"
+#include "data/price_service.h"
 #include "data/project_lookups.h"
 #include "data/info_queries.h"
 #include "data/sql_helpers.h"
@@ -225,7 +230,7 @@ QString SzsProjektSzoveg(TDM& dm, int projekt)
 {
     if (projekt == 0) return QStringLiteral("-");
     TProjektInfo p;
-    dmprojects::GetProjektInfo(dm.ZConnection, projekt, p);
+    dmprojects::GetProjektInfo(mainConnectionOf(dm), projekt, p);
     if (p.kod == 0) return QStringLiteral("-");
     return p.helyszin + QStringLiteral("; ") + p.leiras + QStringLiteral("; ") + p.megjegyzes;
 }
@@ -341,7 +346,7 @@ void szsOsszegSzabalyok(TDM& dm, platform::db::Dataset& ds, bool fejlec,
         *kotes = true;
         const auto vege = qScopeGuard([kotes] { *kotes = false; });
         TAFAInfo afa;
-        dm.GetAFAInfo(int(d.fieldByName(QStringLiteral("afakulcs_kod")).asInteger()), QString(), afa);
+        lookupsOf(dm).GetAFAInfo(int(d.fieldByName(QStringLiteral("afakulcs_kod")).asInteger()), QString(), afa);
         const platform::db::Field* orszag = d.findField(QStringLiteral("partner_orszag"));
         const bool kulfoldi = fejlec && orszag && SzsKulfoldi(orszag->asString());
         platform::db::Field* fizetendo = fejlec ? d.findField(QStringLiteral("fizetendo")) : nullptr;
@@ -383,7 +388,7 @@ void SzsMezoSzabalyok(TDM& dm, platform::db::Dataset& ds)
     if (auto* f = mezo("partner_kod"))
         f->setOnChange([&dm](platform::db::Field& m) {
             TPartnerInfo p;
-            if (m.asInteger() != 0) dm.GetPartnerInfo(int(m.asInteger()), 0, 0, p);
+            if (m.asInteger() != 0) lookupsOf(dm).GetPartnerInfo(int(m.asInteger()), 0, 0, p);
             platform::db::Dataset& d = m.dataset();
             d.fieldByName(QStringLiteral("partner_nev")).setAsString(p.nev);
             d.fieldByName(QStringLiteral("partner_orszag")).setAsString(p.Orszag);
@@ -407,7 +412,7 @@ void SzsMezoSzabalyok(TDM& dm, platform::db::Dataset& ds)
         f->setOnChange([&dm](platform::db::Field& m) {
             platform::db::Dataset& d = m.dataset();
             const QDate telj = d.fieldByName(QStringLiteral("telj_datum")).asDate();
-            const Decimal arf = dm.GetArfolyam(m.asString(), false, telj.isValid() ? telj.startOfDay() : QDateTime());
+            const Decimal arf = pricesOf(dm).GetArfolyam(m.asString(), false, telj.isValid() ? telj.startOfDay() : QDateTime());
             platform::db::Field& r = d.fieldByName(QStringLiteral("deviza_arfolyam"));
             if (r.asDecimal() != arf) r.setAsDecimal(arf);
             CloseLookup(dm, QStringLiteral("deviza"));
@@ -426,7 +431,7 @@ bool SzallitoiSzamlak::jog(char fajta) const
     const QString oszlop = fajta == 'i'   ? QStringLiteral("torzs_jog_szallitoi_szamlak_i")
                            : fajta == 'd' ? QStringLiteral("torzs_jog_szallitoi_szamlak_d")
                                           : QStringLiteral("torzs_jog_szallitoi_szamlak_e");
-    const auto r = m_dm.ZConnection.exec(QStringLiteral("SELECT COALESCE(%1, 0) FROM _setup WHERE userid = $1 "
+    const auto r = mainConnectionOf(m_dm).exec(QStringLiteral("SELECT COALESCE(%1, 0) FROM _setup WHERE userid = $1 "
                                                         "ORDER BY kod LIMIT 1")
                                              .arg(oszlop),
                                          {IniFunct::MainTable.UserId});
@@ -436,7 +441,7 @@ bool SzallitoiSzamlak::jog(char fajta) const
 QString SzallitoiSzamlak::nincsJogSzoveg()
 {
     QString szoveg = QStringLiteral("Nincs jogosultsága ehhez a művelethez!");
-    m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("Nincsjog!"), szoveg, szoveg);
+    langOf(m_dm).GetLangText(QStringLiteral("All"), QStringLiteral("Nincsjog!"), szoveg, szoveg);
     return szoveg;
 }
 
@@ -455,13 +460,13 @@ void SzallitoiSzamlak::jogKell(char fajta)
 void SzallitoiSzamlak::UjFejlec(SzallitoiSzamla& sz)
 {
     sz = SzallitoiSzamla{};
-    sz.afakulcs_kod = dminfo::GetAlapertelmezettAfa(m_dm.ZConnection);
-    sz.fizetesmod_kod = dminfo::GetAlapertelmezettFizetesmod(m_dm.ZConnection);
+    sz.afakulcs_kod = dminfo::GetAlapertelmezettAfa(mainConnectionOf(m_dm));
+    sz.fizetesmod_kod = dminfo::GetAlapertelmezettFizetesmod(mainConnectionOf(m_dm));
 }
 
 void SzallitoiSzamlak::fejTotalok(int kod)
 {
-    m_dm.ZConnection.exec(
+    mainConnectionOf(m_dm).exec(
         QStringLiteral("UPDATE szallitoi_szamlak SET "
                        "netto_vegosszeg = (SELECT SUM(netto_vegosszeg) FROM szallitoi_szamlak_tetel WHERE fej_kod = $1), "
                        "afa_vegosszeg = (SELECT SUM(afa_vegosszeg) FROM szallitoi_szamlak_tetel WHERE fej_kod = $1), "
@@ -469,7 +474,7 @@ void SzallitoiSzamlak::fejTotalok(int kod)
                        "fizetendo = (SELECT SUM(brutto_vegosszeg) FROM szallitoi_szamlak_tetel WHERE fej_kod = $1) "
                        "WHERE kod = $1"),
         {kod});
-    m_dm.ZConnection.exec(QStringLiteral("UPDATE szallitoi_szamlak SET netto_vegosszeg_huf = netto_vegosszeg * "
+    mainConnectionOf(m_dm).exec(QStringLiteral("UPDATE szallitoi_szamlak SET netto_vegosszeg_huf = netto_vegosszeg * "
                                          "deviza_arfolyam, afa_vegosszeg_huf = afa_vegosszeg * deviza_arfolyam, "
                                          "brutto_vegosszeg_huf = brutto_vegosszeg * deviza_arfolyam, fizetendo_huf = "
                                          "fizetendo * deviza_arfolyam WHERE kod = $1"),
@@ -485,14 +490,14 @@ bool SzallitoiSzamlak::Rogzites(SzallitoiSzamla& sz, bool uj)
         return false;
     }
     if (!uj) {
-        const QString elteres = SzsOsszegEgyezes(m_dm.ZConnection, sz.kod, sz.osszeg);
+        const QString elteres = SzsOsszegEgyezes(mainConnectionOf(m_dm), sz.kod, sz.osszeg);
         if (!elteres.isEmpty()) {
             platform::ui::showMessage(elteres, kFelviteliHiba);
             return false;
         }
     }
     TPartnerInfo p;
-    if (sz.partner_kod != 0) m_dm.GetPartnerInfo(sz.partner_kod, 0, 0, p);
+    if (sz.partner_kod != 0) lookupsOf(m_dm).GetPartnerInfo(sz.partner_kod, 0, 0, p);
     const Decimal arf = sz.deviza_arfolyam;
     const auto huf = [&arf](const OptDecimal& d) { return QVariant::fromValue(d.value_or(Decimal(0)) * arf); };
     const SzsOsszegek& o = sz.osszeg;
@@ -504,9 +509,9 @@ bool SzallitoiSzamlak::Rogzites(SzallitoiSzamla& sz, bool uj)
         sz.penzeszkoz_kod, sz.partner_bank, sz.kapcsolt_fokonyviszam, IniFunct::MainTable.UserId};
     QString elteres;
     {
-        platform::db::Transaction tx(m_dm.ZConnection);
+        platform::db::Transaction tx(mainConnectionOf(m_dm));
         if (uj) {
-            const auto r = m_dm.ZConnection.exec(
+            const auto r = mainConnectionOf(m_dm).exec(
                 QStringLiteral(
                     "INSERT INTO szallitoi_szamlak (bizonylatszam, bizonylat_fajta, partner_kod, partner_nev, "
                     "partner_orszag, partner_iszam, partner_telepules, partner_cim, kelte, telj_datum, fiz_hatarido, "
@@ -521,7 +526,7 @@ bool SzallitoiSzamlak::Rogzites(SzallitoiSzamla& sz, bool uj)
         } else {
             QVariantList e = ertekek;
             e << sz.kod;
-            m_dm.ZConnection.exec(
+            mainConnectionOf(m_dm).exec(
                 QStringLiteral(
                     "UPDATE szallitoi_szamlak SET bizonylatszam = $1, bizonylat_fajta = $2, partner_kod = $3, "
                     "partner_nev = COALESCE($4, ''), partner_orszag = COALESCE($5, ''), partner_iszam = COALESCE($6, ''), "
@@ -535,7 +540,7 @@ bool SzallitoiSzamlak::Rogzites(SzallitoiSzamla& sz, bool uj)
                 e);
             // The header row is locked now: lines written meanwhile by
             // another workstation count.
-            elteres = SzsOsszegEgyezes(m_dm.ZConnection, sz.kod, sz.osszeg);
+            elteres = SzsOsszegEgyezes(mainConnectionOf(m_dm), sz.kod, sz.osszeg);
         }
         if (elteres.isEmpty()) {
             SorokIrasa(sz, uj);
@@ -546,7 +551,7 @@ bool SzallitoiSzamlak::Rogzites(SzallitoiSzamla& sz, bool uj)
         platform::ui::showMessage(elteres, kFelviteliHiba);
         return false;
     }
-    m_dm.AddLogItem(kNaplo, (uj ? QStringLiteral("Új tétel rögzítve: ") : QStringLiteral("Módosítás rögzítve: "))
+    auditOf(m_dm).AddLogItem(kNaplo, (uj ? QStringLiteral("Új tétel rögzítve: ") : QStringLiteral("Módosítás rögzítve: "))
                                 + sz.bizonylatszam + QStringLiteral("; ") + QString::number(sz.kod));
     if (uj) AzonnaliFizetes(sz);
     return true;
@@ -555,22 +560,22 @@ bool SzallitoiSzamlak::Rogzites(SzallitoiSzamla& sz, bool uj)
 void SzallitoiSzamlak::AzonnaliFizetes(const SzallitoiSzamla& sz)
 {
     TPenzeszkozInfo pe;
-    m_dm.GetPenzeszkozInfo(sz.penzeszkoz_kod, pe);
+    lookupsOf(m_dm).GetPenzeszkozInfo(sz.penzeszkoz_kod, pe);
     const int b = pe.penztarbiz_kezeles_azonnaliszamla_eseten;
     if (b != 1 && b != 2 && b != 4 && b != 5) return;
     TFizmodInfo fm;
-    m_dm.GetFizmodInfo(sz.fizetesmod_kod, QString(), fm);
+    lookupsOf(m_dm).GetFizmodInfo(sz.fizetesmod_kod, QString(), fm);
     if (fm.halasztott_fizetesu == 1) return;
     const bool fizetve = b == 4 || b == 5
                          || platform::ui::askQuestion(QStringLiteral("Készpénzel azonnal fizetve?"),
                                                       QStringLiteral("Kiegyenlítés"))
                                 == DialogButton::Yes;
     if (!fizetve) {
-        m_dm.AddLogItem(QStringLiteral("SZÁLLÍTÓI SZÁMA"),
+        auditOf(m_dm).AddLogItem(QStringLiteral("SZÁLLÍTÓI SZÁMA"),
                         QStringLiteral("Azonnali fizetésmódú bizonylat / halasztott fizetésű kp számla: ") + sz.bizonylatszam);
         return;
     }
-    m_dm.AddLogItem(QStringLiteral("SZÁLLÍTÓI SZÁMA"),
+    auditOf(m_dm).AddLogItem(QStringLiteral("SZÁLLÍTÓI SZÁMA"),
                     QStringLiteral("Azonnali fizetésmódú bizonylat / kp azonnal fizetve: ") + sz.bizonylatszam);
     const int irany = b == 2 || b == 5 ? -1 : 0;
     QString bizonylat;
@@ -594,16 +599,16 @@ void SzallitoiSzamlak::SorokIrasa(const SzallitoiSzamla& sz, bool uj)
 {
     const SzsOsszegek& o = sz.osszeg;
     if (uj) {
-        m_dm.ZConnection.exec(QStringLiteral("INSERT INTO szallitoi_szamlak_tetel (fej_kod, netto_vegosszeg, "
+        mainConnectionOf(m_dm).exec(QStringLiteral("INSERT INTO szallitoi_szamlak_tetel (fej_kod, netto_vegosszeg, "
                                              "afakulcs_kod, afa_vegosszeg, brutto_vegosszeg) VALUES ($1, $2, $3, $4, $5)"),
                               {sz.kod, szsPenz(o.netto), sz.afakulcs_kod, szsPenz(o.afa), szsPenz(o.brutto)});
         return;
     }
-    const auto r = m_dm.ZConnection.exec(QStringLiteral("SELECT count(*) FROM szallitoi_szamlak_tetel WHERE fej_kod = $1"),
+    const auto r = mainConnectionOf(m_dm).exec(QStringLiteral("SELECT count(*) FROM szallitoi_szamlak_tetel WHERE fej_kod = $1"),
                                          {sz.kod});
     // The single line is the header; several lines make the header.
     if (r.rowCount() > 0 && r.asInteger(0, 0) == 1)
-        m_dm.ZConnection.exec(QStringLiteral("UPDATE szallitoi_szamlak_tetel SET netto_vegosszeg = $2, "
+        mainConnectionOf(m_dm).exec(QStringLiteral("UPDATE szallitoi_szamlak_tetel SET netto_vegosszeg = $2, "
                                              "afakulcs_kod = $3, afa_vegosszeg = $4, brutto_vegosszeg = $5 "
                                              "WHERE fej_kod = $1"),
                               {sz.kod, szsPenz(o.netto), sz.afakulcs_kod, szsPenz(o.afa), szsPenz(o.brutto)});
@@ -614,10 +619,10 @@ int SzallitoiSzamlak::TetelRogzites(int fejKod, int tetelKod, int afakulcs, cons
     jogKell('e');
     const QString hiba = SzsTetelHiba(o);
     if (!hiba.isEmpty()) throw platform::UserError(hiba, kFelviteliHiba);
-    platform::db::Transaction tx(m_dm.ZConnection);
+    platform::db::Transaction tx(mainConnectionOf(m_dm));
     int kod = tetelKod;
     if (tetelKod == 0) {
-        const auto r = m_dm.ZConnection.exec(
+        const auto r = mainConnectionOf(m_dm).exec(
             QStringLiteral("INSERT INTO szallitoi_szamlak_tetel (fej_kod, afakulcs_kod, netto_vegosszeg, afa_vegosszeg, "
                            "brutto_vegosszeg, netto_vegosszeg_huf, afa_vegosszeg_huf, brutto_vegosszeg_huf) "
                            "SELECT $1, $2, $3::numeric, $4::numeric, $5::numeric, $3::numeric * deviza_arfolyam, "
@@ -627,7 +632,7 @@ int SzallitoiSzamlak::TetelRogzites(int fejKod, int tetelKod, int afakulcs, cons
         if (r.rowCount() == 0) throw std::runtime_error("supplier invoice not found");
         kod = int(r.asInteger(0, 0));
     } else {
-        m_dm.ZConnection.exec(
+        mainConnectionOf(m_dm).exec(
             QStringLiteral("UPDATE szallitoi_szamlak_tetel t SET afakulcs_kod = $2, netto_vegosszeg = $3::numeric, "
                            "afa_vegosszeg = $4::numeric, brutto_vegosszeg = $5::numeric, netto_vegosszeg_huf = "
                            "$3::numeric * f.deviza_arfolyam, afa_vegosszeg_huf = $4::numeric * f.deviza_arfolyam, "
@@ -643,8 +648,8 @@ int SzallitoiSzamlak::TetelRogzites(int fejKod, int tetelKod, int afakulcs, cons
 void SzallitoiSzamlak::TetelTorles(int tetelKod)
 {
     jogKell('e');
-    platform::db::Transaction tx(m_dm.ZConnection);
-    const auto r = m_dm.ZConnection.exec(
+    platform::db::Transaction tx(mainConnectionOf(m_dm));
+    const auto r = mainConnectionOf(m_dm).exec(
         QStringLiteral("DELETE FROM szallitoi_szamlak_tetel WHERE kod = $1 RETURNING fej_kod"), {tetelKod});
     if (r.rowCount() > 0) fejTotalok(int(r.asInteger(0, 0)));
     tx.commit();
@@ -659,8 +664,8 @@ bool SzallitoiSzamlak::Torles(int kod)
         != DialogButton::Yes)
         return false;
     QString szam, db;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT bizonylatszam FROM szallitoi_szamlak WHERE kod = $1"), szam, {kod});
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT count(*) FROM penzeszkoz_iktato WHERE szallitoi_szamlak_kod = $1"), db, {kod});
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT bizonylatszam FROM szallitoi_szamlak WHERE kod = $1"), szam, {kod});
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT count(*) FROM penzeszkoz_iktato WHERE szallitoi_szamlak_kod = $1"), db, {kod});
     const bool mozgasokkal = db.toInt() > 0
                              && platform::ui::askQuestion(QStringLiteral("Törölhető a ") + db
                                                               + QStringLiteral(" db kapcsolódó pénzmozgás is?"),
@@ -668,18 +673,18 @@ bool SzallitoiSzamlak::Torles(int kod)
                                     == DialogButton::Yes;
     try {
         // The movements go only with their invoice: a refused delete keeps both.
-        platform::db::Transaction tx(m_dm.ZConnection);
+        platform::db::Transaction tx(mainConnectionOf(m_dm));
         if (mozgasokkal)
-            m_dm.ZConnection.exec(QStringLiteral("DELETE FROM penzeszkoz_iktato WHERE szallitoi_szamlak_kod = $1"), {kod});
-        m_dm.ZConnection.exec(QStringLiteral("DELETE FROM szallitoi_szamlak_tetel WHERE fej_kod = $1"), {kod});
-        m_dm.ZConnection.exec(QStringLiteral("DELETE FROM szallitoi_szamlak WHERE kod = $1"), {kod});
+            mainConnectionOf(m_dm).exec(QStringLiteral("DELETE FROM penzeszkoz_iktato WHERE szallitoi_szamlak_kod = $1"), {kod});
+        mainConnectionOf(m_dm).exec(QStringLiteral("DELETE FROM szallitoi_szamlak_tetel WHERE fej_kod = $1"), {kod});
+        mainConnectionOf(m_dm).exec(QStringLiteral("DELETE FROM szallitoi_szamlak WHERE kod = $1"), {kod});
         tx.commit();
     } catch (const platform::db::DbError& e) {
         platform::ui::showMessage(QStringLiteral("A tétel nem törölhető!\r\r") + QString::fromStdString(e.what()),
                                   IniFunct::DialogCaption());
         return false;
     }
-    m_dm.AddLogItem(kNaplo, QStringLiteral("Törölve: ") + szam + QStringLiteral("; ") + QString::number(kod));
+    auditOf(m_dm).AddLogItem(kNaplo, QStringLiteral("Törölve: ") + szam + QStringLiteral("; ") + QString::number(kod));
     return true;
 }
 
@@ -701,7 +706,7 @@ QStringList SzsTetelekSql()
 int SzsPenzmozgasok(TDM& dm, int kod)
 {
     QString db;
-    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT count(*) FROM penzeszkoz_iktato WHERE szallitoi_szamlak_kod = $1"), db, {kod});
+    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT count(*) FROM penzeszkoz_iktato WHERE szallitoi_szamlak_kod = $1"), db, {kod});
     return db.toInt();
 }
 

@@ -4,7 +4,7 @@
 #include <QtCore/QScopeGuard>
 #include <QtGui/QAction>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/dm_storno_tx.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_print.h"
@@ -79,7 +79,7 @@ void BizonylatSztorno(FoBizonylatKornyezet& env)
             return elutasit(QStringLiteral("IMportált bizonylat nem sztornózható!"));
         // As in the stock register: the creator or a superuser, as the
         // database holds the row now (the list's row may be stale).
-        if (!dmop::SztornozhatjaAFelhasznalo(dm.ZConnection, env.kod)) return elutasit(dmop::SztornoJogSzoveg());
+        if (!dmop::SztornozhatjaAFelhasznalo(mainConnectionOf(dm), env.kod)) return elutasit(dmop::SztornoJogSzoveg());
         if (b.sztornozott_bizonylat_kod != 0)
             platform::ui::showMessage(
                 QStringLiteral("Figyelem! Sztornózó bizonylat sztornózása a sztornó visszavonását jelenti!"),
