@@ -1,6 +1,7 @@
 # Helpers shared by every folder: one static library per source folder, one
-# GoogleTest executable per test area. Sources are globbed so that adding a
-# file needs no edit of a CMakeLists.
+# GoogleTest object library per test area, linked into programs that several
+# areas share. Sources are globbed so that adding a file needs no edit of a
+# CMakeLists.
 
 set(LUMARO_WARNINGS -Wall -Wextra -Wno-unused-parameter -Winvalid-pch)
 
@@ -250,17 +251,28 @@ function(_lumaro_unity_write path text)
 endfunction()
 
 # lumaro_test(<area> [MOC] [RULES_ONLY] [DEPS <targets...>])
-# Builds every *.cpp of tests/<area> into one GoogleTest executable that CTest
-# runs as one test. The area compiles as one unity file with the tests'
-# shared precompiled header. Tests declare no QObject classes, so moc does not
-# run over them; MOC turns it on for an area that does. RULES_ONLY: the area
-# links its DEPS and no Qt module above Core of its own (a QCoreApplication
-# main), which proves its rules run without any window.
+# Compiles every *.cpp of tests/<area> into the object library test_<area>
+# (one unity file with the tests' shared precompiled header, so helpers of the
+# same name in different areas never meet in one translation unit), which
+# CTest runs as the test <area>. Each program's link is a build step of its
+# own, one per area came to some 145: the areas of one top folder of tests/
+# that link the same main and the same installers (see lumaro_test_programs)
+# share one GoogleTest program, tests_<folder>, and each area's test runs it
+# with --lumaro_area=<its folder below tests/>, which runs only the tests whose
+# source file lies in that folder (tests/support/test_main.cpp), in a process
+# of its own. Tests declare no QObject classes, so moc does not run over them;
+# MOC turns it on for an area that does. RULES_ONLY: the area links its DEPS
+# and no Qt module above Core of its own (a QCoreApplication main), which
+# proves its rules run without any window.
+# The area's own definitions and links go on test_<area>; a further test of
+# the area (another environment, say) runs ${LUMARO_TEST_COMMAND}, which
+# lumaro_test sets in the caller's scope. lumaro_build (scripts/lib/common.sh)
+# builds an area's program when given test_<area>.
 function(lumaro_test area)
   cmake_parse_arguments(ARG "MOC;RULES_ONLY" "" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(_target test_${area})
-  add_executable(${_target} ${_src})
+  add_library(${_target} OBJECT ${_src})
   if(ARG_RULES_ONLY)
     set(_main lumaro_test_main_core)
   else()
@@ -274,11 +286,205 @@ function(lumaro_test area)
   # in a unity batch the file counts as included, where GCC warns of that.
   target_compile_options(${_target} PRIVATE -Wno-subobject-linkage)
   lumaro_share_test_pch(${_target})
-  lumaro_lean_program(${_target})
   lumaro_unity(${_target} BATCH 0)
-  add_test(NAME ${area} COMMAND ${_target} --gtest_brief=0)
+  file(RELATIVE_PATH _folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  # The area's test suites: GoogleTest refuses two fixtures of one suite name
+  # in one program, so areas naming the same suite get programs of their own.
+  set(_suites)
+  foreach(_file IN LISTS _src)
+    file(STRINGS ${_file} _lines REGEX "^[ \t]*(TYPED_)?TEST(_F|_P)?[ \t]*\\(")
+    foreach(_line IN LISTS _lines)
+      if(_line MATCHES "^[ \t]*(TYPED_)?TEST(_F|_P)?[ \t]*\\([ \t]*([A-Za-z0-9_]+)")
+        list(APPEND _suites ${CMAKE_MATCH_3})
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES _suites)
+  set_target_properties(${_target} PROPERTIES LUMARO_TEST_FOLDER ${_folder}
+                        LUMARO_TEST_MAIN "${_main}" LUMARO_TEST_SUITES "${_suites}")
+  set_property(GLOBAL APPEND PROPERTY LUMARO_TEST_AREAS ${area})
+  # The program is chosen once every area is known (lumaro_test_programs).
+  set(_command $<TARGET_FILE:$<TARGET_PROPERTY:${_target},LUMARO_TEST_PROGRAM>>
+      --gtest_brief=0 --lumaro_area=${_folder})
+  add_test(NAME ${area} COMMAND ${_command})
   set_tests_properties(${area} PROPERTIES TIMEOUT 900
                        ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set(LUMARO_TEST_COMMAND ${_command} PARENT_SCOPE)
+endfunction()
+
+# Collects into <out> the installers (lumaro_library's INSTALLS) that a
+# program linking <target> runs at start-up: the names of the symbols their
+# libraries ask the linker for, sorted.
+function(_lumaro_installers_of target out)
+  set(_seen)
+  set(_todo ${target})
+  set(_installers)
+  while(TRUE)
+    list(LENGTH _todo _left)
+    if(_left EQUAL 0)
+      break()
+    endif()
+    list(POP_FRONT _todo _t)
+    if(_t MATCHES "^\\$<LINK_ONLY:(.*)>$")
+      set(_t ${CMAKE_MATCH_1})
+    endif()
+    if(_t IN_LIST _seen OR NOT TARGET ${_t})
+      continue()
+    endif()
+    list(APPEND _seen ${_t})
+    get_target_property(_alias ${_t} ALIASED_TARGET)
+    if(_alias)
+      list(APPEND _todo ${_alias})
+      continue()
+    endif()
+    get_target_property(_options ${_t} INTERFACE_LINK_OPTIONS)
+    foreach(_option IN LISTS _options)
+      if(_option MATCHES "--undefined=(lumaro_[A-Za-z0-9_]+)$")
+        list(APPEND _installers ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+    if(_t STREQUAL target)
+      get_target_property(_links ${_t} LINK_LIBRARIES)
+    else()
+      get_target_property(_links ${_t} INTERFACE_LINK_LIBRARIES)
+    endif()
+    foreach(_l IN LISTS _links)
+      if(_l MATCHES "^\\$<LINK_ONLY:[^$<>]*>$" OR NOT _l MATCHES "^\\$<")
+        list(APPEND _todo ${_l})
+      endif()
+    endforeach()
+  endwhile()
+  list(REMOVE_DUPLICATES _installers)
+  list(SORT _installers)
+  set(${out} ${_installers} PARENT_SCOPE)
+endfunction()
+
+# The installers' short names: lumaro_<name>_install.
+function(_lumaro_installers_named out)
+  list(TRANSFORM ARGN REPLACE "^lumaro_(.*)_install$" "\\1" OUTPUT_VARIABLE _names)
+  set(${out} ${_names} PARENT_SCOPE)
+endfunction()
+
+# lumaro_test_programs(): links the test programs, once every area is known.
+# The areas of one top folder of tests/ share a program when they have the
+# same main (RULES_ONLY or not) and their links run the same installers at
+# start-up: an area sees no window installed that its own links would not
+# install, and a rules-only area links no window module. The program links
+# the union of its areas' links; the libraries' other objects have no
+# start-up code of their own.
+function(lumaro_test_programs)
+  get_property(_areas GLOBAL PROPERTY LUMARO_TEST_AREAS)
+  set(_groups)
+  foreach(_area IN LISTS _areas)
+    get_target_property(_folder test_${_area} LUMARO_TEST_FOLDER)
+    get_target_property(_main test_${_area} LUMARO_TEST_MAIN)
+    _lumaro_installers_of(test_${_area} _installers)
+    string(REGEX REPLACE "/.*" "" _top ${_folder})
+    string(MAKE_C_IDENTIFIER "${_top}|${_main}|${_installers}" _group)
+    if(NOT _group IN_LIST _groups)
+      list(APPEND _groups ${_group})
+      set(_top_of_${_group} ${_top})
+      set(_main_of_${_group} ${_main})
+      set(_installers_of_${_group} ${_installers})
+      set(_areas_of_${_group})
+      list(APPEND _groups_of_${_top} ${_group})
+    endif()
+    list(APPEND _areas_of_${_group} ${_area})
+  endforeach()
+  # An area that names a test suite another area of its group names goes
+  # into the first of the group's programs where none does: <group>_2, ...
+  set(_parts)
+  foreach(_group IN LISTS _groups)
+    set(_count 1)
+    set(_areas_of_${_group}_1)
+    set(_suites_of_${_group}_1)
+    foreach(_area IN LISTS _areas_of_${_group})
+      get_target_property(_suites test_${_area} LUMARO_TEST_SUITES)
+      set(_part 1)
+      while(TRUE)
+        if(_part GREATER _count)
+          set(_count ${_part})
+          set(_areas_of_${_group}_${_part})
+          set(_suites_of_${_group}_${_part})
+        endif()
+        set(_clash FALSE)
+        foreach(_suite IN LISTS _suites)
+          if(_suite IN_LIST _suites_of_${_group}_${_part})
+            set(_clash TRUE)
+            break()
+          endif()
+        endforeach()
+        if(NOT _clash)
+          break()
+        endif()
+        math(EXPR _part "${_part} + 1")
+      endwhile()
+      list(APPEND _areas_of_${_group}_${_part} ${_area})
+      list(APPEND _suites_of_${_group}_${_part} ${_suites})
+    endforeach()
+    foreach(_part RANGE 1 ${_count})
+      list(APPEND _parts ${_group}|${_part})
+    endforeach()
+  endforeach()
+  set(_map)
+  foreach(_group_part IN LISTS _parts)
+    string(REPLACE "|" ";" _group_part ${_group_part})
+    list(GET _group_part 0 _group)
+    list(GET _group_part 1 _part)
+    # tests_<folder>; tests_<folder>_rules for its rules-only areas; a folder
+    # whose window areas run different installers names each of their
+    # programs by the installers it runs beyond the screen dialogs'.
+    set(_top ${_top_of_${_group}})
+    set(_program tests_${_top})
+    if(_main_of_${_group} STREQUAL "lumaro_test_main_core")
+      string(APPEND _program _rules)
+    else()
+      set(_others 0)
+      foreach(_g IN LISTS _groups_of_${_top})
+        if(NOT _main_of_${_g} STREQUAL "lumaro_test_main_core")
+          math(EXPR _others "${_others} + 1")
+        endif()
+      endforeach()
+      if(_others GREATER 1)
+        _lumaro_installers_named(_suffix ${_installers_of_${_group}})
+        # The screen dialogs come with nearly every window library: named
+        # only where a folder has programs with and without them.
+        list(REMOVE_ITEM _suffix screen_dialogs)
+        foreach(_g IN LISTS _groups_of_${_top})
+          _lumaro_installers_named(_theirs ${_installers_of_${_g}})
+          list(REMOVE_ITEM _theirs screen_dialogs)
+          if(_theirs STREQUAL _suffix AND NOT _g STREQUAL _group
+             AND NOT _main_of_${_g} STREQUAL "lumaro_test_main_core"
+             AND lumaro_screen_dialogs_install IN_LIST _installers_of_${_group})
+            list(APPEND _suffix screen_dialogs)
+            break()
+          endif()
+        endforeach()
+        if(NOT _suffix)
+          set(_suffix no_windows)
+        endif()
+        list(JOIN _suffix _ _suffix)
+        string(APPEND _program _${_suffix})
+      endif()
+    endif()
+    if(_part GREATER 1)
+      string(APPEND _program _${_part})
+    endif()
+    add_executable(${_program})
+    # In its folder's build folder: a program's own folder is where the
+    # program looks for its files by default (IniFunct::ExeDir).
+    set_target_properties(${_program} PROPERTIES LINKER_LANGUAGE CXX AUTOMOC OFF
+                          RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests/${_top})
+    target_link_libraries(${_program} PRIVATE ${_main_of_${_group}})
+    foreach(_area IN LISTS _areas_of_${_group}_${_part})
+      target_link_libraries(${_program} PRIVATE test_${_area})
+      set_target_properties(test_${_area} PROPERTIES LUMARO_TEST_PROGRAM ${_program})
+      string(APPEND _map "test_${_area} ${_program}\n")
+    endforeach()
+    lumaro_lean_program(${_program})
+  endforeach()
+  # What lumaro_build reads to build an area's program when given test_<area>.
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/test_programs.txt CONTENT "${_map}")
 endfunction()
 
 # Each test and benchmark program links the libraries it tests whole, so with

@@ -14,13 +14,21 @@ LUMARO_TEST_BUILD_DIR=$LUMARO_ROOT/build
 LUMARO_RELEASE_BUILD_DIR=$LUMARO_ROOT/build-release
 
 # lumaro_build DIR TYPE [TARGET...]: configures DIR with build type TYPE and
-# builds the targets (all without any).
+# builds the targets (all without any). A test area's test_<area> compiles
+# only the area's tests; the program CTest runs them with (tests_<folder>,
+# which several areas share) is built along with it.
 lumaro_build() {
   local dir=$1 type=$2; shift 2
   local jobs; jobs=${LUMARO_JOBS:-$(nproc)}
   cmake -S "$LUMARO_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
   if [ $# -gt 0 ]; then
-    cmake --build "$dir" -j "$jobs" --target "$@"
+    local target program targets=()
+    for target in "$@"; do
+      targets+=("$target")
+      program=$(awk -v t="$target" '$1 == t { print $2 }' "$dir/test_programs.txt" 2>/dev/null || true)
+      [ -n "$program" ] && targets+=("$program")
+    done
+    cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
   else
     cmake --build "$dir" -j "$jobs"
   fi
