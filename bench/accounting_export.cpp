@@ -10,9 +10,10 @@
 #include "cash/accounting_export/accounting_export.h"
 #include "cash/accounting_export/export_records.h"
 #include "cash/accounting_export/export_selection.h"
-#include "data/dm.h"
+#include "support/test_dm.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
+#include "data/dm_connection.h"
 #include "interleave.h"
 #include "platform/db/result.h"
 #include "platform/db/value.h"
@@ -45,7 +46,7 @@ int baseline(PGconn* c, const QString& sql, const QVariantList& values)
 // The program's road: the pass's rows, each encoded and written.
 int program(TDM& dm, const cash::ExportSettings& s, const QString& fileName)
 {
-    const cash::ExportDocuments docs = cash::CustomerDocuments(dm.ZConnection, s, {5});
+    const cash::ExportDocuments docs = cash::CustomerDocuments(mainConnectionOf(dm), s, {5});
     const cash::FieldEncoder enc(s.decimalPoint);
     QSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly)) return 0;
@@ -64,21 +65,21 @@ int main(int argc, char** argv)
     benchsupport::ScaleDatabase db("accounting_export");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     PGconn* bare = db.connect();
 
     QString lastText;
-    dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT max(telj_datum) FROM raktar_mozgas_fej WHERE bizonylat_fajta = 5"), lastText);
+    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT max(telj_datum) FROM raktar_mozgas_fej WHERE bizonylat_fajta = 5"), lastText);
     cash::ExportSettings s;
     s.datum2 = QDate::fromString(lastText, Qt::ISODate);
     s.datum1 = s.datum2.addDays(-364);
     s.szallitoiPartnerek = s.vevoiPartnerek = false;
-    for (const cash::PaymentMethodLine& m : cash::PaymentMethodLines(dm.ZConnection)) s.fizetesmodok << m.kod;
+    for (const cash::PaymentMethodLine& m : cash::PaymentMethodLines(mainConnectionOf(dm))) s.fizetesmodok << m.kod;
     const cash::ExportStatement st = cash::CustomerStatement(s, {5}, false);
 
-    const platform::db::Result plan = dm.ZConnection.exec(QStringLiteral("EXPLAIN ") + st.sql, st.params);
+    const platform::db::Result plan = mainConnectionOf(dm).exec(QStringLiteral("EXPLAIN ") + st.sql, st.params);
     for (int i = 0; i < plan.rowCount(); ++i) std::printf("%s\n", qPrintable(plan.asString(i, 0)));
 
     QTemporaryDir dir;

@@ -15,8 +15,10 @@
 #include <libpq-fe.h>
 
 #include "baseline_check.h"
-#include "data/dm.h"
+#include "support/test_dm.h"
 #include "data/ini_funct_settings.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
 #include "platform/db/connection.h"
 #include "support/db_params.h"
 #include "support/test_database.h"
@@ -82,7 +84,7 @@ void BM_AuditRow(benchmark::State& state)
             PQclear(r);
         },
         [&](int i) {
-            g_dm->AddLogItem(QStringLiteral("TÉTEL, EGYSÉGÁR"), QStringLiteral("Ár módosítva ") + QString::number(i));
+            auditOf(*g_dm).AddLogItem(QStringLiteral("TÉTEL, EGYSÉGÁR"), QStringLiteral("Ár módosítva ") + QString::number(i));
         });
 }
 
@@ -102,7 +104,7 @@ void BM_ServerClock(benchmark::State& state)
         },
         [&](int) {
             TDateTimeRec rec;
-            g_dm->GetDateTime(rec);
+            auditOf(*g_dm).GetDateTime(rec);
             sink = rec.DateTime;
         });
     benchmark::DoNotOptimize(sink);
@@ -119,15 +121,14 @@ int main(int argc, char** argv)
     testsupport::TestDatabase db("bench_audit_clock");
     g_db = &db;
     {
-        TDM dm(testsupport::connectionParams(db.name()));
-        g_dm = &dm;
-        dm.ZConnection.connect();
+        testsupport::OwnedDm owned(testsupport::connectionParams(db.name()));
+        g_dm = &owned.dm();
         IniFunct::MainTable.UserId = QStringLiteral("anna");
         plain();
         // Both sides start on open connections.
-        g_dm->AddLogItem(QStringLiteral("BENCH"), QString());
+        auditOf(*g_dm).AddLogItem(QStringLiteral("BENCH"), QString());
         TDateTimeRec warm;
-        g_dm->GetDateTime(warm);
+        auditOf(*g_dm).GetDateTime(warm);
 
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();

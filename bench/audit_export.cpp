@@ -8,13 +8,14 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QXmlStreamWriter>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "interleave.h"
 #include "platform/db/query.h"
 #include "scale_firm.h"
 #include "support/audit_schema.h"
 #include "support/db_params.h"
+#include "support/test_dm.h"
 #include "tax/audit_export.h"
 
 namespace {
@@ -119,8 +120,8 @@ int main(int argc, char** argv)
     benchsupport::ScaleDatabase db("audit_export");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     PGconn* bare = db.connect();
 
@@ -129,7 +130,7 @@ int main(int argc, char** argv)
     s.from = QDate(year, 1, 1);
     s.to = QDate(year, 12, 31);
     s.kinds = {5, 16, 18};
-    platform::db::Query lines(&dm.ZConnection);
+    platform::db::Query lines(&mainConnectionOf(dm));
     lines.sql().setLines(tax::AuditLinesTemplate());
     tax::PrepareAuditQuery(lines, s);
     QVariantList values;

@@ -15,7 +15,7 @@
 #include <QtWidgets/QApplication>
 #include <libpq-fe.h>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "documents/entry/session/document_session.h"
 #include "interleave.h"
@@ -23,6 +23,7 @@
 #include "scale_firm.h"
 #include "statement_trace.h"
 #include "support/db_params.h"
+#include "support/test_dm.h"
 
 namespace {
 
@@ -46,12 +47,12 @@ int main(int argc, char** argv)
     benchsupport::ScaleDatabase db("barcode_entry");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     PGconn* bare = db.connect();
     // The customer buys at its group's prices.
-    dm.ZConnection.execScript(QStringLiteral(
+    mainConnectionOf(dm).execScript(QStringLiteral(
         "INSERT INTO partner_csoport (kod, lang_0000040e) VALUES (900, 'Viszonteladók') ON CONFLICT DO NOTHING;"
         "UPDATE partner SET partner_csoport_kod = 900 WHERE kod = 5;"
         "INSERT INTO partner_csoport_tetel (partner_csoport_kod, tetel_kod, egysegar, kampany_kod)"
@@ -66,7 +67,7 @@ int main(int argc, char** argv)
         codes.push_back(barcodeOf(item));
     }
 
-    items::VonalkodKereso kereso(&dm.ZConnection);
+    items::VonalkodKereso kereso(&mainConnectionOf(dm));
     documents::entry::DocumentSession s(dm);
     s.pressTypeButton(5);
     s.FormShow();
@@ -118,7 +119,7 @@ int main(int argc, char** argv)
         }
     };
 
-    const int statements = benchsupport::countStatements({dm.ZConnection.handle()}, ours);
+    const int statements = benchsupport::countStatements({mainConnectionOf(dm).handle()}, ours);
     std::printf("lines: %d, statements per line: %s\n", s.model().MemoryTable.recordCount(),
                 benchsupport::fixed(double(statements) / kScans, 2).c_str());
 

@@ -16,7 +16,7 @@
 
 #include <libpq-fe.h>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "interleave.h"
 #include "items/vonalkod_bekeres.h"
@@ -24,6 +24,7 @@
 #include "scale_firm.h"
 #include "statement_trace.h"
 #include "support/db_params.h"
+#include "support/test_dm.h"
 
 namespace {
 
@@ -77,8 +78,8 @@ int main(int argc, char** argv)
     benchsupport::ScaleDatabase db("barcode_prompt");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     PGconn* bare = db.connect();
 
@@ -88,7 +89,7 @@ int main(int argc, char** argv)
     codes.reserve(kSearches + kWarmUp);
     for (int i = 0; i < kSearches + kWarmUp; ++i) codes.push_back(barcode(pickItem(rng)));
 
-    items::VonalkodKereso kereso(&dm.ZConnection);
+    items::VonalkodKereso kereso(&mainConnectionOf(dm));
     platform::ui::DatasetModel model(&kereso.ZQuery_vk());
     std::vector<platform::ui::GridColumn> columns;
     for (const char* f : {"nev", "sor2", "sor3", "sor4", "kod", "szoveges_kod"}) {
@@ -118,7 +119,7 @@ int main(int argc, char** argv)
         ours(codes[size_t(i)]);
         baseline(codes[size_t(i)]);
     }
-    const int perSearch = benchsupport::countStatements({dm.ZConnection.handle()}, [&] { ours(codes[0]); });
+    const int perSearch = benchsupport::countStatements({mainConnectionOf(dm).handle()}, [&] { ours(codes[0]); });
     std::printf("round trips per search: %d (bare 1)\n", perSearch);
     benchsupport::Times t, b;
     for (int start = kWarmUp; start < kWarmUp + kSearches; start += kTurn) {

@@ -19,7 +19,7 @@
 
 #include "baseline_check.h"
 #include "data/bizonylat.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "documents/entry/session/document_builder.h"
 #include "hotel/booking/foglalasi_lap.h"
@@ -29,6 +29,7 @@
 #include "statement_trace.h"
 #include "support/db_params.h"
 #include "support/test_database.h"
+#include "support/test_dm.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ const QDate kErkezes(2025, 7, 1);
 
 void fixture(TDM& dm)
 {
-    dm.ZConnection.execScript(QStringLiteral(R"SQL(
+    mainConnectionOf(dm).execScript(QStringLiteral(R"SQL(
 INSERT INTO _setup (userid) VALUES ('admin');
 INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, partner_tipus)
   VALUES (601, 'Vendég Vilma', 2, 1, '6001', 'Győr', 'Fő u. 1', 1);
@@ -95,7 +96,7 @@ int ourRound(int ejszakak, int* ujStatements = nullptr, int* ujraStatements = nu
              benchsupport::Times* times = nullptr)
 {
     TDM& dm = *g_dm;
-    const std::vector<PGconn*> conns{dm.ZConnection.handle()};
+    const std::vector<PGconn*> conns{mainConnectionOf(dm).handle()};
     const auto ment = [&](hotel::FoglalasiLap& l, int* statements) {
         TBizonylat b;
         const auto mentes = [&] { b = l.AdatokRogzitese(); };
@@ -335,8 +336,8 @@ int main(int argc, char** argv)
     testsupport::TestDatabase db("bench_booking_save");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     g_dm = &dm;
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     fixture(dm);
@@ -352,7 +353,7 @@ int main(int argc, char** argv)
     // table, such as a foreign-key check's, scans it whole).
     mintakOlvas(ourRound(kEjszakak));
     bareRound();
-    dm.ZConnection.exec(QStringLiteral("ANALYZE"));
+    mainConnectionOf(dm).exec(QStringLiteral("ANALYZE"));
     int u14 = 0, r14 = 0, u2 = 0, r2 = 0;
     ourRound(kEjszakak, &u14, &r14);
     ourRound(2, &u2, &r2);

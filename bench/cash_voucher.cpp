@@ -21,7 +21,7 @@
 
 #include "baseline_check.h"
 #include "cash/desk/penzeszkoz_valtozas.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_settings.h"
 #include "interleave.h"
@@ -29,6 +29,7 @@
 #include "scale_firm.h"
 #include "statement_trace.h"
 #include "support/db_params.h"
+#include "support/test_dm.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ std::vector<int> takeInvoices()
 // A workstation: its data module and the change entry open on it, as the
 // receipt item opens it.
 struct Station {
-    std::unique_ptr<TDM> dm;
+    std::unique_ptr<testsupport::OwnedDm> owned;
+    TDM* dm = nullptr;
     std::unique_ptr<cash::PenzeszkozValtozas> entry;
 };
 
@@ -63,7 +65,7 @@ void postOurs(Station& st)
         e.sor.Bizonylatszam = QString::number(kod);
         e.sor.raktar_mozgas_fej_kod = kod;
         e.sor.tartozasRogzitve = true;
-        e.sor.tartozas = cash::TartozoSzamlak(*st.dm, st.dm->ZConnection, true).aktualisTartozas(kod);
+        e.sor.tartozas = cash::TartozoSzamlak(*st.dm, mainConnectionOf(*st.dm), true).aktualisTartozas(kod);
         e.sor.osszeg = platform::Decimal::parse(QString::fromLatin1(kAmount)).value();
         if (!e.Rogzites()) throw std::runtime_error("line refused");
     }
@@ -220,18 +222,18 @@ int main(int argc, char** argv)
     std::vector<PGconn*> bare;
     for (int i = 0; i < 8; ++i) {
         Station st;
-        st.dm = std::make_unique<TDM>(params);
-        st.dm->ZConnection.connect();
+        st.owned = std::make_unique<testsupport::OwnedDm>(params);
+        st.dm = &st.owned->dm();
         stations.push_back(std::move(st));
         bare.push_back(benchsupport::scaleConnect(db.name()));
         prepareBare(bare.back());
     }
     TDM& first = *stations.front().dm;
-    first.ZConnection.execScript(QStringLiteral(
+    mainConnectionOf(first).execScript(QStringLiteral(
         "UPDATE deviza SET bizonylat_vegosszeg_kerekites = -50 WHERE nev = 'HUF';"
         "UPDATE _setup_main SET penztarbiz_be_nyomtatas_letrejottekor = 0;"
         "INSERT INTO _setup (userid) SELECT 'admin' WHERE NOT EXISTS (SELECT 1 FROM _setup WHERE userid = 'admin');"));
-    const platform::db::Result open = first.ZConnection.exec(QStringLiteral(
+    const platform::db::Result open = mainConnectionOf(first).exec(QStringLiteral(
         "SELECT kod FROM raktar_mozgas_fej WHERE bizonylat_fajta IN (16, 18, 5, 3) AND sztornozott_bizonylat_kod = 0 "
         "AND sztornozo_bizonylat_kod = 0 AND deviza_nev = 'HUF' AND brutto_arbevetel_vegosszeg > 100 ORDER BY kod LIMIT 20000"));
     for (int i = 0; i < open.rowCount(); ++i) g_invoices.push_back(int(open.asInteger(i, 0)));
@@ -252,15 +254,15 @@ int main(int argc, char** argv)
     const platform::Decimal total = platform::Decimal::parse(QString::fromLatin1(kAmount)).value() * platform::Decimal(kLines);
     const std::string rounding = (IniFunct::RoundDecimals(IniFunct::kRoundToFive, total) - total).toString().toStdString();
 
-    const qint64 before = first.ZConnection.exec(QStringLiteral("SELECT COALESCE(max(kod), 0) FROM penzeszkoz_iktato")).asInteger(0, 0);
+    const qint64 before = mainConnectionOf(first).exec(QStringLiteral("SELECT COALESCE(max(kod), 0) FROM penzeszkoz_iktato")).asInteger(0, 0);
     const int ourStatements = benchsupport::countStatements(
-        {first.ZConnection.handle(), first.ZConnection_nonAutoCommit.handle(), first.ZConnection_behind.handle()},
+        {mainConnectionOf(first).handle(), clockConnectionOf(first).handle(), behindConnectionOf(first).handle()},
         [&] { postOurs(stations.front()); });
     const int bareStatements = benchsupport::countStatements({bare.front()}, [&] { postBare(bare.front(), desk, rounding); });
     std::printf("statements of one voucher: %d; baseline: %d\n", ourStatements, bareStatements);
     if (logStatements)
         std::printf("logged backends: ours %lld, baseline %d\n",
-                    static_cast<long long>(first.ZConnection.exec(QStringLiteral("SELECT pg_backend_pid()")).asInteger(0, 0)),
+                    static_cast<long long>(mainConnectionOf(first).exec(QStringLiteral("SELECT pg_backend_pid()")).asInteger(0, 0)),
                     PQbackendPID(bare.front()));
 
     for (const int level : {1, 8}) {
@@ -273,7 +275,7 @@ int main(int argc, char** argv)
     }
     // Both sides wrote the same vouchers: six rows summing to the rounded
     // total, the same columns but the keys, amounts and texts of the lines.
-    const platform::db::Result shape = first.ZConnection.exec(
+    const platform::db::Result shape = mainConnectionOf(first).exec(
         QStringLiteral("SELECT count(*) FILTER (WHERE n <> 6 OR total <> $2::numeric), count(DISTINCT look) FROM ("
                        "SELECT penztar_bizonylat, count(*) AS n, sum(osszeg) AS total, "
                        "string_agg(concat_ws('|', partner_kod, datum, forras_penzeszkoz, cel_penzeszkoz, "

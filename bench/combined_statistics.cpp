@@ -14,7 +14,7 @@
 
 #include "bare_query.h"
 #include "custom/statistics/osszevont_statisztika.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "data/windows/ini_funct_widgets.h"
 #include "interleave.h"
@@ -22,6 +22,7 @@
 #include "platform/ui/dialog_service.h"
 #include "scale_firm.h"
 #include "support/db_params.h"
+#include "support/test_dm.h"
 
 namespace {
 
@@ -73,8 +74,8 @@ int main(int argc, char** argv)
     benchsupport::ScaleDatabase db("combined_statistics");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     PGconn* bare = db.connect();
 
@@ -83,7 +84,7 @@ int main(int argc, char** argv)
     sz.datum1 = sz.datum2.addDays(-90);
     sz.fajtaNev.fill(QStringLiteral("< üres >"));
     sz.teljesseg = custom::Teljesseg::MindenSor;
-    custom::OsszevontStatisztika stat(&dm.ZConnection);
+    custom::OsszevontStatisztika stat(&mainConnectionOf(dm));
     TZReadOnlyQuery& q = stat.TetelekZReadOnlyQuery();
     qint64 textSize = 0;
     const auto road = [&] {

@@ -17,7 +17,7 @@
 
 #include "crm/contracts/contract_list.h"
 #include "crm/events/event_list.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "interleave.h"
 #include "platform/db/query.h"
@@ -26,6 +26,7 @@
 #include "scale_firm.h"
 #include "statement_trace.h"
 #include "support/db_params.h"
+#include "support/test_dm.h"
 
 namespace {
 
@@ -99,8 +100,8 @@ int main(int argc, char** argv)
     }
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     PGconn* c = db.connect();
     testsupport::execScalar(c, "SET DateStyle = ISO, YMD; SET jit = off");
@@ -121,7 +122,7 @@ int main(int argc, char** argv)
     benchsupport::turnByTurn(
         kRounds, cOurs,
         [&] {
-            const crm::SzerzodesLista l = crm::szerzodesLista(dm.ZConnection, s);
+            const crm::SzerzodesLista l = crm::szerzodesLista(mainConnectionOf(dm), s);
             auto rows = crm::szerzodesListaRows(l);
             std::size_t bytes = 0;
             for (rows->first(); !rows->eof(); rows->next())
@@ -140,8 +141,8 @@ int main(int argc, char** argv)
         });
     std::printf("contract list: %zu contracts, %zu lines\n", contracts, lines);
     benchsupport::printRatio("contract list with lines", cOurs, cBare, 1.5);
-    const int cTrips = benchsupport::countStatements({dm.ZConnection.handle()},
-                                                     [&] { crm::szerzodesListaRows(crm::szerzodesLista(dm.ZConnection, s)); });
+    const int cTrips = benchsupport::countStatements({mainConnectionOf(dm).handle()},
+                                                     [&] { crm::szerzodesListaRows(crm::szerzodesLista(mainConnectionOf(dm), s)); });
     std::printf("round trips per contract list: %d\n", cTrips);
 
     // Last year's event list, every partner, with the descriptions.
@@ -149,7 +150,7 @@ int main(int argc, char** argv)
     const int year = QDate::currentDate().year() - 1;
     e.tol = QDate(year, 1, 1);
     e.ig = QDate(year, 12, 31);
-    platform::db::Query q(&dm.ZConnection);
+    platform::db::Query q(&mainConnectionOf(dm));
     crm::esemenyListaSql(e, q);
     QVariantList eventParams;
     const QString eventSql = q.boundSql(&eventParams);
@@ -159,7 +160,7 @@ int main(int argc, char** argv)
     benchsupport::turnByTurn(
         kRounds, eOurs,
         [&] {
-            auto rows = crm::esemenyListaRows(dm.ZConnection, e);
+            auto rows = crm::esemenyListaRows(mainConnectionOf(dm), e);
             std::size_t bytes = 0;
             for (rows->first(); !rows->eof(); rows->next())
                 for (const QString& f : eventFields) bytes += std::size_t(rows->value(f).toString().size());
@@ -169,8 +170,8 @@ int main(int argc, char** argv)
         eBare, [&] { bare(c, eventSql, eventParams); });
     std::printf("event list: %d entries of %d\n", events, year);
     benchsupport::printRatio("event list year", eOurs, eBare, 1.5);
-    const int eTrips = benchsupport::countStatements({dm.ZConnection.handle()},
-                                                     [&] { crm::esemenyListaRows(dm.ZConnection, e); });
+    const int eTrips = benchsupport::countStatements({mainConnectionOf(dm).handle()},
+                                                     [&] { crm::esemenyListaRows(mainConnectionOf(dm), e); });
     std::printf("round trips per event list: %d\n", eTrips);
     PQfinish(c);
     return benchsupport::baselineStatus();

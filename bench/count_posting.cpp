@@ -23,7 +23,7 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "documents/entry/session/document_builder.h"
 #include "interleave.h"
@@ -35,6 +35,7 @@
 #include "platform/ui/dialog_service.h"
 #include "scale_firm.h"
 #include "support/db_params.h"
+#include "support/test_dm.h"
 
 using namespace planning::stocktaking;
 
@@ -132,8 +133,8 @@ int main(int argc, char** argv)
     benchsupport::ScaleDatabase db("count_posting");
     platform::db::ConnectionParams params = testsupport::connectionParams(db.name());
     params.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(params);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(params);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     IniFunct::MainTable.UserSuperuser = 1;
     IniFunct::MainTable.BizPrint = 0;
@@ -142,7 +143,7 @@ int main(int argc, char** argv)
 
     // Untimed: the owner's own partner, and the count of every goods item
     // one off its book stock (a shortage only where there is stock to lose).
-    dm.ZConnection.execScript(QStringLiteral(
+    mainConnectionOf(dm).execScript(QStringLiteral(
         "INSERT INTO iso_statusz (kod, lang_0000040e, engedely) VALUES (1, 'Engedélyezett', 1) ON CONFLICT (kod) DO NOTHING;"
         "INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, partner_tipus, iso_engedely) "
         "VALUES (999999, 'Saját cég', 1, 1, '1000', 'Budapest', 'Fő u. 1', 3, 1) ON CONFLICT (kod) DO NOTHING;"
@@ -152,16 +153,16 @@ int main(int argc, char** argv)
         "INSERT INTO leltar (raktar_kod, tetel_kod, mennyiseg) "
         "SELECT 1, t.kod, 0 FROM tetel t WHERE t.tetel_tipus <> 0 AND t.hasznalatban >= 1 ORDER BY t.kod;"));
     if (const int n = qEnvironmentVariableIntValue("LUMARO_BENCH_COUNT_ITEMS"); n > 0) {
-        dm.ZConnection.exec(QStringLiteral("DELETE FROM leltar WHERE kod NOT IN (SELECT kod FROM leltar ORDER BY kod LIMIT $1)"),
+        mainConnectionOf(dm).exec(QStringLiteral("DELETE FROM leltar WHERE kod NOT IN (SELECT kod FROM leltar ORDER BY kod LIMIT $1)"),
                             {n});
-        dm.ZConnection.exec(QStringLiteral("UPDATE tetel SET hasznalatban = 0 WHERE kod NOT IN (SELECT tetel_kod FROM leltar)"));
+        mainConnectionOf(dm).exec(QStringLiteral("UPDATE tetel SET hasznalatban = 0 WHERE kod NOT IN (SELECT tetel_kod FROM leltar)"));
     }
     const QString eltolas = QStringLiteral(
         "UPDATE leltar l SET mennyiseg = coalesce(tr.keszlet, 0) + CASE WHEN l.tetel_kod % 2 = 0 OR coalesce(tr.keszlet, 0) < 1 "
         "THEN 1 ELSE -1 END FROM leltar l2 LEFT JOIN tetel_raktar tr ON tr.tetel_kod = l2.tetel_kod AND tr.raktar_kod = 1 "
         "WHERE l2.kod = l.kod");
-    dm.ZConnection.exec(eltolas);
-    const int items = int(dm.ZConnection.exec(QStringLiteral("SELECT count(*) FROM leltar")).asInteger(0, 0));
+    mainConnectionOf(dm).exec(eltolas);
+    const int items = int(mainConnectionOf(dm).exec(QStringLiteral("SELECT count(*) FROM leltar")).asInteger(0, 0));
 
     LeltarService service(dm);
     const QList<KodNev> hiany = service.mozgasnemek(MozgasnemValasztas::Hiany);
@@ -170,7 +171,7 @@ int main(int argc, char** argv)
         std::printf("FAILED: the firm has no issue or receipt movement type for a count\n");
         return 1;
     }
-    const int partner = int(dm.ZConnection.exec(QStringLiteral("SELECT partner_kod FROM tulajdonos LIMIT 1")).asInteger(0, 0));
+    const int partner = int(mainConnectionOf(dm).exec(QStringLiteral("SELECT partner_kod FROM tulajdonos LIMIT 1")).asInteger(0, 0));
 
     LeltarKonyvelesBeallitas b;
     b.raktarKod = 1;
@@ -205,7 +206,7 @@ int main(int argc, char** argv)
     benchsupport::Times listOurs{}, listBare{};
     int rows = 0;
     benchsupport::turnByTurn(
-        kListRounds, listOurs, [&] { rows = int(LeltarLista::olvas(dm.ZConnection, b.lista).size()); }, listBare,
+        kListRounds, listOurs, [&] { rows = int(LeltarLista::olvas(mainConnectionOf(dm), b.lista).size()); }, listBare,
         [] { benchmark::DoNotOptimize(bareList()); });
     std::printf("count list: %d items counted, %d rows\n", items, rows);
     benchsupport::printRatio("count list", listOurs, listBare, 1.5);
@@ -216,11 +217,11 @@ int main(int argc, char** argv)
     int documents = 0;
     for (int i = 0; i < kPostingRounds; ++i) {
         auto ours = [&] {
-            dm.ZConnection.exec(eltolas);
+            mainConnectionOf(dm).exec(eltolas);
             // One commit: when the shortage's document is begun the surplus's
             // is saved, yet another connection sees none of them.
             const int elotte =
-                int(dm.ZConnection.exec(QStringLiteral("SELECT coalesce(max(kod), 0) FROM raktar_mozgas_fej")).asInteger(0, 0));
+                int(mainConnectionOf(dm).exec(QStringLiteral("SELECT coalesce(max(kod), 0) FROM raktar_mozgas_fej")).asInteger(0, 0));
             bool megnezve = false;
             const auto halad = [&](const QString& fejlec, int, int) {
                 if (megnezve || !fejlec.startsWith(QStringLiteral("készlethiány"))) return;
@@ -241,7 +242,7 @@ int main(int argc, char** argv)
             if (!megnezve) egyCommit = false;
         };
         auto bare = [&] {
-            dm.ZConnection.exec(eltolas);
+            mainConnectionOf(dm).exec(eltolas);
             benchsupport::timed(postBare, [&] { barePosting(b.tobbletMozgasnem, b.hianyMozgasnem, partner); });
         };
         if (i % 2 == 0) {

@@ -10,9 +10,10 @@
 #include <QtWidgets/QApplication>
 #include <libpq-fe.h>
 
-#include "data/dm.h"
+#include "support/test_dm.h"
 #include "data/document_builder.h"
 #include "data/ini_funct_settings.h"
+#include "data/dm_connection.h"
 #include "documents/entry/session/document_builder.h"
 #include "interleave.h"
 #include "invoice_fixture.h"
@@ -45,12 +46,12 @@ int main(int argc, char** argv)
     platform::ui::DialogServiceScope scope(&boxes);
     testsupport::TestDatabase db("bench_delivery_print");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     benchsupport::loadInvoiceFixture(dm);
     // Half of the items at the reduced rate: two VAT groups.
-    dm.ZConnection.execScript(QStringLiteral(
+    mainConnectionOf(dm).execScript(QStringLiteral(
         "UPDATE tetel SET afa_kulcs = 3 WHERE kod >= 1100;"
         "UPDATE tetel_egysegar SET afa_kulcs = 3, egysegar_brutto = egysegar * 1.05 WHERE tetel_kod >= 1100;"
         "UPDATE _setup_main SET szallito_ertek_a_bizonylaton = 1, kedvezmeny_reszletezes_a_fobizonylaton = 1;"));
@@ -101,7 +102,7 @@ int main(int argc, char** argv)
         floorPrint();
     }
     std::printf("pages of one print: %d\n", reference.pageCount());
-    const int statements = benchsupport::countStatements({dm.ZConnection.handle()}, oursPrint);
+    const int statements = benchsupport::countStatements({mainConnectionOf(dm).handle()}, oursPrint);
     std::printf("statements of one print: %d (%s per line); baseline: 2\n", statements,
                 QString::number(double(statements) / kLines, 'f', 2).toStdString().c_str());
 

@@ -21,13 +21,14 @@
 #include <libpq-fe.h>
 
 #include "baseline_check.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "documents/entry/session/document_session.h"
 #include "interleave.h"
 #include "invoice_fixture.h"
 #include "support/db_params.h"
 #include "support/test_database.h"
+#include "support/test_dm.h"
 
 namespace {
 
@@ -258,8 +259,8 @@ int main(int argc, char** argv)
     testsupport::TestDatabase db("bench_doc_lines");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     benchsupport::loadInvoiceFixture(dm);
     g_bare = db.connect();
@@ -275,7 +276,7 @@ int main(int argc, char** argv)
     session.model().FejMemoryTable.fieldByName(QStringLiteral("forras_raktar_kod")).setAsInteger(1);
     session.model().FejMemoryTable.post();
 
-    const int statements = recordStatements(dm.ZConnection.handle());
+    const int statements = recordStatements(mainConnectionOf(dm).handle());
     prepareBaseline();
     // The traced fill is not timed.
     g_firstLines = g_lastLines = 0;

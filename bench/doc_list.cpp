@@ -30,7 +30,7 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTableView>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "doc_save_run.h"
 #include "documents/registers/fo_bizonylatok_form.h"
@@ -40,6 +40,7 @@
 #include "platform/ui/dialog_service.h"
 #include "scale_firm.h"
 #include "support/db_params.h"
+#include "support/test_dm.h"
 
 using namespace documents::registers;
 
@@ -105,7 +106,7 @@ void ours(Case& c)
 template <typename Work>
 int roundTrips(Work&& work)
 {
-    PGconn* h = g_form->dm().ZConnection.handle();
+    PGconn* h = mainConnectionOf(g_form->dm()).handle();
     QTemporaryFile f;
     if (!f.open()) return -1;
     FILE* out = std::fopen(f.fileName().toLocal8Bit().constData(), "w");
@@ -224,8 +225,8 @@ int main(int argc, char** argv)
     benchsupport::ScaleDatabase db("doc_list");
     platform::db::ConnectionParams params = testsupport::connectionParams(db.name());
     params.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(params);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(params);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     IniFunct::MainTable.UserSuperuser = 1;
     g_bare = db.connect();

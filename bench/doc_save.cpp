@@ -17,8 +17,9 @@
 #include <libpq-fe.h>
 
 #include "data/bizonylat.h"
-#include "data/dm.h"
+#include "support/test_dm.h"
 #include "data/ini_funct_settings.h"
+#include "data/dm_connection.h"
 #include "documents/entry/session/document_session.h"
 #include "doc_save_run.h"
 #include "interleave.h"
@@ -175,7 +176,7 @@ int countStatements(TDM& dm)
 {
     buildDocument(99);
     return benchsupport::countStatements(
-        {dm.ZConnection.handle(), dm.ZConnection_nonAutoCommit.handle(), dm.ZConnection_behind.handle()}, ourSave);
+        {mainConnectionOf(dm).handle(), clockConnectionOf(dm).handle(), behindConnectionOf(dm).handle()}, ourSave);
 }
 
 } // namespace
@@ -190,8 +191,8 @@ int main(int argc, char** argv)
     testsupport::TestDatabase db("bench_doc_save");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     loadFixture(dm);
     g_bare = db.connect();

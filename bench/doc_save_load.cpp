@@ -24,12 +24,13 @@
 
 #define LUMARO_WORKSTATION_SIDE
 #include "data/bizonylat.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "doc_save_run.h"
 #include "documents/entry/session/document_session.h"
 #include "platform/decimal/decimal.h"
 #include "support/db_params.h"
 #include "support/test_database.h"
+#include "support/test_dm.h"
 #include "support/workstations.h"
 
 namespace {
@@ -266,8 +267,8 @@ int main(int argc, char** argv)
     {
         platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
         p.applicationName = QStringLiteral("lumaro-bench");
-        TDM dm(p);
-        dm.ZConnection.connect();
+        testsupport::OwnedDm owned(p);
+        TDM& dm = owned.dm();
         docsavebench::loadSmallFirm(dm);
     }
     std::vector<Floor> floors(kWorkstations);

@@ -11,7 +11,7 @@
 #include <QtCore/QString>
 
 #include "data/bizonylat.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "documents/entry/session/document_session.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
@@ -36,7 +36,7 @@ public:
 // in plenty of stock, and a series of the bare baseline (key 77).
 inline void loadSmallFirm(TDM& dm)
 {
-    dm.ZConnection.execScript(QStringLiteral(R"SQL(
+    mainConnectionOf(dm).execScript(QStringLiteral(R"SQL(
 INSERT INTO _setup (userid, szamla_mozgasnem) VALUES ('admin', 6);
 UPDATE _setup_main SET egysegar_tizedes_jegyeinek_szama = 2;
 UPDATE tulajdonos SET adoszam = '12345676-2-13', nev1 = 'Próba Kft';

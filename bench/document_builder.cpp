@@ -10,8 +10,9 @@
 #include <benchmark/benchmark.h>
 
 #include "data/bizonylat.h"
-#include "data/dm.h"
+#include "support/test_dm.h"
 #include "data/ini_funct_settings.h"
+#include "data/dm_connection.h"
 #include "documents/entry/session/document_builder.h"
 #include "interleave.h"
 #include "invoice_fixture.h"
@@ -58,12 +59,12 @@ std::unique_ptr<docbuild::DocumentBuilder> build(int lines)
 // module's connections) of one short build and of its save.
 void printStatements(TDM& dm)
 {
-    const std::vector<PGconn*> connections{dm.ZConnection.handle(), dm.ZConnection_nonAutoCommit.handle(),
-                                           dm.ZConnection_behind.handle()};
+    const std::vector<PGconn*> connections{mainConnectionOf(dm).handle(), clockConnectionOf(dm).handle(),
+                                           behindConnectionOf(dm).handle()};
     std::unique_ptr<docbuild::DocumentBuilder> b;
     const int built = benchsupport::countStatements(connections, [&] { b = build(kShort); });
     // Paid by transfer to the firm's bank account, as the print benchmark's invoice is.
-    dm.ZConnection.execScript(QStringLiteral(
+    mainConnectionOf(dm).execScript(QStringLiteral(
         "INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev, bank_szamlaszam_iban, bank_swift) "
         "VALUES (20, 'Bankszámla', 2, 'HUF', 'HU42 1170 0000 2000 0000 0000 0000', 'OTPVHUHB')"));
     auto& head = b->FejMemoryTable();
@@ -103,8 +104,8 @@ int main(int argc, char** argv)
     testsupport::TestDatabase db("bench_document_builder");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     g_dm = &dm;
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     benchsupport::loadInvoiceFixture(dm);

@@ -18,6 +18,7 @@
 #include <QtCore/QTemporaryDir>
 
 #include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_codepage.h"
 #include "data/ini_funct_settings.h"
@@ -26,6 +27,7 @@
 #include "scale_firm.h"
 #include "support/db_params.h"
 #include "support/sql_session.h"
+#include "support/test_dm.h"
 #include "tax/anyk_sheet.h"
 #include "tax/purchase_tickets.h"
 
@@ -378,8 +380,8 @@ int main(int argc, char** argv)
     benchsupport::ScaleDatabase db("form_exports");
     platform::db::ConnectionParams cp = testsupport::connectionParams(db.name());
     cp.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(cp);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(cp);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     PGconn* bare = db.connect();
 
@@ -387,7 +389,7 @@ int main(int argc, char** argv)
     const std::string from = std::to_string(year) + "-01-01", to = std::to_string(year) + "-12-31";
     // The year's purchase tickets with their sellers' personal data, and its
     // pads, written straight (no trigger recomputes anything here).
-    dm.ZConnection.execScript(QString::fromStdString(
+    mainConnectionOf(dm).execScript(QString::fromStdString(
         "SET session_replication_role = replica;"
         "UPDATE raktar_mozgas_fej SET bizonylat_fajta = 14 WHERE kod IN (SELECT kod FROM (SELECT kod, "
         "  row_number() OVER (ORDER BY kod) AS n FROM raktar_mozgas_fej WHERE bizonylat_fajta = 5 "
@@ -428,7 +430,7 @@ int main(int argc, char** argv)
             tax::PurchaseTicketPeriod period;
             period.year = year;
             period.month = month;
-            const auto rows = tax::PurchaseTicketRows(dm.ZConnection, period);
+            const auto rows = tax::PurchaseTicketRows(mainConnectionOf(dm), period);
             ourFiles += int(tax::WritePurchaseTicketFiles(rows, year, dir.filePath(QStringLiteral("ours_tickets"))).files.size());
         }
     };

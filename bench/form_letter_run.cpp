@@ -18,7 +18,7 @@
 #include <libpq-fe.h>
 
 #include "crm/letters/letter_print.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/esemeny_naplo.h"
 #include "data/ini_funct_settings.h"
 #include "interleave.h"
@@ -28,6 +28,7 @@
 #include "platform/ui/dialog_service.h"
 #include "support/db_params.h"
 #include "support/test_database.h"
+#include "support/test_dm.h"
 
 namespace {
 
@@ -89,22 +90,22 @@ int main(int argc, char** argv)
     benchsupport::NoBoxes boxes(g_failed);
     platform::ui::DialogServiceScope scope(&boxes);
     testsupport::TestDatabase db("bench_form_letter_run");
-    TDM dm(testsupport::connectionParams(db.name()));
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(testsupport::connectionParams(db.name()));
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
 
     // The generated firm: the owner, 1,000 partners with a postal address,
     // the letter and the letter settings.
     const QByteArray head = letterhead();
     const QByteArray rtf = body();
-    dm.ZConnection.execScript(QStringLiteral(
+    mainConnectionOf(dm).execScript(QStringLiteral(
         "UPDATE tulajdonos SET nev1 = 'Minta Kft.', nev2 = 'Kereskedelem', telepules = 'Szeged', utca = 'Fő utca 1.', "
         "iszam = '6720';"
         "INSERT INTO partner (kod, nev, telepules, cim, iszam) SELECT 1000 + g, 'Partner ' || g || ' Kft.', "
         "'Budapest', 'Váci út ' || g || '.', '1132' FROM generate_series(1, 1000) g;"));
-    dm.ZConnection.exec(QStringLiteral("INSERT INTO korlevel (kod, nev, leiras, level) VALUES (1, 'Őszi', 'Akció', $1::bytea)"),
+    mainConnectionOf(dm).exec(QStringLiteral("INSERT INTO korlevel (kod, nev, leiras, level) VALUES (1, 'Őszi', 'Akció', $1::bytea)"),
                         {rtf});
-    dm.ZConnection.exec(QStringLiteral("UPDATE _setup_main SET level_fejresz_tipus = 2, level_fejresz_grafika = $1::bytea, "
+    mainConnectionOf(dm).exec(QStringLiteral("UPDATE _setup_main SET level_fejresz_tipus = 2, level_fejresz_grafika = $1::bytea, "
                                        "level_fejresz_grafika_nyujtas = 1, level_fejresz_grafika_magassag = 25, "
                                        "level_postacimzes = 1, level_postacimzes_x = 100, level_postacimzes_y = 5"),
                         {head});
@@ -128,7 +129,7 @@ int main(int argc, char** argv)
             const platform::report::Document d = ny.kep();
             if (d.pageCount() != 1) ++g_failed;
             if (!platform::report::writePdf(d, dir.filePath(QStringLiteral("ours.pdf")))) ++g_failed;
-            if (esemenynaplo::AddRtf(dm.ZConnection, partner, QStringLiteral("Őszi; Akció"), ny.tartalom().postacim.join(u'\n'),
+            if (esemenynaplo::AddRtf(mainConnectionOf(dm), partner, QStringLiteral("Őszi; Akció"), ny.tartalom().postacim.join(u'\n'),
                                      QDate::currentDate(), ny.tartalom().rtf, 0)
                 == 0)
                 ++g_failed;

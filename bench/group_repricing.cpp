@@ -16,7 +16,7 @@
 #include <libpq-fe.h>
 
 #include "baseline_check.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "interleave.h"
 #include "platform/decimal/decimal.h"
@@ -24,6 +24,7 @@
 #include "settings/bulk/atarazas.h"
 #include "statement_trace.h"
 #include "support/db_params.h"
+#include "support/test_dm.h"
 
 namespace {
 
@@ -128,15 +129,15 @@ int main(int argc, char** argv)
     benchsupport::ScaleDatabase db("group_repricing");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     PGconn* bare = db.connect();
     testsupport::execScalar(bare, "SET DateStyle = ISO, YMD");
     testsupport::execScalar(bare, "INSERT INTO _setup (userid) SELECT 'admin' WHERE NOT EXISTS "
                                   "(SELECT 1 FROM _setup WHERE userid = 'admin')");
 
-    bulk::Atarazas run(dm, dm.ZConnection);
+    bulk::Atarazas run(dm, mainConnectionOf(dm));
     const auto kinds = run.arFajtak();
     int target = 0, source = 0;
     QString variable;
@@ -172,7 +173,7 @@ int main(int argc, char** argv)
 
     int rows = 0;
     const int ourStatements =
-        benchsupport::countStatements({dm.ZConnection.handle()}, [&] { rows = run.futtat({}).db; });
+        benchsupport::countStatements({mainConnectionOf(dm).handle()}, [&] { rows = run.futtat({}).db; });
     const int bareStatements =
         benchsupport::countStatements({bare}, [&] { bareRun(bare, target, source); });
     const double per = rows > 0 ? 1000.0 / rows : 0;

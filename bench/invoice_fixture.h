@@ -5,13 +5,14 @@
 
 #include <QtCore/QString>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "platform/db/connection.h"
 
 namespace benchsupport {
 
 inline void loadInvoiceFixture(TDM& dm)
 {
-    dm.ZConnection.execScript(QStringLiteral(R"SQL(
+    mainConnectionOf(dm).execScript(QStringLiteral(R"SQL(
 INSERT INTO _setup (userid, szamla_mozgasnem) VALUES ('admin', 6);
 UPDATE _setup_main SET egysegar_tizedes_jegyeinek_szama = 2;
 INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim)

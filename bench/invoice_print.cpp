@@ -13,8 +13,9 @@
 
 #include "data/document_builder.h"
 #include "platform/db/mem_table.h"
-#include "data/dm.h"
+#include "support/test_dm.h"
 #include "data/ini_funct_settings.h"
+#include "data/dm_connection.h"
 #include "documents/entry/session/document_builder.h"
 #include "interleave.h"
 #include "no_boxes.h"
@@ -92,11 +93,11 @@ int main(int argc, char** argv)
     platform::ui::DialogServiceScope scope(&boxes);
     testsupport::TestDatabase db("bench_invoice_print");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     benchsupport::loadInvoiceFixture(dm);
-    dm.ZConnection.execScript(QStringLiteral(
+    mainConnectionOf(dm).execScript(QStringLiteral(
         "INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev, bank_szamlaszam_iban, bank_swift) "
         "VALUES (20, 'Bankszámla', 2, 'HUF', 'HU42 1170 0000 2000 0000 0000 0000', 'OTPVHUHB');"
         "UPDATE _setup_main SET mnb_qrkod = 1, mnb_qrkod_x = 165, mnb_qrkod_y = 230, mnb_qrkod_width = 25, "
@@ -167,7 +168,7 @@ int main(int argc, char** argv)
         oursPrint();
         floorPrint();
     }
-    const int statements = benchsupport::countStatements({dm.ZConnection.handle()}, oursPrint);
+    const int statements = benchsupport::countStatements({mainConnectionOf(dm).handle()}, oursPrint);
     std::printf("statements of one print: %d (%s per line); baseline: 2\n", statements,
                 QString::number(double(statements) / kLines, 'f', 2).toStdString().c_str());
 

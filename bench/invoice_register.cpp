@@ -14,13 +14,14 @@
 
 #include "analyses/registers/vevoi_szla_nyilv.h"
 #include "bare_query.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "interleave.h"
 #include "no_boxes.h"
 #include "platform/ui/dialog_service.h"
 #include "scale_firm.h"
 #include "support/db_params.h"
+#include "support/test_dm.h"
 
 namespace {
 
@@ -83,8 +84,8 @@ int main(int argc, char** argv)
     benchsupport::ScaleDatabase db("invoice_register");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     PGconn* bare = db.connect();
 
@@ -110,7 +111,7 @@ int main(int argc, char** argv)
         analyses::VevoiSzamlaSzuro s = sz;
         s.listaFajta = c.listaFajta;
         s.sztornozott = s.sztornozo = c.sztorno;
-        analyses::VevoiSzamlaNyilvantartas reg(&dm.ZConnection);
+        analyses::VevoiSzamlaNyilvantartas reg(&mainConnectionOf(dm));
         TZReadOnlyQuery& q = reg.szamlak();
         const auto ours = [&] {
             reg.Nyomtatas_elotti_szurobeallitasok(s);

@@ -7,17 +7,18 @@
 // (goal: at most 2x), and the plans of the name cases.
 #include <QtWidgets/QApplication>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "item_list_run.h"
 #include "support/db_params.h"
 #include "support/test_database.h"
+#include "support/test_dm.h"
 
 namespace {
 
 void loadFixture(TDM& dm)
 {
-    dm.ZConnection.execScript(QStringLiteral(R"SQL(
+    mainConnectionOf(dm).execScript(QStringLiteral(R"SQL(
 INSERT INTO _setup (userid, datareclimit) VALUES ('admin', 50);
 INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus) VALUES (1, 'Központ', 1), (2, 'Bolt', 1), (3, 'Bizomány', 3);
 INSERT INTO tetel_fajtak (kod, fajta_kod, lang_0000040e)
@@ -57,8 +58,8 @@ int main(int argc, char** argv)
     testsupport::TestDatabase db("bench_item_list");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     loadFixture(dm);
     itemlistbench::run(dm, db.connect(), argc, argv, "item list");

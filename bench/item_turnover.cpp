@@ -16,7 +16,7 @@
 
 #include <QtWidgets/QApplication>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "data/z_query.h"
 #include "interleave.h"
@@ -28,6 +28,7 @@
 #include "statement_trace.h"
 #include "support/db_params.h"
 #include "support/test_database.h"
+#include "support/test_dm.h"
 
 namespace {
 
@@ -97,8 +98,8 @@ int main(int argc, char** argv)
     benchsupport::ScaleDatabase db("item_turnover");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     g_bare = db.connect();
     itemlistbench::g_bare = g_bare;

@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "interleave.h"
 #include "platform/db/mem_table.h"
@@ -128,7 +129,7 @@ int main(int argc, char** argv)
                    .arg(100 + i)
                    .arg(127 + i);
     }
-    dm.ZConnection.execScript(sql);
+    mainConnectionOf(dm).execScript(sql);
     TCimkeLap lap;
     LabelRefresh(lap);
     auto text = [](const QString& kind, const QString& field, double l, double t, double w) {
@@ -141,7 +142,7 @@ int main(int argc, char** argv)
     };
     TRD_Objects_Properties ar = text(kTextField, QStringLiteral("egysegar1_brutto"), 35, 6, 20);
     ar.Alignment = QStringLiteral("Right");
-    g_sablon = saveLayout(dm.ZConnection, QStringLiteral("Bench"), lap,
+    g_sablon = saveLayout(mainConnectionOf(dm), QStringLiteral("Bench"), lap,
                           {text(kTextField, QStringLiteral("lang_0000040e"), 1, 1, 50),
                            text(kTextField, QStringLiteral("kod"), 1, 6, 30), ar,
                            text(kBarField, QStringLiteral("vonalkod"), 1, 12, 40)});

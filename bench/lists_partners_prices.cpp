@@ -17,7 +17,7 @@
 
 #include "analyses/sales/ertekesites_szuro.h"
 #include "bare_query.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/info_queries.h"
 #include "data/ini_funct_settings.h"
 #include "interleave.h"
@@ -29,6 +29,7 @@
 #include "scale_firm.h"
 #include "statement_replay.h"
 #include "support/db_params.h"
+#include "support/test_dm.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ int g_failed = 0;
 
 void loadFixture(TDM& dm)
 {
-    dminfo::FajtaTeszt(dm.ZConnection);
+    dminfo::FajtaTeszt(mainConnectionOf(dm));
     const auto& u = IniFunct::MainTable.UresFajtaKod;
     QString script = QStringLiteral(R"SQL(
 INSERT INTO partner_emailtar (partner_kod, nev, beosztas, telefon, email, leiras)
@@ -62,7 +63,7 @@ ANALYZE;
         script.replace(QStringLiteral("{u%1}").arg(level), QString::number(u[size_t(level - 1)]));
     script.replace(QStringLiteral("{kat}"), QString::number(kKategoria));
     script.replace(QStringLiteral("{partner}"), QString::number(kPartner));
-    dm.ZConnection.execScript(script);
+    mainConnectionOf(dm).execScript(script);
 }
 
 // Runs one list both ways, prints its statements and ratio.
@@ -72,8 +73,8 @@ void measure(const char* what, TDM& dm, PGconn* bare, const std::function<int()>
     // The first run teaches the trace the prepared statements' texts; the
     // second is the road as every timed run takes it.
     int rows = 0;
-    trace.capture(dm.ZConnection.handle(), [&] { rows = road(); });
-    trace.capture(dm.ZConnection.handle(), [&] { rows = road(); });
+    trace.capture(mainConnectionOf(dm).handle(), [&] { rows = road(); });
+    trace.capture(mainConnectionOf(dm).handle(), [&] { rows = road(); });
     const int statements = int(trace.statements().size());
     const qint64 bareValues = trace.replay(bare);
     std::printf("%s: %d rows; %d statements per list, %s per %s; bare side reads %lld values\n", what, rows, statements,
@@ -110,8 +111,8 @@ int main(int argc, char** argv)
     benchsupport::ScaleDatabase db("lists_partners_prices");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     loadFixture(dm);
     PGconn* bare = db.connect();
@@ -121,7 +122,7 @@ int main(int argc, char** argv)
     benchsupport::baselineDone(PQexec(bare, "SET DateStyle = ISO, YMD"), "DateStyle");
 
     // The itemised partner list with contacts and addresses.
-    lists::PartnerLista partnerek(&dm.ZConnection);
+    lists::PartnerLista partnerek(&mainConnectionOf(dm));
     lists::PartnerListaSzuro psz;
     psz.kapcsolattartok = true;
     psz.cimek = true;

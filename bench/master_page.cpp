@@ -13,7 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "data/windows/master_editor.h"
 #include "interleave.h"
@@ -21,6 +21,7 @@
 #include "platform/widgets/dataset_model.h"
 #include "support/db_params.h"
 #include "support/test_database.h"
+#include "support/test_dm.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ master::MasterProfile unitsPaged()
 
 void loadFixture(TDM& dm)
 {
-    dm.ZConnection.execScript(QStringLiteral(R"SQL(
+    mainConnectionOf(dm).execScript(QStringLiteral(R"SQL(
 INSERT INTO _setup (userid, datareclimit) VALUES ('bench', 50);
 INSERT INTO mennyisegi_egyseg (lang_0000040e, lang_00000409, lang_00000407, c_userid, c_date, c_time)
   SELECT 'Egység ' || md5(g::text), 'Unit ' || g, 'Einheit ' || g, 'bench', DATE '2024-01-01' + g % 300,
@@ -118,13 +119,13 @@ int main(int argc, char** argv)
     testsupport::TestDatabase db("bench_master_page");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     g_dm = &dm;
     IniFunct::MainTable.UserId = QStringLiteral("bench");
     loadFixture(dm);
 
-    master::MasterEditor editor(dm, unitsPaged(), {}, &dm.ZConnection);
+    master::MasterEditor editor(dm, unitsPaged(), {}, &mainConnectionOf(dm));
     g_editor = &editor;
     QTableView grid;
     platform::ui::DatasetModel model(&editor.query());

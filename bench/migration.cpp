@@ -21,6 +21,7 @@
 #include <libpq-fe.h>
 
 #include "baseline_check.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "importexport/migrations/pelsor2000_import.h"
 #include "interleave.h"
@@ -175,13 +176,13 @@ int main(int argc, char** argv)
         writing = false;
         tenths.clear();
         const auto run = [&] { Pelsor2000Import(db.dm()).run(options, hooks); };
-        if (capture) trace.capture(db->ZConnection.handle(), run, isWrite);
+        if (capture) trace.capture(mainConnectionOf(db.dm()).handle(), run, isWrite);
         else run();
         into.wall += now() - wall0;
         into.cpu += benchsupport::cpuSeconds() - cpu0;
         printTenths(capture ? "traced run" : "timed run");
         if (!capture) return;
-        const auto c = db->ZConnection.exec(QStringLiteral(
+        const auto c = mainConnectionOf(db.dm()).exec(QStringLiteral(
             "SELECT (SELECT count(*) FROM partner WHERE c_userid = 'Imported'), (SELECT count(*) FROM tetel WHERE "
             "c_userid = 'Imported'), (SELECT count(*) FROM tetel_egysegar e JOIN tetel t ON t.kod = e.tetel_kod "
             "WHERE t.c_userid = 'Imported' AND e.egysegar <> 0)"));

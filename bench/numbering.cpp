@@ -21,8 +21,9 @@
 
 #include "baseline_check.h"
 #include "statement_trace.h"
-#include "data/dm.h"
+#include "support/test_dm.h"
 #include "data/numbering_service.h"
+#include "data/dm_connection.h"
 #include "platform/db/transaction.h"
 #include "support/db_params.h"
 #include "support/test_database.h"
@@ -36,17 +37,16 @@ constexpr int kRounds = 3;
 const int kLevels[] = {1, 4, 8};
 
 testsupport::TestDatabase* g_db = nullptr;
-std::vector<std::unique_ptr<TDM>> g_stations;
+std::vector<std::unique_ptr<testsupport::OwnedDm>> g_stations;
 
 void setUpStations()
 {
     auto params = testsupport::connectionParams(g_db->name());
     params.applicationName = QStringLiteral("lumaro-bench");
     for (int i = 0; i < kMaxStations; ++i) {
-        g_stations.push_back(std::make_unique<TDM>(params));
-        g_stations.back()->ZConnection.connect();
+        g_stations.push_back(std::make_unique<testsupport::OwnedDm>(params));
     }
-    auto& c = g_stations.front()->ZConnection;
+    auto& c = mainConnectionOf(g_stations.front()->dm());
     c.execScript(QStringLiteral(
         "CREATE TABLE bench_counter (id integer PRIMARY KEY, szam integer NOT NULL);"
         "INSERT INTO bench_counter VALUES (1, 0);"
@@ -61,7 +61,7 @@ void setUpStations()
 void runPreparedPerTransaction(benchmark::State& state, const char* name, const char* text, int nValues,
                                const char* const* values)
 {
-    PGconn* pg = g_stations[size_t(state.thread_index())]->ZConnection.handle();
+    PGconn* pg = mainConnectionOf(g_stations[size_t(state.thread_index())]->dm()).handle();
     benchsupport::baselineDone(PQprepare(pg, name, text, 0, nullptr), name);
     for (auto _ : state) {
         benchsupport::baselineDone(PQexec(pg, "BEGIN"), "BEGIN");
@@ -89,7 +89,7 @@ int g_programParameters = 0;
 
 void readProgramStatement()
 {
-    PGconn* pg = g_stations.front()->ZConnection.handle();
+    PGconn* pg = mainConnectionOf(g_stations.front()->dm()).handle();
     PGresult* r = PQexec(pg, "SELECT statement, coalesce(cardinality(parameter_types), 0) FROM pg_prepared_statements "
                              "WHERE statement LIKE 'WITH u AS (UPDATE szszb_max %' LIMIT 1");
     if (benchsupport::baselineOk(r, "pg_prepared_statements") && PQntuples(r) == 1) {
@@ -120,10 +120,10 @@ void BM_BareStatement(benchmark::State& state)
 
 void BM_AddNewBizszam2(benchmark::State& state)
 {
-    TDM& dm = *g_stations[size_t(state.thread_index())];
+    TDM& dm = g_stations[size_t(state.thread_index())]->dm();
     const QDate date(2024, 6, 1);
     for (auto _ : state) {
-        platform::db::Transaction tr(dm.ZConnection);
+        platform::db::Transaction tr(mainConnectionOf(dm));
         const QString number = numberingOf(dm).AddNewBizszam2(5, true, date, true, false, 0);
         if (number.isEmpty()) state.SkipWithError("no number");
         tr.commit();
@@ -172,15 +172,15 @@ int main(int argc, char** argv)
     // Round trips of one number in its own transaction, once the statements
     // are prepared (the plain side: BEGIN, the update, COMMIT).
     {
-        TDM& dm = *g_stations.front();
+        TDM& dm = g_stations.front()->dm();
         auto one = [&] {
-            platform::db::Transaction tr(dm.ZConnection);
+            platform::db::Transaction tr(mainConnectionOf(dm));
             numberingOf(dm).AddNewBizszam2(5, true, QDate(2024, 6, 1), true, false, 0);
             tr.commit();
         };
         one();
         std::printf("round trips per number: AddNewBizszam2 %d, plain UPDATE ... RETURNING 3\n",
-                    benchsupport::countStatements({dm.ZConnection.handle()}, one));
+                    benchsupport::countStatements({mainConnectionOf(dm).handle()}, one));
         readProgramStatement();
     }
     benchmark::Initialize(&argc, argv);

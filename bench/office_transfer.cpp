@@ -17,7 +17,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_codepage.h"
 #include "data/ini_funct_settings.h"
 #include "data/windows/rules/master_editor.h"
@@ -31,6 +31,7 @@
 #include "platform/db/connection.h"
 #include "scale_firm.h"
 #include "support/db_params.h"
+#include "support/test_dm.h"
 
 namespace {
 
@@ -149,11 +150,11 @@ int main(int argc, char** argv)
     benchsupport::ScaleDatabase db("office_transfer");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     IniFunct::MainTable.UserSuperuser = 1;
-    dm.ZConnection.exec(QStringLiteral("INSERT INTO _setup (userid) SELECT 'admin' WHERE NOT EXISTS "
+    mainConnectionOf(dm).exec(QStringLiteral("INSERT INTO _setup (userid) SELECT 'admin' WHERE NOT EXISTS "
                                        "(SELECT 1 FROM _setup WHERE userid = 'admin')"));
     PGconn* bare = db.connect();
     QTemporaryDir dir;
@@ -164,7 +165,7 @@ int main(int argc, char** argv)
         benchsupport::turnByTurn(
             rounds, ours,
             [&] {
-                importexport::ExportService s(dm.ZConnection);
+                importexport::ExportService s(mainConnectionOf(dm));
                 master::ExportRequest r;
                 r.sqlLines = kItemStatement;
                 s.setRequest(r);
@@ -191,7 +192,7 @@ int main(int argc, char** argv)
                 // The whole list, as a user answering Yes to the row-limit question.
                 ed.LimitKi = true;
                 ed.Frissit();
-                importexport::SpreadsheetImport imp(ed.query(), &dm.ZConnection);
+                importexport::SpreadsheetImport imp(ed.query(), &mainConnectionOf(dm));
                 imp.chooseFile(sheet);
                 const auto r = imp.load();
                 if (r.inserted != 5000)

@@ -12,8 +12,9 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
-#include "data/dm.h"
+#include "support/test_dm.h"
 #include "data/ini_funct_settings.h"
+#include "data/dm_connection.h"
 #include "interleave.h"
 #include "statement_trace.h"
 #include "partners/partner_list.h"
@@ -41,13 +42,13 @@ Case g_cases[] = {{"partner list, unfiltered", QString(), {}, {}, {}, 0},
 void capture(Case& c)
 {
     g_list->filter.nev = c.prefix;
-    c.roundTrips = benchsupport::countStatements({g_dm->ZConnection.handle()}, [] { g_list->RefreshData(true); });
+    c.roundTrips = benchsupport::countStatements({mainConnectionOf(*g_dm).handle()}, [] { g_list->RefreshData(true); });
     c.page = g_list->editor().query().boundSql().toStdString();
 }
 
 void loadFixture(TDM& dm)
 {
-    dm.ZConnection.execScript(QStringLiteral(R"SQL(
+    mainConnectionOf(dm).execScript(QStringLiteral(R"SQL(
 INSERT INTO _setup (userid, datareclimit, torzs_jog_partner_i, torzs_jog_partner_e, torzs_jog_partner_d)
   VALUES ('admin', 50, 1, 1, 1);
 INSERT INTO uzletkoto (kod, nev, telepules, cim, megjegyzes) VALUES (1, 'Kiss Ádám', 'Eger', 'Fő u. 1', '');
@@ -136,8 +137,8 @@ int main(int argc, char** argv)
     testsupport::TestDatabase db("bench_partner_list");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     g_dm = &dm;
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     loadFixture(dm);

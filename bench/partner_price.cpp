@@ -13,9 +13,11 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
-#include "data/dm.h"
+#include "support/test_dm.h"
 #include "data/info_queries.h"
 #include "data/ini_funct_settings.h"
+#include "data/dm_connection.h"
+#include "data/price_service.h"
 #include "support/db_params.h"
 #include "support/test_database.h"
 #include "baseline_check.h"
@@ -38,7 +40,7 @@ long g_pairs = 0;
 
 void loadFixture(TDM& dm)
 {
-    dminfo::FajtaTeszt(dm.ZConnection);
+    dminfo::FajtaTeszt(mainConnectionOf(dm));
     const auto& u = IniFunct::MainTable.UresFajtaKod;
     QString script = QStringLiteral(R"SQL(
 INSERT INTO deviza (nev, megjegyzes) VALUES ('EUR', 'Euró');
@@ -78,7 +80,7 @@ ANALYZE;
         script.replace(QStringLiteral("{u%1}").arg(level), QString::number(u[size_t(level - 1)]));
     script.replace(QStringLiteral("{items}"), QString::number(kItems));
     script.replace(QStringLiteral("{partners}"), QString::number(kPartners));
-    dm.ZConnection.execScript(script);
+    mainConnectionOf(dm).execScript(script);
 }
 
 // ---- The baseline: the statements one price on this road sends, bare ----------------------------
@@ -176,11 +178,11 @@ void barePrice(int item, int partner, const std::string& today)
 int statementsPerPrice(TDM& dm, int item, int partner)
 {
     FILE* trace = std::tmpfile();
-    PQtrace(dm.ZConnection.handle(), trace);
+    PQtrace(mainConnectionOf(dm).handle(), trace);
     TEgysegar r;
-    dm.GetPartnerEgysegar(item, partner, 2, 0, true, QDateTime(QDate(2024, 2, 1), QTime(9, 0)), QStringLiteral("HUF"),
+    pricesOf(dm).GetPartnerEgysegar(item, partner, 2, 0, true, QDateTime(QDate(2024, 2, 1), QTime(9, 0)), QStringLiteral("HUF"),
                           Decimal(3), r);
-    PQuntrace(dm.ZConnection.handle());
+    PQuntrace(mainConnectionOf(dm).handle());
     std::rewind(trace);
     int binds = 0;
     char line[8192];
@@ -203,7 +205,7 @@ void BM_PartnerPrice_Interleaved(benchmark::State& state)
                 auto runSubject = [&] {
                     const auto t0 = Clock::now();
                     TEgysegar r;
-                    g_dm->GetPartnerEgysegar(item, partner, 2, 0, true, docDate, QStringLiteral("HUF"), Decimal(3), r);
+                    pricesOf(*g_dm).GetPartnerEgysegar(item, partner, 2, 0, true, docDate, QStringLiteral("HUF"), Decimal(3), r);
                     benchmark::DoNotOptimize(r);
                     subject += std::chrono::duration<double>(Clock::now() - t0).count();
                 };
@@ -239,8 +241,8 @@ int main(int argc, char** argv)
     g_db = &db;
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     g_dm = &dm;
     loadFixture(dm);
     g_bare = db.connect();
@@ -248,7 +250,7 @@ int main(int argc, char** argv)
 
     // The road taken: three rules priced, a discount, a euro price converted.
     TEgysegar check;
-    dm.GetPartnerEgysegar(1, 1001, 2, 0, true, QDateTime(QDate(2024, 2, 1), QTime(9, 0)), QStringLiteral("HUF"),
+    pricesOf(dm).GetPartnerEgysegar(1, 1001, 2, 0, true, QDateTime(QDate(2024, 2, 1), QTime(9, 0)), QStringLiteral("HUF"),
                           Decimal(3), check);
     const int statements = statementsPerPrice(dm, 1, 1001);
     g_bareStatements = 0;

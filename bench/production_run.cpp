@@ -19,10 +19,11 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
-#include "data/dm.h"
+#include "support/test_dm.h"
 #include "data/info_queries.h"
 #include "data/dm_info_records.h"
 #include "data/ini_funct_settings.h"
+#include "data/dm_connection.h"
 #include "documents/entry/session/document_builder.h"
 #include "interleave.h"
 #include "no_boxes.h"
@@ -157,8 +158,8 @@ int main(int argc, char** argv)
     benchsupport::ScaleDatabase db("production_run");
     platform::db::ConnectionParams params = testsupport::connectionParams(db.name());
     params.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(params);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(params);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     IniFunct::MainTable.UserSuperuser = 1;
     IniFunct::MainTable.BizPrint = 0;
@@ -168,11 +169,11 @@ int main(int argc, char** argv)
     // The firm is generated once per cluster and kept; the document tables'
     // indexes and stock functions measured are this tree's, whichever tree
     // generated it.
-    dm.ZConnection.execScript(QString::fromStdString(testsupport::readSourceFile("database/schema/04_documents.sql")));
+    mainConnectionOf(dm).execScript(QString::fromStdString(testsupport::readSourceFile("database/schema/04_documents.sql")));
     // Untimed: the owner's partner, a plant with its partner, the movement
     // types of production, the product and its bill of 40 stocked items of
     // warehouse 1 with the busy item among them.
-    dm.ZConnection.execScript(QStringLiteral(
+    mainConnectionOf(dm).execScript(QStringLiteral(
         "INSERT INTO iso_statusz (kod, lang_0000040e, engedely) VALUES (1, 'Engedélyezett', 1) ON CONFLICT (kod) DO NOTHING;"
         "INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, partner_tipus, iso_engedely) "
         "VALUES (999999, 'Saját cég', 1, 1, '1000', 'Budapest', 'Fő u. 1', 3, 1), "
@@ -197,7 +198,7 @@ int main(int argc, char** argv)
     Firm firm;
     firm.today = QDate::currentDate().toString(Qt::ISODate).toStdString();
     {
-        const platform::db::Result r = dm.ZConnection.exec(QStringLiteral(
+        const platform::db::Result r = mainConnectionOf(dm).exec(QStringLiteral(
             "SELECT g.beepulo, g.mennyiseg, t.lang_0000040e, t.afa_kulcs, coalesce(r.szabad, 0) FROM gyartas g "
             "JOIN tetel t ON t.kod = g.beepulo LEFT JOIN tetel_raktar r ON r.tetel_kod = g.beepulo AND r.raktar_kod = 1 "
             "WHERE g.kesztermek = 200001 ORDER BY g.beepulo"));
@@ -209,11 +210,11 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    auto kod = [&](const char* sql) { return int(dm.ZConnection.exec(QString::fromLatin1(sql)).asInteger(0, 0)); };
+    auto kod = [&](const char* sql) { return int(mainConnectionOf(dm).exec(QString::fromLatin1(sql)).asInteger(0, 0)); };
     firm.consumption = 960;
     firm.receipt = 961;
     firm.transfer = 962;
-    firm.cash = dminfo::GetKpFizmodKod(dm.ZConnection);
+    firm.cash = dminfo::GetKpFizmodKod(mainConnectionOf(dm));
     firm.productName = "Gyártott munkapad";
     firm.productAfa = std::to_string(kod("SELECT afa_kulcs FROM tetel WHERE kod = 200001"));
 
@@ -277,7 +278,7 @@ int main(int argc, char** argv)
     // The program's run: the sheet exploded and checked, then posted.
     const auto run = [&]() -> QList<TBizonylat> {
         GyartasInditas g(dm);
-        GyartasSzukseglet sz(dm, dm.ZConnection);
+        GyartasSzukseglet sz(dm, mainConnectionOf(dm));
         g.szukseglet(lap, sz);
         sz.Egyed_feltoltes();
         if (const auto hiba = sz.ellenoriz()) {
@@ -306,7 +307,7 @@ int main(int argc, char** argv)
             documents = int(saved.size());
             QStringList keys;
             for (const TBizonylat& d : saved) keys << QString::number(d.kod);
-            const platform::db::Result n = dm.ZConnection.exec(
+            const platform::db::Result n = mainConnectionOf(dm).exec(
                 QStringLiteral("SELECT string_agg(c::text, ', ' ORDER BY fej_kod) FROM (SELECT fej_kod, count(*) c FROM "
                                "raktar_mozgas WHERE fej_kod IN (%1) GROUP BY fej_kod) x")
                     .arg(keys.join(u',')));
@@ -317,14 +318,14 @@ int main(int argc, char** argv)
     // data module's connections. (Its documents are saved in savepoints of
     // that one transaction, so their lines carry the savepoints' own ids.)
     const int commits = benchsupport::countCommits(
-        {dm.ZConnection.handle(), dm.ZConnection_nonAutoCommit.handle(), dm.ZConnection_behind.handle()},
+        {mainConnectionOf(dm).handle(), clockConnectionOf(dm).handle(), behindConnectionOf(dm).handle()},
         [&] { run(); });
     std::printf("production run: %d documents per run, lines %s, commits per run: %d\n", documents,
                 lines.toUtf8().constData(), commits);
     // Statements of one run on either side (untimed, traced): every Bind and
     // every simple query the run sends.
     const int statements = benchsupport::countStatements(
-        {dm.ZConnection.handle(), dm.ZConnection_nonAutoCommit.handle(), dm.ZConnection_behind.handle()},
+        {mainConnectionOf(dm).handle(), clockConnectionOf(dm).handle(), behindConnectionOf(dm).handle()},
         [&] { run(); });
     const int bareStatements = benchsupport::countStatements({g_bare}, [&] { bareRun(firm); });
     std::printf("production run: statements per run: %d, baseline %d\n", statements, bareStatements);

@@ -20,11 +20,12 @@
 #include "baseline_check.h"
 #include "crm/projects/project_figures.h"
 #include "crm/projects/project_list.h"
-#include "data/dm.h"
+#include "support/test_dm.h"
 #include "data/project_lookups.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
 #include "data/project_turnover.h"
+#include "data/dm_connection.h"
 #include "interleave.h"
 #include "statement_trace.h"
 #include "support/db_params.h"
@@ -202,21 +203,21 @@ int main(int argc, char** argv)
     }
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
 
     Bare bare{db.connect(), dmprojects::ProjectTurnoverSql().toStdString()};
     // The bare side's session as the program's connection sets it up.
     testsupport::execScalar(bare.conn, "SET DateStyle = ISO, YMD; SET jit = off");
     PQclear(PQprepare(bare.conn, "turnover", bare.sql.c_str(), 0, nullptr));
-    const int busiest = int(dm.ZConnection
+    const int busiest = int(mainConnectionOf(dm)
                                 .exec(QStringLiteral("SELECT projekt FROM raktar_mozgas_fej WHERE projekt <> 0 "
                                                      "GROUP BY projekt ORDER BY count(*) DESC, projekt LIMIT 1"))
                                 .asInteger(0, 0));
     const std::string busiestKey = "{" + std::to_string(busiest) + "}";
     std::printf("busiest project %d with %s documents\n", busiest,
-                dm.ZConnection
+                mainConnectionOf(dm)
                     .exec(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej WHERE projekt = $1::integer"), {busiest})
                     .asString(0, 0)
                     .toUtf8()
@@ -230,7 +231,7 @@ int main(int argc, char** argv)
             dmprojects::TurnoverSelection sel;
             sel.scope = dmprojects::TurnoverScope::Projects;
             sel.projects = {busiest};
-            Bare::benchmark_sink(panelChars(dmprojects::ProjectTurnover(dm.ZConnection, sel).front()));
+            Bare::benchmark_sink(panelChars(dmprojects::ProjectTurnover(mainConnectionOf(dm), sel).front()));
         },
         winBare, [&] { bare.run(busiestKey.c_str(), nullptr, false); });
     benchsupport::printRatio("project window balances", winOurs, winBare, 1.5);
@@ -243,14 +244,14 @@ int main(int argc, char** argv)
     PQclear(PQprepare(pageConn, "page", pageSql.c_str(), 0, nullptr));
     std::vector<int> pageKeys;
     {
-        const auto page = crm::loadProjectPage(dm.ZConnection, filters, QString(), false, 50, 0, true);
+        const auto page = crm::loadProjectPage(mainConnectionOf(dm), filters, QString(), false, 50, 0, true);
         for (const auto& b : page.balances) pageKeys.push_back(b.first);
     }
     const std::string pageKeyText = intArray(pageKeys);
     benchsupport::Times pageOurs, pageBare;
     benchsupport::turnByTurn(
         kRounds, pageOurs,
-        [&] { Bare::benchmark_sink(pageChars(crm::loadProjectPage(dm.ZConnection, filters, QString(), false, 50, 0, true))); },
+        [&] { Bare::benchmark_sink(pageChars(crm::loadProjectPage(mainConnectionOf(dm), filters, QString(), false, 50, 0, true))); },
         pageBare,
         [&] {
             const char* values[2] = {"50", "0"};
@@ -265,8 +266,8 @@ int main(int argc, char** argv)
             bare.run(pageKeyText.c_str(), nullptr, true);
         });
     benchsupport::printRatio("project page balances", pageOurs, pageBare, 1.5);
-    const int statements = benchsupport::countStatements({dm.ZConnection.handle()}, [&] {
-        crm::loadProjectPage(dm.ZConnection, filters, QString(), false, 50, 0, true);
+    const int statements = benchsupport::countStatements({mainConnectionOf(dm).handle()}, [&] {
+        crm::loadProjectPage(mainConnectionOf(dm), filters, QString(), false, 50, 0, true);
     });
     std::printf("statements per page: %d (rows and balances of %zu projects)\n", statements, pageKeys.size());
 
@@ -276,7 +277,7 @@ int main(int argc, char** argv)
         kRounds, sumOurs,
         [&] {
             TProjektForgalomInfo info;
-            dmprojects::GetProjektForgalomInfo(dm.ZConnection, 0, QString(), info);
+            dmprojects::GetProjektForgalomInfo(mainConnectionOf(dm), 0, QString(), info);
             Bare::benchmark_sink(panelChars(info));
         },
         sumBare, [&] { bare.run(nullptr, nullptr, false); });
@@ -286,7 +287,7 @@ int main(int argc, char** argv)
     {
         const std::string cost = intArray(kinds::kindsWith(KindTrait::ProjectCost));
         const std::string delivery = intArray(kinds::kindsWith(KindTrait::ProjectDelivery));
-        const auto plan = dm.ZConnection.exec(
+        const auto plan = mainConnectionOf(dm).exec(
             QStringLiteral("EXPLAIN ") + dmprojects::ProjectTurnoverSql(),
             {QVariant(QVariantList{busiest}), QVariant(), false, kinds::kindsParam(KindTrait::ProjectCost),
              kinds::kindsParam(KindTrait::ProjectDelivery), Fajta::Szallito, Fajta::Szamla});

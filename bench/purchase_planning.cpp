@@ -14,8 +14,9 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QTableView>
 
-#include "data/dm.h"
+#include "support/test_dm.h"
 #include "data/ini_funct_settings.h"
+#include "data/dm_connection.h"
 #include "bare_statement.h"
 #include "interleave.h"
 #include "no_boxes.h"
@@ -88,14 +89,14 @@ int main(int argc, char** argv)
     benchsupport::scaleExec(conn, "ANALYZE tetel_raktar");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
 
     // The window as a buyer leaves it: every warehouse ticked, the minimum mode.
-    planning::orders::TBeszerzesTervezesForm f(dm, dm.ZConnection);
+    planning::orders::TBeszerzesTervezesForm f(dm, mainConnectionOf(dm));
     const platform::db::Result wh =
-        dm.ZConnection.exec(QStringLiteral("SELECT kod, lang_0000040e FROM raktar_nevek WHERE kod <> 0 ORDER BY kod"));
+        mainConnectionOf(dm).exec(QStringLiteral("SELECT kod, lang_0000040e FROM raktar_nevek WHERE kod <> 0 ORDER BY kod"));
     for (int i = 0; i < wh.rowCount(); ++i) {
         auto* it = new QListWidgetItem(wh.asString(i, 1), f.CheckListBox_raktar);
         it->setData(Qt::UserRole, int(wh.asInteger(i, 0)));

@@ -14,13 +14,14 @@
 #include <QtCore/QCoreApplication>
 
 #include "bare_statement.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "hotel/chart/szobatukor.h"
 #include "interleave.h"
 #include "scale_firm.h"
 #include "support/db_params.h"
 #include "support/test_database.h"
+#include "support/test_dm.h"
 
 namespace {
 
@@ -72,14 +73,14 @@ int main(int argc, char** argv)
     benchsupport::ScaleDatabase db("room_chart", true);
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     g_bare = db.connect();
 
     // The last full year of the hotel.
     g_ev = std::stoi(testsupport::execScalar(g_bare, "SELECT extract(year FROM current_date)::integer - 1"));
-    hotel::SzobatukorModel model(dm.ZConnection);
+    hotel::SzobatukorModel model(mainConnectionOf(dm));
     g_model = &model;
     model.epites(g_ev);
     int foglalt = 0;
@@ -90,7 +91,7 @@ int main(int argc, char** argv)
 
     // The plan, once: the nights by their (datum, szobak_kod) index.
     const platform::db::Result plan =
-        dm.ZConnection.execPrepared(QStringLiteral("EXPLAIN ") + hotel::szobatukorSql(), {g_ev});
+        mainConnectionOf(dm).execPrepared(QStringLiteral("EXPLAIN ") + hotel::szobatukorSql(), {g_ev});
     bool byIndex = false;
     for (int i = 0; i < plan.rowCount(); ++i)
         byIndex = byIndex || plan.asString(i, 0).contains(QStringLiteral("_57_foglalas_szobak_datum_idx"));

@@ -16,7 +16,7 @@
 #include "analyses/osszesito_lista.h"
 #include "analyses/sales/haszon_lista.h"
 #include "bare_query.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "interleave.h"
 #include "no_boxes.h"
@@ -24,6 +24,7 @@
 #include "platform/ui/dialog_service.h"
 #include "scale_firm.h"
 #include "support/db_params.h"
+#include "support/test_dm.h"
 
 namespace {
 
@@ -73,8 +74,8 @@ int main(int argc, char** argv)
     benchsupport::ScaleDatabase db("sales_analyses");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     PGconn* bare = db.connect();
 
@@ -83,7 +84,7 @@ int main(int argc, char** argv)
     analyses::ErtekesitesSzuro sz;
     sz.datum2 = QDate::currentDate();
     sz.datum1 = sz.datum2.addDays(-365);
-    const platform::db::Result wh = dm.ZConnection.exec(QStringLiteral("SELECT kod, lang_0000040e FROM raktar_nevek ORDER BY kod"));
+    const platform::db::Result wh = mainConnectionOf(dm).exec(QStringLiteral("SELECT kod, lang_0000040e FROM raktar_nevek ORDER BY kod"));
     for (int i = 0; i < wh.rowCount(); ++i) sz.raktarak << analyses::JeloltSor{int(wh.asInteger(i, 0)), wh.asString(i, 1), true, 0};
     sz.fajtaNev.fill(analyses::uresFajtaNev());
 
@@ -92,9 +93,9 @@ int main(int argc, char** argv)
         std::function<bool()> ours;
         TZReadOnlyQuery* query;
     };
-    analyses::OsszesitoLista perItem(analyses::OsszesitoMod::Ertekesites, &dm.ZConnection);
-    analyses::OsszesitoLista perPartner(analyses::OsszesitoMod::Ertekesites, &dm.ZConnection);
-    analyses::HaszonLista profit(&dm.ZConnection);
+    analyses::OsszesitoLista perItem(analyses::OsszesitoMod::Ertekesites, &mainConnectionOf(dm));
+    analyses::OsszesitoLista perPartner(analyses::OsszesitoMod::Ertekesites, &mainConnectionOf(dm));
+    analyses::HaszonLista profit(&mainConnectionOf(dm));
     const auto statistics = [&](analyses::OsszesitoLista& lista, int fajta) {
         analyses::OsszesitesKeres k;
         k.fajta = fajta;

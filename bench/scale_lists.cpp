@@ -5,11 +5,12 @@
 // plans of the first cases with whether they scan an index.
 #include <QtWidgets/QApplication>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "item_list_run.h"
 #include "scale_firm.h"
 #include "support/db_params.h"
+#include "support/test_dm.h"
 
 int main(int argc, char** argv)
 {
@@ -18,8 +19,8 @@ int main(int argc, char** argv)
     benchsupport::ScaleDatabase db("scale_lists");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     itemlistbench::run(dm, db.connect(), argc, argv, "scale item list");
     return benchsupport::baselineStatus();

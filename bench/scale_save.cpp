@@ -11,13 +11,14 @@
 #include <QtWidgets/QApplication>
 #include <benchmark/benchmark.h>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "doc_save_run.h"
 #include "interleave.h"
 #include "scale_firm.h"
 #include "support/db_params.h"
 #include "support/test_database.h"
+#include "support/test_dm.h"
 
 namespace {
 
@@ -26,9 +27,9 @@ constexpr int kBusyItem = 100000;
 
 struct Firm {
     explicit Firm(const std::string& database)
-        : dm(params(database))
+        : owned(params(database))
+        , dm(owned.dm())
     {
-        dm.ZConnection.connect();
     }
     static platform::db::ConnectionParams params(const std::string& database)
     {
@@ -43,7 +44,8 @@ struct Firm {
         session->FormShow();
         session->Timer5Timer();
     }
-    TDM dm;
+    testsupport::OwnedDm owned;
+    TDM& dm;
     std::unique_ptr<documents::entry::DocumentSession> session;
     benchsupport::Times times;
 };
@@ -121,12 +123,12 @@ benchsupport::Times bareReplay(PGconn* bare)
 // every stock row of the item, so a mark put on one before is gone.
 void markStockRow(Firm& f)
 {
-    f.dm.ZConnection.exec(QStringLiteral("UPDATE tetel_raktar SET atl_atlagar = -1 WHERE tetel_kod = %1 AND raktar_kod = 2")
+    mainConnectionOf(f.dm).exec(QStringLiteral("UPDATE tetel_raktar SET atl_atlagar = -1 WHERE tetel_kod = %1 AND raktar_kod = 2")
                               .arg(kBusyItem));
 }
 bool markGone(Firm& f)
 {
-    return f.dm.ZConnection
+    return mainConnectionOf(f.dm)
                .exec(QStringLiteral("SELECT count(*) FROM tetel_raktar WHERE tetel_kod = %1 AND atl_atlagar = -1")
                          .arg(kBusyItem))
                .asString(0, 0)
@@ -151,11 +153,11 @@ int main(int argc, char** argv)
     Firm big(large.name());
     // The firm is generated once per cluster and kept; the stock functions
     // measured are this tree's, whichever tree generated it.
-    big.dm.ZConnection.execScript(
+    mainConnectionOf(big.dm).execScript(
         QString::fromStdString(testsupport::readSourceFile("database/schema/06_functions.sql")));
     // The benchmark's items get plenty of stock in the first warehouse, as
     // in the small firm (their generated history may have run them short).
-    big.dm.ZConnection.execScript(QStringLiteral(R"SQL(
+    mainConnectionOf(big.dm).execScript(QStringLiteral(R"SQL(
 INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad)
   SELECT g, 1, 1000000, 0, 1000000 FROM generate_series(1000, 1399) g
   ON CONFLICT (tetel_kod, raktar_kod) DO UPDATE SET keszlet = tetel_raktar.keszlet + 1000000,
@@ -168,7 +170,7 @@ UPDATE tetel_raktar SET keszlet = keszlet + 1000000, szabad = szabad + 1000000
     small.open();
     big.open();
     std::printf("lines of the busy item: %s\n",
-                big.dm.ZConnection.exec(QStringLiteral("SELECT count(*) FROM raktar_mozgas WHERE tetel_kod = 100000"))
+                mainConnectionOf(big.dm).exec(QStringLiteral("SELECT count(*) FROM raktar_mozgas WHERE tetel_kod = 100000"))
                     .asString(0, 0)
                     .toUtf8()
                     .constData());
@@ -200,7 +202,7 @@ UPDATE tetel_raktar SET keszlet = keszlet + 1000000, szabad = szabad + 1000000
     // A user who may date documents back: the session keeps the date typed
     // instead of moving it up to the newest document's, so the save knows
     // the movement is back-dated and replays the item.
-    big.dm.ZConnection.exec(QStringLiteral("UPDATE _setup SET bizonylat_visszadatumozas = 1 WHERE userid = 'admin'"));
+    mainConnectionOf(big.dm).exec(QStringLiteral("UPDATE _setup SET bizonylat_visszadatumozas = 1 WHERE userid = 'admin'"));
     PGconn* bare = large.connect();
     // Written by the stock triggers as the lines came, the generated history
     // differs here and there from what a replay keeps; one replay first, so
@@ -233,7 +235,7 @@ UPDATE tetel_raktar SET keszlet = keszlet + 1000000, szabad = szabad + 1000000
     PQfinish(bare);
     std::printf("save of one line of the item with %s lines: today %s ms, dated 400 days back %s ms "
                 "(replay sent bare %s ms)\n",
-                big.dm.ZConnection.exec(QStringLiteral("SELECT count(*) FROM raktar_mozgas WHERE tetel_kod = %1").arg(kBusyItem))
+                mainConnectionOf(big.dm).exec(QStringLiteral("SELECT count(*) FROM raktar_mozgas WHERE tetel_kod = %1").arg(kBusyItem))
                     .asString(0, 0)
                     .toUtf8()
                     .constData(),

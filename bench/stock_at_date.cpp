@@ -14,6 +14,7 @@
 
 #include "bare_query.h"
 #include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "interleave.h"
 #include "lists/stock/keszlet_lista.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/dialog_service.h"
 #include "scale_firm.h"
 #include "support/db_params.h"
+#include "support/test_dm.h"
 
 namespace {
 
@@ -69,8 +71,8 @@ int main(int argc, char** argv)
     benchsupport::ScaleDatabase db("stock_at_date");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     // The copy brought up to this program's schema as its start-up would an
     // installed firm (the generated firm may be older than the update scripts).
@@ -81,13 +83,13 @@ int main(int argc, char** argv)
     PGconn* bare = db.connect();
 
     lists::KeszletKeres k;
-    k.datum = lists::szerverDatum(dm.ZConnection).addYears(-1);
+    k.datum = lists::szerverDatum(mainConnectionOf(dm)).addYears(-1);
     k.raktarak = {analyses::JeloltSor{1, QStringLiteral("1"), true, 0}};
     k.fajtaNev.fill(analyses::uresFajtaNev());
     k.lista = 0;
     k.ertekelesmod = 0;
     k.teljesseg = 2;
-    lists::KeszletLista lista(&dm.ZConnection);
+    lists::KeszletLista lista(&mainConnectionOf(dm));
     const auto ours = [&] { return lista.run(k).isEmpty(); };
     if (!ours()) {
         std::printf("FAILED: the stock list did not run\n");

@@ -14,7 +14,7 @@
 
 #include <QtWidgets/QApplication>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "doc_save_run.h"
 #include "documents/registers/rules/raktarmozgas_bizonylatok.h"
@@ -26,6 +26,7 @@
 #include "scale_firm.h"
 #include "statement_trace.h"
 #include "support/db_params.h"
+#include "support/test_dm.h"
 
 using namespace documents::registers;
 
@@ -101,8 +102,8 @@ int main(int argc, char** argv)
     benchsupport::ScaleDatabase db("stock_browser");
     platform::db::ConnectionParams params = testsupport::connectionParams(db.name());
     params.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(params);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(params);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     IniFunct::MainTable.UserSuperuser = 1;
     g_bare = db.connect();
@@ -121,7 +122,7 @@ int main(int argc, char** argv)
     g_fej = bound(lista.raktar_mozgas_fej_ZReadOnlyQuery);
     g_tetelek = bound(lista.raktar_mozgas_ZReadOnlyQuery);
     const int rows = lista.raktar_mozgas_fej_ZReadOnlyQuery.recordCount();
-    const int open = benchsupport::countStatements({dm.ZConnection.handle()}, [] { ours(); });
+    const int open = benchsupport::countStatements({mainConnectionOf(dm).handle()}, [] { ours(); });
     std::printf("statements stock browser month: %d per open (%d rows)\n", open, rows);
 
     benchmark::Initialize(&argc, argv);

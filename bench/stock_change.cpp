@@ -14,6 +14,7 @@
 #include "bare_query.h"
 #include "custom/analysers/keszletvaltozas.h"
 #include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "interleave.h"
 #include "no_boxes.h"
@@ -22,6 +23,7 @@
 #include "scale_firm.h"
 #include "statement_trace.h"
 #include "support/db_params.h"
+#include "support/test_dm.h"
 
 namespace {
 
@@ -45,14 +47,14 @@ int main(int argc, char** argv)
     benchsupport::ScaleDatabase db("stock_change");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     PGconn* bare = db.connect();
 
     const QDate datum2 = QDate::currentDate();
     const QDate datum1 = datum2.addYears(-1).addDays(1);
-    custom::KeszletvaltozasLista lista(dm.ZConnection);
+    custom::KeszletvaltozasLista lista(mainConnectionOf(dm));
     const auto road = [&] { lista.rebuild(datum1, datum2); };
 
     // The same five statements with their values, sent bare.
@@ -63,7 +65,7 @@ int main(int argc, char** argv)
     std::vector<Bare> bares;
     int itemRows = 0;
     for (const analyses::SqlSzoveg& s : statements) {
-        TZReadOnlyQuery q(&dm.ZConnection);
+        TZReadOnlyQuery q(&mainConnectionOf(dm));
         analyses::lekerdezesNyit(q, s, QStringLiteral("stock_change_bench.sql"));
         itemRows += q.recordCount();
         bares.emplace_back(q);
@@ -74,7 +76,7 @@ int main(int argc, char** argv)
     };
 
     road();
-    const int perRebuild = benchsupport::countStatements({dm.ZConnection.handle()}, road);
+    const int perRebuild = benchsupport::countStatements({mainConnectionOf(dm).handle()}, road);
     std::printf("stock change: %d categories, %d item rows, statements per rebuild: %d (five, none per item)\n",
                 int(lista.adat().sorok().size()) - 1, itemRows, perRebuild);
     if (lista.RxMemoryData().recordCount() != int(lista.adat().sorok().size()) || perRebuild != 5) {

@@ -16,7 +16,7 @@
 #include <QtCore/QCoreApplication>
 
 #include "bare_query.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "data/z_query.h"
 #include "interleave.h"
@@ -24,6 +24,7 @@
 #include "settings/maintenance/turnover_closing.h"
 #include "support/db_params.h"
 #include "support/test_database.h"
+#include "support/test_dm.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void BM_TurnoverClosing(benchmark::State& state)
 QList<int> codes(TDM& dm, const QString& sql)
 {
     QList<int> out;
-    const platform::db::Result r = dm.ZConnection.exec(sql);
+    const platform::db::Result r = mainConnectionOf(dm).exec(sql);
     for (int i = 0; i < r.rowCount(); ++i) out << int(r.asInteger(i, 0));
     return out;
 }
@@ -80,8 +81,8 @@ int main(int argc, char** argv)
     benchsupport::ScaleDatabase db("turnover_closing");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
     p.applicationName = QStringLiteral("lumaro-bench");
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     g_bare = db.connect();
 
@@ -105,7 +106,7 @@ int main(int argc, char** argv)
     // The plan, once: the headers of the kinds and the year by their index.
     QVariantList values;
     const QString sql = closing.documents().boundSql(&values);
-    const platform::db::Result plan = dm.ZConnection.exec(QStringLiteral("EXPLAIN ") + sql, values);
+    const platform::db::Result plan = mainConnectionOf(dm).exec(QStringLiteral("EXPLAIN ") + sql, values);
     bool byIndex = false;
     for (int i = 0; i < plan.rowCount(); ++i)
         byIndex = byIndex || plan.asString(i, 0).contains(QStringLiteral("raktar_mozgas_fej_fajta_kelte_idx"));

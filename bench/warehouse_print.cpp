@@ -12,7 +12,7 @@
 #include <QtWidgets/QApplication>
 #include <libpq-fe.h>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/document_builder.h"
 #include "data/ini_funct_settings.h"
 #include "documents/entry/session/document_builder.h"
@@ -28,6 +28,7 @@
 #include "statement_trace.h"
 #include "support/db_params.h"
 #include "support/test_database.h"
+#include "support/test_dm.h"
 
 namespace {
 
@@ -54,8 +55,8 @@ int main(int argc, char** argv)
     platform::ui::DialogServiceScope scope(&boxes);
     testsupport::TestDatabase db("bench_warehouse_print");
     platform::db::ConnectionParams p = testsupport::connectionParams(db.name());
-    TDM dm(p);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(p);
+    TDM& dm = owned.dm();
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     benchsupport::loadInvoiceFixture(dm);
     documents::entry::installDocumentBuilder(dm);
@@ -67,7 +68,7 @@ int main(int argc, char** argv)
         std::printf("FAILED: the documents were not saved\n");
         return 1;
     }
-    dm.ZConnection.execScript(QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = 104 WHERE kod = %1;"
+    mainConnectionOf(dm).execScript(QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = 104 WHERE kod = %1;"
                                              "UPDATE raktar_mozgas_fej SET bizonylat_fajta = 7 WHERE kod = %2;"
                                              "UPDATE _setup_main SET arnyilvantartas_modja = 2, raktarbiz_ertek_a_bizonylaton = 1;"
                                              "ANALYZE tetel_raktar;")
@@ -133,7 +134,7 @@ int main(int argc, char** argv)
     }
     for (auto [nev, work] : {std::pair<const char*, std::function<void()>>{"picking list", listaPrint},
                              std::pair<const char*, std::function<void()>>{"stock document", bizonylatPrint}}) {
-        const int statements = benchsupport::countStatements({dm.ZConnection.handle()}, work);
+        const int statements = benchsupport::countStatements({mainConnectionOf(dm).handle()}, work);
         std::printf("%s: statements of one print: %d (%s per line)\n", nev, statements,
                     benchsupport::fixed(double(statements) / kLines, 2).c_str());
     }

@@ -280,6 +280,10 @@ function(lumaro_test area)
   endif()
   target_link_libraries(${_target} PRIVATE ${ARG_DEPS} lumaro_test_support ${_main}
                         GTest::gtest GTest::gmock)
+  # An area on the data library gets its test data modules (support/test_dm.h).
+  if("data" IN_LIST ARG_DEPS)
+    target_link_libraries(${_target} PRIVATE lumaro_test_dm)
+  endif()
   target_compile_options(${_target} PRIVATE ${LUMARO_WARNINGS})
   set_target_properties(${_target} PROPERTIES AUTOMOC ${ARG_MOC})
   # A test's class derives from its file's fixture in an anonymous namespace;

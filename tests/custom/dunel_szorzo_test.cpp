@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "custom/categories/dunel_szorzo.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/info_queries.h"
 #include "data/ini_funct_settings.h"
 #include "data/z_query.h"
@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         FirmTest::SetUp();
-        dminfo::FajtaTeszt(dm().ZConnection);
+        dminfo::FajtaTeszt(mainConnectionOf(dm()));
         exec("INSERT INTO tetel_fajtak (kod, fajta_kod, lang_0000040e, ures, lanc_kapcsolt_kod, dunel_szorzo) VALUES "
              "(911, 1, 'Alma', 0, 0, 1), (912, 1, 'Barack', 0, 0, 1), "
              "(921, 2, 'Nyári', 0, 911, 1), (922, 2, 'Téli', 0, 0, 1), "

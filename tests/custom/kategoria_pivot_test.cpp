@@ -8,7 +8,7 @@
 #include <QtCore/QFile>
 
 #include "custom/statistics/kategoria_pivot.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/info_queries.h"
 #include "support/firm_fixture.h"
 
@@ -24,7 +24,7 @@ protected:
     {
         qputenv("TMPDIR", QFile::encodeName(m_root.path()));
         FirmTest::SetUp();
-        dminfo::FajtaTeszt(dm().ZConnection);
+        dminfo::FajtaTeszt(mainConnectionOf(dm()));
         exec("UPDATE _setup_main SET minusz_keszlet = 1");
         exec("INSERT INTO tetel_fajtak (kod, fajta_kod, lang_0000040e, ures, lanc_kapcsolt_kod) VALUES "
              "(911, 1, 'Alma', 0, 0), (912, 1, 'Barack', 0, 0), (921, 2, 'Alma nyári', 0, 911), "

@@ -9,6 +9,7 @@
 
 #include "custom/labels/mozgas_cimke.h"
 #include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/info_queries.h"
 #include "data/owner_switches.h"
 #include "platform/db/mem_table.h"
@@ -47,7 +48,7 @@ protected:
     {
         qputenv("TMPDIR", QFile::encodeName(m_root.path()));
         FirmTest::SetUp();
-        dminfo::FajtaTeszt(dm().ZConnection);
+        dminfo::FajtaTeszt(mainConnectionOf(dm()));
         exec("UPDATE _setup_main SET minusz_keszlet = 1");
         exec("INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus) VALUES (1, 'Központi', 1), (2, 'Bolt', 1)");
         exec("INSERT INTO tetel_fajtak (kod, fajta_kod, lang_0000040e, ures, lanc_kapcsolt_kod) VALUES (911, 1, 'Alma', 0, 0)");

@@ -8,7 +8,7 @@
 #include <QtCore/QFile>
 
 #include "custom/statistics/osszevont_statisztika.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/info_queries.h"
 #include "data/ini_funct_settings.h"
 #include "data/temp_folder.h"
@@ -28,7 +28,7 @@ protected:
     {
         qputenv("TMPDIR", QFile::encodeName(m_root.path()));
         FirmTest::SetUp();
-        dminfo::FajtaTeszt(dm().ZConnection);
+        dminfo::FajtaTeszt(mainConnectionOf(dm()));
         exec("UPDATE _setup_main SET minusz_keszlet = 1");
         exec("INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus) VALUES (1, 'Központi', 1), (5, 'Öt', 1), "
              "(2, 'Bolt', 1)");

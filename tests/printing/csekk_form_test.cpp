@@ -4,7 +4,9 @@
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
+#include "platform/db/connection.h"
 #include "platform/report/text_metrics.h"
 #include "printing/window/csekk_nyomtatas_form.h"
 #include "recording_output.h"
@@ -45,21 +47,21 @@ protected:
 
     int fizmod(const char* nev)
     {
-        return d->ZConnection
+        return mainConnectionOf(*d)
             .exec(QStringLiteral("INSERT INTO fizetesmod (lang_0000040e) VALUES ($1) RETURNING kod"),
                   {QString::fromUtf8(nev)})
             .asInteger(0, 0);
     }
     int partner(const char* nev, const char* kod)
     {
-        return d->ZConnection
+        return mainConnectionOf(*d)
             .exec(QStringLiteral("INSERT INTO partner (nev, szoveges_kod) VALUES ($1, $2) RETURNING kod"),
                   {QString::fromUtf8(nev), QString::fromUtf8(kod)})
             .asInteger(0, 0);
     }
     int invoice(int kind, const char* number, const char* date, int partnerKod, int fizmodKod, const char* gross)
     {
-        const int kod = d->ZConnection
+        const int kod = mainConnectionOf(*d)
                             .exec(QStringLiteral(
                                       "INSERT INTO raktar_mozgas_fej (bizonylat_fajta, bizonylatszam, datum, kelte, "
                                       "partner_kod, fizetesmod_kod, brutto_arbevetel_vegosszeg) VALUES ($1::integer, "
@@ -67,7 +69,7 @@ protected:
                                   {kind, QString::fromLatin1(number), QString::fromLatin1(date), partnerKod, fizmodKod,
                                    QString::fromLatin1(gross)})
                             .asInteger(0, 0);
-        d->ZConnection.exec(QStringLiteral("INSERT INTO bizonylatszoveg_fej (fej_kod, partner_nev, partner_telepules, "
+        mainConnectionOf(*d).exec(QStringLiteral("INSERT INTO bizonylatszoveg_fej (fej_kod, partner_nev, partner_telepules, "
                                            "partner_cim, partner_iszam) SELECT $1::integer, nev, 'Pécs', 'Fő utca 1.', "
                                            "'7621' FROM partner WHERE kod = $2::integer"),
                             {kod, partnerKod});

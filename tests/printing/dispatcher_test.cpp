@@ -6,11 +6,11 @@
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "data/dm.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_print.h"
 #include "data/services.h"
 #include "data/ini_funct_settings.h"
+#include "data/dm_connection.h"
 #include "platform/ui/dialog_service.h"
 #include "printing/bizonylat_nyomtatas.h"
 #include "support/test_dm.h"
@@ -158,7 +158,7 @@ protected:
     {
         hivasok().clear();
         // The program's own layouts first; the recording ones take their place.
-        printing::InstallBizonylatNyomtatas([]() -> TDM& { return TDM::instance(); });
+        printing::InstallBizonylatNyomtatas([]() -> TDM& { return dm(); });
         for (const QString& name : kLayouts)
             printing::RegisterLayout(name, [name](TDM&) { return std::make_unique<RecordingLayout>(name); });
         m_saved = IniFunct::MainTable;
@@ -166,8 +166,8 @@ protected:
         IniFunct::MainTable.PrinterSzamla.clear();
         IniFunct::MainTable.PrinterSzamlaFormat = QStringLiteral("0");
         IniFunct::MainTable.szamla_archiv_konyvtar.clear();
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szamla_bizonylat_formatum = 3, arajanlat_bizonylat_formatum = 3"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET szamla_bizonylat_formatum = 3, arajanlat_bizonylat_formatum = 3"));
         m_boxes.setFailureHandler([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
     }
     void TearDown() override
@@ -183,7 +183,7 @@ protected:
     int document(int kind, int sourceKind = 0, bool draft = false)
     {
         QString kod;
-        dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("INSERT INTO %1raktar_mozgas_fej (kod, bizonylat_fajta, forras_bizonylat_fajta) "
+        dmsql::GetSQLResult(mainConnectionOf(dm()), QStringLiteral("INSERT INTO %1raktar_mozgas_fej (kod, bizonylat_fajta, forras_bizonylat_fajta) "
                                                              "VALUES ((SELECT coalesce(max(kod), 0) + 1 FROM %1raktar_mozgas_fej), $1, $2) "
                                                              "RETURNING kod")
                                                   .arg(draft ? QStringLiteral("_prev_") : QString()),
@@ -194,7 +194,7 @@ protected:
     int drafts(int kod)
     {
         QString n;
-        dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("SELECT count(*) FROM _prev_raktar_mozgas_fej WHERE kod = $1"), n, {kod});
+        dmsql::GetSQLResult(mainConnectionOf(dm()), QStringLiteral("SELECT count(*) FROM _prev_raktar_mozgas_fej WHERE kod = $1"), n, {kod});
         return n.toInt();
     }
 

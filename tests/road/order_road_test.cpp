@@ -40,6 +40,8 @@
 #include "support/dialog_script.h"
 #include "support/sql_session.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 
 using namespace documents::entry;
 using road::waitFor;
@@ -93,7 +95,7 @@ protected:
         BuilderDocumentTest::SetUp();
         documents::registers::InstallForditoProjektCsere();
         // The movement types a new user sets for delivery notes and invoices.
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET szallito_mozgasnem = 5, szamla_mozgasnem = 6 WHERE userid = 'admin'"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET szallito_mozgasnem = 5, szamla_mozgasnem = 6 WHERE userid = 'admin'"));
         m_minta = one(QStringLiteral("SELECT kod FROM partner WHERE nev = 'Minta Kereskedelmi Bt.'")).toInt();
         m_raktar = one(QStringLiteral("SELECT kod FROM raktar_nevek WHERE lang_0000040e = 'Központi raktár'")).toInt();
         m_mosopor = one(QStringLiteral("SELECT kod FROM tetel WHERE lang_0000040e = 'Mosópor'")).toInt();
@@ -104,7 +106,7 @@ protected:
         app::services().partnerPick = [this](const pick::PartnerPickRequest&) {
             pick::PartnerPickResult r;
             r.KivalasztottKod = QString::number(m_minta);
-            dm().GetPartnerInfo(m_minta, 0, 0, r.KivalasztottPartner);
+            lookupsOf(dm()).GetPartnerInfo(m_minta, 0, 0, r.KivalasztottPartner);
             r.KivalasztottKodok = {r.KivalasztottKod};
             r.KivalasztottNevek = {r.KivalasztottPartner.nev};
             return r;
@@ -112,7 +114,7 @@ protected:
         app::services().picker<pick::PartnerPicker>() = std::make_shared<pick::FunctionPicker>(
             [this](const pick::PickRequest&) { return pick::PickResult{QString::number(m_minta), {}}; });
         app::services().voucherPrinter = [this](const IniFunct::PrintRequest& r) { m_vouchers << r.voucher.szam; };
-        m_watch = std::make_unique<testsupport::TransactionWatch>(dm().ZConnection);
+        m_watch = std::make_unique<testsupport::TransactionWatch>(mainConnectionOf(dm()));
     }
     void TearDown() override
     {
@@ -347,7 +349,7 @@ TEST_F(OrderRoad, OrderDeliveryNoteInvoiceAndCash)
     EXPECT_EQ(one(QStringLiteral("SELECT sum(osszeg)::numeric(18,0) FROM penzeszkoz_iktato WHERE raktar_mozgas_fej_kod = $1"),
                   {szamla}),
               brutto);
-    EXPECT_TRUE(cash::TartozoSzamlak(dm(), dm().ZConnection, true).nyitottak(m_minta, false).empty());
+    EXPECT_TRUE(cash::TartozoSzamlak(dm(), mainConnectionOf(dm()), true).nyitottak(m_minta, false).empty());
     EXPECT_EQ(m_vouchers.size(), 1);
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/z_query.h"
 #include "platform/core/user_error.h"
 #include "platform/password/password.h"
@@ -68,11 +70,11 @@ TEST_F(Owner, SavingOnAnEmptyTableMakesTheRow)
 TEST_F(Owner, TheDataModulesOwnerRowHoldsNoSecret)
 {
     dm().StartupSteps.OpenSharedQueries();
-    ASSERT_TRUE(dm().TulajdonosZQuery());
-    EXPECT_TRUE(dm().TulajdonosZQuery()->findField(QStringLiteral("nev1")));
-    EXPECT_TRUE(dm().TulajdonosZQuery()->findField(QStringLiteral("nav_loginname")));
+    ASSERT_TRUE(ownerRowOf(dm()));
+    EXPECT_TRUE(ownerRowOf(dm())->findField(QStringLiteral("nev1")));
+    EXPECT_TRUE(ownerRowOf(dm())->findField(QStringLiteral("nav_loginname")));
     for (const QString& secret : settings::TulajdonosAdatok::titkos())
-        EXPECT_FALSE(dm().TulajdonosZQuery()->findField(secret)) << secret.toStdString();
+        EXPECT_FALSE(ownerRowOf(dm())->findField(secret)) << secret.toStdString();
 }
 
 class Password : public settingstest::SettingsTest {
@@ -82,7 +84,7 @@ protected:
     QString refusal(const QString& current, const QString& n1, const QString& n2)
     {
         try {
-            settings::jelszoModositas(dm(), dm().ZConnection, QStringLiteral("kezelo"), current, n1, n2);
+            settings::jelszoModositas(dm(), mainConnectionOf(dm()), QStringLiteral("kezelo"), current, n1, n2);
         } catch (const platform::UserError& e) {
             return e.text();
         }
@@ -118,19 +120,19 @@ TEST_F(Password, RefusalsStoreNothing)
         EXPECT_EQ(refusal(c.current, c.n1, c.n2), c.message) << c.current << "/" << c.n1;
         EXPECT_EQ(hash(), before);
     }
-    EXPECT_THROW(settings::jelszoModositas(dm(), dm().ZConnection, QStringLiteral("senki"), "titok", "x", "x"), platform::UserError);
+    EXPECT_THROW(settings::jelszoModositas(dm(), mainConnectionOf(dm()), QStringLiteral("senki"), "titok", "x", "x"), platform::UserError);
 }
 
 TEST_F(Password, TheUserLookUpIsReadAgainAfterAChange)
 {
     TUserInfo info;
-    dm().GetUserInfo(QStringLiteral("kezelo"), info);
+    lookupsOf(dm()).GetUserInfo(QStringLiteral("kezelo"), info);
     EXPECT_EQ(info.superuser, 0);
     exec(QStringLiteral("UPDATE munkatars SET superuser = 1 WHERE userid = 'kezelo'"));
-    dm().GetUserInfo(QStringLiteral("kezelo"), info);
+    lookupsOf(dm()).GetUserInfo(QStringLiteral("kezelo"), info);
     EXPECT_EQ(info.superuser, 0); // still the run's copy
     EXPECT_EQ(refusal("titok", "uj", "uj"), "");
-    dm().GetUserInfo(QStringLiteral("kezelo"), info);
+    lookupsOf(dm()).GetUserInfo(QStringLiteral("kezelo"), info);
     EXPECT_EQ(info.superuser, 1);
 }
 

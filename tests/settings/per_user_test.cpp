@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/dm.h"
+#include "data/user_layouts.h"
 #include "platform/core/user_error.h"
 #include "settings/mukodesi_beallitasok.h"
 #include "settings_fixture.h"
@@ -158,7 +158,7 @@ TEST_F(PerUser, EveryWarehouseWithdrawnLeavesARestrictedUserNone)
     IniFunct::MainTable.UserSuperuser = 0;
     QString condition;
     QList<QPair<QString, QVariant>> params;
-    dm().get_engedelyezet_raktar_filter_sql(QStringLiteral("kod"), condition, params);
+    layoutsOf(dm()).get_engedelyezet_raktar_filter_sql(QStringLiteral("kod"), condition, params);
     EXPECT_EQ(condition, " AND (False)");
 }
 

@@ -5,6 +5,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
 
+#include "data/user_layouts.h"
 #include "shell/ini_menu_manager.h"
 #include "shell/menu_rights.h"
 #include "shell/menu_table.h"
@@ -91,10 +92,10 @@ TEST_F(Rights, VisibilityFollowsTheStoredStateAndTheFixedItems)
     EXPECT_FALSE(visible("Belltsokkezelse1"));
     EXPECT_FALSE(visible("Mentestreszabsa1"));
     EXPECT_FALSE(visible("Munkatrs1"));
-    EXPECT_EQ(TDM::instance().GetMenuVisible("bea", "Mentestreszabsa1"), -2);
-    EXPECT_EQ(TDM::instance().GetMenuVisible("bea", "Nvjegy1"), 3);
-    EXPECT_EQ(TDM::instance().GetMenuVisible("bea", "Szmlzs1"), 0);
-    EXPECT_EQ(TDM::instance().GetMenuVisible("bea", "Partner1"), -1);
+    EXPECT_EQ(layoutsOf(dm()).GetMenuVisible("bea", "Mentestreszabsa1"), -2);
+    EXPECT_EQ(layoutsOf(dm()).GetMenuVisible("bea", "Nvjegy1"), 3);
+    EXPECT_EQ(layoutsOf(dm()).GetMenuVisible("bea", "Szmlzs1"), 0);
+    EXPECT_EQ(layoutsOf(dm()).GetMenuVisible("bea", "Partner1"), -1);
     // hidden items are disabled as well
     EXPECT_FALSE(menu->MenuAction("Partner1")->isEnabled());
 }

@@ -16,6 +16,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "platform/password/password.h"
 #include "shell/ini_button_manager.h"
@@ -71,14 +72,14 @@ protected:
     // A user with a password hash; returns nothing, the login name is the key.
     void addUser(const QString& userid, const QString& password, int superuser = 0, int active = 1)
     {
-        dm().ZConnection.exec(QStringLiteral("insert into munkatars (nev, userid, pass, superuser, hasznalatban) "
+        mainConnectionOf(dm()).exec(QStringLiteral("insert into munkatars (nev, userid, pass, superuser, hasznalatban) "
                                              "values ($1, $2, $3, $4, $5)"),
                               {QStringLiteral("Név ") + userid, userid, platform::hashPassword(password), superuser,
                                active});
     }
     void setAdminPassword(const QString& password)
     {
-        dm().ZConnection.exec(QStringLiteral("update munkatars set pass = $1 where userid = 'admin'"),
+        mainConnectionOf(dm()).exec(QStringLiteral("update munkatars set pass = $1 where userid = 'admin'"),
                               {platform::hashPassword(password)});
     }
 

@@ -19,9 +19,9 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QVariantList>
 
-#include "data/dm.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
+#include "data/dm_connection.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialog_service.h"
 #include "support/dialog_script.h"
@@ -69,7 +69,7 @@ protected:
     static void openDatabase(const std::string& hint, const QString& setupSql = {})
     {
         s_db = std::make_unique<TestDm>(hint);
-        s_db->dm().ZConnection.execScript(userRowSql(QStringLiteral("admin")) + setupSql);
+        mainConnectionOf(s_db->dm()).execScript(userRowSql(QStringLiteral("admin")) + setupSql);
     }
     static void TearDownTestSuite() { s_db.reset(); }
 
@@ -89,7 +89,7 @@ protected:
     static QString one(const QString& sql, const QVariantList& params = {})
     {
         QString v;
-        dmsql::GetSQLResult(dm().ZConnection, sql, v, params);
+        dmsql::GetSQLResult(mainConnectionOf(dm()), sql, v, params);
         return v;
     }
 
@@ -131,7 +131,7 @@ protected:
     }
 
     TDM& dm() { return m_dm->dm(); }
-    platform::db::Connection& conn() { return dm().ZConnection; }
+    platform::db::Connection& conn() { return mainConnectionOf(dm()); }
     void exec(const QString& sql, const QVariantList& params = {}) { conn().exec(sql, params); }
     // The first column of the first row; empty when there is none.
     QString scalar(const QString& sql, const QVariantList& params = {})

@@ -17,6 +17,7 @@
 #include "data/document_builder.h"
 #include "data/dm.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 #include "platform/db/mem_table.h"
 #include "platform/decimal/decimal.h"
 
@@ -68,7 +69,7 @@ inline int saveInvoice(const QList<InvoiceLine>& lines, const InvoiceHeader& hea
     const TBizonylat saved = b->Rogzites();
     EXPECT_NE(saved.kod, 0) << b->refusalText().toStdString();
     if (saved.kod != 0 && !header.szam.isEmpty())
-        dmsql::ExecSQL(TDM::instance().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = $1 WHERE kod = $2::integer"),
+        dmsql::ExecSQL(mainConnectionOf(TDM::instance()), QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = $1 WHERE kod = $2::integer"),
                        {header.szam, saved.kod});
     return saved.kod;
 }

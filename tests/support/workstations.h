@@ -32,10 +32,10 @@
 
 #include <QtWidgets/QApplication>
 
-#include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "platform/ui/dialog_service.h"
 #include "support/db_params.h"
+#include "support/test_dm.h"
 #endif
 
 namespace testsupport {
@@ -76,8 +76,8 @@ inline int runWorkstation(int argc, char** argv,
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     auto params = connectionParams(argv[1]);
     params.applicationName = QStringLiteral("lumaro-workstation-") + QString::fromLatin1(argv[2]);
-    TDM dm(params);
-    dm.ZConnection.connect();
+    testsupport::OwnedDm owned(params);
+    TDM& dm = owned.dm();
     QStringList args;
     for (int i = 3; i < argc; ++i) args << QString::fromUtf8(argv[i]);
     if (const int rc = prepare(dm, args)) return rc;

@@ -46,6 +46,7 @@
 #include <set>
 
 #include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "data/services.h"
 #include "platform/db/refusal_observer.h"
@@ -523,7 +524,7 @@ TEST_F(WindowWalk, EveryWindowOpensFitsAndTakesEveryPress)
             if (!TLoginForm::LoggedIn() || !MenuForm || (form && form->isVisible())) return;
             login->stop();
             login->deleteLater();
-            testsupport::TransactionWatch watch(TDM::instance().ZConnection);
+            testsupport::TransactionWatch watch(mainConnectionOf(TDM::instance()));
             CloseStrays();
             m_closer.setInterval(20);
             QObject::connect(&m_closer, &QTimer::timeout, [this] { CloseStrays(); });

@@ -5,7 +5,7 @@
 
 #include "analyses/egysegar_ellenorzo.h"
 #include "analyses/window/egysegar_ellenorzo_lista_form.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/info_queries.h"
 #include "data/windows/master_editor.h"
 #include "platform/report/data_source.h"
@@ -27,7 +27,7 @@ protected:
     {
         qputenv("TMPDIR", QFile::encodeName(m_root.path()));
         FirmTest::SetUp();
-        dminfo::FajtaTeszt(dm().ZConnection);
+        dminfo::FajtaTeszt(mainConnectionOf(dm()));
         exec("INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus) VALUES (1, 'Központi', 1), (2, 'Bolt', 1)");
         item(300, "Drága", 1, "1200", {{1, "1000"}, {2, "800"}});
         item(301, "Olcsó", 1, "900", {{1, "1000"}});

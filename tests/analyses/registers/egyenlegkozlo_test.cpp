@@ -16,6 +16,7 @@
 #include "analyses/registers/egyenlegkozlo.h"
 #include "analyses/registers/window/egyenlegkozlo_level_form.h"
 #include "analyses/registers/window/vevoi_szla_nyilv_listazasa_form.h"
+#include "data/dm_connection_params.h"
 #include "printing/print_settings.h"
 #include "support/firm_fixture.h"
 #include "support/mail_queue_db.h"
@@ -82,7 +83,7 @@ protected:
     // The window with the list built for 2000-01-01 - 2024-05-31.
     std::unique_ptr<Tegyenlegkozlo_level_Form> built()
     {
-        auto f = std::make_unique<Tegyenlegkozlo_level_Form>(TDM::instance(), nullptr, &conn());
+        auto f = std::make_unique<Tegyenlegkozlo_level_Form>(dm(), nullptr, &conn());
         f->nyilvantartas().setPrintOutput(&output);
         f->FormShow();
         f->DateTimePicker1->setDate(bd("2000-01-01"));

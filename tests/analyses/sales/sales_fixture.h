@@ -10,7 +10,7 @@
 #include <QtCore/QFile>
 
 #include "analyses/sales/ertekesites_szuro.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/info_queries.h"
 #include "data/ini_funct_settings.h"
 #include "support/firm_fixture.h"
@@ -48,7 +48,7 @@ protected:
     {
         qputenv("TMPDIR", QFile::encodeName(m_root.path()));
         FirmTest::SetUp();
-        dminfo::FajtaTeszt(dm().ZConnection);
+        dminfo::FajtaTeszt(mainConnectionOf(dm()));
         exec("UPDATE _setup_main SET minusz_keszlet = 1");
         exec("INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus) VALUES (1, 'Központi', 1), (2, 'Bolt', 1)");
         exec("INSERT INTO uzletkoto (kod, nev) VALUES (1, 'Kovács'), (2, 'Szabó'), (102, 'Száztkettő'), (106, 'Százhat')");

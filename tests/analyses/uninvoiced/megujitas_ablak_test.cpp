@@ -111,7 +111,7 @@ protected:
     // The window on its document list with the warehouse ticked, shown.
     std::unique_ptr<TNemszlaszall_listaForm> ablak()
     {
-        auto f = std::make_unique<TNemszlaszall_listaForm>(TDM::instance(), nullptr, &conn());
+        auto f = std::make_unique<TNemszlaszall_listaForm>(dm(), nullptr, &conn());
         f->show(); // fills the lists
         f->CheckListBox_raktar_kod->item(0)->setCheckState(Qt::Checked);
         return f;

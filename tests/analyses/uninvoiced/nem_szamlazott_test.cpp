@@ -181,8 +181,8 @@ TEST_F(UninvoicedTest, RenewalOnlyForSuperusersOnTheDeliveryNoteDocumentList)
     for (const Case& c : cases) {
         IniFunct::MainTable.UserSuperuser = c.superuser;
         std::unique_ptr<TNemszlaszall_listaForm> f;
-        if (c.eloleg) f = std::make_unique<Tnemszlaeloleg_listaForm>(TDM::instance(), nullptr, &conn());
-        else f = std::make_unique<TNemszlaszall_listaForm>(TDM::instance(), nullptr, &conn());
+        if (c.eloleg) f = std::make_unique<Tnemszlaeloleg_listaForm>(dm(), nullptr, &conn());
+        else f = std::make_unique<TNemszlaszall_listaForm>(dm(), nullptr, &conn());
         f->FormShow();
         f->RadioGroup_fajta->button(c.fajta)->click();
         EXPECT_TRUE(f->SzallitoMegujito->isVisible() || !f->isVisible());
@@ -192,7 +192,7 @@ TEST_F(UninvoicedTest, RenewalOnlyForSuperusersOnTheDeliveryNoteDocumentList)
 
 TEST_F(UninvoicedTest, PreviewWithoutWarehouseIsRefused)
 {
-    TNemszlaszall_listaForm f(TDM::instance(), nullptr, &conn());
+    TNemszlaszall_listaForm f(dm(), nullptr, &conn());
     f.FormShow();
     dialogs->expect(QStringLiteral("A listához meg kell adni egy raktárat!"));
     f.Nyomtatas->trigger();

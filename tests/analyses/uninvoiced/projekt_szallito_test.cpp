@@ -110,7 +110,7 @@ TEST_F(ProjectNotesTest, DateKindsRemarkAndTheHalfForintLimit)
 
 TEST_F(ProjectNotesTest, OnlyCustomersMayBePicked)
 {
-    TNemszlapszall_listaForm f(TDM::instance(), conn());
+    TNemszlapszall_listaForm f(dm(), conn());
     f.FormShow();
     struct Case {
         int kod;

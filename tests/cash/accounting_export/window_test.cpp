@@ -15,6 +15,8 @@
 #include <QtWidgets/QTabWidget>
 
 #include "cash/accounting_export/window/elektr_feladas_form.h"
+#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/temp_folder.h"
 #include "data/windows/progress_form.h"
 #include "data/z_query.h"
@@ -86,7 +88,7 @@ TEST_F(ExportWindow, TheOwnersDateSettingIsTheSharedRowsCurrentValue)
     QTest::mouseClick(form->DBRadioGroup1->button(0), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(form->Settings().szvtTvSzerintiTelj, 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT szvt_tv_szerinti_telj FROM tulajdonos")), QStringLiteral("1"));
-    dm().TulajdonosZQuery()->cancel();
+    ownerRowOf(dm())->cancel();
 }
 
 TEST_F(ExportWindow, EachTabRunsThroughItsDialog)

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "crm/events/events.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/esemeny_naplo.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
@@ -80,7 +80,7 @@ TEST_F(EventLog, NumbersFollowThePartnersLargestAndReuseOnlyTheTop)
     // letters and e-mails number the same way.
     auto other = naplo(502);
     add(*other, 7);
-    esemenynaplo::AddNew_Esemeny(dm().ZConnection, 502, QStringLiteral("[Email] Számla"), QStringLiteral("címzett: a@b.hu"), QDate(2026, 1, 5),
+    esemenynaplo::AddNew_Esemeny(mainConnectionOf(dm()), 502, QStringLiteral("[Email] Számla"), QStringLiteral("címzett: a@b.hu"), QDate(2026, 1, 5),
                                  QString(), QString(), 0);
     add(*other, 7);
     EXPECT_EQ(numbers(502), "1,2,3");
@@ -148,7 +148,7 @@ TEST_F(EventLog, AnEntryWithoutKindIsRefusedAndARefusedSaveKeepsTheText)
 
 TEST_F(EventLog, TheProgramsKindIsFixedButTheRemarkIsEditable)
 {
-    esemenynaplo::AddNew_Esemeny(dm().ZConnection, 501, QStringLiteral("[Email] Ajánlat"), QStringLiteral("címzett: a@b.hu"), QDate(2026, 1, 5),
+    esemenynaplo::AddNew_Esemeny(mainConnectionOf(dm()), 501, QStringLiteral("[Email] Ajánlat"), QStringLiteral("címzett: a@b.hu"), QDate(2026, 1, 5),
                                  QString(), QString(), 12);
     auto ed = naplo(501);
     ASSERT_EQ(ed->query().recordCount(), 1);

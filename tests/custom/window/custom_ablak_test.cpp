@@ -23,7 +23,7 @@
 #include "custom/window/mozgas_cimke_form.h"
 #include "custom/window/osszevont_statisztika_form.h"
 #include "custom/window/radio_csoport.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/info_queries.h"
 #include "data/ini_funct_settings.h"
 #include "data/z_query.h"
@@ -43,7 +43,7 @@ protected:
     {
         qputenv("TMPDIR", QFile::encodeName(m_root.path()));
         FirmTest::SetUp();
-        dminfo::FajtaTeszt(dm().ZConnection);
+        dminfo::FajtaTeszt(mainConnectionOf(dm()));
         exec("UPDATE _setup_main SET minusz_keszlet = 1");
         exec("INSERT INTO tetel_fajtak (kod, fajta_kod, lang_0000040e, ures, lanc_kapcsolt_kod) VALUES (911, 1, 'Alma', 0, 0)");
         exec("INSERT INTO partner (kod, nev) VALUES (400, 'Vevő \"Nagy\" Kft')");

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "data/dm.h"
 #include "data/calendar_alarms.h"
+#include "data/audit_service.h"
 #include "support/firm_fixture.h"
 
 namespace {
@@ -53,7 +53,7 @@ protected:
     void acknowledge(int kod)
     {
         TDateTimeRec most;
-        dm().GetDateTime(most);
+        auditOf(dm()).GetDateTime(most);
         dmalarms::Naptar_hangjelzes_visszaigazolas(conn(), kod, most);
     }
     QString listed(const QString& user)
@@ -102,7 +102,7 @@ TEST_F(AlarmsTest, AnAcknowledgementIsWrittenOnceAndKeepsItsFirstMoment)
     ASSERT_TRUE(dmalarms::Naptar_hangjelzes_elerve(conn(), moment(kMa, QTime(12, 0))));
     EXPECT_EQ(listed("teszt"), "1,2,6");
     TDateTimeRec server;
-    dm().GetDateTime(server);
+    auditOf(dm()).GetDateTime(server);
 
     acknowledge(2);
     EXPECT_EQ(listed("teszt"), "1,6");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/dm.h"
+#include "data/dm_connection.h"
 #include "support/test_dm.h"
 
 using testsupport::TestDm;
@@ -10,14 +11,14 @@ TEST(DataModule, ConnectsToTheTestDatabaseAndIsTheInstance)
     TestDm t("dm_basic");
     EXPECT_TRUE(TDM::hasInstance());
     EXPECT_EQ(&TDM::instance(), &t.dm());
-    EXPECT_TRUE(t->ZConnection.isConnected());
-    EXPECT_FALSE(t->ZConnection_behind.isConnected());
-    EXPECT_EQ(t->ZConnection_behind.params().database, t->ZConnection.params().database);
-    EXPECT_EQ(t->ZConnection.name(), "ZConnection");
-    EXPECT_EQ(t->ZConnection_behind.isolationLevel(), platform::db::IsolationLevel::Serializable);
-    EXPECT_EQ(t->ZConnection_nonAutoCommit.isolationLevel(), platform::db::IsolationLevel::Serializable);
-    EXPECT_EQ(t->ZConnection.isolationLevel(), platform::db::IsolationLevel::ReadCommitted);
-    EXPECT_EQ(t->ZConnection.exec("SELECT count(*) FROM tulajdonos").value(0, 0).toInt(), 1);
+    EXPECT_TRUE(mainConnectionOf(t.dm()).isConnected());
+    EXPECT_FALSE(behindConnectionOf(t.dm()).isConnected());
+    EXPECT_EQ(behindConnectionOf(t.dm()).params().database, mainConnectionOf(t.dm()).params().database);
+    EXPECT_EQ(mainConnectionOf(t.dm()).name(), "ZConnection");
+    EXPECT_EQ(behindConnectionOf(t.dm()).isolationLevel(), platform::db::IsolationLevel::Serializable);
+    EXPECT_EQ(clockConnectionOf(t.dm()).isolationLevel(), platform::db::IsolationLevel::Serializable);
+    EXPECT_EQ(mainConnectionOf(t.dm()).isolationLevel(), platform::db::IsolationLevel::ReadCommitted);
+    EXPECT_EQ(mainConnectionOf(t.dm()).exec("SELECT count(*) FROM tulajdonos").value(0, 0).toInt(), 1);
 }
 
 TEST(DataModule, NoInstanceAfterItIsGone)

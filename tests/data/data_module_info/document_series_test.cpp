@@ -8,6 +8,8 @@
 #include "info_fixture.h"
 #include "data/info_queries.h"
 #include "data/price_lookups.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 
 namespace {
 
@@ -21,24 +23,24 @@ TEST_F(InfoTest, ASeriesReadsTheCashPaymentMethodOnceAndForgetsItAtItsEnd)
     alapertelmezett(1);
     {
         dmcache::DocumentSeries sorozat;
-        EXPECT_EQ(dminfo::GetKpFizmodKod(dm().ZConnection), 1);
+        EXPECT_EQ(dminfo::GetKpFizmodKod(mainConnectionOf(dm())), 1);
         alapertelmezett(5);
-        EXPECT_EQ(dminfo::GetKpFizmodKod(dm().ZConnection), 1); // the series' own reading
+        EXPECT_EQ(dminfo::GetKpFizmodKod(mainConnectionOf(dm())), 1); // the series' own reading
         dmcache::forgetSeriesReads();        // a setting changed within the series
-        EXPECT_EQ(dminfo::GetKpFizmodKod(dm().ZConnection), 5);
+        EXPECT_EQ(dminfo::GetKpFizmodKod(mainConnectionOf(dm())), 5);
         alapertelmezett(1);
         {
             // A series inside another keeps its own readings; the outer one's
             // come back at its end.
             dmcache::DocumentSeries belso;
-            EXPECT_EQ(dminfo::GetKpFizmodKod(dm().ZConnection), 1);
+            EXPECT_EQ(dminfo::GetKpFizmodKod(mainConnectionOf(dm())), 1);
         }
-        EXPECT_EQ(dminfo::GetKpFizmodKod(dm().ZConnection), 5);
+        EXPECT_EQ(dminfo::GetKpFizmodKod(mainConnectionOf(dm())), 5);
     }
     // The series is over: read afresh, every time.
-    EXPECT_EQ(dminfo::GetKpFizmodKod(dm().ZConnection), 1);
+    EXPECT_EQ(dminfo::GetKpFizmodKod(mainConnectionOf(dm())), 1);
     alapertelmezett(5);
-    EXPECT_EQ(dminfo::GetKpFizmodKod(dm().ZConnection), 5);
+    EXPECT_EQ(dminfo::GetKpFizmodKod(mainConnectionOf(dm())), 5);
 }
 
 TEST_F(InfoTest, ASeriesKeepsPartnerFlagsByPartnerButNotThePartnerRecord)
@@ -51,15 +53,15 @@ TEST_F(InfoTest, ASeriesKeepsPartnerFlagsByPartnerButNotThePartnerRecord)
     dmcache::DocumentSeries sorozat;
     // Each partner's own discount: the readings are kept by partner, so a
     // header changed to another partner never gets the first one's.
-    EXPECT_EQ(dmprices::GetPartnerKedvezmeny(dm().ZConnection, 60, 1), platform::Decimal(5));
-    EXPECT_EQ(dmprices::GetPartnerKedvezmeny(dm().ZConnection, 61, 1), platform::Decimal(8));
+    EXPECT_EQ(dmprices::GetPartnerKedvezmeny(mainConnectionOf(dm()), 60, 1), platform::Decimal(5));
+    EXPECT_EQ(dmprices::GetPartnerKedvezmeny(mainConnectionOf(dm()), 61, 1), platform::Decimal(8));
     // The partner's record is what a save may write (its contacts): each
     // document reads it again.
     TPartnerInfo p;
-    dm().GetPartnerInfo(60, 0, 0, p);
+    lookupsOf(dm()).GetPartnerInfo(60, 0, 0, p);
     EXPECT_EQ(p.nev, QStringLiteral("Első Kft."));
     sql(QStringLiteral("UPDATE partner SET nev = 'Első Zrt.' WHERE kod = 60"));
-    dm().GetPartnerInfo(60, 0, 0, p);
+    lookupsOf(dm()).GetPartnerInfo(60, 0, 0, p);
     EXPECT_EQ(p.nev, QStringLiteral("Első Zrt."));
 }
 
@@ -88,7 +90,7 @@ TEST_F(InfoTest, TheLookupCacheTellsListsAndAmountsApart)
         int reads = 0;
         const auto read = [&] {
             ++reads;
-            return dm().ZConnection.exec(QStringLiteral("SELECT 1"));
+            return mainConnectionOf(dm()).exec(QStringLiteral("SELECT 1"));
         };
         cache.get(QStringLiteral("SELECT $1"), c.first, read);
         cache.get(QStringLiteral("SELECT $1"), c.second, read);

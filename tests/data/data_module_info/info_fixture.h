@@ -11,12 +11,12 @@
 
 #include <QtCore/QStringList>
 
-#include "data/dm.h"
 #include "data/info_queries.h"
 #include "data/dm_support.h"
 #include "data/ini_funct_settings.h"
 #include "data/services.h"
 #include "data/windows/message_box.h"
+#include "data/dm_connection.h"
 #include "support/test_dm.h"
 
 class InfoTest : public ::testing::Test {
@@ -36,7 +36,7 @@ protected:
                 return QMessageBox::Ok;
             }));
         // The start-up's check of the placeholder categories.
-        dminfo::FajtaTeszt(dm().ZConnection);
+        dminfo::FajtaTeszt(mainConnectionOf(dm()));
         IniFunct::MainTable.SqlDebug = 0;
         IniFunct::MainTable.UserId.clear();
     }
@@ -48,10 +48,10 @@ protected:
     }
 
     TDM& dm() { return t->dm(); }
-    void sql(const QString& script) { dm().ZConnection.execScript(script); }
+    void sql(const QString& script) { mainConnectionOf(dm()).execScript(script); }
     QVariant scalar(const QString& statement, const QVariantList& params = {})
     {
-        const auto r = dm().ZConnection.exec(statement, params);
+        const auto r = mainConnectionOf(dm()).exec(statement, params);
         return r.rowCount() == 0 ? QVariant() : r.value(0, 0);
     }
     int intScalar(const QString& statement, const QVariantList& params = {})

@@ -4,6 +4,9 @@
 #include "platform/db/db_error.h"
 #include "platform/password/password.h"
 #include "data/info_queries.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
+#include "data/dm.h"
 
 using platform::Decimal;
 
@@ -12,7 +15,7 @@ using platform::Decimal;
 TEST_F(InfoTest, VatRecordHasNetShareAndSubtotalCaptionInTheAskedLanguage)
 {
     TAFAInfo a;
-    dm().GetAFAInfo(1, QString(), a);
+    lookupsOf(dm()).GetAFAInfo(1, QString(), a);
     EXPECT_EQ(a.kod, 1);
     EXPECT_EQ(a.nev, "27%");
     EXPECT_EQ(a.afakulcs, Decimal(27));
@@ -20,16 +23,16 @@ TEST_F(InfoTest, VatRecordHasNetShareAndSubtotalCaptionInTheAskedLanguage)
     EXPECT_EQ(a.netto_arany.toString(6), "78.740157");
 
     TAFAInfo zero;
-    dm().GetAFAInfo(4, QStringLiteral("0"), zero);
+    lookupsOf(dm()).GetAFAInfo(4, QStringLiteral("0"), zero);
     EXPECT_EQ(zero.nev, "TAM");
     EXPECT_EQ(zero.reszosszeg_felirat, "TAM részösszeg");
     EXPECT_EQ(zero.netto_arany, Decimal(100));
 
     TAFAInfo en;
-    dm().GetAFAInfo(1, QStringLiteral("00000409"), en);
+    lookupsOf(dm()).GetAFAInfo(1, QStringLiteral("00000409"), en);
     EXPECT_EQ(en.nev, "VAT 27%");
 
-    EXPECT_THROW(dm().GetAFAInfo(1, QStringLiteral("x; DROP TABLE afa_kulcs"), en), std::invalid_argument);
+    EXPECT_THROW(lookupsOf(dm()).GetAFAInfo(1, QStringLiteral("x; DROP TABLE afa_kulcs"), en), std::invalid_argument);
 }
 
 // A line's rate is answered from memory until the table is read again;
@@ -37,10 +40,10 @@ TEST_F(InfoTest, VatRecordHasNetShareAndSubtotalCaptionInTheAskedLanguage)
 TEST_F(InfoTest, VatRecordFollowsItsTableOnceItIsReadAgain)
 {
     TAFAInfo a, en;
-    dm().GetAFAInfo(1, QString(), a);
-    dm().GetAFAInfo(1, QStringLiteral("00000409"), en);
+    lookupsOf(dm()).GetAFAInfo(1, QString(), a);
+    lookupsOf(dm()).GetAFAInfo(1, QStringLiteral("00000409"), en);
     sql(QStringLiteral("UPDATE afa_kulcs SET afakulcs = 18, lang_0000040e = '18%', lang_00000409 = 'VAT 18%' WHERE kod = 1"));
-    dm().GetAFAInfo(1, QString(), a);
+    lookupsOf(dm()).GetAFAInfo(1, QString(), a);
     EXPECT_EQ(a.afakulcs, Decimal(27));
     for (const char* closes : {"afa_kulcs", "reopen"}) {
         if (qstrcmp(closes, "reopen") == 0) {
@@ -49,8 +52,8 @@ TEST_F(InfoTest, VatRecordFollowsItsTableOnceItIsReadAgain)
         } else {
             CloseLookup(dm(), QLatin1String(closes));
         }
-        dm().GetAFAInfo(1, QString(), a);
-        dm().GetAFAInfo(1, QStringLiteral("00000409"), en);
+        lookupsOf(dm()).GetAFAInfo(1, QString(), a);
+        lookupsOf(dm()).GetAFAInfo(1, QStringLiteral("00000409"), en);
         const bool reopened = qstrcmp(closes, "reopen") == 0;
         EXPECT_EQ(a.afakulcs, Decimal(reopened ? 5 : 18)) << closes;
         EXPECT_EQ(a.nev, reopened ? "5%" : "18%") << closes;
@@ -65,7 +68,7 @@ TEST_F(InfoTest, NotFoundRulesOfTheGetters)
     f.kod = 77;
     f.nev = "kept";
     f.hatarido = 5;
-    dm().GetFizmodInfo(999, QString(), f);
+    lookupsOf(dm()).GetFizmodInfo(999, QString(), f);
     EXPECT_EQ(f.kod, 0);
     EXPECT_EQ(f.nev, "kept");
     EXPECT_EQ(f.hatarido, 5);
@@ -73,12 +76,12 @@ TEST_F(InfoTest, NotFoundRulesOfTheGetters)
     TAFAInfo a;
     a.kod = 42;
     a.nev = "kept";
-    dm().GetAFAInfo(999, QString(), a);
+    lookupsOf(dm()).GetAFAInfo(999, QString(), a);
     EXPECT_EQ(a.kod, 42);
     EXPECT_EQ(a.nev, "kept");
 
     TProjektStatuszInfo p{5, "x", 1, 1};
-    dminfo::GetProjektStatuszInfo(dm().ZConnection, 999, p);
+    dminfo::GetProjektStatuszInfo(mainConnectionOf(dm()), 999, p);
     EXPECT_EQ(p.kod, 0);
     EXPECT_EQ(p.nev, "");
     EXPECT_EQ(p.hasznalatban, 0);
@@ -87,26 +90,26 @@ TEST_F(InfoTest, NotFoundRulesOfTheGetters)
     TMunkatarsInfo m;
     m.kod = 3;
     m.Nev = "kept";
-    dm().GetMunkatarsInfo(999, m);
+    lookupsOf(dm()).GetMunkatarsInfo(999, m);
     EXPECT_EQ(m.kod, 0);
     EXPECT_EQ(m.Nev, "kept");
 
     TEmailListaInfo e{4, "x", "y"};
-    dminfo::GetEmailListaInfo(dm().ZConnection, 999, e);
+    dminfo::GetEmailListaInfo(mainConnectionOf(dm()), 999, e);
     EXPECT_EQ(e.Kod, 0);
     EXPECT_EQ(e.nev, "");
     EXPECT_EQ(e.LinuxName, "");
 
     TRaktarInfo r;
     r.nev = "kept";
-    dm().GetRaktarInfo(999, r);
+    lookupsOf(dm()).GetRaktarInfo(999, r);
     EXPECT_EQ(r.nev, "kept");
 
     QString esemeny = "kept";
-    dm().GetEsemenyNev(999, esemeny);
+    lookupsOf(dm()).GetEsemenyNev(999, esemeny);
     EXPECT_EQ(esemeny, "kept");
-    EXPECT_EQ(dm().GetFajtaNev(999999), "");
-    EXPECT_EQ(dm().GetFajtakod(QStringLiteral("nincs ilyen")), 0);
+    EXPECT_EQ(lookupsOf(dm()).GetFajtaNev(999999), "");
+    EXPECT_EQ(lookupsOf(dm()).GetFajtakod(QStringLiteral("nincs ilyen")), 0);
 }
 
 TEST_F(InfoTest, RecordsOfTheReferenceTables)
@@ -118,7 +121,7 @@ TEST_F(InfoTest, RecordsOfTheReferenceTables)
         "INSERT INTO esemeny (kod, lang_0000040e) VALUES (3, 'Telefon');"
         "INSERT INTO projekt_statusz (kod, lang_0000040e, hasznalatban, projekt_zarva) VALUES (2, 'Lezárt', 1, 1);"));
     TRaktarInfo r;
-    dm().GetRaktarInfo(1, r);
+    lookupsOf(dm()).GetRaktarInfo(1, r);
     EXPECT_EQ(r.nev, "Bizományi");
     EXPECT_EQ(r.idegen, 1);
     EXPECT_EQ(r.Partner_kod, 50);
@@ -126,35 +129,35 @@ TEST_F(InfoTest, RecordsOfTheReferenceTables)
     EXPECT_EQ(r.Raktar_tipus, 2);
 
     TDevizaInfo d;
-    dm().GetDevizaInfo(QStringLiteral("EUR"), d);
+    lookupsOf(dm()).GetDevizaInfo(QStringLiteral("EUR"), d);
     EXPECT_EQ(d.megjegyzes, "Euró");
     EXPECT_EQ(d.bizonylat_vegosszeg_kerekites, 2);
     TDevizaInfo lower;
-    dm().GetDevizaInfo(QStringLiteral("eur"), lower); // exact match only
+    lookupsOf(dm()).GetDevizaInfo(QStringLiteral("eur"), lower); // exact match only
     EXPECT_EQ(lower.nev, "");
 
     TFizmodInfo f;
-    dm().GetFizmodInfo(1, QStringLiteral("00000407"), f);
+    lookupsOf(dm()).GetFizmodInfo(1, QStringLiteral("00000407"), f);
     EXPECT_EQ(f.nev, "Bar");
     EXPECT_EQ(f.keszpenzes, 1);
 
     TMennyisegiEgysegInfo me;
-    dm().GetDefaultMennyisegiEgyseg(me);
+    lookupsOf(dm()).GetDefaultMennyisegiEgyseg(me);
     EXPECT_EQ(me.Kod, 1);
     EXPECT_EQ(me.nev, "db");
 
     QString name;
-    dm().GetEsemenyNev(3, name);
+    lookupsOf(dm()).GetEsemenyNev(3, name);
     EXPECT_EQ(name, "Telefon");
-    dm().GetProjekt_statuszNev(2, name);
+    lookupsOf(dm()).GetProjekt_statuszNev(2, name);
     EXPECT_EQ(name, "Lezárt");
     TProjektStatuszInfo ps;
-    dminfo::GetProjektStatuszInfo(dm().ZConnection, 2, ps);
+    dminfo::GetProjektStatuszInfo(mainConnectionOf(dm()), 2, ps);
     EXPECT_EQ(ps.projekt_zarva, 1);
 
     const int placeholder1 = IniFunct::MainTable.UresFajtaKod[0];
-    EXPECT_EQ(dm().GetFajtaNev(placeholder1), "< üres >");
-    EXPECT_EQ(dm().GetFajtakod(QStringLiteral("< üres >")), placeholder1);
+    EXPECT_EQ(lookupsOf(dm()).GetFajtaNev(placeholder1), "< üres >");
+    EXPECT_EQ(lookupsOf(dm()).GetFajtakod(QStringLiteral("< üres >")), placeholder1);
 }
 
 TEST_F(InfoTest, DefaultCodesAndCounts)
@@ -164,15 +167,15 @@ TEST_F(InfoTest, DefaultCodesAndCounts)
         " (1, 'Pénztár', 1, 'HUF', 1), (2, 'Bank', 2, 'HUF', 1);"
         "INSERT INTO iso_statusz (kod, lang_0000040e, engedely) VALUES (1, 'Engedélyezett', 1);"
         "INSERT INTO partner (kod, nev, iso_engedely) VALUES (60, 'ISO Kft.', 1), (61, 'Nem ISO', NULL);"));
-    EXPECT_EQ(dminfo::GetAlapertelmezettAfa(dm().ZConnection), 1);
-    EXPECT_EQ(dminfo::GetAlapertelmezettFizetesmod(dm().ZConnection), 1);
-    EXPECT_EQ(dminfo::GetAlapertelmezettPenzeszkoz(dm().ZConnection, 2, QStringLiteral("HUF")), 2);
-    EXPECT_EQ(dminfo::GetAlapertelmezettPenzeszkoz(dm().ZConnection, 2, QStringLiteral("EUR")), 0);
-    EXPECT_EQ(dminfo::GetISOEngedely(dm().ZConnection, 60), 1);
-    EXPECT_EQ(dminfo::GetISOEngedely(dm().ZConnection, 61), 0);
-    EXPECT_EQ(dminfo::GetEgysegarKod(dm().ZConnection, QStringLiteral("Nagykereskedelmi ár")), 2);
-    EXPECT_EQ(dminfo::GetEgysegarKod(dm().ZConnection, QStringLiteral("nagykereskedelmi ár")), 0);
-    EXPECT_EQ(dminfo::GetMunkatarsCount(dm().ZConnection), 1);
+    EXPECT_EQ(dminfo::GetAlapertelmezettAfa(mainConnectionOf(dm())), 1);
+    EXPECT_EQ(dminfo::GetAlapertelmezettFizetesmod(mainConnectionOf(dm())), 1);
+    EXPECT_EQ(dminfo::GetAlapertelmezettPenzeszkoz(mainConnectionOf(dm()), 2, QStringLiteral("HUF")), 2);
+    EXPECT_EQ(dminfo::GetAlapertelmezettPenzeszkoz(mainConnectionOf(dm()), 2, QStringLiteral("EUR")), 0);
+    EXPECT_EQ(dminfo::GetISOEngedely(mainConnectionOf(dm()), 60), 1);
+    EXPECT_EQ(dminfo::GetISOEngedely(mainConnectionOf(dm()), 61), 0);
+    EXPECT_EQ(dminfo::GetEgysegarKod(mainConnectionOf(dm()), QStringLiteral("Nagykereskedelmi ár")), 2);
+    EXPECT_EQ(dminfo::GetEgysegarKod(mainConnectionOf(dm()), QStringLiteral("nagykereskedelmi ár")), 0);
+    EXPECT_EQ(dminfo::GetMunkatarsCount(mainConnectionOf(dm())), 1);
 }
 
 TEST_F(InfoTest, NameViaCodeOnlyFromCodeTablesAndMarksRowsOutOfUse)
@@ -180,12 +183,12 @@ TEST_F(InfoTest, NameViaCodeOnlyFromCodeTablesAndMarksRowsOutOfUse)
     sql(QStringLiteral(
         "INSERT INTO raktar_nevek (kod, lang_0000040e, hasznalatban) VALUES (1, 'Fő', 1), (2, 'Régi', 0);"
         "INSERT INTO uzletkoto (kod, nev) VALUES (5, 'Kis Péter');"));
-    EXPECT_EQ(dminfo::GetNevViaKod(dm().ZConnection, QStringLiteral("raktar_nevek"), 1), "Fő");
-    EXPECT_EQ(dminfo::GetNevViaKod(dm().ZConnection, QStringLiteral("RAKTAR_NEVEK"), 2), "Régi (megszünt)");
-    EXPECT_EQ(dminfo::GetNevViaKod(dm().ZConnection, QStringLiteral("uzletkoto"), 5), "Kis Péter");
-    EXPECT_EQ(dminfo::GetNevViaKod(dm().ZConnection, QStringLiteral("raktar_nevek"), 99), "");
-    EXPECT_THROW(dminfo::GetNevViaKod(dm().ZConnection, QStringLiteral("munkatars; DELETE FROM partner"), 1), std::invalid_argument);
-    EXPECT_THROW(dminfo::GetNevViaKod(dm().ZConnection, QStringLiteral("_setup_main"), 1), std::invalid_argument);
+    EXPECT_EQ(dminfo::GetNevViaKod(mainConnectionOf(dm()), QStringLiteral("raktar_nevek"), 1), "Fő");
+    EXPECT_EQ(dminfo::GetNevViaKod(mainConnectionOf(dm()), QStringLiteral("RAKTAR_NEVEK"), 2), "Régi (megszünt)");
+    EXPECT_EQ(dminfo::GetNevViaKod(mainConnectionOf(dm()), QStringLiteral("uzletkoto"), 5), "Kis Péter");
+    EXPECT_EQ(dminfo::GetNevViaKod(mainConnectionOf(dm()), QStringLiteral("raktar_nevek"), 99), "");
+    EXPECT_THROW(dminfo::GetNevViaKod(mainConnectionOf(dm()), QStringLiteral("munkatars; DELETE FROM partner"), 1), std::invalid_argument);
+    EXPECT_THROW(dminfo::GetNevViaKod(mainConnectionOf(dm()), QStringLiteral("_setup_main"), 1), std::invalid_argument);
 }
 
 // ---- Cached look-ups ----------------------------------------------------------------------
@@ -193,39 +196,39 @@ TEST_F(InfoTest, NameViaCodeOnlyFromCodeTablesAndMarksRowsOutOfUse)
 TEST_F(InfoTest, CachedLookUpAnswersFromMemoryUntilClosed)
 {
     TMennyisegiEgysegInfo me;
-    dm().GetMennyisegiEgysegInfo(2, QString(), me);
+    lookupsOf(dm()).GetMennyisegiEgysegInfo(2, QString(), me);
     EXPECT_EQ(me.nev, "kg");
 
     // Another workstation renames a unit and adds one.
     testsupport::TestDm& own = *t;
-    platform::db::Connection other(QStringLiteral("other"), own->ZConnection.params());
+    platform::db::Connection other(QStringLiteral("other"), mainConnectionOf(own.dm()).params());
     other.connect();
     other.exec(QStringLiteral("UPDATE mennyisegi_egyseg SET lang_0000040e = 'kilogramm' WHERE kod = 2"));
     other.exec(QStringLiteral("INSERT INTO mennyisegi_egyseg (kod, lang_0000040e) VALUES (7, 'karton')"));
 
     // No statement after the first read: the look-up works without a session.
-    dm().ZConnection.disconnect();
+    mainConnectionOf(dm()).disconnect();
     TMennyisegiEgysegInfo again;
-    dm().GetMennyisegiEgysegInfo(2, QString(), again);
+    lookupsOf(dm()).GetMennyisegiEgysegInfo(2, QString(), again);
     EXPECT_EQ(again.nev, "kg");
     TMennyisegiEgysegInfo added;
     added.nev = "untouched";
-    dm().GetMennyisegiEgysegInfo(7, QString(), added);
+    lookupsOf(dm()).GetMennyisegiEgysegInfo(7, QString(), added);
     EXPECT_EQ(added.nev, "untouched");
-    dm().ZConnection.connect();
+    mainConnectionOf(dm()).connect();
 
     CloseLookup(dm(), QStringLiteral("mennyisegi_egyseg"));
-    dm().GetMennyisegiEgysegInfo(2, QString(), again);
+    lookupsOf(dm()).GetMennyisegiEgysegInfo(2, QString(), again);
     EXPECT_EQ(again.nev, "kilogramm");
-    dm().GetMennyisegiEgysegInfo(7, QString(), added);
+    lookupsOf(dm()).GetMennyisegiEgysegInfo(7, QString(), added);
     EXPECT_EQ(added.nev, "karton");
 
     // ReopenAll reads every open table again.
     other.exec(QStringLiteral("UPDATE mennyisegi_egyseg SET lang_0000040e = 'doboz' WHERE kod = 7"));
-    dm().GetMennyisegiEgysegInfo(7, QString(), added);
+    lookupsOf(dm()).GetMennyisegiEgysegInfo(7, QString(), added);
     EXPECT_EQ(added.nev, "karton");
     ReopenAll(dm());
-    dm().GetMennyisegiEgysegInfo(7, QString(), added);
+    lookupsOf(dm()).GetMennyisegiEgysegInfo(7, QString(), added);
     EXPECT_EQ(added.nev, "doboz");
 
     CloseLookup(dm(), QStringLiteral("nincs_ilyen_tabla")); // ignored
@@ -237,7 +240,7 @@ TEST_F(InfoTest, UserRecordNeverCarriesThePasswordAndUnknownUsersAreEmpty)
 {
     sql(QStringLiteral("INSERT INTO munkatars (nev, userid, superuser) VALUES ('Kovács Anna', 'anna', 0)"));
     TUserInfo u;
-    dm().GetUserInfo(QStringLiteral("anna"), u);
+    lookupsOf(dm()).GetUserInfo(QStringLiteral("anna"), u);
     EXPECT_EQ(u.UserId, "anna");
     EXPECT_EQ(u.Nev, "Kovács Anna");
     EXPECT_GT(u.kod, 0);
@@ -245,13 +248,13 @@ TEST_F(InfoTest, UserRecordNeverCarriesThePasswordAndUnknownUsersAreEmpty)
     // Kept for the run: a later rename is not seen.
     sql(QStringLiteral("UPDATE munkatars SET nev = 'Más' WHERE userid = 'anna'"));
     TUserInfo again;
-    dm().GetUserInfo(QStringLiteral("anna"), again);
+    lookupsOf(dm()).GetUserInfo(QStringLiteral("anna"), again);
     EXPECT_EQ(again.Nev, "Kovács Anna");
 
     TUserInfo none;
     none.Nev = "x";
     none.kod = 9;
-    dm().GetUserInfo(QStringLiteral("ANNA"), none);
+    lookupsOf(dm()).GetUserInfo(QStringLiteral("ANNA"), none);
     EXPECT_EQ(none.UserId, "");
     EXPECT_EQ(none.Nev, "");
     EXPECT_EQ(none.kod, 0);
@@ -264,22 +267,22 @@ TEST_F(InfoTest, UserCacheKeepsTheHundredLatestUsers)
         values += QStringLiteral("%1('U%2', 'u%2')").arg(i ? QStringLiteral(", ") : QString()).arg(i);
     sql(QStringLiteral("INSERT INTO munkatars (nev, userid) VALUES ") + values);
     TUserInfo u;
-    for (int i = 0; i < 101; ++i) dm().GetUserInfo(QStringLiteral("u%1").arg(i), u);
+    for (int i = 0; i < 101; ++i) lookupsOf(dm()).GetUserInfo(QStringLiteral("u%1").arg(i), u);
     sql(QStringLiteral("UPDATE munkatars SET nev = 'új' WHERE userid IN ('u0', 'u1')"));
-    dm().GetUserInfo(QStringLiteral("u0"), u); // the first asked went out of the cache
+    lookupsOf(dm()).GetUserInfo(QStringLiteral("u0"), u); // the first asked went out of the cache
     EXPECT_EQ(u.Nev, "új");
-    dm().GetUserInfo(QStringLiteral("u2"), u);
+    lookupsOf(dm()).GetUserInfo(QStringLiteral("u2"), u);
     EXPECT_EQ(u.Nev, "U2");
 }
 
 TEST_F(InfoTest, PasswordIsStoredAsAHashForTheExactLoginName)
 {
     sql(QStringLiteral("INSERT INTO munkatars (nev, userid) VALUES ('Kovács Anna', 'anna')"));
-    EXPECT_EQ(dminfo::SetUserPassword(dm().ZConnection, QStringLiteral("Anna"), QStringLiteral("titok")), 0);
+    EXPECT_EQ(dminfo::SetUserPassword(mainConnectionOf(dm()), QStringLiteral("Anna"), QStringLiteral("titok")), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT pass FROM munkatars WHERE userid = 'anna'")).toString(), "");
-    EXPECT_EQ(dminfo::SetUserPassword(dm().ZConnection, QStringLiteral("nobody"), QStringLiteral("titok")), 0);
+    EXPECT_EQ(dminfo::SetUserPassword(mainConnectionOf(dm()), QStringLiteral("nobody"), QStringLiteral("titok")), 0);
 
-    EXPECT_EQ(dminfo::SetUserPassword(dm().ZConnection, QStringLiteral("anna"), QStringLiteral("titok")), 1);
+    EXPECT_EQ(dminfo::SetUserPassword(mainConnectionOf(dm()), QStringLiteral("anna"), QStringLiteral("titok")), 1);
     const QString stored = scalar(QStringLiteral("SELECT pass FROM munkatars WHERE userid = 'anna'")).toString();
     EXPECT_NE(stored, "titok");
     EXPECT_FALSE(stored.contains(QStringLiteral("titok")));

@@ -1,3 +1,6 @@
+#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "info_fixture.h"
 
 using platform::Decimal;
@@ -31,7 +34,7 @@ TEST_F(InfoTest, PartnerRecordGathersAddressesContactsAndGroupNotes)
     sql(QString::fromUtf8(kPartners));
     TPartnerInfo p;
     p.kapcsolattarto_nev = "untouched";
-    dm().GetPartnerInfo(10, 0, 101, p); // 101 is a site (type 2): not a postal address
+    lookupsOf(dm()).GetPartnerInfo(10, 0, 101, p); // 101 is a site (type 2): not a postal address
     EXPECT_EQ(p.Kod, 10);
     EXPECT_EQ(p.nev, "Alfa Kft.");
     EXPECT_EQ(p.adoszam, "12345678-2-42");
@@ -52,7 +55,7 @@ TEST_F(InfoTest, PartnerRecordGathersAddressesContactsAndGroupNotes)
               (QStringList{"Alfa Kft.", "Budapest", "Fő utca 1.", "1111", "Magyarország"}));
 
     TPartnerInfo q;
-    dm().GetPartnerInfo(10, 102, 100, q); // billing row of another partner is taken by its code
+    lookupsOf(dm()).GetPartnerInfo(10, 102, 100, q); // billing row of another partner is taken by its code
     EXPECT_EQ(q.szamlazasi_cim.kod, 102);
     EXPECT_EQ(q.szamlazasi_cim.orszag, "Ausztria");
     EXPECT_EQ(q.posta_cim.kod, 100);
@@ -65,22 +68,22 @@ TEST_F(InfoTest, PartnerRecordNotFoundRulesAndUnknownSecondLanguage)
     sql(QString::fromUtf8(kPartners));
     TPartnerInfo p;
     p.nev = "kept";
-    dm().GetPartnerInfo(0, 0, 0, p);
+    lookupsOf(dm()).GetPartnerInfo(0, 0, 0, p);
     EXPECT_EQ(p.Kod, 0);
     EXPECT_EQ(p.nev, "kept");
-    dm().GetPartnerInfo(999, 0, 0, p);
+    lookupsOf(dm()).GetPartnerInfo(999, 0, 0, p);
     EXPECT_EQ(p.Kod, -1);
     EXPECT_EQ(p.nev, "kept");
 
     TPartnerInfo b;
     b.kapcsolattarto_nev = "kept";
-    dm().GetPartnerInfo(11, 0, 0, b);
+    lookupsOf(dm()).GetPartnerInfo(11, 0, 0, b);
     EXPECT_EQ(b.masodik_nyelv, ""); // no such language key
     EXPECT_EQ(b.telefon, "+36 1 222");
     EXPECT_EQ(b.kapcsolattarto_nev, "kept");
 
-    EXPECT_EQ(dm().GetPartnerNevDb(QStringLiteral("ALFA KFT."), 0), 2);
-    EXPECT_EQ(dm().GetPartnerNevDb(QStringLiteral("Alfa Kft."), 10), 1);
+    EXPECT_EQ(lookupsOf(dm()).GetPartnerNevDb(QStringLiteral("ALFA KFT."), 0), 2);
+    EXPECT_EQ(lookupsOf(dm()).GetPartnerNevDb(QStringLiteral("Alfa Kft."), 10), 1);
 }
 
 TEST_F(InfoTest, DebtSummaryIsReadTyped)
@@ -92,12 +95,12 @@ TEST_F(InfoTest, DebtSummaryIsReadTyped)
         " VALUES (5, 20, '2024-01-05', '2024-01-05', '2024-01-20', 12700.5, 12700.5),"
         "        (5, 20, '2024-02-05', '2024-02-05', '2024-03-20', 1000, 1000);"));
     TPartnerTartozas t0;
-    dm().GetPartner_Tartozas(0, true, QDate(2024, 3, 1), t0);
+    lookupsOf(dm()).GetPartner_Tartozas(0, true, QDate(2024, 3, 1), t0);
     EXPECT_EQ(t0.kod, 0);
     EXPECT_EQ(t0.datum, QDate(2024, 3, 1));
 
     TPartnerTartozas d;
-    dm().GetPartner_Tartozas(20, true, QDate(2024, 3, 1), d);
+    lookupsOf(dm()).GetPartner_Tartozas(20, true, QDate(2024, 3, 1), d);
     EXPECT_EQ(d.kod, 20);
     EXPECT_EQ(d.datum, QDate(2024, 3, 1));
     EXPECT_EQ(d.osszes_tartozas, dec("13700.5"));
@@ -122,7 +125,7 @@ TEST_F(InfoTest, ItemRecordInOneLanguageWithJoinedNames)
 {
     sql(QString::fromUtf8(kItems));
     TTetelInfo i;
-    dm().GetTetelInfo(30, QStringLiteral("00000409"), QString(), QStringLiteral("5"), i);
+    lookupsOf(dm()).GetTetelInfo(30, QStringLiteral("00000409"), QString(), QStringLiteral("5"), i);
     EXPECT_EQ(i.Kod, 30);
     EXPECT_EQ(i.nev, "Mineral water");
     // The general naming 1234 with empty lines 2-4: a blank, the (empty)
@@ -143,7 +146,7 @@ TEST_F(InfoTest, ItemRecordInOneLanguageWithJoinedNames)
     TTetelInfo missing;
     missing.nev = "x";
     missing.Kod = 5;
-    dm().GetTetelInfo(999, QString(), QString(), QStringLiteral("5"), missing);
+    lookupsOf(dm()).GetTetelInfo(999, QString(), QString(), QStringLiteral("5"), missing);
     EXPECT_EQ(missing.Kod, 0);
     EXPECT_EQ(missing.nev, "");
 }
@@ -152,20 +155,20 @@ TEST_F(InfoTest, ItemByBarcode)
 {
     sql(QString::fromUtf8(kItems));
     TTetelInfo i;
-    dm().GetTetelInfo_via_vonalkod(QStringLiteral("5990001"), QStringLiteral("5"), i);
+    lookupsOf(dm()).GetTetelInfo_via_vonalkod(QStringLiteral("5990001"), QStringLiteral("5"), i);
     EXPECT_EQ(i.Kod, 30);
     EXPECT_EQ(i.nev, "Ásványvíz");
     EXPECT_TRUE(boxes.isEmpty());
 
     TTetelInfo twice;
-    dm().GetTetelInfo_via_vonalkod(QStringLiteral("5990002"), QStringLiteral("5"), twice);
+    lookupsOf(dm()).GetTetelInfo_via_vonalkod(QStringLiteral("5990002"), QStringLiteral("5"), twice);
     EXPECT_EQ(twice.Kod, 0);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0], "Ezzel a vonalkóddal több tétel is azonosítható a törzsben!");
     EXPECT_EQ(captions[0], "Vonalkód azonosítási hiba");
 
     TTetelInfo unknown;
-    dm().GetTetelInfo_via_vonalkod(QStringLiteral("0000"), QStringLiteral("5"), unknown);
+    lookupsOf(dm()).GetTetelInfo_via_vonalkod(QStringLiteral("0000"), QStringLiteral("5"), unknown);
     EXPECT_EQ(unknown.Kod, 0);
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_EQ(boxes[1], "Ismeretlen vonalkód!");
@@ -177,10 +180,10 @@ TEST_F(InfoTest, TypicalSupplierJoinsTheCallersTransaction)
     sql(QStringLiteral("INSERT INTO partner (kod, nev) VALUES (40, 'Szállító Zrt.')"));
     EXPECT_EQ(dm().SetTetelJellemzo_beszallito(999, 40), 0);
 
-    dm().ZConnection.begin();
+    mainConnectionOf(dm()).begin();
     EXPECT_EQ(dm().SetTetelJellemzo_beszallito(30, 40), 1);
-    EXPECT_TRUE(dm().ZConnection.inTransaction());
-    dm().ZConnection.rollback();
+    EXPECT_TRUE(mainConnectionOf(dm()).inTransaction());
+    mainConnectionOf(dm()).rollback();
     EXPECT_EQ(intScalar(QStringLiteral("SELECT jellemzo_beszallito FROM tetel WHERE kod = 30")), 0);
 
     EXPECT_EQ(dm().SetTetelJellemzo_beszallito(30, 40), 1);

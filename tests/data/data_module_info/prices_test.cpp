@@ -1,6 +1,9 @@
 #include "info_fixture.h"
 #include "platform/db/db_error.h"
 #include "data/price_lookups.h"
+#include "data/dm_connection.h"
+#include "data/price_service.h"
+#include "data/dm.h"
 
 using platform::Decimal;
 
@@ -85,7 +88,7 @@ protected:
                     bool silent = true, int project = 0)
     {
         TEgysegar r;
-        dm().GetPartnerEgysegar(item, partner, fizmod, project, silent, kDocDate, currency, dec(qty), r);
+        pricesOf(dm()).GetPartnerEgysegar(item, partner, fizmod, project, silent, kDocDate, currency, dec(qty), r);
         return r;
     }
 };
@@ -144,16 +147,16 @@ TEST_F(PriceTest, DiscountsOnlyInThePricingModesThatGiveThem)
 
 TEST_F(PriceTest, DiscountRowsByPaymentMethodAndTurnoverLimit)
 {
-    EXPECT_EQ(dmprices::GetPartnerKedvezmeny(dm().ZConnection, 17, 1), dec("14.5"));
-    EXPECT_EQ(dmprices::GetPartnerKedvezmeny(dm().ZConnection, 17, 2), Decimal(10));
-    EXPECT_EQ(dmprices::GetPartnerKedvezmeny(dm().ZConnection, 17, 0), Decimal(0));
-    EXPECT_EQ(dmprices::GetPartnerKedvezmeny(dm().ZConnection, 0, 1), Decimal(0));
-    EXPECT_EQ(dmprices::GetPartnerNettoForgalom(dm().ZConnection, 17), Decimal(999999));
+    EXPECT_EQ(dmprices::GetPartnerKedvezmeny(mainConnectionOf(dm()), 17, 1), dec("14.5"));
+    EXPECT_EQ(dmprices::GetPartnerKedvezmeny(mainConnectionOf(dm()), 17, 2), Decimal(10));
+    EXPECT_EQ(dmprices::GetPartnerKedvezmeny(mainConnectionOf(dm()), 17, 0), Decimal(0));
+    EXPECT_EQ(dmprices::GetPartnerKedvezmeny(mainConnectionOf(dm()), 0, 1), Decimal(0));
+    EXPECT_EQ(dmprices::GetPartnerNettoForgalom(mainConnectionOf(dm()), 17), Decimal(999999));
     sql(QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, partner_kod, datum, netto_arbevetel_vegosszeg_huf)"
                        " VALUES (3, 17, current_date, 1),"
                        "        (5, 17, current_date - interval '1 year', 5000000)"));
-    EXPECT_EQ(dmprices::GetPartnerNettoForgalom(dm().ZConnection, 17), Decimal(1000000));
-    EXPECT_EQ(dmprices::GetPartnerKedvezmeny(dm().ZConnection, 17, 1), dec("17.065"));
+    EXPECT_EQ(dmprices::GetPartnerNettoForgalom(mainConnectionOf(dm()), 17), Decimal(1000000));
+    EXPECT_EQ(dmprices::GetPartnerKedvezmeny(mainConnectionOf(dm()), 17, 1), dec("17.065"));
 }
 
 TEST_F(PriceTest, BothExemptionFlagsGiveTheIntraCommunityCode)
@@ -198,7 +201,7 @@ TEST_F(PriceTest, ConversionAndMissingRates)
 
     sql(QStringLiteral("DELETE FROM deviza_arfolyam"));
     TEgysegar r;
-    EXPECT_THROW(dm().GetPartnerEgysegar(1, 12, 2, 0, true, kDocDate, QStringLiteral("HUF"), Decimal(1), r),
+    EXPECT_THROW(pricesOf(dm()).GetPartnerEgysegar(1, 12, 2, 0, true, kDocDate, QStringLiteral("HUF"), Decimal(1), r),
                  platform::db::SilentAbort);
 }
 
@@ -207,31 +210,31 @@ TEST_F(PriceTest, AFailingQuoteReadDoesNotAbortTheCallersTransaction)
     // A quote header that cannot be read as a date range makes the quote
     // statement fail; the pricing goes on inside the caller's transaction.
     sql(QStringLiteral("ALTER TABLE raktar_mozgas_fej RENAME COLUMN datum1 TO datum1_regi"));
-    dm().ZConnection.begin();
+    mainConnectionOf(dm()).begin();
     TEgysegar q;
-    dm().GetPartnerArajanlatAr(18, 1, QDate(2024, 2, 1), Decimal(12), q);
+    pricesOf(dm()).GetPartnerArajanlatAr(18, 1, QDate(2024, 2, 1), Decimal(12), q);
     EXPECT_EQ(q.deviza_nev, "HUF");
     const TEgysegar r = price(1, 18, 2, "12");
     EXPECT_EQ(r.netto, Decimal(1000));
     EXPECT_EQ(intScalar(QStringLiteral("SELECT 1")), 1);
-    dm().ZConnection.commit();
+    mainConnectionOf(dm()).commit();
 }
 
 // ---- Rates ----------------------------------------------------------------------------------------
 
 TEST_F(PriceTest, ExchangeRatesAndTheirNotice)
 {
-    dm().ZConnection.disconnect(); // forint needs no statement
-    EXPECT_EQ(dm().GetArfolyam(QStringLiteral("HUF"), false, kDocDate), Decimal(1));
-    dm().ZConnection.connect();
+    mainConnectionOf(dm()).disconnect(); // forint needs no statement
+    EXPECT_EQ(pricesOf(dm()).GetArfolyam(QStringLiteral("HUF"), false, kDocDate), Decimal(1));
+    mainConnectionOf(dm()).connect();
 
-    EXPECT_EQ(dm().GetArfolyam(QStringLiteral("EUR"), true, QDateTime(QDate(2024, 3, 2), QTime())), dec("390.46"));
+    EXPECT_EQ(pricesOf(dm()).GetArfolyam(QStringLiteral("EUR"), true, QDateTime(QDate(2024, 3, 2), QTime())), dec("390.46"));
     EXPECT_TRUE(boxes.isEmpty());
-    EXPECT_EQ(dm().GetArfolyam(QStringLiteral("EUR"), false, QDateTime(QDate(2024, 3, 1), QTime(10, 0))),
+    EXPECT_EQ(pricesOf(dm()).GetArfolyam(QStringLiteral("EUR"), false, QDateTime(QDate(2024, 3, 1), QTime(10, 0))),
               dec("390.46"));
     EXPECT_TRUE(boxes.isEmpty());
 
-    EXPECT_EQ(dm().GetArfolyam(QStringLiteral("EUR"), false, QDateTime(QDate(2024, 3, 2), QTime())), dec("390.46"));
+    EXPECT_EQ(pricesOf(dm()).GetArfolyam(QStringLiteral("EUR"), false, QDateTime(QDate(2024, 3, 2), QTime())), dec("390.46"));
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0], "Hivatkozott dátum: 2024.03.02.\n"
                         "Hivatkozott deviza: EUR\n"
@@ -240,9 +243,9 @@ TEST_F(PriceTest, ExchangeRatesAndTheirNotice)
                         "A választott árfolyam: 390.46 HUF");
     EXPECT_TRUE(captions[0].endsWith(QStringLiteral(" dialog")));
 
-    EXPECT_EQ(dm().GetArfolyam(QStringLiteral("USD"), true, kDocDate), Decimal(-1));
-    EXPECT_EQ(dm().GetArfolyam(QStringLiteral("EUR"), true, QDateTime(QDate(2023, 12, 31), QTime())), Decimal(-1));
-    EXPECT_EQ(dmprices::GetLastArfolyamDate(dm().ZConnection), QDate(2024, 6, 1));
+    EXPECT_EQ(pricesOf(dm()).GetArfolyam(QStringLiteral("USD"), true, kDocDate), Decimal(-1));
+    EXPECT_EQ(pricesOf(dm()).GetArfolyam(QStringLiteral("EUR"), true, QDateTime(QDate(2023, 12, 31), QTime())), Decimal(-1));
+    EXPECT_EQ(dmprices::GetLastArfolyamDate(mainConnectionOf(dm())), QDate(2024, 6, 1));
 }
 
 TEST_F(PriceTest, ConvertingUnitPrices)
@@ -251,7 +254,7 @@ TEST_F(PriceTest, ConvertingUnitPrices)
     TEgysegar r;
     r.akcios = false;
     const QDateTime at(QDate(2024, 3, 2), QTime(12, 0));
-    dm().ConvertEgysegar(QStringLiteral("HUF"), src, at, r);
+    pricesOf(dm()).ConvertEgysegar(QStringLiteral("HUF"), src, at, r);
     EXPECT_EQ(r.netto, dec("976.15"));
     EXPECT_EQ(r.brutto, dec("1239.7105"));
     EXPECT_EQ(r.afa_kulcs, 1);
@@ -259,37 +262,37 @@ TEST_F(PriceTest, ConvertingUnitPrices)
     EXPECT_FALSE(r.akcios); // the mark is not touched
 
     TEgysegar huf{Decimal(1000), Decimal(1270), 1, QStringLiteral("HUF"), false};
-    dm().ConvertEgysegar(QStringLiteral("EUR"), huf, at, huf); // in place
+    pricesOf(dm()).ConvertEgysegar(QStringLiteral("EUR"), huf, at, huf); // in place
     EXPECT_EQ(huf.netto, dec("2.5611"));
     EXPECT_EQ(huf.deviza_nev, "EUR");
 
     TEgysegar empty{Decimal(5), Decimal(6), 1, QString(), false};
-    dm().ConvertEgysegar(QStringLiteral("HUF"), empty, at, empty);
+    pricesOf(dm()).ConvertEgysegar(QStringLiteral("HUF"), empty, at, empty);
     EXPECT_EQ(empty.netto, Decimal(0));
     EXPECT_EQ(empty.afa_kulcs, 0);
 
-    EXPECT_THROW(dm().ConvertEgysegar(QStringLiteral("GBP"), src, at, r), platform::db::SilentAbort);
+    EXPECT_THROW(pricesOf(dm()).ConvertEgysegar(QStringLiteral("GBP"), src, at, r), platform::db::SilentAbort);
 }
 
 TEST_F(PriceTest, DefaultPriceKindAndItemPrices)
 {
-    EXPECT_EQ(dmprices::GetAlapertelmezettEgysegar(dm().ZConnection, QStringLiteral("EUR")), 1); // list prices in forint only
+    EXPECT_EQ(dmprices::GetAlapertelmezettEgysegar(mainConnectionOf(dm()), QStringLiteral("EUR")), 1); // list prices in forint only
     sql(QStringLiteral("UPDATE _setup_main SET arazasimod_alap_listaar = 1"));
-    EXPECT_EQ(dmprices::GetAlapertelmezettEgysegar(dm().ZConnection, QStringLiteral("EUR")), 3);
-    EXPECT_EQ(dmprices::GetAlapertelmezettEgysegar(dm().ZConnection, QStringLiteral("USD")), 1);
-    EXPECT_EQ(dmprices::GetAlapertelmezettEgysegar(dm().ZConnection, QString()), 1);
+    EXPECT_EQ(dmprices::GetAlapertelmezettEgysegar(mainConnectionOf(dm()), QStringLiteral("EUR")), 3);
+    EXPECT_EQ(dmprices::GetAlapertelmezettEgysegar(mainConnectionOf(dm()), QStringLiteral("USD")), 1);
+    EXPECT_EQ(dmprices::GetAlapertelmezettEgysegar(mainConnectionOf(dm()), QString()), 1);
 
     TEgysegar p;
     p.akcios = true;
-    dmprices::GetTetelEgysegar(dm().ZConnection, 1, 3, p);
+    dmprices::GetTetelEgysegar(mainConnectionOf(dm()), 1, 3, p);
     EXPECT_EQ(p.netto, dec("2.5"));
     EXPECT_EQ(p.deviza_nev, "EUR");
     EXPECT_TRUE(p.akcios);
-    dmprices::GetTetelEgysegar(dm().ZConnection, 1, 99, p);
+    dmprices::GetTetelEgysegar(mainConnectionOf(dm()), 1, 99, p);
     EXPECT_EQ(p.netto, Decimal(0));
     EXPECT_EQ(p.deviza_nev, "HUF");
 
-    EXPECT_EQ(dmprices::Kiskerar(dm().ZConnection, 999, QDate(2024, 1, 1)), Decimal(0));
+    EXPECT_EQ(dmprices::Kiskerar(mainConnectionOf(dm()), 999, QDate(2024, 1, 1)), Decimal(0));
 }
 
 // ---- Automatic price kinds and the writers ------------------------------------------------------------
@@ -314,26 +317,26 @@ TEST_F(PriceTest, AutomaticPriceKindsFollowTheLastPurchasePrice)
 {
     sql(QString::fromUtf8(kAutomatic));
     auto stored = [this](int item, int kind) {
-        const auto r = dm().ZConnection.exec(
+        const auto r = mainConnectionOf(dm()).exec(
             QStringLiteral("SELECT egysegar, egysegar_brutto FROM tetel_egysegar WHERE tetel_kod = $1 AND egysegar_kod = $2"),
             {item, kind});
         return std::make_pair(r.asDecimal(0, 0), r.asDecimal(0, 1));
     };
-    EXPECT_EQ(dm().RefreshEgysegAr(40, 0), 1); // mode 0 writes nothing
+    EXPECT_EQ(pricesOf(dm()).RefreshEgysegAr(40, 0), 1); // mode 0 writes nothing
     EXPECT_EQ(stored(40, 4).first, Decimal(0));
     EXPECT_EQ(stored(40, 5).first, Decimal(0));
 
-    EXPECT_EQ(dm().RefreshEgysegAr(40, 2), 1);
+    EXPECT_EQ(pricesOf(dm()).RefreshEgysegAr(40, 2), 1);
     EXPECT_EQ(stored(40, 4).first, Decimal(0));
     EXPECT_EQ(stored(40, 5), std::make_pair(Decimal(1200), Decimal(1524)));
-    EXPECT_EQ(dm().RefreshEgysegAr(40, 1), 1);
+    EXPECT_EQ(pricesOf(dm()).RefreshEgysegAr(40, 1), 1);
     EXPECT_EQ(stored(40, 4), std::make_pair(Decimal(1000), Decimal(1270)));
 
-    EXPECT_EQ(dm().RefreshEgysegAr(41, 1), 1); // a service item is never written
+    EXPECT_EQ(pricesOf(dm()).RefreshEgysegAr(41, 1), 1); // a service item is never written
     EXPECT_EQ(stored(41, 4).first, Decimal(0));
 
     sql(QStringLiteral("DELETE FROM egysegarak WHERE kod IN (4, 5)"));
-    EXPECT_EQ(dm().RefreshEgysegAr(40, 1), 0);
+    EXPECT_EQ(pricesOf(dm()).RefreshEgysegAr(40, 1), 0);
 }
 
 TEST_F(PriceTest, OneCustomersAutomaticPricesAreBandedAndOnlyRise)
@@ -341,15 +344,15 @@ TEST_F(PriceTest, OneCustomersAutomaticPricesAreBandedAndOnlyRise)
     sql(QString::fromUtf8(kAutomatic));
     sql(QStringLiteral("UPDATE tulajdonos SET adoszam = '90639540-2-13'"));
     auto net = [this](int item) {
-        return dm().ZConnection
+        return mainConnectionOf(dm())
             .exec(QStringLiteral("SELECT egysegar FROM tetel_egysegar WHERE tetel_kod = $1 AND egysegar_kod = 4"), {item})
             .asDecimal(0, 0);
     };
-    dm().RefreshEgysegAr(42, 1);
+    pricesOf(dm()).RefreshEgysegAr(42, 1);
     EXPECT_EQ(net(42), Decimal(1200));
-    dm().RefreshEgysegAr(43, 1);
+    pricesOf(dm()).RefreshEgysegAr(43, 1);
     EXPECT_EQ(net(43), Decimal(150));
-    dm().RefreshEgysegAr(44, 1);
+    pricesOf(dm()).RefreshEgysegAr(44, 1);
     EXPECT_EQ(net(44), Decimal(2000));
 }
 
@@ -359,13 +362,13 @@ TEST_F(PriceTest, LastPurchasePriceAndDirectPriceWritesJoinTheCallersTransaction
     EXPECT_EQ(dm().SetTetelUtolsoBeszerzesiAr(999, QStringLiteral("EUR"), Decimal(1), QDate(2024, 2, 1), Decimal(1),
                                               Decimal(1), Decimal(1)),
               0);
-    dm().ZConnection.begin();
+    mainConnectionOf(dm()).begin();
     EXPECT_EQ(dm().SetTetelUtolsoBeszerzesiAr(40, QStringLiteral("EUR"), Decimal(1100), QDate(2024, 2, 1),
                                               dec("2.75"), Decimal(1050), dec("2.625")),
               1);
-    EXPECT_TRUE(dm().ZConnection.inTransaction());
-    dm().ZConnection.commit();
-    const auto r = dm().ZConnection.exec(QStringLiteral(
+    EXPECT_TRUE(mainConnectionOf(dm()).inTransaction());
+    mainConnectionOf(dm()).commit();
+    const auto r = mainConnectionOf(dm()).exec(QStringLiteral(
         "SELECT utolsobeszerzesiar, utolsobeszerzesiar_alap, utolsobeszerzesiardatuma, utolsobeszerzesiar_eur,"
         " utolsobeszerzesiar_eur_alap, utolsobeszerzesiardatuma_eur, utolsobeszerzesiar_usd FROM tetel WHERE kod = 40"));
     EXPECT_EQ(r.asDecimal(0, 0), Decimal(1100));
@@ -378,13 +381,13 @@ TEST_F(PriceTest, LastPurchasePriceAndDirectPriceWritesJoinTheCallersTransaction
     EXPECT_EQ(intScalar(QStringLiteral("SELECT egysegar::int FROM tetel_egysegar WHERE tetel_kod = 40 AND egysegar_kod = 4")),
               1100);
 
-    dm().ZConnection.begin();
-    EXPECT_EQ(dmprices::SetNewEgysegar(dm().ZConnection, 40, 1, Decimal(10), dec("12.7")), 1);
-    dm().ZConnection.rollback();
+    mainConnectionOf(dm()).begin();
+    EXPECT_EQ(dmprices::SetNewEgysegar(mainConnectionOf(dm()), 40, 1, Decimal(10), dec("12.7")), 1);
+    mainConnectionOf(dm()).rollback();
     EXPECT_EQ(intScalar(QStringLiteral("SELECT egysegar::int FROM tetel_egysegar WHERE tetel_kod = 40 AND egysegar_kod = 1")),
               0);
-    EXPECT_EQ(dmprices::SetNewEgysegar(dm().ZConnection, 40, 1, Decimal(10), dec("12.7")), 1);
-    EXPECT_EQ(dmprices::SetNewEgysegar(dm().ZConnection, 40, 99, Decimal(10), dec("12.7")), 0);
+    EXPECT_EQ(dmprices::SetNewEgysegar(mainConnectionOf(dm()), 40, 1, Decimal(10), dec("12.7")), 1);
+    EXPECT_EQ(dmprices::SetNewEgysegar(mainConnectionOf(dm()), 40, 99, Decimal(10), dec("12.7")), 0);
     EXPECT_EQ(intScalar(QStringLiteral("SELECT egysegar::int FROM tetel_egysegar WHERE tetel_kod = 40 AND egysegar_kod = 1")),
               10);
 }
@@ -397,7 +400,7 @@ TEST_F(PriceTest, AverageCostAfterTheLatestMovement)
         "INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, forras_raktar_kod, cel_raktar_kod,"
         "                           forras_raktar_atlagar, cel_raktar_atlagar) VALUES"
         "  (600, 1, 1, 0, 1, NULL, 100), (601, 1, 1, 1, 2, 110, 120), (602, 1, 1, 0, 1, NULL, 90);"));
-    EXPECT_EQ(dmprices::GetUtolsoAtlagar(dm().ZConnection, 1, 1), Decimal(110));
-    EXPECT_EQ(dmprices::GetUtolsoAtlagar(dm().ZConnection, 1, 2), Decimal(120));
-    EXPECT_EQ(dmprices::GetUtolsoAtlagar(dm().ZConnection, 1, 3), Decimal(0));
+    EXPECT_EQ(dmprices::GetUtolsoAtlagar(mainConnectionOf(dm()), 1, 1), Decimal(110));
+    EXPECT_EQ(dmprices::GetUtolsoAtlagar(mainConnectionOf(dm()), 1, 2), Decimal(120));
+    EXPECT_EQ(dmprices::GetUtolsoAtlagar(mainConnectionOf(dm()), 1, 3), Decimal(0));
 }

@@ -4,6 +4,9 @@
 #include "data/z_query.h"
 #include "data/stock_lookups.h"
 #include "data/vat_rates.h"
+#include "data/dm_connection.h"
+#include "data/dm.h"
+#include "support/test_dm.h"
 
 using platform::Decimal;
 
@@ -13,13 +16,13 @@ TEST_F(InfoTest, SpecialRatesAreFoundByTheirFlagsAndCreatedOnce)
 {
     // The seed has the exempt, export and reverse-charge rows; row 0 means
     // "no VAT code" and the subject-exempt row is not a plain 0 % rate.
-    EXPECT_EQ(dmvat::GetEUsMentesAFAKulcs(dm().ZConnection), 6);
-    EXPECT_EQ(dmvat::Get3OrszagbeliMentesAFAKulcs(dm().ZConnection), 7);
-    EXPECT_EQ(dmvat::GetForditottAdosMentesAFAKulcs(dm().ZConnection, 0), 8);
+    EXPECT_EQ(dmvat::GetEUsMentesAFAKulcs(mainConnectionOf(dm())), 6);
+    EXPECT_EQ(dmvat::Get3OrszagbeliMentesAFAKulcs(mainConnectionOf(dm())), 7);
+    EXPECT_EQ(dmvat::GetForditottAdosMentesAFAKulcs(mainConnectionOf(dm()), 0), 8);
 
-    const int nulla = dmvat::Get0AFAKulcs(dm().ZConnection);
+    const int nulla = dmvat::Get0AFAKulcs(mainConnectionOf(dm()));
     EXPECT_GT(nulla, 8);
-    EXPECT_EQ(dmvat::Get0AFAKulcs(dm().ZConnection), nulla);
+    EXPECT_EQ(dmvat::Get0AFAKulcs(mainConnectionOf(dm())), nulla);
     EXPECT_EQ(scalar(QStringLiteral("SELECT lang_0000040e FROM afa_kulcs WHERE kod = $1"), {nulla}).toString(),
               "0%-os ÁFA");
     EXPECT_EQ(intScalar(QStringLiteral("SELECT count(*) FROM afa_kulcs WHERE afakulcs = 0 AND mentes = 0"
@@ -32,12 +35,12 @@ TEST_F(InfoTest, SpecialRatesAreFoundByTheirFlagsAndCreatedOnce)
 TEST_F(InfoTest, SpecialRatesOnAnEmptyTableGetTheirNames)
 {
     sql(QStringLiteral("DELETE FROM afa_kulcs WHERE kod BETWEEN 5 AND 8"));
-    const int eu = dmvat::GetEUsMentesAFAKulcs(dm().ZConnection);
-    const int harmadik = dmvat::Get3OrszagbeliMentesAFAKulcs(dm().ZConnection);
-    const int forditott = dmvat::GetForditottAdosMentesAFAKulcs(dm().ZConnection, 0);
-    EXPECT_EQ(dmvat::GetEUsMentesAFAKulcs(dm().ZConnection), eu);
-    EXPECT_EQ(dmvat::Get3OrszagbeliMentesAFAKulcs(dm().ZConnection), harmadik);
-    EXPECT_EQ(dmvat::GetForditottAdosMentesAFAKulcs(dm().ZConnection, 0), forditott);
+    const int eu = dmvat::GetEUsMentesAFAKulcs(mainConnectionOf(dm()));
+    const int harmadik = dmvat::Get3OrszagbeliMentesAFAKulcs(mainConnectionOf(dm()));
+    const int forditott = dmvat::GetForditottAdosMentesAFAKulcs(mainConnectionOf(dm()), 0);
+    EXPECT_EQ(dmvat::GetEUsMentesAFAKulcs(mainConnectionOf(dm())), eu);
+    EXPECT_EQ(dmvat::Get3OrszagbeliMentesAFAKulcs(mainConnectionOf(dm())), harmadik);
+    EXPECT_EQ(dmvat::GetForditottAdosMentesAFAKulcs(mainConnectionOf(dm()), 0), forditott);
     auto name = [this](int kod) {
         return scalar(QStringLiteral("SELECT lang_0000040e FROM afa_kulcs WHERE kod = $1"), {kod}).toString();
     };
@@ -53,24 +56,24 @@ TEST_F(InfoTest, ItemsOwnReverseChargeCodeOnlyWhenItIsOne)
         "INSERT INTO afa_kulcs (kod, afakulcs, lang_0000040e, forditott_adozas) VALUES (20, 0, 'FAD saját', 1);"
         "INSERT INTO tetel (kod, lang_0000040e, afa_kulcs, forditottado_kulcs) VALUES"
         "  (1, 'Saját kulcsos', 1, 20), (2, 'Rendes kulcsos', 1, 1);"));
-    EXPECT_EQ(dmvat::GetForditottAdosMentesAFAKulcs(dm().ZConnection, 1), 20);
-    EXPECT_EQ(dmvat::GetForditottAdosMentesAFAKulcs(dm().ZConnection, 2), 8); // a 27 % rate is no reverse-charge code
+    EXPECT_EQ(dmvat::GetForditottAdosMentesAFAKulcs(mainConnectionOf(dm()), 1), 20);
+    EXPECT_EQ(dmvat::GetForditottAdosMentesAFAKulcs(mainConnectionOf(dm()), 2), 8); // a 27 % rate is no reverse-charge code
 }
 
 TEST_F(InfoTest, TwoSessionsMissingTheRateCreateItOnce)
 {
     sql(QStringLiteral("DELETE FROM afa_kulcs WHERE kod = 6"));
     testsupport::TestDm& own = *t;
-    TDM second(own->ZConnection.params());
-    second.ZConnection.connect();
+    testsupport::OwnedDm secondDm(mainConnectionOf(own.dm()).params());
+    TDM& second = secondDm.dm();
 
     // The first session creates the row inside its own transaction and holds it.
-    dm().ZConnection.begin();
-    const int first = dmvat::GetEUsMentesAFAKulcs(dm().ZConnection);
+    mainConnectionOf(dm()).begin();
+    const int first = dmvat::GetEUsMentesAFAKulcs(mainConnectionOf(dm()));
     int other = 0;
-    std::thread th([&] { other = dmvat::GetEUsMentesAFAKulcs(second.ZConnection); });
+    std::thread th([&] { other = dmvat::GetEUsMentesAFAKulcs(mainConnectionOf(second)); });
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the second waits for the first
-    dm().ZConnection.commit();
+    mainConnectionOf(dm()).commit();
     th.join();
     EXPECT_EQ(other, first);
     EXPECT_EQ(intScalar(QStringLiteral("SELECT count(*) FROM afa_kulcs WHERE eus_tagorszagbeli_ertekesiteshez = 1")),
@@ -98,76 +101,76 @@ const char* const kStock =
 TEST_F(InfoTest, StockOfOneOrAllWarehouses)
 {
     sql(QString::fromUtf8(kStock));
-    EXPECT_EQ(dmstock::GetKeszlet(dm().ZConnection, 1, 1, false), Decimal(6));
-    EXPECT_EQ(dmstock::GetKeszlet(dm().ZConnection, 1, 2, false), Decimal(4));
-    EXPECT_EQ(dmstock::GetKeszlet(dm().ZConnection, 1, 0, false), Decimal(10));
-    EXPECT_EQ(dmstock::GetKeszlet(dm().ZConnection, 1, -1, false), Decimal(10));
-    EXPECT_EQ(dmstock::GetKeszlet(dm().ZConnection, 1, 0, true), Decimal(10));
-    EXPECT_EQ(dmstock::GetKeszlet(dm().ZConnection, 99, 0, false), Decimal(0));
+    EXPECT_EQ(dmstock::GetKeszlet(mainConnectionOf(dm()), 1, 1, false), Decimal(6));
+    EXPECT_EQ(dmstock::GetKeszlet(mainConnectionOf(dm()), 1, 2, false), Decimal(4));
+    EXPECT_EQ(dmstock::GetKeszlet(mainConnectionOf(dm()), 1, 0, false), Decimal(10));
+    EXPECT_EQ(dmstock::GetKeszlet(mainConnectionOf(dm()), 1, -1, false), Decimal(10));
+    EXPECT_EQ(dmstock::GetKeszlet(mainConnectionOf(dm()), 1, 0, true), Decimal(10));
+    EXPECT_EQ(dmstock::GetKeszlet(mainConnectionOf(dm()), 99, 0, false), Decimal(0));
 }
 
 TEST_F(InfoTest, StockAtADateFromTheLines)
 {
     sql(QString::fromUtf8(kStock));
     const QDateTime end(QDate(2024, 1, 31), QTime(0, 0));
-    EXPECT_EQ(dmstock::Get_Keszlet(dm().ZConnection, 1, 1, end), Decimal(6));
-    EXPECT_EQ(dmstock::Get_Keszlet(dm().ZConnection, 1, 2, end), Decimal(4)); // the line within warehouse 2 nets to nothing
-    EXPECT_EQ(dmstock::Get_Keszlet(dm().ZConnection, 1, 1, QDateTime(QDate(2024, 1, 15), QTime(0, 0))), Decimal(10));
-    EXPECT_EQ(dmstock::Get_Keszlet(dm().ZConnection, 1, 2, QDateTime(QDate(2024, 1, 15), QTime(0, 0))), Decimal(0));
-    EXPECT_EQ(dmstock::Get_Keszlet(dm().ZConnection, 1, 1, QDateTime(QDate(2023, 1, 1), QTime(0, 0))), Decimal(0));
+    EXPECT_EQ(dmstock::Get_Keszlet(mainConnectionOf(dm()), 1, 1, end), Decimal(6));
+    EXPECT_EQ(dmstock::Get_Keszlet(mainConnectionOf(dm()), 1, 2, end), Decimal(4)); // the line within warehouse 2 nets to nothing
+    EXPECT_EQ(dmstock::Get_Keszlet(mainConnectionOf(dm()), 1, 1, QDateTime(QDate(2024, 1, 15), QTime(0, 0))), Decimal(10));
+    EXPECT_EQ(dmstock::Get_Keszlet(mainConnectionOf(dm()), 1, 2, QDateTime(QDate(2024, 1, 15), QTime(0, 0))), Decimal(0));
+    EXPECT_EQ(dmstock::Get_Keszlet(mainConnectionOf(dm()), 1, 1, QDateTime(QDate(2023, 1, 1), QTime(0, 0))), Decimal(0));
 }
 
 TEST_F(InfoTest, StockOfUniqueUnits)
 {
     sql(QString::fromUtf8(kStock));
     TTetelEgyediKeszlet k;
-    dmstock::GetTetelEgyediKeszlet(dm().ZConnection, QStringLiteral("SN-1"), 1, 1, k);
+    dmstock::GetTetelEgyediKeszlet(mainConnectionOf(dm()), QStringLiteral("SN-1"), 1, 1, k);
     EXPECT_EQ(k.mennyiseg, Decimal(1));
     EXPECT_EQ(k.foglalt, dec("0.25"));
     EXPECT_EQ(k.szabad, dec("0.75"));
 
     TTetelEgyediKeszlet other{Decimal(), Decimal(7), Decimal(8)};
-    dmstock::GetTetelEgyediKeszlet(dm().ZConnection, QStringLiteral("SN-1"), 1, 2, other);
+    dmstock::GetTetelEgyediKeszlet(mainConnectionOf(dm()), QStringLiteral("SN-1"), 1, 2, other);
     EXPECT_EQ(other.mennyiseg, Decimal(-1));
     EXPECT_EQ(other.foglalt, Decimal(7)); // kept
-    dmstock::GetTetelEgyediKeszlet(dm().ZConnection, QStringLiteral("SN-9"), 1, 1, other);
+    dmstock::GetTetelEgyediKeszlet(mainConnectionOf(dm()), QStringLiteral("SN-9"), 1, 1, other);
     EXPECT_EQ(other.mennyiseg, Decimal(-2));
 
     TTetelEgyediKeszlet all;
-    dmstock::GetTetelEgyediOsszesKeszlet(dm().ZConnection, 1, all);
+    dmstock::GetTetelEgyediOsszesKeszlet(mainConnectionOf(dm()), 1, all);
     EXPECT_EQ(all.mennyiseg, Decimal(3));
     EXPECT_EQ(all.foglalt, dec("1.25"));
     EXPECT_EQ(all.szabad, dec("1.75"));
-    dmstock::GetTetelEgyediOsszesKeszlet(dm().ZConnection, 99, all);
+    dmstock::GetTetelEgyediOsszesKeszlet(mainConnectionOf(dm()), 99, all);
     EXPECT_EQ(all.mennyiseg, Decimal(0));
 }
 
 TEST_F(InfoTest, UniqueItemRegister)
 {
-    EXPECT_EQ(dmstock::AddTetelEgyediInfo(dm().ZConnection, QStringLiteral("LOT-7"), QStringLiteral("A"), QDate(2024, 5, 6), 3,
+    EXPECT_EQ(dmstock::AddTetelEgyediInfo(mainConnectionOf(dm()), QStringLiteral("LOT-7"), QStringLiteral("A"), QDate(2024, 5, 6), 3,
                                           QStringLiteral("I."), 4, QStringLiteral("első")),
               1);
-    EXPECT_EQ(dmstock::AddTetelEgyediInfo(dm().ZConnection, QStringLiteral("LOT-7"), QStringLiteral("B"), QDate(2025, 1, 1), 0,
+    EXPECT_EQ(dmstock::AddTetelEgyediInfo(mainConnectionOf(dm()), QStringLiteral("LOT-7"), QStringLiteral("B"), QDate(2025, 1, 1), 0,
                                           QString(), 0, QStringLiteral("második")),
               0);
     TTetelEgyediInfo i;
-    dmstock::GetTetelEgyediInfo(dm().ZConnection, QStringLiteral("LOT-7"), false, i);
+    dmstock::GetTetelEgyediInfo(mainConnectionOf(dm()), QStringLiteral("LOT-7"), false, i);
     EXPECT_GT(i.kod, 0);
     EXPECT_EQ(i.muszak, "A");
     EXPECT_EQ(i.megjegyzes, "első");
     EXPECT_EQ(i.gyartas_datum, QDate(2024, 5, 6));
 
     TTetelEgyediInfo byKey;
-    dmstock::GetTetelEgyediInfo_via_kod(dm().ZConnection, i.kod, byKey);
+    dmstock::GetTetelEgyediInfo_via_kod(mainConnectionOf(dm()), i.kod, byKey);
     EXPECT_EQ(byKey.egyedi_azonosito, "LOT-7");
-    dmstock::GetTetelEgyediInfo_via_kod(dm().ZConnection, 999999, byKey);
+    dmstock::GetTetelEgyediInfo_via_kod(mainConnectionOf(dm()), 999999, byKey);
     EXPECT_EQ(byKey.kod, -1);
 
     TTetelEgyediInfo missing;
-    dmstock::GetTetelEgyediInfo(dm().ZConnection, QStringLiteral("NEW-1"), false, missing);
+    dmstock::GetTetelEgyediInfo(mainConnectionOf(dm()), QStringLiteral("NEW-1"), false, missing);
     EXPECT_EQ(missing.kod, -1);
     TTetelEgyediInfo created;
-    dmstock::GetTetelEgyediInfo(dm().ZConnection, QStringLiteral("NEW-1"), true, created);
+    dmstock::GetTetelEgyediInfo(mainConnectionOf(dm()), QStringLiteral("NEW-1"), true, created);
     EXPECT_GT(created.kod, 0);
     EXPECT_EQ(created.gyartas_datum, scalar(QStringLiteral("SELECT current_date")).toDate());
 }
@@ -184,15 +187,15 @@ TEST_F(InfoTest, BillOfMaterialsAndWarehouseSetUp)
     EXPECT_EQ(q->fieldByName(QStringLiteral("afakulcs")).asString(), "27%");
     EXPECT_EQ(dm().GetGyartas(2), 0);
 
-    EXPECT_FALSE(dmstock::egy_raktar_egy_egysegar_teszt(dm().ZConnection)); // no warehouse yet, two price kinds
-    EXPECT_EQ(dmstock::egy_raktar_kod(dm().ZConnection), 0);
+    EXPECT_FALSE(dmstock::egy_raktar_egy_egysegar_teszt(mainConnectionOf(dm()))); // no warehouse yet, two price kinds
+    EXPECT_EQ(dmstock::egy_raktar_kod(mainConnectionOf(dm())), 0);
     sql(QStringLiteral("INSERT INTO raktar_nevek (kod, lang_0000040e) VALUES (3, 'Egy');"
                        "DELETE FROM egysegarak WHERE kod = 2;"));
-    EXPECT_TRUE(dmstock::egy_raktar_egy_egysegar_teszt(dm().ZConnection));
+    EXPECT_TRUE(dmstock::egy_raktar_egy_egysegar_teszt(mainConnectionOf(dm())));
     sql(QStringLiteral("INSERT INTO raktar_nevek (kod, lang_0000040e) VALUES (5, 'Kettő');"
                        "INSERT INTO _setup (userid, kizarolagos_raktar_kod) VALUES ('anna', 5);"));
     IniFunct::MainTable.UserId = QStringLiteral("anna");
-    EXPECT_EQ(dmstock::egy_raktar_kod(dm().ZConnection), 3); // not the customer: the user's warehouse does not count
+    EXPECT_EQ(dmstock::egy_raktar_kod(mainConnectionOf(dm())), 3); // not the customer: the user's warehouse does not count
     sql(QStringLiteral("UPDATE tulajdonos SET adoszam = '90851764-2-13'"));
-    EXPECT_EQ(dmstock::egy_raktar_kod(dm().ZConnection), 5);
+    EXPECT_EQ(dmstock::egy_raktar_kod(mainConnectionOf(dm())), 5);
 }

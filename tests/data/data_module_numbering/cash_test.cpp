@@ -5,11 +5,12 @@
 
 #include "data/bizonylatszam_kiosztas_error.h"
 #include "data/cash_service.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "print_qstring.h"
 #include "platform/db/transaction.h"
 #include "support/recorded_prints.h"
 #include "support/test_dm.h"
+#include "support/db_params.h"
 
 using platform::Decimal;
 using platform::db::Transaction;
@@ -23,7 +24,7 @@ protected:
     TDM& dm() { return t->dm(); }
     QString one(const QString& sql, const QVariantList& params = {})
     {
-        const auto r = dm().ZConnection.exec(sql, params);
+        const auto r = mainConnectionOf(dm()).exec(sql, params);
         return r.rowCount() > 0 && !r.isNull(0, 0) ? r.asString(0, 0) : QStringLiteral("<none>");
     }
     QString post(int irany, const Decimal& osszeg, const QDate& datum = QDate(2024, 3, 15),
@@ -62,13 +63,13 @@ TEST_F(Cash, ADateBefore2000BecomesTheServersDate)
     post(1, Decimal(1), QDate());
     EXPECT_EQ(one("SELECT count(*) FROM penzeszkoz_iktato WHERE datum = current_date"), "2");
     EXPECT_EQ(one("SELECT count(*) FROM szszb WHERE ev = extract(year FROM current_date)"), "2");
-    EXPECT_EQ(cashOf(dm()).GetLastPenztBizKelt(1), dm().ZConnection.exec(QStringLiteral("SELECT current_date")).asDate(0, 0));
+    EXPECT_EQ(cashOf(dm()).GetLastPenztBizKelt(1), mainConnectionOf(dm()).exec(QStringLiteral("SELECT current_date")).asDate(0, 0));
     EXPECT_FALSE(cashOf(dm()).GetLastPenztBizKelt(-1).isValid());
 }
 
 TEST_F(Cash, AFailingPostingRaisesAndLeavesNothing)
 {
-    dm().ZConnection.exec(QStringLiteral("INSERT INTO szszb_max (bizonylat_fajta, ev, szam) VALUES (101, 2024, 9999999)"));
+    mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO szszb_max (bizonylat_fajta, ev, szam) VALUES (101, 2024, 9999999)"));
     // own transaction
     try {
         post(1, Decimal(5));
@@ -77,13 +78,13 @@ TEST_F(Cash, AFailingPostingRaisesAndLeavesNothing)
         EXPECT_EQ(e.message(), "Sikertelen pénztárbizonylatszám kiosztás !");
     }
     EXPECT_EQ(one("SELECT count(*) FROM penzeszkoz_iktato"), "0");
-    EXPECT_FALSE(dm().ZConnection.inTransaction());
-    EXPECT_TRUE(dm().ZConnection.autoCommit());
+    EXPECT_FALSE(mainConnectionOf(dm()).inTransaction());
+    EXPECT_TRUE(mainConnectionOf(dm()).autoCommit());
 
     // inside the caller's save: the whole save rolls back
     {
-        Transaction tr(dm().ZConnection);
-        dm().ZConnection.exec(QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, bizonylatszam) "
+        Transaction tr(mainConnectionOf(dm()));
+        mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, bizonylatszam) "
                                              "VALUES (5, 'SZ2024/0000009')"));
         EXPECT_THROW(post(1, Decimal(5), QDate(2024, 3, 15), {}, false), EBizonylatszamKiosztasError);
         EXPECT_THROW(post(1, Decimal(5), QDate(2024, 3, 15), {}, true), EBizonylatszamKiosztasError);
@@ -95,10 +96,10 @@ TEST_F(Cash, AFailingPostingRaisesAndLeavesNothing)
 TEST_F(Cash, PostingInsideTheCallersTransactionGoesWithIt)
 {
     {
-        Transaction tr(dm().ZConnection);
+        Transaction tr(mainConnectionOf(dm()));
         EXPECT_EQ(post(-1, Decimal(300), QDate(2024, 1, 2), {}, false), "2024/0000001");
         EXPECT_EQ(post(-1, Decimal(300), QDate(2024, 1, 2), {}, true), "2024/0000002"); // joins, does not commit
-        EXPECT_TRUE(dm().ZConnection.inTransaction());
+        EXPECT_TRUE(mainConnectionOf(dm()).inTransaction());
     }
     EXPECT_EQ(one("SELECT count(*) FROM penzeszkoz_iktato"), "0");
     EXPECT_EQ(post(-1, Decimal(300), QDate(2024, 1, 2)), "2024/0000001"); // the numbers came back
@@ -134,9 +135,9 @@ TEST_F(Cash, StornoOfATwoRowVoucher)
 TEST_F(Cash, TwoWorkstationsCancellingTheSameVoucherGiveOneStorno)
 {
     const QString v = post(-1, Decimal(800));
-    TDM other(testsupport::connectionParams(t->database().name()));
-    other.ZConnection.connect();
-    Transaction first(dm().ZConnection);
+    testsupport::OwnedDm otherStation(testsupport::connectionParams(t->database().name()));
+    TDM& other = otherStation.dm();
+    Transaction first(mainConnectionOf(dm()));
     EXPECT_EQ(cashOf(dm()).PenzeszkozSztorno(v, -1, QDate(2024, 5, 5)), "2024/0000002");
     QString second = QStringLiteral("<not yet>");
     std::thread th([&] { second = cashOf(other).PenzeszkozSztorno(v, -1, QDate(2024, 5, 6)); });
@@ -157,7 +158,7 @@ TEST_F(Cash, PrintingFollowsTheSettingOfItsDirection)
     testsupport::RecordedVouchers printed;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.be << c.ki << c.irany);
-        dm().ZConnection.exec(QStringLiteral("UPDATE _setup_main SET penztarbiz_be_nyomtatas_letrejottekor = $1, "
+        mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup_main SET penztarbiz_be_nyomtatas_letrejottekor = $1, "
                                              "penztarbiz_ki_nyomtatas_letrejottekor = $2"),
                               {c.be, c.ki});
         const auto before = printed.list().size();
@@ -178,7 +179,7 @@ TEST_F(Cash, PrintingFollowsTheSettingOfItsDirection)
 
 TEST_F(Cash, MonthlyCashTurnoverOfAPartner)
 {
-    auto& c = dm().ZConnection;
+    auto& c = mainConnectionOf(dm());
     c.exec(QStringLiteral("INSERT INTO partner (kod, nev) VALUES (50, 'Vevő Kft.'), (51, 'Más')"));
     // kind, paid by, kelte, gross HUF, gross currency, source, target, partner
     c.exec(QStringLiteral(

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/document_texts.h"
 #include "data/z_query.h"
 #include "dm_fixture.h"
 #include "support/test_dm.h"
@@ -27,7 +30,7 @@ protected:
     // A printed header row from literal values, with the clause fields.
     std::unique_ptr<TZQuery> header(const QString& values, bool withLang = false, bool withProject = false)
     {
-        auto q = std::make_unique<TZQuery>(&d->ZConnection);
+        auto q = std::make_unique<TZQuery>(&mainConnectionOf(*d));
         q->setPingServerBeforeOpen(false);
         q->sql().setText(QStringLiteral("SELECT * FROM (SELECT 5 AS bizonylat_fajta, 10 AS partner_kod, "
                                         "1000.00::numeric AS brutto_arbevetel_vegosszeg, 'HUF'::text AS deviza_nev, "
@@ -46,7 +49,7 @@ protected:
     }
     std::unique_ptr<TZQuery> lines(const QString& values = QStringLiteral("VALUES (''::text, 1)"))
     {
-        auto q = std::make_unique<TZQuery>(&d->ZConnection);
+        auto q = std::make_unique<TZQuery>(&mainConnectionOf(*d));
         q->setPingServerBeforeOpen(false);
         q->sql().setText(QStringLiteral("SELECT * FROM (") + values + QStringLiteral(") v(zaradek, tetel_tipus)"));
         q->open();
@@ -104,7 +107,7 @@ TEST_F(Clauses, KindsWithoutAmountsAndDeliveryNotes)
                           {4, 10, 1, true},   {4, 12, 1, false},  {3, 10, 0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kind << "/" << c.partner << "/" << c.setting);
-        d->ZConnection.exec(QStringLiteral("UPDATE _setup_main SET szallito_ertek_a_bizonylaton = $1"), {c.setting});
+        mainConnectionOf(*d).exec(QStringLiteral("UPDATE _setup_main SET szallito_ertek_a_bizonylaton = $1"), {c.setting});
         auto h = header(QStringLiteral("WHERE false UNION ALL SELECT %1, %2, 100, 'HUF', 1, 0, 0, 0, '', '', 2, 0, 0, ''")
                             .arg(c.kind)
                             .arg(c.partner));
@@ -155,13 +158,13 @@ TEST_F(Clauses, PrintedItemNames)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
-        TZQuery row(&d->ZConnection);
+        TZQuery row(&mainConnectionOf(*d));
         row.setPingServerBeforeOpen(false);
         row.sql().setText(QStringLiteral("SELECT 'Csavar '::text AS nev, ''::text AS sor2, 'M6'::text AS sor3, "
                                          "''::text AS sor4, 700 AS kod, 2.5::numeric AS egy_egyseg_sulya, "
                                          "20 AS mennyisegi_egyseg"));
         row.open();
-        EXPECT_EQ(d->GetBizonylatNev(row, QString::fromLatin1(c.kind), QString(), QString::fromLatin1(c.lang2)),
+        EXPECT_EQ(textsOf(*d).GetBizonylatNev(row, QString::fromLatin1(c.kind), QString(), QString::fromLatin1(c.lang2)),
                   QString::fromUtf8(c.expected));
     }
 }
@@ -170,18 +173,18 @@ TEST_F(Clauses, SecondLineWithEkaerRemarkAndUniqueItems)
 {
     sql("UPDATE _setup_main SET tetel_megnevezes5 = '1'");
     sql("INSERT INTO tetel_egyedi (kod, egyedi_azonosito) VALUES (1, 'SN-1'), (2, 'LOT-7')");
-    const qlonglong rm = d->ZConnection.exec(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod) VALUES (0) RETURNING kod"))
+    const qlonglong rm = mainConnectionOf(*d).exec(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod) VALUES (0) RETURNING kod"))
                              .asInteger(0, 0);
-    d->ZConnection.exec(QStringLiteral("INSERT INTO raktar_mozgas_egyedi (rm_kod, egyedi_azonosito_kod, mennyiseg) "
+    mainConnectionOf(*d).exec(QStringLiteral("INSERT INTO raktar_mozgas_egyedi (rm_kod, egyedi_azonosito_kod, mennyiseg) "
                                        "VALUES ($1::integer, 1, 1), ($1::integer, 2, 2.5)"),
                         {rm});
-    EXPECT_EQ(d->GetEgyediMegjegyzes(int(rm), 0), "[SN-1, LOT-7 (2.5)]");
-    EXPECT_EQ(d->GetEgyediMegjegyzes(int(rm) + 1000, 0), "");
-    TZQuery row(&d->ZConnection);
+    EXPECT_EQ(textsOf(*d).GetEgyediMegjegyzes(int(rm), 0), "[SN-1, LOT-7 (2.5)]");
+    EXPECT_EQ(textsOf(*d).GetEgyediMegjegyzes(int(rm) + 1000, 0), "");
+    TZQuery row(&mainConnectionOf(*d));
     row.setPingServerBeforeOpen(false);
     row.sql().setText(QStringLiteral("SELECT 'Csavar'::text AS nev, $1::integer AS kod, 'EK123'::text AS ekaer_szam, "
                                      "' sérült '::text AS megjegyzes"));
     row.setParam(1, rm);
     row.open();
-    EXPECT_EQ(d->GetMasodik_sor(row, QStringLiteral("5"), 0), "Csavar EKÁER szám:EK123 sérült[SN-1, LOT-7 (2.5)]");
+    EXPECT_EQ(textsOf(*d).GetMasodik_sor(row, QStringLiteral("5"), 0), "Csavar EKÁER szám:EK123 sérült[SN-1, LOT-7 (2.5)]");
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/dm_connection.h"
+#include "platform/db/connection.h"
 #include "print_qstring.h"
 #include "support/test_dm.h"
 
@@ -20,11 +22,11 @@ protected:
         t = std::make_unique<testsupport::TestDm>(m_hint);
         d = &t->dm();
     }
-    void sql(const char* text) { d->ZConnection.exec(QString::fromUtf8(text)); }
+    void sql(const char* text) { mainConnectionOf(*d).exec(QString::fromUtf8(text)); }
     // The first value of the first row; "<none>" for no row or null.
     QString one(const QString& text, const QVariantList& params = {})
     {
-        const auto r = d->ZConnection.exec(text, params);
+        const auto r = mainConnectionOf(*d).exec(text, params);
         return r.rowCount() > 0 && !r.isNull(0, 0) ? r.asString(0, 0) : QStringLiteral("<none>");
     }
 

@@ -1,5 +1,7 @@
 #include "dm_fixture.h"
 #include "data/document_lookups.h"
+#include "data/dm_connection.h"
+#include "data/dm.h"
 
 using platform::Decimal;
 
@@ -10,7 +12,7 @@ protected:
     Documents() : DmFixture("num_documents") {}
     int document(int kind, const char* number, const char* date = "2024-03-01", const char* time = "10:00")
     {
-        return int(d->ZConnection
+        return int(mainConnectionOf(*d)
                        .exec(QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, bizonylatszam, "
                                             "raktar_mozgas_bizonylat, datum, ido, kelte, forras_bizonylat_fajta) VALUES "
                                             "($1::integer, $2::text, 'R-' || $2::text, $3::date, $4::time, $3::date, 4) RETURNING kod"),
@@ -30,31 +32,31 @@ TEST_F(Documents, LookUpsOfDocumentHeaders)
 {
     QDate date;
     QTime time;
-    dmdoc::GetLastBizKelt(d->ZConnection, date, time);
+    dmdoc::GetLastBizKelt(mainConnectionOf(*d), date, time);
     EXPECT_FALSE(date.isValid());
-    EXPECT_FALSE(dmdoc::GetLastFobizBizKelt(d->ZConnection, 5).isValid()); // a kind without documents
+    EXPECT_FALSE(dmdoc::GetLastFobizBizKelt(mainConnectionOf(*d), 5).isValid()); // a kind without documents
     const int a = document(5, "SZ-1", "2024-03-01", "09:00");
     const int b = document(5, "SZ-1", "2024-03-05", "08:00"); // the same number again
     document(4, "SZ-1", "2024-03-05", "11:30");
-    dmdoc::GetLastBizKelt(d->ZConnection, date, time);
+    dmdoc::GetLastBizKelt(mainConnectionOf(*d), date, time);
     EXPECT_EQ(date, QDate(2024, 3, 5));
     EXPECT_EQ(time, QTime(11, 30));
-    EXPECT_EQ(dmdoc::GetLastFobizBizKelt(d->ZConnection, 5), QDate(2024, 3, 5));
-    EXPECT_EQ(dmdoc::GetFejKod(d->ZConnection, QStringLiteral("SZ-1"), 5), b);
-    EXPECT_EQ(dmdoc::GetFejKod(d->ZConnection, QStringLiteral("SZ-9"), 5), -1);
-    EXPECT_EQ(dmdoc::GetRkmozgBiz(d->ZConnection, QStringLiteral("SZ-1"), 5), "R-SZ-1");
-    EXPECT_EQ(dmdoc::GetRaktarBizonylatFajta(d->ZConnection, a, 0), 5);
-    EXPECT_EQ(dmdoc::GetRaktarForrasBizonylatFajta(d->ZConnection, a, 0), 4);
-    EXPECT_EQ(dmdoc::GetRaktarBizonylatszam(d->ZConnection, a, 0), "SZ-1");
-    EXPECT_EQ(dmdoc::GetFobizonylat(d->ZConnection, a), "SZ-1");
-    EXPECT_EQ(dmdoc::GetRaktarBizonylatFajta(d->ZConnection, a, TDM::kPreview), 0);
-    EXPECT_EQ(dmdoc::GetRaktarBizonylatszam(d->ZConnection, 99999, 0), "");
+    EXPECT_EQ(dmdoc::GetLastFobizBizKelt(mainConnectionOf(*d), 5), QDate(2024, 3, 5));
+    EXPECT_EQ(dmdoc::GetFejKod(mainConnectionOf(*d), QStringLiteral("SZ-1"), 5), b);
+    EXPECT_EQ(dmdoc::GetFejKod(mainConnectionOf(*d), QStringLiteral("SZ-9"), 5), -1);
+    EXPECT_EQ(dmdoc::GetRkmozgBiz(mainConnectionOf(*d), QStringLiteral("SZ-1"), 5), "R-SZ-1");
+    EXPECT_EQ(dmdoc::GetRaktarBizonylatFajta(mainConnectionOf(*d), a, 0), 5);
+    EXPECT_EQ(dmdoc::GetRaktarForrasBizonylatFajta(mainConnectionOf(*d), a, 0), 4);
+    EXPECT_EQ(dmdoc::GetRaktarBizonylatszam(mainConnectionOf(*d), a, 0), "SZ-1");
+    EXPECT_EQ(dmdoc::GetFobizonylat(mainConnectionOf(*d), a), "SZ-1");
+    EXPECT_EQ(dmdoc::GetRaktarBizonylatFajta(mainConnectionOf(*d), a, TDM::kPreview), 0);
+    EXPECT_EQ(dmdoc::GetRaktarBizonylatszam(mainConnectionOf(*d), 99999, 0), "");
 
     TRaktar_mozgas_fejInfo info;
-    dmdoc::GetRaktar_mozgas_fejInfo(d->ZConnection, a, info);
+    dmdoc::GetRaktar_mozgas_fejInfo(mainConnectionOf(*d), a, info);
     EXPECT_EQ(info.kod, 0); // no snapshot yet
     sql("INSERT INTO bizonylatszoveg_fej (fej_kod, partner_nev) SELECT kod, 'Vevő Bt.' FROM raktar_mozgas_fej");
-    dmdoc::GetRaktar_mozgas_fejInfo(d->ZConnection, a, info);
+    dmdoc::GetRaktar_mozgas_fejInfo(mainConnectionOf(*d), a, info);
     EXPECT_EQ(info.kod, a);
     EXPECT_EQ(info.partner_nev, "Vevő Bt.");
     EXPECT_EQ(info.kelte, QDate(2024, 3, 1));
@@ -63,7 +65,7 @@ TEST_F(Documents, LookUpsOfDocumentHeaders)
 TEST_F(Documents, LinksProjectsAndInvoicedPeriods)
 {
     const int a = document(4, "SL-1"), b = document(5, "SZ-7");
-    EXPECT_TRUE(dmdoc::SetCelbizonylat(d->ZConnection, a, b, QStringLiteral("SZ-7"), 5));
+    EXPECT_TRUE(dmdoc::SetCelbizonylat(mainConnectionOf(*d), a, b, QStringLiteral("SZ-7"), 5));
     EXPECT_EQ(one(QStringLiteral("SELECT cel_bizonylat || '/' || cel_bizonylat_kod || '/' || cel_bizonylat_fajta "
                                  "FROM raktar_mozgas_fej WHERE kod = $1"),
                   {a}),
@@ -78,19 +80,19 @@ TEST_F(Documents, LinksProjectsAndInvoicedPeriods)
     sql("INSERT INTO szerzodes_szaml_idoszak (szerzodes_kod, ev, honap) VALUES (7, 2024, 5), (7, 2024, 3), (7, 2024, 4), "
         "(8, 2023, 12)");
     QDate first, last;
-    dmdoc::GetSzamlazottIdoszak(d->ZConnection, 7, first, last);
+    dmdoc::GetSzamlazottIdoszak(mainConnectionOf(*d), 7, first, last);
     EXPECT_EQ(first, QDate(2024, 3, 1));
     EXPECT_EQ(last, QDate(2024, 5, 31));
-    dmdoc::GetSzamlazottIdoszak(d->ZConnection, 9, first, last);
+    dmdoc::GetSzamlazottIdoszak(mainConnectionOf(*d), 9, first, last);
     EXPECT_FALSE(first.isValid());
     EXPECT_FALSE(last.isValid());
 
     sql("INSERT INTO mozgasnem (kod, lang_0000040e, sztorno, kapcsolt_mozgas) VALUES (900, 'Eladás', 0, 0)");
     sql("INSERT INTO mozgasnem (kod, lang_0000040e, sztorno, kapcsolt_mozgas) VALUES (901, 'Eladás sztornó', 1, 900)");
     const QString before = one(QStringLiteral("SELECT count(*) FROM mozgasnem"));
-    dmdoc::Delete_kapcsolt_mozgasnem(d->ZConnection, 0); // names no twin
+    dmdoc::Delete_kapcsolt_mozgasnem(mainConnectionOf(*d), 0); // names no twin
     EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM mozgasnem")), before);
-    dmdoc::Delete_kapcsolt_mozgasnem(d->ZConnection, 900);
+    dmdoc::Delete_kapcsolt_mozgasnem(mainConnectionOf(*d), 900);
     EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM mozgasnem WHERE kod = 901")), "0");
     EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM mozgasnem WHERE kod = 900")), "1");
 }
@@ -132,9 +134,9 @@ TEST_F(Documents, SupplierInvoiceRecordedThroughTheDialog)
     EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM szallitoi_szamlak")), "2");
 
     TSzallitoi_szamlakInfo info;
-    dmdoc::GetSzallitoi_szamlakInfo(d->ZConnection, huf, info);
+    dmdoc::GetSzallitoi_szamlakInfo(mainConnectionOf(*d), huf, info);
     EXPECT_EQ(info.kod, huf);
     EXPECT_EQ(info.brutto_vegosszeg.toString(), "128");
-    dmdoc::GetSzallitoi_szamlakInfo(d->ZConnection, 99999, info);
+    dmdoc::GetSzallitoi_szamlakInfo(mainConnectionOf(*d), 99999, info);
     EXPECT_EQ(info.kod, 0);
 }

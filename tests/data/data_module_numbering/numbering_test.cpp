@@ -11,6 +11,7 @@
 #include "data/bizonylatszam_kiosztas_error.h"
 #include "data/dm.h"
 #include "data/numbering_service.h"
+#include "data/dm_connection.h"
 #include "print_qstring.h"
 #include "platform/db/transaction.h"
 #include "support/db_params.h"
@@ -23,13 +24,13 @@ namespace {
 
 QString one(TDM& dm, const QString& sql, const QVariantList& params = {})
 {
-    const auto r = dm.ZConnection.exec(sql, params);
+    const auto r = mainConnectionOf(dm).exec(sql, params);
     return r.rowCount() > 0 && !r.isNull(0, 0) ? r.asString(0, 0) : QStringLiteral("<none>");
 }
 
 void setPrefix(TDM& dm, int key, const QString& prefix)
 {
-    dm.ZConnection.exec(QStringLiteral("UPDATE _setup_main SET bizonylat_betujel_%1 = $1").arg(key), {prefix});
+    mainConnectionOf(dm).exec(QStringLiteral("UPDATE _setup_main SET bizonylat_betujel_%1 = $1").arg(key), {prefix});
 }
 
 } // namespace
@@ -130,9 +131,9 @@ TEST_F(Numbering, ANumberOfAnExistingCounterIsOneStatement)
     const QDate d(2024, 5, 10);
     EXPECT_EQ(next(5, d), "SZ2024/0000001");
     EXPECT_EQ(next(5, d), "SZ2024/0000002"); // both statements prepared
-    Transaction tr(dm().ZConnection);
+    Transaction tr(mainConnectionOf(dm()));
     QString number;
-    EXPECT_EQ(benchsupport::countStatements({dm().ZConnection.handle()}, [&] { number = next(5, d); }), 1);
+    EXPECT_EQ(benchsupport::countStatements({mainConnectionOf(dm()).handle()}, [&] { number = next(5, d); }), 1);
     EXPECT_EQ(number, "SZ2024/0000003");
     tr.commit();
     EXPECT_EQ(one(dm(), "SELECT string_agg(szam::text, ',' ORDER BY szam) FROM szszb WHERE bizonylat_fajta = 5"),
@@ -148,10 +149,10 @@ TEST_F(Numbering, TheJournalProbeReadsOneNumberHoweverLongTheYear)
     const QDate d(2024, 5, 10);
     for (int i = 1; i <= 8; ++i) ASSERT_EQ(next(5, d), QStringLiteral("SZ2024/%1").arg(i, 7, 10, QLatin1Char('0')));
     // A long year journalled meanwhile (numbers far above the counter's).
-    dm().ZConnection.exec(QStringLiteral(
+    mainConnectionOf(dm()).exec(QStringLiteral(
         "INSERT INTO szszb (bizonylat_fajta, ev, szam, raktar_kod, datum, ido) "
         "SELECT 5, 2024, g, 0, current_date, localtime FROM generate_series(1000, 6000) g"));
-    Transaction tr(dm().ZConnection);
+    Transaction tr(mainConnectionOf(dm()));
     EXPECT_EQ(next(5, d), "SZ2024/0000009");
     const int read = one(dm(), "SELECT pg_stat_get_xact_tuples_returned('szszb_pkey'::regclass)").toInt();
     EXPECT_LE(read, 2);
@@ -163,23 +164,23 @@ TEST_F(Numbering, RolledBackSaveGivesTheNumberBack)
     const QDate d(2024, 5, 10);
     EXPECT_EQ(next(5, d), "SZ2024/0000001");
     {
-        Transaction tr(dm().ZConnection);
+        Transaction tr(mainConnectionOf(dm()));
         EXPECT_EQ(next(5, d), "SZ2024/0000002");
         EXPECT_EQ(next(1, d), "2024/0000001");
         // the save fails after the allocation
     }
     EXPECT_EQ(one(dm(), "SELECT count(*) FROM szszb"), "1");
     EXPECT_EQ(one(dm(), "SELECT count(*) FROM szszb_max WHERE bizonylat_fajta = 1"), "0");
-    Transaction tr(dm().ZConnection);
+    Transaction tr(mainConnectionOf(dm()));
     EXPECT_EQ(next(5, d), "SZ2024/0000002");
     tr.commit();
 }
 
 TEST_F(Numbering, PerWarehouseThroughTheLinkedWarehouse)
 {
-    dm().ZConnection.exec(QStringLiteral(
+    mainConnectionOf(dm()).exec(QStringLiteral(
         "INSERT INTO raktar_nevek (kod, lang_0000040e) VALUES (3, 'Fő'), (4, 'Bolt'); "));
-    dm().ZConnection.exec(QStringLiteral(
+    mainConnectionOf(dm()).exec(QStringLiteral(
         "INSERT INTO raktar_nevek (kod, lang_0000040e, kapcsolt_raktar) VALUES (7, 'Bizományi', 3)"));
     const QDate d(2024, 2, 1);
     EXPECT_EQ(next(5, d, true, 3), "SZ2024/3/0000001");
@@ -193,7 +194,7 @@ TEST_F(Numbering, PerWarehouseThroughTheLinkedWarehouse)
 
 TEST_F(Numbering, EmptyCounterTableIsFilledFromTheRegister)
 {
-    dm().ZConnection.exec(QStringLiteral(
+    mainConnectionOf(dm()).exec(QStringLiteral(
         "INSERT INTO szszb (bizonylat_fajta, ev, szam, raktar_kod) VALUES "
         "(5, 2024, 40, 0), (5, 2024, 41, 0), (4, 2024, 9, 0), (5, 2023, 77, 0), (5, 2024, 5, 2)"));
     ASSERT_EQ(one(dm(), "SELECT count(*) FROM szszb_max"), "0");
@@ -208,18 +209,18 @@ TEST_F(Numbering, EmptyCounterTableIsFilledFromTheRegister)
 
 TEST_F(Numbering, ACounterRowReadingZeroIsSeededFromTheRegister)
 {
-    dm().ZConnection.exec(QStringLiteral("INSERT INTO szszb (bizonylat_fajta, ev, szam) VALUES (5, 2024, 12)"));
-    dm().ZConnection.exec(QStringLiteral("INSERT INTO szszb_max (bizonylat_fajta, ev, szam) VALUES (5, 2024, 0)"));
+    mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO szszb (bizonylat_fajta, ev, szam) VALUES (5, 2024, 12)"));
+    mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO szszb_max (bizonylat_fajta, ev, szam) VALUES (5, 2024, 0)"));
     EXPECT_EQ(next(5, QDate(2024, 6, 1)), "SZ2024/0000013");
     EXPECT_EQ(one(dm(), "SELECT count(*) FROM szszb_max WHERE bizonylat_fajta = 5"), "1");
 }
 
 TEST_F(Numbering, BeyondSevenDigitsIsRefusedAndChangesNothing)
 {
-    dm().ZConnection.exec(QStringLiteral(
+    mainConnectionOf(dm()).exec(QStringLiteral(
         "INSERT INTO szszb_max (bizonylat_fajta, ev, szam) VALUES (5, 2024, 9999998), (50, 2024, 9999999)"));
     EXPECT_EQ(next(5, QDate(2024, 1, 1)), "SZ2024/9999999");
-    Transaction tr(dm().ZConnection);
+    Transaction tr(mainConnectionOf(dm()));
     EXPECT_EQ(next(5, QDate(2024, 1, 1)), "");
     // the caller's transaction is still usable for its own work and message
     EXPECT_EQ(one(dm(), "SELECT szam FROM szszb_max WHERE bizonylat_fajta = 5"), "9999999");
@@ -233,18 +234,18 @@ TEST_F(Numbering, AJournalClashGivesNoNumber)
 {
     // A number already in the register (written by other means) is never
     // handed out a second time.
-    dm().ZConnection.exec(QStringLiteral("INSERT INTO szszb_max (bizonylat_fajta, ev, szam) VALUES (5, 2024, 3)"));
-    dm().ZConnection.exec(QStringLiteral("INSERT INTO szszb (bizonylat_fajta, ev, szam) VALUES (5, 2024, 4)"));
+    mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO szszb_max (bizonylat_fajta, ev, szam) VALUES (5, 2024, 3)"));
+    mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO szszb (bizonylat_fajta, ev, szam) VALUES (5, 2024, 4)"));
     EXPECT_EQ(next(5, QDate(2024, 1, 1)), "");
     EXPECT_EQ(one(dm(), "SELECT szam FROM szszb_max WHERE bizonylat_fajta = 5"), "3");
 }
 
 TEST_F(Numbering, CallerRaisesItsMessageOnAnEmptyNumber)
 {
-    dm().ZConnection.exec(QStringLiteral("INSERT INTO szszb_max (bizonylat_fajta, ev, szam) VALUES (1, 2024, 9999999)"));
+    mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO szszb_max (bizonylat_fajta, ev, szam) VALUES (1, 2024, 9999999)"));
     const auto save = [&] {
-        Transaction tr(dm().ZConnection);
-        dm().ZConnection.exec(QStringLiteral("INSERT INTO szszb (bizonylat_fajta, ev, szam) VALUES (7, 2024, 1)"));
+        Transaction tr(mainConnectionOf(dm()));
+        mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO szszb (bizonylat_fajta, ev, szam) VALUES (7, 2024, 1)"));
         if (next(1, QDate(2024, 1, 1)).isEmpty())
             throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::raktarMozgas());
         tr.commit();
@@ -260,7 +261,7 @@ TEST_F(Numbering, CallerRaisesItsMessageOnAnEmptyNumber)
 
 TEST_F(Numbering, LostConnectionIsATypedErrorNotAnEmptyNumber)
 {
-    platform::db::Connection& c = dm().ZConnection;
+    platform::db::Connection& c = mainConnectionOf(dm());
     platform::db::Connection masik(QStringLiteral("Masik"), testsupport::connectionParams(t->database().name()));
     masik.connect();
     const QDate d(2024, 5, 10);
@@ -297,7 +298,7 @@ TEST_F(Numbering, WithoutTheCounterTableAndTheRegisterCheck)
     EXPECT_EQ(numberingOf(dm()).AddNewBizszam(5, true, d, true, false, 0), "SZ2024/0000002");
     EXPECT_EQ(one(dm(), "SELECT count(*) FROM szszb_max"), "0");
     EXPECT_EQ(numberingOf(dm()).TestCurrentBizszam(5, true, d, true, false, 0), "SZ2024/0000002");
-    dm().ZConnection.exec(QStringLiteral(
+    mainConnectionOf(dm()).exec(QStringLiteral(
         "INSERT INTO raktar_mozgas_fej (bizonylat_fajta, bizonylatszam) VALUES (5, 'SZ2024/0000002')"));
     EXPECT_EQ(numberingOf(dm()).TestCurrentBizszam(5, true, d, true, false, 0), "");
     EXPECT_EQ(numberingOf(dm()).TestCurrentBizszam(4, true, d, true, false, 0), "");
@@ -318,7 +319,7 @@ TEST(NumberingConcurrency, EightConnectionsGiveConsecutiveNumbers)
     std::vector<std::unique_ptr<TDM>> stations;
     for (int i = 0; i < kWorkers; ++i) {
         stations.push_back(std::make_unique<TDM>(params));
-        stations.back()->ZConnection.connect();
+        mainConnectionOf(*stations.back()).connect();
     }
     std::vector<std::vector<QString>> committed(kWorkers);
     std::atomic<int> failures{0}, rolledBack{0};
@@ -330,7 +331,7 @@ TEST(NumberingConcurrency, EightConnectionsGiveConsecutiveNumbers)
             TDM& dm = *stations[size_t(i)];
             for (int n = 0; n < kPerWorker; ++n) {
                 try {
-                    Transaction tr(dm.ZConnection);
+                    Transaction tr(mainConnectionOf(dm));
                     const QString number = numberingOf(dm).AddNewBizszam2(5, true, QDate(2024, 11, 5), true, false, 0);
                     if (number.isEmpty()) {
                         ++failures;
@@ -342,7 +343,7 @@ TEST(NumberingConcurrency, EightConnectionsGiveConsecutiveNumbers)
                         ++rolledBack;
                         continue;
                     }
-                    dm.ZConnection.exec(QStringLiteral(
+                    mainConnectionOf(dm).exec(QStringLiteral(
                         "INSERT INTO raktar_mozgas_fej (bizonylat_fajta, bizonylatszam) VALUES (5, $1)"), {number});
                     tr.commit();
                     committed[size_t(i)].push_back(number);

@@ -2,6 +2,7 @@
 
 #include "print_qstring.h"
 #include "data/ini_funct_payment_qr.h"
+#include "data/dm_connection.h"
 #include "support/test_dm.h"
 
 using namespace IniFunct;
@@ -95,7 +96,7 @@ TEST(PaymentQR, DrawnAsASquareOfTheSmallerSideAtTheLeft)
 TEST(PaymentQR, DrawnFromTheForintBankAccount)
 {
     testsupport::TestDm t("num_qr");
-    auto& c = t->ZConnection;
+    auto& c = mainConnectionOf(t.dm());
     c.exec(QStringLiteral("UPDATE tulajdonos SET nev1 = 'Minta Kft.'"));
     c.exec(QStringLiteral(
         "INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev, bank_szamlaszam_iban, bank_swift) VALUES "

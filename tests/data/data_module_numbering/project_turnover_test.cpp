@@ -8,6 +8,8 @@
 #include "data/project_turnover.h"
 #include "dm_fixture.h"
 #include "data/project_lookups.h"
+#include "data/dm_connection.h"
+#include "platform/db/connection.h"
 
 using platform::Decimal;
 
@@ -30,7 +32,7 @@ protected:
     int header(int kind, int projekt, const char* net, const char* gross, const char* grossDoc, int partner = 10,
                bool snapshot = true)
     {
-        const int kod = int(d->ZConnection
+        const int kod = int(mainConnectionOf(*d)
                                 .exec(QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, partner_kod, projekt, "
                                                      "netto_arbevetel_vegosszeg_huf, brutto_arbevetel_vegosszeg_huf, "
                                                      "brutto_arbevetel_vegosszeg, datum) VALUES ($1::integer, $2::integer, "
@@ -40,13 +42,13 @@ protected:
                                        QString::fromLatin1(grossDoc)})
                                 .asInteger(0, 0));
         if (snapshot)
-            d->ZConnection.exec(QStringLiteral("INSERT INTO bizonylatszoveg_fej (fej_kod) VALUES ($1::integer)"), {kod});
+            mainConnectionOf(*d).exec(QStringLiteral("INSERT INTO bizonylatszoveg_fej (fej_kod) VALUES ($1::integer)"), {kod});
         return kod;
     }
     void line(int fej, int tetel, const char* qty, const char* invoiced, const char* net, const char* gross,
               const char* book)
     {
-        d->ZConnection.exec(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, mennyiseg_szamlazva, "
+        mainConnectionOf(*d).exec(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, mennyiseg_szamlazva, "
                                            "netto_egysegar_huf, brutto_egysegar_huf, forras_raktar_atlagar) VALUES "
                                            "($1::integer, $2::integer, $3::numeric, $4::numeric, $5::numeric, "
                                            "$6::numeric, $7::numeric)"),
@@ -55,7 +57,7 @@ protected:
     }
     void pay(const char* column, int kod, const char* amount)
     {
-        d->ZConnection.exec(QStringLiteral("INSERT INTO penzeszkoz_iktato (%1, osszeg) VALUES ($1::integer, $2::numeric)")
+        mainConnectionOf(*d).exec(QStringLiteral("INSERT INTO penzeszkoz_iktato (%1, osszeg) VALUES ($1::integer, $2::numeric)")
                                 .arg(QLatin1String(column)),
                             {kod, QString::fromLatin1(amount)});
     }
@@ -77,16 +79,16 @@ protected:
         pay("raktar_mozgas_fej_kod", zero, "10");
         const int a = header(5, 42, "5000", "6350", "6350");
         const int b = header(5, 42, "-5000", "-6350", "-6350");
-        d->ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozo_bizonylat_kod = $2::integer "
+        mainConnectionOf(*d).exec(QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozo_bizonylat_kod = $2::integer "
                                            "WHERE kod = $1::integer"),
                             {a, b});
-        d->ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozott_bizonylat_kod = $2::integer "
+        mainConnectionOf(*d).exec(QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozott_bizonylat_kod = $2::integer "
                                            "WHERE kod = $1::integer"),
                             {b, a});
         sql("INSERT INTO projektek_konyveles (projekt, tipus, novekedes, afa, datum) VALUES "
             "(42, 1, 500, 135, '2024-01-15'), (42, 1, -200, -54, '2024-04-02'), (42, 4, 70, 0, NULL), "
             "(42, 5, 30.5, 0, NULL), (43, 1, 999, 0, '2024-01-01')");
-        const int sup = int(d->ZConnection
+        const int sup = int(mainConnectionOf(*d)
                                 .exec(QStringLiteral("INSERT INTO szallitoi_szamlak (partner_kod, projekt, netto_vegosszeg_huf, "
                                                      "brutto_vegosszeg_huf, brutto_vegosszeg) VALUES (11, 42, 1000, 1270, "
                                                      "1270) RETURNING kod"))
@@ -104,7 +106,7 @@ protected:
     TProjektForgalomInfo call(int kod, const char* mode)
     {
         TProjektForgalomInfo info;
-        dmprojects::GetProjektForgalomInfo(d->ZConnection, kod, QString::fromLatin1(mode), info);
+        dmprojects::GetProjektForgalomInfo(mainConnectionOf(*d), kod, QString::fromLatin1(mode), info);
         return info;
     }
 };
@@ -161,7 +163,7 @@ TEST_F(ProjectTurnover, OneStatementGivesEachProjectItsOwnFigures)
     sel.scope = dmprojects::TurnoverScope::Projects;
     sel.projects = {45, 42, 43, 44, 0, 999};
     sel.perProject = true;
-    const auto rows = dmprojects::ProjectTurnover(d->ZConnection, sel);
+    const auto rows = dmprojects::ProjectTurnover(mainConnectionOf(*d), sel);
     ASSERT_EQ(rows.size(), 4u); // row 0 and a missing key give nothing
     QList<int> keys;
     for (const auto& r : rows) {
@@ -178,18 +180,18 @@ TEST_F(ProjectTurnover, PartnerAndAllAreTheSelectionsSums)
     dmprojects::TurnoverSelection sel;
     sel.scope = dmprojects::TurnoverScope::Partner;
     sel.partner = 10;
-    EXPECT_EQ(figures(call(10, "partner")), figures(dmprojects::ProjectTurnover(d->ZConnection, sel).front()));
+    EXPECT_EQ(figures(call(10, "partner")), figures(dmprojects::ProjectTurnover(mainConnectionOf(*d), sel).front()));
     EXPECT_EQ(call(10, "partner").szamlak.netto.toString(), "32000");
     // The empty mode sums every project whatever the code, 0 included.
     sel.scope = dmprojects::TurnoverScope::All;
-    const auto all = figures(dmprojects::ProjectTurnover(d->ZConnection, sel).front());
+    const auto all = figures(dmprojects::ProjectTurnover(mainConnectionOf(*d), sel).front());
     EXPECT_EQ(figures(call(0, "")), all);
     EXPECT_EQ(figures(call(42, "")), all);
     EXPECT_EQ(call(0, "").szamlak.netto.toString(), "32700");
     // Modes with a code of 0 leave the record empty.
     TProjektForgalomInfo emptied;
     emptied.szamlak.netto = Decimal(5);
-    dmprojects::GetProjektForgalomInfo(d->ZConnection, 0, QStringLiteral("partner"), emptied);
+    dmprojects::GetProjektForgalomInfo(mainConnectionOf(*d), 0, QStringLiteral("partner"), emptied);
     EXPECT_EQ(figures(emptied), figures(dmprojects::emptyRecord()));
 }
 
@@ -199,5 +201,5 @@ TEST_F(ProjectTurnover, NothingBookedReadsZeroEverywhere)
     EXPECT_EQ(call(0, "").szamlak.deviza_nev, "HUF");
     dmprojects::TurnoverSelection none;
     none.scope = dmprojects::TurnoverScope::Projects;
-    EXPECT_EQ(figures(dmprojects::ProjectTurnover(d->ZConnection, none).front()), figures(dmprojects::emptyRecord()));
+    EXPECT_EQ(figures(dmprojects::ProjectTurnover(mainConnectionOf(*d), none).front()), figures(dmprojects::emptyRecord()));
 }

@@ -9,6 +9,8 @@
 #include "data/project_lookups.h"
 #include "data/esemeny_naplo.h"
 #include "data/cash_service.h"
+#include "data/dm_connection.h"
+#include "platform/db/connection.h"
 
 using platform::Decimal;
 using testsupport::TestDm;
@@ -32,7 +34,7 @@ protected:
     int document(int kind, int projekt, const char* qty, const char* invoiced, const char* net, const char* gross,
                  const char* docGross = "0", const char* docGrossHuf = "0", int partner = 10)
     {
-        const int kod = int(d->ZConnection
+        const int kod = int(mainConnectionOf(*d)
                                 .exec(QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, partner_kod, projekt, "
                                                      "netto_arbevetel_vegosszeg_huf, brutto_arbevetel_vegosszeg, "
                                                      "brutto_arbevetel_vegosszeg_huf, datum) VALUES ($1::integer, "
@@ -41,8 +43,8 @@ protected:
                                       {kind, partner, projekt, QString::fromLatin1(docGrossHuf),
                                        QString::fromLatin1(docGross), QString::fromLatin1(docGrossHuf)})
                                 .asInteger(0, 0));
-        d->ZConnection.exec(QStringLiteral("INSERT INTO bizonylatszoveg_fej (fej_kod) VALUES ($1::integer)"), {kod});
-        d->ZConnection.exec(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, mennyiseg_szamlazva, "
+        mainConnectionOf(*d).exec(QStringLiteral("INSERT INTO bizonylatszoveg_fej (fej_kod) VALUES ($1::integer)"), {kod});
+        mainConnectionOf(*d).exec(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, mennyiseg_szamlazva, "
                                            "netto_egysegar_huf, brutto_egysegar_huf) VALUES ($1::integer, 0, "
                                            "$2::numeric, $3::numeric, $4::numeric, $5::numeric)"),
                             {kod, QString::fromLatin1(qty), QString::fromLatin1(invoiced), QString::fromLatin1(net),
@@ -52,7 +54,7 @@ protected:
     TProjektForgalomInfo summary(int kod, const char* mode = "projekt")
     {
         TProjektForgalomInfo info;
-        dmprojects::GetProjektForgalomInfo(d->ZConnection, kod, QString::fromLatin1(mode), info);
+        dmprojects::GetProjektForgalomInfo(mainConnectionOf(*d), kod, QString::fromLatin1(mode), info);
         return info;
     }
 };
@@ -79,9 +81,9 @@ TEST_F(Projects, ACancelledPairAddsNothing)
 {
     const int a = document(5, 42, "1", "0", "0", "0", "1000", "1000");
     const int b = document(5, 42, "-1", "0", "0", "0", "-1000", "-1000");
-    d->ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozo_bizonylat_kod = $2::integer WHERE kod = $1::integer"),
+    mainConnectionOf(*d).exec(QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozo_bizonylat_kod = $2::integer WHERE kod = $1::integer"),
                         {a, b});
-    d->ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozott_bizonylat_kod = $2::integer WHERE kod = $1::integer"),
+    mainConnectionOf(*d).exec(QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozott_bizonylat_kod = $2::integer WHERE kod = $1::integer"),
                         {b, a});
     document(5, 42, "1", "0", "0", "0", "300", "300");
     EXPECT_EQ(s(summary(42).szamlak.brutto), "300");
@@ -130,15 +132,15 @@ TEST_F(Projects, SupplierInvoicesBookingsAndModes)
     EXPECT_THROW(summary(42, "projekte"), std::invalid_argument);
     TProjektForgalomInfo none;
     none.kod = 7;
-    dmprojects::GetProjektForgalomInfo(d->ZConnection, 0, QStringLiteral("projekt"), none);
+    dmprojects::GetProjektForgalomInfo(mainConnectionOf(*d), 0, QStringLiteral("projekt"), none);
     EXPECT_EQ(none.kod, 0);
 
     QDate start, end;
-    dmprojects::GetMaxMinProjektDatum(d->ZConnection, 42, start, end);
+    dmprojects::GetMaxMinProjektDatum(mainConnectionOf(*d), 42, start, end);
     EXPECT_EQ(start, QDate(2024, 1, 15));
     EXPECT_EQ(end, QDate(2024, 4, 2));
-    const QDate today = d->ZConnection.exec(QStringLiteral("SELECT current_date")).asDate(0, 0);
-    dmprojects::GetMaxMinProjektDatum(d->ZConnection, 44, start, end);
+    const QDate today = mainConnectionOf(*d).exec(QStringLiteral("SELECT current_date")).asDate(0, 0);
+    dmprojects::GetMaxMinProjektDatum(mainConnectionOf(*d), 44, start, end);
     EXPECT_EQ(start, QDate(2024, 5, 1));
     EXPECT_EQ(end, today);
 }
@@ -146,12 +148,12 @@ TEST_F(Projects, SupplierInvoicesBookingsAndModes)
 TEST_F(Projects, ProjectRecord)
 {
     TProjektInfo p;
-    dmprojects::GetProjektInfo(d->ZConnection, 42, p);
+    dmprojects::GetProjektInfo(mainConnectionOf(*d), 42, p);
     EXPECT_EQ(p.kod, 42);
     EXPECT_EQ(p.kod_szoveg, "00000042");
     EXPECT_EQ(p.leiras, "Tetőfelújítás");
     EXPECT_EQ(p.datum2, QDate(2024, 3, 31));
-    dmprojects::GetProjektInfo(d->ZConnection, 999, p);
+    dmprojects::GetProjektInfo(mainConnectionOf(*d), 999, p);
     EXPECT_EQ(p.kod, 0);
     EXPECT_EQ(p.kod_szoveg, "00000000");
 }
@@ -165,26 +167,26 @@ TEST_F(Projects, EventsAreAppendedWithTheirJournalNumberAndAttachment)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("{\\rtf1 Tisztelt Partner!}");
     }
-    const int first = esemenynaplo::AddNew_Esemeny(d->ZConnection, 10, QStringLiteral("Levél"), QStringLiteral("Árajánlat"), QDate(2024, 6, 1), rtf,
+    const int first = esemenynaplo::AddNew_Esemeny(mainConnectionOf(*d), 10, QStringLiteral("Levél"), QStringLiteral("Árajánlat"), QDate(2024, 6, 1), rtf,
                                                    QStringLiteral("RTF"), 12);
-    const int second = esemenynaplo::AddNew_Esemeny(d->ZConnection, 10, QStringLiteral("Levél 2"), {}, QDate(2024, 6, 2), QString(), QString(), 0);
-    const int other = esemenynaplo::AddNew_Esemeny(d->ZConnection, 11, QStringLiteral("Más"), {}, QDate(2024, 6, 2), dir.filePath(QStringLiteral("nincs.rtf")),
+    const int second = esemenynaplo::AddNew_Esemeny(mainConnectionOf(*d), 10, QStringLiteral("Levél 2"), {}, QDate(2024, 6, 2), QString(), QString(), 0);
+    const int other = esemenynaplo::AddNew_Esemeny(mainConnectionOf(*d), 11, QStringLiteral("Más"), {}, QDate(2024, 6, 2), dir.filePath(QStringLiteral("nincs.rtf")),
                                                    QStringLiteral("RTF"), 0);
     TEsemenyInfo e;
-    dmprojects::GetEsemenyInfo(d->ZConnection, second, e);
+    dmprojects::GetEsemenyInfo(mainConnectionOf(*d), second, e);
     EXPECT_EQ(e.kod, second);
     EXPECT_EQ(e.naploszam, 2);
     EXPECT_EQ(e.esemeny_kod, -10);
     EXPECT_EQ(e.megjegyzes, "Levél 2");
     EXPECT_EQ(e.datum, QDate(2024, 6, 2));
-    dmprojects::GetEsemenyInfo(d->ZConnection, other, e);
+    dmprojects::GetEsemenyInfo(mainConnectionOf(*d), other, e);
     EXPECT_EQ(e.naploszam, 1);
-    const auto r = d->ZConnection.exec(QStringLiteral("SELECT kapcsolt_dokumentum1, kapcsolt_dokumentum1_tipusa, "
+    const auto r = mainConnectionOf(*d).exec(QStringLiteral("SELECT kapcsolt_dokumentum1, kapcsolt_dokumentum1_tipusa, "
                                                       "email_kuldemeny_szam FROM esemeny_naplo WHERE kod = $1::integer"),
                                        {first});
     EXPECT_EQ(r.asBytes(0, 0), QByteArray("{\\rtf1 Tisztelt Partner!}"));
     EXPECT_EQ(r.asString(0, 1), "RTF");
     EXPECT_EQ(r.asInteger(0, 2), 12);
-    dmprojects::GetEsemenyInfo(d->ZConnection, 999999, e);
+    dmprojects::GetEsemenyInfo(mainConnectionOf(*d), 999999, e);
     EXPECT_EQ(e.kod, 0);
 }

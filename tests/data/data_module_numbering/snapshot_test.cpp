@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/document_snapshot.h"
+#include "data/document_texts.h"
 #include "data/z_query.h"
 #include "dm_fixture.h"
 #include "support/test_dm.h"
@@ -47,7 +49,7 @@ protected:
     }
     int document(int kind, int partner, int warehouse, int cash, const char* table = "raktar_mozgas_fej")
     {
-        return d->ZConnection
+        return mainConnectionOf(*d)
             .exec(QStringLiteral("INSERT INTO %1 (kod, bizonylat_fajta, partner_kod, forras_raktar_kod, penzeszkoz_kod, "
                                  "fizetesmod_kod, mozgasnem_kod) VALUES (nextval('raktar_mozgas_fej_kod_seq'), "
                                  "$1::integer, $2::integer, $3::integer, $4::integer, 2, 0) RETURNING kod")
@@ -69,8 +71,8 @@ protected:
 TEST_F(Snapshot, SavedTwiceIsOneRowAndALaterAddressChangeDoesNotReachTheReprint)
 {
     const int fej = document(5, 10, 1, 2);
-    d->AddBizonylatszoveg_fej(fej, {}, {}, {}, {}, {}, 0, 0, QStringLiteral("Saját záradék"), {}, 0);
-    d->AddBizonylatszoveg_fej(fej, {}, {}, {}, {}, {}, 0, 0, QStringLiteral("Saját záradék"), {}, 0);
+    textsOf(*d).AddBizonylatszoveg_fej(fej, {}, {}, {}, {}, {}, 0, 0, QStringLiteral("Saját záradék"), {}, 0);
+    textsOf(*d).AddBizonylatszoveg_fej(fej, {}, {}, {}, {}, {}, 0, 0, QStringLiteral("Saját záradék"), {}, 0);
     EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM bizonylatszoveg_fej")), "1");
     sql("UPDATE partner SET cim = 'Új utca 99.', nev = 'Új név' WHERE kod = 10");
     EXPECT_EQ(block(fej, "partner_nev || ';' || partner_cim || ';' || partner_adoszam || ';' || partner_telefon || "
@@ -94,10 +96,10 @@ TEST_F(Snapshot, BillingAndShippingAddressesAndTheShippingBlock)
         "'Delivery address')");
     const int hu = document(5, 10, 1, 0), abroad = document(5, 10, 1, 0), note = document(4, 10, 1, 0),
               missing = document(5, 10, 1, 0);
-    d->AddBizonylatszoveg_fej(hu, {}, {}, {}, {}, {}, 501, 502, {}, {}, 0);
-    d->AddBizonylatszoveg_fej(abroad, {}, {}, {}, {}, {}, 0, 503, {}, QStringLiteral("00000409"), 0);
-    d->AddBizonylatszoveg_fej(note, {}, {}, {}, {}, {}, 0, 502, {}, {}, 0);
-    d->AddBizonylatszoveg_fej(missing, {}, {}, {}, {}, {}, 9999, 0, {}, {}, 0);
+    textsOf(*d).AddBizonylatszoveg_fej(hu, {}, {}, {}, {}, {}, 501, 502, {}, {}, 0);
+    textsOf(*d).AddBizonylatszoveg_fej(abroad, {}, {}, {}, {}, {}, 0, 503, {}, QStringLiteral("00000409"), 0);
+    textsOf(*d).AddBizonylatszoveg_fej(note, {}, {}, {}, {}, {}, 0, 502, {}, {}, 0);
+    textsOf(*d).AddBizonylatszoveg_fej(missing, {}, {}, {}, {}, {}, 9999, 0, {}, {}, 0);
     EXPECT_EQ(block(hu, "partner_nev || ';' || partner_cim || ';' || partner_postacim_nev"),
               "Vevő Bt. számlázás;Budaörsi út 9.;Vevő Bt. raktár");
     EXPECT_EQ(block(hu, "vevo_sorok"), "Név: >Vevő Bt. számlázás||Szállítási cím:|Vevő Bt. raktár|2040 Budaörs, Ipari út 3.");
@@ -112,7 +114,7 @@ TEST_F(Snapshot, CollectivePartnerKeepsTheOneOffDataWithoutShippingBlock)
     sql("UPDATE _setup_main SET szallitasi_cim_sorok_a_szamlan = 1");
     sql("UPDATE tulajdonos SET vevo_sorok = E'nev\\niszam telepules\\ncim\\nadoszam\\ntaj_szam'");
     const int fej = document(5, 11, 1, 0);
-    d->AddBizonylatszoveg_fej(fej, QStringLiteral("Kiss Péter"), QStringLiteral("4024"), QStringLiteral("Debrecen"),
+    textsOf(*d).AddBizonylatszoveg_fej(fej, QStringLiteral("Kiss Péter"), QStringLiteral("4024"), QStringLiteral("Debrecen"),
                               QStringLiteral("Piac u. 1."), QStringLiteral(" 11111111-1-11 "), 0, 0, {}, {}, 0);
     EXPECT_EQ(block(fej, "partner_nev || ';' || partner_iszam || ';' || partner_adoszam || ';' || partner_orszag || "
                          "';' || partner_postacim_nev || ';' || partner_taj_szam || ';' || partner_adoszam_fajta"),
@@ -161,21 +163,21 @@ TEST_F(Snapshot, PreviewIsWrittenToTheCopiesAndErasedFromAllOfThem)
 {
     const int fej = document(5, 10, 1, 2, "_prev_raktar_mozgas_fej");
     const int kept = document(5, 10, 1, 2, "_prev_raktar_mozgas_fej");
-    d->AddBizonylatszoveg_fej(fej, {}, {}, {}, {}, {}, 0, 0, {}, {}, TDM::kPreview);
-    d->AddBizonylatszoveg_fej(kept, {}, {}, {}, {}, {}, 0, 0, {}, {}, TDM::kPreview);
+    textsOf(*d).AddBizonylatszoveg_fej(fej, {}, {}, {}, {}, {}, 0, 0, {}, {}, TDM::kPreview);
+    textsOf(*d).AddBizonylatszoveg_fej(kept, {}, {}, {}, {}, {}, 0, 0, {}, {}, TDM::kPreview);
     EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM bizonylatszoveg_fej")), "0");
     EXPECT_EQ(one(QStringLiteral("SELECT partner_nev FROM _prev_bizonylatszoveg_fej WHERE fej_kod = $1"), {fej}),
               "Vevő Bt.");
     for (int f : {fej, kept}) {
-        const int line = d->ZConnection
+        const int line = mainConnectionOf(*d)
                              .exec(QStringLiteral("INSERT INTO _prev_raktar_mozgas (kod, fej_kod) VALUES "
                                                   "(nextval('raktar_mozgas_kod_seq'), $1::integer) RETURNING kod"),
                                    {f})
                              .asInteger(0, 0);
-        d->AddBizonylatszoveg_str(line, QStringLiteral("Csavar"), {}, {}, {}, {}, QStringLiteral("db"),
+        textsOf(*d).AddBizonylatszoveg_str(line, QStringLiteral("Csavar"), {}, {}, {}, {}, QStringLiteral("db"),
                                   QStringLiteral("27%"), {}, QStringLiteral("Csavar"), {}, {}, TDM::kPreview);
         for (const char* dep : {"_prev_raktar_mozgas_egyedi", "_prev_raktar_mozgas_polc", "_prev_raktar_mozgas_termekdij"})
-            d->ZConnection.exec(QStringLiteral("INSERT INTO %1 (rm_kod) VALUES ($1::integer)").arg(QLatin1String(dep)),
+            mainConnectionOf(*d).exec(QStringLiteral("INSERT INTO %1 (rm_kod) VALUES ($1::integer)").arg(QLatin1String(dep)),
                                 {line});
     }
     EXPECT_TRUE(d->ErasePrev(fej));
@@ -202,13 +204,13 @@ TEST_F(Snapshot, PreviewIsWrittenToTheCopiesAndErasedFromAllOfThem)
 TEST_F(Snapshot, ErasePrevIsAllOrNothing)
 {
     const int fej = document(5, 10, 1, 2, "_prev_raktar_mozgas_fej");
-    d->AddBizonylatszoveg_fej(fej, {}, {}, {}, {}, {}, 0, 0, {}, {}, TDM::kPreview);
+    textsOf(*d).AddBizonylatszoveg_fej(fej, {}, {}, {}, {}, {}, 0, 0, {}, {}, TDM::kPreview);
     // the last delete is refused: nothing of the preview may go
     sql("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'no'; END $$");
     sql("CREATE TRIGGER refuse BEFORE DELETE ON _prev_raktar_mozgas_fej FOR EACH ROW EXECUTE FUNCTION refuse()");
     EXPECT_FALSE(d->ErasePrev(fej));
     EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM _prev_bizonylatszoveg_fej")), "1");
-    EXPECT_FALSE(d->ZConnection.inTransaction());
+    EXPECT_FALSE(mainConnectionOf(*d).inTransaction());
 }
 
 TEST_F(Snapshot, LineSnapshotFromTheItemAndTheLinesQueryWithItsDetail)
@@ -216,13 +218,13 @@ TEST_F(Snapshot, LineSnapshotFromTheItemAndTheLinesQueryWithItsDetail)
     sql("INSERT INTO tetel (kod, lang_0000040e, sor2, sor3, szoveges_kod, zaradek_lang_0000040e, csomagolasi_egyseg, "
         "tetel_azonosito_kod) VALUES (700, 'Csavar', 'M6', '', 'CS-6', 'Tűzveszélyes!', '6|12', '7318')");
     const int fej = document(5, 10, 1, 2);
-    const int line = d->ZConnection
+    const int line = mainConnectionOf(*d)
                          .exec(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod) VALUES ($1::integer, 700) "
                                               "RETURNING kod"),
                                {fej})
                          .asInteger(0, 0);
-    d->AddBizonylatszoveg(line, 700, 2, 1, QStringLiteral("Csavar M6"), 0);
-    d->AddBizonylatszoveg(line, 700, 1, 1, QStringLiteral("Csavar M6"), 0); // again: rewritten, not doubled
+    textsOf(*d).AddBizonylatszoveg(line, 700, 2, 1, QStringLiteral("Csavar M6"), 0);
+    textsOf(*d).AddBizonylatszoveg(line, 700, 1, 1, QStringLiteral("Csavar M6"), 0); // again: rewritten, not doubled
     EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM bizonylatszoveg")), "1");
     EXPECT_EQ(one(QStringLiteral("SELECT concat_ws(';', nev, sor2, sor3, tetel_azonosito_kod, szoveges_kod, zaradek, "
                                  "csomagolasi_egyseg, mee, nev_teljes) FROM bizonylatszoveg")),
@@ -255,9 +257,9 @@ TEST_F(Snapshot, CustomerBlockWrittenIsTheOneTheStoredRowReadsBackAs)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.partner);
         const int fej = document(5, c.partner, 1, 2);
-        d->AddBizonylatszoveg_fej(fej, QString::fromUtf8(c.nev), QStringLiteral("4024"), QStringLiteral("Debrecen"),
+        textsOf(*d).AddBizonylatszoveg_fej(fej, QString::fromUtf8(c.nev), QStringLiteral("4024"), QStringLiteral("Debrecen"),
                                   QStringLiteral("Piac u. 1."), QStringLiteral("1-1"), 0, c.postal, {}, {}, 0);
-        TZQuery q(&d->ZConnection);
+        TZQuery q(&mainConnectionOf(*d));
         q.sql().setText(QStringLiteral("SELECT *, 5 AS bizonylat_fajta FROM bizonylatszoveg_fej WHERE fej_kod = :kod"));
         q.setParam(QStringLiteral("kod"), fej);
         q.open();
@@ -274,11 +276,11 @@ TEST_F(Snapshot, LinesOfADocumentAreWrittenInOneStatementAsOneByOne)
     const int fej = document(5, 10, 1, 2);
     QList<int> sor;
     for (int i = 0; i < 4; ++i)
-        sor << int(d->ZConnection
+        sor << int(mainConnectionOf(*d)
                        .exec(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod) VALUES ($1::integer) RETURNING kod"), {fej})
                        .asInteger(0, 0));
     // A line written before keeps nothing of its old texts.
-    d->AddBizonylatszoveg_str(sor[0], QStringLiteral("Régi"), QStringLiteral("régi 2"), {}, {}, {}, {}, {}, {}, {}, {},
+    textsOf(*d).AddBizonylatszoveg_str(sor[0], QStringLiteral("Régi"), QStringLiteral("régi 2"), {}, {}, {}, {}, {}, {}, {}, {},
                               {}, 0);
     const std::vector<dmsnapshot::SorSzoveg> sorok{
         // texts an array literal must carry as they are

@@ -29,45 +29,10 @@ protected:
 
     explicit DmFixture(std::string hint = "dm_sql") : FirmTest(std::move(hint), QStringLiteral("anna")) {}
 
-    void SetUp() override
-    {
-        // The program folder and the machine-wide settings of a workstation
-        // of its own, before the data module starts.
-        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_root.path() + "/etc"));
-        IniFunct::SetExeDir(m_root.path() + "/program");
-        FirmTest::SetUp();
-        if (HasFatalFailure()) return;
-        auto& mt = IniFunct::MainTable;
-        mt.UserNev = QStringLiteral("Kiss Anna");
-        mt.PublicIP = QStringLiteral("203.0.113.5");
-        mt.LocalHostName = QStringLiteral("pult1");
-        mt.LocalIP = QStringLiteral("192.168.1.10");
-        m_previousBox = std::exchange(app::services().boxAnswer, IniFunct::QtBoxAnswer([this](const QString& text, const QString& caption,
-                                                       QMessageBox::StandardButtons) {
-            boxes.push_back({text, caption});
-            if (answers.empty()) {
-                ADD_FAILURE() << "unexpected box: " << caption.toStdString() << ": " << text.toStdString();
-                return QMessageBox::Ok;
-            }
-            const auto a = answers.front();
-            answers.pop_front();
-            return a;
-        }));
-        app::services().downloadUpdater = [this] {
-            ++updaterStarts;
-            return true;
-        };
-        SetProgramVersionText({});
-    }
-
-    void TearDown() override
-    {
-        app::services().boxAnswer = std::move(m_previousBox);
-        IniFunct::SetExeDir({});
-        app::services().downloadUpdater = {};
-        SetProgramVersionText({});
-        FirmTest::TearDown();
-    }
+    // The program folder, the workstation's identity and the boxes answered
+    // from `answers` (dm_fixture.cpp).
+    void SetUp() override;
+    void TearDown() override;
 
     platform::db::Connection& main() { return conn(); }
     // A second plain session on the same database (another workstation).

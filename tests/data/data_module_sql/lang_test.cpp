@@ -8,11 +8,15 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTableView>
 
+#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/lang_service.h"
 #include "data/z_query.h"
 #include "dm_fixture.h"
 #include "platform/db/mem_table.h"
 #include "platform/db/transaction.h"
 #include "platform/widgets/dataset_model.h"
+#include "support/test_dm.h"
 
 namespace {
 
@@ -52,7 +56,7 @@ protected:
 TEST_F(LangTexts, HungarianUserGetsTheDefaultAndTheMissingKeyIsAddedOnce)
 {
     QString text;
-    dm().GetLangText(QStringLiteral("All"), QStringLiteral("betoltesi_hiba"), text, QStringLiteral("Betöltés hiba"));
+    langOf(dm()).GetLangText(QStringLiteral("All"), QStringLiteral("betoltesi_hiba"), text, QStringLiteral("Betöltés hiba"));
     EXPECT_EQ(text, QStringLiteral("Betöltés hiba"));
     EXPECT_EQ(rows(QStringLiteral("All"), QStringLiteral("betoltesi_hiba")), 1);
     EXPECT_EQ(column(QStringLiteral("lang_0000040e"), QStringLiteral("All"), QStringLiteral("betoltesi_hiba")),
@@ -65,7 +69,7 @@ TEST_F(LangTexts, HungarianUserGetsTheDefaultAndTheMissingKeyIsAddedOnce)
     // Someone edits the Hungarian column: Hungarian users still see the
     // program's own text, and no further row is added.
     main().exec(QStringLiteral("UPDATE lang_text SET lang_0000040e = 'Átírva' WHERE lang_object = 'betoltesi_hiba'"));
-    dm().GetLangText(QStringLiteral("All"), QStringLiteral("betoltesi_hiba"), text, QStringLiteral("Betöltés hiba"));
+    langOf(dm()).GetLangText(QStringLiteral("All"), QStringLiteral("betoltesi_hiba"), text, QStringLiteral("Betöltés hiba"));
     EXPECT_EQ(text, QStringLiteral("Betöltés hiba"));
     EXPECT_EQ(rows(QStringLiteral("All"), QStringLiteral("betoltesi_hiba")), 1);
 }
@@ -95,9 +99,9 @@ TEST_F(LangTexts, LanguageInForceDecidesWhatIsShown)
         setUserLanguage(QString::fromLatin1(c.lang), c.multilang);
         if (c.english.isValid()) addText(QStringLiteral("Form1"), key, QStringLiteral("Betöltés hiba"), c.english);
         QString text = QStringLiteral("előző");
-        dm().GetLangText(QStringLiteral("Form1"), key, text, QStringLiteral("Betöltés hiba"));
+        langOf(dm()).GetLangText(QStringLiteral("Form1"), key, text, QStringLiteral("Betöltés hiba"));
         EXPECT_EQ(text, QString::fromUtf8(c.shown));
-        dm().GetLangText(QStringLiteral("Form1"), key, text, QStringLiteral("Betöltés hiba"));
+        langOf(dm()).GetLangText(QStringLiteral("Form1"), key, text, QStringLiteral("Betöltés hiba"));
         EXPECT_EQ(rows(QStringLiteral("Form1"), key), c.rowsAfter);
     }
 }
@@ -105,7 +109,7 @@ TEST_F(LangTexts, LanguageInForceDecidesWhatIsShown)
 TEST_F(LangTexts, EmptyDefaultLeavesTheOutputAndAddsNothing)
 {
     QString text = QStringLiteral("marad");
-    dm().GetLangText(QStringLiteral("All"), QStringLiteral("ures"), text, QString());
+    langOf(dm()).GetLangText(QStringLiteral("All"), QStringLiteral("ures"), text, QString());
     EXPECT_EQ(text, QStringLiteral("marad"));
     EXPECT_EQ(rows(QStringLiteral("All"), QStringLiteral("ures")), 0);
 }
@@ -114,11 +118,11 @@ TEST_F(LangTexts, LongDefaultIsStoredCutAndShownWhole)
 {
     const QString longText = QString(600, u'é');
     QString text;
-    dm().GetLangText(QStringLiteral("All"), QStringLiteral("hosszu"), text, longText);
+    langOf(dm()).GetLangText(QStringLiteral("All"), QStringLiteral("hosszu"), text, longText);
     EXPECT_EQ(text, longText);
     EXPECT_EQ(column(QStringLiteral("length(lang_0000040e)"), QStringLiteral("All"), QStringLiteral("hosszu")),
               QStringLiteral("500"));
-    dm().GetLangText(QStringLiteral("All"), QStringLiteral("hosszu"), text, longText);
+    langOf(dm()).GetLangText(QStringLiteral("All"), QStringLiteral("hosszu"), text, longText);
     EXPECT_EQ(text, longText);
     EXPECT_EQ(rows(QStringLiteral("All"), QStringLiteral("hosszu")), 1);
 }
@@ -128,7 +132,7 @@ TEST_F(LangTexts, LongWindowNameGetsItsText)
 {
     const QString form = QStringLiteral("TEGYEDI_70_osszevont_listazo_forgalom_rendeles_keszletForm");
     QString text;
-    dm().GetLangText(form, QStringLiteral("cim"), text, QStringLiteral("Összevont lista"));
+    langOf(dm()).GetLangText(form, QStringLiteral("cim"), text, QStringLiteral("Összevont lista"));
     EXPECT_EQ(text, QStringLiteral("Összevont lista"));
     EXPECT_EQ(rows(form, QStringLiteral("cim")), 1);
 }
@@ -139,9 +143,9 @@ TEST_F(LangTexts, MissingTextInsideTheCallersTransactionKeepsItUsable)
     main().exec(QStringLiteral("UPDATE tulajdonos SET nev1 = 'Cég'"));
     QString text;
     // A text too long for its key column fails alone.
-    EXPECT_THROW(dm().GetLangText(QStringLiteral("All"), QString(150, u'k'), text, QStringLiteral("x")),
+    EXPECT_THROW(langOf(dm()).GetLangText(QStringLiteral("All"), QString(150, u'k'), text, QStringLiteral("x")),
                  platform::db::DbError);
-    dm().GetLangText(QStringLiteral("All"), QStringLiteral("tranz"), text, QStringLiteral("Tranzakcióban"));
+    langOf(dm()).GetLangText(QStringLiteral("All"), QStringLiteral("tranz"), text, QStringLiteral("Tranzakcióban"));
     tr.commit();
     EXPECT_EQ(scalar(QStringLiteral("SELECT nev1 FROM tulajdonos")), QStringLiteral("Cég"));
     EXPECT_EQ(rows(QStringLiteral("All"), QStringLiteral("tranz")), 1);
@@ -153,13 +157,13 @@ TEST_F(LangTexts, TwoSessionsMeetingOneNewKeyAddOneRow)
     // the second one meets the same key meanwhile and waits for it.
     platform::db::Transaction tr(main());
     QString text;
-    dm().GetLangText(QStringLiteral("All"), QStringLiteral("kozos"), text, QStringLiteral("Közös"));
+    langOf(dm()).GetLangText(QStringLiteral("All"), QStringLiteral("kozos"), text, QStringLiteral("Közös"));
     const auto params = main().params();
     QString otherText;
     std::thread other([&] {
-        TDM second(params);
-        second.ZConnection.connect();
-        second.GetLangText(QStringLiteral("All"), QStringLiteral("kozos"), otherText, QStringLiteral("Közös"));
+        testsupport::OwnedDm secondDm(params);
+        TDM& second = secondDm.dm();
+        langOf(second).GetLangText(QStringLiteral("All"), QStringLiteral("kozos"), otherText, QStringLiteral("Közös"));
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     tr.commit();
@@ -257,7 +261,7 @@ TEST_F(LangTexts, InMemoryCopyIsFilledSearchedByPrefixAndSwitchedOff)
     // Reads come from the copy now: a change in the table is not seen.
     main().exec(QStringLiteral("UPDATE lang_text SET lang_00000409 = 'Changed' WHERE lang_object = 'torles_kerdes'"));
     QString text;
-    dm().GetLangAll(QStringLiteral("TPartner"), QStringLiteral("torles"), text, QStringLiteral("TE"));
+    langOf(dm()).GetLangAll(QStringLiteral("TPartner"), QStringLiteral("torles"), text, QStringLiteral("TE"));
     EXPECT_EQ(text, QStringLiteral("Delete?"));
     text = QStringLiteral("marad");
     dm().GetLangAll_Local(QStringLiteral("TTetelForm"), QStringLiteral("torles"), text, QStringLiteral("TEXT"));
@@ -265,7 +269,7 @@ TEST_F(LangTexts, InMemoryCopyIsFilledSearchedByPrefixAndSwitchedOff)
 
     dm().Get_Lang_Text_To_Local_MemDatabase();
     EXPECT_FALSE(dm().Lang_textMemory()->isActive());
-    dm().GetLangAll(QStringLiteral("TPartnerForm"), QStringLiteral("torles_kerdes"), text, QStringLiteral("TEXT"));
+    langOf(dm()).GetLangAll(QStringLiteral("TPartnerForm"), QStringLiteral("torles_kerdes"), text, QStringLiteral("TEXT"));
     EXPECT_EQ(text, QStringLiteral("Changed"));
 }
 
@@ -284,25 +288,25 @@ TEST_F(LangTexts, DocumentLanguagesAndPhrases)
 {
     TLangKeyInfo info;
     info.key_name = QStringLiteral("régi");
-    dm().GetLangKeyInfo(QStringLiteral("00000409"), info);
+    langOf(dm()).GetLangKeyInfo(QStringLiteral("00000409"), info);
     EXPECT_EQ(info.key_code, QStringLiteral("00000409"));
     EXPECT_EQ(info.key_order, 2);
     EXPECT_EQ(info.key_name, QStringLiteral("Angol"));
     EXPECT_EQ(info.carset, QStringLiteral("0 - ANSI_CHARSET"));
     EXPECT_EQ(info.key_code_withname, QStringLiteral("Angol [00000409]"));
-    dm().GetLangKeyInfo(QStringLiteral("x' OR '1'='1"), info);
+    langOf(dm()).GetLangKeyInfo(QStringLiteral("x' OR '1'='1"), info);
     EXPECT_TRUE(info.key_code.isEmpty());
     EXPECT_TRUE(info.key_name.isEmpty());
 
     main().exec(QStringLiteral("INSERT INTO bizonylat_nyelv (order_field, lang_0000040e, lang_00000409) "
                                "VALUES (7, 'Számla', 'Invoice')"));
     QString text = QStringLiteral("x");
-    dm().GetBizonylat_nyelvInfo(7, QStringLiteral("lang_00000409"), text);
+    langOf(dm()).GetBizonylat_nyelvInfo(7, QStringLiteral("lang_00000409"), text);
     EXPECT_EQ(text, QStringLiteral("Invoice"));
-    dm().GetBizonylat_nyelvInfo(8, QStringLiteral("lang_00000409"), text);
+    langOf(dm()).GetBizonylat_nyelvInfo(8, QStringLiteral("lang_00000409"), text);
     EXPECT_TRUE(text.isEmpty());
     // Only columns of the document languages are read.
-    dm().GetBizonylat_nyelvInfo(7, QStringLiteral("order_field"), text);
+    langOf(dm()).GetBizonylat_nyelvInfo(7, QStringLiteral("order_field"), text);
     EXPECT_TRUE(text.isEmpty());
 }
 

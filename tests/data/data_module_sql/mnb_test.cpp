@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "data/dm.h"
 #include "data/mnb_client.h"
 #include "data/temp_folder.h"
 #include "dm_fixture.h"

@@ -3,6 +3,9 @@
 #include "dm_fixture.h"
 #include "platform/db/transaction.h"
 #include "data/presence.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/dm.h"
 
 namespace {
 
@@ -26,7 +29,7 @@ protected:
     TDateTimeRec now()
     {
         TDateTimeRec r;
-        dm().GetDateTime(r);
+        auditOf(dm()).GetDateTime(r);
         return r;
     }
     void selfSign(int seconds)
@@ -36,7 +39,7 @@ protected:
         r.Date = r.DateTime.date();
         r.Time = r.DateTime.time();
         QString cmd;
-        dmpresence::SendIPSign(dm().ZConnection, true, r, cmd);
+        dmpresence::SendIPSign(mainConnectionOf(dm()), true, r, cmd);
     }
 };
 
@@ -44,7 +47,7 @@ TEST_F(Presence, SignInsertsThenUpdatesAndTakesTheCommand)
 {
     const TDateTimeRec first = now();
     QString command = QStringLiteral("x");
-    dmpresence::SendIPSign(dm().ZConnection, true, first, command);
+    dmpresence::SendIPSign(mainConnectionOf(dm()), true, first, command);
     EXPECT_EQ(command, QString());
     EXPECT_EQ(IniFunct::MainTable.LastSign, first.DateTime);
     auto r = main().exec(QStringLiteral("SELECT ip, host, local_ip, logged_userid, logged_username, lastsign_date, "
@@ -65,7 +68,7 @@ TEST_F(Presence, SignInsertsThenUpdatesAndTakesTheCommand)
     later.DateTime = first.DateTime.addSecs(30);
     later.Date = later.DateTime.date();
     later.Time = later.DateTime.time();
-    dmpresence::SendIPSign(dm().ZConnection, false, later, command);
+    dmpresence::SendIPSign(mainConnectionOf(dm()), false, later, command);
     EXPECT_EQ(command, QStringLiteral("call"));
     r = main().exec(QStringLiteral("SELECT message, lastsign_time, connect_time, count(*) OVER () FROM _currentip"));
     EXPECT_EQ(r.asString(0, 0), QString());
@@ -75,7 +78,7 @@ TEST_F(Presence, SignInsertsThenUpdatesAndTakesTheCommand)
 
     // Without a host name the workstation signs as "default".
     IniFunct::MainTable.LocalHostName.clear();
-    dmpresence::SendIPSign(dm().ZConnection, true, later, command);
+    dmpresence::SendIPSign(mainConnectionOf(dm()), true, later, command);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _currentip WHERE host = 'default'")), 1);
 }
 
@@ -84,8 +87,8 @@ TEST_F(Presence, ActiveMeansSignedWithin55SecondsOnTheServerClock)
     workstation(QStringLiteral("p54"), QStringLiteral("Ötvennégy"), 54);
     workstation(QStringLiteral("p56"), QStringLiteral("Ötvenhat"), 56);
     selfSign(0);
-    EXPECT_EQ(dmpresence::GetAktivKliens(dm().ZConnection, true), QStringList{QStringLiteral("Ötvennégy")});
-    EXPECT_EQ(dmpresence::GetAktivKliens(dm().ZConnection, false), (QStringList{QStringLiteral("Ötvennégy"), QStringLiteral("Kiss Anna")}));
+    EXPECT_EQ(dmpresence::GetAktivKliens(mainConnectionOf(dm()), true), QStringList{QStringLiteral("Ötvennégy")});
+    EXPECT_EQ(dmpresence::GetAktivKliens(mainConnectionOf(dm()), false), (QStringList{QStringLiteral("Ötvennégy"), QStringLiteral("Kiss Anna")}));
 }
 
 TEST_F(Presence, MidnightDoesNotLoseAnybody)
@@ -117,7 +120,7 @@ TEST_F(Presence, MidnightDoesNotLoseAnybody)
     main().exec(QStringLiteral("INSERT INTO _currentip (ip, host, local_ip, logged_username, lastsign_date, "
                                "lastsign_time) VALUES ('x', 'ejfel', 'y', 'Éjfél', current_date - 1, '23:59:55'), "
                                "('x', 'regi', 'y', 'Régi', current_date - 1, '23:58:00')"));
-    EXPECT_EQ(dmpresence::GetAktivKliens(dm().ZConnection, true), QStringList{QStringLiteral("Éjfél")});
+    EXPECT_EQ(dmpresence::GetAktivKliens(mainConnectionOf(dm()), true), QStringList{QStringLiteral("Éjfél")});
 }
 
 TEST_F(Presence, CommandsToOneAndToAll)
@@ -134,7 +137,7 @@ TEST_F(Presence, CommandsToOneAndToAll)
     EXPECT_EQ(dm().RingingUser(QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("call")), 1);
 
     main().exec(QStringLiteral("UPDATE _currentip SET message = ''"));
-    EXPECT_EQ(dmpresence::RingingAllUser(dm().ZConnection, QStringLiteral("call")), 1);
+    EXPECT_EQ(dmpresence::RingingAllUser(mainConnectionOf(dm()), QStringLiteral("call")), 1);
     EXPECT_EQ(message(QStringLiteral("p10")), QStringLiteral("call"));
     EXPECT_EQ(message(QStringLiteral("p40")), QString());
     EXPECT_EQ(message(QStringLiteral("pult1")), QString());
@@ -153,8 +156,8 @@ TEST_F(Presence, CommandToOneSurvivesTheMainConnectionsRollback)
     auto bad = main().params();
     bad.port = 1;
     bad.connectTimeout = 1;
-    dm().ZConnection_behind.disconnect();
-    dm().ZConnection_behind.setParams(bad);
+    behindConnectionOf(dm()).disconnect();
+    behindConnectionOf(dm()).setParams(bad);
     dm().ConnectWindowMs = 1500; // the reconnect gives up soon
     EXPECT_EQ(dm().RingingUser(QStringLiteral("198.51.100.7"), QStringLiteral("p10"), QStringLiteral("10.0.0.2"),
                                QStringLiteral("please_close")),
@@ -166,14 +169,14 @@ TEST_F(Presence, ClosingOthersIsForSuperusers)
     workstation(QStringLiteral("p10"), QStringLiteral("Tíz"), 10);
     workstation(QStringLiteral("p40"), QStringLiteral("Negyven"), 40);
     for (const QString& cmd : {QStringLiteral("close"), QStringLiteral("please_close")}) {
-        EXPECT_EQ(dmpresence::RingingAllUser(dm().ZConnection, cmd), 0);
+        EXPECT_EQ(dmpresence::RingingAllUser(mainConnectionOf(dm()), cmd), 0);
         EXPECT_EQ(dm().RingingUser(QStringLiteral("198.51.100.7"), QStringLiteral("p10"), QStringLiteral("10.0.0.2"), cmd),
                   0);
     }
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _currentip WHERE message <> ''")), 0);
 
     IniFunct::MainTable.UserId = QStringLiteral("admin");
-    EXPECT_EQ(dmpresence::RingingAllUser(dm().ZConnection, QStringLiteral("close")), 1);
+    EXPECT_EQ(dmpresence::RingingAllUser(mainConnectionOf(dm()), QStringLiteral("close")), 1);
     EXPECT_EQ(message(QStringLiteral("p10")), QStringLiteral("close"));
     EXPECT_EQ(message(QStringLiteral("p40")), QString());
 }
@@ -187,20 +190,20 @@ TEST_F(Presence, OnlineInvoiceSender)
                     {ip, seconds});
     };
     QString state;
-    dmpresence::GetOnlineSzamlaNavPrg(dm().ZConnection, state);
+    dmpresence::GetOnlineSzamlaNavPrg(mainConnectionOf(dm()), state);
     EXPECT_EQ(state, QStringLiteral("nem_fut"));
     sender(QStringLiteral("10.0.0.9"), 230);
-    dmpresence::GetOnlineSzamlaNavPrg(dm().ZConnection, state);
+    dmpresence::GetOnlineSzamlaNavPrg(mainConnectionOf(dm()), state);
     EXPECT_EQ(state, QStringLiteral("nem_fut"));
     sender(QStringLiteral("192.168.1.10"), 200);
-    dmpresence::GetOnlineSzamlaNavPrg(dm().ZConnection, state);
+    dmpresence::GetOnlineSzamlaNavPrg(mainConnectionOf(dm()), state);
     EXPECT_EQ(state, QStringLiteral("fut_helyben"));
     IniFunct::MainTable.LocalIP = QStringLiteral("192.168.1.99");
-    dmpresence::GetOnlineSzamlaNavPrg(dm().ZConnection, state);
+    dmpresence::GetOnlineSzamlaNavPrg(mainConnectionOf(dm()), state);
     EXPECT_EQ(state, QStringLiteral("fut_masikgepen"));
     IniFunct::MainTable.LocalIP = QStringLiteral("192.168.1.10");
     sender(QStringLiteral("10.0.0.9"), 5);
-    dmpresence::GetOnlineSzamlaNavPrg(dm().ZConnection, state);
+    dmpresence::GetOnlineSzamlaNavPrg(mainConnectionOf(dm()), state);
     EXPECT_EQ(state, QStringLiteral("tobbgepen!"));
 }
 
@@ -220,7 +223,7 @@ TEST_F(Presence, CommandLeftDuringASignIsNotLost)
         r.DateTime = QDateTime::currentDateTime();
         r.Date = r.DateTime.date();
         r.Time = r.DateTime.time();
-        dmpresence::SendIPSign(dm().ZConnection, false, r, command);
+        dmpresence::SendIPSign(mainConnectionOf(dm()), false, r, command);
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     other->commit();
@@ -237,7 +240,7 @@ TEST_F(Presence, CommandLeftDuringASignIsNotLost)
     tr.commit();
     leaveIt.join();
     TDateTimeRec r = now();
-    dmpresence::SendIPSign(dm().ZConnection, false, r, command);
+    dmpresence::SendIPSign(mainConnectionOf(dm()), false, r, command);
     EXPECT_EQ(command, QStringLiteral("please_close"));
 }
 

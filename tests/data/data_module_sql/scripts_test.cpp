@@ -4,6 +4,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
+#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "dm_fixture.h"
 #include "support/db_params.h"
 
@@ -135,7 +137,7 @@ TEST_F(UpdateScripts, TwoWorkstationsStartingTogetherRunEachScriptOnce)
     auto start = [&] {
         TDM other(params);
         other.Scripts.SetScriptFolder(folder);
-        other.ZConnection.connect();
+        mainConnectionOf(other).connect();
         EXPECT_TRUE(other.QueryingUpdateScript());
     };
     std::thread a(start), b(start);
@@ -283,7 +285,7 @@ TEST_F(Versions, InformationDatabaseReadAndItsAbsence)
     EXPECT_EQ(mt.RequiredVersion, 1);
     EXPECT_EQ(mt.LastVersionDate, QDateTime(QDate(2026, 5, 20), QTime(0, 0)));
     EXPECT_EQ(mt.NextVersionDate.date(), QDate(2026, 3, 1));
-    dm().ZConnection_info.disconnect();
+    infoConnectionOf(dm()).disconnect();
 
     // Unreachable: nothing changes but the log line; only the database's
     // own mark is checked then.

@@ -7,6 +7,9 @@
 #include "platform/db/mem_table.h"
 #include "platform/db/transaction.h"
 #include "data/sql_helpers.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/dm.h"
 
 using platform::db::FieldType;
 
@@ -22,7 +25,7 @@ TEST_F(SqlHelpers, AuditRowOutlivesTheMainConnectionsRollback)
     {
         platform::db::Transaction tr(main());
         main().exec(QStringLiteral("UPDATE tulajdonos SET nev1 = 'elvetve'"));
-        dm().AddLogItem(QStringLiteral("TÉTEL, EGYSÉGÁR"), QStringLiteral("Ár módosítva: 'kávé'"));
+        auditOf(dm()).AddLogItem(QStringLiteral("TÉTEL, EGYSÉGÁR"), QStringLiteral("Ár módosítva: 'kávé'"));
     }
     const auto r = main().exec(QStringLiteral("SELECT felhasznalo, muvelet, leiras, datum = current_date FROM _masterlog"));
     ASSERT_EQ(r.rowCount(), 1);
@@ -32,15 +35,15 @@ TEST_F(SqlHelpers, AuditRowOutlivesTheMainConnectionsRollback)
     EXPECT_TRUE(r.asBool(0, 3));
     EXPECT_NE(scalar(QStringLiteral("SELECT nev1 FROM tulajdonos")), QStringLiteral("elvetve"));
     // The log connection stays open for the next entry.
-    EXPECT_TRUE(dm().ZConnection_behind.isConnected());
+    EXPECT_TRUE(behindConnectionOf(dm()).isConnected());
 }
 
 TEST_F(SqlHelpers, AuditRowAfterTheSessionWasTerminatedReconnects)
 {
-    dm().AddLogItem(QStringLiteral("ELSŐ"), QString());
-    const QString pid = dm().ZConnection_behind.exec(QStringLiteral("SELECT pg_backend_pid()")).asString(0, 0);
+    auditOf(dm()).AddLogItem(QStringLiteral("ELSŐ"), QString());
+    const QString pid = behindConnectionOf(dm()).exec(QStringLiteral("SELECT pg_backend_pid()")).asString(0, 0);
     main().exec(QStringLiteral("SELECT pg_terminate_backend($1::int)"), {pid});
-    dm().AddLogItem(QStringLiteral("MÁSODIK"), QString());
+    auditOf(dm()).AddLogItem(QStringLiteral("MÁSODIK"), QString());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _masterlog")), 2);
     EXPECT_TRUE(logEntries().isEmpty()) << logEntries().join(u'\n').toStdString();
 }
@@ -52,16 +55,16 @@ TEST_F(SqlHelpers, UnreachableServerPutsTheAuditRowAndTheClockIntoTheProgramLog)
     auto bad = main().params();
     bad.port = 1;
     bad.connectTimeout = 1;
-    dm().ZConnection_behind.setParams(bad);
-    dm().ZConnection_nonAutoCommit.setParams(bad);
+    behindConnectionOf(dm()).setParams(bad);
+    clockConnectionOf(dm()).setParams(bad);
     dm().ConnectWindowMs = 1500; // the reconnect gives up soon
-    EXPECT_NO_THROW(dm().AddLogItem(QStringLiteral("ALAP BEÁLLÍTÁSOK"), QStringLiteral("elveszne")));
+    EXPECT_NO_THROW(auditOf(dm()).AddLogItem(QStringLiteral("ALAP BEÁLLÍTÁSOK"), QStringLiteral("elveszne")));
     ASSERT_EQ(logEntries().size(), 1);
     EXPECT_TRUE(logEntries()[0].contains(QStringLiteral("elveszne"))) << logEntries()[0].toStdString();
 
     TDateTimeRec rec;
     const QDateTime before = QDateTime::currentDateTime();
-    dm().GetDateTime(rec);
+    auditOf(dm()).GetDateTime(rec);
     EXPECT_LE(qAbs(before.msecsTo(rec.DateTime)), 2000);
     EXPECT_EQ(logEntries().size(), 2);
 }
@@ -69,13 +72,13 @@ TEST_F(SqlHelpers, UnreachableServerPutsTheAuditRowAndTheClockIntoTheProgramLog)
 TEST_F(SqlHelpers, ServerDateAndTimeInWholeSeconds)
 {
     TDateTimeRec rec;
-    dm().GetDateTime(rec);
+    auditOf(dm()).GetDateTime(rec);
     const QDateTime server = main().exec(QStringLiteral("SELECT LOCALTIMESTAMP")).asDateTime(0, 0);
     EXPECT_LE(qAbs(rec.DateTime.secsTo(server)), 2);
     EXPECT_EQ(rec.Time.msec(), 0);
     EXPECT_EQ(rec.Date, rec.DateTime.date());
     EXPECT_EQ(rec.Time, rec.DateTime.time());
-    EXPECT_EQ(dm().GetDate(), server.date());
+    EXPECT_EQ(auditOf(dm()).GetDate(), server.date());
     EXPECT_TRUE(logEntries().isEmpty());
 }
 
@@ -89,20 +92,20 @@ TEST_F(SqlHelpers, TheServersClockIsFollowedBetweenReadings)
     };
     TDateTimeRec first, second, third;
     const QDateTime before = server();
-    dm().GetDateTime(first);
+    auditOf(dm()).GetDateTime(first);
     QThread::msleep(1100);
-    dm().GetDateTime(second);
+    auditOf(dm()).GetDateTime(second);
     const QDateTime after = server();
     EXPECT_LE(before, first.DateTime);
     EXPECT_LT(first.DateTime, second.DateTime);
     EXPECT_LE(second.DateTime, after);
     EXPECT_EQ(second.Time.msec(), 0);
     // A new session of the connection reads the clock again.
-    dm().ZConnection_nonAutoCommit.disconnect();
-    dm().GetDateTime(third);
+    clockConnectionOf(dm()).disconnect();
+    auditOf(dm()).GetDateTime(third);
     EXPECT_LE(second.DateTime, third.DateTime);
     EXPECT_LE(third.DateTime, server());
-    EXPECT_TRUE(dm().ZConnection_nonAutoCommit.isConnected());
+    EXPECT_TRUE(clockConnectionOf(dm()).isConnected());
 }
 
 TEST_F(SqlHelpers, StampsFollowTheStateAndTheFieldTypes)
@@ -113,7 +116,7 @@ TEST_F(SqlHelpers, StampsFollowTheStateAndTheFieldTypes)
     q.open();
     q.insert();
     q.fieldByName(QStringLiteral("key_code")).setValue(QStringLiteral("XX"));
-    dm().StoreUserData(q);
+    auditOf(dm()).StoreUserData(q);
     q.post();
     auto r = main().exec(QStringLiteral(
         "SELECT c_userid, c_date = current_date, abs(extract(epoch from c_time - localtime)) < 5, m_userid "
@@ -125,7 +128,7 @@ TEST_F(SqlHelpers, StampsFollowTheStateAndTheFieldTypes)
 
     IniFunct::MainTable.UserId = QStringLiteral("bela");
     q.edit();
-    dm().StoreUserData(q);
+    auditOf(dm()).StoreUserData(q);
     q.post();
     r = main().exec(QStringLiteral("SELECT c_userid, m_userid, m_date = current_date FROM lang_key WHERE key_code = 'XX'"));
     EXPECT_EQ(r.asString(0, 0), QStringLiteral("anna"));
@@ -133,7 +136,7 @@ TEST_F(SqlHelpers, StampsFollowTheStateAndTheFieldTypes)
     EXPECT_TRUE(r.asBool(0, 2));
 
     // Browse state: nothing happens.
-    EXPECT_NO_THROW(dm().StoreUserData(q));
+    EXPECT_NO_THROW(auditOf(dm()).StoreUserData(q));
 }
 
 TEST_F(SqlHelpers, CancellingDocumentAlsoGetsItsTime)
@@ -147,7 +150,7 @@ TEST_F(SqlHelpers, CancellingDocumentAlsoGetsItsTime)
         t.open();
         t.insert();
         t.fieldByName(QStringLiteral("sztornozott_bizonylat_kod")).setValue(storno);
-        dm().StoreUserData(t);
+        auditOf(dm()).StoreUserData(t);
         const QString cTime = t.fieldByName(QStringLiteral("C_TIME")).asString();
         EXPECT_EQ(cTime.size(), 8) << cTime.toStdString();
         EXPECT_EQ(t.fieldByName(QStringLiteral("ido")).isNull(), storno == 0);
@@ -162,7 +165,7 @@ TEST_F(SqlHelpers, DeleteErrorExplainsAndFails)
     answers.push_back(QMessageBox::Ok);
     platform::db::MemTable t;
     TDataAction action = TDataAction::daAbort;
-    dm().DeleteError(t, platform::db::DbError(QStringLiteral("ZConnection"), QStringLiteral("foreign key violation")),
+    auditOf(dm()).DeleteError(t, platform::db::DbError(QStringLiteral("ZConnection"), QStringLiteral("foreign key violation")),
                      action);
     EXPECT_EQ(action, TDataAction::daFail);
     ASSERT_EQ(boxes.size(), 1u);
@@ -188,32 +191,32 @@ TEST_F(SqlHelpers, FirstRowJoinedByCommas)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
         QString out = QStringLiteral("előző");
-        dmsql::GetSQLResult(dm().ZConnection, QString::fromUtf8(c.sql), out, c.params);
+        dmsql::GetSQLResult(mainConnectionOf(dm()), QString::fromUtf8(c.sql), out, c.params);
         EXPECT_EQ(out, QString::fromUtf8(c.expected));
-        dmsql::GetSQLResult_list(dm().ZConnection, {QString::fromUtf8(c.sql)}, out, c.params);
+        dmsql::GetSQLResult_list(mainConnectionOf(dm()), {QString::fromUtf8(c.sql)}, out, c.params);
         EXPECT_EQ(out, QString::fromUtf8(c.expected));
     }
 }
 
 TEST_F(SqlHelpers, ListsTablesAndStatements)
 {
-    dmsql::ExecSQL_list(dm().ZConnection, {QStringLiteral("CREATE TABLE proba (kod integer, nev text);"),
+    dmsql::ExecSQL_list(mainConnectionOf(dm()), {QStringLiteral("CREATE TABLE proba (kod integer, nev text);"),
                                            QStringLiteral("INSERT INTO proba VALUES (1, 'a'), (2, 'b');")});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO proba VALUES ($1, $2)"), {3, QStringLiteral("c'")});
-    EXPECT_EQ(dmsql::GetSQLResultList(dm().ZConnection, QStringLiteral("SELECT nev FROM proba ORDER BY kod")),
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO proba VALUES ($1, $2)"), {3, QStringLiteral("c'")});
+    EXPECT_EQ(dmsql::GetSQLResultList(mainConnectionOf(dm()), QStringLiteral("SELECT nev FROM proba ORDER BY kod")),
               (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c'")}));
-    EXPECT_EQ(dmsql::GetSQLAllColumnResultList(dm().ZConnection, QStringLiteral("SELECT kod, nev FROM proba WHERE kod = $1"),
+    EXPECT_EQ(dmsql::GetSQLAllColumnResultList(mainConnectionOf(dm()), QStringLiteral("SELECT kod, nev FROM proba WHERE kod = $1"),
                                                                    {2}),
               (QStringList{QStringLiteral("2"), QStringLiteral("b")}));
-    auto table = dmsql::GetSQLResultTable_list(dm().ZConnection, {QStringLiteral("SELECT * FROM proba"), QStringLiteral("ORDER BY kod")});
+    auto table = dmsql::GetSQLResultTable_list(mainConnectionOf(dm()), {QStringLiteral("SELECT * FROM proba"), QStringLiteral("ORDER BY kod")});
     ASSERT_TRUE(table->isActive());
     EXPECT_EQ(table->recordCount(), 3);
     EXPECT_TRUE(table->name().startsWith(QStringLiteral("GetSQLResultTableSQL_")));
-    EXPECT_THROW(dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO nincs VALUES (1)")), platform::db::DbError);
-    EXPECT_EQ(dmsql::GetMaxKey(dm().ZConnection, QStringLiteral("proba"), QStringLiteral("kod")), QStringLiteral("3"));
-    dmsql::EmptyTable(dm().ZConnection, QStringLiteral("proba"));
-    EXPECT_EQ(dmsql::GetMaxKey(dm().ZConnection, QStringLiteral("proba"), QStringLiteral("kod")), QStringLiteral("1"));
-    EXPECT_THROW(dmsql::EmptyTable(dm().ZConnection, QStringLiteral("proba; DROP TABLE tulajdonos")), platform::db::DbError);
+    EXPECT_THROW(dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO nincs VALUES (1)")), platform::db::DbError);
+    EXPECT_EQ(dmsql::GetMaxKey(mainConnectionOf(dm()), QStringLiteral("proba"), QStringLiteral("kod")), QStringLiteral("3"));
+    dmsql::EmptyTable(mainConnectionOf(dm()), QStringLiteral("proba"));
+    EXPECT_EQ(dmsql::GetMaxKey(mainConnectionOf(dm()), QStringLiteral("proba"), QStringLiteral("kod")), QStringLiteral("1"));
+    EXPECT_THROW(dmsql::EmptyTable(mainConnectionOf(dm()), QStringLiteral("proba; DROP TABLE tulajdonos")), platform::db::DbError);
 }
 
 class NextCode : public SqlHelpers {
@@ -334,7 +337,7 @@ TEST_F(SqlHelpers, RowCountOfABoundOrderedLimitedList)
                       QStringLiteral("  LIMIT 1")});
     q.setParam(QStringLiteral("su"), 0);
     q.setParam(1, QStringLiteral("Béla"));
-    EXPECT_EQ(dmsql::GetSQLRowCount(dm().ZConnection, q), 2); // Aladár, Dénes
+    EXPECT_EQ(dmsql::GetSQLRowCount(mainConnectionOf(dm()), q), 2); // Aladár, Dénes
     q.open();
     EXPECT_EQ(q.recordCount(), 1);
     EXPECT_EQ(q.sql().line(0), QStringLiteral("select kod, nev,")); // the list query is left alone
@@ -342,17 +345,17 @@ TEST_F(SqlHelpers, RowCountOfABoundOrderedLimitedList)
 
 TEST_F(SqlHelpers, SchemaAndSettlementHelpersBindTheirValues)
 {
-    EXPECT_EQ(dmsql::GetTableColumnNames(dm().ZConnection, QStringLiteral("lang_key"), QStringLiteral("FONT")).mid(0, 4),
+    EXPECT_EQ(dmsql::GetTableColumnNames(mainConnectionOf(dm()), QStringLiteral("lang_key"), QStringLiteral("FONT")).mid(0, 4),
               (QStringList{QStringLiteral("key_code"), QStringLiteral("key_order"), QStringLiteral("key_name"),
                            QStringLiteral("carset")}));
-    EXPECT_TRUE(dmsql::GetTableColumnNames(dm().ZConnection, QStringLiteral("lang_key' OR ''='"), {}).isEmpty());
+    EXPECT_TRUE(dmsql::GetTableColumnNames(mainConnectionOf(dm()), QStringLiteral("lang_key' OR ''='"), {}).isEmpty());
 
     main().exec(QStringLiteral("INSERT INTO wsh_co_city (cit_zip, cit_name) VALUES ('1011', 'Buda''vár'), "
                                "('6720', 'Szeged')"));
-    EXPECT_EQ(dmsql::GetIszam(dm().ZConnection, QStringLiteral("Buda'vár")), QStringLiteral("1011"));
-    EXPECT_EQ(dmsql::GetIszam(dm().ZConnection, QStringLiteral("x' OR '1'='1")), QString());
-    EXPECT_EQ(dmsql::GetTelepules(dm().ZConnection, QStringLiteral("6720")), QStringLiteral("Szeged"));
-    EXPECT_EQ(dmsql::GetTelepules(dm().ZConnection, QStringLiteral("0000")), QString());
+    EXPECT_EQ(dmsql::GetIszam(mainConnectionOf(dm()), QStringLiteral("Buda'vár")), QStringLiteral("1011"));
+    EXPECT_EQ(dmsql::GetIszam(mainConnectionOf(dm()), QStringLiteral("x' OR '1'='1")), QString());
+    EXPECT_EQ(dmsql::GetTelepules(mainConnectionOf(dm()), QStringLiteral("6720")), QStringLiteral("Szeged"));
+    EXPECT_EQ(dmsql::GetTelepules(mainConnectionOf(dm()), QStringLiteral("0000")), QString());
     EXPECT_FALSE(dm().LocalShareIsTrue());
 }
 
@@ -361,7 +364,7 @@ TEST_F(SqlHelpers, EmptyAllTablesTouchesOnlyTheProgramsTables)
     main().execScript(QStringLiteral("CREATE SCHEMA masik; CREATE TABLE masik.marad (x integer); "
                                      "INSERT INTO masik.marad VALUES (1);"));
     main().exec(QStringLiteral("INSERT INTO _masterlog (muvelet) VALUES ('x')"));
-    dmsql::EmptyAllTables(dm().ZConnection);
+    dmsql::EmptyAllTables(mainConnectionOf(dm()));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tulajdonos")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM munkatars")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _masterlog")), 0);

@@ -13,6 +13,8 @@
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QTemporaryDir>
 
+#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_process.h"
 #include "dm_fixture.h"
 #include "support/db_params.h"
@@ -188,10 +190,10 @@ protected:
         TDM program(params);
         program.Scripts.SetScriptFolder(m_scripts.path() + QStringLiteral("/beside_the_program"));
         program.Scripts.SetSchemaScriptFolder(folder);
-        program.ZConnection.connect();
+        mainConnectionOf(program).connect();
         Start s;
         s.goesOn = program.QueryingUpdateScript();
-        s.connected = program.ZConnection.isConnected();
+        s.connected = mainConnectionOf(program).isConnected();
         s.status = program.Startup.Status();
         return s;
     }

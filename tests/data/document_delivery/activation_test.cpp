@@ -6,8 +6,10 @@
 #include "delivery_fixture.h"
 #include "platform/db/transaction.h"
 #include "support/dialog_script.h"
+#include "support/test_dm.h"
 #include "data/activation_service.h"
 #include "data/numbering_service.h"
+#include "data/dm_connection.h"
 
 using platform::db::Transaction;
 using platform::ui::DialogButton;
@@ -120,7 +122,7 @@ TEST_F(Activation, KindsDatesApprovalAndWarehouses)
                           {kod}),
                       QStringLiteral("Komissio/%1/true").arg(c.kind));
         }
-        EXPECT_FALSE(dm().ZConnection.inTransaction());
+        EXPECT_FALSE(mainConnectionOf(dm()).inTransaction());
     }
     EXPECT_EQ(activationOf(dm()).BizonylatAktivalas(0), 0);
 }
@@ -215,15 +217,15 @@ TEST_F(Activation, PickingReceiptBooksItsMainDocumentOnlyLines)
 TEST_F(Activation, TwoWorkstationsActivatingOneDocument)
 {
     const int kod = picking(105, kRaktar, 0, 0, -1, -1, 7);
-    TDM other(dm().ZConnection.params());
-    other.ZConnection.connect();
+    testsupport::OwnedDm otherDm(mainConnectionOf(dm()).params());
+    TDM& other = otherDm.dm();
     testsupport::DialogScript boxes;
     boxes.expect(ScriptedDialogService::Expectation{
         QStringLiteral("Nincs jóváhagyva a komissó, ezért nem fordítható bizonylattá! (RM-%1)").arg(rm),
         DialogButton::Ok, ScriptedDialogService::Match::Exact, kCaption});
 
     // the first one is still inside its caller's transaction
-    Transaction tr(dm().ZConnection);
+    Transaction tr(mainConnectionOf(dm()));
     ASSERT_EQ(activationOf(dm()).BizonylatAktivalas(kod), 1);
     int second = -1;
     std::thread t([&] { second = activationOf(other).BizonylatAktivalas(kod); });
@@ -240,10 +242,10 @@ TEST_F(Activation, FailureInsideTheCallersTransactionKeepsItsWork)
     const int kod = picking(105, kRaktar, 0, 0, -1, -1, 7);
     // the invoice counter of this year is full: no number can be had
     exec(QStringLiteral("INSERT INTO szszb_max (bizonylat_fajta, ev, szam) VALUES (5, $1, 9999999)"), {today.year()});
-    Transaction tr(dm().ZConnection);
+    Transaction tr(mainConnectionOf(dm()));
     const int sajat = header(9);
     EXPECT_EQ(activationOf(dm()).BizonylatAktivalas(kod), 0); // silently
-    EXPECT_TRUE(dm().ZConnection.inTransaction());
+    EXPECT_TRUE(mainConnectionOf(dm()).inTransaction());
     EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej WHERE kod = $1"), {sajat}), "1");
     EXPECT_EQ(state(kod), QStringLiteral("105|-1|-1|7|K-%1|0").arg(rm));
     tr.commit();

@@ -11,7 +11,7 @@
 #include <QtCore/QStandardPaths>
 #include <gtest/gtest.h>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "platform/db/result.h"
 #include "support/dialog_script.h"
@@ -53,7 +53,7 @@ protected:
 
     platform::db::Result exec(const QString& sql, const QVariantList& params = {})
     {
-        return dm().ZConnection.exec(sql, params);
+        return mainConnectionOf(dm()).exec(sql, params);
     }
     int id(const QString& sql, const QVariantList& params = {}) { return int(exec(sql, params).asInteger(0, 0)); }
     QString one(const QString& sql, const QVariantList& params = {})

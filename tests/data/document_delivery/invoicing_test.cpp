@@ -7,6 +7,8 @@
 #include "delivery_fixture.h"
 #include "platform/db/transaction.h"
 #include "data/delivery_invoicing.h"
+#include "data/dm_connection.h"
+#include "support/test_dm.h"
 
 using platform::Decimal;
 using platform::db::Transaction;
@@ -65,7 +67,7 @@ TEST_F(Invoicing, LineCounterTable)
         const int sor = line(fej, QVariant(), QString::fromLatin1(c.mennyiseg), 0, 0, 0, QStringLiteral("0"),
                              QString::fromLatin1(c.szamlazva));
         QString szoveg;
-        EXPECT_EQ(dmszamlazas::SzallitoSzamlazas(dm().ZConnection, sor, c.kivul, szoveg, dec(c.booking)), c.result);
+        EXPECT_EQ(dmszamlazas::SzallitoSzamlazas(mainConnectionOf(dm()), sor, c.kivul, szoveg, dec(c.booking)), c.result);
         EXPECT_EQ(one(QStringLiteral("SELECT mennyiseg_szamlazva::text FROM raktar_mozgas WHERE kod = $1"), {sor}),
                   QLatin1String(c.counter));
         EXPECT_EQ(one(QStringLiteral("SELECT mennyiseg_szamlazva_bol_rendszeren_kivul::text FROM raktar_mozgas "
@@ -76,9 +78,9 @@ TEST_F(Invoicing, LineCounterTable)
     }
     // A missing line accepts the booking.
     QString szoveg;
-    EXPECT_TRUE(dmszamlazas::SzallitoSzamlazas(dm().ZConnection, 999999, false, szoveg, dec("1")));
+    EXPECT_TRUE(dmszamlazas::SzallitoSzamlazas(mainConnectionOf(dm()), 999999, false, szoveg, dec("1")));
     EXPECT_EQ(szoveg, QStringLiteral("sor_kod: 999999; Mennyiseg:1; \r"));
-    EXPECT_FALSE(dm().ZConnection.inTransaction());
+    EXPECT_FALSE(mainConnectionOf(dm()).inTransaction());
 }
 
 TEST_F(Invoicing, DiagnosticTextByteForByte)
@@ -86,12 +88,12 @@ TEST_F(Invoicing, DiagnosticTextByteForByte)
     const int sor = line(header(4), QVariant(), QStringLiteral("10"), 0, 0, 0, QStringLiteral("0"),
                          QStringLiteral("8"));
     QString szoveg;
-    ASSERT_TRUE(dmszamlazas::SzallitoSzamlazas(dm().ZConnection, sor, true, szoveg, dec("1.5")));
+    ASSERT_TRUE(dmszamlazas::SzallitoSzamlazas(mainConnectionOf(dm()), sor, true, szoveg, dec("1.5")));
     const QString expected = QStringLiteral("sor_kod: ") + QString::number(sor) +
                              QStringLiteral("; Mennyiseg:1,5; bizonylat_fajta: 4; Talált tétel: 10/8;  "
                                             "Új mennyiseg_szamlazva: 9,5; Új rendszeren_kivul: 1,5\r");
     EXPECT_EQ(szoveg.toUtf8(), expected.toUtf8());
-    ASSERT_FALSE(dmszamlazas::SzallitoSzamlazas(dm().ZConnection, sor, false, szoveg, dec("0.51")));
+    ASSERT_FALSE(dmszamlazas::SzallitoSzamlazas(mainConnectionOf(dm()), sor, false, szoveg, dec("0.51")));
     EXPECT_EQ(szoveg, QStringLiteral("sor_kod: ") + QString::number(sor) +
                           QStringLiteral("; Mennyiseg:0,51; bizonylat_fajta: 4; Talált tétel: 10/9,5; \r"));
 }
@@ -110,24 +112,24 @@ TEST_F(Invoicing, UniqueItemCounters)
                    {egyedi});
     };
     // the line counter takes 2.004 (its rest rounds to 0), the unit counter compares exactly
-    EXPECT_FALSE(dmszamlazas::SzallitoEgyedSzamlazas(dm().ZConnection, egyedi, false, dec("2.004")));
+    EXPECT_FALSE(dmszamlazas::SzallitoEgyedSzamlazas(mainConnectionOf(dm()), egyedi, false, dec("2.004")));
     EXPECT_EQ(counter(), "8.0000/0.0000");
-    EXPECT_TRUE(dmszamlazas::SzallitoEgyedSzamlazas(dm().ZConnection, egyedi, true, dec("2")));
+    EXPECT_TRUE(dmszamlazas::SzallitoEgyedSzamlazas(mainConnectionOf(dm()), egyedi, true, dec("2")));
     EXPECT_EQ(counter(), "10.0000/2.0000");
-    EXPECT_FALSE(dmszamlazas::SzallitoEgyedSzamlazas(dm().ZConnection, 999999, false, dec("1"))); // a missing row refuses
+    EXPECT_FALSE(dmszamlazas::SzallitoEgyedSzamlazas(mainConnectionOf(dm()), 999999, false, dec("1"))); // a missing row refuses
     // the give-back by line and identifier has no check at all
-    EXPECT_TRUE(dmszamlazas::SzallitoEgyedSzamlazas_str(dm().ZConnection, sor, azon, false, dec("-11")));
+    EXPECT_TRUE(dmszamlazas::SzallitoEgyedSzamlazas_str(mainConnectionOf(dm()), sor, azon, false, dec("-11")));
     EXPECT_EQ(counter(), "-1.0000/2.0000");
-    EXPECT_TRUE(dmszamlazas::SzallitoEgyedSzamlazas_str(dm().ZConnection, sor, azon, true, dec("1")));
+    EXPECT_TRUE(dmszamlazas::SzallitoEgyedSzamlazas_str(mainConnectionOf(dm()), sor, azon, true, dec("1")));
     EXPECT_EQ(counter(), "0.0000/3.0000");
-    EXPECT_FALSE(dmszamlazas::SzallitoEgyedSzamlazas_str(dm().ZConnection, sor, 0, false, dec("1")));
+    EXPECT_FALSE(dmszamlazas::SzallitoEgyedSzamlazas_str(mainConnectionOf(dm()), sor, 0, false, dec("1")));
 
     // advance invoices count with the opposite sign
     const int elo = line(header(16), QVariant(), QStringLiteral("10"), 0, 0);
     const int eloEgyedi = id("INSERT INTO raktar_mozgas_egyedi (rm_kod, egyedi_azonosito_kod, mennyiseg) "
                              "VALUES ($1, $2, 10) RETURNING kod",
                              {elo, azon});
-    EXPECT_TRUE(dmszamlazas::SzallitoEgyedSzamlazas(dm().ZConnection, eloEgyedi, false, dec("-4")));
+    EXPECT_TRUE(dmszamlazas::SzallitoEgyedSzamlazas(mainConnectionOf(dm()), eloEgyedi, false, dec("-4")));
     EXPECT_EQ(one(QStringLiteral("SELECT mennyiseg_szamlazva::text FROM raktar_mozgas_egyedi WHERE kod = $1"),
                   {eloEgyedi}),
               "4.0000");
@@ -142,20 +144,20 @@ TEST_F(Invoicing, InvoiceNumbersOfALine)
         exec(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, mennyiseg, szallitos_tetel_kod, "
                             "csak_fobizonylat_tetel) VALUES ($1, 1, $2, 1)"),
              {fej, sor});
-    EXPECT_EQ(dmszamlazas::GetSzamlaNev(dm().ZConnection, sor), (QStringList{"SZ-1", "SZ-2", "SZ-1"}));
-    EXPECT_TRUE(dmszamlazas::GetSzamlaNev(dm().ZConnection, 999999).isEmpty());
+    EXPECT_EQ(dmszamlazas::GetSzamlaNev(mainConnectionOf(dm()), sor), (QStringList{"SZ-1", "SZ-2", "SZ-1"}));
+    EXPECT_TRUE(dmszamlazas::GetSzamlaNev(mainConnectionOf(dm()), 999999).isEmpty());
 }
 
 TEST_F(Invoicing, InsideTheCallersTransaction)
 {
     const int sor = line(header(4), QVariant(), QStringLiteral("10"), 0, 0);
     {
-        Transaction tr(dm().ZConnection);
+        Transaction tr(mainConnectionOf(dm()));
         exec(QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta) VALUES (5)"));
         QString szoveg;
-        EXPECT_TRUE(dmszamlazas::SzallitoSzamlazas(dm().ZConnection, sor, false, szoveg, dec("4")));
-        EXPECT_FALSE(dmszamlazas::SzallitoSzamlazas(dm().ZConnection, sor, false, szoveg, dec("7")));
-        EXPECT_TRUE(dm().ZConnection.inTransaction()); // still the caller's, usable
+        EXPECT_TRUE(dmszamlazas::SzallitoSzamlazas(mainConnectionOf(dm()), sor, false, szoveg, dec("4")));
+        EXPECT_FALSE(dmszamlazas::SzallitoSzamlazas(mainConnectionOf(dm()), sor, false, szoveg, dec("7")));
+        EXPECT_TRUE(mainConnectionOf(dm()).inTransaction()); // still the caller's, usable
         EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej WHERE bizonylat_fajta = 5")), "1");
     } // the caller rolls back: the booking goes with it
     EXPECT_EQ(one(QStringLiteral("SELECT mennyiseg_szamlazva::text FROM raktar_mozgas WHERE kod = $1"), {sor}),
@@ -165,18 +167,18 @@ TEST_F(Invoicing, InsideTheCallersTransaction)
 TEST_F(Invoicing, TwoInvoicesOfOneLineCannotBothPass)
 {
     const int sor = line(header(4), QVariant(), QStringLiteral("10"), 0, 0);
-    TDM other(dm().ZConnection.params());
-    other.ZConnection.connect();
+    testsupport::OwnedDm otherDm(mainConnectionOf(dm()).params());
+    TDM& other = otherDm.dm();
 
-    Transaction tr(dm().ZConnection);
+    Transaction tr(mainConnectionOf(dm()));
     QString szoveg;
-    ASSERT_TRUE(dmszamlazas::SzallitoSzamlazas(dm().ZConnection, sor, false, szoveg, dec("6")));
+    ASSERT_TRUE(dmszamlazas::SzallitoSzamlazas(mainConnectionOf(dm()), sor, false, szoveg, dec("6")));
 
     bool second = true;
     QString szoveg2;
     std::thread t([&] {
-        Transaction tr2(other.ZConnection);
-        second = dmszamlazas::SzallitoSzamlazas(other.ZConnection, sor, false, szoveg2, dec("6"));
+        Transaction tr2(mainConnectionOf(other));
+        second = dmszamlazas::SzallitoSzamlazas(mainConnectionOf(other), sor, false, szoveg2, dec("6"));
         tr2.commit();
     });
     // the second invoice waits for the first one's line lock

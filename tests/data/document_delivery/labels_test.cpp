@@ -16,6 +16,8 @@
 #include "data/temp_folder.h"
 #include "delivery_fixture.h"
 #include "data/reference_lookups.h"
+#include "data/dm_connection.h"
+#include "data/dm.h"
 
 using platform::Decimal;
 using platform::ui::DialogButton;
@@ -336,7 +338,7 @@ TEST_F(Labels, AddressSplit)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cim);
         Tbontott_cim b{QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")};
-        dmref::cim_bontas(dm().ZConnection, QString::fromUtf8(c.cim), b);
+        dmref::cim_bontas(mainConnectionOf(dm()), QString::fromUtf8(c.cim), b);
         const QString got = b.kozterulet_nev == QLatin1String("-")
                                 ? QStringLiteral("-")
                                 : b.kozterulet_nev + u'|' + b.kozterulet_jelleg + u'|' + b.kozterulet_hsz;

@@ -1,3 +1,4 @@
+#include "data/dm_connection.h"
 #include "data/message_box.h"
 #include "data/storno_service.h"
 #include "storno_cases.h"
@@ -17,7 +18,7 @@ TEST_F(Muveletek, StornoCorrectionAndModifyingDocumentDiffer)
     const auto polcos = [&](int fajta, const char* mennyiseg) {
         const int kod = fej(fajta, 6, kRaktar, 0, "SZ2024/0000009", "2024/0000009", "2024-03-15", "10:00:00");
         const int s = sor(kod, kCsavar, mennyiseg, "10", "12.70", kRaktar, 0);
-        d->ZConnection.exec(QStringLiteral("INSERT INTO raktar_mozgas_polc (rm_kod, polc_cim, mennyiseg, lejarat) "
+        mainConnectionOf(*d).exec(QStringLiteral("INSERT INTO raktar_mozgas_polc (rm_kod, polc_cim, mennyiseg, lejarat) "
                                            "VALUES ($1::integer, 'A-01', $2::numeric, '2025-01-31')"),
                             {s, QString::fromUtf8(mennyiseg)});
         return kod;
@@ -52,7 +53,7 @@ TEST_F(Muveletek, StornoCorrectionAndModifyingDocumentDiffer)
         SCOPED_TRACE(e.nev);
         const int kod = e.bizonylat();
         // The document's VAT and cost totals, as a save stores them.
-        d->ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET afa_arbevetel_vegosszeg = brutto_arbevetel_vegosszeg "
+        mainConnectionOf(*d).exec(QStringLiteral("UPDATE raktar_mozgas_fej SET afa_arbevetel_vegosszeg = brutto_arbevetel_vegosszeg "
                                            "- netto_arbevetel_vegosszeg, afa_arbevetel_vegosszeg_huf = brutto_arbevetel_vegosszeg_huf "
                                            "- netto_arbevetel_vegosszeg_huf, netto_vegosszeg = netto_arbevetel_vegosszeg, "
                                            "brutto_vegosszeg = brutto_arbevetel_vegosszeg, afa_vegosszeg = 1, netto_kedvezmeny = 1 "
@@ -100,7 +101,7 @@ TEST_F(Muveletek, ClosingASupplierOrder)
     // An older receipt against some earlier order does not count.
     const int regi = fej(1, 1, 0, kRaktar, "", "2024/0000902", "2024-03-02", "08:00:00");
     const int regiSor = sor(regi, kCsavar, "3", "100", "127", 0, kRaktar);
-    d->ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_rendelesre_erkezett = 3 WHERE kod = $1::integer"),
+    mainConnectionOf(*d).exec(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_rendelesre_erkezett = 3 WHERE kod = $1::integer"),
                         {regiSor});
     const int rendeles = fej(11, 0, 0, kRaktar, "SR2024/0000001", "", "2024-03-05", "23:59:59", "EUR", "400");
     sor(rendeles, kCsavar, "10", "10", "12.70", 0, kRaktar);
@@ -110,7 +111,7 @@ TEST_F(Muveletek, ClosingASupplierOrder)
     const int be = fej(1, 1, 0, kRaktar, "", "2024/0000903", "2024-03-08", "08:00:00");
     for (auto [tetel, q] : {std::pair{kCsavar, "6"}, std::pair{kAnya, "7"}}) {
         const int s = sor(be, tetel, q, "100", "127", 0, kRaktar);
-        d->ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_rendelesre_erkezett = mennyiseg "
+        mainConnectionOf(*d).exec(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_rendelesre_erkezett = mennyiseg "
                                            "WHERE kod = $1::integer"),
                             {s});
     }

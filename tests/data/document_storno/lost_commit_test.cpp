@@ -6,7 +6,9 @@
 #include "platform/db/transaction.h"
 #include "storno_cases.h"
 #include "support/pg_proxy.h"
+#include "support/db_params.h"
 #include "data/storno_service.h"
+#include "data/dm_connection.h"
 
 using testsupport::PgProxy;
 
@@ -28,9 +30,9 @@ protected:
     }
     void route(const platform::db::ConnectionParams& p)
     {
-        d->ZConnection.closeSession();
-        d->ZConnection.setParams(p);
-        d->ZConnection.connect();
+        mainConnectionOf(*d).closeSession();
+        mainConnectionOf(*d).setParams(p);
+        mainConnectionOf(*d).connect();
     }
     int stornos(int inv) { return num("SELECT count(*) FROM raktar_mozgas_fej WHERE sztornozott_bizonylat_kod = $1::integer", {inv}); }
 

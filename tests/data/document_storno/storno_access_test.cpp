@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "data/dm_connection.h"
 #include "data/dm_storno_tx.h"
 #include "data/message_box.h"
 #include "data/storno_service.h"
@@ -123,7 +124,7 @@ TEST_F(Muveletek, AFailingStepAfterTheNewHeaderLeavesNothing)
         }
         EXPECT_EQ(uj, 0);
         EXPECT_EQ(pillanatkep(), elotte);
-        EXPECT_FALSE(d->ZConnection.inTransaction());
+        EXPECT_FALSE(mainConnectionOf(*d).inTransaction());
         EXPECT_TRUE(kesobb.failures.empty());
         // The same operation through the data module still goes through.
         const int ujra = e.muvelet == Sztorno ? stornoOf(*d).BizonylatSztorno(kod, false, true)

@@ -15,6 +15,7 @@
 #include "support/recorded_prints.h"
 #include "support/test_dm.h"
 #include "data/numbering_service.h"
+#include "data/dm_connection.h"
 
 class TDM;
 
@@ -34,7 +35,7 @@ protected:
         t = std::make_unique<testsupport::TestDm>("storno");
         d = &t->dm();
         // No box while an operation's transaction is open.
-        m_watch = std::make_unique<testsupport::TransactionWatch>(d->ZConnection);
+        m_watch = std::make_unique<testsupport::TransactionWatch>(mainConnectionOf(*d));
         IniFunct::MainTable.LastSign = QDateTime(QDate(2024, 3, 20), QTime(12, 0));
         sql("INSERT INTO raktar_nevek (kod, lang_0000040e) VALUES (1, 'Központi raktár');"
             "INSERT INTO partner (kod, nev) VALUES (10, 'Vevő Kft.');"
@@ -50,10 +51,10 @@ protected:
         m_watch.reset();
     }
 
-    void sql(const char* text) { d->ZConnection.execScript(QString::fromUtf8(text)); }
+    void sql(const char* text) { mainConnectionOf(*d).execScript(QString::fromUtf8(text)); }
     QString one(const QString& text, const QVariantList& params = {})
     {
-        const auto r = d->ZConnection.exec(text, params);
+        const auto r = mainConnectionOf(*d).exec(text, params);
         return r.rowCount() > 0 && !r.isNull(0, 0) ? r.asString(0, 0) : QStringLiteral("<none>");
     }
     int num(const QString& text, const QVariantList& params = {}) { return one(text, params).toInt(); }
@@ -91,16 +92,16 @@ protected:
                 "RETURNING kod"),
             {fejKod, tetel, QString::fromUtf8(mennyiseg), QString::fromUtf8(netto), QString::fromUtf8(brutto), forras, cel,
              csakFo, szallitosTetel, szallitoSzama, QString::fromUtf8(szamlazva)});
-        d->ZConnection.exec(QStringLiteral("INSERT INTO bizonylatszoveg (sor_kod, nev) VALUES ($1::integer, $2)"),
+        mainConnectionOf(*d).exec(QStringLiteral("INSERT INTO bizonylatszoveg (sor_kod, nev) VALUES ($1::integer, $2)"),
                             {kod, QStringLiteral("sor ") + QString::number(kod)});
-        d->ZConnection.exec(
+        mainConnectionOf(*d).exec(
             QStringLiteral("UPDATE raktar_mozgas_fej f SET netto_arbevetel_vegosszeg = s.n, brutto_arbevetel_vegosszeg = s.b, "
                            "netto_arbevetel_vegosszeg_huf = s.nh, brutto_arbevetel_vegosszeg_huf = s.bh, kerekites = 0, "
                            "kerekites_huf = 0 FROM (SELECT sum(netto_arbevetel) n, sum(brutto_arbevetel) b, "
                            "sum(netto_arbevetel_huf) nh, sum(brutto_arbevetel_huf) bh FROM raktar_mozgas "
                            "WHERE fej_kod = $1::integer) s WHERE f.kod = $1::integer"),
             {fejKod});
-        d->ZConnection.exec(QStringLiteral("INSERT INTO bizonylatszoveg_fej (fej_kod, partner_nev, mozgasnem_nev) "
+        mainConnectionOf(*d).exec(QStringLiteral("INSERT INTO bizonylatszoveg_fej (fej_kod, partner_nev, mozgasnem_nev) "
                                            "VALUES ($1::integer, 'Vevő Kft.', 'eredeti') ON CONFLICT DO NOTHING"),
                             {fejKod});
         return kod;

@@ -7,6 +7,9 @@
 #include "platform/db/transaction.h"
 #include "storno_cases.h"
 #include "data/cash_service.h"
+#include "data/dm_connection.h"
+#include "support/test_dm.h"
+#include "support/db_params.h"
 
 using platform::Decimal;
 using platform::db::Transaction;
@@ -18,7 +21,7 @@ TEST_F(Storno, InvoiceWithTwoCashPayments)
     EXPECT_EQ(keszlet(kCsavar), "97");
     const int uj = stornoOf(*d).BizonylatSztorno(inv, false, true);
     ASSERT_GT(uj, 0);
-    EXPECT_FALSE(d->ZConnection.inTransaction());
+    EXPECT_FALSE(mainConnectionOf(*d).inTransaction());
 
     // New numbers; dated a second after the invoice, which carries into the
     // next day; issued on the day of the last presence sign.
@@ -71,7 +74,7 @@ TEST_F(Storno, InvoiceFromADeliveryNoteGivesItsQuantityBack)
 
     // Refused give-back (the counter holds less than the invoice gave it):
     // nothing written, no number used, the message after the rollback.
-    d->ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva = 2 WHERE kod = $1::integer"), {dnSor});
+    mainConnectionOf(*d).exec(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva = 2 WHERE kod = $1::integer"), {dnSor});
     const QString elotte = pillanatkep();
     {
         testsupport::DialogScript boxes;
@@ -83,7 +86,7 @@ TEST_F(Storno, InvoiceFromADeliveryNoteGivesItsQuantityBack)
     EXPECT_EQ(pillanatkep(), elotte);
 
     // Accepted: the delivery-note line can be invoiced again.
-    d->ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva = 4 WHERE kod = $1::integer"), {dnSor});
+    mainConnectionOf(*d).exec(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva = 4 WHERE kod = $1::integer"), {dnSor});
     const int uj = stornoOf(*d).BizonylatSztorno(inv, false, true);
     ASSERT_GT(uj, 0);
     EXPECT_EQ(one("SELECT mennyiseg_szamlazva FROM raktar_mozgas WHERE kod = $1::integer", {dnSor}), "0");
@@ -109,11 +112,11 @@ TEST_F(Storno, StockRefusalAndFailingPostingLeaveNothing)
         EXPECT_EQ(stornoOf(*d).BizonylatSztorno(bevet, false, true), 0);
     }
     EXPECT_EQ(pillanatkep(), elotte);
-    EXPECT_FALSE(d->ZConnection.inTransaction());
+    EXPECT_FALSE(mainConnectionOf(*d).inTransaction());
 
     // A cash posting that fails takes the storno back with it.
     const int masik = szamla("10:00:00");
-    d->ZConnection.exec(QStringLiteral("UPDATE szszb_max SET szam = 9999999 WHERE bizonylat_fajta = 101"));
+    mainConnectionOf(*d).exec(QStringLiteral("UPDATE szszb_max SET szam = 9999999 WHERE bizonylat_fajta = 101"));
     elotte = pillanatkep();
     {
         testsupport::DialogScript boxes;
@@ -130,14 +133,14 @@ TEST_F(Storno, InsideTheCallersTransaction)
     const int inv = szamla("10:00:00");
     // Failure: the caller's own rows stay and its transaction stays open.
     {
-        Transaction caller(d->ZConnection);
-        d->ZConnection.exec(QStringLiteral("INSERT INTO partner (kod, nev) VALUES (77, 'Hívó')"));
+        Transaction caller(mainConnectionOf(*d));
+        mainConnectionOf(*d).exec(QStringLiteral("INSERT INTO partner (kod, nev) VALUES (77, 'Hívó')"));
         // The refusal waits until the caller has ended its transaction: no
         // box while the caller's rows and locks are held (the watch fails
         // any).
         testsupport::DialogScript boxes;
         EXPECT_EQ(stornoOf(*d).BizonylatSztorno(bevet, false, true), 0);
-        EXPECT_TRUE(d->ZConnection.inTransaction());
+        EXPECT_TRUE(mainConnectionOf(*d).inTransaction());
         EXPECT_EQ(num("SELECT count(*) FROM partner WHERE kod = 77"), 1);
         caller.commit();
         boxes.expect({QStringLiteral("Rögzítési hiba!"), platform::ui::DialogButton::Ok, Match::Contains, IniFunct::DialogCaption()});
@@ -151,14 +154,14 @@ TEST_F(Storno, InsideTheCallersTransaction)
     // Success: written, but committed only with the caller; the vouchers of
     // the revoked payments print only after the caller's commit, never for
     // work the caller rolls back.
-    d->ZConnection.exec(QStringLiteral("UPDATE _setup_main SET penztarbiz_be_nyomtatas_letrejottekor = 1, "
+    mainConnectionOf(*d).exec(QStringLiteral("UPDATE _setup_main SET penztarbiz_be_nyomtatas_letrejottekor = 1, "
                                        "penztarbiz_ki_nyomtatas_letrejottekor = 1"));
     const auto nyomtatva = m_vouchers.list().size();
     {
-        Transaction caller(d->ZConnection);
+        Transaction caller(mainConnectionOf(*d));
         const int uj = stornoOf(*d).BizonylatSztorno(inv, false, true);
         ASSERT_GT(uj, 0);
-        EXPECT_TRUE(d->ZConnection.inTransaction());
+        EXPECT_TRUE(mainConnectionOf(*d).inTransaction());
         EXPECT_EQ(m_vouchers.list().size(), nyomtatva);
         caller.rollback();
         dmop::callerFollowUpOf(*d).run(false);
@@ -167,7 +170,7 @@ TEST_F(Storno, InsideTheCallersTransaction)
     EXPECT_EQ(num("SELECT sztornozo_bizonylat_kod FROM raktar_mozgas_fej WHERE kod = $1::integer", {inv}), 0);
     EXPECT_EQ(num("SELECT count(*) FROM raktar_mozgas_fej WHERE sztornozott_bizonylat_kod = $1::integer", {inv}), 0);
     {
-        Transaction caller(d->ZConnection);
+        Transaction caller(mainConnectionOf(*d));
         ASSERT_GT(stornoOf(*d).BizonylatSztorno(inv, false, true), 0);
         caller.commit();
         dmop::callerFollowUpOf(*d).run(true);
@@ -180,21 +183,21 @@ TEST_F(Storno, InsideTheCallersTransaction)
               0);
 
     // A caller that switched autocommit off keeps its transaction to end.
-    d->ZConnection.setAutoCommit(false);
+    mainConnectionOf(*d).setAutoCommit(false);
     const int uj = stornoOf(*d).BizonylatSztorno(inv, false, true);
     EXPECT_GT(uj, 0);
-    EXPECT_TRUE(d->ZConnection.inTransaction());
-    d->ZConnection.commit();
-    d->ZConnection.setAutoCommit(true);
+    EXPECT_TRUE(mainConnectionOf(*d).inTransaction());
+    mainConnectionOf(*d).commit();
+    mainConnectionOf(*d).setAutoCommit(true);
     EXPECT_EQ(num("SELECT sztornozo_bizonylat_kod FROM raktar_mozgas_fej WHERE kod = $1::integer", {inv}), uj);
 }
 
 TEST_F(Storno, TwoWorkstationsCancellingOneInvoice)
 {
     const int inv = szamla("10:00:00");
-    TDM other(testsupport::connectionParams(t->database().name()));
-    other.ZConnection.connect();
-    Transaction first(d->ZConnection);
+    testsupport::OwnedDm otherDm(testsupport::connectionParams(t->database().name()));
+    TDM& other = otherDm.dm();
+    Transaction first(mainConnectionOf(*d));
     const int uj = stornoOf(*d).BizonylatSztorno(inv, false, true);
     ASSERT_GT(uj, 0);
     int second = -1;
@@ -214,18 +217,18 @@ TEST_F(Storno, UnitsProformaAndTheLatestDates)
     // A serial unit received with the screws, then sold on an invoice made
     // from a proforma.
     sql("INSERT INTO tetel_egyedi (kod, egyedi_azonosito) VALUES (5, 'SN-1')");
-    d->ZConnection.exec(QStringLiteral("INSERT INTO raktar_mozgas_egyedi (rm_kod, egyedi_azonosito_kod, mennyiseg) "
+    mainConnectionOf(*d).exec(QStringLiteral("INSERT INTO raktar_mozgas_egyedi (rm_kod, egyedi_azonosito_kod, mennyiseg) "
                                        "SELECT kod, 5, 1 FROM raktar_mozgas WHERE fej_kod = $1::integer AND tetel_kod = 1"),
                         {bevet});
     const QString egyed = QStringLiteral("SELECT mennyiseg FROM tetel_raktar_egyedi WHERE egyedi_azonosito_kod = 5");
     EXPECT_EQ(one(egyed), "1");
     const int proforma = fej(9, 0, kRaktar, 0, "D2024/0000001", "", "2024-03-14", "09:00:00");
     const int inv = fej(5, 6, kRaktar, 0, "SZ2024/0000071", "2024/0000071", "2024-03-15", "10:00:00");
-    d->ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET forras_bizonylat = 'D2024/0000001', "
+    mainConnectionOf(*d).exec(QStringLiteral("UPDATE raktar_mozgas_fej SET forras_bizonylat = 'D2024/0000001', "
                                        "forras_bizonylat_kod = $2::integer, forras_bizonylat_fajta = 9 WHERE kod = $1::integer"),
                         {inv, proforma});
     const int invSor = sor(inv, kCsavar, "1", "10", "12.70", kRaktar, 0);
-    d->ZConnection.exec(QStringLiteral("INSERT INTO raktar_mozgas_egyedi (rm_kod, egyedi_azonosito_kod, mennyiseg) "
+    mainConnectionOf(*d).exec(QStringLiteral("INSERT INTO raktar_mozgas_egyedi (rm_kod, egyedi_azonosito_kod, mennyiseg) "
                                        "VALUES ($1::integer, 5, 1)"),
                         {invSor});
     EXPECT_EQ(one(egyed), "0");

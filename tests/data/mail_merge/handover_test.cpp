@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/audit_service.h"
 #include "data/dm.h"
 #include "support/firm_fixture.h"
 #include "support/recorded_prints.h"
@@ -50,7 +51,7 @@ protected:
 TEST_F(HandOverTest, PendingShopListsPrintInKeyOrderAndAreStampedWithTheServerMoment)
 {
     TDateTimeRec most;
-    dm().GetDateTime(most);
+    auditOf(dm()).GetDateTime(most);
     EXPECT_EQ(dm().dunel_volt_atadasijegyzek_nyomtato_automata(), 3);
 
     ASSERT_EQ(prints.requests().size(), 3);

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/audit_service.h"
 #include "data/dm.h"
 #include "data/ini_funct_nyomtatvany.h"
 #include "data/services.h"
@@ -276,7 +277,7 @@ protected:
 TEST_F(PrintSequenceTest, AConfirmedFormReachesThePreviewWithItsDescribedVariables)
 {
     TDateTimeRec before;
-    dm().GetDateTime(before);
+    auditOf(dm()).GetDateTime(before);
     IniFunct::PrintNyomtatvany(dm(), kPartner, 2);
     EXPECT_EQ(windows->calls, (QStringList{"valtozok 2 1234", "elonezet"}));
     EXPECT_EQ(windows->variablesWhenShown, 0);

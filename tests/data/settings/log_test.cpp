@@ -1,6 +1,8 @@
 #include <sys/stat.h>
 
+#include "data/dm_connection.h"
 #include "data/ini_funct_log.h"
+#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "settings_fixture.h"
 #include "support/test_dm.h"
@@ -67,7 +69,7 @@ TEST(TranslateDbError, NamesInTheTextSelectTheSentence)
 TEST(TranslateDbError, RealStockRefusalsReadAsSentences)
 {
     testsupport::TestDm t("log_translate");
-    auto& c = t->ZConnection;
+    auto& c = mainConnectionOf(t.dm());
     auto refusal = [&](const QString& sql, const QVariantList& params = {}) -> QString {
         try {
             c.exec(sql, params);

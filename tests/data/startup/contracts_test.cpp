@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "data/dm_connection.h"
 #include "data/online_invoice_sender.h"
+#include "platform/db/connection.h"
 #include "platform/db/mem_table.h"
 #include "support/test_dm.h"
 
@@ -14,7 +16,7 @@ const QStringList kHungarianOrder{"abel", "Ábel", "Cukor", "Csaba", "Ozor", "Ö
 TEST(SenderContract, TheSharedColumnsStandInTheSchema)
 {
     testsupport::TestDm t("sender_contract");
-    const auto r = t->ZConnection.exec(
+    const auto r = mainConnectionOf(t.dm()).exec(
         "SELECT table_name || '.' || column_name || ':' || data_type FROM information_schema.columns "
         "WHERE (table_name = '_currentip_nav' AND column_name IN ('local_ip', 'lastsign_date', 'lastsign_time')) "
         "OR (table_name = 'raktar_mozgas_fej' AND column_name = 'nav_kuldendo') ORDER BY 1");
@@ -36,7 +38,7 @@ TEST(SortOrder, HungarianInTheServersCollationAndTheInMemoryTable)
         values += QString(i ? ", ($%1)" : "($%1)").arg(i + 1);
         params << kNames[i];
     }
-    const auto r = t->ZConnection.exec(
+    const auto r = mainConnectionOf(t.dm()).exec(
         "SELECT n FROM (VALUES " + values + ") v(n) ORDER BY n COLLATE \"hu-HU-x-icu\"", params);
     QStringList fromServer;
     for (int i = 0; i < r.rowCount(); ++i) fromServer << r.asString(i, 0);

@@ -1,3 +1,4 @@
+#include "data/dm_connection.h"
 #include "startup_fixture.h"
 #include "support/info_copy.h"
 
@@ -27,9 +28,9 @@ protected:
         StartupTest::SetUp();
         info.pointSettingsHere();
         SetConnectionParams(*dm, testsupport::connectionParams(database().name()));
-        dm->ZConnection.connect();
+        mainConnectionOf(*dm).connect();
         SetInfoConnectionParams(*dm, InfoConnectionParams());
-        dm->ZConnection_info.connect();
+        infoConnectionOf(*dm).connect();
     }
     InfoDatabase info;
 };
@@ -79,8 +80,8 @@ TEST_F(ReferenceTables, AFailingRowLeavesItsTableEmptyForTheNextStart)
 
 TEST_F(ReferenceTables, TheStartCopiesThemAndGoesOnWhenTheStandInIsDown)
 {
-    dm->ZConnection.disconnect();
-    dm->ZConnection_info.disconnect();
+    mainConnectionOf(*dm).disconnect();
+    infoConnectionOf(*dm).disconnect();
     writeConnectionFile();
     platform::ini::IniFile ini(userDir() + "Lumaro.ini");
     ASSERT_TRUE(ini.load());
@@ -93,12 +94,12 @@ TEST_F(ReferenceTables, TheStartCopiesThemAndGoesOnWhenTheStandInIsDown)
     ini.save(true);
     EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::Connected);
     EXPECT_EQ(sql("SELECT count(*) FROM wsh_co_city"), info.count("wsh_co_city"));
-    EXPECT_FALSE(dm->ZConnection_info.isConnected());
+    EXPECT_FALSE(infoConnectionOf(*dm).isConnected());
 
     sql("DELETE FROM wsh_co_city");
     ini.setValue("Maker", "InfoPort", "1"); // nothing listens
     ini.save(true);
-    dm->ZConnection.disconnect();
+    mainConnectionOf(*dm).disconnect();
     EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::Connected);
     EXPECT_EQ(sql("SELECT count(*) FROM wsh_co_city"), "0");
 }

@@ -10,6 +10,7 @@
 #include "data/z_query.h"
 #include "startup_fixture.h"
 #include "data/info_queries.h"
+#include "data/dm_connection.h"
 
 using IniFunct::MainTable;
 
@@ -28,7 +29,7 @@ TEST_F(StartupTest, WithoutAConnectionFileTheEmptyWindowComesAndCancelEndsIt)
     EXPECT_EQ(shownValues.Host, "");
     EXPECT_EQ(shownValues.Database, "");
     EXPECT_EQ(shownValues.Port, "");
-    EXPECT_FALSE(dm->ZConnection.isConnected());
+    EXPECT_FALSE(mainConnectionOf(*dm).isConnected());
     // Without settings there are no echo services either: nothing to ask,
     // and no warning naming no server.
     EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? std::string() : boxes.front().text.toStdString());
@@ -52,7 +53,7 @@ TEST_F(StartupTest, WithoutTheDatabasePasswordSettingTheProgramDoesNotStartAndNa
                              "beállításból olvassa.");
     // Neither a connection attempt nor its window, and the file is left as it was.
     EXPECT_EQ(formShown, 0);
-    EXPECT_FALSE(dm->ZConnection.isConnected());
+    EXPECT_FALSE(mainConnectionOf(*dm).isConnected());
     platform::ini::IniFile after(userDir() + "Lumaro.ini");
     ASSERT_TRUE(after.load());
     EXPECT_FALSE(after.contains("DataBase", "Password"));
@@ -83,7 +84,7 @@ TEST_F(StartupTest, AConnectedStartStoresTheNormalisedProtocolPrivately)
     EXPECT_EQ(splash.Label_Database->text(), "Adatbázis: " + QString::fromStdString(database().name()) + " (127.0.0.1)");
     EXPECT_EQ(formShown, 0);
     EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? std::string() : boxes.front().text.toStdString());
-    EXPECT_TRUE(dm->ZConnection.isConnected());
+    EXPECT_TRUE(mainConnectionOf(*dm).isConnected());
     EXPECT_EQ(MainTable.PublicIP, "198.51.100.8");
     EXPECT_TRUE(MainTable.InternetOk);
     platform::ini::IniFile ini(userDir() + "Lumaro.ini");
@@ -94,9 +95,9 @@ TEST_F(StartupTest, AConnectedStartStoresTheNormalisedProtocolPrivately)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     // the self-test's placeholders and the other connections' settings
     for (int level = 0; level < 6; ++level) EXPECT_GT(MainTable.UresFajtaKod[size_t(level)], 0);
-    EXPECT_EQ(dm->ZConnection_behind.params().database, dm->ZConnection.params().database);
-    ASSERT_NE(dm->TulajdonosZQuery(), nullptr);
-    EXPECT_TRUE(dm->TulajdonosZQuery()->isActive());
+    EXPECT_EQ(behindConnectionOf(*dm).params().database, mainConnectionOf(*dm).params().database);
+    ASSERT_NE(ownerRowOf(*dm), nullptr);
+    EXPECT_TRUE(ownerRowOf(*dm)->isActive());
     EXPECT_EQ(dm->LegtobbTetelTipus, -1);
     dm->Startup.SetSplash(nullptr);
 }
@@ -176,11 +177,11 @@ TEST_F(StartupTest, AMissingOwnerPartnerIsCreatedAndLinkedAndShippingIsLeftAlone
                   "partner_tipus || '|' || hasznalatban FROM partner WHERE kod = $1",
                   {kod}),
               "Saját Kft.|1111|Budapest|Fő utca 1.|Magyarország|3|1");
-    EXPECT_EQ(sql("SELECT fizetesmod FROM partner WHERE kod = $1", {kod}), std::to_string(dminfo::GetKpFizmodKod(dm->ZConnection)));
+    EXPECT_EQ(sql("SELECT fizetesmod FROM partner WHERE kod = $1", {kod}), std::to_string(dminfo::GetKpFizmodKod(mainConnectionOf(*dm))));
     EXPECT_EQ(sql("SELECT count(*) FROM szallitasmod"), shipping);
 
     // the next start finds it and creates nothing
-    dm->ZConnection.disconnect();
+    mainConnectionOf(*dm).disconnect();
     EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::Connected);
     EXPECT_EQ(sql("SELECT partner_kod FROM tulajdonos"), kod);
 }
@@ -188,10 +189,10 @@ TEST_F(StartupTest, AMissingOwnerPartnerIsCreatedAndLinkedAndShippingIsLeftAlone
 TEST_F(StartupTest, AConnectionLeftOpenEndsTheStart)
 {
     writeConnectionFile();
-    dm->ZConnection.setParams(testsupport::connectionParams(database().name()));
-    dm->ZConnection.connect();
+    mainConnectionOf(*dm).setParams(testsupport::connectionParams(database().name()));
+    mainConnectionOf(*dm).connect();
     EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::LeftConnected);
-    EXPECT_FALSE(dm->ZConnection.isConnected());
+    EXPECT_FALSE(mainConnectionOf(*dm).isConnected());
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().text, "ZConnection.Connected default !!!!!!!!!!");
 }
@@ -201,7 +202,7 @@ TEST_F(StartupTest, UpdateScriptsMayEndTheStart)
     writeConnectionFile();
     dm->StartupSteps.QueryingUpdateScript = [] { return false; };
     EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::EndedByScripts);
-    EXPECT_FALSE(dm->ZConnection.isConnected());
+    EXPECT_FALSE(mainConnectionOf(*dm).isConnected());
 }
 
 TEST_F(StartupTest, AFailingSchemaScriptEndsTheStartNamingIt)
@@ -215,7 +216,7 @@ TEST_F(StartupTest, AFailingSchemaScriptEndsTheStartNamingIt)
     writeConnectionFile();
     dm->Scripts.SetSchemaScriptFolder(scripts.path());
     EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::EndedByScripts);
-    EXPECT_FALSE(dm->ZConnection.isConnected());
+    EXPECT_FALSE(mainConnectionOf(*dm).isConnected());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Adatbázis frissítése");
     EXPECT_TRUE(boxes[0].text.startsWith("Az adatbázis frissítése nem sikerült: a(z) „0001_hibas.sql” frissítő "
@@ -230,7 +231,7 @@ TEST_F(StartupTest, SharedQueriesThatFailEndTheStart)
     writeConnectionFile();
     dm->StartupSteps.OpenSharedQueries = [] { throw std::runtime_error("no table"); };
     EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::SharedQueriesFailed);
-    EXPECT_FALSE(dm->ZConnection.isConnected());
+    EXPECT_FALSE(mainConnectionOf(*dm).isConnected());
 }
 
 TEST_F(StartupTest, RefusedConnectsAreTriedAboutOnceASecondForThirtySeconds)
@@ -275,16 +276,16 @@ TEST_F(StartupTest, TheRefreshAfterAReconnectRollsBackOnlyAnOpenTransaction)
     dm->StartupSteps.ReloadUserSettings = [&] { ++reloads; };
     dm->ZConnectionAfterConnect(); // not re-established: nothing
     EXPECT_EQ(reloads, 0);
-    dm->ZConnection.markReestablished();
+    mainConnectionOf(*dm).markReestablished();
     dm->ZConnectionAfterConnect(); // no transaction open: goes on
     EXPECT_EQ(reloads, 1);
-    dm->ZConnection.begin();
-    dm->ZConnection.exec("UPDATE tulajdonos SET nev2 = 'félbehagyott'");
+    mainConnectionOf(*dm).begin();
+    mainConnectionOf(*dm).exec("UPDATE tulajdonos SET nev2 = 'félbehagyott'");
     dm->ZConnectionAfterConnect();
-    EXPECT_FALSE(dm->ZConnection.inTransaction());
+    EXPECT_FALSE(mainConnectionOf(*dm).inTransaction());
     EXPECT_EQ(sql("SELECT coalesce(nev2, '') FROM tulajdonos"), "");
     EXPECT_EQ(reloads, 2);
-    EXPECT_TRUE(dm->TulajdonosZQuery()->isActive());
+    EXPECT_TRUE(ownerRowOf(*dm)->isActive());
 }
 
 TEST_F(StartupTest, ADatabaseWithoutTheOwnerTableLeadsToTheWindowNotToEndlessRetries)
@@ -297,5 +298,5 @@ TEST_F(StartupTest, ADatabaseWithoutTheOwnerTableLeadsToTheWindowNotToEndlessRet
     ini.save(true);
     EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::Cancelled);
     EXPECT_EQ(formShown, 1);
-    EXPECT_FALSE(dm->ZConnection.isConnected());
+    EXPECT_FALSE(mainConnectionOf(*dm).isConnected());
 }

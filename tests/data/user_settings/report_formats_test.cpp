@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "printing/window/ini_funct_report_formats.h"
 #include "support/firm_fixture.h"
@@ -29,12 +30,12 @@ TEST_F(ReportFormatsOfTheUser, StoredColumnsComeBackUpToTheFirstGap)
         f.sizeMax[size_t(i)] = 30 + i;
     }
     f.fieldNo[7] = 1; // beyond a gap: stored, never read back
-    IniFunct::SaveReportFormat(TDM::instance().ZConnection, 8);
-    IniFunct::SaveReportFormat(TDM::instance().ZConnection, 115); // a slot without a name: nothing
+    IniFunct::SaveReportFormat(mainConnectionOf(dm()), 8);
+    IniFunct::SaveReportFormat(mainConnectionOf(dm()), 115); // a slot without a name: nothing
     EXPECT_EQ(conn().exec("SELECT count(*) FROM _reports").asInteger(0, 0), 1);
 
     IniFunct::ReportFormats[8] = printing::ReportFormat{};
-    IniFunct::LoadReportFormats(TDM::instance().ZConnection);
+    IniFunct::LoadReportFormats(mainConnectionOf(dm()));
     const auto& back = IniFunct::ReportFormats[8];
     EXPECT_EQ(back.oriental, "1");
     EXPECT_EQ(back.marginLeft, "12.5");
@@ -47,7 +48,7 @@ TEST_F(ReportFormatsOfTheUser, StoredColumnsComeBackUpToTheFirstGap)
     EXPECT_EQ(back.fieldNo[7], -1);
     // Another user's formats are the defaults.
     IniFunct::MainTable.UserId = QStringLiteral("fonok");
-    IniFunct::LoadReportFormats(TDM::instance().ZConnection);
+    IniFunct::LoadReportFormats(mainConnectionOf(dm()));
     EXPECT_EQ(IniFunct::ReportFormats[8].fieldNo[0], -1);
     EXPECT_EQ(IniFunct::ReportFormats[8].oriental, "0");
 }

@@ -9,7 +9,9 @@
 #include <QtCore/QTemporaryDir>
 
 #include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
+#include "data/user_layouts.h"
 #include "data/z_query.h"
 #include "platform/report/report.h"
 #include "support/dialog_script.h"
@@ -35,7 +37,7 @@ protected:
 
     platform::db::Result exec(const QString& sql, const QVariantList& params = {})
     {
-        return dm().ZConnection.exec(sql, params);
+        return mainConnectionOf(dm()).exec(sql, params);
     }
     int scalar(const QString& sql, const QVariantList& params = {})
     {
@@ -85,7 +87,7 @@ TEST_F(UserSettings, MenuStatesBySuperuserUserFixedItemsAndMarker)
     };
     for (const Case& c : cases) {
         setMarker(c.marker);
-        EXPECT_EQ(dm().GetMenuVisible(QString::fromUtf8(c.user), QString::fromUtf8(c.item)), c.expected)
+        EXPECT_EQ(layoutsOf(dm()).GetMenuVisible(QString::fromUtf8(c.user), QString::fromUtf8(c.item)), c.expected)
             << c.user << " " << c.item << (c.marker ? " with marker" : "");
     }
     // A superuser's row is stored once per item asked; nobody else gets rows.
@@ -98,23 +100,23 @@ TEST_F(UserSettings, MenuStatesBySuperuserUserFixedItemsAndMarker)
 
 TEST_F(UserSettings, SuperuserRowStoredMeanwhileElsewhereIsNoError)
 {
-    EXPECT_EQ(dm().GetMenuVisible("fonok", "Partnerek1"), 0); // opens the user's rows
+    EXPECT_EQ(layoutsOf(dm()).GetMenuVisible("fonok", "Partnerek1"), 0); // opens the user's rows
     // Another workstation of the same user stores a row the open query
     // does not hold yet.
     QString other = QStringLiteral("Szamlak1");
-    platform::db::Connection second(QStringLiteral("second"), dm().ZConnection.params());
+    platform::db::Connection second(QStringLiteral("second"), mainConnectionOf(dm()).params());
     second.connect();
     second.exec("INSERT INTO _menus (userid, menuitem, menuitemvisible) VALUES ('fonok', $1, 0)", {other});
-    EXPECT_EQ(dm().GetMenuVisible("fonok", other), 0);
-    EXPECT_EQ(dm().GetMenuVisible("fonok", other), 0);
+    EXPECT_EQ(layoutsOf(dm()).GetMenuVisible("fonok", other), 0);
+    EXPECT_EQ(layoutsOf(dm()).GetMenuVisible("fonok", other), 0);
     EXPECT_EQ(scalar("SELECT count(*) FROM _menus WHERE userid = 'fonok' AND menuitem = $1", {other}), 1);
 }
 
 TEST_F(UserSettings, ButtonCount)
 {
     exec("INSERT INTO _buttons (userid, button, caption) VALUES ('bela', 1, 'a'), ('bela', 2, 'b'), ('x', 1, 'c')");
-    EXPECT_EQ(dm().GetButtonCount("bela"), 2);
-    EXPECT_EQ(dm().GetButtonCount("senki"), 0);
+    EXPECT_EQ(layoutsOf(dm()).GetButtonCount("bela"), 2);
+    EXPECT_EQ(layoutsOf(dm()).GetButtonCount("senki"), 0);
 }
 
 TEST_F(UserSettings, NewUserGetsSettingsRowWithEveryRight)
@@ -122,7 +124,7 @@ TEST_F(UserSettings, NewUserGetsSettingsRowWithEveryRight)
     // The program grants the rights itself, whatever the column defaults.
     exec("ALTER TABLE _setup ALTER COLUMN torzs_jog_afa_i SET DEFAULT 0, "
          "ALTER COLUMN beszerzesiar_lathato SET DEFAULT 0, ALTER COLUMN datareclimit SET DEFAULT 7");
-    dm().SetSetup("bela");
+    layoutsOf(dm()).SetSetup("bela");
     ASSERT_EQ(scalar("SELECT count(*) FROM _setup WHERE userid = 'bela'"), 1);
     const auto r = exec("SELECT color_main, lang, datareclimit, showwindowtitles, multilangmode, torzs_jog_afa_i, "
                         "beszerzesiar_lathato, allwindowsmaximalized FROM _setup WHERE userid = 'bela'");
@@ -144,7 +146,7 @@ TEST_F(UserSettings, NewUserGetsSettingsRowWithEveryRight)
     EXPECT_EQ(UserSetting(dm(), "datareclimit").toInt(), 50);
 
     // A second call finds the row and adds none.
-    dm().SetSetup("bela");
+    layoutsOf(dm()).SetSetup("bela");
     EXPECT_EQ(scalar("SELECT count(*) FROM _setup WHERE userid = 'bela'"), 1);
 }
 
@@ -153,11 +155,11 @@ TEST_F(UserSettings, ThemeOutsideTheFiveIsResetToOne)
     for (int stored : {0, 7, 9}) {
         exec("DELETE FROM _setup WHERE userid = 'bela'");
         exec("INSERT INTO _setup (userid, color_main) VALUES ('bela', $1)", {stored});
-        dm().SetSetup("bela");
+        layoutsOf(dm()).SetSetup("bela");
         EXPECT_EQ(scalar("SELECT color_main FROM _setup WHERE userid = 'bela'"), 1) << stored;
     }
     exec("UPDATE _setup SET color_main = 4 WHERE userid = 'bela'");
-    dm().SetSetup("bela");
+    layoutsOf(dm()).SetSetup("bela");
     EXPECT_EQ(scalar("SELECT color_main FROM _setup WHERE userid = 'bela'"), 4);
 }
 
@@ -166,7 +168,7 @@ TEST_F(UserSettings, GlobalSettingsRowIsCompletedWhenOpened)
     exec("UPDATE _setup_main SET nyugta_cime = '', fajta3_nev = NULL, tetel_kep_max_meret = 0, arazasimod = 0, "
          "arajanlat_peldanyszam = NULL, fizetesi_hatarido_automatikus_szamitas = NULL, deviza_nev = 'EUR', "
          "kimenomegrendeles_peldanyszam = 0");
-    dm()._setup_mainSQL()->open();
+    layoutsOf(dm())._setup_mainSQL()->open();
     const auto r = exec("SELECT nyugta_cime, fajta3_nev, tetel_kep_max_meret, arazasimod, arajanlat_peldanyszam, "
                         "fizetesi_hatarido_automatikus_szamitas, deviza_nev, kimenomegrendeles_peldanyszam "
                         "FROM _setup_main");
@@ -178,10 +180,10 @@ TEST_F(UserSettings, GlobalSettingsRowIsCompletedWhenOpened)
     EXPECT_EQ(r.asInteger(0, 5), 2);
     EXPECT_EQ(r.asString(0, 6), "EUR"); // set: kept
     EXPECT_EQ(r.asInteger(0, 7), 0);   // only an empty (null) copy count is filled
-    dm()._setup_mainSQL()->close();
+    layoutsOf(dm())._setup_mainSQL()->close();
 
     exec("DELETE FROM _setup_main");
-    dm()._setup_mainSQL()->open();
+    layoutsOf(dm())._setup_mainSQL()->open();
     EXPECT_EQ(scalar("SELECT count(*) FROM _setup_main"), 1);
     EXPECT_EQ(exec("SELECT tetel_nevsor4 FROM _setup_main").asString(0, 0), "4. sor");
 }
@@ -189,25 +191,25 @@ TEST_F(UserSettings, GlobalSettingsRowIsCompletedWhenOpened)
 TEST_F(UserSettings, GridColumnWrittenOnlyWhenSomethingChanged)
 {
     int pos = 0, width = 0, visible = 0;
-    dm().GetGrid("bela", "PartnerForm", pos, width, visible, "DBGridMAIN0kod");
+    layoutsOf(dm()).GetGrid("bela", "PartnerForm", pos, width, visible, "DBGridMAIN0kod");
     EXPECT_EQ(pos, -1);
     EXPECT_EQ(width, -1);
     EXPECT_EQ(visible, -1);
 
-    dm().SetGrid("bela", "PartnerForm", 1, 80, 2, "DBGridMAIN0kod");
+    layoutsOf(dm()).SetGrid("bela", "PartnerForm", 1, 80, 2, "DBGridMAIN0kod");
     EXPECT_EQ(dm().GridWrites, 1);
-    dm().SetGrid("bela", "PartnerForm", 1, 80, 2, "DBGridMAIN0kod"); // the same width: nothing written
+    layoutsOf(dm()).SetGrid("bela", "PartnerForm", 1, 80, 2, "DBGridMAIN0kod"); // the same width: nothing written
     EXPECT_EQ(dm().GridWrites, 1);
-    dm().SetGrid("bela", "PartnerForm", 1, 95, 2, "DBGridMAIN0kod");
+    layoutsOf(dm()).SetGrid("bela", "PartnerForm", 1, 95, 2, "DBGridMAIN0kod");
     EXPECT_EQ(dm().GridWrites, 2);
-    dm().GetGrid("bela", "PartnerForm", pos, width, visible, "DBGridMAIN0kod");
+    layoutsOf(dm()).GetGrid("bela", "PartnerForm", pos, width, visible, "DBGridMAIN0kod");
     EXPECT_EQ(pos, 2);
     EXPECT_EQ(width, 95);
     EXPECT_EQ(visible, 1);
     // Another user's and another window's columns are their own.
-    dm().GetGrid("fonok", "PartnerForm", pos, width, visible, "DBGridMAIN0kod");
+    layoutsOf(dm()).GetGrid("fonok", "PartnerForm", pos, width, visible, "DBGridMAIN0kod");
     EXPECT_EQ(pos, -1);
-    dm().GetGrid("bela", "TetelForm", pos, width, visible, "DBGridMAIN0kod");
+    layoutsOf(dm()).GetGrid("bela", "TetelForm", pos, width, visible, "DBGridMAIN0kod");
     EXPECT_EQ(pos, -1);
     EXPECT_EQ(scalar("SELECT count(*) FROM _grids"), 1);
 }
@@ -280,34 +282,34 @@ TEST_F(UserSettings, WarehousePermissionsLimitTheListToThoseWarehouses)
     QString condition;
     QList<QPair<QString, QVariant>> params;
     exec("UPDATE _setup_main SET kiemelt_raktar_korlatozas = 0");
-    dm().get_engedelyezet_raktar_filter_sql("raktar_kod", condition, params);
+    layoutsOf(dm()).get_engedelyezet_raktar_filter_sql("raktar_kod", condition, params);
     EXPECT_TRUE(condition.isEmpty()); // the restriction is off
 
     exec("UPDATE _setup_main SET kiemelt_raktar_korlatozas = 1");
-    dm().get_engedelyezet_raktar_filter_sql("raktar_kod", condition, params);
+    layoutsOf(dm()).get_engedelyezet_raktar_filter_sql("raktar_kod", condition, params);
     EXPECT_EQ(condition, " AND (  (raktar_kod = :engedelyezett_raktar_1)  OR  (raktar_kod = :engedelyezett_raktar_2)  )");
     ASSERT_EQ(params.size(), 2);
     EXPECT_EQ(params[0].second.toInt(), 2);
     EXPECT_EQ(params[1].second.toInt(), 5);
 
-    TZQuery q(&dm().ZConnection);
+    TZQuery q(&mainConnectionOf(dm()));
     q.sql().setLines({"SELECT kod FROM raktar_nevek WHERE kod > 0", "", "ORDER BY kod"});
-    q.sql().setLine(1, dm().get_engedelyezet_raktar_filter_sql(q, "kod"));
+    q.sql().setLine(1, layoutsOf(dm()).get_engedelyezet_raktar_filter_sql(q, "kod"));
     q.open();
     QList<int> seen;
     for (q.first(); !q.eof(); q.next()) seen << int(q.field(0).asInteger());
     EXPECT_EQ(seen, (QList<int>{2, 5}));
 
     IniFunct::MainTable.UserSuperuser = 1;
-    dm().get_engedelyezet_raktar_filter_sql("raktar_kod", condition, params);
+    layoutsOf(dm()).get_engedelyezet_raktar_filter_sql("raktar_kod", condition, params);
     EXPECT_TRUE(condition.isEmpty());
 
     IniFunct::MainTable.UserSuperuser = 0;
     exec("UPDATE _raktar_engedely SET engedelyezett = 0 WHERE munkatars_kod = $1", {bela});
-    dm().get_engedelyezet_raktar_filter_sql("", condition, params);
+    layoutsOf(dm()).get_engedelyezet_raktar_filter_sql("", condition, params);
     EXPECT_EQ(condition, " AND (False)");
 
-    EXPECT_THROW(dm().get_engedelyezet_raktar_filter_sql("kod); DROP TABLE x; --", condition, params),
+    EXPECT_THROW(layoutsOf(dm()).get_engedelyezet_raktar_filter_sql("kod); DROP TABLE x; --", condition, params),
                  std::invalid_argument);
 }
 
@@ -316,8 +318,8 @@ TEST_F(UserSettings, SharedQueriesOfTheStartUpCompleteTheGlobalRow)
     exec("UPDATE _setup_main SET tetel_nevsor2 = '', penztarbiz_ki_peldanyszam = NULL");
     ASSERT_TRUE(dm().StartupSteps.OpenSharedQueries);
     dm().StartupSteps.OpenSharedQueries();
-    EXPECT_TRUE(dm().TulajdonosZQuery()->isActive());
-    EXPECT_TRUE(dm()._setup_mainSQL()->isActive());
+    EXPECT_TRUE(ownerRowOf(dm())->isActive());
+    EXPECT_TRUE(layoutsOf(dm())._setup_mainSQL()->isActive());
     EXPECT_EQ(exec("SELECT tetel_nevsor2 FROM _setup_main").asString(0, 0), "2. sor");
     EXPECT_EQ(scalar("SELECT penztarbiz_ki_peldanyszam FROM _setup_main"), 1);
 }

@@ -11,7 +11,7 @@
 #include <QtCore/QString>
 #include <gtest/gtest.h>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "support/builder_document_test.h"
 #include "support/sql_session.h"
@@ -43,7 +43,7 @@ protected:
     {
         openDatabase("demo_firm", QString());
         for (const auto& f : testsupport::demoSqlFiles())
-            dm().ZConnection.execScript(QString::fromStdString(testsupport::readSourceFile(f)));
+            mainConnectionOf(dm()).execScript(QString::fromStdString(testsupport::readSourceFile(f)));
         IniFunct::InitGlobalLists();
     }
     void SetUp() override
@@ -64,7 +64,7 @@ protected:
     static std::vector<DemoPartner> partners()
     {
         std::vector<DemoPartner> out;
-        const auto r = dm().ZConnection.exec(QStringLiteral(
+        const auto r = mainConnectionOf(dm()).exec(QStringLiteral(
             "SELECT p.kod, p.nev, coalesce(c.ctr_country_code, ''), coalesce(p.adoszam, ''), p.adoszam_fajta, p.gyujto, "
             "p.partner_tipus "
             "FROM partner p LEFT JOIN wsh_co_country c ON c.ctr_name = p.orszag WHERE p.kod <> 0 ORDER BY p.kod"));
@@ -76,7 +76,7 @@ protected:
     static std::vector<DemoItem> items()
     {
         std::vector<DemoItem> out;
-        const auto r = dm().ZConnection.exec(QStringLiteral(
+        const auto r = mainConnectionOf(dm()).exec(QStringLiteral(
             "SELECT kod, lang_0000040e, tetel_tipus, jellemzo_beszallito FROM tetel WHERE kod <> 0 ORDER BY kod"));
         for (int i = 0; i < r.rowCount(); ++i)
             out.push_back({int(r.asInteger(i, 0)), r.asString(i, 1), int(r.asInteger(i, 2)), int(r.asInteger(i, 3))});

@@ -7,6 +7,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 
+#include "data/info_lookups.h"
 #include "data/ini_funct_identifiers.h"
 #include "demo_fixture.h"
 #include "documents/entry/session/document_session.h"
@@ -78,7 +79,7 @@ TEST_F(DemoFirm, PickingAPartnerOnAnInvoiceShowsOnlyThePrivatePersonsNote)
             m_boxes.expect(QStringLiteral("MAGÁNSZEMÉLY"), DialogButton::Ok,
                            platform::ui::ScriptedDialogService::Match::Contains);
         TPartnerInfo info;
-        dm().GetPartnerInfo(p.kod, 0, 0, info);
+        lookupsOf(dm()).GetPartnerInfo(p.kod, 0, 0, info);
         s.Partner_rogzitese_a_bizonylatra(info);
         EXPECT_EQ(s.model().FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).asInteger(), p.kod);
         EXPECT_EQ(s.partner().PartnerOrszagKod, p.orszagKod);
@@ -99,7 +100,7 @@ TEST_F(DemoFirm, AnAutomaticInvoiceToEachCompanySaves)
         auto b = docbuild::create();
         b->openAutomatic(kind);
         TPartnerInfo info;
-        dm().GetPartnerInfo(p.kod, 0, 0, info);
+        lookupsOf(dm()).GetPartnerInfo(p.kod, 0, 0, info);
         b->Partner_rogzitese_a_bizonylatra(info);
         setHeader(*b, "mozgasnem_kod",
                   kodOf("mozgasnem", "lang_0000040e",
@@ -135,7 +136,7 @@ TEST_F(DemoFirm, AGoodsReceiptOfEachGoodsItemSaves)
         auto b = docbuild::create();
         b->openAutomatic(1);
         TPartnerInfo info;
-        dm().GetPartnerInfo(t.beszallito != 0 ? t.beszallito : haztartasi, 0, 0, info);
+        lookupsOf(dm()).GetPartnerInfo(t.beszallito != 0 ? t.beszallito : haztartasi, 0, 0, info);
         b->Partner_rogzitese_a_bizonylatra(info);
         setHeader(*b, "mozgasnem_kod", bevet);
         setHeader(*b, "cel_raktar_kod", raktar);

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "hotel/booking/foglalasi_lap.h"
 #include "platform/db/connection.h"
 #include "platform/db/mem_table.h"
@@ -47,7 +47,7 @@ protected:
     void SetUp() override
     {
         BuilderDocumentTest::SetUp();
-        dm().ZConnection.execScript(QStringLiteral(
+        mainConnectionOf(dm()).execScript(QStringLiteral(
             "DELETE FROM partner_kedvezmeny; DELETE FROM _57_foglalas_fej; DELETE FROM bizonylatszoveg; DELETE FROM bizonylatszoveg_fej;"
             " DELETE FROM raktar_mozgas; DELETE FROM raktar_mozgas_fej; UPDATE _setup SET kiskermod = 0;"
             " UPDATE _setup_main SET arazasimod = 1;"));

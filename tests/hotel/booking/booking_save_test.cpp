@@ -3,6 +3,7 @@
 
 #include "booking_fixture.h"
 
+#include "data/dm_connection.h"
 #include "data/document_kinds.h"
 #include "hotel/booking/foglalasi_lap.h"
 #include "platform/ui/dialog_service.h"
@@ -37,8 +38,8 @@ TEST_F(HotelTest, NewBookingTakesTheNextNumberAndWritesItsRows)
 
 TEST_F(HotelTest, ResaveKeepsNumberAndDocumentAndReplacesTheRest)
 {
-    dm().ZConnection.exec(QStringLiteral("UPDATE _setup_main SET arazasimod = 3"));
-    dm().ZConnection.execScript(QStringLiteral(
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup_main SET arazasimod = 3"));
+    mainConnectionOf(dm()).execScript(QStringLiteral(
         "INSERT INTO kedvezmeny (kod, kedvezmeny, lang_0000040e, fizetesmod) VALUES (90, 10, 'Törzsvendég', 0) ON CONFLICT DO NOTHING;"
         "INSERT INTO partner_kedvezmeny (partner_kod, kedvezmeny_kod) VALUES (601, 90);"));
     hotel::FoglalasiLap lap(dm());

@@ -4,6 +4,7 @@
 
 #include "booking_fixture.h"
 
+#include "data/dm_connection.h"
 #include "platform/core/user_error.h"
 #include "platform/ui/dialog_service.h"
 #include "support/db_params.h"
@@ -28,7 +29,7 @@ public:
 
 TEST_F(HotelTest, RetailLinePricesAndWholeForints)
 {
-    dm().ZConnection.exec(QStringLiteral("UPDATE _setup SET kiskermod = 1"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup SET kiskermod = 1"));
     hotel::FoglalasiLap lap(dm());
     ujFoglalas(lap);
     lap.ujTetel(300, Decimal(2), Decimal(12700));
@@ -85,7 +86,7 @@ TEST_F(HotelTest, SessionKilledAtEachStepLeavesAllOrNothing)
     };
     for (const auto& e : esetek) {
         SCOPED_TRACE(e.lepes);
-        dm().ZConnection.execScript(QStringLiteral("DELETE FROM _57_foglalas_fej; DELETE FROM bizonylatszoveg;"
+        mainConnectionOf(dm()).execScript(QStringLiteral("DELETE FROM _57_foglalas_fej; DELETE FROM bizonylatszoveg;"
                                                    " DELETE FROM bizonylatszoveg_fej; DELETE FROM raktar_mozgas;"
                                                    " DELETE FROM raktar_mozgas_fej;"));
         hotel::FoglalasiLap lap(dm());
@@ -115,8 +116,8 @@ TEST_F(HotelTest, SessionKilledAtEachStepLeavesAllOrNothing)
             }
         }
         EXPECT_TRUE(megolve);
-        dm().ZConnection.disconnect();
-        dm().ZConnection.connect();
+        mainConnectionOf(dm()).disconnect();
+        mainConnectionOf(dm()).connect();
         if (e.marad) {
             EXPECT_NE(b.kod, 0);
             EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej WHERE kod = $1"), {b.kod}), 1);

@@ -5,6 +5,8 @@
 
 #include "booking_fixture.h"
 
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
 #include "data/document_builder.h"
 #include "hotel/booking/foglalas_szamlazas.h"
 #include "hotel/booking/foglalasok.h"
@@ -17,11 +19,11 @@ protected:
     {
         HotelTest::SetUp();
         // Invoices issue from the exclusive warehouse by the invoice movement.
-        dm().ZConnection.exec(QStringLiteral("UPDATE _setup SET kizarolagos_raktar_kod = 1, szamla_mozgasnem = 6"));
-        dm().ZConnection.exec(QStringLiteral("UPDATE mozgasnem SET hasznalatban = 1 WHERE kod IN (2, 6)"));
+        mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup SET kizarolagos_raktar_kod = 1, szamla_mozgasnem = 6"));
+        mainConnectionOf(dm()).exec(QStringLiteral("UPDATE mozgasnem SET hasznalatban = 1 WHERE kod IN (2, 6)"));
         CloseLookup(dm(), QStringLiteral("mozgasnem"));
         // The booked nights are no stock.
-        dm().ZConnection.exec(QStringLiteral("UPDATE _setup_main SET minusz_keszlet = 1"));
+        mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup_main SET minusz_keszlet = 1"));
     }
     // A saved booking of `partner` from `erkezes`, one room, one priced line.
     static TBizonylat foglalas(const QDate& erkezes, int ejszakak, int partner = 601, int szoba = 5)
@@ -66,7 +68,7 @@ protected:
     // keeps the source link, and the invoice marked.
     static void sztorno(int kod)
     {
-        dm().ZConnection.execPrepared(
+        mainConnectionOf(dm()).execPrepared(
             QStringLiteral("WITH u AS (INSERT INTO raktar_mozgas_fej (bizonylat_fajta, bizonylatszam, partner_kod, forras_bizonylat,"
                            " forras_bizonylat_kod, forras_bizonylat_fajta, sztornozott_bizonylat_kod)"
                            " SELECT bizonylat_fajta, bizonylatszam || 'S', partner_kod, forras_bizonylat, forras_bizonylat_kod,"

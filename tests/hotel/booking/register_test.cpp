@@ -3,6 +3,7 @@
 
 #include "register_fixture.h"
 
+#include "data/dm_connection.h"
 #include "data/document_kinds.h"
 #include "hotel/booking/foglalasok.h"
 #include "platform/ui/dialog_service.h"
@@ -43,7 +44,7 @@ TEST_F(RegisterTest, NumberFilterSearchesTheYearsNumberAndSetsItsDates)
 {
     EXPECT_EQ(hotel::foglalasSzamKeresett(2015, QStringLiteral("25")), QStringLiteral("2015/0000025"));
     const TBizonylat b = foglalas(QDate(2015, 6, 1), 1);
-    dm().ZConnection.execPrepared(QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = '2015/0000025' WHERE kod = $1"), {b.kod});
+    mainConnectionOf(dm()).execPrepared(QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = '2015/0000025' WHERE kod = $1"), {b.kod});
     foglalas(QDate(2015, 6, 3), 1);
     hotel::Foglalasok f(dm());
     f.szuro.ev = 2015;
@@ -61,9 +62,9 @@ TEST_F(RegisterTest, TypedFiltersAreValuesWithLiteralWildcards)
 {
     const TBizonylat a = foglalas(QDate(2024, 3, 10), 1);
     const TBizonylat b = foglalas(QDate(2024, 3, 10), 1, 601, 6);
-    dm().ZConnection.execPrepared(QStringLiteral("UPDATE raktar_mozgas_fej SET megjegyzes = 'O''B%_x', hivszam = 'R_1' WHERE kod = $1"),
+    mainConnectionOf(dm()).execPrepared(QStringLiteral("UPDATE raktar_mozgas_fej SET megjegyzes = 'O''B%_x', hivszam = 'R_1' WHERE kod = $1"),
                                   {a.kod});
-    dm().ZConnection.execPrepared(QStringLiteral("UPDATE raktar_mozgas_fej SET megjegyzes = 'O''Brien', hivszam = 'RX1' WHERE kod = $1"),
+    mainConnectionOf(dm()).execPrepared(QStringLiteral("UPDATE raktar_mozgas_fej SET megjegyzes = 'O''Brien', hivszam = 'RX1' WHERE kod = $1"),
                                   {b.kod});
     hotel::Foglalasok f(dm());
     f.szuro.datum1 = f.szuro.datum2 = QDate(2024, 3, 10);
@@ -111,13 +112,13 @@ TEST_F(RegisterTest, DeleteRefusesAnInvoicedBookingAndKeepsTheNumber)
 TEST_F(RegisterTest, DeleteFailingMidwayLeavesEverything)
 {
     const TBizonylat b = foglalas(QDate(2024, 3, 10), 2);
-    dm().ZConnection.execScript(QStringLiteral(
+    mainConnectionOf(dm()).execScript(QStringLiteral(
         "CREATE OR REPLACE FUNCTION test_torolve_tilt() RETURNS trigger LANGUAGE plpgsql AS $$"
         " BEGIN IF NEW.torolve = 1 THEN RAISE EXCEPTION 'teszt hiba'; END IF; RETURN NEW; END $$;"
         "CREATE TRIGGER test_torolve_tilt BEFORE UPDATE ON raktar_mozgas_fej FOR EACH ROW EXECUTE FUNCTION test_torolve_tilt();"));
     hotel::Foglalasok f(dm());
     EXPECT_ANY_THROW(f.Torles(b.kod));
-    dm().ZConnection.execScript(QStringLiteral("DROP TRIGGER test_torolve_tilt ON raktar_mozgas_fej;"));
+    mainConnectionOf(dm()).execScript(QStringLiteral("DROP TRIGGER test_torolve_tilt ON raktar_mozgas_fej;"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _57_foglalas_fej WHERE fej_kod = $1"), {b.kod}), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _57_foglalas_szobak")), 2);
 }

@@ -5,6 +5,7 @@
 
 #include "register_fixture.h"
 
+#include "data/dm_connection.h"
 #include "hotel/reports/vendeg_osszesito.h"
 #include "platform/core/user_error.h"
 
@@ -37,7 +38,7 @@ protected:
     static TBizonylat ketSzobasFoglalas() { return foglalas(QDate(2024, 5, 10), 2, {5, 6}, 1); }
     static hotel::VendegOsszesito lista(const QDate& tol, const QDate& ig, bool szamlazott = false)
     {
-        return hotel::vendegOsszesito(dm().ZConnection, {tol, ig, 0, szamlazott});
+        return hotel::vendegOsszesito(mainConnectionOf(dm()), {tol, ig, 0, szamlazott});
     }
 };
 
@@ -100,12 +101,12 @@ TEST_F(VendegOsszesitoTest, InvoicedOnlyLeavesOutACancelledInvoice)
 TEST_F(VendegOsszesitoTest, MoreCategoriesThanColumnsIsRefused)
 {
     ketSzobasFoglalas();
-    dm().ZConnection.execScript(QStringLiteral(
+    mainConnectionOf(dm()).execScript(QStringLiteral(
         "INSERT INTO _57_szemely_fajta (kod, nev) SELECT g, 'K' || g FROM generate_series(10, 28) g ON CONFLICT DO NOTHING;"
         "INSERT INTO _57_foglalas_szobak_szemelyek (foglalas_szobak_kod, szemely_fajta_kod, fo)"
         " SELECT (SELECT min(kod) FROM _57_foglalas_szobak), g, 1 FROM generate_series(10, 27) g;"));
     EXPECT_EQ(lista(QDate(2024, 5, 1), QDate(2024, 5, 31)).kategoriak.size(), 20u);
-    dm().ZConnection.exec(QStringLiteral("INSERT INTO _57_foglalas_szobak_szemelyek (foglalas_szobak_kod, szemely_fajta_kod, fo)"
+    mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO _57_foglalas_szobak_szemelyek (foglalas_szobak_kod, szemely_fajta_kod, fo)"
                                          " SELECT min(kod), 28, 1 FROM _57_foglalas_szobak"));
     EXPECT_THROW(lista(QDate(2024, 5, 1), QDate(2024, 5, 31)), platform::UserError);
 }

@@ -5,6 +5,7 @@
 
 #include "../booking/booking_fixture.h"
 
+#include "data/dm_connection.h"
 #include "hotel/chart/szobatukor.h"
 
 namespace hoteltest {
@@ -24,7 +25,7 @@ protected:
                                            " VALUES ($1, $2, $3, $4) RETURNING kod"),
                             {fej, partner, elso, ejek})
                             .toInt();
-        dm().ZConnection.execPrepared(QStringLiteral("INSERT INTO _57_foglalas_szobak (fej_kod, szobak_kod, datum)"
+        mainConnectionOf(dm()).execPrepared(QStringLiteral("INSERT INTO _57_foglalas_szobak (fej_kod, szobak_kod, datum)"
                                                      " SELECT $1::integer, $2::integer, $3::date + g FROM generate_series(0, $4::integer - 1) g"),
                                       {kod, szoba, elso, ejek});
         return kod;

@@ -5,6 +5,7 @@
 
 #include "chart_fixture.h"
 
+#include "data/dm_connection.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
 
@@ -16,7 +17,7 @@ using hotel::SzobatukorModel;
 TEST_F(ChartTest, AStayReadsArrivalNightsAndDepartureWithOneKey)
 {
     const int k = foglalas(5, QDate(2024, 3, 10), 2);
-    SzobatukorModel m(dm().ZConnection);
+    SzobatukorModel m(mainConnectionOf(dm()));
     m.epites(2024);
     const int r = sor(m, 5);
     const int c = m.oszlop(QDate(2024, 3, 10));
@@ -43,7 +44,7 @@ TEST_F(ChartTest, AChangeoverShowsBothPartsWithTheArrivingKey)
     // second one's arrival.
     const int harmadik = foglalas(6, QDate(2024, 3, 10), 3);
     const int negyedik = foglalas(6, QDate(2024, 3, 13), 1);
-    SzobatukorModel m(dm().ZConnection);
+    SzobatukorModel m(mainConnectionOf(dm()));
     m.epites(2024);
     EXPECT_EQ(cella(m, 5, QDate(2024, 3, 11)).foglalas, elso);
     EXPECT_EQ(cella(m, 5, QDate(2024, 3, 12)).szint, 7);
@@ -58,7 +59,7 @@ TEST_F(ChartTest, TwoBookingsOfOneNightTakeTheHighestKey)
 {
     const int a = foglalas(5, QDate(2024, 6, 1), 2);
     const int b = foglalas(5, QDate(2024, 6, 2), 2);
-    SzobatukorModel m(dm().ZConnection);
+    SzobatukorModel m(mainConnectionOf(dm()));
     m.epites(2024);
     ASSERT_LT(a, b);
     // 2 June: a's last night and b's arrival.
@@ -72,7 +73,7 @@ TEST_F(ChartTest, TwoBookingsOfOneNightTakeTheHighestKey)
 TEST_F(ChartTest, TheYearHasAColumnPerDayAndStaysCrossTheNewYear)
 {
     const int k = foglalas(5, QDate(2024, 12, 30), 3);
-    SzobatukorModel m(dm().ZConnection);
+    SzobatukorModel m(mainConnectionOf(dm()));
     m.epites(2024);
     EXPECT_EQ(m.napok(), 366);
     EXPECT_EQ(m.columnCount(), 366);
@@ -95,10 +96,10 @@ TEST_F(ChartTest, InactiveRoomsHaveNoRowAndTheirNightsAreSkipped)
 {
     foglalas(7, QDate(2024, 4, 1), 2);
     const int k = foglalas(5, QDate(2024, 4, 1), 1);
-    dm().ZConnection.exec(QStringLiteral("UPDATE _57_szobak SET hasznalatban = 0 WHERE kod = 7"));
-    SzobatukorModel m(dm().ZConnection);
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _57_szobak SET hasznalatban = 0 WHERE kod = 7"));
+    SzobatukorModel m(mainConnectionOf(dm()));
     m.epites(2024);
-    dm().ZConnection.exec(QStringLiteral("UPDATE _57_szobak SET hasznalatban = 1 WHERE kod = 7"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _57_szobak SET hasznalatban = 1 WHERE kod = 7"));
     EXPECT_EQ(m.rowCount(), 2);
     EXPECT_EQ(sor(m, 7), -1);
     EXPECT_EQ(cella(m, 5, QDate(2024, 4, 1)).foglalas, k);
@@ -110,9 +111,9 @@ TEST_F(ChartTest, InactiveRoomsHaveNoRowAndTheirNightsAreSkipped)
 
 TEST_F(ChartTest, AYearTheCalendarLacksIsDrawn)
 {
-    dm().ZConnection.exec(QStringLiteral("DELETE FROM _57_naptar WHERE datum >= '2035-01-01'"));
+    mainConnectionOf(dm()).exec(QStringLiteral("DELETE FROM _57_naptar WHERE datum >= '2035-01-01'"));
     const int k = foglalas(6, QDate(2035, 8, 20), 1);
-    SzobatukorModel m(dm().ZConnection);
+    SzobatukorModel m(mainConnectionOf(dm()));
     m.epites(2035);
     EXPECT_EQ(cella(m, 6, QDate(2035, 8, 20)).szint, 3);
     EXPECT_EQ(cella(m, 6, QDate(2035, 8, 21)).szint, 4);
@@ -151,7 +152,7 @@ TEST(ChartBars, LevelsDrawTheirParts)
 
 TEST_F(ChartTest, BackAndForwardStepFifteenDaysWithinTheYear)
 {
-    SzobatukorModel m(dm().ZConnection);
+    SzobatukorModel m(mainConnectionOf(dm()));
     m.epites(2024);
     const struct {
         QDate tol;
@@ -170,16 +171,16 @@ TEST_F(ChartTest, BackAndForwardStepFifteenDaysWithinTheYear)
 
 TEST_F(ChartTest, TheBookingBehindACellIsReadWithValuesBound)
 {
-    dm().ZConnection.execScript(QStringLiteral(
+    mainConnectionOf(dm()).execScript(QStringLiteral(
         "INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, partner_tipus, gyujto)"
         " VALUES (611, 'O''Brien', 2, 1, '1111', 'Budapest', 'Fő u. 9', 1, 0) ON CONFLICT (kod) DO NOTHING;"
         "DELETE FROM partner_emailtar WHERE partner_kod = 611;"
         "INSERT INTO partner_emailtar (partner_kod, nev, email, telefon) VALUES (611, 'Kati', 'kati@pelda.hu', '+36 1 111'),"
         " (611, 'Béla', 'bela@pelda.hu', NULL);"));
     const int k = foglalas(5, QDate(2024, 3, 10), 2, 611, QStringLiteral("2024/0000025"));
-    dm().ZConnection.execPrepared(QStringLiteral("INSERT INTO _57_foglalas_szobak (fej_kod, szobak_kod, datum) VALUES ($1, 6, '2024-03-11')"),
+    mainConnectionOf(dm()).execPrepared(QStringLiteral("INSERT INTO _57_foglalas_szobak (fej_kod, szobak_kod, datum) VALUES ($1, 6, '2024-03-11')"),
                                   {k});
-    const hotel::FoglalasInfo i = hotel::foglalasInfo(dm().ZConnection, k);
+    const hotel::FoglalasInfo i = hotel::foglalasInfo(mainConnectionOf(dm()), k);
     EXPECT_EQ(i.nev, QStringLiteral("O'Brien"));
     EXPECT_EQ(i.cim, QStringLiteral("1111 Budapest Fő u. 9"));
     EXPECT_EQ(i.kapcsolat, QStringLiteral("Kati"));
@@ -191,25 +192,25 @@ TEST_F(ChartTest, TheBookingBehindACellIsReadWithValuesBound)
     EXPECT_EQ(i.tipp(), QStringLiteral("Foglalási lap: 2024/0000025\nHiv.szám: H-7\n") + vonal
                             + QStringLiteral("\nO'Brien\n1111 Budapest Fő u. 9\nKati (kati@pelda.hu, +36 1 111)\n") + vonal
                             + QStringLiteral("\nSzobák\nTölgy (Apartman) 2024.03.10. - 2024.03.11.\n"));
-    EXPECT_NE(hotel::foglalasDokumentum(dm().ZConnection, k), 0);
+    EXPECT_NE(hotel::foglalasDokumentum(mainConnectionOf(dm()), k), 0);
     // No booking, a booking without partner: nothing.
-    EXPECT_EQ(hotel::foglalasInfo(dm().ZConnection, 0).nev, QString());
-    EXPECT_EQ(hotel::foglalasDokumentum(dm().ZConnection, 0), 0);
-    EXPECT_EQ(hotel::foglalasDokumentum(dm().ZConnection, k + 1000), 0);
-    dm().ZConnection.execPrepared(QStringLiteral("UPDATE _57_foglalas_fej SET partner_kod = 0 WHERE kod = $1"), {k});
-    EXPECT_EQ(hotel::foglalasInfo(dm().ZConnection, k).bizonylatszam, QString());
+    EXPECT_EQ(hotel::foglalasInfo(mainConnectionOf(dm()), 0).nev, QString());
+    EXPECT_EQ(hotel::foglalasDokumentum(mainConnectionOf(dm()), 0), 0);
+    EXPECT_EQ(hotel::foglalasDokumentum(mainConnectionOf(dm()), k + 1000), 0);
+    mainConnectionOf(dm()).execPrepared(QStringLiteral("UPDATE _57_foglalas_fej SET partner_kod = 0 WHERE kod = $1"), {k});
+    EXPECT_EQ(hotel::foglalasInfo(mainConnectionOf(dm()), k).bizonylatszam, QString());
 }
 
 TEST_F(ChartTest, AFailingReadEmptiesThePanelAndIsLogged)
 {
     const int k = foglalas(5, QDate(2024, 3, 10), 2);
     m_boxes.expectLog(QStringLiteral("Szobatükör, foglalási információ (%1): ZConnection: relation \"partner_emailtar\" does not exist").arg(k));
-    dm().ZConnection.exec(QStringLiteral("ALTER TABLE partner_emailtar RENAME TO partner_emailtar_el"));
-    const hotel::FoglalasInfo i = hotel::foglalasInfo(dm().ZConnection, k);
-    dm().ZConnection.exec(QStringLiteral("ALTER TABLE partner_emailtar_el RENAME TO partner_emailtar"));
+    mainConnectionOf(dm()).exec(QStringLiteral("ALTER TABLE partner_emailtar RENAME TO partner_emailtar_el"));
+    const hotel::FoglalasInfo i = hotel::foglalasInfo(mainConnectionOf(dm()), k);
+    mainConnectionOf(dm()).exec(QStringLiteral("ALTER TABLE partner_emailtar_el RENAME TO partner_emailtar"));
     EXPECT_EQ(i.nev, QString());
     EXPECT_EQ(i.bizonylatszam, QString());
-    EXPECT_EQ(hotel::foglalasInfo(dm().ZConnection, k).nev, QStringLiteral("Vendég Vilma"));
+    EXPECT_EQ(hotel::foglalasInfo(mainConnectionOf(dm()), k).nev, QStringLiteral("Vendég Vilma"));
 }
 
 TEST(ChartPicture, ThePictureReportIsALandscapePageWithTheTitleAndTheMoment)

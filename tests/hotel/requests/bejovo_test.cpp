@@ -14,6 +14,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "hotel/requests/bejovo.h"
 #include "hotel/requests/window/bejovo_form.h"
@@ -30,7 +31,7 @@ protected:
     void SetUp() override
     {
         FirmSuiteTest::SetUp();
-        dm().ZConnection.execScript(QStringLiteral(
+        mainConnectionOf(dm()).execScript(QStringLiteral(
             "DELETE FROM _57_bejovo; DELETE FROM partner_emailtar WHERE partner_kod IN (SELECT kod FROM partner WHERE telepules = 'Webváros');"
             " DELETE FROM partner WHERE telepules = 'Webváros';"
             " UPDATE _setup SET torzs_jog_partner_i = 1, datareclimit = 50;"
@@ -72,7 +73,7 @@ TEST_F(BejovoTest, FilterIsACaseSensitiveLiteralPrefix)
 TEST_F(BejovoTest, SeenMarkIsWrittenOnce)
 {
     hotel::Bejovok b(dm());
-    dm().ZConnection.exec(QStringLiteral("UPDATE _57_bejovo SET megjelenitve = '2024-04-05 08:00' WHERE kod = 2"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _57_bejovo SET megjelenitve = '2024-04-05 08:00' WHERE kod = 2"));
     EXPECT_TRUE(b.megjelenitesJelolese(1));
     EXPECT_FALSE(b.megjelenitesJelolese(1));
     // Another workstation marked it first: its mark stays.
@@ -105,16 +106,16 @@ TEST_F(BejovoTest, PartnerFromARequest)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _57_bejovo WHERE feldolgozva IS NOT NULL")), 0);
 
     // A contact that cannot be written takes the partner with it.
-    dm().ZConnection.execScript(QStringLiteral(
+    mainConnectionOf(dm()).execScript(QStringLiteral(
         "CREATE OR REPLACE FUNCTION test_emailtar_tilt() RETURNS trigger LANGUAGE plpgsql AS $$"
         " BEGIN RAISE EXCEPTION 'teszt hiba'; END $$;"
         "CREATE TRIGGER test_emailtar_tilt BEFORE INSERT ON partner_emailtar FOR EACH ROW EXECUTE FUNCTION test_emailtar_tilt();"));
     EXPECT_ANY_THROW(b.partnerFelvetele(1));
-    dm().ZConnection.execScript(QStringLiteral("DROP TRIGGER test_emailtar_tilt ON partner_emailtar;"));
+    mainConnectionOf(dm()).execScript(QStringLiteral("DROP TRIGGER test_emailtar_tilt ON partner_emailtar;"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM partner WHERE nev = 'Abigél Kft'")), 0);
 
     // Without the right to add partners nothing is written.
-    dm().ZConnection.execPrepared(QStringLiteral("UPDATE _setup SET torzs_jog_partner_i = 0 WHERE userid = $1"),
+    mainConnectionOf(dm()).execPrepared(QStringLiteral("UPDATE _setup SET torzs_jog_partner_i = 0 WHERE userid = $1"),
                                   {IniFunct::MainTable.UserId});
     EXPECT_THROW(b.partnerFelvetele(1), platform::UserError);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM partner WHERE nev = 'Abigél Kft'")), 0);
@@ -157,7 +158,7 @@ TEST_F(BejovoTest, WindowMarksARequestSeenAfterItsTimeAndPrintsItsSheet)
 
 TEST_F(BejovoTest, WindowPagesByTheRowLimit)
 {
-    dm().ZConnection.execScript(QStringLiteral("UPDATE _setup SET datareclimit = 2;"));
+    mainConnectionOf(dm()).execScript(QStringLiteral("UPDATE _setup SET datareclimit = 2;"));
     testsupport::DialogScript boxes;
     T_57_bejovoForm form(dm());
     form.show();

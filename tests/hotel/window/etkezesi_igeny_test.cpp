@@ -8,6 +8,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QDateEdit>
 
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
 #include "hotel/reports/window/etkezesi_igeny_form.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
@@ -17,7 +19,7 @@ namespace {
 
 void etkezes(int foglalas, const QDate& d, int fajta, int letszam)
 {
-    ChartTest::dm().ZConnection.execPrepared(
+    mainConnectionOf(ChartTest::dm()).execPrepared(
         QStringLiteral("INSERT INTO _57_foglalas_etkezes (fej_kod, datum, etkezes_kod, letszam) VALUES ($1, $2, $3, $4)"),
         {foglalas, d, fajta, letszam});
 }
@@ -29,7 +31,7 @@ TEST_F(ChartTest, MealListGroupsByDayAndMealKindWithTotals)
     const int b = foglalas(6, d1, 2, 601);
     const int c = foglalas(7, d1, 1, 602);
     // A cancelled booking counts too.
-    dm().ZConnection.execPrepared(QStringLiteral("UPDATE _57_foglalas_fej SET statusz_kod = 2 WHERE kod = $1"), {b});
+    mainConnectionOf(dm()).execPrepared(QStringLiteral("UPDATE _57_foglalas_fej SET statusz_kod = 2 WHERE kod = $1"), {b});
     etkezes(a, d1, 1, 2);
     etkezes(b, d1, 1, 2);
     etkezes(c, d1, 1, 3);
@@ -37,7 +39,7 @@ TEST_F(ChartTest, MealListGroupsByDayAndMealKindWithTotals)
     etkezes(a, d2, 1, 2);
     etkezes(a, d2.addDays(1), 1, 9);
 
-    const auto sorok = hotel::etkezesiIgeny(dm().ZConnection, d1, d2);
+    const auto sorok = hotel::etkezesiIgeny(mainConnectionOf(dm()), d1, d2);
     ASSERT_EQ(sorok.size(), 4u);
     const struct {
         QDate d;
@@ -55,7 +57,7 @@ TEST_F(ChartTest, MealListGroupsByDayAndMealKindWithTotals)
     }
 
     TEGYEDI_57_etkezesi_igeny_listaForm form(dm());
-    EXPECT_EQ(form.DateEdit1->date(), dm().GetDate());
+    EXPECT_EQ(form.DateEdit1->date(), auditOf(dm()).GetDate());
     form.show();
     QTest::qWait(10);
     EXPECT_EQ(form.size(), QSize(394, 116));

@@ -9,6 +9,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
 
+#include "data/dm_connection.h"
 #include "data/windows/rules/master_editor.h"
 #include "hotel/reports/window/havi_jelentes_form.h"
 #include "platform/report/report.h"
@@ -64,7 +65,7 @@ TEST_F(RegisterTest, GuestSummaryWindowHandsTheCategoryColumnsToTheEngine)
     EXPECT_TRUE(szuro.endsWith(QStringLiteral("Partner: ")) || szuro.contains(QStringLiteral("Partner: "))) << szuro.toStdString();
 
     // Too many categories: said, and the engine is not called.
-    dm().ZConnection.execScript(QStringLiteral(
+    mainConnectionOf(dm()).execScript(QStringLiteral(
         "INSERT INTO _57_szemely_fajta (kod, nev) SELECT g, 'K' || g FROM generate_series(10, 28) g ON CONFLICT DO NOTHING;"
         "INSERT INTO _57_foglalas_szobak_szemelyek (foglalas_szobak_kod, szemely_fajta_kod, fo)"
         " SELECT (SELECT min(kod) FROM _57_foglalas_szobak), g, 1 FROM generate_series(10, 28) g;"));
@@ -101,7 +102,7 @@ TEST_F(RegisterTest, TurnoverSummaryListsBookingsArrivingInThePeriod)
     EXPECT_EQ(szuro, QStringLiteral("Szűrő:Megkezdett nap időszaka: 2024.05.01. - 2024.05.31."));
     EXPECT_EQ(fejlec.last(), QStringLiteral("Bruttó árbevétel"));
     EXPECT_EQ(szamok, benn.bizonylatszam);
-    const auto sorok = hotel::forgalomOsszesito(dm().ZConnection, {QDate(2024, 5, 1), QDate(2024, 5, 31), 0, false});
+    const auto sorok = hotel::forgalomOsszesito(mainConnectionOf(dm()), {QDate(2024, 5, 1), QDate(2024, 5, 31), 0, false});
     ASSERT_EQ(sorok.size(), 1u);
     EXPECT_EQ(sorok[0].brutto_arbevetel_vegosszeg.toString(),
               one(QStringLiteral("SELECT trim_scale(brutto_arbevetel_vegosszeg::numeric)::text FROM raktar_mozgas_fej WHERE kod = $1"), {benn.kod}));

@@ -5,6 +5,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 
+#include "data/dm_connection.h"
 #include "hotel/booking/foglalas_nyomtatas.h"
 
 namespace hoteltest {
@@ -88,13 +89,13 @@ TEST_F(HotelPrint, ConstantTextAndPdf)
 {
     const int kod = foglalas(2, true);
     EXPECT_EQ(elem(hotel::foglalasiLapNyomtatas(dm(), kod), QStringLiteral("QRRichText_allando")), nullptr);
-    dm().ZConnection.exec(QStringLiteral("UPDATE _setup_main SET egyedi_57_foglalas_allandoszoveg = $1"),
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup_main SET egyedi_57_foglalas_allandoszoveg = $1"),
                           {QByteArray("{\\rtf1\\ansi Lemondas 48 oraval erkezes elott dijmentes.}")});
     EXPECT_NE(elem(hotel::foglalasiLapNyomtatas(dm(), kod), QStringLiteral("QRRichText_allando")), nullptr);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("foglalas.pdf"));
     const bool irva = hotel::foglalasiLapPdf(dm(), kod, pdf);
-    dm().ZConnection.exec(QStringLiteral("UPDATE _setup_main SET egyedi_57_foglalas_allandoszoveg = NULL"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup_main SET egyedi_57_foglalas_allandoszoveg = NULL"));
     ASSERT_TRUE(irva);
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -107,7 +108,7 @@ TEST_F(HotelPrint, ConstantTextAndPdf)
 
 TEST_F(HotelPrint, CalendarFillsEachDayOnce)
 {
-    auto& c = dm().ZConnection;
+    auto& c = mainConnectionOf(dm());
     c.exec(QStringLiteral("DELETE FROM _57_naptar"));
     EXPECT_EQ(hotel::naptarFeltoltes(c), 7670);
     EXPECT_EQ(hotel::naptarFeltoltes(c), 0);

@@ -17,6 +17,8 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTableView>
 
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
 #include "data/document_kinds.h"
 #include "data/temp_folder.h"
 #include "data/windows/rules/master_editor.h"
@@ -36,7 +38,7 @@ using platform::ui::DialogButton;
 
 TEST_F(RegisterTest, InvoiceCarriesTheBookingWithServerDatesAndItsTerm)
 {
-    dm().ZConnection.exec(QStringLiteral("UPDATE tetel SET tetel_tipus = 0 WHERE kod = 301"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE tetel SET tetel_tipus = 0 WHERE kod = 301"));
     CloseLookup(dm(), QStringLiteral("tetel"));
     const TBizonylat b = foglalas(QDate(2024, 3, 10), 3);
     // The booking's lines in their order.
@@ -47,7 +49,7 @@ TEST_F(RegisterTest, InvoiceCarriesTheBookingWithServerDatesAndItsTerm)
         sorrend.push_back(k.toInt());
     ASSERT_EQ(sorrend.size(), 2u);
     // The booking pays in 8 days; its own dates are long past.
-    dm().ZConnection.execPrepared(
+    mainConnectionOf(dm()).execPrepared(
         QStringLiteral("UPDATE raktar_mozgas_fej SET kelte = '2024-01-02', datum = '2024-01-02', fiz_hatarido = '2024-01-10' WHERE kod = $1"),
         {b.kod});
     std::vector<QString> lepesek;
@@ -106,9 +108,9 @@ TEST_F(RegisterTest, MovementKindOnlyWhenInUse)
 {
     const TBizonylat b = foglalas(QDate(2024, 3, 10), 1);
     // The booking's own movement stays when the invoice movement is not in use.
-    dm().ZConnection.execPrepared(QStringLiteral("UPDATE raktar_mozgas_fej SET mozgasnem_kod = 2 WHERE kod = $1"), {b.kod});
+    mainConnectionOf(dm()).execPrepared(QStringLiteral("UPDATE raktar_mozgas_fej SET mozgasnem_kod = 2 WHERE kod = $1"), {b.kod});
     for (int hasznalatban : {0, 1}) {
-        dm().ZConnection.execPrepared(QStringLiteral("UPDATE mozgasnem SET hasznalatban = $1 WHERE kod = 6"), {hasznalatban});
+        mainConnectionOf(dm()).execPrepared(QStringLiteral("UPDATE mozgasnem SET hasznalatban = $1 WHERE kod = 6"), {hasznalatban});
         CloseLookup(dm(), QStringLiteral("mozgasnem"));
         int kapott = -1;
         hotel::FoglalasSzamlazas sz(dm());
@@ -126,7 +128,7 @@ TEST_F(RegisterTest, ListPrintGroupsCurrenciesAndEmptyListSaysSo)
 {
     const TBizonylat huf = foglalas(QDate(2024, 3, 10), 1);
     const TBizonylat eur = foglalas(QDate(2024, 3, 10), 1, 601, 6);
-    dm().ZConnection.execPrepared(QStringLiteral("UPDATE raktar_mozgas_fej SET deviza_nev = 'EUR' WHERE kod = $1"), {eur.kod});
+    mainConnectionOf(dm()).execPrepared(QStringLiteral("UPDATE raktar_mozgas_fej SET deviza_nev = 'EUR' WHERE kod = $1"), {eur.kod});
     hotel::Foglalasok f(dm());
     f.szuro.datum1 = f.szuro.datum2 = QDate(2024, 3, 10);
     f.szuro.megjegyzes = QStringLiteral("nincs ilyen");
@@ -163,19 +165,19 @@ protected:
 TEST_F(MailTest, ConfirmationGoesToTheDefaultContactWithThePdf)
 {
     const TBizonylat b = foglalas(QDate(2024, 3, 10), 1);
-    dm().ZConnection.execPrepared(QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = '2024/0000012' WHERE kod = $1"), {b.kod});
-    dm().ZConnection.exec(QStringLiteral("UPDATE _57_foglalas_fej SET statusz_kod = 2"));
+    mainConnectionOf(dm()).execPrepared(QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = '2024/0000012' WHERE kod = $1"), {b.kod});
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _57_foglalas_fej SET statusz_kod = 2"));
     // No address: said, nothing sent.
     m_boxes.expect(QStringLiteral("A partnernek nincs e-mail címe, a visszaigazolás nem küldhető el."));
-    EXPECT_EQ(hotel::SendFoglalasEmail(dm(), dm().ZConnection, b.kod), 0);
+    EXPECT_EQ(hotel::SendFoglalasEmail(dm(), mainConnectionOf(dm()), b.kod), 0);
     EXPECT_TRUE(m_mail.arguments().isEmpty());
-    dm().ZConnection.exec(QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, alapertelmezett) VALUES"
+    mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, alapertelmezett) VALUES"
                                          " (601, 'Másik', 'masik@vendeg.hu', 0), (601, 'Vilma', 'vilma@vendeg.hu', 1)"));
     for (const auto& [statusz, targy] : std::vector<std::pair<int, QString>>{{0, QStringLiteral("Foglalási lap")},
                                                                              {1, QStringLiteral("Szállásajánlat")},
                                                                              {3, QStringLiteral("Elszámoló lap")}})
         EXPECT_EQ(hotel::foglalasLevelTargy(statusz), targy);
-    EXPECT_EQ(hotel::SendFoglalasEmail(dm(), dm().ZConnection, b.kod), 1);
+    EXPECT_EQ(hotel::SendFoglalasEmail(dm(), mainConnectionOf(dm()), b.kod), 1);
     const QString pdf = IniFunct::GetTempDir() + QStringLiteral("Szállásfoglalás visszaigazolás (2024_0000012).pdf");
     const QStringList args = m_mail.arguments();
     ASSERT_EQ(args.size(), 9) << args.join(u'|').toStdString();

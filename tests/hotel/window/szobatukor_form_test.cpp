@@ -16,6 +16,7 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
 
+#include "data/audit_service.h"
 #include "hotel/chart/window/szobatukor_form.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
@@ -54,10 +55,10 @@ TEST_F(RegisterTest, RoomChartFollowsTheCellAndActsOnItsBooking)
     form.show();
     QTest::qWait(10);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Szobatükör"));
-    EXPECT_EQ(form.SpinEdit_ev->value(), dm().GetDate().year());
+    EXPECT_EQ(form.SpinEdit_ev->value(), auditOf(dm()).GetDate().year());
     // Today's column is selected in the header and the chart.
-    EXPECT_EQ(form.StringGrid_datum->currentIndex().column(), form.tabla().oszlop(dm().GetDate()));
-    EXPECT_EQ(form.StringGrid_tabla->currentIndex().column(), form.tabla().oszlop(dm().GetDate()));
+    EXPECT_EQ(form.StringGrid_datum->currentIndex().column(), form.tabla().oszlop(auditOf(dm()).GetDate()));
+    EXPECT_EQ(form.StringGrid_tabla->currentIndex().column(), form.tabla().oszlop(auditOf(dm()).GetDate()));
     form.SpinEdit_ev->setValue(2024);
     EXPECT_EQ(form.StringGrid_datum->model()->columnCount(), 366);
     EXPECT_EQ(form.StringGrid_tabla->model()->columnCount(), 366);

@@ -15,6 +15,7 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolButton>
 
+#include "data/dm_connection.h"
 #include "data/z_query.h"
 #include "importexport/desktop_table_import.h"
 #include "importexport/spreadsheet_import.h"
@@ -50,7 +51,7 @@ protected:
 
 TEST_F(ImportExportWindowTest, ExportRunsTheHandedStatementAndCopiesItToTheClipboard)
 {
-    TForm_export_ablak w(dm(), dm().ZConnection);
+    TForm_export_ablak w(dm(), mainConnectionOf(dm()));
     master::ExportRequest r;
     r.sqlLines = QStringList{QStringLiteral("SELECT besorolas, leiras FROM besorolasok"),
                              QStringLiteral("WHERE kod <= :kod ORDER BY kod")};
@@ -73,7 +74,7 @@ TEST_F(ImportExportWindowTest, ExportRunsTheHandedStatementAndCopiesItToTheClipb
 TEST_F(ImportExportWindowTest, AnEditedStatementOfAnOrdinaryUserIsRefusedWithABox)
 {
     IniFunct::MainTable.UserSuperuser = 0;
-    TForm_export_ablak w(dm(), dm().ZConnection);
+    TForm_export_ablak w(dm(), mainConnectionOf(dm()));
     master::ExportRequest r;
     r.sqlLines = QStringList{QStringLiteral("SELECT besorolas FROM besorolasok")};
     w.setRequest(r);
@@ -142,7 +143,7 @@ TEST_F(ImportExportWindowTest, DesktopImportAsksAboutDeletingAndReportsTheResult
     file.write(bytes);
     file.close();
 
-    TImport_dialogForm w(dm(), dm().ZConnection);
+    TImport_dialogForm w(dm(), mainConnectionOf(dm()));
     w.StorageZQuery = q.get();
     w.show();
     ASSERT_TRUE(w.import());

@@ -4,6 +4,8 @@
 #include "support/firm_fixture.h"
 #include "support/info_copy.h"
 #include "data/reference_lookups.h"
+#include "data/dm_connection.h"
+#include "data/dm.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ protected:
     {
         FirmTest::SetUp();
         SetInfoConnectionParams(dm(), testsupport::connectionParams(info.session().database().name()));
-        dm().ZConnection_info.connect();
+        infoConnectionOf(dm()).connect();
     }
     QString local(const char* table) { return scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))); }
     testsupport::InfoCopy info{"downloads_info"};
@@ -67,7 +69,7 @@ TEST_F(Downloads, AFailingRowLeavesItsTableEmptyAndItIsTriedAgain)
     EXPECT_EQ(local("_kozterulet").toStdString(), info.count("_kozterulet"));
     // the split reads the copied kinds
     Tbontott_cim b;
-    dmref::cim_bontas(dm().ZConnection, QStringLiteral("Fő utca 12."), b);
+    dmref::cim_bontas(mainConnectionOf(dm()), QStringLiteral("Fő utca 12."), b);
     EXPECT_EQ(b.kozterulet_nev, "Fő");
     EXPECT_EQ(b.kozterulet_jelleg, "utca");
     EXPECT_EQ(b.kozterulet_hsz, "12.");
@@ -88,7 +90,7 @@ TEST_F(Downloads, SmallLookUps)
     exec(QStringLiteral("DELETE FROM wsh_co_country"));
     exec(QStringLiteral("INSERT INTO wsh_co_country (ctr_id, ctr_name) VALUES (1, 'Csehország'), (2, 'Ausztria'), "
                         "(3, 'Ciprus')"));
-    EXPECT_EQ(dmref::GetCountryList_from_database(dm().ZConnection), QStringList({"Ausztria", "Ciprus", "Csehország"}));
+    EXPECT_EQ(dmref::GetCountryList_from_database(mainConnectionOf(dm())), QStringList({"Ausztria", "Ciprus", "Csehország"}));
 
     exec(QStringLiteral("INSERT INTO fajl_tar (kod, nev, kiterjesztes, mappa, mappa_kod, tulajdonos, "
                         "jogosultsag_olvasas, tulajdonos_userid, betoltve) VALUES "
@@ -96,12 +98,12 @@ TEST_F(Downloads, SmallLookUps)
     TFileEgyseg f;
     f.kod = 99;
     f.nev = QStringLiteral("előző");
-    dmref::GetFileEgysegInfo(dm().ZConnection, 0, f); // no key: untouched
+    dmref::GetFileEgysegInfo(mainConnectionOf(dm()), 0, f); // no key: untouched
     EXPECT_EQ(f.kod, 99);
-    dmref::GetFileEgysegInfo(dm().ZConnection, 8, f); // missing: emptied
+    dmref::GetFileEgysegInfo(mainConnectionOf(dm()), 8, f); // missing: emptied
     EXPECT_EQ(f.kod, 0);
     EXPECT_EQ(f.nev, "");
-    dmref::GetFileEgysegInfo(dm().ZConnection, 7, f);
+    dmref::GetFileEgysegInfo(mainConnectionOf(dm()), 7, f);
     EXPECT_EQ(f.kod, 7);
     EXPECT_EQ(f.nev, "szerződés");
     EXPECT_EQ(f.kiterjesztes, "pdf");
@@ -115,11 +117,11 @@ TEST_F(Downloads, SmallLookUps)
 
     exec(QStringLiteral("INSERT INTO folyamat_def_fej (kod, nev, felelos_kod) VALUES (5, 'Beszerzés', 12)"));
     Tfolyamat_def_fej p;
-    dmref::Getfolyamat_def_fejInfo(dm().ZConnection, 5, p);
+    dmref::Getfolyamat_def_fejInfo(mainConnectionOf(dm()), 5, p);
     EXPECT_EQ(p.kod, 5);
     EXPECT_EQ(p.nev, "Beszerzés");
     EXPECT_EQ(p.felelos_kod, 12);
-    dmref::Getfolyamat_def_fejInfo(dm().ZConnection, 6, p);
+    dmref::Getfolyamat_def_fejInfo(mainConnectionOf(dm()), 6, p);
     EXPECT_EQ(p.kod, 0);
     EXPECT_EQ(p.nev, "");
 }

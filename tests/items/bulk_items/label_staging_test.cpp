@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "platform/db/mem_table.h"
 #include "support/firm_fixture.h"
 
@@ -70,13 +72,13 @@ TEST_F(LabelStaging, EmptyLabelsFirstThenTheStagingRowsFromTheLast)
 
 TEST_F(LabelStaging, TheSecondPriceIsTheForintPriceAtTheRateOfTheMoment)
 {
-    dm().ZConnection.execScript(QStringLiteral(
+    mainConnectionOf(dm()).execScript(QStringLiteral(
         "INSERT INTO deviza (nev, megjegyzes) VALUES ('EUR', 'Euró') ON CONFLICT DO NOTHING;"
         "INSERT INTO deviza_arfolyam (deviza_nev, datum, huf_ertek) VALUES ('EUR', CURRENT_DATE, 390);"
         "UPDATE _setup_main SET deviza_nev_masodlagos = 'EUR';"));
     ASSERT_TRUE(dm().AddCimkeTetel(101, 1, "", "", ""));
     const bool built = dm().BuildCimkeTable(0);
-    dm().ZConnection.exec(QStringLiteral("UPDATE _setup_main SET deviza_nev_masodlagos = ''"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup_main SET deviza_nev_masodlagos = ''"));
     ASSERT_TRUE(built);
     platform::db::MemTable& t = dm().TableTemp();
     t.first();

@@ -11,6 +11,7 @@
 #include "documents/entry/document_entry/entry_fixture.h"
 #include "support/entry_lines.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace documents::entry;
 
@@ -26,9 +27,9 @@ TEST_F(EntryHookTest, CtrlAOnALineOpensTheTurnoverPreset)
     QList<Hivas> hivasok;
     entryWindows().forgalmiAdatlap = [&](int tetel, int raktar, int fajta) { hivasok.append({tetel, raktar, fajta}); };
     const auto reset = qScopeGuard([] { entryWindows().forgalmiAdatlap = nullptr; });
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) "
                                                     "VALUES (2, 'Bolt', 1, 1) ON CONFLICT DO NOTHING"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, "
                                                     "mennyisegi_egyseg) VALUES (77, 'Csavar', 1, 1, 1, 1) ON CONFLICT DO NOTHING"));
     TRaktarmozgasForm form(dm());
     form.pressTypeButton(5);

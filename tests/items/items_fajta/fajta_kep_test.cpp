@@ -73,7 +73,7 @@ protected:
         MasterFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
         alma = scalar("INSERT INTO tetel_fajtak (fajta_kod, lang_0000040e) VALUES (1, 'Alma') RETURNING kod").toInt();
-        form = std::make_unique<TFajtaForm>(TDM::instance());
+        form = std::make_unique<TFajtaForm>(dm());
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         ASSERT_TRUE(form->Fajta(1).locate("kod", alma));

@@ -45,7 +45,7 @@ protected:
         ketto = insert(2, "Kettes");
         lancolt = insert(3, "Jonatán", alma);
         szabad3 = insert(3, "Szabad");
-        form = std::make_unique<TFajtaForm>(TDM::instance());
+        form = std::make_unique<TFajtaForm>(dm());
     }
     void TearDown() override
     {
@@ -228,7 +228,7 @@ TEST_F(CategoriesTest, ConcurrentPrintsKeepTheirTreesAndLeaveNoRows)
     insert(4, "Negyes", lancolt);
     platform::db::Connection other(QStringLiteral("other"), conn().params());
     other.connect();
-    TFajtaForm second(TDM::instance(), nullptr, &other);
+    TFajtaForm second(dm(), nullptr, &other);
 
     // Each run's rows, as the other workstation sees them.
     auto runRows = [&](int alkalom) {

@@ -7,7 +7,7 @@
 
 #include <QtCore/QFile>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/info_queries.h"
 #include "data/ini_funct_settings.h"
 #include "support/firm_fixture.h"
@@ -20,7 +20,7 @@ protected:
     {
         qputenv("TMPDIR", QFile::encodeName(m_root.path()));
         FirmTest::SetUp();
-        dminfo::FajtaTeszt(dm().ZConnection);
+        dminfo::FajtaTeszt(mainConnectionOf(dm()));
         exec("UPDATE _setup SET datareclimit = 50 WHERE userid = 'teszt'");
         exec("INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus) VALUES (1, 'Központi', 1), (2, 'Bolt', 1)");
     }

@@ -13,6 +13,7 @@
 #include "items_list_fixture.h"
 #include "platform/report/report.h"
 #include "data/price_lookups.h"
+#include "data/dm_connection.h"
 
 using items::TetelListaSzurok;
 
@@ -43,7 +44,7 @@ protected:
     TetelListaSzurok defaults()
     {
         TetelListaSzurok sz;
-        sz.ListaEgysegarKod = dmprices::GetAlapertelmezettEgysegar(dm().ZConnection, QString());
+        sz.ListaEgysegarKod = dmprices::GetAlapertelmezettEgysegar(mainConnectionOf(dm()), QString());
         sz.AlapRaktarKod = items::tetelListaAlapRaktar(dm());
         sz.alapRaktarNev = QStringLiteral("Központi");
         sz.FajtaSzuroKod = IniFunct::MainTable.UresFajtaKod;
@@ -208,7 +209,7 @@ TEST_F(TetelListaNyomtatasTest, WindowPrintsReportNineWithItsSubtitleAndFilterLi
         if (auto* c = r.report->control(QStringLiteral("QRLabel_szuro"))) szuro = c->caption;
         for (r.report->dataSource->first(); !r.report->dataSource->eof(); r.report->dataSource->next()) ++sorok;
     });
-    items::TTetel_ListaForm form(TDM::instance(), nullptr, &conn());
+    items::TTetel_ListaForm form(dm(), nullptr, &conn());
     form.show();
     form.Edit_nev->setText(QStringLiteral("ab"));
     form.Nyomtatas->trigger();
@@ -234,7 +235,7 @@ TEST_F(TetelListaNyomtatasTest, TheItemWindowsFiltersAreTakenOverOnceAtTheNextSh
     sz.sor4 = QStringLiteral("negyedik");
     sz.keszletMod = 2;
     sz.KeszletRaktarKod = 1;
-    items::TTetel_ListaForm form(TDM::instance(), nullptr, &conn());
+    items::TTetel_ListaForm form(dm(), nullptr, &conn());
     form.atvesz(sz);
     form.show();
     EXPECT_EQ(form.Edit_nev->text(), sz.nev);

@@ -79,7 +79,7 @@ TEST_F(VonalkodTest, PromptMatchesByEqualityUnlessTheTextEndsInPercent)
 
 TEST_F(VonalkodTest, DialogClosesOnOneWaitsOnTwoAndResetsOnUnknown)
 {
-    items::TVonalkodForm form(TDM::instance(), nullptr, &conn());
+    items::TVonalkodForm form(dm(), nullptr, &conn());
     // A preset barcode of one item: chosen at once, with the preset quantity.
     items::VonalkodValasz v = form.bekeres({QStringLiteral("5901"), 3});
     EXPECT_TRUE(v.valasztott);

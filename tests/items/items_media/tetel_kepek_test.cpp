@@ -78,7 +78,7 @@ protected:
         TetelFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
         alma = item(QStringLiteral("Alma"));
-        dlg = std::make_unique<TTetel_Kepek_DlgForm>(TDM::instance(), nullptr, &conn());
+        dlg = std::make_unique<TTetel_Kepek_DlgForm>(dm(), nullptr, &conn());
     }
     void TearDown() override
     {

@@ -9,6 +9,7 @@
 
 #include <QtCore/QFile>
 
+#include "data/dm_connection.h"
 #include "lists/stock/keszlet_lista.h"
 #include "planning/stocktaking/leltar_lista.h"
 #include "platform/db/mem_table.h"
@@ -85,7 +86,7 @@ protected:
         const TBizonylat mentett = b->Rogzites();
         ASSERT_NE(mentett.kod, 0) << b->refusalText().toStdString();
         // the saved document takes the server's day as the date of its stock change
-        dm().ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET datum = $1 WHERE kod = $2"), {datum, mentett.kod});
+        mainConnectionOf(dm()).exec(QStringLiteral("UPDATE raktar_mozgas_fej SET datum = $1 WHERE kod = $2"), {datum, mentett.kod});
     }
 
     // Receipts, transfers and issues over the three warehouses, never taking
@@ -138,7 +139,7 @@ protected:
     // Item → stock at the date over the warehouses.
     std::map<int, Decimal> lista(const QList<int>& raktarak, const QDate& datum)
     {
-        KeszletLista l(&dm().ZConnection);
+        KeszletLista l(&mainConnectionOf(dm()));
         EXPECT_TRUE(l.run(keres(raktarak, datum)).isEmpty());
         std::map<int, Decimal> out;
         TZReadOnlyQuery& q = l.query();
@@ -160,7 +161,7 @@ protected:
 
 TEST_F(GeneraltCegTest, StockAfterTheLastDocumentIsTheTriggersStockAndTheCountListsBookStock)
 {
-    const QDate ma = szerverDatum(dm().ZConnection);
+    const QDate ma = szerverDatum(mainConnectionOf(dm()));
     const QDate kezdet = ma.addDays(-2 * kBizonylatok);
     const QDate kozben = kezdet.addDays(kBizonylatok);
     const std::map<std::pair<int, int>, Decimal> kozbenKeszlet = generalas(kezdet, kozben);
@@ -172,7 +173,7 @@ TEST_F(GeneraltCegTest, StockAfterTheLastDocumentIsTheTriggersStockAndTheCountLi
         SCOPED_TRACE(w.size() == 1 ? w.first() : 0);
         QVariantList kodok;
         for (int kod : w) kodok << kod;
-        const platform::db::Result r = dm().ZConnection.exec(
+        const platform::db::Result r = mainConnectionOf(dm()).exec(
             QStringLiteral("SELECT tetel_kod, sum(keszlet) FROM tetel_raktar WHERE raktar_kod = ANY($1) "
                            "GROUP BY tetel_kod ORDER BY tetel_kod"),
             {QVariant(kodok)});
@@ -191,7 +192,7 @@ TEST_F(GeneraltCegTest, StockAfterTheLastDocumentIsTheTriggersStockAndTheCountLi
         b.raktarKod = w.first();
         b.datum = ma;
         std::map<int, Decimal> leltar;
-        for (const auto& s : planning::stocktaking::LeltarLista::olvas(dm().ZConnection, b))
+        for (const auto& s : planning::stocktaking::LeltarLista::olvas(mainConnectionOf(dm()), b))
             leltar[s.kod] = s.keszlet.value_or(Decimal());
         for (const auto& [tetel, keszlet] : sorok) {
             if (keszlet.isZero()) EXPECT_FALSE(leltar.count(tetel)) << tetel;

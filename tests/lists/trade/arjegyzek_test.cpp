@@ -9,9 +9,11 @@
 
 #include "../../../bench/statement_trace.h"
 #include "data/arak_elore.h"
-#include "data/dm.h"
+#include "data/dm_info_records.h"
 #include "data/price_lookups.h"
 #include "data/info_queries.h"
+#include "data/dm_connection.h"
+#include "data/price_service.h"
 #include "lists/trade/arjegyzek_lista.h"
 #include "support/firm_fixture.h"
 
@@ -109,8 +111,8 @@ TEST_F(ArjegyzekTest, ForeignCurrencyAsTheDataModuleConvertsOrNothing)
         ASSERT_EQ(s.size(), 3);
         for (int i = 0; i < 2; ++i) {
             TEgysegar forras, vart;
-            dmprices::GetTetelEgysegar(dm().ZConnection, i + 1, kind, forras);
-            dm().ConvertEgysegar(QStringLiteral("EUR"), forras, QDateTime::currentDateTime(), vart);
+            dmprices::GetTetelEgysegar(mainConnectionOf(dm()), i + 1, kind, forras);
+            pricesOf(dm()).ConvertEgysegar(QStringLiteral("EUR"), forras, QDateTime::currentDateTime(), vart);
             EXPECT_EQ(s[i].netto, vart.netto) << kind << i;
             EXPECT_EQ(s[i].brutto, vart.brutto) << kind << i;
         }
@@ -133,11 +135,11 @@ TEST_F(ArjegyzekTest, PartnerPricesAreTheDataModulesPerItem)
     ASSERT_TRUE(l.run(sz));
     const QList<Ar> s = sorok(l);
     ASSERT_EQ(s.size(), 3);
-    const int kp = dminfo::GetKpFizmodKod(dm().ZConnection);
+    const int kp = dminfo::GetKpFizmodKod(mainConnectionOf(dm()));
     const int kodok[] = {1, 2, 3};
     for (int i = 0; i < 3; ++i) {
         TEgysegar vart;
-        dm().GetPartnerEgysegar(kodok[i], 10, kp, 0, true, QDateTime::currentDateTime(), QStringLiteral("HUF"), Decimal(1), vart);
+        pricesOf(dm()).GetPartnerEgysegar(kodok[i], 10, kp, 0, true, QDateTime::currentDateTime(), QStringLiteral("HUF"), Decimal(1), vart);
         EXPECT_EQ(s[i].netto, vart.netto) << i;
         EXPECT_EQ(s[i].brutto, vart.brutto) << i;
     }
@@ -152,7 +154,7 @@ TEST_F(ArjegyzekTest, PartnerPricesWithDiscountsReadTheirSettingsOncePerList)
     // another method and one above the partner's turnover (neither of the
     // last two applies), under the discounting price setting.
     exec("UPDATE _setup_main SET arazasimod = 1");
-    const int kp = dminfo::GetKpFizmodKod(dm().ZConnection);
+    const int kp = dminfo::GetKpFizmodKod(mainConnectionOf(dm()));
     ASSERT_NE(kp, 0);
     const int masik = count(QStringLiteral("SELECT min(kod) FROM fizetesmod WHERE kod NOT IN (0, $1::int)"), {kp});
     ASSERT_NE(masik, 0);
@@ -185,12 +187,12 @@ TEST_F(ArjegyzekTest, PartnerPricesWithDiscountsReadTheirSettingsOncePerList)
         ASSERT_EQ(s.size(), kodok.size());
         for (int i = 0; i < kodok.size(); ++i) {
             TEgysegar vart;
-            dm().GetPartnerEgysegar(kodok[i], 10, kp, 0, true, most, QStringLiteral("HUF"), Decimal(1), vart);
+            pricesOf(dm()).GetPartnerEgysegar(kodok[i], 10, kp, 0, true, most, QStringLiteral("HUF"), Decimal(1), vart);
             EXPECT_EQ(s[i].netto, vart.netto) << kodok[i];
             EXPECT_EQ(s[i].brutto, vart.brutto) << kodok[i];
         }
     };
-    const int kisLista = benchsupport::countStatements({dm().ZConnection.handle()}, [&] { ASSERT_TRUE(l.run(sz)); });
+    const int kisLista = benchsupport::countStatements({mainConnectionOf(dm()).handle()}, [&] { ASSERT_TRUE(l.run(sz)); });
     egyezik({1, 2, 3, 5, 6, 7});
     // 10 % and 5 % together: 14.5 % off the kind's price, 4 decimals.
     const QList<Ar> s = sorok(l);
@@ -201,7 +203,7 @@ TEST_F(ArjegyzekTest, PartnerPricesWithDiscountsReadTheirSettingsOncePerList)
 
     // Twice the items: not one statement more for the list.
     ujTetelek(8, 13);
-    const int nagyLista = benchsupport::countStatements({dm().ZConnection.handle()}, [&] { ASSERT_TRUE(l.run(sz)); });
+    const int nagyLista = benchsupport::countStatements({mainConnectionOf(dm()).handle()}, [&] { ASSERT_TRUE(l.run(sz)); });
     egyezik({1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13});
     EXPECT_EQ(nagyLista, kisLista);
 
@@ -210,17 +212,17 @@ TEST_F(ArjegyzekTest, PartnerPricesWithDiscountsReadTheirSettingsOncePerList)
     const QList<int> kodok = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13};
     const dmprices::ArakElore elore(dm(), kodok, 10, most.date(), QStringLiteral("HUF"), Decimal(1));
     const dmprices::AktivArakElore aktiv(&elore);
-    const int egyenkent = benchsupport::countStatements({dm().ZConnection.handle()}, [&] {
+    const int egyenkent = benchsupport::countStatements({mainConnectionOf(dm()).handle()}, [&] {
         for (int k : kodok) {
             TEgysegar e;
-            dm().GetPartnerEgysegar(k, 10, kp, 0, true, most, QStringLiteral("HUF"), Decimal(1), e);
+            pricesOf(dm()).GetPartnerEgysegar(k, 10, kp, 0, true, most, QStringLiteral("HUF"), Decimal(1), e);
         }
     });
-    TPartnerArKornyezet kornyezet = dm().PartnerArKornyezet(10, kp);
-    const int egyben = benchsupport::countStatements({dm().ZConnection.handle()}, [&] {
+    TPartnerArKornyezet kornyezet = pricesOf(dm()).PartnerArKornyezet(10, kp);
+    const int egyben = benchsupport::countStatements({mainConnectionOf(dm()).handle()}, [&] {
         for (int k : kodok) {
             TEgysegar e;
-            dm().GetPartnerEgysegar(kornyezet, k, 0, true, most, QStringLiteral("HUF"), Decimal(1), e);
+            pricesOf(dm()).GetPartnerEgysegar(kornyezet, k, 0, true, most, QStringLiteral("HUF"), Decimal(1), e);
         }
     });
     std::printf("statements for %lld items: %d item by item, %d with the partner read once;"

@@ -11,6 +11,7 @@
 #include <QtGui/QAction>
 
 #include "data/windows/master_editor/master_fixture.h"
+#include "data/info_lookups.h"
 #include "masters/reference_windows/window_case.h"
 #include "platform/ui/action_boundary.h"
 #include "masters/afa_kulcs_form.h"
@@ -32,21 +33,21 @@ std::vector<WindowCase> allCases()
      "A fizetésmód szöveg mező nem maradhat üresen!", false, true,
      [](int kod) {
          TFizmodInfo i;
-         TDM::instance().GetFizmodInfo(kod, QString(), i);
+         lookupsOf(TDM::instance()).GetFizmodInfo(kod, QString(), i);
          return i.nev;
      }},
     {"AFAkulcs", windowFactory<TAFAkulcsForm>(), "afa_kulcs", "afa", "ÁFAKULCS", "lang_0000040e",
      "Az ÁFA-kulcs mező nem maradhat üresen!", false, true,
      [](int kod) {
          TAFAInfo i;
-         TDM::instance().GetAFAInfo(kod, QString(), i);
+         lookupsOf(TDM::instance()).GetAFAInfo(kod, QString(), i);
          return i.nev;
      }},
     {"Uzletkoto", windowFactory<TUzletkotoForm>(), "uzletkoto", "uzletkoto", "ÜZLETKÖTŐ", "nev",
      "A nev mező nem maradhat üresen!", true, false,
      [](int kod) {
          TUzletkotoInfo i;
-         TDM::instance().GetUzletkotoInfo(kod, i);
+         lookupsOf(TDM::instance()).GetUzletkotoInfo(kod, i);
          return i.nev;
      }},
     {"MunkalapStatuszok", windowFactory<TMunkalapStatuszokForm>(), "munkalap_statuszok", "afa", "MUNKALAPSTATUSZKULCS",
@@ -55,7 +56,7 @@ std::vector<WindowCase> allCases()
      "A státusz leírása mező nem maradhat üresen!", false, false,
      [](int kod) {
          TIso_StatuszInfo i;
-         TDM::instance().GetIso_StatuszInfo(kod, i);
+         lookupsOf(TDM::instance()).GetIso_StatuszInfo(kod, i);
          return i.nev;
      }},
     };

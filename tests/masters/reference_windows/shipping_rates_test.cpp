@@ -17,6 +17,7 @@
 #include "data/pick_reference.h"
 #include "data/windows/progress_form.h"
 #include "data/windows/master_editor/master_fixture.h"
+#include "data/info_lookups.h"
 #include "masters/reference_windows/window_case.h"
 #include "masters/deviza_arfolyam_form.h"
 #include "masters/memo_editor_form.h"
@@ -203,7 +204,7 @@ TEST_F(SzallitasmodTest, FeeItemAndPaymentMethodPickers)
 TEST_F(SzallitasmodTest, ASecondDefaultClearsTheFirstAndTheLookUpReadsAgainAfterClosing)
 {
     TSzallitasmodInfo before;
-    dm().GetSzallitasmodInfo(2, QString(), before);
+    lookupsOf(dm()).GetSzallitasmodInfo(2, QString(), before);
     ASSERT_EQ(before.nev, "Személyes átvétel");
     showForm(*form);
     at(2);
@@ -214,7 +215,7 @@ TEST_F(SzallitasmodTest, ASecondDefaultClearsTheFirstAndTheLookUpReadsAgainAfter
     EXPECT_EQ(scalar("SELECT string_agg(kod::text, ',') FROM szallitasmod WHERE alapertelmezett = 1"), "2");
     form->close();
     TSzallitasmodInfo after;
-    dm().GetSzallitasmodInfo(2, QString(), after);
+    lookupsOf(dm()).GetSzallitasmodInfo(2, QString(), after);
     EXPECT_EQ(after.nev, "Átvétel a boltban");
 }
 

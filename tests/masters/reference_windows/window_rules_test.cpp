@@ -26,6 +26,7 @@
 #include "masters/munkalap_statuszok_form.h"
 #include "masters/uzletkoto_form.h"
 #include "data/info_queries.h"
+#include "data/dm_connection.h"
 
 using platform::db::Dataset;
 using platform::db::DatasetState;
@@ -381,7 +382,7 @@ TEST_F(IsoTest, PermittedStatusesShowAsSuch)
     exec("INSERT INTO iso_statusz (kod, lang_0000040e, engedely) VALUES (1, 'Minősített', 1), (2, 'Tiltott', 0)");
     showForm(*form);
     EXPECT_EQ(columnTexts(*form, 3), QStringList({"Engedélyezett", "-"}));
-    EXPECT_EQ(dminfo::GetDefaultISO_statusz(dm().ZConnection), 1);
+    EXPECT_EQ(dminfo::GetDefaultISO_statusz(mainConnectionOf(dm())), 1);
 }
 
 // ---- currencies -----------------------------------------------------------------------------

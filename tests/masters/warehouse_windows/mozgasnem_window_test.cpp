@@ -34,7 +34,7 @@ protected:
         exec("UPDATE mozgasnem SET forras_raktar = 10, cel_raktar = 11 WHERE kod = 3");
         exec("UPDATE mozgasnem SET hasznalatban = 0 WHERE kod = 10");
         exec("SELECT sztorno_mozgasnem_frissites()");
-        form = std::make_unique<TMozgasnemForm>(TDM::instance());
+        form = std::make_unique<TMozgasnemForm>(dm());
     }
     void TearDown() override
     {

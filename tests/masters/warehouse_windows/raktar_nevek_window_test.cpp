@@ -37,7 +37,7 @@ protected:
         exec("INSERT INTO partner (kod, nev, telepules, cim, partner_tipus) VALUES "
              "(20, 'Vevő Bt.', 'Szeged', 'Kossuth u. 1.', 1), (21, 'Saját Telephely', 'Pécs', 'Fő tér 2.', 4), "
              "(22, 'Bizományos Kft.', 'Győr', 'Ipar u. 3.', 5)");
-        form = std::make_unique<Traktar_nevekForm>(TDM::instance());
+        form = std::make_unique<Traktar_nevekForm>(dm());
     }
     void TearDown() override
     {

@@ -7,6 +7,7 @@
 #include "partners/rules/partner_data.h"
 #include "support/test_dm.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace partners;
 
@@ -18,12 +19,12 @@ protected:
     {
         s_db = std::make_unique<testsupport::TestDm>("partner_data");
         TDM& dm = s_db->dm();
-        dmsql::ExecSQL(dm.ZConnection, QStringLiteral("INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) "
+        dmsql::ExecSQL(mainConnectionOf(dm), QStringLiteral("INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) "
                                                       "VALUES ('Üzletkötő Ugyintéző', 'ugynok', '', 0, 1)"));
         QString userKod;
-        dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT kod FROM munkatars WHERE userid = 'ugynok'"), userKod);
+        dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT kod FROM munkatars WHERE userid = 'ugynok'"), userKod);
         s_userKod = userKod.toInt();
-        dmsql::ExecSQL(dm.ZConnection, QStringLiteral("INSERT INTO uzletkoto (kod, nev, telepules, cim, megjegyzes, munkatars_kod) VALUES "
+        dmsql::ExecSQL(mainConnectionOf(dm), QStringLiteral("INSERT INTO uzletkoto (kod, nev, telepules, cim, megjegyzes, munkatars_kod) VALUES "
                                                       "(701, 'Kovács Anna', 'Eger', 'Dobó tér 1', 'észak', $1::integer), "
                                                       "(702, 'Nagy Béla', 'Vác', 'Fő u. 2', '', 0)"),
                        {s_userKod});
@@ -37,16 +38,16 @@ protected:
             {"Postás Zrt", "0", "1"},     {"Alvó Kft", "0", "0"},
         };
         for (const auto& p : partners)
-            dmsql::ExecSQL(dm.ZConnection, QStringLiteral("INSERT INTO partner (nev, fizetesmod, uzletkoto_kod, hasznalatban) "
+            dmsql::ExecSQL(mainConnectionOf(dm), QStringLiteral("INSERT INTO partner (nev, fizetesmod, uzletkoto_kod, hasznalatban) "
                                                           "VALUES ($1, 1, $2::integer, $3::integer)"),
                            {QString::fromUtf8(p[0]), QString::fromLatin1(p[1]).toInt(), QString::fromLatin1(p[2]).toInt()});
         for (int i = 1; i <= 120; ++i)
-            dmsql::ExecSQL(dm.ZConnection, QStringLiteral("INSERT INTO partner (nev, fizetesmod) VALUES ($1, 1)"),
+            dmsql::ExecSQL(mainConnectionOf(dm), QStringLiteral("INSERT INTO partner (nev, fizetesmod) VALUES ($1, 1)"),
                            {QStringLiteral("Lap %1").arg(i, 3, 10, QLatin1Char('0'))});
         // Contacts: the second one of the post firm has the address looked for.
-        dmsql::ExecSQL(dm.ZConnection, QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email) SELECT kod, 'Első', 'elso@posta.hu' "
+        dmsql::ExecSQL(mainConnectionOf(dm), QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email) SELECT kod, 'Első', 'elso@posta.hu' "
                                                       "FROM partner WHERE nev = 'Postás Zrt'"));
-        dmsql::ExecSQL(dm.ZConnection, QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email) SELECT kod, 'Második', "
+        dmsql::ExecSQL(mainConnectionOf(dm), QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email) SELECT kod, 'Második', "
                                                       "'Szamla@Futar.hu' FROM partner WHERE nev = 'Postás Zrt'"));
         // Purchases around the period 2026-03-01 .. 2026-03-31.
         const char* docs[][3] = {{"Vásárló 1", "5", "2026-03-01"},
@@ -54,7 +55,7 @@ protected:
                                  {"Vásárló 3", "5", "2026-04-01"},
                                  {"Vásárló 4", "4", "2026-03-15"}};
         for (const auto& d : docs)
-            dmsql::ExecSQL(dm.ZConnection, QStringLiteral("INSERT INTO raktar_mozgas_fej (partner_kod, bizonylat_fajta, kelte) "
+            dmsql::ExecSQL(mainConnectionOf(dm), QStringLiteral("INSERT INTO raktar_mozgas_fej (partner_kod, bizonylat_fajta, kelte) "
                                                           "SELECT kod, $2::integer, $3::date FROM partner WHERE nev = $1"),
                            {QString::fromUtf8(d[0]), QString::fromLatin1(d[1]).toInt(), QString::fromLatin1(d[2])});
     }
@@ -65,13 +66,13 @@ protected:
     static int kodOf(const char* nev)
     {
         QString k;
-        dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("SELECT kod FROM partner WHERE nev = $1"), k, {QString::fromUtf8(nev)});
+        dmsql::GetSQLResult(mainConnectionOf(dm()), QStringLiteral("SELECT kod FROM partner WHERE nev = $1"), k, {QString::fromUtf8(nev)});
         return k.toInt();
     }
 
     static std::set<QString> names(const PartnerFilter& f, const PartnerListContext& c = {})
     {
-        TZQuery q(&dm().ZConnection);
+        TZQuery q(&mainConnectionOf(dm()));
         q.setReadOnly(true);
         applyPartnerStatement(buildPartnerStatement(f, c), q);
         q.open();
@@ -157,8 +158,8 @@ TEST_F(PartnerDataTest, OwnPartnersInPickModeAndAKodToo)
 
 TEST_F(PartnerDataTest, UserNoteWordsAreValues)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET c_userid = 'anna' WHERE nev = 'O''Brien Kft'"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET c_userid = 'bela' WHERE nev = 'OBrien Bt'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE partner SET c_userid = 'anna' WHERE nev = 'O''Brien Kft'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE partner SET c_userid = 'bela' WHERE nev = 'OBrien Bt'"));
     PartnerListContext c;
     c.databaseName = QStringLiteral("zulmaforika4_data");
     c.userMegjegyzes = QStringLiteral("anna ') or (1=1) or ('");
@@ -207,8 +208,8 @@ TEST_F(PartnerDataTest, Pages)
 
 TEST_F(PartnerDataTest, LookupTextsFromTheStatementWhileBrowsedFromTheLookupsWhileEdited)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET uzletkoto_kod = 701, jellemzo_penzeszkoz_kod = 0 WHERE nev = 'Ügynök Saját'"));
-    TZQuery q(&dm().ZConnection);
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE partner SET uzletkoto_kod = 701, jellemzo_penzeszkoz_kod = 0 WHERE nev = 'Ügynök Saját'"));
+    TZQuery q(&mainConnectionOf(dm()));
     PartnerFilter f;
     f.nev = QStringLiteral("Ügynök Saját");
     applyPartnerStatement(buildPartnerStatement(f, {}), q);
@@ -230,7 +231,7 @@ TEST_F(PartnerDataTest, LookupTextsFromTheStatementWhileBrowsedFromTheLookupsWhi
 
 TEST_F(PartnerDataTest, InsertDefaultsOfTheFiveTables)
 {
-    TZQuery p(&dm().ZConnection);
+    TZQuery p(&mainConnectionOf(dm()));
     p.sql().setLines({QStringLiteral("select * from partner where kod = -1")});
     p.setUpdateTable(QStringLiteral("partner"));
     p.open();
@@ -271,7 +272,7 @@ TEST_F(PartnerDataTest, InsertDefaultsOfTheFiveTables)
          {{"partner_kod", kod}, {"kedvezmeny_kod", 4}}},
     };
     for (const Child& c : children) {
-        TZQuery q(&dm().ZConnection);
+        TZQuery q(&mainConnectionOf(dm()));
         q.sql().setLines({QStringLiteral("select * from ") + QString::fromLatin1(c.table) + QStringLiteral(" where kod = -1")});
         q.setUpdateTable(QString::fromLatin1(c.table));
         q.open();

@@ -8,6 +8,7 @@
 #include "platform/ui/dialog_service.h"
 #include "support/firm_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace partners;
 using platform::ui::DialogButton;
@@ -20,24 +21,24 @@ protected:
     {
         openDatabase("partner_list");
         TDM& dm = s_db->dm();
-        dmsql::ExecSQL(dm.ZConnection, QStringLiteral("UPDATE _setup SET torzs_jog_partner_i = 1, torzs_jog_partner_e = 1, torzs_jog_partner_d = 1, "
+        dmsql::ExecSQL(mainConnectionOf(dm), QStringLiteral("UPDATE _setup SET torzs_jog_partner_i = 1, torzs_jog_partner_e = 1, torzs_jog_partner_d = 1, "
                                                       "datareclimit = 50 WHERE userid = 'admin'"));
         for (const char* nev : {"Alfa Kft", "Béta Bt", "Gamma Zrt", "Delta Kft", "Epszilon Bt"})
-            dmsql::ExecSQL(dm.ZConnection, QStringLiteral("INSERT INTO partner (nev, fizetesmod, telefon) VALUES ($1, 1, '')"),
+            dmsql::ExecSQL(mainConnectionOf(dm), QStringLiteral("INSERT INTO partner (nev, fizetesmod, telefon) VALUES ($1, 1, '')"),
                            {QString::fromUtf8(nev)});
-        dmsql::ExecSQL(dm.ZConnection, QStringLiteral("UPDATE partner SET telefon = '+36 1 555 0000', adoszam = '12345676-2-13', "
+        dmsql::ExecSQL(mainConnectionOf(dm), QStringLiteral("UPDATE partner SET telefon = '+36 1 555 0000', adoszam = '12345676-2-13', "
                                                       "masodik_nyelv = '00000409' WHERE nev = 'Gamma Zrt'"));
-        dmsql::ExecSQL(dm.ZConnection, QStringLiteral("UPDATE partner SET masodik_nyelv = 'ffffffff' WHERE nev = 'Delta Kft'"));
+        dmsql::ExecSQL(mainConnectionOf(dm), QStringLiteral("UPDATE partner SET masodik_nyelv = 'ffffffff' WHERE nev = 'Delta Kft'"));
         // Béta: no phone of its own, two contacts with phones; a postal address.
-        dmsql::ExecSQL(dm.ZConnection, QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, telefon) SELECT kod, 'Első', '', "
+        dmsql::ExecSQL(mainConnectionOf(dm), QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, telefon) SELECT kod, 'Első', '', "
                                                       "'+36 30 111 1111' FROM partner WHERE nev = 'Béta Bt'"));
-        dmsql::ExecSQL(dm.ZConnection, QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, telefon) SELECT kod, 'Második', "
+        dmsql::ExecSQL(mainConnectionOf(dm), QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, telefon) SELECT kod, 'Második', "
                                                       "'beta@example.hu', '+36 30 222 2222' FROM partner WHERE nev = 'Béta Bt'"));
-        dmsql::ExecSQL(dm.ZConnection, QStringLiteral("INSERT INTO partner_bank (partner_kod, bank_neve, bankszamla) SELECT kod, 'OTP', "
+        dmsql::ExecSQL(mainConnectionOf(dm), QStringLiteral("INSERT INTO partner_bank (partner_kod, bank_neve, bankszamla) SELECT kod, 'OTP', "
                                                       "'11773016-11111111' FROM partner WHERE nev = 'Béta Bt'"));
-        dmsql::ExecSQL(dm.ZConnection, QStringLiteral("INSERT INTO partner_cimtar (partner_kod, cim_tipus, nev, iszam, telepules, cim) "
+        dmsql::ExecSQL(mainConnectionOf(dm), QStringLiteral("INSERT INTO partner_cimtar (partner_kod, cim_tipus, nev, iszam, telepules, cim) "
                                                       "SELECT kod, 2, 'Telep', '1111', 'Budapest', 'Gyár u. 1' FROM partner WHERE nev = 'Béta Bt'"));
-        dmsql::ExecSQL(dm.ZConnection, QStringLiteral("INSERT INTO partner_cimtar (partner_kod, cim_tipus, nev, iszam, telepules, cim) "
+        dmsql::ExecSQL(mainConnectionOf(dm), QStringLiteral("INSERT INTO partner_cimtar (partner_kod, cim_tipus, nev, iszam, telepules, cim) "
                                                       "SELECT kod, 1, 'Posta', '1112', 'Budapest', 'Pf. 12' FROM partner WHERE nev = 'Béta Bt'"));
     }
 
@@ -50,7 +51,7 @@ protected:
     static int kodOf(const char* nev)
     {
         QString k;
-        dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("SELECT kod FROM partner WHERE nev = $1"), k, {QString::fromUtf8(nev)});
+        dmsql::GetSQLResult(mainConnectionOf(dm()), QStringLiteral("SELECT kod FROM partner WHERE nev = $1"), k, {QString::fromUtf8(nev)});
         return k.toInt();
     }
 };
@@ -144,11 +145,11 @@ TEST_F(PartnerListTest, PickedPartnerRecord)
 
 TEST_F(PartnerListTest, NoInsertRightWritesNothing)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET torzs_jog_partner_i = 0 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET torzs_jog_partner_i = 0 WHERE userid = 'admin'"));
     PartnerList list(dm());
     list.FormShow();
     QString before;
-    dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("SELECT count(*) FROM partner"), before);
+    dmsql::GetSQLResult(mainConnectionOf(dm()), QStringLiteral("SELECT count(*) FROM partner"), before);
     m_boxes.expect(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"), DialogButton::Ok,
                    platform::ui::ScriptedDialogService::Match::Contains);
     try {
@@ -157,9 +158,9 @@ TEST_F(PartnerListTest, NoInsertRightWritesNothing)
     }
     EXPECT_FALSE(list.editor().isInserting());
     QString after;
-    dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("SELECT count(*) FROM partner"), after);
+    dmsql::GetSQLResult(mainConnectionOf(dm()), QStringLiteral("SELECT count(*) FROM partner"), after);
     EXPECT_EQ(before, after);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET torzs_jog_partner_i = 1 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET torzs_jog_partner_i = 1 WHERE userid = 'admin'"));
 }
 
 TEST_F(PartnerListTest, NewPartnerDefaultsFollowTheTypeFilter)
@@ -201,7 +202,7 @@ TEST_F(PartnerListTest, StatementSavedWithoutValuesAndFiltersCleared)
 
 TEST_F(PartnerListTest, PagesOfTheUsersRowLimit)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO partner (nev, fizetesmod) SELECT 'Lap ' || lpad(g::text, 3, '0'), 1 "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO partner (nev, fizetesmod) SELECT 'Lap ' || lpad(g::text, 3, '0'), 1 "
                                                     "FROM generate_series(1, 120) g"));
     PartnerList list(dm());
     list.KivalasztoMod = true;
@@ -225,7 +226,7 @@ TEST_F(PartnerListTest, PagesOfTheUsersRowLimit)
         EXPECT_EQ(list.query().fieldByName(QStringLiteral("nev")).asString(), QString::fromLatin1(c.first)) << c.entry;
     }
     list.FormClose();
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM partner WHERE nev LIKE 'Lap %'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM partner WHERE nev LIKE 'Lap %'"));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "partners/rules/partner_csoport_rules.h"
 #include "prices_fixture.h"
 #include "data/price_lookups.h"
+#include "data/dm_connection.h"
 
 using platform::db::DatasetState;
 using platform::ui::DialogButton;
@@ -198,10 +199,10 @@ TEST_F(DiscountTest, CashAndTurnoverDiscountsCompound)
     EXPECT_TRUE(audit("KEDVEZMÉNY").value(0).endsWith(QStringLiteral("; 5 % készpénzre; %1").arg(cash)));
 
     turnover("1200000");
-    EXPECT_EQ(dmprices::GetPartnerKedvezmeny(dm().ZConnection, 10, 1), dec("7.85"));
-    EXPECT_EQ(dmprices::GetPartnerKedvezmeny(dm().ZConnection, 10, 2), dec("3"));
+    EXPECT_EQ(dmprices::GetPartnerKedvezmeny(mainConnectionOf(dm()), 10, 1), dec("7.85"));
+    EXPECT_EQ(dmprices::GetPartnerKedvezmeny(mainConnectionOf(dm()), 10, 2), dec("3"));
     turnover("900000");
-    EXPECT_EQ(dmprices::GetPartnerKedvezmeny(dm().ZConnection, 10, 1), dec("5"));
+    EXPECT_EQ(dmprices::GetPartnerKedvezmeny(mainConnectionOf(dm()), 10, 1), dec("5"));
 }
 
 TEST_F(DiscountTest, ZeroPercentIsRefusedAndDelUnbindsTheMethod)

@@ -13,11 +13,12 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTableView>
 
-#include "data/dm.h"
 #include "data/info_queries.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
 #include "data/services.h"
+#include "data/dm_connection.h"
+#include "data/price_service.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/dataset_model.h"
 #include "platform/ui/typing.h"
@@ -53,7 +54,7 @@ protected:
     void SetUp() override
     {
         FirmTest::SetUp();
-        dminfo::FajtaTeszt(dm().ZConnection);
+        dminfo::FajtaTeszt(mainConnectionOf(dm()));
         const auto& u = IniFunct::MainTable.UresFajtaKod;
         conn().execScript(QStringLiteral("CREATE TEMP TABLE u AS SELECT %1 u1, %2 u2, %3 u3, %4 u4, %5 u5, %6 u6;")
                               .arg(u[0]).arg(u[1]).arg(u[2]).arg(u[3]).arg(u[4]).arg(u[5])
@@ -84,7 +85,7 @@ protected:
     platform::Decimal price(int item, const char* qty = "1", int partner = 10)
     {
         TEgysegar r;
-        dm().GetPartnerEgysegar(item, partner, 2, 0, true, QDateTime::currentDateTime(), QStringLiteral("HUF"),
+        pricesOf(dm()).GetPartnerEgysegar(item, partner, 2, 0, true, QDateTime::currentDateTime(), QStringLiteral("HUF"),
                                 *platform::Decimal::parse(QString::fromLatin1(qty)), r);
         return r.netto;
     }

@@ -31,6 +31,7 @@
 #include "data/pick_reference.h"
 #include "data/services.h"
 #include "data/windows/master_form.h"
+#include "data/dm_connection.h"
 #include "masters/irszkod_form.h"
 #include "masters/iso_statusz_form.h"
 #include "masters/uzletkoto_form.h"
@@ -78,7 +79,7 @@ protected:
         exec("INSERT INTO partner_csoport (kod, lang_0000040e) VALUES (1, 'Nagyker'), (2, 'Kisker')");
         dialogs = std::make_unique<testsupport::DialogScript>();
         partner = addPartner("Alfa Kft");
-        form.reset(partners::CreatePartnerForm(TDM::instance()));
+        form.reset(partners::CreatePartnerForm(dm()));
         form->resize(1100, 900);
     }
 
@@ -92,10 +93,10 @@ protected:
     }
 
     TDM& dm() { return m_dm->dm(); }
-    void exec(const QString& sql, const QVariantList& params = {}) { dm().ZConnection.exec(sql, params); }
+    void exec(const QString& sql, const QVariantList& params = {}) { mainConnectionOf(dm()).exec(sql, params); }
     QString scalar(const QString& sql, const QVariantList& params = {})
     {
-        const platform::db::Result r = dm().ZConnection.exec(sql, params);
+        const platform::db::Result r = mainConnectionOf(dm()).exec(sql, params);
         return r.rowCount() && !r.isNull(0, 0) ? r.asString(0, 0) : QString();
     }
     int count(const QString& sql, const QVariantList& params = {}) { return scalar(sql, params).toInt(); }
@@ -110,7 +111,7 @@ protected:
     QStringList audit(const QString& category)
     {
         QStringList out;
-        const platform::db::Result r = dm().ZConnection.exec(
+        const platform::db::Result r = mainConnectionOf(dm()).exec(
             QStringLiteral("SELECT leiras FROM _masterlog WHERE muvelet = $1 ORDER BY 1"), {category});
         for (int i = 0; i < r.rowCount(); ++i) out << r.asString(i, 0);
         return out;
@@ -308,7 +309,7 @@ TEST_F(PartnerSheetTest, NewPartnerAuditNamesItsCodeAndRefusalKeepsTypedValues)
 
 TEST_F(PartnerSheetTest, AddressDefaultsPerType)
 {
-    PartnerSubRows rows(dm(), dm().ZConnection);
+    PartnerSubRows rows(dm(), mainConnectionOf(dm()));
     rows.save(SubRowKind::Cim, address(1, "Posta A", false));
     EXPECT_EQ(flags("partner_cimtar", "alapertelmezett"), "Posta A=1") << "the only postal address is the default";
     rows.save(SubRowKind::Cim, address(1, "Posta B", false));
@@ -326,7 +327,7 @@ TEST_F(PartnerSheetTest, AddressDefaultsPerType)
 
 TEST_F(PartnerSheetTest, ContactAndBankDefaultsAndOneRecipient)
 {
-    PartnerSubRows rows(dm(), dm().ZConnection);
+    PartnerSubRows rows(dm(), mainConnectionOf(dm()));
     rows.save(SubRowKind::Kapcsolat, contact("Anna", false, true));
     EXPECT_EQ(flags("partner_emailtar", "alapertelmezett"), "Anna=1");
     rows.save(SubRowKind::Kapcsolat, contact("Béla", true, false));
@@ -364,15 +365,15 @@ TEST_F(PartnerSheetTest, TheDatabaseRefusesASecondDefault)
 
 TEST_F(PartnerSheetTest, TwoWorkstationsSavingDefaultsAtOnceLeaveOne)
 {
-    platform::db::Connection other(QStringLiteral("other"), dm().ZConnection.params());
+    platform::db::Connection other(QStringLiteral("other"), mainConnectionOf(dm()).params());
     other.connect();
-    PartnerSubRows here(dm(), dm().ZConnection);
+    PartnerSubRows here(dm(), mainConnectionOf(dm()));
     PartnerSubRows there(dm(), other);
     int theirs = 0;
     std::exception_ptr failure;
     {
         testsupport::CallersTransaction allowed;
-        platform::db::Transaction tx(dm().ZConnection);
+        platform::db::Transaction tx(mainConnectionOf(dm()));
         // This workstation is in the middle of its save...
         here.save(SubRowKind::Kapcsolat, contact("Itt", true, true));
         // ...when the other one saves its own default.
@@ -396,7 +397,7 @@ TEST_F(PartnerSheetTest, TwoWorkstationsSavingDefaultsAtOnceLeaveOne)
 TEST_F(PartnerSheetTest, SubRowDeletesAndDiscountsNeedTheEditRight)
 {
     exec("INSERT INTO kedvezmeny (kod, kedvezmeny, lang_0000040e) VALUES (1, 5, 'Törzsvásárló'), (2, 3, 'Nagy tétel')");
-    PartnerSubRows rows(dm(), dm().ZConnection);
+    PartnerSubRows rows(dm(), mainConnectionOf(dm()));
     const int cim = rows.save(SubRowKind::Cim, address(2, "Telep", false));
     exec("UPDATE _setup SET torzs_jog_partner_e = 0");
     struct Case {
@@ -561,14 +562,14 @@ TEST_F(PartnerSheetTest, OwnerVariantsAndWebshopUserName)
     showOn(partner);
     EXPECT_TRUE(form->Panel_kelmarion->isHidden());
     exec("UPDATE tulajdonos SET adoszam = '90740657-2-13'");
-    form.reset(partners::CreatePartnerForm(TDM::instance()));
+    form.reset(partners::CreatePartnerForm(dm()));
     showOn(partner);
     EXPECT_FALSE(form->Panel_kelmarion->isHidden());
 
     // The web-shop owner stores a "-" user name as none.
     exec("UPDATE tulajdonos SET adoszam = '90417326-2-13'");
     exec("UPDATE partner SET webbolt_userid = 'x' WHERE kod = $1", {partner});
-    form.reset(partners::CreatePartnerForm(TDM::instance()));
+    form.reset(partners::CreatePartnerForm(dm()));
     showOn(partner);
     EXPECT_TRUE(form->Panel_kelmarion->isHidden());
     edit();
@@ -595,7 +596,7 @@ TEST_F(PartnerSheetTest, QuotaForSuperusersOnly)
 {
     for (int superuser : {0, 1}) {
         IniFunct::MainTable.UserSuperuser = superuser;
-        form.reset(partners::CreatePartnerForm(TDM::instance()));
+        form.reset(partners::CreatePartnerForm(dm()));
         showOn(partner);
         EXPECT_EQ(form->DBComboBox_Kvota_engedely->isEnabled(), superuser == 1);
     }
@@ -758,7 +759,7 @@ TEST_F(PartnerSheetTest, EveryColumnTypedOnTheSheetIsSavedAndReadBack)
     EXPECT_EQ(stored("magannyugdijp", partner), "Saját pénztár");
 
     // Read back by a window opened afresh.
-    form.reset(partners::CreatePartnerForm(TDM::instance()));
+    form.reset(partners::CreatePartnerForm(dm()));
     showOn(partner);
     for (const Typed& t : typed) {
         const QString shown = ((*form).*(t.edit))->text();
@@ -775,8 +776,8 @@ TEST_F(PartnerSheetTest, EveryColumnTypedOnTheSheetIsSavedAndReadBack)
 TEST_F(PartnerSheetTest, IsoStatusAndAgentArePickedInTheirOwnWindows)
 {
     exec("INSERT INTO uzletkoto (nev, telepules, cim) VALUES ('Kovács Anna', 'Pécs', 'Fő tér 2')");
-    TISO_statuszForm isoForm(dm(), nullptr, &dm().ZConnection);
-    TUzletkotoForm agentForm(dm(), nullptr, &dm().ZConnection);
+    TISO_statuszForm isoForm(dm(), nullptr, &mainConnectionOf(dm()));
+    TUzletkotoForm agentForm(dm(), nullptr, &mainConnectionOf(dm()));
     app::services().picker<pick::IsoStatuszPicker>() = std::make_shared<master::FormPicker>([&] { return &isoForm; });
     app::services().picker<pick::UzletkotoPicker>() = std::make_shared<master::FormPicker>([&] { return &agentForm; });
     showOn(partner);
@@ -819,7 +820,7 @@ TEST_F(PartnerSheetTest, SettlementRegisterPicksThePostalCodeAndTheSettlement)
     exec("INSERT INTO wsh_co_city (cit_zip, cit_name) VALUES ('6720', 'Szeged'), ('6721', 'Szeged'), "
          "('6600', 'Szentes'), ('1011', 'Budapest')");
     exec("UPDATE partner SET iszam = '672', telepules = 'Sz' WHERE kod = $1", {partner});
-    TIrszkodForm register_(dm(), nullptr, &dm().ZConnection);
+    TIrszkodForm register_(dm(), nullptr, &mainConnectionOf(dm()));
     app::services().picker<pick::IranyitoszamPicker>() =
         std::make_shared<master::FormPicker>([&] { return &register_; });
     showOn(partner);
@@ -918,7 +919,7 @@ TEST_F(PartnerSheetTest, WebshopPasswordIsStoredHashedAndShownMasked)
     // The owner whose pair holds two web-shop addresses sees and stores them as typed.
     exec("UPDATE tulajdonos SET adoszam = '90417326-2-13'");
     exec("UPDATE partner SET webbolt_password = 'vevo@fenvarsz.hu' WHERE kod = $1", {partner});
-    form.reset(partners::CreatePartnerForm(TDM::instance()));
+    form.reset(partners::CreatePartnerForm(dm()));
     showOn(partner);
     EXPECT_EQ(form->GroupBox_webbolt->title(), " Emailcím ");
     EXPECT_EQ(form->Label_webbolt_userid->text(), "Pradshop:");
@@ -936,7 +937,7 @@ TEST_F(PartnerSheetTest, WebshopPasswordIsStoredHashedAndShownMasked)
 TEST_F(PartnerSheetTest, KelmarionTypeIsChosenForItsOwnerOnly)
 {
     exec("UPDATE tulajdonos SET adoszam = '90740657-2-13'");
-    form.reset(partners::CreatePartnerForm(TDM::instance()));
+    form.reset(partners::CreatePartnerForm(dm()));
     showOn(partner);
     form->showSheetTab(QStringLiteral("Magán"));
     ASSERT_TRUE(form->DBComboBox_kelmarion_customer_type->isVisible());

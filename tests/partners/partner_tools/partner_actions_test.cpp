@@ -19,6 +19,7 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
 
+#include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/windows/progress_form.h"
 #include "partners/partner_actions.h"
@@ -50,7 +51,7 @@ protected:
              "FROM partner WHERE nev = 'Alfa Kft'");
         exec("INSERT INTO partner_emailtar (partner_kod, nev, email) SELECT kod, 'Telefonos', '' "
              "FROM partner WHERE nev = 'Delta Kft'");
-        form.reset(partners::CreatePartnerForm(TDM::instance()));
+        form.reset(partners::CreatePartnerForm(dm()));
         form->resize(1100, 800);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));

@@ -38,7 +38,7 @@ protected:
             if (nextPick != 0) out.KivalasztottKod = QString::number(nextPick);
             return out;
         };
-        form = std::make_unique<Tpartner_kapcsolatForm>(TDM::instance());
+        form = std::make_unique<Tpartner_kapcsolatForm>(dm());
     }
     void TearDown() override
     {

@@ -25,6 +25,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/pick_reference.h"
 #include "data/services.h"
+#include "data/dm_connection.h"
 #include "masters/iso_statusz_form.h"
 #include "masters/uzletkoto_form.h"
 #include "partners/partner_csoport_form.h"
@@ -64,7 +65,7 @@ protected:
         addPartner("Gamma Zrt", "Debrecen", "", "33333333-2-09");
         addPartner("Delta Kft", "Szentendre", "", "");
         addPartner("Omega Bt", "Pécs", "", "");
-        form.reset(partners::CreatePartnerForm(TDM::instance()));
+        form.reset(partners::CreatePartnerForm(dm()));
         form->resize(1100, 800);
     }
 
@@ -143,9 +144,9 @@ protected:
     // The group, agent and ISO-status windows wired as the shell wires them.
     void wireLookupWindows()
     {
-        groupForm = std::make_unique<partners::TPartner_csoportForm>(dm(), nullptr, &dm().ZConnection);
-        agentForm = std::make_unique<TUzletkotoForm>(dm(), nullptr, &dm().ZConnection);
-        isoForm = std::make_unique<TISO_statuszForm>(dm(), nullptr, &dm().ZConnection);
+        groupForm = std::make_unique<partners::TPartner_csoportForm>(dm(), nullptr, &mainConnectionOf(dm()));
+        agentForm = std::make_unique<TUzletkotoForm>(dm(), nullptr, &mainConnectionOf(dm()));
+        isoForm = std::make_unique<TISO_statuszForm>(dm(), nullptr, &mainConnectionOf(dm()));
         app::services().picker<pick::PartnerCsoportPicker>() =
             std::make_shared<master::FormPicker>([this] { return groupForm.get(); });
         app::services().picker<pick::UzletkotoPicker>() =

@@ -12,6 +12,8 @@
 #include "support/firm_fixture.h"
 #include "support/mail_queue_db.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
+#include "data/dm_connection_params.h"
 
 namespace mailtest {
 
@@ -43,8 +45,8 @@ UPDATE tulajdonos SET partner_kod = 900;
         FirmSuiteTest::SetUp();
         ASSERT_TRUE(m_tmp.isValid());
         s_info->clear();
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM esemeny_naplo"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM partner_emailtar"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM esemeny_naplo"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM partner_emailtar"));
         dmmail::hooks() = {};
     }
     void TearDown() override

@@ -6,6 +6,8 @@
 #include "data/message_box.h"
 #include "platform/db/db_error.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
+#include "data/dm.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ TEST_F(MailQueueTest, MailKindsGiveTheirResultsAndRows)
     for (const Eset& e : esetek) {
         SCOPED_TRACE(e.nev);
         s_info->clear();
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM esemeny_naplo"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM esemeny_naplo"));
         if (e.doboz) m_boxes.expect(QString::fromUtf8(e.doboz), DialogButton::Ok, Match::Contains);
         const int r = dm().SendEmail_Levelfajta(504, QString::fromLatin1(e.fajta), QStringLiteral("vevo@vevo.hu"), pdf,
                                                 QStringLiteral("Számla 1"));
@@ -150,13 +152,13 @@ TEST_F(MailQueueTest, OwnerAsSenderNeedsItsContact)
     EXPECT_EQ(dm().SendEmail_Tulajdonos(504, QStringLiteral("T"), QStringLiteral("x"), QStringLiteral("vevo@vevo.hu"),
                                         QString(), QString()),
               -1);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email) VALUES (900, 'Iroda', '')"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email) VALUES (900, 'Iroda', '')"));
     m_boxes.expect(QStringLiteral("A feladó emailcímét meg kell adnia a partnertörzsben a \r") + hol);
     EXPECT_EQ(dm().SendEmail_Tulajdonos(504, QStringLiteral("T"), QStringLiteral("x"), QStringLiteral("vevo@vevo.hu"),
                                         QString(), QString()),
               -1);
     EXPECT_TRUE(rows().empty());
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner_emailtar SET email = 'iroda@lumaro.hu'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE partner_emailtar SET email = 'iroda@lumaro.hu'"));
     const int kod = dm().SendEmail_Tulajdonos(504, QStringLiteral("T"), QStringLiteral("x"),
                                               QStringLiteral("vevo@vevo.hu"), QString(), QString());
     ASSERT_EQ(rows().size(), 1u);
@@ -169,7 +171,7 @@ TEST_F(MailQueueTest, UnreachableStandInTellsAndQueuesNothing)
     auto bad = s_info->params();
     bad.port = 1;
     bad.connectTimeout = 1;
-    dm().ZConnection_info.disconnect();
+    infoConnectionOf(dm()).disconnect();
     SetInfoConnectionParams(dm(), bad);
     int wakes = 0;
     dmmail::hooks().queued = [&wakes] { ++wakes; };

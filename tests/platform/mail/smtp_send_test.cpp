@@ -6,6 +6,7 @@
 
 #include <QtCore/QThread>
 
+#include "data/dm.h"
 #include "platform/mail/mail_fixture.h"
 #include "platform/mail/mail_queue.h"
 #include "support/smtp_test_server.h"

@@ -25,6 +25,8 @@
 #include "support/mail_queue_db.h"
 #include "support/pdf_output.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
+#include "data/dm_connection_params.h"
 
 namespace deliverytest {
 
@@ -74,7 +76,7 @@ UPDATE tulajdonos SET nev1 = 'Lumaro Kft.', iszam = '1111', telepules = 'Budapes
 )SQL"));
         s_info = std::make_unique<testsupport::InfoStandIn>(name);
         SetInfoConnectionParams(dm(), s_info->params());
-        dm().ZConnection.execScript(QStringLiteral(
+        mainConnectionOf(dm()).execScript(QStringLiteral(
             "INSERT INTO email_sablon (kod, sablonnev, level_targya, html, felado_nev, felado_email) "
             "VALUES (2, 'Szállító', 'Szállítólevél', '<p>Mellékelten küldjük.</p>', 'Lumaro Kft.', "
             "'szallito@lumaro.hu');"));
@@ -84,15 +86,15 @@ UPDATE tulajdonos SET nev1 = 'Lumaro Kft.', iszam = '1111', telepules = 'Budapes
     {
         FirmSuiteTest::SetUp();
         IniFunct::MainTable.BizPrint = 0;
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 0, kizarolagos_raktar = 0 WHERE userid = 'admin'"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral(
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET kiskermod = 0, kizarolagos_raktar = 0 WHERE userid = 'admin'"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral(
             "UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, arazasimod = 0, "
             "projektkezeles = 0, szallito_peldanyszam = 1, szallito_peldanyszam_emaileseten = 1, "
             "szallito_ertek_a_bizonylaton = 1, projektfelhasznalas_ertek_a_bizonylaton = 1, "
             "projektfelhasznalas_peldanyszam = 1, egyedi_egysorors_bizonylat = 0, email_sablon_szallito = 2, "
             "kedvezmeny_reszletezes_a_fobizonylaton = 1, kiallito_feltuntetese_a_bizonylatokon_es_leveleken = 1"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0, szallitolevel_ar_tiltasa = 0"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0, szallitolevel_ar_tiltasa = 0"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
         documents::entry::installDocumentBuilder(dm());
         app::services().printTime = QDateTime(QDate(2026, 3, 10), QTime(10, 0));
         ASSERT_TRUE(m_tmp.isValid());
@@ -161,11 +163,11 @@ UPDATE tulajdonos SET nev1 = 'Lumaro Kft.', iszam = '1111', telepules = 'Budapes
     static void piszkozat(int kod)
     {
         const QString k = QString::number(kod);
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _prev_raktar_mozgas_fej SELECT * FROM raktar_mozgas_fej WHERE kod = ") + k);
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _prev_raktar_mozgas SELECT * FROM raktar_mozgas WHERE fej_kod = ") + k);
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _prev_bizonylatszoveg_fej SELECT * FROM bizonylatszoveg_fej WHERE fej_kod = ")
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO _prev_raktar_mozgas_fej SELECT * FROM raktar_mozgas_fej WHERE kod = ") + k);
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO _prev_raktar_mozgas SELECT * FROM raktar_mozgas WHERE fej_kod = ") + k);
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO _prev_bizonylatszoveg_fej SELECT * FROM bizonylatszoveg_fej WHERE fej_kod = ")
                        + k);
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _prev_bizonylatszoveg SELECT b.* FROM bizonylatszoveg b JOIN raktar_mozgas m "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO _prev_bizonylatszoveg SELECT b.* FROM bizonylatszoveg b JOIN raktar_mozgas m "
                                                         "ON m.kod = b.sor_kod WHERE m.fej_kod = ")
                        + k);
     }
@@ -177,7 +179,7 @@ UPDATE tulajdonos SET nev1 = 'Lumaro Kft.', iszam = '1111', telepules = 'Budapes
 template <class L>
 std::unique_ptr<L> layout(int kod, int prev = 0)
 {
-    auto l = std::make_unique<L>(TDM::instance());
+    auto l = std::make_unique<L>(DeliveryPrintTest::dm());
     l->BizonylatKod = kod;
     l->Prev = prev;
     return l;

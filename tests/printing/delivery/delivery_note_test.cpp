@@ -12,6 +12,7 @@
 #include "platform/ui/dialog_service.h"
 #include "printing/bizonylat_nyomtatas.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace deliverytest;
 using platform::ui::DialogButton;
@@ -69,8 +70,8 @@ TEST_F(DeliveryNoteTest, ValuesOnThePageFollowTheSettingAndTheBan)
         {0, 1, 0, 0, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0, 0, 0}, {2, 1, 0, 0, 0, 0, 0, 0},
     };
     for (const Eset& e : esetek) {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szallito_ertek_a_bizonylaton = %1").arg(e.v));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET szallitolevel_ar_tiltasa = %1 WHERE kod = 504").arg(e.tiltas));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET szallito_ertek_a_bizonylaton = %1").arg(e.v));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE partner SET szallitolevel_ar_tiltasa = %1 WHERE kod = 504").arg(e.tiltas));
         const auto d = layout<TQuickRep_szallitobizonylat>(kod)->Elrendez(1);
         const std::string nev = "V " + std::to_string(e.v) + " ban " + std::to_string(e.tiltas);
         EXPECT_EQ(controlTexts(d, "QRDBText_netto_egysegar").size(), e.egysegar) << nev;
@@ -101,7 +102,7 @@ TEST_F(DeliveryNoteTest, ValuesOnThePageFollowTheSettingAndTheBan)
 
 TEST_F(DeliveryNoteTest, PageContentOfTwoCopies)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szallito_peldanyszam = 2"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET szallito_peldanyszam = 2"));
     const int kod = ment({{100, Decimal(2), std::nullopt}, {101, Decimal(5), std::nullopt}});
     const QString szam = szamOf(kod);
     auto l = layout<TQuickRep_szallitobizonylat>(kod);
@@ -189,8 +190,8 @@ TEST_F(DeliveryNoteTest, MailByModeAndCopiesAfterIt)
     });
     const int kod = ment({{100, Decimal(1), std::nullopt}});
     const QString szam = szamOf(kod);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, szamla_cimzett) "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, szamla_cimzett) "
                                                     "VALUES (504, 'Raktár', 'aru@vevo.hu', 1)"));
     struct Eset {
         const char* nev;
@@ -211,8 +212,8 @@ TEST_F(DeliveryNoteTest, MailByModeAndCopiesAfterIt)
     for (const Eset& e : esetek) {
         m_out->files.clear();
         s_info->clear();
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = %1 WHERE kod = 504").arg(e.mod));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szallito_peldanyszam_emaileseten = %1, email_sablon_szallito = %2")
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = %1 WHERE kod = 504").arg(e.mod));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET szallito_peldanyszam_emaileseten = %1, email_sablon_szallito = %2")
                                              .arg(e.emailesPeldany)
                                              .arg(e.sablon));
         if (e.sablon == 0)
@@ -232,13 +233,13 @@ TEST_F(DeliveryNoteTest, MailByModeAndCopiesAfterIt)
     // A template without a sender abandons the print.
     m_out->files.clear();
     s_info->clear();
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET email_sablon_szallito = 2"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE email_sablon SET felado_email = '' WHERE kod = 2"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET email_sablon_szallito = 2"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE email_sablon SET felado_email = '' WHERE kod = 2"));
     m_boxes.expect({QStringLiteral("Feladó nélkül nem küldhető levél!"), DialogButton::Ok, Match::Exact, {}});
     EXPECT_THROW(layout<TQuickRep_szallitobizonylat>(kod)->Print_all(false), platform::db::SilentAbort);
     EXPECT_TRUE(m_out->files.isEmpty());
     EXPECT_TRUE(levelek().empty());
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE email_sablon SET felado_email = 'szallito@lumaro.hu' WHERE kod = 2"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE email_sablon SET felado_email = 'szallito@lumaro.hu' WHERE kod = 2"));
     // No temporary PDF is left behind.
     const QStringList maradt = QDir(IniFunct::GetTempDir()).entryList({QStringLiteral("TMP*.pdf")}, QDir::Files);
     EXPECT_TRUE(maradt.isEmpty()) << maradt.join(u',').toStdString();
@@ -260,10 +261,10 @@ TEST_F(DeliveryNoteTest, RoundingRowAndOwnerSwitch)
         {"0.4", "90417326-2-13", false, "2"},
     };
     for (const Eset& e : esetek) {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET kerekites = %1 WHERE kod = %2")
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET kerekites = %1 WHERE kod = %2")
                                              .arg(QString::fromLatin1(e.kerekites))
                                              .arg(kod));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '%1'").arg(QString::fromLatin1(e.adoszam)));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = '%1'").arg(QString::fromLatin1(e.adoszam)));
         const auto d = layout<TQuickRep_szallitobizonylat>(kod)->Elrendez(1);
         EXPECT_EQ(!controlTexts(d, "QRLabel_kerekites").isEmpty(), e.sor) << e.kerekites << " " << e.adoszam;
         EXPECT_EQ(controlTexts(d, "QRDBText_mennyiseg"), QStringList{QString::fromLatin1(e.mennyiseg)}) << e.adoszam;
@@ -285,8 +286,8 @@ TEST_F(DeliveryNoteTest, VatGroupsInKeyOrder)
 TEST_F(DeliveryNoteTest, NameBlockWithEkaerAndPoints)
 {
     const int kod = ment({{100, Decimal(1), std::nullopt}});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET ekaer_szam = 'E123', pontertek = 3 WHERE fej_kod = %1").arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg SET nev_teljes = 'Asztal tölgy' WHERE sor_kod IN "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET ekaer_szam = 'E123', pontertek = 3 WHERE fej_kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg SET nev_teljes = 'Asztal tölgy' WHERE sor_kod IN "
                                                     "(SELECT kod FROM raktar_mozgas WHERE fej_kod = %1)")
                                          .arg(kod));
     const auto d = layout<TQuickRep_szallitobizonylat>(kod)->Elrendez(1);
@@ -302,7 +303,7 @@ TEST_F(DeliveryNoteTest, OneLineLayoutTakesTheKindsColumnsForOnePrintOnly)
     const int kod = ment({{100, Decimal(2), std::nullopt}}, 504);
     const int projekt = ment({{100, Decimal(1), std::nullopt}}, 504, 13);
     for (int fajta : {4, 5, 13})
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _reports_bizonylat (bizonylat_fajta, sequence_no, tag_no, width_px, left_px, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO _reports_bizonylat (bizonylat_fajta, sequence_no, tag_no, width_px, left_px, "
                                                         "caption) VALUES (%1, 1, 7, 90, 300, 'Nettó %1')")
                                              .arg(fajta));
     auto fejlec = [](const platform::report::Document& d, int tag) -> const platform::report::PageItem* {
@@ -310,7 +311,7 @@ TEST_F(DeliveryNoteTest, OneLineLayoutTakesTheKindsColumnsForOnePrintOnly)
             if (i.band == QLatin1String("HeaderBand2") && i.tag == tag) return &i;
         return nullptr;
     };
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET egyedi_egysorors_bizonylat = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET egyedi_egysorors_bizonylat = 1"));
     auto d = layout<TQuickRep_szallitobizonylat>(kod)->Elrendez(1);
     const auto* netto = fejlec(d, 7);
     ASSERT_TRUE(netto);
@@ -324,13 +325,13 @@ TEST_F(DeliveryNoteTest, OneLineLayoutTakesTheKindsColumnsForOnePrintOnly)
     EXPECT_EQ(fejlec(layout<printing::TQuickRep_projektfelhasznalas>(projekt)->Elrendez(1), 7)->text,
               QStringLiteral("Nettó 13"));
     // Switched off, the next print has its two rows again.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET egyedi_egysorors_bizonylat = 0"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET egyedi_egysorors_bizonylat = 0"));
     d = layout<TQuickRep_szallitobizonylat>(kod)->Elrendez(1);
     EXPECT_EQ(fejlec(d, 7), nullptr);
     EXPECT_EQ(controlTexts(d, "QRLabel_10115"), QStringList{"Nettó összeg"});
     EXPECT_EQ(d.pages.at(0).findControl(QStringLiteral("QRDBText_netto_arbevetel"))->band,
               QStringLiteral("ChildBand_masodik_sor"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM _reports_bizonylat"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM _reports_bizonylat"));
 }
 
 } // namespace
@@ -360,7 +361,7 @@ TEST_F(DeliveryNoteTest, RoundingRowGoesToTheNextPageWithTheTotalsRow)
     QList<Sor> sorok;
     for (int i = 0; i < 14; ++i) sorok.append({100, Decimal(1), std::nullopt});
     const int kod = ment(sorok);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET kerekites = 0.4 WHERE kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET kerekites = 0.4 WHERE kod = %1").arg(kod));
     // The note in the repeated page header grows row by row, pushing the
     // rounding row down, until the lines end on the first page and the
     // rounding row would just fit under them.
@@ -369,7 +370,7 @@ TEST_F(DeliveryNoteTest, RoundingRowGoesToTheNextPageWithTheTotalsRow)
     for (int k = 0; k <= 60 && sorokSzama < 0; ++k) {
         QStringList megjegyzes;
         for (int i = 1; i <= k; ++i) megjegyzes << QStringLiteral("Megjegyzés %1. sora").arg(i);
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET megjegyzes = $1 WHERE kod = $2::integer"),
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET megjegyzes = $1 WHERE kod = $2::integer"),
                        {megjegyzes.join(u'\n'), kod});
         d = layout<TQuickRep_szallitobizonylat>(kod)->Elrendez(1);
         if (d.pageCount() == 2 && pageOfControl(d, "QRLabel_kerekites") == 2

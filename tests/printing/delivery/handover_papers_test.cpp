@@ -4,6 +4,8 @@
 #include "delivery_fixture.h"
 #include "printing/delivery/atadas_atvetel.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
+#include "data/dm.h"
 
 using namespace deliverytest;
 using printing::TQuickRep_atveteli_jegy;
@@ -16,7 +18,7 @@ class HandoverPapersTest : public DeliveryPrintTest {
 protected:
     void TearDown() override
     {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET atveteli_jegy_cime = NULL, level_postacimzes = 0, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET atveteli_jegy_cime = NULL, level_postacimzes = 0, "
                                                         "szamla_postacimzes = 0, szamla_mozgasnemleiras = 0"));
         DeliveryPrintTest::TearDown();
     }
@@ -25,15 +27,15 @@ protected:
     static int papir(int fajta)
     {
         const int kod = ment({{100, Decimal(2), std::nullopt}, {101, Decimal(3), std::nullopt}});
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = %1 WHERE kod = %2").arg(fajta).arg(kod));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = %1 WHERE kod = %2").arg(fajta).arg(kod));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 "
                                                         "WHERE fej_kod = %1 AND tetel_kod = 101")
                                              .arg(kod));
         return kod;
     }
     static void postacim(int kod, const QString& nev)
     {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg_fej SET partner_postacim_nev = '%1', "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg_fej SET partner_postacim_nev = '%1', "
                                                         "partner_postacim_telepules = 'Pécs', partner_postacim_cim = 'Postafiók 12', "
                                                         "partner_postacim_iszam = '7601' WHERE fej_kod = %2")
                                              .arg(nev)
@@ -50,7 +52,7 @@ TEST_F(HandoverPapersTest, TicketListsQuantitiesOfEveryLineUnderTheSettingsTitle
     };
     const Eset esetek[] = {{"ÁRUÁTVÉTEL", QStringLiteral("ÁRUÁTVÉTEL")}, {"", QString()}, {nullptr, QString()}};
     for (const Eset& e : esetek) {
-        dm().ZConnection.exec(QStringLiteral("UPDATE _setup_main SET atveteli_jegy_cime = $1"),
+        mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup_main SET atveteli_jegy_cime = $1"),
                               {e.cim ? QVariant(QString::fromUtf8(e.cim)) : QVariant()});
         const auto d = layout<TQuickRep_atveteli_jegy>(kod)->Elrendez(1);
         const QString t = text(d);
@@ -80,7 +82,7 @@ TEST_F(HandoverPapersTest, EnvelopeAddressIsThePostalOneWhenNamed)
         for (const char* postaNev : {"", "Vevő Bt Postázó"}) {
             postacim(kod, QString::fromUtf8(postaNev));
             for (int be : {0, 1}) {
-                dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET %1 = %2").arg(QString::fromLatin1(kulcs)).arg(be));
+                dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET %1 = %2").arg(QString::fromLatin1(kulcs)).arg(be));
                 const auto d = fajta == 17 ? layout<TQuickRep_atveteli_jegy>(kod)->Elrendez(1)
                                            : layout<TQuickRep_bizomanybaadasbizonylat>(kod)->Elrendez(1);
                 const QString cim = controlTexts(d, "QRMemo_postacim").join(u'|');
@@ -102,8 +104,8 @@ TEST_F(HandoverPapersTest, EnvelopeAddressIsThePostalOneWhenNamed)
 TEST_F(HandoverPapersTest, TicketMovementSentenceNeedsAStockDocumentNumber)
 {
     const int kod = papir(17);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szamla_mozgasnemleiras = 1"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET raktar_mozgas_bizonylat = '' WHERE kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET szamla_mozgasnemleiras = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET raktar_mozgas_bizonylat = '' WHERE kod = %1").arg(kod));
     const auto d = layout<TQuickRep_atveteli_jegy>(kod)->Elrendez(1);
     EXPECT_TRUE(controlTexts(d, "QRLabel_mozgasnemleiras").isEmpty());
 }
@@ -126,7 +128,7 @@ TEST_F(HandoverPapersTest, ConsignmentPrintsPricedLinesTotalsAndTheIssuer)
 {
     const int kod = papir(2);
     for (int kiallito : {0, 1}) {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET kiallito_feltuntetese_a_bizonylatokon_es_leveleken = %1")
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET kiallito_feltuntetese_a_bizonylatokon_es_leveleken = %1")
                                              .arg(kiallito));
         const auto d = layout<TQuickRep_bizomanybaadasbizonylat>(kod)->Elrendez(1);
         // The hidden line is left out; prices, VAT rate and totals print.
@@ -167,7 +169,7 @@ TEST_F(HandoverPapersTest, DraftsPrintQuestionMarksForTheNumbers)
 TEST_F(HandoverPapersTest, ConsignmentVariantPrintsTheItemCodeOnTheLinesRow)
 {
     const int kod = papir(2);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg SET sor2 = 'AX-100' WHERE sor_kod IN "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg SET sor2 = 'AX-100' WHERE sor_kod IN "
                                                     "(SELECT kod FROM raktar_mozgas WHERE fej_kod = %1)")
                                          .arg(kod));
     const auto d = layout<TQuickRep_bizomanybaadasbizonylat_PRAD>(kod)->Elrendez(1);

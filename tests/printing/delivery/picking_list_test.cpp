@@ -14,6 +14,8 @@
 #include "printing/window/report_init2_form.h"
 #include "data/sql_helpers.h"
 #include "data/document_lookups.h"
+#include "data/dm_connection.h"
+#include "data/dm.h"
 
 using namespace deliverytest;
 using printing::TQuickRep_komissio;
@@ -25,7 +27,7 @@ protected:
     static void SetUpTestSuite()
     {
         DeliveryPrintTest::SetUpTestSuite();
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) "
                                                         "VALUES (2, 'Bolt', 1, 1) ON CONFLICT DO NOTHING"));
     }
     // A picking document of `fajta` with a table (2) and two books (3), the
@@ -33,8 +35,8 @@ protected:
     static int komissio(int fajta = 104)
     {
         const int kod = ment({{100, Decimal(2), std::nullopt}, {101, Decimal(3), std::nullopt}});
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = %1 WHERE kod = %2").arg(fajta).arg(kod));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel_raktar SET keszlet = 12.5 WHERE tetel_kod = 100 AND raktar_kod = 1"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = %1 WHERE kod = %2").arg(fajta).arg(kod));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tetel_raktar SET keszlet = 12.5 WHERE tetel_kod = 100 AND raktar_kod = 1"));
         return kod;
     }
     static QString fej(int kod, const char* oszlop)
@@ -77,28 +79,28 @@ TEST_F(PickingListTest, EachPrintTakesItsOwnTitle)
     auto l = layout<TQuickRep_komissio>(kod);
     EXPECT_EQ(cim(l->Elrendez(1)), QStringLiteral("KOMISSIÓ - BIZOMÁNYOSI ÁTADÁS CÉLLAL"));
     // Activated: the kind went down by 100, the picking kind is the source kind.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = 7, forras_bizonylat_fajta = 107 "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = 7, forras_bizonylat_fajta = 107 "
                                                     "WHERE kod = %1")
                                          .arg(kod));
     EXPECT_EQ(cim(l->Elrendez(1)), QStringLiteral("KOMISSIÓ - KIADÁS CÉLLAL"));
     // Cancelling another picking document.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = 104, sztornozott_bizonylat_kod = %1 "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = 104, sztornozott_bizonylat_kod = %1 "
                                                     "WHERE kod = %2")
                                          .arg(masik)
                                          .arg(kod));
     auto d = l->Elrendez(1);
     EXPECT_EQ(cim(d), QStringLiteral("STORNÓ KOMISSIÓ - SZÁLLÍTÓ CÉLLAL"));
-    const QString szam = dmdoc::GetFobizonylat(dm().ZConnection, masik);
+    const QString szam = dmdoc::GetFobizonylat(mainConnectionOf(dm()), masik);
     EXPECT_EQ(controlTexts(d, "QRDBText_sztorno_megjegyzes"),
               QStringList{QStringLiteral("Ez az okirat érvényteleníti a ") + szam + QStringLiteral(" számú számlát!")});
     // Without lines it changes the cancelled one.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 WHERE fej_kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 WHERE fej_kod = %1").arg(kod));
     d = l->Elrendez(1);
     EXPECT_EQ(controlTexts(d, "QRDBText_sztorno_megjegyzes"),
               QStringList{QStringLiteral("Ez az okirat módosítja a ") + szam + QStringLiteral(" számú számlát!")});
     EXPECT_TRUE(controlTexts(d, "QRDBText_mennyiseg").isEmpty());
     // And back to the list the next print asks for.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozott_bizonylat_kod = 0, bizonylat_fajta = 105 "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozott_bizonylat_kod = 0, bizonylat_fajta = 105 "
                                                     "WHERE kod = %1")
                                          .arg(kod));
     EXPECT_EQ(cim(l->Elrendez(1)), QStringLiteral("KOMISSIÓ - SZÁMLA CÉLLAL"));
@@ -113,28 +115,28 @@ TEST_F(PickingListTest, StockOfTheSourceElseOfTheTargetWarehouse)
     EXPECT_TRUE(keszlet.contains(QStringLiteral("12,50"))) << keszlet.join(u'|').toStdString();
     // Only a target warehouse: its stock; an item without a stock row there
     // prints an empty cell.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET forras_raktar_kod = 0, cel_raktar_kod = 2 WHERE kod = %1").arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM tetel_raktar WHERE raktar_kod = 2"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUES (100, 2, 7, 0, 7)"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET forras_raktar_kod = 0, cel_raktar_kod = 2 WHERE kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM tetel_raktar WHERE raktar_kod = 2"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUES (100, 2, 7, 0, 7)"));
     d = layout<TQuickRep_komissio>(kod)->Elrendez(1);
     EXPECT_EQ(controlTexts(d, "QRLabel_keszlet"), QStringList{"Készlet* (cél)"});
     keszlet = controlTexts(d, "QRDBText_keszlet");
     keszlet.removeAll(QString());
     EXPECT_EQ(keszlet, QStringList{"7,00"});
     EXPECT_EQ(controlTexts(d, "QRDBText_mennyiseg").size(), 2);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM tetel_raktar WHERE raktar_kod = 2"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM tetel_raktar WHERE raktar_kod = 2"));
 }
 
 TEST_F(PickingListTest, AdvanceLikeAndHiddenLines)
 {
     const int kod = komissio();
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET tetel_tipus = 10 WHERE fej_kod = %1 AND tetel_kod = 101").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET tetel_tipus = 10 WHERE fej_kod = %1 AND tetel_kod = 101").arg(kod));
     auto d = layout<TQuickRep_komissio>(kod)->Elrendez(1);
     // Both names print; the advance-like line has no quantity or unit.
     EXPECT_EQ(controlTexts(d, "QRDBText_Masodik_sor").size(), 2);
     EXPECT_EQ(controlTexts(d, "QRDBText_mennyiseg"), QStringList{"2,00"});
     EXPECT_EQ(controlTexts(d, "QRDBText_mee").size(), 1);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 WHERE fej_kod = %1 AND tetel_kod = 100")
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 WHERE fej_kod = %1 AND tetel_kod = 100")
                                          .arg(kod));
     d = layout<TQuickRep_komissio>(kod)->Elrendez(1);
     EXPECT_EQ(controlTexts(d, "QRDBText_Masodik_sor").size(), 1);
@@ -149,13 +151,13 @@ TEST_F(PickingListTest, AdvanceLikeAndHiddenLines)
 TEST_F(PickingListTest, DeliveryDateGroupsWithTheUndatedLast)
 {
     const int kod = komissio(105);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET eredeti_szallito_telj_datum = '2026-02-20' "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET eredeti_szallito_telj_datum = '2026-02-20' "
                                                     "WHERE fej_kod = %1 AND tetel_kod = 100")
                                          .arg(kod));
     const QString datumos = QStringLiteral("napon szállítóval igazoltan teljesített tételek");
     const QString datum_nelkul = QStringLiteral("ezen a számlán átadott tételek");
     for (int formatum : {0, 1}) {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg_fej SET gyujtoszamla_formatum_szallito = %1 WHERE fej_kod = %2")
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg_fej SET gyujtoszamla_formatum_szallito = %1 WHERE fej_kod = %2")
                                              .arg(formatum)
                                              .arg(kod));
         const QStringList sorok = lines(layout<TQuickRep_komissio>(kod)->Elrendez(1));
@@ -217,7 +219,7 @@ const platform::report::PageItem* elem(const platform::report::Document& d, cons
 TEST_F(PickingListTest, ThirdCustomerHasNoStockAndOneRowPerLine)
 {
     const int kod = komissio();
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET tetel_tipus = 10 WHERE fej_kod = %1 AND tetel_kod = 101").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET tetel_tipus = 10 WHERE fej_kod = %1 AND tetel_kod = 101").arg(kod));
     const auto d = layout<TQuickRep_komissio_ZUBO>(kod)->Elrendez(1);
     EXPECT_TRUE(controlTexts(d, "QRDBText_keszlet").isEmpty());
     EXPECT_FALSE(text(d).contains(QStringLiteral("Készlet")));
@@ -234,21 +236,21 @@ TEST_F(PickingListTest, SecondCustomerSortsByNameAndTitlesByTheKind)
 {
     const int kod = komissio(105);
     // The second name lines sort the other way round than the full names.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg SET nev_teljes = 'A asztal', sor2 = 'Z-1' WHERE sor_kod IN "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg SET nev_teljes = 'A asztal', sor2 = 'Z-1' WHERE sor_kod IN "
                                                     "(SELECT kod FROM raktar_mozgas WHERE fej_kod = %1 AND tetel_kod = 100)")
                                          .arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg SET nev_teljes = 'B könyv', sor2 = 'A-1' WHERE sor_kod IN "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg SET nev_teljes = 'B könyv', sor2 = 'A-1' WHERE sor_kod IN "
                                                     "(SELECT kod FROM raktar_mozgas WHERE fej_kod = %1 AND tetel_kod = 101)")
                                          .arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET megjegyzes_csak_komissio = 'Hűtve tárolandó' WHERE kod = %1")
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET megjegyzes_csak_komissio = 'Hűtve tárolandó' WHERE kod = %1")
                                          .arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET tetel_nevsor2 = 'Cikkszám'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET tetel_nevsor2 = 'Cikkszám'"));
     struct Eset {
         int fajta;
         QStringList sor2;
     };
     for (const Eset& e : {Eset{105, {"Z-1", "A-1"}}, Eset{101, {"A-1", "Z-1"}}}) {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = %1 WHERE kod = %2").arg(e.fajta).arg(kod));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = %1 WHERE kod = %2").arg(e.fajta).arg(kod));
         const auto d = layout<TQuickRep_komissio_PRAD>(kod)->Elrendez(1);
         EXPECT_EQ(controlTexts(d, "QRDBText_sor2"), e.sor2) << e.fajta;
         EXPECT_EQ(cim(d), IniFunct::GetBizonylatFajtaNev(e.fajta).toUpper()) << e.fajta;
@@ -267,7 +269,7 @@ TEST_F(PickingListTest, SecondCustomerSortsByNameAndTitlesByTheKind)
         ASSERT_TRUE(megj && fejlec);
         EXPECT_LT(megj->rect.top(), fejlec->rect.top());
     }
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET tetel_nevsor2 = '2. sor'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET tetel_nevsor2 = '2. sor'"));
 }
 
 TEST_F(PickingListTest, SecondCustomerPrintsPartiesOnTheFirstPageOnly)
@@ -275,7 +277,7 @@ TEST_F(PickingListTest, SecondCustomerPrintsPartiesOnTheFirstPageOnly)
     QList<Sor> sok;
     for (int i = 0; i < 70; ++i) sok << Sor{1000 + i, Decimal(1), std::nullopt};
     const int kod = ment(sok);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = 104, sztornozo_bizonylat_kod = 1, "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = 104, sztornozo_bizonylat_kod = 1, "
                                                     "sztornozo_bizonylat = 'SZT-1' WHERE kod = %1")
                                          .arg(kod));
     const auto d = layout<TQuickRep_komissio_PRAD>(kod)->Elrendez(1);
@@ -300,23 +302,23 @@ TEST_F(PickingListTest, FirstCustomerSortsByCategoryAndShowsTheOrderReference)
 {
     // A table under a real level-2 category, a chair under a placeholder
     // one, a book without categories.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO tetel_fajtak (kod, fajta_kod, lang_0000040e, lang_00000409, ures) VALUES "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO tetel_fajtak (kod, fajta_kod, lang_0000040e, lang_00000409, ures) VALUES "
                                                     "(9101, 1, 'Bútor', 'FUR', 0), (9102, 2, 'Asztal', 'TAB', 0) ON CONFLICT DO NOTHING"));
     const QString helyettes = one(QStringLiteral("SELECT min(kod)::text FROM tetel_fajtak WHERE fajta_kod = 2 AND ures = 1"));
     ASSERT_FALSE(helyettes.isEmpty());
     const QString regiNev = one(QStringLiteral("SELECT coalesce(lang_00000409, '') FROM tetel_fajtak WHERE kod = %1").arg(helyettes));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel_fajtak SET lang_00000409 = 'NONE' WHERE kod = %1").arg(helyettes));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel SET fajta1 = 9101, fajta2 = 9102 WHERE kod = 100"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel SET fajta1 = 9101, fajta2 = %1 WHERE kod = 1000").arg(helyettes));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tetel_fajtak SET lang_00000409 = 'NONE' WHERE kod = %1").arg(helyettes));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tetel SET fajta1 = 9101, fajta2 = 9102 WHERE kod = 100"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tetel SET fajta1 = 9101, fajta2 = %1 WHERE kod = 1000").arg(helyettes));
     const int forras = ment({{101, Decimal(9), std::nullopt}});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET hivszam = 'RH-7' WHERE kod = %1").arg(forras));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET hivszam = 'RH-7' WHERE kod = %1").arg(forras));
     const int kod = ment({{101, Decimal(1), std::nullopt}, {100, Decimal::fromPg("1.5"), std::nullopt}, {1000, Decimal(1), std::nullopt}});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = 105 WHERE kod = %1").arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET szallitos_tetel_kod = (SELECT min(kod) FROM raktar_mozgas "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = 105 WHERE kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET szallitos_tetel_kod = (SELECT min(kod) FROM raktar_mozgas "
                                                     "WHERE fej_kod = %1) WHERE fej_kod = %2 AND tetel_kod = 101")
                                          .arg(forras)
                                          .arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg SET sor2 = 'S2' WHERE sor_kod IN (SELECT kod FROM raktar_mozgas "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg SET sor2 = 'S2' WHERE sor_kod IN (SELECT kod FROM raktar_mozgas "
                                                     "WHERE fej_kod = %1)")
                                          .arg(kod));
     auto d = layout<TQuickRep_komissio_DUNEL>(kod)->Elrendez(1);
@@ -335,21 +337,21 @@ TEST_F(PickingListTest, FirstCustomerSortsByCategoryAndShowsTheOrderReference)
     EXPECT_EQ(controlTexts(d, "QRLabel_5015"), QStringList{"Fizetésmód"});
     EXPECT_EQ(controlTexts(d, "QRDBText_brutto_arbevetel_vegosszeg").size(), 1);
     // The totals row prints without lines too.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 WHERE fej_kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 WHERE fej_kod = %1").arg(kod));
     d = layout<TQuickRep_komissio_DUNEL>(kod)->Elrendez(1);
     EXPECT_TRUE(controlTexts(d, "QRDBText_Masodik_sor").isEmpty());
     EXPECT_EQ(controlTexts(d, "QRLabel_10130"), QStringList{"Végösszesen:"});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel SET fajta1 = NULL, fajta2 = NULL WHERE kod IN (100, 1000)"));
-    dm().ZConnection.exec(QStringLiteral("UPDATE tetel_fajtak SET lang_00000409 = nullif($1, '') WHERE kod = $2::int"),
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tetel SET fajta1 = NULL, fajta2 = NULL WHERE kod IN (100, 1000)"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE tetel_fajtak SET lang_00000409 = nullif($1, '') WHERE kod = $2::int"),
                           {regiNev, helyettes.toInt()});
 }
 
 TEST_F(PickingListTest, EkaerNumberOnce)
 {
     const int kod = komissio();
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET ekaer_szam = 'E123' WHERE fej_kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET ekaer_szam = 'E123' WHERE fej_kod = %1").arg(kod));
     // One line's text from the stored name, the other's from the data module.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg SET nev_teljes = CASE WHEN m.tetel_kod = 100 THEN 'Asztal tölgy' "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg SET nev_teljes = CASE WHEN m.tetel_kod = 100 THEN 'Asztal tölgy' "
                                                     "ELSE '' END FROM raktar_mozgas m WHERE m.kod = bizonylatszoveg.sor_kod AND m.fej_kod = %1")
                                          .arg(kod));
     const QStringList nevek = controlTexts(layout<TQuickRep_komissio>(kod)->Elrendez(1), "QRDBText_Masodik_sor");
@@ -363,7 +365,7 @@ TEST_F(PickingListTest, EkaerNumberOnce)
 TEST_F(PickingListTest, ForcedDialogIsNotLeftWithoutPrinting)
 {
     const int kod = komissio();
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET komissio_peldanyszam = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET komissio_peldanyszam = 1"));
     IniFunct::MainTable.BizPrint = 1; // the workstation shows the dialog
     auto vissza = qScopeGuard([] { IniFunct::MainTable.BizPrint = 0; });
     auto gomb = [](printing::TReport_init2_Form& f, QAction* a) -> QToolButton* {

@@ -20,6 +20,7 @@
 #include "support/cups_pdf.h"
 #include "support/page_reference.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace deliverytest;
 
@@ -31,11 +32,11 @@ protected:
     // the tests ran in.
     static void rogzit(int kod, const QString& szam)
     {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = $1, raktar_mozgas_bizonylat = '', "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = $1, raktar_mozgas_bizonylat = '', "
                                                         "kelte = DATE '2026-03-05', telj_datum = DATE '2026-03-02', partner_kod = 504 "
                                                         "WHERE kod = $2"),
                        {szam, kod});
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg_fej SET partner_nev = 'Vevő Bt' WHERE fej_kod = $1"), {kod});
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg_fej SET partner_nev = 'Vevő Bt' WHERE fej_kod = $1"), {kod});
     }
 };
 
@@ -99,9 +100,9 @@ TEST_F(DeliveryPrintPathTest, PickingListAndReturnReceiptReachTheCupsPdfPrinter)
     QList<Sor> sorok;
     for (int i = 0; i < 60; ++i) sorok << Sor{1000 + i, Decimal(1), std::nullopt};
     const int kod = ment(sorok);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = 104 WHERE kod = $1"), {kod});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg_fej SET partner_postacim_nev = 'Vevő Bt' WHERE fej_kod = $1"), {kod});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET komissio_peldanyszam = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = 104 WHERE kod = $1"), {kod});
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg_fej SET partner_postacim_nev = 'Vevő Bt' WHERE fej_kod = $1"), {kod});
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET komissio_peldanyszam = 1"));
     IniFunct::TMainTable& gep = IniFunct::MainTable;
     const QString komissio = gep.PrinterKomissio, boritek = gep.PrinterBoritek;
     auto vissza = qScopeGuard([&gep, komissio, boritek] {
@@ -121,7 +122,7 @@ TEST_F(DeliveryPrintPathTest, PickingListAndReturnReceiptReachTheCupsPdfPrinter)
         {"picking list", [kod] { layout<printing::TQuickRep_komissio>(kod)->Print_all(false); }, oldalak},
         {"return receipt",
          [kod] {
-             printing::TQuickRep_tertiveveny t(TDM::instance());
+             printing::TQuickRep_tertiveveny t(dm());
              t.BizonylatKod = kod;
              t.Print_all(false);
          },

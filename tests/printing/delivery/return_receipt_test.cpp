@@ -6,6 +6,7 @@
 #include "delivery_fixture.h"
 #include "printing/delivery/tertiveveny.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace deliverytest;
 using printing::TQuickRep_tertiveveny;
@@ -27,11 +28,11 @@ TEST_F(ReturnReceiptTest, SenderIsTheOwnerRecipientThePostalAddressOnly)
         {"", {"", "", "", ""}},
     };
     for (const Eset& e : esetek) {
-        dm().ZConnection.exec(
+        mainConnectionOf(dm()).exec(
             QStringLiteral("UPDATE bizonylatszoveg_fej SET partner_postacim_nev = $1, partner_postacim_telepules = $2, "
                            "partner_postacim_cim = $3, partner_postacim_iszam = $4 WHERE fej_kod = $5::int"),
             {QString::fromUtf8(e.postaNev), e.cimzett[1], e.cimzett[2], e.cimzett[3], kod});
-        TQuickRep_tertiveveny l(TDM::instance());
+        TQuickRep_tertiveveny l(dm());
         l.BizonylatKod = kod;
         const auto d = l.Elrendez();
         ASSERT_EQ(d.pages.size(), 1u);
@@ -40,7 +41,7 @@ TEST_F(ReturnReceiptTest, SenderIsTheOwnerRecipientThePostalAddressOnly)
         EXPECT_EQ(l.Cimzett(), e.cimzett) << e.postaNev;
     }
     // A key without a document prints nothing.
-    TQuickRep_tertiveveny ures(TDM::instance());
+    TQuickRep_tertiveveny ures(dm());
     ures.BizonylatKod = -1;
     EXPECT_TRUE(ures.Elrendez().pages.empty() || ures.Cimzett().isEmpty());
 }
@@ -48,10 +49,10 @@ TEST_F(ReturnReceiptTest, SenderIsTheOwnerRecipientThePostalAddressOnly)
 TEST_F(ReturnReceiptTest, PrintsOnTheEnvelopePrinter)
 {
     const int kod = ment({{100, Decimal(1), std::nullopt}});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg_fej SET partner_postacim_nev = 'Postázó Kft' WHERE fej_kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg_fej SET partner_postacim_nev = 'Postázó Kft' WHERE fej_kod = %1").arg(kod));
     const QString regi = IniFunct::MainTable.PrinterBoritek;
     IniFunct::MainTable.PrinterBoritek = QStringLiteral("PDF");
-    TQuickRep_tertiveveny l(TDM::instance());
+    TQuickRep_tertiveveny l(dm());
     l.BizonylatKod = kod;
     l.Print_all(false);
     IniFunct::MainTable.PrinterBoritek = regi;

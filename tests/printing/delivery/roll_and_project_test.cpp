@@ -10,6 +10,7 @@
 #include "printing/szamla_tekercs.h"
 #include "platform/report/text_metrics.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace deliverytest;
 using printing::TQuickRep_projektfelhasznalas;
@@ -42,7 +43,7 @@ TEST_F(RollTest, PaperIsAsLongAsThePrint)
         for (int i = 0; i < e.sorok; ++i) sorok << Sor{1000 + i, Decimal(1), std::nullopt};
         const int kod = ment(sorok);
         if (e.hosszuNev)
-            dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg SET nev_teljes = repeat('Hosszú megnevezés ', 8) "
+            dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg SET nev_teljes = repeat('Hosszú megnevezés ', 8) "
                                                             "WHERE sor_kod = (SELECT min(kod) FROM raktar_mozgas WHERE fej_kod = %1)")
                                                  .arg(kod));
         const auto d = layout<TQuickRep_szallitobizonylat2>(kod)->Elrendez(1);
@@ -93,14 +94,14 @@ TEST_F(RollTest, CaptionsFitTheirPlaces)
 TEST_F(RollTest, GrossOnlyPrintsNoTotalsRow)
 {
     const int kod = ment({{100, Decimal(2), std::nullopt}});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET netto_kedvezmeny = 1234, netto_kedvezmeny_HUF = 1234 WHERE kod = %1")
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET netto_kedvezmeny = 1234, netto_kedvezmeny_HUF = 1234 WHERE kod = %1")
                                          .arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szallito_ertek_a_bizonylaton = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET szallito_ertek_a_bizonylaton = 1"));
     auto d = layout<TQuickRep_szallitobizonylat2>(kod)->Elrendez(1);
     EXPECT_EQ(controlTexts(d, "QRLabel_10130"), QStringList{"Végösszesen:"});
     EXPECT_EQ(controlTexts(d, "QRDBText_brutto_arbevetel_vegosszeg"), QStringList{"2 540,00"});
     EXPECT_EQ(controlTexts(d, "QRLabel_10135_after"), QStringList{"1 234 HUF"});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szallito_ertek_a_bizonylaton = 2"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET szallito_ertek_a_bizonylaton = 2"));
     d = layout<TQuickRep_szallitobizonylat2>(kod)->Elrendez(1);
     EXPECT_TRUE(controlTexts(d, "QRLabel_10130").isEmpty());
     EXPECT_TRUE(controlTexts(d, "QRDBText_brutto_arbevetel_vegosszeg").isEmpty());
@@ -115,7 +116,7 @@ TEST_F(RollTest, GrossOnlyPrintsNoTotalsRow)
 TEST_F(ProjectTest, TitlesHiddenLinesAndValues)
 {
     const int kod = ment({{100, Decimal(1), std::nullopt}, {101, Decimal(2), std::nullopt}}, 504, 13);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 WHERE fej_kod = %1 AND tetel_kod = 101")
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 WHERE fej_kod = %1 AND tetel_kod = 101")
                                          .arg(kod));
     struct Eset {
         const char* adoszam;
@@ -123,7 +124,7 @@ TEST_F(ProjectTest, TitlesHiddenLinesAndValues)
     };
     for (const Eset& e : {Eset{"12345676-2-13", "SZÁLLÍTÓ (Projekt felhasználás)"},
                           Eset{"90528433-2-13", "Átadási jegyzék (Szállító)"}}) {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '%1'").arg(QString::fromLatin1(e.adoszam)));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = '%1'").arg(QString::fromLatin1(e.adoszam)));
         const auto d = layout<TQuickRep_projektfelhasznalas>(kod)->Elrendez(1);
         EXPECT_EQ(controlTexts(d, "QRLabel_30000"), QStringList{QString::fromUtf8(e.cim)});
         // The hidden line prints on the consumption note.
@@ -131,19 +132,19 @@ TEST_F(ProjectTest, TitlesHiddenLinesAndValues)
         EXPECT_TRUE(text(d).contains(QStringLiteral("Kelte")));
         EXPECT_FALSE(text(d).contains(QStringLiteral("Szállító kelte")));
     }
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
     // ...but not on the delivery note's page of the same document.
     EXPECT_EQ(controlTexts(layout<TQuickRep_szallitobizonylat>(kod)->Elrendez(1), "QRDBText_Masodik_sor").size(), 1);
 
     // Values only with the setting exactly 1.
     for (int v : {0, 2}) {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET projektfelhasznalas_ertek_a_bizonylaton = %1").arg(v));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET projektfelhasznalas_ertek_a_bizonylaton = %1").arg(v));
         const auto d = layout<TQuickRep_projektfelhasznalas>(kod)->Elrendez(1);
         EXPECT_TRUE(controlTexts(d, "QRDBText_netto_egysegar").isEmpty()) << v;
         EXPECT_TRUE(controlTexts(d, "QRDBText_brutto_arbevetel").isEmpty()) << v;
         EXPECT_TRUE(controlTexts(d, "QRLabel_10130").isEmpty()) << v;
     }
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET projektfelhasznalas_ertek_a_bizonylaton = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET projektfelhasznalas_ertek_a_bizonylaton = 1"));
     const auto d = layout<TQuickRep_projektfelhasznalas>(kod)->Elrendez(1);
     EXPECT_EQ(controlTexts(d, "QRDBText_netto_egysegar").size(), 2);
     // No discount memo and no quantity total on the consumption note.
@@ -154,11 +155,11 @@ TEST_F(ProjectTest, TitlesHiddenLinesAndValues)
 TEST_F(ProjectTest, InternalNoteFollowsTheValuesSettingEverywhere)
 {
     const int kod = ment({{100, Decimal(1), std::nullopt}, {101, Decimal(2), std::nullopt}}, 504, 13);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 WHERE fej_kod = %1 AND tetel_kod = 101")
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 WHERE fej_kod = %1 AND tetel_kod = 101")
                                          .arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET megjegyzes = 'Sarokba' WHERE fej_kod = %1 AND tetel_kod = 100").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET megjegyzes = 'Sarokba' WHERE fej_kod = %1 AND tetel_kod = 100").arg(kod));
     for (int v : {0, 1}) {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET projektfelhasznalas_ertek_a_bizonylaton = %1").arg(v));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET projektfelhasznalas_ertek_a_bizonylaton = %1").arg(v));
         const auto d = layout<printing::TQuickRep_projektfelhasznalas_egyedi_68>(kod)->Elrendez(1);
         EXPECT_EQ(controlTexts(d, "QRLabel_10000"), QStringList{"BELSŐ Szállító"});
         // The hidden line stays off this layout.
@@ -177,9 +178,9 @@ TEST_F(ProjectTest, InternalNoteFollowsTheValuesSettingEverywhere)
 TEST_F(ProjectTest, NeverMailed)
 {
     const int kod = ment({{100, Decimal(1), std::nullopt}}, 504, 13);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 3 WHERE kod = 504"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, szamla_cimzett) "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 3 WHERE kod = 504"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, szamla_cimzett) "
                                                     "VALUES (504, 'Raktár', 'aru@vevo.hu', 1)"));
     layout<TQuickRep_projektfelhasznalas>(kod)->Print_all(false);
     EXPECT_EQ(m_out->files.size(), 1);
@@ -195,11 +196,11 @@ class VariantTest : public DeliveryPrintTest {};
 TEST_F(VariantTest, PradPrintsEveryLineOnOneRow)
 {
     const int kod = ment({{100, Decimal(2), std::nullopt}, {101, Decimal(1), std::nullopt}});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg SET sor2 = 'tölgy' WHERE sor_kod IN "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg SET sor2 = 'tölgy' WHERE sor_kod IN "
                                                     "(SELECT kod FROM raktar_mozgas WHERE fej_kod = %1 AND tetel_kod = 100)")
                                          .arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET kerekites = 0.4 WHERE kod = %1").arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET tetel_nevsor2 = 'Fafajta'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET kerekites = 0.4 WHERE kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET tetel_nevsor2 = 'Fafajta'"));
     const auto d = layout<printing::TQuickRep_szallitobizonylat_PRAD>(kod)->Elrendez(1);
     const auto& p = d.pages.at(0);
     const auto* nev = p.findControl(QStringLiteral("QRDBText_Masodik_sor"));
@@ -214,7 +215,7 @@ TEST_F(VariantTest, PradPrintsEveryLineOnOneRow)
     EXPECT_EQ(menny->text, QStringLiteral("2"));
     EXPECT_EQ(controlTexts(d, "QRLabel_sor2"), QStringList{"Fafajta"});
     // The rounding row never prints on this layout's owner's notes.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '90417326-2-13'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = '90417326-2-13'"));
     EXPECT_TRUE(controlTexts(layout<printing::TQuickRep_szallitobizonylat_PRAD>(kod)->Elrendez(1), "QRLabel_kerekites")
                     .isEmpty());
 }
@@ -222,12 +223,12 @@ TEST_F(VariantTest, PradPrintsEveryLineOnOneRow)
 TEST_F(VariantTest, CustomNoteShowsPalletsAndWeightsButNeverPrices)
 {
     const int kod = ment({{100, Decimal(2), std::nullopt}, {102, Decimal(1), std::nullopt}});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET egyedi_67_raklap_szama = 3 WHERE fej_kod = %1").arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET egyedi_67_raklapok_szama = 6, egyedi_67_netto_suly = 120.5, "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET egyedi_67_raklap_szama = 3 WHERE fej_kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET egyedi_67_raklapok_szama = 6, egyedi_67_netto_suly = 120.5, "
                                                     "egyedi_67_brutto_suly = 1234.25, hivszam = 'R-77', kerekites = 0.4 WHERE kod = %1")
                                          .arg(kod));
     for (int v : {0, 1, 2}) {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szallito_ertek_a_bizonylaton = %1").arg(v));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET szallito_ertek_a_bizonylaton = %1").arg(v));
         const auto d = layout<printing::TQuickRep_szallitobizonylat_egyedi_67>(kod)->Elrendez(1);
         for (const char* n : {"QRDBText_netto_egysegar", "QRDBText_netto_arbevetel", "QRDBText_afa_szazalek",
                               "QRDBText_AFA_arbevetel", "QRDBText_brutto_arbevetel", "QRDBText_afa_leiras",
@@ -247,26 +248,26 @@ TEST_F(VariantTest, CustomNoteShowsPalletsAndWeightsButNeverPrices)
 TEST_F(VariantTest, DunelPrintsEveryLineAndEveryReverseChargeKey)
 {
     // A table with English categories, a book without, two reverse-charge wires.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO tetel_fajtak (kod, fajta_kod, lang_0000040e, lang_00000409) "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO tetel_fajtak (kod, fajta_kod, lang_0000040e, lang_00000409) "
                                                     "VALUES (9001, 1, 'Bútor', 'FUR'), (9002, 2, 'Asztal', 'TAB') ON CONFLICT DO NOTHING"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel SET fajta1 = 9001, fajta2 = 9002 WHERE kod = 100"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel_fajtak SET lang_00000409 = NULL WHERE ures = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tetel SET fajta1 = 9001, fajta2 = 9002 WHERE kod = 100"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tetel_fajtak SET lang_00000409 = NULL WHERE ures = 1"));
     const int forras = ment({{101, Decimal(9), std::nullopt}});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET hivszam = 'RH-5' WHERE kod = %1").arg(forras));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET hivszam = 'RH-5' WHERE kod = %1").arg(forras));
     const int kod = ment({{101, Decimal(1), std::nullopt}, {100, Decimal(1), std::nullopt},
                           {103, Decimal(2), std::nullopt}, {104, Decimal(1), std::nullopt}});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET szallitos_tetel_kod = (SELECT min(kod) FROM raktar_mozgas "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET szallitos_tetel_kod = (SELECT min(kod) FROM raktar_mozgas "
                                                     "WHERE fej_kod = %1) WHERE fej_kod = %2 AND tetel_kod = 101")
                                          .arg(forras)
                                          .arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET egyedi_67_netto_suly = 10, egyedi_67_brutto_suly = 11 "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET egyedi_67_netto_suly = 10, egyedi_67_brutto_suly = 11 "
                                                     "WHERE fej_kod = %1 AND tetel_kod IN (103, 104)")
                                          .arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg SET tetel_azonosito_kod = CASE WHEN m.tetel_kod = 103 THEN '72171000' "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg SET tetel_azonosito_kod = CASE WHEN m.tetel_kod = 103 THEN '72171000' "
                                                     "ELSE '74081100' END FROM raktar_mozgas m WHERE m.kod = bizonylatszoveg.sor_kod "
                                                     "AND m.fej_kod = %1 AND m.tetel_kod IN (103, 104)")
                                          .arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET egyedi_67_netto_suly = 20, egyedi_67_brutto_suly = 22 "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET egyedi_67_netto_suly = 20, egyedi_67_brutto_suly = 22 "
                                                     "WHERE kod = %1")
                                          .arg(kod));
     const auto d = layout<printing::TQuickRep_szallitobizonylat_DUNEL>(kod)->Elrendez(1);
@@ -293,7 +294,7 @@ TEST_F(VariantTest, DunelPrintsEveryLineAndEveryReverseChargeKey)
     EXPECT_TRUE(fad.contains(QStringLiteral("7217 - Nettó súly: 10"))) << fad.toStdString();
     EXPECT_TRUE(fad.contains(QStringLiteral("7408 - Nettó súly: 10"))) << fad.toStdString();
     EXPECT_TRUE(fad.contains(QStringLiteral("Össz.: Nettó súly: 20"))) << fad.toStdString();
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel SET fajta1 = NULL, fajta2 = NULL WHERE kod = 100"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tetel SET fajta1 = NULL, fajta2 = NULL WHERE kod = 100"));
 }
 
 TEST(DeliveryDispatch, InstallationNamesItsCustomLayouts)

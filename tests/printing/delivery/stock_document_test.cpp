@@ -5,6 +5,8 @@
 #include "printing/delivery/raktarmozgasbizonylat.h"
 #include "data/sql_helpers.h"
 #include "data/price_lookups.h"
+#include "data/dm_connection.h"
+#include "data/dm.h"
 
 using namespace deliverytest;
 using printing::TQuickRep_raktarmozgasbizonylat;
@@ -16,16 +18,16 @@ class StockDocumentTest : public DeliveryPrintTest {
 protected:
     void TearDown() override
     {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET arnyilvantartas_modja = 0, raktarbiz_ertek_a_bizonylaton = 0, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET arnyilvantartas_modja = 0, raktarbiz_ertek_a_bizonylaton = 0, "
                                                         "egyedi_egysorors_bizonylat = 0, tetel_nevsor2 = '2. sor'"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM _reports_bizonylat"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM _reports_bizonylat"));
         DeliveryPrintTest::TearDown();
     }
     // The lines of `kod` in entry order.
     static QList<int> sorok(int kod)
     {
         QList<int> out;
-        const auto r = dm().ZConnection.exec(QStringLiteral("SELECT kod FROM raktar_mozgas WHERE fej_kod = $1::int ORDER BY kod"),
+        const auto r = mainConnectionOf(dm()).exec(QStringLiteral("SELECT kod FROM raktar_mozgas WHERE fej_kod = $1::int ORDER BY kod"),
                                              {kod});
         for (int i = 0; i < r.rowCount(); ++i) out << r.value(i, 0).toInt();
         return out;
@@ -36,8 +38,8 @@ TEST_F(StockDocumentTest, IssuedLinesAtCostByMethod)
 {
     const int kod = ment({{100, Decimal(3), std::nullopt}});
     const int sor = sorok(kod).value(0);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET raktarbiz_ertek_a_bizonylaton = 1"));
-    const QString kisker = dmprices::Kiskerar(dm().ZConnection, 100, QDate::fromString(one(QStringLiteral("SELECT datum FROM raktar_mozgas_fej "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET raktarbiz_ertek_a_bizonylaton = 1"));
+    const QString kisker = dmprices::Kiskerar(mainConnectionOf(dm()), 100, QDate::fromString(one(QStringLiteral("SELECT datum FROM raktar_mozgas_fej "
                                                                                                            "WHERE kod = $1::int"), {kod}),
                                                                                        Qt::ISODate))
                                .toHungarian(2);
@@ -53,11 +55,11 @@ TEST_F(StockDocumentTest, IssuedLinesAtCostByMethod)
         {2, "0", kisker, QString()},
     };
     for (const Eset& e : esetek) {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET forras_raktar_atlagar = 10.5, forras_raktar_fifo_ar = %1 "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET forras_raktar_atlagar = 10.5, forras_raktar_fifo_ar = %1 "
                                                         "WHERE kod = %2")
                                              .arg(QString::fromLatin1(e.fifo))
                                              .arg(sor));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET arnyilvantartas_modja = %1").arg(e.modszer));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET arnyilvantartas_modja = %1").arg(e.modszer));
         const auto d = layout<TQuickRep_raktarmozgasbizonylat>(kod)->Elrendez(1);
         EXPECT_EQ(controlTexts(d, "QRDBText_Egysegar_c"), QStringList{e.egysegar}) << e.modszer << " " << e.fifo;
         if (!e.osszeg.isEmpty()) {
@@ -76,11 +78,11 @@ TEST_F(StockDocumentTest, EveryLineItsOwnValue)
     const QList<int> s = sorok(kod);
     ASSERT_EQ(s.size(), 2);
     // The first line received (no source warehouse) for 100, the second issued at 10.5.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET forras_raktar_kod = 0, cel_raktar_kod = 1, netto_osszeg_huf = 100 "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET forras_raktar_kod = 0, cel_raktar_kod = 1, netto_osszeg_huf = 100 "
                                                     "WHERE kod = %1")
                                          .arg(s[0]));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET forras_raktar_atlagar = 10.5 WHERE kod = %1").arg(s[1]));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET raktarbiz_ertek_a_bizonylaton = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET forras_raktar_atlagar = 10.5 WHERE kod = %1").arg(s[1]));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET raktarbiz_ertek_a_bizonylaton = 1"));
     auto d = layout<TQuickRep_raktarmozgasbizonylat>(kod)->Elrendez(1);
     EXPECT_EQ(controlTexts(d, "QRDBText_Egysegar_c"), (QStringList{"33,33", "10,50"}));
     EXPECT_EQ(controlTexts(d, "QRDBText_Osszeg_c"), (QStringList{"100,00", "31,50"}));
@@ -90,15 +92,15 @@ TEST_F(StockDocumentTest, EveryLineItsOwnValue)
     EXPECT_TRUE(controlTexts(d, "QRDBText_brutto_osszeg_huf").isEmpty());
     EXPECT_EQ(controlTexts(d, "QRDBText_cel_raktar_ujkeszlet").size(), 2);
     // Values off: neither unit values nor values.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET raktarbiz_ertek_a_bizonylaton = 0"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET raktarbiz_ertek_a_bizonylaton = 0"));
     d = layout<TQuickRep_raktarmozgasbizonylat>(kod)->Elrendez(1);
     EXPECT_TRUE(controlTexts(d, "QRDBText_Egysegar_c").isEmpty());
     EXPECT_TRUE(controlTexts(d, "QRDBText_Osszeg_c").isEmpty());
     // The kind's display name on the page.
     EXPECT_EQ(controlTexts(d, "QRDBText37"), QStringList{"Szállítós eladás"});
     // A quantity of 0 has no unit value to divide out.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET raktarbiz_ertek_a_bizonylaton = 1"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET mennyiseg = 0 WHERE kod = %1").arg(s[0]));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET raktarbiz_ertek_a_bizonylaton = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET mennyiseg = 0 WHERE kod = %1").arg(s[0]));
     d = layout<TQuickRep_raktarmozgasbizonylat>(kod)->Elrendez(1);
     EXPECT_EQ(controlTexts(d, "QRDBText_Egysegar_c").value(0), QStringLiteral("0,00"));
 }
@@ -125,8 +127,8 @@ const platform::report::PageItem* elso(const platform::report::Document& d, cons
 TEST_F(StockDocumentTest, OneLineLayoutPutsTheQuantityOnTheNamesRow)
 {
     const int kod = ment({{100, Decimal(3), std::nullopt}});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET raktarbiz_ertek_a_bizonylaton = 1"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET forras_raktar_atlagar = 10.5 WHERE fej_kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET raktarbiz_ertek_a_bizonylaton = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET forras_raktar_atlagar = 10.5 WHERE fej_kod = %1").arg(kod));
     // Without the setting the quantity has a row of its own.
     auto d = layout<TQuickRep_raktarmozgasbizonylat>(kod)->Elrendez(1);
     const auto* nev = elso(d, "QRDBText_Masodik_sor");
@@ -136,8 +138,8 @@ TEST_F(StockDocumentTest, OneLineLayoutPutsTheQuantityOnTheNamesRow)
 
     // The stored layout of the receipt's kind hides the unit value column
     // (tag 6) and puts the net value at the right end, 100 pixels wide.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET egyedi_egysorors_bizonylat = 1"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _reports_bizonylat (bizonylat_fajta, sequence_no, tag_no, width_px, left_px) "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET egyedi_egysorors_bizonylat = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO _reports_bizonylat (bizonylat_fajta, sequence_no, tag_no, width_px, left_px) "
                                                     "VALUES (1, 2, 6, -1, 0), (1, 1, 7, 100, 0)"));
     d = layout<TQuickRep_raktarmozgasbizonylat>(kod)->Elrendez(1);
     nev = elso(d, "QRDBText_Masodik_sor");
@@ -164,10 +166,10 @@ TEST_F(StockDocumentTest, CustomerVariantPrintsEachLineOnOneRow)
     const int kod = ment({{100, Decimal(3), std::nullopt}, {101, Decimal(2), std::nullopt}});
     const QList<int> s = sorok(kod);
     ASSERT_EQ(s.size(), 2);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg SET sor2 = 'AX-100', nev_teljes = 'Asztal tölgy' WHERE sor_kod = %1")
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg SET sor2 = 'AX-100', nev_teljes = 'Asztal tölgy' WHERE sor_kod = %1")
                                          .arg(s[0]));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET megjegyzes = ' lakkozott ' WHERE kod = %1").arg(s[0]));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET tetel_nevsor2 = 'Cikkszám', egyedi_egysorors_bizonylat = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET megjegyzes = ' lakkozott ' WHERE kod = %1").arg(s[0]));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET tetel_nevsor2 = 'Cikkszám', egyedi_egysorors_bizonylat = 1"));
     auto l = layout<TQuickRep_raktarmozgasbizonylat_PRAD>(kod);
     const auto d = l->Elrendez(1);
     EXPECT_EQ(controlTexts(d, "QRLabel_10090"), QStringList{"Cikkszám"});

@@ -8,6 +8,7 @@
 #include "printing/delivery/raktarmozgasbizonylat.h"
 #include "support/page_reference.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace deliverytest;
 
@@ -21,16 +22,16 @@ TEST_F(WarehousePagesTest, PagesMatchTheReviewedPictures)
     const int kod = ment({{100, Decimal(2), Decimal(900)}, {101, Decimal(3), std::nullopt}, {102, Decimal(1), std::nullopt}});
     // Numbers, dates, times and stocks fixed, so that the pages do not
     // depend on the order the tests ran in.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = 'SZ-2026/000045', "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = 'SZ-2026/000045', "
                                                     "raktar_mozgas_bizonylat = 'R-2026/000045', kelte = DATE '2026-03-05', "
                                                     "telj_datum = DATE '2026-03-02', datum = DATE '2026-03-05', "
                                                     "c_time = TIMESTAMP '2026-03-05 09:30:00' WHERE kod = $1"),
                    {kod});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET forras_raktar_atlagar = 10.5, forras_raktar_ujkeszlet = 40, "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET forras_raktar_atlagar = 10.5, forras_raktar_ujkeszlet = 40, "
                                                     "cel_raktar_ujkeszlet = 0 WHERE fej_kod = $1"),
                    {kod});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel_raktar SET keszlet = 40 WHERE raktar_kod = 1 AND tetel_kod IN (100, 101, 102)"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET raktarbiz_ertek_a_bizonylaton = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tetel_raktar SET keszlet = 40 WHERE raktar_kod = 1 AND tetel_kod IN (100, 101, 102)"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET raktarbiz_ertek_a_bizonylaton = 1"));
     struct Eset {
         const char* kep;
         int fajta;
@@ -42,12 +43,12 @@ TEST_F(WarehousePagesTest, PagesMatchTheReviewedPictures)
         {"consignment", 2, [kod] { return layout<printing::TQuickRep_bizomanybaadasbizonylat>(kod)->Elrendez(1); }},
     };
     for (const Eset& e : esetek) {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = %1 WHERE kod = %2").arg(e.fajta).arg(kod));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = %1 WHERE kod = %2").arg(e.fajta).arg(kod));
         const auto d = e.lap();
         ASSERT_EQ(d.pageCount(), 1) << e.kep;
         EXPECT_TRUE(testsupport::matchesReference(d.pages[0], mappa, QString::fromLatin1(e.kep))) << e.kep;
     }
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET raktarbiz_ertek_a_bizonylaton = 0"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET raktarbiz_ertek_a_bizonylaton = 0"));
 }
 
 } // namespace

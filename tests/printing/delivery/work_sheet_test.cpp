@@ -10,6 +10,7 @@
 #include "support/page_reference.h"
 #include "data/sql_helpers.h"
 #include "data/document_lookups.h"
+#include "data/dm_connection.h"
 
 using namespace deliverytest;
 using printing::TQuickRep_munkalap;
@@ -23,12 +24,12 @@ protected:
     {
         DeliveryPrintTest::SetUpTestSuite();
         printing::InstallSzallitoLayouts();
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO munkalap_statuszok (kod, statusz) VALUES (7, 'Javítás alatt') "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO munkalap_statuszok (kod, statusz) VALUES (7, 'Javítás alatt') "
                                                         "ON CONFLICT DO NOTHING"));
     }
     void TearDown() override
     {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral(
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral(
             "UPDATE _setup_main SET munkalap_peldanyszam = 1, munkalap_allandoszoveg = NULL, "
             "munkalap_allandoszoveg2 = NULL, munkalap_atvetelielismerveny = NULL, fizetve_felirat_azonnali_szamlan = 0, "
             "szamla_postacimzes = 0"));
@@ -39,14 +40,14 @@ protected:
     static int munkalap(int helyszin = 2)
     {
         const int kod = ment({{100, Decimal(2), std::nullopt}, {101, Decimal(3), std::nullopt}});
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral(
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral(
                                              "UPDATE raktar_mozgas_fej SET bizonylat_fajta = 25, hivszam = 'ML-%1', "
                                              "munkalap_munkavegzo = 'Szerelő Béla', munkalap_statusz = '7', munkalap_helyszin_kod = %2, "
                                              "munkalap_helyszin = 'Fúrógép HX-2', munkalap_hibaleirasa = 'Nem indul, szikrázik', "
                                              "megjegyzes = 'Motor csere', fiz_hatarido = DATE '2026-03-20' WHERE kod = %1")
                                              .arg(kod)
                                              .arg(helyszin));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET megjegyzes = 'garanciális csere' "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET megjegyzes = 'garanciális csere' "
                                                         "WHERE fej_kod = %1 AND tetel_kod = 100")
                                              .arg(kod));
         return kod;
@@ -143,7 +144,7 @@ TEST_F(WorkSheetTest, PlaceCaptionByThePlaceKind)
     const int kod = munkalap();
     const std::pair<int, const char*> esetek[] = {{0, "Helyszín:"}, {1, "Feladat:"}, {2, "Gép:"}, {5, "Helyszín:"}};
     for (const auto& [hely, cim] : esetek) {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET munkalap_helyszin_kod = %1 WHERE kod = %2").arg(hely).arg(kod));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET munkalap_helyszin_kod = %1 WHERE kod = %2").arg(hely).arg(kod));
         EXPECT_EQ(elso(layout<TQuickRep_munkalap>(kod)->Elrendez(1), "QRLabel_munkalap_helyszin_kod"), QString::fromUtf8(cim))
             << hely;
     }
@@ -152,8 +153,8 @@ TEST_F(WorkSheetTest, PlaceCaptionByThePlaceKind)
 TEST_F(WorkSheetTest, WithoutLinesNoDatesTotalsOrClauseAndTheDescriptionLarger)
 {
     const int kod = munkalap();
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 WHERE fej_kod = %1").arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg_fej SET egyedi_zaradek = 'Záradék szöveg' WHERE fej_kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 WHERE fej_kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg_fej SET egyedi_zaradek = 'Záradék szöveg' WHERE fej_kod = %1").arg(kod));
     const auto d = layout<TQuickRep_munkalap>(kod)->Elrendez(1);
     for (const char* none : {"QRDBText_telj_datum", "QRLabel_25050", "QRDBText_fiz_hatarido", "QRLabel_25060",
                              "QRDBText_deviza_nev", "QRLabel_25075", "QRDBText_mennyiseg", "QRLabel_10130",
@@ -178,10 +179,10 @@ TEST_F(WorkSheetTest, RoundingLineFromAFillerUnlessTheOwnerPrintsNone)
                            {"-2", "12345676-2-13", true},
                            {"0.01", "90417326-2-13", false}};
     for (const Eset& e : esetek) {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET kerekites = %1 WHERE kod = %2")
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET kerekites = %1 WHERE kod = %2")
                                              .arg(QString::fromLatin1(e.kerekites))
                                              .arg(kod));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '%1'").arg(QString::fromLatin1(e.adoszam)));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = '%1'").arg(QString::fromLatin1(e.adoszam)));
         const auto d = layout<TQuickRep_munkalap>(kod)->Elrendez(1);
         EXPECT_EQ(controlTexts(d, "QRLabel_kerekites").size(), e.sor ? 1 : 0) << e.kerekites << " " << e.adoszam;
         // The four-decimal owner's quantities stay at the work sheet's mask.
@@ -192,7 +193,7 @@ TEST_F(WorkSheetTest, RoundingLineFromAFillerUnlessTheOwnerPrintsNone)
 TEST_F(WorkSheetTest, AdvanceLineShowsOnlyItsNameAndAmount)
 {
     const int kod = munkalap();
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET tetel_tipus = 10 WHERE fej_kod = %1 AND tetel_kod = 101").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET tetel_tipus = 10 WHERE fej_kod = %1 AND tetel_kod = 101").arg(kod));
     const auto d = layout<TQuickRep_munkalap>(kod)->Elrendez(1);
     EXPECT_EQ(controlTexts(d, "QRDBText_mennyiseg"), QStringList{"2,00"});
     EXPECT_EQ(controlTexts(d, "QRDBText_mee").size(), 1);
@@ -205,13 +206,13 @@ TEST_F(WorkSheetTest, ASheetReplacingAnotherIsTitledAmendedWithItsRemark)
 {
     const int regi = munkalap();
     const int kod = munkalap();
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozott_bizonylat_kod = %1 WHERE kod = %2").arg(regi).arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozott_bizonylat_kod = %1 WHERE kod = %2").arg(regi).arg(kod));
     auto d = layout<TQuickRep_munkalap>(kod)->Elrendez(1);
     EXPECT_EQ(elso(d, "QRLabel_10000"), QStringLiteral("MÓDOSÍTOTT MUNKALAP"));
-    const QString szam = dmdoc::GetFobizonylat(dm().ZConnection, regi);
+    const QString szam = dmdoc::GetFobizonylat(mainConnectionOf(dm()), regi);
     EXPECT_EQ(elso(d, "QRDBText_sztorno_megjegyzes"),
               QStringLiteral("Ez az okirat érvényteleníti a ") + szam + QStringLiteral(" számú számlát!"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 WHERE fej_kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 WHERE fej_kod = %1").arg(kod));
     d = layout<TQuickRep_munkalap>(kod)->Elrendez(1);
     EXPECT_EQ(elso(d, "QRDBText_sztorno_megjegyzes"),
               QStringLiteral("Ez az okirat módosítja a ") + szam + QStringLiteral(" számú számlát!"));
@@ -222,7 +223,7 @@ TEST_F(WorkSheetTest, ASheetReplacingAnotherIsTitledAmendedWithItsRemark)
 TEST_F(WorkSheetTest, EveryCopySaysWhichItIs)
 {
     const int kod = munkalap();
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET munkalap_peldanyszam = 3"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET munkalap_peldanyszam = 3"));
     layout<TQuickRep_munkalap>(kod)->Print_all(false);
     ASSERT_EQ(m_out->files.size(), 3);
     const QStringList vegek = {QStringLiteral("ez a 1. (EREDETI) példány"), QStringLiteral("ez a 2. példány"),
@@ -283,7 +284,7 @@ TEST_F(WorkSheetTest, ConstantTextsOnlyWhenSet)
     auto d = layout<TQuickRep_munkalap>(kod)->Elrendez(1);
     EXPECT_TRUE(gazdag(d, "QRRichText_allandoszoveg2").isEmpty());
     EXPECT_TRUE(gazdag(d, "QRRichText_allandoszoveg").isEmpty());
-    dm().ZConnection.exec(QStringLiteral("UPDATE _setup_main SET munkalap_allandoszoveg2 = $1, munkalap_allandoszoveg = $2"),
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup_main SET munkalap_allandoszoveg2 = $1, munkalap_allandoszoveg = $2"),
                           {QByteArray(R"({\rtf1\ansi Munka a megrendelo keresere.})"),
                            QByteArray(R"({\rtf1\ansi Garancia: 6 honap.})")});
     d = layout<TQuickRep_munkalap>(kod)->Elrendez(1);
@@ -300,7 +301,7 @@ TEST_F(WorkSheetTest, ConstantTextsOnlyWhenSet)
 TEST_F(WorkSheetTest, HandOverPaperPrintsTwoCopiesWithoutLines)
 {
     const int kod = munkalap();
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET munkalap_peldanyszam = 3"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET munkalap_peldanyszam = 3"));
     printing::AtveteliElismervenyNyomtatas(dm(), kod);
     ASSERT_EQ(m_out->files.size(), 2);
     for (const QString& f : m_out->files) {
@@ -327,17 +328,17 @@ TEST_F(WorkSheetTest, HandOverPaperStampAndAcknowledgement)
     EXPECT_EQ(item(d, "QRImage_fizetve"), nullptr);
     EXPECT_TRUE(gazdag(d, "QRRichText_atvetelielismerveny").isEmpty());
 
-    dm().ZConnection.exec(QStringLiteral("UPDATE _setup_main SET munkalap_atvetelielismerveny = $1"),
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup_main SET munkalap_atvetelielismerveny = $1"),
                           {QByteArray(R"({\rtf1\ansi A gepet atvettem.})")});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET fizetve_felirat_azonnali_szamlan = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET fizetve_felirat_azonnali_szamlan = 1"));
     struct Eset {
         int fizetesmod; // 1 cash, 2 bank transfer (deferred)
         int posta;
         double top;     // pixels; 0: no stamp
     };
     for (const Eset& e : {Eset{1, 0, 1036}, Eset{1, 1, 892}, Eset{2, 0, 0}}) {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET fizetesmod_kod = %1 WHERE kod = %2").arg(e.fizetesmod).arg(kod));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szamla_postacimzes = %1").arg(e.posta));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET fizetesmod_kod = %1 WHERE kod = %2").arg(e.fizetesmod).arg(kod));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET szamla_postacimzes = %1").arg(e.posta));
         d = layout<TQuickRep_munkalap_atvetel>(kod)->Elrendez(1);
         const auto* s = item(d, "QRImage_fizetve");
         if (e.top == 0) {
@@ -360,7 +361,7 @@ TEST_F(WorkSheetTest, PagesMatchTheReviewedPictures)
     const int kod = munkalap();
     // Numbers, dates and times fixed, so that the pages do not depend on the
     // order the tests ran in.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = 'MU-2026/000012', hivszam = 'ML-12', "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = 'MU-2026/000012', hivszam = 'ML-12', "
                                                     "kelte = DATE '2026-03-05', telj_datum = DATE '2026-03-02', "
                                                     "c_time = TIMESTAMP '2026-03-05 09:30:00', kerekites = 0.4 WHERE kod = $1"),
                    {kod});

@@ -24,6 +24,7 @@
 #include "printing/forms/window/nyomtatvany_edit_form.h"
 #include "support/firm_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 namespace {
 
@@ -37,20 +38,20 @@ protected:
     void SetUp() override
     {
         FirmSuiteTest::SetUp();
-        dm().ZConnection.execScript(QStringLiteral("DELETE FROM doc_fej; DELETE FROM _masterlog"));
+        mainConnectionOf(dm()).execScript(QStringLiteral("DELETE FROM doc_fej; DELETE FROM _masterlog"));
         m_belso = form("Belső", "497", 0, 1, 0);
         m_level = form("Levél", "L1", 0, 1, 1);
         m_fejlec = form("Fejléc", "F1", 1, 1, 1);
         m_regi = form("Régi", "R1", 0, 0, 0);
-        dm().ZConnection.exec(QStringLiteral("INSERT INTO doc (fej_kod, lap, megjegyzes) VALUES ($1, 1, 'a'), ($1, 2, 'b'), "
+        mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO doc (fej_kod, lap, megjegyzes) VALUES ($1, 1, 'a'), ($1, 2, 'b'), "
                                              "($1, 2, 'c')"),
                               {m_level});
-        dm().ZConnection.exec(QStringLiteral("INSERT INTO doc (fej_kod, lap) VALUES ($1, 1)"), {m_fejlec});
+        mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO doc (fej_kod, lap) VALUES ($1, 1)"), {m_fejlec});
         for (int i = 1; i <= 3; ++i)
-            dm().ZConnection.exec(QStringLiteral("INSERT INTO doc_var (fej_kod, var_id, var_nev, var_type) "
+            mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO doc_var (fej_kod, var_id, var_nev, var_type) "
                                                  "VALUES ($1, $2, $3, 'SZÖVEG')"),
                                   {m_level, i * 10, QStringLiteral("V%1").arg(i)});
-        m_form = std::make_unique<TNyomtatvanyEditForm>(TDM::instance());
+        m_form = std::make_unique<TNyomtatvanyEditForm>(dm());
     }
     void TearDown() override
     {
@@ -285,12 +286,12 @@ TEST_F(NyomtatvanyEditFormTest, APagesNumberAndRemarkAreEditedInItsTile)
 
     // Leaving a field unchanged writes nothing; without the edit right a
     // change is refused and the tile shows the stored values again.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET torzs_jog_nyomtatvanyedit_e = 0 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET torzs_jog_nyomtatvanyedit_e = 0 WHERE userid = 'admin'"));
     m_boxes.expect(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
     retype(m_form->Csempe(pageKey(m_level, "c"))->Megjegyzes, QStringLiteral("tiltott"));
     EXPECT_EQ(pages(m_level), QStringLiteral("2/masodik,3/a,3/c"));
     EXPECT_EQ(tiles(), QStringLiteral("2/masodik,3/a,3/c"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET torzs_jog_nyomtatvanyedit_e = 1 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET torzs_jog_nyomtatvanyedit_e = 1 WHERE userid = 'admin'"));
     EXPECT_TRUE(m_boxes.unanswered().isEmpty());
 }
 
@@ -411,7 +412,7 @@ TEST_F(NyomtatvanyEditFormTest, VariableCellsAreEditedInTheGridAndWrittenWhenThe
 
 TEST_F(NyomtatvanyEditFormTest, TheChoicesAreEditedInTheMemoEditor)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE doc_var SET var_combo = E'első\\r\\nmásodik' WHERE var_nev = 'V2'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE doc_var SET var_combo = E'első\\r\\nmásodik' WHERE var_nev = 'V2'"));
     QStringList kapott;
     QString fejlec;
     bool rogzit = true;

@@ -22,6 +22,8 @@
 #include "support/db_params.h"
 #include "support/firm_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
+#include "data/dm.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ protected:
     void SetUp() override
     {
         FirmSuiteTest::SetUp();
-        dm().ZConnection.execScript(QStringLiteral("DELETE FROM doc_fej; DELETE FROM esemeny_naplo"));
+        mainConnectionOf(dm()).execScript(QStringLiteral("DELETE FROM doc_fej; DELETE FROM esemeny_naplo"));
         dm().Reset_RxMemoryData();
     }
 
@@ -56,12 +58,12 @@ protected:
     }
     static void page(int fej, int lap, const QByteArray& tartalom, const char* megj = "")
     {
-        dm().ZConnection.exec(QStringLiteral("INSERT INTO doc (fej_kod, lap, rtf, megjegyzes) VALUES ($1, $2, $3, $4)"),
+        mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO doc (fej_kod, lap, rtf, megjegyzes) VALUES ($1, $2, $3, $4)"),
                               {fej, lap, tartalom, QString::fromUtf8(megj)});
     }
     static void var(int fej, int id, const char* nev, const char* tipus, const char* valtozo, const char* alap = "")
     {
-        dm().ZConnection.exec(QStringLiteral("INSERT INTO doc_var (fej_kod, var_id, var_nev, var_type, "
+        mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO doc_var (fej_kod, var_id, var_nev, var_type, "
                                              "var_variablename, var_default) VALUES ($1, $2, $3, $4, $5, $6)"),
                               {fej, id, QString::fromUtf8(nev), QString::fromUtf8(tipus), QString::fromUtf8(valtozo),
                                QString::fromUtf8(alap)});
@@ -91,7 +93,7 @@ TEST_F(PrintFormsTest, SecondDefaultClearsTheFirstButNotALetterheads)
               QStringLiteral("A=0,Fejléc=1,B=1"));
     (void)a, (void)l;
     // The database keeps one default of a kind, whoever writes.
-    EXPECT_THROW(dm().ZConnection.exec(QStringLiteral("UPDATE doc_fej SET alapertelmezett = 1 WHERE kod = $1"), {a}),
+    EXPECT_THROW(mainConnectionOf(dm()).exec(QStringLiteral("UPDATE doc_fej SET alapertelmezett = 1 WHERE kod = $1"), {a}),
                  platform::db::DbError);
 }
 
@@ -319,7 +321,7 @@ TEST_F(PrintFormsTest, A5FormIsPrintedTwiceWithTheCutLineWhenSet)
     page(f, 1, rtf("Utalvanyszelveny"));
     EXPECT_EQ(A5Vagovonal().size(), 153);
     for (int felezo : {0, 1}) {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET a5felezo = %1").arg(felezo));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET a5felezo = %1").arg(felezo));
         RichPreview r(dm());
         r.DocFejKod = f;
         r.LoadDocument();
@@ -353,7 +355,7 @@ TEST_F(PrintFormsTest, EveryPrintFilesOneEventWithItsPages)
               QStringLiteral("1|2026-03-05|100|Összeg: ___ ___ _24 680|T1|trueRTF|true|RTF"));
     QTextDocument vissza;
     ASSERT_TRUE(platform::rtf::readRtf(
-        dm().ZConnection.exec(QStringLiteral("SELECT kapcsolt_dokumentum3 FROM esemeny_naplo WHERE kod = $1"), {kod})
+        mainConnectionOf(dm()).exec(QStringLiteral("SELECT kapcsolt_dokumentum3 FROM esemeny_naplo WHERE kod = $1"), {kod})
             .asBytes(0, 0),
         vissza));
     EXPECT_EQ(vissza.toPlainText().trimmed(), QStringLiteral("harom"));
@@ -364,9 +366,9 @@ TEST_F(PrintFormsTest, EveryPrintFilesOneEventWithItsPages)
     m_boxes.expectLog(QStringLiteral("A nyomtatás eseményét nem sikerült rögzíteni"));
     m_boxes.expect(QStringLiteral("A nyomtatás eseményét nem sikerült rögzíteni"), platform::ui::DialogButton::Ok,
                    platform::ui::ScriptedDialogService::Match::Contains);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("ALTER TABLE esemeny_naplo RENAME TO esemeny_naplo_x"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("ALTER TABLE esemeny_naplo RENAME TO esemeny_naplo_x"));
     EXPECT_EQ(r.EsemenyIras(), 0);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("ALTER TABLE esemeny_naplo_x RENAME TO esemeny_naplo"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("ALTER TABLE esemeny_naplo_x RENAME TO esemeny_naplo"));
 }
 
 // Two workstations filing for one partner at once get consecutive numbers:
@@ -381,7 +383,7 @@ TEST_F(PrintFormsTest, TwoPrintsAtOnceGetConsecutiveNumbers)
     masik.exec(QStringLiteral("INSERT INTO esemeny_naplo (partner_kod, naploszam) SELECT 504, COALESCE(max(naploszam), 0) + 1 "
                               "FROM esemeny_naplo WHERE partner_kod = 504"));
     int kod = 0;
-    std::thread t([&] { kod = esemenynaplo::AddNew_Esemeny(dm().ZConnection, 504, QStringLiteral("Levél"), QString(), QDate(2026, 3, 5),
+    std::thread t([&] { kod = esemenynaplo::AddNew_Esemeny(mainConnectionOf(dm()), 504, QStringLiteral("Levél"), QString(), QDate(2026, 3, 5),
                                                                               QString(), QString(), 0); });
     QThread::msleep(300);
     masik.commit();

@@ -10,6 +10,8 @@
 #include <QtWidgets/QTextEdit>
 #include <gtest/gtest.h>
 
+#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/services.h"
 #include "platform/db/mem_table.h"
 #include "platform/report/painter.h"
@@ -45,13 +47,13 @@ protected:
     void SetUp() override
     {
         FirmSuiteTest::SetUp();
-        dm().ZConnection.execScript(QStringLiteral("DELETE FROM doc_fej; DELETE FROM esemeny_naplo"));
+        mainConnectionOf(dm()).execScript(QStringLiteral("DELETE FROM doc_fej; DELETE FROM esemeny_naplo"));
         dm().Reset_RxMemoryData();
         m_form = one(QStringLiteral("INSERT INTO doc_fej (nev, azonosito) VALUES ('Levél', 'L1') RETURNING kod")).toInt();
     }
     void var(int id, const QString& nev, const char* tipus, const char* valtozo, const char* alap = "")
     {
-        dm().ZConnection.exec(QStringLiteral("INSERT INTO doc_var (fej_kod, var_id, var_nev, var_type, var_variablename, "
+        mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO doc_var (fej_kod, var_id, var_nev, var_type, var_variablename, "
                                              "var_default) VALUES ($1, $2, $3, $4, $5, $6)"),
                               {m_form, id, nev, QString::fromUtf8(tipus), QString::fromUtf8(valtozo),
                                QString::fromUtf8(alap)});
@@ -104,7 +106,7 @@ TEST_F(PrintFormsWindowTest, TooLongCaptionStopsTheEntry)
 
 TEST_F(PrintFormsWindowTest, CopyButtonFilesTheEventAndPrints)
 {
-    dm().ZConnection.exec(QStringLiteral("INSERT INTO doc (fej_kod, lap, rtf) VALUES ($1, 1, $2), ($1, 2, $3)"),
+    mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO doc (fej_kod, lap, rtf) VALUES ($1, 1, $2), ($1, 2, $3)"),
                           {m_form, QByteArray("{\\rtf1\\ansi Kedves ~P.NEV~!\\par}"), QByteArray("{\\rtf1\\ansi Ketto\\par}")});
     Felvevo ki;
     app::services().printOutput = &ki;

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "data/dm.h"
 #include "data/sql_helpers.h"
 #include "data/document_builder.h"
 #include "data/ini_funct_settings.h"
+#include "data/dm_connection.h"
 #include "documents/entry/session/document_builder.h"
 #include "platform/db/mem_table.h"
 #include "platform/decimal/decimal.h"
@@ -59,15 +59,15 @@ INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev)
     void SetUp() override
     {
         BuilderDocumentTest::SetUp();
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 0, exportszamla_mozgasnem = 6, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET kiskermod = 0, exportszamla_mozgasnem = 6, "
                                                         "exportszamla_mozgasnemmezo_modosithato = 1 WHERE userid = 'admin'"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
                                                         "arazasimod = 0, projektkezeles = 0, exportszamla_mozgasnemleiras = 1, "
                                                         "exportszamla_peldanyszam = 1, exportszamla_peldanyszam_halasztott = 1, "
                                                         "fizetve_felirat_azonnali_szamlan = 1, mnb_qrkod = 1, mnb_qrkod_x = 160, "
                                                         "mnb_qrkod_y = 10, mnb_qrkod_width = 25, mnb_qrkod_height = 25, "
                                                         "szamla_osszes_suly_megjelenitese_a_tetelsorban = 1"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13', nev1 = 'Próba Kft'"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13', nev1 = 'Próba Kft'"));
     }
 
     // A document of the kind saved through the builder; its header key.

@@ -19,6 +19,7 @@
 #include "data/services.h"
 #include "data/storno_service.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace exporttest;
 using platform::report::Document;
@@ -162,7 +163,7 @@ TEST_F(ExportPrintTest, CopiesFollowTheExportKeysAndTheDeferredKeyWins)
 {
     RecordingPrinter out;
     app::services().printOutput = &out;
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET exportszamla_peldanyszam = 3, exportszamla_peldanyszam_halasztott = 2, "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET exportszamla_peldanyszam = 3, exportszamla_peldanyszam_halasztott = 2, "
                                                     "szamla_peldanyszam = 5, szamla_peldanyszam_halasztott = 5"));
     struct Case {
         int fizetesmod;
@@ -199,14 +200,14 @@ TEST_F(ExportPrintTest, CustomerAColumnsStandOnOneRow)
     Szamla sz;
     sz.sorok = 3;
     const int kod = exportSzamla(sz);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = 'EX-2025/000007', "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = 'EX-2025/000007', "
                                                     "raktar_mozgas_bizonylat = 'R-2025/000099', kelte = '2025-03-14', telj_datum = '2025-03-14', "
                                                     "fiz_hatarido = '2025-03-22', datum = '2025-03-14', c_time = '10:00:00' WHERE kod = $1"),
                    {kod});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg_fej SET kiallito_sorok = $2, vevo_sorok = $3 WHERE fej_kod = $1"),
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg_fej SET kiallito_sorok = $2, vevo_sorok = $3 WHERE fej_kod = $1"),
                    {kod, QStringLiteral("Próba Kft\n1111 Budapest, Fő u. 1\nAdószám: 12345676-2-13"),
                                       QStringLiteral("Ausland GmbH\n80331 München, Marienplatz 1\nDeutschland")});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET tetel_nevsor2 = 'Cikkszám'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET tetel_nevsor2 = 'Cikkszám'"));
     app::services().printTime = QDateTime(QDate(2025, 3, 14), QTime(10, 0));
     // Light grey headings and zebra lines, as a workstation sets them.
     IniFunct::MainTable.Bizonylat_sorkiemeles = 0xE6E6E6;
@@ -244,9 +245,9 @@ TEST_F(ExportPrintTest, EkaerAndClassificationGlueToTheLineText)
     const int kod = exportSzamla(sz);
     const QString elso = one(QStringLiteral("SELECT min(kod) FROM raktar_mozgas WHERE fej_kod = $1::int"), {kod});
     const QString masik = one(QStringLiteral("SELECT max(kod) FROM raktar_mozgas WHERE fej_kod = $1::int"), {kod});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET ekaer_szam = 'E1234' WHERE kod = $1::int"), {elso});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg SET tetel_azonosito_kod = '8413' WHERE sor_kod = $1::int"), {elso});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg SET tetel_azonosito_kod = '-' WHERE sor_kod = $1::int"), {masik});
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET ekaer_szam = 'E1234' WHERE kod = $1::int"), {elso});
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg SET tetel_azonosito_kod = '8413' WHERE sor_kod = $1::int"), {elso});
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg SET tetel_azonosito_kod = '-' WHERE sor_kod = $1::int"), {masik});
     auto sorok = [](const Document& d) {
         QStringList out;
         for (const Page& p : d.pages)
@@ -276,18 +277,18 @@ TEST_F(ExportPrintTest, RoundingLineUnlessCustomerA)
     Szamla sz;
     sz.deviza = QStringLiteral("HUF");
     const int kod = exportSzamla(sz);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET kerekites = 0.46 WHERE kod = $1::int"), {kod});
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET kerekites = 0.46 WHERE kod = $1::int"), {kod});
     struct Case {
         const char* adoszam;
         bool kerekites;
     };
     for (const Case& c : {Case{"12345676-2-13", true}, Case{"90417326-2-13", false}}) {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = $1"), {QString::fromLatin1(c.adoszam)});
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = $1"), {QString::fromLatin1(c.adoszam)});
         const Document d = generic(kod);
         EXPECT_EQ(szovegek(d.pages.back(), QStringLiteral("QRBand_Summary")).contains(QStringLiteral("0,46")), c.kerekites)
             << c.adoszam << ": " << szovegek(d.pages.back(), QStringLiteral("QRBand_Summary")).toStdString();
     }
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
 }
 
 } // namespace

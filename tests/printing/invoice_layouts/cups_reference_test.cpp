@@ -16,6 +16,7 @@
 #include "support/cups_pdf.h"
 #include "support/page_reference.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace layouttest;
 
@@ -55,7 +56,7 @@ TEST_F(CupsReferenceTest, EachNewLayoutPrintsAsItsReviewedPages)
         // Number, dates and kind fixed, so that the pages do not depend on
         // the order the tests ran in.
         const int kod = mentSzamla({{100, Decimal(2), Decimal(900)}, {101, Decimal(3), std::nullopt}});
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = $1, raktar_mozgas_bizonylat = '', "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = $1, raktar_mozgas_bizonylat = '', "
                                                         "bizonylat_fajta = $2 WHERE kod = $3"),
                        {QStringLiteral("SZ-2026/%1").arg(++n, 6, 10, QLatin1Char('0')), l.fajta, kod});
         const platform::report::Document d = l.elrendez(kod);

@@ -12,6 +12,7 @@
 #include "printing/invoice_print/invoice_print_fixture.h"
 #include "printing/print_windows.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 namespace layouttest {
 
@@ -66,7 +67,7 @@ protected:
         InvoicePrintTest::TearDown();
     }
 
-    static void exec(const QString& sql) { dmsql::ExecSQL(dm().ZConnection, sql); }
+    static void exec(const QString& sql) { dmsql::ExecSQL(mainConnectionOf(dm()), sql); }
 
     // The saved document copied into the draft tables, as the entry window
     // writes a draft before its print.

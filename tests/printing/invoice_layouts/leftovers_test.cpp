@@ -10,6 +10,7 @@
 #include "printing/proformabizonylat.h"
 #include "printing/szamlabizonylat_egyedi.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace layouttest;
 using platform::report::pxToMm;
@@ -55,7 +56,7 @@ TEST_F(FamilyTest, OnlyTheGenericAndCustomerBRaiseThePaidStampOverAFooterPicture
 {
     const int kod = mentSzamla({{100, Decimal(1), std::nullopt}}, 504, 1); // paid in cash
     const QByteArray png = pngKep();
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET level_labresz_tipus = 2, szamla_level_labresz = 1, "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET level_labresz_tipus = 2, szamla_level_labresz = 1, "
                                                     "level_labresz_grafika = $1, level_labresz_grafika_magassag = 20, "
                                                     "fizetve_felirat_azonnali_szamlan = 1, szamla_postacimzes = 0"),
                    {png});
@@ -79,7 +80,7 @@ TEST_F(FamilyTest, GenericInvoiceFooterPictureEnvelopeConstantTextAndMovement)
     const int kod = mentSzamla({{100, Decimal(1), std::nullopt}});
     exec(QStringLiteral("UPDATE raktar_mozgas_fej SET raktar_mozgas_bizonylat = 'R-77' WHERE kod = %1").arg(kod));
     const QByteArray png = pngKep();
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET level_labresz_tipus = 2, szamla_level_labresz = 1, "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET level_labresz_tipus = 2, szamla_level_labresz = 1, "
                                                     "level_labresz_grafika = $1, level_labresz_grafika_magassag = 15, szamla_postacimzes = 1, "
                                                     "szamla_postacimzes_x = 110, szamla_postacimzes_y = 5, szamla_mozgasnemleiras = 1, "
                                                     "szamla_allandoszoveg = $2"),
@@ -125,16 +126,16 @@ TEST_F(FamilyTest, TheQrPayeeIsTheOwnerAsTheDataModuleHoldsIt)
                                        QStringLiteral("504"))
             .trimmed();
     };
-    const bool nyitva = dm().TulajdonosZQuery() && dm().TulajdonosZQuery()->isActive();
+    const bool nyitva = ownerRowOf(dm()) && ownerRowOf(dm())->isActive();
     // The module's query read the firm under one name; the row changed
     // under it afterwards (another workstation) until the query is reread.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET nev1 = $1"), {QStringLiteral("Árvíztűrő Kft.")});
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET nev1 = $1"), {QStringLiteral("Árvíztűrő Kft.")});
     dm().StartupSteps.OpenSharedQueries(); // as the start opens them
-    dm().TulajdonosZQuery()->refresh();
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET nev1 = $1"), {QStringLiteral("Tükörfúró Bt.")});
+    ownerRowOf(dm())->refresh();
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET nev1 = $1"), {QStringLiteral("Tükörfúró Bt.")});
     EXPECT_EQ(dekodolt("owner query"), vart(QStringLiteral("Árvíztűrő Kft.")));
-    dm().TulajdonosZQuery()->close();
+    ownerRowOf(dm())->close();
     EXPECT_EQ(dekodolt("owner row"), vart(QStringLiteral("Tükörfúró Bt.")));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET nev1 = $1"), {regi});
-    if (nyitva) dm().TulajdonosZQuery()->open();
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET nev1 = $1"), {regi});
+    if (nyitva) ownerRowOf(dm())->open();
 }

@@ -4,6 +4,7 @@
 #include "layouts_fixture.h"
 #include "printing/proformabizonylat.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace layouttest;
 using printing::TQuickRep_proformabizonylat;
@@ -154,8 +155,8 @@ TEST_F(ProformaTest, TheRoundingLineIsLeftOutForOneOwnerOnly)
         {"under a fillér", "12345676-2-13", "0.004", false, false},
     };
     for (const Case& c : cases) {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = $1"), {QString::fromLatin1(c.owner)});
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET kerekites = $1::numeric WHERE kod = $2"),
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = $1"), {QString::fromLatin1(c.owner)});
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET kerekites = $1::numeric WHERE kod = $2"),
                        {QString::fromLatin1(c.kerekites), kod});
         const auto pf = layoutOf<TQuickRep_proformabizonylat>(kod)->Elrendez(1).pages.at(0);
         EXPECT_EQ(has(pf.textLines(), QStringLiteral("Kerekítés:")), c.proformaLine) << c.name;
@@ -164,5 +165,5 @@ TEST_F(ProformaTest, TheRoundingLineIsLeftOutForOneOwnerOnly)
         // The total follows either way.
         EXPECT_TRUE(has(pf.textLines(), QStringLiteral("Végösszesen:"))) << c.name;
     }
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = $1"), {adoszam});
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = $1"), {adoszam});
 }

@@ -11,6 +11,7 @@
 #include "data/storno_service.h"
 #include "invoice_print_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace invoicetest;
 
@@ -110,10 +111,10 @@ TEST_F(InvoicePrintTest, NoQrCodeOnACashDeskEuroOrZeroInvoice)
     }
     for (const Eset& e : esetek) {
         const QString backup = one(QStringLiteral("SELECT row_to_json(f)::text FROM raktar_mozgas_fej f WHERE kod = %1").arg(kod));
-        dmsql::ExecSQL(dm().ZConnection, QString::fromLatin1(e.sql).arg(kod));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QString::fromLatin1(e.sql).arg(kod));
         const platform::report::Document d = layout(kod)->Elrendez(1);
         EXPECT_EQ(d.pages.at(0).findControl(QStringLiteral("QRImage_QR")), nullptr) << e.nev;
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej f SET penzeszkoz_kod = 20, deviza_nev = 'HUF', "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej f SET penzeszkoz_kod = 20, deviza_nev = 'HUF', "
                                                         "brutto_arbevetel_vegosszeg = (SELECT sum(brutto_arbevetel) FROM raktar_mozgas "
                                                         "WHERE fej_kod = f.kod) WHERE kod = %1")
                                              .arg(kod));
@@ -153,10 +154,10 @@ TEST_F(InvoicePrintTest, TitlesAndRemarks)
          "Ez a számla a PRO-7 számú proforma számla alapján lett kiállítva, tehát Pénzügyileg már RENDEZVE VAN!"},
     };
     for (const Eset& e : esetek) {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = 5, brutto_arbevetel_vegosszeg = 1270, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = 5, brutto_arbevetel_vegosszeg = 1270, "
                                                         "forras_bizonylat_kod = 0, forras_bizonylat_fajta = 0, forras_bizonylat = '' WHERE kod = %1")
                                              .arg(v));
-        if (*e.sql) dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET %1 WHERE kod = %2").arg(QString::fromUtf8(e.sql)).arg(v));
+        if (*e.sql) dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET %1 WHERE kod = %2").arg(QString::fromUtf8(e.sql)).arg(v));
         auto l = layout(v);
         const platform::report::Document d = l->Elrendez(1);
         const platform::report::PageItem* cim = d.pages.at(0).findControl(QStringLiteral("QRLabel_10000"));
@@ -170,9 +171,9 @@ TEST_F(InvoicePrintTest, TitlesAndRemarks)
 
     // A document equivalent to an invoice, without lines: its note in 12 points.
     const int okirat = mentSzamla({{100, Decimal(1), std::nullopt}});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozott_bizonylat_kod = %1, megjegyzes = 'Fizetési határidő módosítása' "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozott_bizonylat_kod = %1, megjegyzes = 'Fizetési határidő módosítása' "
                                                     "WHERE kod = %2").arg(kod).arg(okirat));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 WHERE fej_kod = %1").arg(okirat));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 WHERE fej_kod = %1").arg(okirat));
     {
         const platform::report::Document d = layout(okirat)->Elrendez(1);
         const auto& pg = d.pages.at(0);
@@ -186,7 +187,7 @@ TEST_F(InvoicePrintTest, TitlesAndRemarks)
         EXPECT_TRUE(pg.itemsOfBand(QStringLiteral("ChildBand_sum2")).empty());
         EXPECT_FALSE(pg.itemsOfBand(QStringLiteral("ChildBand6")).empty());
     }
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = 16 WHERE kod = %1").arg(okirat));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = 16 WHERE kod = %1").arg(okirat));
     EXPECT_EQ(layout(okirat)->Elrendez(1).pages.at(0).findControl(QStringLiteral("QRLabel_10000"))->text,
               QStringLiteral("ELŐLEGSZÁMLÁVAL EGY TEKINTET ALÁ ESŐ OKIRAT"));
 }
@@ -212,23 +213,23 @@ TEST_F(InvoicePrintTest, BandRulesOnThePageModel)
         EXPECT_TRUE(p.itemsOfBand(QStringLiteral("QRBand_GF2")).empty()); // no mixed signs
         EXPECT_TRUE(p.itemsOfBand(QStringLiteral("QRBand_Summary")).empty()); // no rounding
         // the total line prints the header's totals, not the sum of the subtotals
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET brutto_arbevetel_vegosszeg = 99999 WHERE kod = %1").arg(kod));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET brutto_arbevetel_vegosszeg = 99999 WHERE kod = %1").arg(kod));
         const auto d2 = layout(kod)->Elrendez(1);
         EXPECT_EQ(d2.pages.at(0).findControl(QStringLiteral("QRDBText_brutto_arbevetel_vegosszeg"))->text,
                   QStringLiteral("99 999,00"));
     }
     // A text line hides quantity, unit and unit price; a negative line in the
     // 27 % key brings the sign subtotals; a rounding difference its line.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET tetel_tipus = 10 WHERE fej_kod = %1 AND tetel_kod = 101").arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral(
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET tetel_tipus = 10 WHERE fej_kod = %1 AND tetel_kod = 101").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral(
         "INSERT INTO raktar_mozgas (fej_kod, tetel_kod, afakulcs, mennyiseg, netto_egysegar, netto_arbevetel, brutto_arbevetel, "
         "netto_arbevetel_huf, brutto_arbevetel_huf, mee_kod) SELECT fej_kod, tetel_kod, afakulcs, -1, netto_egysegar, "
         "-netto_egysegar, -brutto_egysegar, -netto_egysegar, -brutto_egysegar, mee_kod FROM raktar_mozgas "
         "WHERE fej_kod = %1 AND tetel_kod = 100"
         " RETURNING kod").arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO bizonylatszoveg (sor_kod, nev, mee, afa_leiras) SELECT m.kod, 'Visszáru', 'db', '27%' "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO bizonylatszoveg (sor_kod, nev, mee, afa_leiras) SELECT m.kod, 'Visszáru', 'db', '27%' "
                                                     "FROM raktar_mozgas m WHERE fej_kod = %1 AND mennyiseg < 0").arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET kerekites = 0.4 WHERE kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET kerekites = 0.4 WHERE kod = %1").arg(kod));
     {
         const auto d = layout(kod)->Elrendez(1);
         const auto& p = d.pages.at(0);
@@ -252,7 +253,7 @@ TEST_F(InvoicePrintTest, BandRulesOnThePageModel)
             << t.join('\n').toStdString();
         EXPECT_TRUE(has(t, QStringLiteral("Kedvezmény összege:")));
     }
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg_fej SET partner_kedvezmeny_megj_tiltasa = 1 WHERE fej_kod = %1").arg(kedv));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg_fej SET partner_kedvezmeny_megj_tiltasa = 1 WHERE fej_kod = %1").arg(kedv));
     {
         const QStringList t = lines(layout(kedv)->Elrendez(1));
         EXPECT_FALSE(has(t, QStringLiteral("Eredeti listaár")));
@@ -263,7 +264,7 @@ TEST_F(InvoicePrintTest, BandRulesOnThePageModel)
 TEST_F(InvoicePrintTest, ProductFeeRowsPrintUnderTheirOwnLine)
 {
     const int kod = mentSzamla({{100, Decimal(1), std::nullopt}, {101, Decimal(1), std::nullopt}});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral(
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral(
         "INSERT INTO raktar_mozgas_termekdij (rm_kod, termek_kod_kategoria, termekdij_kod, mennyiseg, dijtetel_egysege, "
         "termekdij_dijtetele, termekdij_osszege) SELECT kod, 'K', '1234', 2, 'kg', 57, 114 FROM raktar_mozgas "
         "WHERE fej_kod = %1 AND tetel_kod = 100").arg(kod));
@@ -293,8 +294,8 @@ TEST_F(InvoicePrintTest, PaidStampOnlyOnAnImmediatelyPaidInvoiceWhenAskedFor)
     const Eset esetek[] = {
         {1, 1, 0, true, 1036 * 25.4 / 96}, {1, 1, 1, true, 892 * 25.4 / 96}, {2, 1, 0, false, 0}, {1, 0, 0, false, 0}};
     for (const Eset& e : esetek) {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET fizetesmod_kod = %1 WHERE kod = %2").arg(e.fizetesmod).arg(kod));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET fizetve_felirat_azonnali_szamlan = %1, szamla_postacimzes = %2")
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET fizetesmod_kod = %1 WHERE kod = %2").arg(e.fizetesmod).arg(kod));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET fizetve_felirat_azonnali_szamlan = %1, szamla_postacimzes = %2")
                                              .arg(e.beallitas)
                                              .arg(e.postacim));
         const auto d = layout(kod)->Elrendez(1);
@@ -305,7 +306,7 @@ TEST_F(InvoicePrintTest, PaidStampOnlyOnAnImmediatelyPaidInvoiceWhenAskedFor)
             EXPECT_NEAR(s->rect.width(), 151 * 25.4 / 96, 0.1);
         }
     }
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET fizetve_felirat_azonnali_szamlan = 0, szamla_postacimzes = 0"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET fizetve_felirat_azonnali_szamlan = 0, szamla_postacimzes = 0"));
 }
 
 TEST_F(InvoicePrintTest, LetterheadAndWatermarkComeFromTheSettingsPictures)
@@ -317,7 +318,7 @@ TEST_F(InvoicePrintTest, LetterheadAndWatermarkComeFromTheSettingsPictures)
     QBuffer buf(&png);
     buf.open(QIODevice::WriteOnly);
     kep.save(&buf, "PNG");
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET level_fejresz_tipus = 2, szamla_level_fejresz = 1, "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET level_fejresz_tipus = 2, szamla_level_fejresz = 1, "
                                                     "level_fejresz_grafika = $1, level_fejresz_grafika_magassag = 20, "
                                                     "level_fejresz_grafika_nyujtas = 1, bizonylat_vizjel = $1"),
                    {png});
@@ -336,7 +337,7 @@ TEST_F(InvoicePrintTest, LetterheadAndWatermarkComeFromTheSettingsPictures)
         // drawn first, under everything else
         EXPECT_EQ(&p.items.front(), back);
     }
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET level_fejresz_tipus = 1, szamla_level_fejresz = 0, "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET level_fejresz_tipus = 1, szamla_level_fejresz = 0, "
                                                     "level_fejresz_grafika = NULL, bizonylat_vizjel = NULL"));
     const auto d = layout(kod)->Elrendez(1);
     EXPECT_EQ(d.pages.at(0).findControl(QStringLiteral("QRImage_Felado")), nullptr);
@@ -346,9 +347,9 @@ TEST_F(InvoicePrintTest, LetterheadAndWatermarkComeFromTheSettingsPictures)
 TEST_F(InvoicePrintTest, CollectiveHeadingsByDateUndatedLast)
 {
     const int kod = mentSzamla({{100, Decimal(1), std::nullopt}, {1001, Decimal(1), std::nullopt}, {1002, Decimal(1), std::nullopt}});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET eredeti_szallito_telj_datum = CASE tetel_kod WHEN 1001 THEN DATE '2026-02-20' "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET eredeti_szallito_telj_datum = CASE tetel_kod WHEN 1001 THEN DATE '2026-02-20' "
                                                     "WHEN 1002 THEN DATE '2026-02-10' END WHERE fej_kod = %1").arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg_fej SET gyujtoszamla_formatum_szallito = 1 WHERE fej_kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg_fej SET gyujtoszamla_formatum_szallito = 1 WHERE fej_kod = %1").arg(kod));
     const auto d = layout(kod)->Elrendez(1);
     std::vector<QString> fejlecek;
     for (const auto& it : d.pages.at(0).items)
@@ -359,7 +360,7 @@ TEST_F(InvoicePrintTest, CollectiveHeadingsByDateUndatedLast)
     EXPECT_TRUE(fejlecek[2].startsWith(QStringLiteral("2026.02.20")));
     EXPECT_TRUE(fejlecek[4].startsWith(QStringLiteral("ezen a számlán átadott tételek")));
     // Without the partner's collective format: no headings.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg_fej SET gyujtoszamla_formatum_szallito = 0 WHERE fej_kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg_fej SET gyujtoszamla_formatum_szallito = 0 WHERE fej_kod = %1").arg(kod));
     EXPECT_TRUE(layout(kod)->Elrendez(1).pages.at(0).itemsOfBand(QStringLiteral("QRGroup_gyujtoszamla")).empty());
 }
 
@@ -376,12 +377,12 @@ TEST_F(InvoicePrintTest, OneLineModeOnThenOff)
     const auto ketSoros = l->Elrendez(1);
     const double nevTop = row(ketSoros, QStringLiteral("QRDBText_Masodik_sor"))->rect.top();
     EXPECT_GT(row(ketSoros, QStringLiteral("QRDBText_mennyiseg"))->rect.top(), nevTop + 1);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET egyedi_egysorors_bizonylat = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET egyedi_egysorors_bizonylat = 1"));
     const auto egySoros = l->Elrendez(1);
     EXPECT_NEAR(row(egySoros, QStringLiteral("QRDBText_mennyiseg"))->rect.top(),
                 row(egySoros, QStringLiteral("QRDBText_Masodik_sor"))->rect.top(), 0.01);
     EXPECT_EQ(row(egySoros, QStringLiteral("QRDBText_mennyiseg"))->band, QStringLiteral("QRBand_Detail"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET egyedi_egysorors_bizonylat = 0"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET egyedi_egysorors_bizonylat = 0"));
     // The same layout object prints in two lines again.
     const auto ujra = l->Elrendez(1);
     EXPECT_EQ(row(ujra, QStringLiteral("QRDBText_mennyiseg"))->band, QStringLiteral("ChildBand_masodik_sor"));

@@ -28,6 +28,7 @@
 #include "support/pdf_output.h"
 #include "data/services.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 namespace invoicetest {
 
@@ -80,7 +81,7 @@ UPDATE tulajdonos SET nev1 = 'Lumaro Kft.', iszam = '1111', telepules = 'Budapes
         // suite's own, by the invoice mail kind's template.
         s_info = std::make_unique<testsupport::InfoStandIn>("invoice_print");
         SetInfoConnectionParams(dm(), s_info->params());
-        dm().ZConnection.execScript(QStringLiteral(
+        mainConnectionOf(dm()).execScript(QStringLiteral(
             "INSERT INTO email_sablon (kod, sablonnev, level_targya, html, felado_nev, felado_email) "
             "VALUES (1, 'Számla', 'Számla', '<p>Mellékelten küldjük számláját.</p>', 'Lumaro Kft.', "
             "'szamla@lumaro.hu');"
@@ -92,9 +93,9 @@ UPDATE tulajdonos SET nev1 = 'Lumaro Kft.', iszam = '1111', telepules = 'Budapes
         FirmSuiteTest::SetUp();
         IniFunct::MainTable.BizPrint = 0;
         IniFunct::MainTable.specialis_kiegeszitesek.szamla_archivalas.clear();
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, kizarolagos_raktar = 0, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, kizarolagos_raktar = 0, "
                                                         "szamla_mozgasnemmezo_modosithato = 1 WHERE userid = 'admin'"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral(
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral(
             "UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, arazasimod = 0, "
             "projektkezeles = 0, szamla_peldanyszam = 1, szamla_peldanyszam_halasztott = 2, "
             "szamla_peldanyszam_emaileseten = 1, mnb_qrkod = 1, mnb_qrkod_x = 165, mnb_qrkod_y = 230, "
@@ -125,7 +126,7 @@ UPDATE tulajdonos SET nev1 = 'Lumaro Kft.', iszam = '1111', telepules = 'Budapes
     static QString one(const QString& sql)
     {
         QString v;
-        dmsql::GetSQLResult(dm().ZConnection, sql, v);
+        dmsql::GetSQLResult(mainConnectionOf(dm()), sql, v);
         return v;
     }
 

@@ -7,6 +7,7 @@
 #include "platform/mail/mail_queue.h"
 #include "support/smtp_test_server.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace invoicetest;
 
@@ -20,9 +21,9 @@ TEST_F(MailedInvoiceTest, ThePrintedInvoiceArrivesWithItsPdf)
     server.start();
     const int kod = mentSzamla({{100, Decimal(2), std::nullopt}});
     const QString szam = one(QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = %1").arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 1 WHERE kod = 504"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, szamla_cimzett) "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 1 WHERE kod = 504"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, szamla_cimzett) "
                                                     "VALUES (504, 'Könyvelés', 'szamla@vevo.hu', 1)"));
 
     platform::mail::MailQueueWorker worker(s_info->params(), server.settings());
@@ -30,7 +31,7 @@ TEST_F(MailedInvoiceTest, ThePrintedInvoiceArrivesWithItsPdf)
     layout(kod)->Print_all(false);
     const auto m = server.waitFor(1);
     worker.stop();
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0 WHERE kod = 504"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0 WHERE kod = 504"));
 
     ASSERT_EQ(m.size(), 1);
     EXPECT_EQ(m[0].rcptTos, QStringList{QStringLiteral("szamla@vevo.hu")});

@@ -14,6 +14,7 @@
 #include "invoice_print_fixture.h"
 #include "printing/bizonylat_nyomtatas.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace invoicetest;
 
@@ -47,10 +48,10 @@ protected:
     // writes a draft before its print.
     static void piszkozat(int kod)
     {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _prev_raktar_mozgas_fej SELECT * FROM raktar_mozgas_fej WHERE kod = %1").arg(kod));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _prev_raktar_mozgas SELECT * FROM raktar_mozgas WHERE fej_kod = %1").arg(kod));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _prev_bizonylatszoveg_fej SELECT * FROM bizonylatszoveg_fej WHERE fej_kod = %1").arg(kod));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _prev_bizonylatszoveg SELECT b.* FROM bizonylatszoveg b JOIN raktar_mozgas m "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO _prev_raktar_mozgas_fej SELECT * FROM raktar_mozgas_fej WHERE kod = %1").arg(kod));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO _prev_raktar_mozgas SELECT * FROM raktar_mozgas WHERE fej_kod = %1").arg(kod));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO _prev_bizonylatszoveg_fej SELECT * FROM bizonylatszoveg_fej WHERE fej_kod = %1").arg(kod));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO _prev_bizonylatszoveg SELECT b.* FROM bizonylatszoveg b JOIN raktar_mozgas m "
                                                         "ON m.kod = b.sor_kod WHERE m.fej_kod = %1").arg(kod));
     }
     static int prevSorok(int kod)
@@ -92,13 +93,13 @@ TEST_F(PrintAllTest, CopiesMailAndGroupPrint)
         m_out->files.clear();
         s_info->clear();
         // Each case is the invoice's first print.
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_fej_peldany WHERE fej_kod = %1").arg(kod));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET fizetesmod_kod = %1 WHERE kod = %2").arg(e.fizetesmod).arg(kod));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = %1 WHERE kod = 504").arg(e.emailben));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, szamla_cimzett) "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM raktar_mozgas_fej_peldany WHERE fej_kod = %1").arg(kod));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET fizetesmod_kod = %1 WHERE kod = %2").arg(e.fizetesmod).arg(kod));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = %1 WHERE kod = 504").arg(e.emailben));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, szamla_cimzett) "
                                                         "VALUES (504, 'Könyvelés', 'szamla@vevo.hu', 1)"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szamla_peldanyszam_emaileseten = %1").arg(e.emailesPeldany));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET szamla_peldanyszam_emaileseten = %1").arg(e.emailesPeldany));
         auto l = layout(kod);
         l->Print_all(e.csoportos);
         EXPECT_EQ(m_out->files.size(), e.papir) << e.nev;
@@ -130,7 +131,7 @@ TEST_F(PrintAllTest, CopiesMailAndGroupPrint)
         EXPECT_EQ(l->BizonylatKod, 0);
     }
     // A draft of an e-mail partner's invoice prints but is not mailed.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 1 WHERE kod = 504"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 1 WHERE kod = 504"));
     piszkozat(kod);
     m_out->files.clear();
     s_info->clear();
@@ -138,7 +139,7 @@ TEST_F(PrintAllTest, CopiesMailAndGroupPrint)
     EXPECT_EQ(m_out->files.size(), 2);
     EXPECT_TRUE(levelek().empty());
     dm().ErasePrev(kod);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0 WHERE kod = 504"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0 WHERE kod = 504"));
     // No temporary PDF is left behind.
     const QStringList maradt = QDir(IniFunct::GetTempDir()).entryList({QStringLiteral("TMP*.pdf")}, QDir::Files);
     EXPECT_TRUE(maradt.isEmpty()) << maradt.join(u',').toStdString();
@@ -146,10 +147,10 @@ TEST_F(PrintAllTest, CopiesMailAndGroupPrint)
 
 TEST_F(PrintAllTest, ArchiveCopiesStayInTheirFolderAndAreNeverOverwritten)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET nev = '../x/y' WHERE kod = 504"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE partner SET nev = '../x/y' WHERE kod = 504"));
     const int kod = mentSzamla({{100, Decimal(1), std::nullopt}});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET nev = 'Vevő Bt' WHERE kod = 504"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE partner SET nev = 'Vevő Bt' WHERE kod = 504"));
     const QString szam = one(QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = %1").arg(kod));
     QTemporaryDir archiv;
     IniFunct::MainTable.specialis_kiegeszitesek.szamla_archivalas = archiv.path();
@@ -184,7 +185,7 @@ TEST_F(PrintAllTest, ArchiveCopiesStayInTheirFolderAndAreNeverOverwritten)
 
 TEST_F(PrintAllTest, DispatcherArchiveIsRewrittenOnReprintButNotForPreviewDraftOrMissingFolder)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0"));
     printing::InstallBizonylatNyomtatas([]() -> TDM& { return TDM::instance(); });
     const int kod = mentSzamla({{100, Decimal(1), std::nullopt}});
     const QString szam = one(QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = %1").arg(kod));
@@ -226,8 +227,8 @@ TEST_F(PrintAllTest, OnePrintLaysTheInvoiceOutOnceForTheMailAndBothArchiveCopies
     printing::InstallBizonylatNyomtatas([]() -> TDM& { return TDM::instance(); });
     IniFunct::MainTable.PrinterSzamla_MATRIX = QStringLiteral("0");
     IniFunct::MainTable.PrinterSzamlaFormat = QStringLiteral("3");
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, szamla_cimzett) "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, szamla_cimzett) "
                                                     "VALUES (504, 'Könyvelés', 'szamla@vevo.hu', 1)"));
     const int kod = mentSzamla({{100, Decimal(1), std::nullopt}});
     const QString szam = one(QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = %1").arg(kod));
@@ -251,12 +252,12 @@ TEST_F(PrintAllTest, OnePrintLaysTheInvoiceOutOnceForTheMailAndBothArchiveCopies
         IniFunct::MainTable.specialis_kiegeszitesek.szamla_archivalas = e.archivalas ? archiv.path() : QString();
         IniFunct::MainTable.szamla_archiv_konyvtar = e.masolat ? masolat.path() : QString();
         dmsql::ExecSQL(
-            dm().ZConnection, QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = %1 WHERE kod = 504").arg(e.level ? 1 : 0));
+            mainConnectionOf(dm()), QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = %1 WHERE kod = 504").arg(e.level ? 1 : 0));
         s_info->clear();
         m_out->files.clear();
         laidOut.clear();
         // Each case is the invoice's first print.
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_fej_peldany WHERE fej_kod = %1").arg(kod));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM raktar_mozgas_fej_peldany WHERE fej_kod = %1").arg(kod));
 
         IniFunct::PrintBizonylat({.kod = kod});
 
@@ -293,7 +294,7 @@ TEST_F(PrintAllTest, OnePrintLaysTheInvoiceOutOnceForTheMailAndBothArchiveCopies
         }
     }
     app::services().invoiceLaidOut = {};
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0 WHERE kod = 504"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0 WHERE kod = 504"));
     IniFunct::MainTable.specialis_kiegeszitesek.szamla_archivalas.clear();
     IniFunct::MainTable.szamla_archiv_konyvtar.clear();
 }

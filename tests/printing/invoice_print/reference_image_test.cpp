@@ -10,6 +10,7 @@
 
 #include "invoice_print_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace invoicetest;
 
@@ -65,7 +66,7 @@ void compare(const platform::report::Document& d, const QString& name)
 // Numbers and dates fixed, so that the pages do not depend on the order the tests ran in.
 void fixNumbers(int kod, const QString& szam)
 {
-    dmsql::ExecSQL(TDM::instance().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = $1, raktar_mozgas_bizonylat = '', "
+    dmsql::ExecSQL(mainConnectionOf(TDM::instance()), QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = $1, raktar_mozgas_bizonylat = '', "
                                                                "kelte = DATE '2026-03-05', telj_datum = DATE '2026-03-02', "
                                                                "fiz_hatarido = DATE '2026-03-13' "
                                                                "WHERE kod = $2"),

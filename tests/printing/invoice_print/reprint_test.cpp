@@ -17,6 +17,7 @@
 #include "platform/db/connection.h"
 #include "printing/bizonylat_nyomtatas.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace invoicetest;
 
@@ -30,7 +31,7 @@ protected:
         printing::InstallBizonylatNyomtatas([]() -> TDM& { return TDM::instance(); });
         IniFunct::MainTable.PrinterSzamla_MATRIX = QStringLiteral("0");
         IniFunct::MainTable.PrinterSzamlaFormat = QStringLiteral("3");
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0"));
     }
     void TearDown() override
     {
@@ -42,7 +43,7 @@ protected:
     static int keszpenzesSzamla()
     {
         const int kod = mentSzamla({{100, Decimal(1), std::nullopt}});
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET fizetesmod_kod = 1 WHERE kod = %1").arg(kod));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET fizetesmod_kod = 1 WHERE kod = %1").arg(kod));
         return kod;
     }
     static int nyomtatott(int kod)
@@ -123,12 +124,12 @@ TEST_F(ReprintTest, TheFirstPrintIsTheOriginalAndEveryLaterPrintAMarkedCopy)
 
 TEST_F(ReprintTest, AMailedReprintIsAMarkedCopyToo)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, szamla_cimzett) "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, szamla_cimzett) "
                                                     "VALUES (504, 'Könyvelés', 'szamla@vevo.hu', 1)"));
     const int kod = keszpenzesSzamla();
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 1 WHERE kod = 504"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szamla_peldanyszam_emaileseten = 0"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 1 WHERE kod = 504"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET szamla_peldanyszam_emaileseten = 0"));
     QStringList levelek;
     for (int i = 0; i < 2; ++i) {
         s_info->clear();
@@ -148,8 +149,8 @@ TEST_F(ReprintTest, AMailedReprintIsAMarkedCopyToo)
     EXPECT_TRUE(levelek[1].contains(QStringLiteral("2. példány"))) << levelek[1].toStdString();
     EXPECT_TRUE(levelek[1].contains(QStringLiteral("SZÁMLA MÁSOLAT"))) << levelek[1].toStdString();
     EXPECT_EQ(nyomtatott(kod), 2);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0 WHERE kod = 504"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szamla_peldanyszam_emaileseten = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0 WHERE kod = 504"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET szamla_peldanyszam_emaileseten = 1"));
 }
 
 TEST_F(ReprintTest, TwoWorkstationsPrintingAtOnceNeverShareACopyNumber)
@@ -162,7 +163,7 @@ TEST_F(ReprintTest, TwoWorkstationsPrintingAtOnceNeverShareACopyNumber)
     std::atomic<bool> hiba{false};
     auto munkahely = [&](int n) {
         try {
-            platform::db::Connection c(QStringLiteral("munkahely%1").arg(n), dm().ZConnection.params());
+            platform::db::Connection c(QStringLiteral("munkahely%1").arg(n), mainConnectionOf(dm()).params());
             c.connect();
             ++keszen;
             while (keszen.load() < 2) std::this_thread::yield();
@@ -188,13 +189,13 @@ TEST_F(ReprintTest, TwoWorkstationsPrintingAtOnceNeverShareACopyNumber)
     EXPECT_EQ(nyomtatott(kod), 1 + 4 * kKorok);
 
     // A claim waits for the row another workstation holds, and then counts on.
-    platform::db::Connection tarto(QStringLiteral("tarto"), dm().ZConnection.params());
+    platform::db::Connection tarto(QStringLiteral("tarto"), mainConnectionOf(dm()).params());
     tarto.connect();
     tarto.begin();
     const IniFunct::PeldanyFoglalas elso = IniFunct::PeldanyokFoglalasa(tarto, kod, 1);
     std::atomic<int> masodik{0};
     std::thread varo([&] {
-        platform::db::Connection c(QStringLiteral("varo"), dm().ZConnection.params());
+        platform::db::Connection c(QStringLiteral("varo"), mainConnectionOf(dm()).params());
         c.connect();
         masodik = IniFunct::PeldanyokFoglalasa(c, kod, 1).elso();
     });

@@ -5,6 +5,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 
+#include "data/dm_connection.h"
 #include "labels_fixture.h"
 #include "printing/labels/designer_model.h"
 #include "printing/labels/window/designer_form.h"
@@ -218,7 +219,7 @@ TEST_F(LayoutStorageTest, SaveDialogAsksBeforeReplacingAStoredName)
 
 TEST_F(LayoutStorageTest, TheWindowPlacesAnObjectWhereThePointerPressed)
 {
-    TDesignerForm f(dm(), dm().ZConnection);
+    TDesignerForm f(dm(), mainConnectionOf(dm()));
     f.show();
     f.NEWPage->trigger();
     f.model().RD_Zoom = 2;

@@ -1,6 +1,7 @@
 // Pending label requests: claimed a few at a time, printed, marked only
 // once printed; a failure is logged once and not retried this session.
 
+#include "data/dm.h"
 #include "labels_fixture.h"
 #include "platform/db/mem_table.h"
 #include "platform/db/transaction.h"

@@ -13,6 +13,7 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTableView>
 
+#include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "documents/entry/session/entry_windows.h"
 #include "items/tetel_ablakok.h"

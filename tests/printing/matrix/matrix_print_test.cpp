@@ -18,6 +18,7 @@
 #include "support/firm_fixture.h"
 #include "support/saved_invoice.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 namespace {
 
@@ -102,12 +103,12 @@ UPDATE _setup_main SET deviza_nev = '', szamla_mozgasnemleiras = 0;
     static void piszkozat(int kod)
     {
         for (const char* t : {"raktar_mozgas_fej", "bizonylatszoveg_fej"})
-            dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _prev_%1 SELECT * FROM %1 WHERE %2 = %3")
+            dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO _prev_%1 SELECT * FROM %1 WHERE %2 = %3")
                                                  .arg(QString::fromLatin1(t),
                                                       QString::fromLatin1(t[0] == 'r' ? "kod" : "fej_kod"))
                                                  .arg(kod));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _prev_raktar_mozgas SELECT * FROM raktar_mozgas WHERE fej_kod = %1").arg(kod));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _prev_bizonylatszoveg SELECT * FROM bizonylatszoveg WHERE sor_kod IN "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO _prev_raktar_mozgas SELECT * FROM raktar_mozgas WHERE fej_kod = %1").arg(kod));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO _prev_bizonylatszoveg SELECT * FROM bizonylatszoveg WHERE sor_kod IN "
                                                         "(SELECT kod FROM raktar_mozgas WHERE fej_kod = %1)")
                                              .arg(kod));
     }
@@ -148,10 +149,10 @@ TEST_F(MatrixPrintTest, StornoWithoutLinesPrintsItsTitleAndRemark)
     const int kod = ment({{110, Decimal(1), std::nullopt}}, QStringLiteral("SZ-0002/2026"));
     const int storno = stornoOf(dm()).BizonylatSztorno(kod, false, true);
     ASSERT_NE(storno, 0);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = 'SZ-0003/2026', "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = 'SZ-0003/2026', "
                                                     "kelte = '2026-03-05' WHERE kod = %1").arg(storno));
     EXPECT_EQ(fejCim(storno, 0), QStringLiteral("ÉRVÉNYTELENÍTŐ SZÁMLA"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 WHERE fej_kod = %1").arg(storno));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 WHERE fej_kod = %1").arg(storno));
     m_modul->BizonylatKod = storno;
     m_modul->Szamla_print();
     const QByteArray job = m_felvevo.jobok.value(0);
@@ -178,7 +179,7 @@ TEST_F(MatrixPrintTest, CreditTitleTakesTheTotalRoundedHalfToEven)
         {"0.5", true, "SZÁMLA MÁSOLAT ELŐNÉZET"},
     };
     for (const auto& e : esetek) {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _prev_raktar_mozgas_fej SET brutto_arbevetel_vegosszeg = %1 WHERE kod = %2")
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _prev_raktar_mozgas_fej SET brutto_arbevetel_vegosszeg = %1 WHERE kod = %2")
                                              .arg(QString::fromLatin1(e.osszeg))
                                              .arg(kod));
         EXPECT_EQ(fejCim(kod, 1, e.kepernyo), QString::fromUtf8(e.cim)) << e.osszeg;
@@ -191,7 +192,7 @@ TEST_F(MatrixPrintTest, DraftPrintsFromTheDraftTables)
 {
     const int kod = ment({{110, Decimal(1), std::nullopt}}, QStringLiteral("SZ-0005/2026"));
     piszkozat(kod);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _prev_raktar_mozgas_fej SET bizonylatszam = 'TERVEZET' WHERE kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _prev_raktar_mozgas_fej SET bizonylatszam = 'TERVEZET' WHERE kod = %1").arg(kod));
     m_modul->BizonylatKod = kod;
     m_modul->Prev = 1;
     const auto a = m_modul->Szamla_report_elokeszites();
@@ -206,7 +207,7 @@ TEST_F(MatrixPrintTest, ReverseChargeSummarySumsEveryReverseChargeKey)
                          QStringLiteral("SZ-0006/2026"));
     // Two lines under two different reverse-charge keys, one customs code;
     // the third line is an ordinary one.
-    dm().ZConnection.execScript(QStringLiteral(
+    mainConnectionOf(dm()).execScript(QStringLiteral(
         "WITH s AS (SELECT kod, row_number() OVER (ORDER BY kod) AS n FROM raktar_mozgas WHERE fej_kod = %1) "
         "UPDATE raktar_mozgas rm SET afakulcs = CASE s.n WHEN 1 THEN 8 WHEN 2 THEN 9 ELSE rm.afakulcs END, "
         "egyedi_67_netto_suly = s.n * 10, egyedi_67_brutto_suly = s.n * 11, "
@@ -234,7 +235,7 @@ TEST_F(MatrixPrintTest, DeliveryNotePrintsAsTheReviewedBytes)
     const int kod = ment({{110, Decimal(3), std::nullopt}}, QStringLiteral("SZL-0001/2026"));
     // A delivery note's rows: the document as a delivery note with a line
     // that came from a customer order.
-    dm().ZConnection.execScript(QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = 4 WHERE kod = %1;"
+    mainConnectionOf(dm()).execScript(QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylat_fajta = 4 WHERE kod = %1;"
                                 "UPDATE raktar_mozgas SET megjegyzes = 'hátsó udvar' WHERE fej_kod = %1")
                      .arg(kod));
     m_modul->BizonylatKod = kod;

@@ -3,6 +3,7 @@
 
 #include "order_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace ordertest;
 using printing::TQuickRep_visszaigazolas;
@@ -76,7 +77,7 @@ TEST_F(ConfirmationTest, RoundingDiscountAndStornoRows)
     };
     for (const Eset& e : esetek) {
         fej(kod, e.fejValtozas);
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg_fej SET partner_kedvezmeny_megj_tiltasa = %1 WHERE fej_kod = %2")
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg_fej SET partner_kedvezmeny_megj_tiltasa = %1 WHERE fej_kod = %2")
                                              .arg(e.tiltas)
                                              .arg(kod));
         const auto d = layout<TQuickRep_visszaigazolas>(kod)->Elrendez(1);
@@ -103,13 +104,13 @@ TEST_F(ConfirmationTest, DraftPrintsQuestionMarksFromTheDraftTables)
     const int kod = visszaigazolas({{100, Decimal(2), std::nullopt}});
     piszkozat(kod);
     // Only the draft has the second line.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _prev_raktar_mozgas SET netto_arbevetel = 1234 WHERE fej_kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _prev_raktar_mozgas SET netto_arbevetel = 1234 WHERE fej_kod = %1").arg(kod));
     const auto d = layout<TQuickRep_visszaigazolas>(kod, 1)->Elrendez(1);
     EXPECT_EQ(controlTexts(d, "QRDBText_bizonylatszam"), QStringList{"????????"});
     EXPECT_EQ(controlTexts(d, "QRDBText_netto_arbevetel"), QStringList{"1 234,00"});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM _prev_raktar_mozgas WHERE fej_kod = %1").arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM _prev_bizonylatszoveg_fej WHERE fej_kod = %1").arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM _prev_raktar_mozgas_fej WHERE kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM _prev_raktar_mozgas WHERE fej_kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM _prev_bizonylatszoveg_fej WHERE fej_kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM _prev_raktar_mozgas_fej WHERE kod = %1").arg(kod));
 }
 
 TEST_F(ConfirmationTest, OneRowSubtotalsFollowTheStoredCaptions)
@@ -120,13 +121,13 @@ TEST_F(ConfirmationTest, OneRowSubtotalsFollowTheStoredCaptions)
         const char* felirat;
     } oszlopok[] = {{7, 0, 90, "Nettó"}, {9, 0, 80, "ÁFA"}, {10, 0, 100, "Bruttó"}};
     for (const auto& o : oszlopok)
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _reports_bizonylat (bizonylat_fajta, sequence_no, tag_no, width_px, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO _reports_bizonylat (bizonylat_fajta, sequence_no, tag_no, width_px, "
                                                         "left_px, caption) VALUES (12, %1, %1, %2, %3, '%4')")
                                              .arg(o.tag)
                                              .arg(o.width)
                                              .arg(o.left)
                                              .arg(QString::fromUtf8(o.felirat)));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET egyedi_egysorors_bizonylat = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET egyedi_egysorors_bizonylat = 1"));
     const auto d = layout<TQuickRep_visszaigazolas>(kod)->Elrendez(1);
     const std::pair<const char*, const char*> parok[] = {{"QRLabel_10115", "QRExpr_Nettoosszeg"},
                                                          {"QRLabel_10120", "QRExpr_Afaosszeg"},
@@ -148,8 +149,8 @@ TEST_F(ConfirmationTest, OneRowSubtotalsFollowTheStoredCaptions)
     EXPECT_EQ(netto[0].band, QStringLiteral("QRBand_Detail"));
     // Stored widths stand from the right edge: 100, 80 and 90 pixels, 5 apart.
     EXPECT_NEAR(netto[0].rect.left(), 10 + platform::report::pxToMm(718 - 100 - 5 - 80 - 5 - 90), 0.05);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET egyedi_egysorors_bizonylat = 0"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM _reports_bizonylat"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET egyedi_egysorors_bizonylat = 0"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM _reports_bizonylat"));
 }
 
 TEST_F(ConfirmationTest, EnvelopeAddressByTheLettersSettings)
@@ -162,7 +163,7 @@ TEST_F(ConfirmationTest, EnvelopeAddressByTheLettersSettings)
     // The invoice's envelope switch is not the confirmation's.
     const Eset esetek[] = {{1, 0, true}, {0, 1, false}};
     for (const Eset& e : esetek) {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET level_postacimzes = %1, level_postacimzes_x = 110, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET level_postacimzes = %1, level_postacimzes_x = 110, "
                                                         "level_postacimzes_y = 12, szamla_postacimzes = %2, szamla_postacimzes_x = 20")
                                              .arg(e.level)
                                              .arg(e.szamla));
@@ -178,8 +179,8 @@ TEST_F(ConfirmationTest, EnvelopeAddressByTheLettersSettings)
 
 TEST_F(ConfirmationTest, SecondLanguageTwinsWithoutAnInternalErrorBox)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM bizonylat_nyelv WHERE order_field IN (50070, 10115)"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO bizonylat_nyelv (order_field, lang_0000040e, lang_00000409) VALUES "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM bizonylat_nyelv WHERE order_field IN (50070, 10115)"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO bizonylat_nyelv (order_field, lang_0000040e, lang_00000409) VALUES "
                                                     "(50070, 'Hivatkozási szám', 'Reference'), (10115, 'Nettó összeg', 'Net amount')"));
     const int kod = visszaigazolas({{100, Decimal(2), std::nullopt}}, 505);
     // Any box the print showed would fail the test.

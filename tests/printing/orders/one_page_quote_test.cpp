@@ -8,6 +8,7 @@
 #include "order_fixture.h"
 #include "printing/delivery/arajanlat.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace ordertest;
 using namespace printing;
@@ -19,7 +20,7 @@ protected:
     void SetUp() override
     {
         OrderPrintTest::SetUp();
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET level_fejresz_tipus = 0, szamla_level_fejresz = 0, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET level_fejresz_tipus = 0, szamla_level_fejresz = 0, "
                                                         "arajanlat_allandoszoveg = NULL"));
     }
     static int ajanlat(const QList<Sor>& sorok) { return rendeles(sorok, 504, 10); }
@@ -29,10 +30,10 @@ TEST_F(OnePageQuoteTest, PageGroupsAndDiscountPercent)
 {
     const int regi = ajanlat({{101, Decimal(1), std::nullopt}});
     const int kod = ajanlat({{100, Decimal(2), std::nullopt}, {101, Decimal(5), std::nullopt}});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET tetel_tipus = CASE tetel_kod WHEN 100 THEN 2 ELSE 0 END "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET tetel_tipus = CASE tetel_kod WHEN 100 THEN 2 ELSE 0 END "
                                                     "WHERE fej_kod = %1")
                                          .arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg SET csomagolasi_egyseg = 'karton' WHERE sor_kod IN "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg SET csomagolasi_egyseg = 'karton' WHERE sor_kod IN "
                                                     "(SELECT kod FROM raktar_mozgas WHERE fej_kod = %1)")
                                          .arg(kod));
     fej(kod, QStringLiteral("netto_kedvezmeny = 1500, netto_kedvezmeny_HUF = 1500, sztornozott_bizonylat_kod = %1").arg(regi));
@@ -66,13 +67,13 @@ TEST_F(OnePageQuoteTest, LetterheadOf25MillimetresAndTheEnvelopeFallback)
     QBuffer buf(&png);
     buf.open(QIODevice::WriteOnly);
     kep.save(&buf, "PNG");
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET level_fejresz_tipus = 2, szamla_level_fejresz = 1, "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET level_fejresz_tipus = 2, szamla_level_fejresz = 1, "
                                                     "level_fejresz_grafika_nyujtas = 1, level_fejresz_grafika_magassag = 25, "
                                                     "level_fejresz_grafika = decode('%1', 'hex'), szamla_postacimzes = 1, "
                                                     "szamla_postacimzes_x = 100, szamla_postacimzes_y = 5")
                                          .arg(QString::fromLatin1(png.toHex())));
     const int kod = ajanlat({{100, Decimal(1), std::nullopt}});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg_fej SET partner_postacim_nev = '' WHERE fej_kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg_fej SET partner_postacim_nev = '' WHERE fej_kod = %1").arg(kod));
     auto l = layout<TQuickRep_arajanlat_egylapos>(kod);
     const auto d = l->Elrendez(1);
     const auto cim = elemek(d, "QRLabel_70000");
@@ -84,14 +85,14 @@ TEST_F(OnePageQuoteTest, LetterheadOf25MillimetresAndTheEnvelopeFallback)
     const auto boriték = elemek(d, "QRMemo_postacim");
     ASSERT_EQ(boriték.size(), 1u);
     EXPECT_EQ(boriték[0].text, QStringLiteral("Vevő Bt\nSzeged\nTisza u. 4\n4444\nMagyarország"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET level_fejresz_tipus = 0, szamla_postacimzes = 0"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET level_fejresz_tipus = 0, szamla_postacimzes = 0"));
 }
 
 TEST_F(OnePageQuoteTest, CustomerLayoutLeavesOutRoundingDeadlineMethodAndShipping)
 {
     const int kod = ajanlat({{100, Decimal(2), std::nullopt}});
     fej(kod, QStringLiteral("kerekites = 0.4, fiz_hatarido = '2026-03-30', szallitasmod_kod = 1"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg_fej SET szallitasmod_nev = 'Futár' WHERE fej_kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg_fej SET szallitasmod_nev = 'Futár' WHERE fej_kod = %1").arg(kod));
     struct Eset {
         bool vevo;
         bool kerekites, hatarido, szallitas;
@@ -127,7 +128,7 @@ TEST_F(OnePageQuoteTest, FooterPictureByTheQuotesOwnSwitch)
     QBuffer buf(&png);
     buf.open(QIODevice::WriteOnly);
     kep.save(&buf, "PNG");
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET level_labresz_tipus = 2, level_labresz_grafika_magassag = 12, "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET level_labresz_tipus = 2, level_labresz_grafika_magassag = 12, "
                                                     "level_labresz_grafika = decode('%1', 'hex')")
                                          .arg(QString::fromLatin1(png.toHex())));
     const int kod = ajanlat({{100, Decimal(1), std::nullopt}});
@@ -137,13 +138,13 @@ TEST_F(OnePageQuoteTest, FooterPictureByTheQuotesOwnSwitch)
     };
     // The one-page quote follows its own switch, the customer's the invoice's.
     for (const Eset& e : {Eset{1, 0, true, false}, Eset{0, 1, false, true}}) {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET ajanlat_level_labresz = %1, szamla_level_labresz = %2")
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET ajanlat_level_labresz = %1, szamla_level_labresz = %2")
                                              .arg(e.ajanlat)
                                              .arg(e.szamla));
         EXPECT_EQ(elemek(layout<TQuickRep_arajanlat_egylapos>(kod)->Elrendez(1), "QRImage_labresz").size(), e.egylapos ? 1u : 0u);
         EXPECT_EQ(elemek(layout<TQuickRep_arajanlat_PRAD>(kod)->Elrendez(1), "QRImage_labresz").size(), e.vevo ? 1u : 0u);
     }
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET level_labresz_tipus = 0, ajanlat_level_labresz = 0, szamla_level_labresz = 0"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET level_labresz_tipus = 0, ajanlat_level_labresz = 0, szamla_level_labresz = 0"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "printing/delivery/rendeles.h"
 #include "printing/delivery/szallitobizonylat.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 namespace ordertest {
 
@@ -19,7 +20,7 @@ protected:
     {
         openFirm("order_print");
         printing::InstallSzallitoLayouts();
-        dm().ZConnection.execScript(QStringLiteral(R"SQL(
+        mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 INSERT INTO tetel_fajtak (kod, fajta_kod, lang_0000040e, lang_00000409) VALUES (71, 1, 'Bútor', 'F'), (72, 2, 'Fa', 'W');
 UPDATE tetel SET fajta1 = 71, fajta2 = 72 WHERE kod = 100;
 UPDATE tetel SET fajta1 = 71, fajta2 = NULL WHERE kod = 101;
@@ -33,7 +34,7 @@ INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev) VALUES (1, 
     void SetUp() override
     {
         DeliveryPrintTest::SetUp();
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral(
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral(
             "UPDATE _setup_main SET visszaigazolas_peldanyszam = 1, kimenomegrendeles_peldanyszam = 1, "
             "kimenomegrendeles_arak_elrejtese = 0, level_postacimzes = 0, szamla_postacimzes = 0, "
             "tetel_nevsor2 = 'Fafajta', egyedi_layoutok = ''"));
@@ -49,7 +50,7 @@ INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev) VALUES (1, 
 
     static void fej(int kod, const QString& beallitas)
     {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET %1 WHERE kod = %2").arg(beallitas).arg(kod));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET %1 WHERE kod = %2").arg(beallitas).arg(kod));
     }
 };
 

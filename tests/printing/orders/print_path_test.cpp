@@ -9,6 +9,7 @@
 #include "printing/delivery/arajanlat.h"
 #include "support/page_reference.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace ordertest;
 using namespace printing;
@@ -21,7 +22,7 @@ protected:
     // the tests ran in.
     static void rogzit(int kod, const QString& szam)
     {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = $1, raktar_mozgas_bizonylat = '', "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = $1, raktar_mozgas_bizonylat = '', "
                                                         "kelte = DATE '2026-03-05', telj_datum = DATE '2026-03-02', fiz_hatarido = DATE '2026-03-20', "
                                                         "partner_kod = 504, c_time = TIME '09:30:00' WHERE kod = $2"),
                        {szam, kod});

@@ -3,6 +3,7 @@
 
 #include "order_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace ordertest;
 using printing::TQuickRep_kimenomegrendelo;
@@ -52,7 +53,7 @@ TEST_F(PurchaseOrderTest, PricesHiddenOrZeroLeaveQuantitiesOnly)
                              "QRDBText_netto_arbevetel_vegosszeg", "QRDBText_brutto_arbevetel_vegosszeg",
                              "QRLabel_10130"};
     for (const Eset& e : esetek) {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET kimenomegrendeles_arak_elrejtese = %1").arg(e.elrejtes));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET kimenomegrendeles_arak_elrejtese = %1").arg(e.elrejtes));
         const auto d = layout<TQuickRep_kimenomegrendelo>(e.dokumentum)->Elrendez(1);
         for (const char* m : arMezok) EXPECT_EQ(!controlTexts(d, m).isEmpty(), e.arak) << e.nev << " " << m;
         // The rounding row goes with the hidden prices.
@@ -149,9 +150,9 @@ TEST_F(PurchaseOrderTest, DeletedOrderAndDraftNumber)
     const auto d = layout<TQuickRep_kimenomegrendelo>(kod, 1)->Elrendez(1);
     EXPECT_EQ(controlTexts(d, "QRDBText_bizonylatszam"), QStringList{"????????"});
     EXPECT_EQ(controlTexts(d, "QRDBText_bizonylatszam2"), QStringList{"????????"});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM _prev_raktar_mozgas WHERE fej_kod = %1").arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM _prev_bizonylatszoveg_fej WHERE fej_kod = %1").arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM _prev_raktar_mozgas_fej WHERE kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM _prev_raktar_mozgas WHERE fej_kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM _prev_bizonylatszoveg_fej WHERE fej_kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM _prev_raktar_mozgas_fej WHERE kod = %1").arg(kod));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "order_fixture.h"
 #include "printing/delivery/arajanlat.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace ordertest;
 using namespace printing;
@@ -17,7 +18,7 @@ protected:
     {
         OrderPrintTest::SetUp();
         ArajanlatOpciokBeallitasa({});
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET arajanlat_bizonylat_formatum = 3, arajanlat_allandoszoveg = NULL"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET arajanlat_bizonylat_formatum = 3, arajanlat_allandoszoveg = NULL"));
     }
     void TearDown() override
     {
@@ -30,7 +31,7 @@ protected:
     static int haromTipus()
     {
         const int kod = ajanlat({{100, Decimal(2), std::nullopt}, {101, Decimal(5), std::nullopt}, {102, Decimal(3), std::nullopt}});
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET tetel_tipus = CASE tetel_kod WHEN 100 THEN 9 WHEN 101 THEN 1 "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET tetel_tipus = CASE tetel_kod WHEN 100 THEN 9 WHEN 101 THEN 1 "
                                                         "ELSE 0 END WHERE fej_kod = %1")
                                              .arg(kod));
         return kod;
@@ -111,10 +112,10 @@ TEST_F(QuoteTest, ClauseLinesOnlyForDatesOtherThanTheIssueDate)
 TEST_F(QuoteTest, DiscountRowsAndThePartnersBan)
 {
     const int kod = ajanlat({{100, Decimal(2), std::nullopt}});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET netto_kedvezmeny = 500, lista_egysegar_netto = 1250 WHERE fej_kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET netto_kedvezmeny = 500, lista_egysegar_netto = 1250 WHERE fej_kod = %1").arg(kod));
     fej(kod, QStringLiteral("netto_kedvezmeny = 1500, netto_kedvezmeny_HUF = 1500"));
     for (int tiltas : {0, 1}) {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg_fej SET partner_kedvezmeny_megj_tiltasa = %1 WHERE fej_kod = %2")
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg_fej SET partner_kedvezmeny_megj_tiltasa = %1 WHERE fej_kod = %2")
                                              .arg(tiltas)
                                              .arg(kod));
         const auto d = layout<TQuickRep_arajanlat>(kod)->Elrendez(1);
@@ -137,9 +138,9 @@ TEST_F(QuoteTest, DraftNumbersAndTheCoversPreviewMark)
     ASSERT_EQ(jel.size(), 1u);
     EXPECT_EQ(jel[0].text, QStringLiteral("** ELŐNÉZET **"));
     EXPECT_EQ(jel[0].color, QColor(0x80, 0, 0));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM _prev_raktar_mozgas WHERE fej_kod = %1").arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM _prev_bizonylatszoveg_fej WHERE fej_kod = %1").arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM _prev_raktar_mozgas_fej WHERE kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM _prev_raktar_mozgas WHERE fej_kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM _prev_bizonylatszoveg_fej WHERE fej_kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM _prev_raktar_mozgas_fej WHERE kod = %1").arg(kod));
     // The saved quote has its number and no mark.
     const auto mentett = layout<TQuickRep_arajanlat_fedel>(kod)->Elrendez(1);
     EXPECT_TRUE(controlTexts(mentett, "QRLabel_elonezet").isEmpty());
@@ -158,7 +159,7 @@ TEST_F(QuoteTest, TextPagesCloseTheBoxWithoutConstantText)
     EXPECT_EQ(controlTexts(d, "QRLabel_70230"), QStringList{"Szöveges leírás"});
     EXPECT_EQ(controlTexts(d, "QRDBText_Megjegyzes"), QStringList{"Szállítás két héten belül."});
     EXPECT_TRUE(elemek(d, "QRRichText_allandoszoveg").empty());
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET arajanlat_allandoszoveg = convert_to("
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET arajanlat_allandoszoveg = convert_to("
                                                     "'{\\rtf1\\ansi Garancia 12 honap.}', 'UTF8')"));
     d = layout<TQuickRep_arajanlat_megjegyzes>(kod)->Elrendez(1);
     const auto rt = elemek(d, "QRRichText_allandoszoveg");
@@ -246,7 +247,7 @@ TEST_F(QuoteTest, StripPrintsEveryAmountAndIsAsLongAsItsLines)
     EXPECT_NEAR(rovid, alairas[0].rect.bottom() + 5 + platform::report::pxToMm(10), 0.5);
 
     // One name that wraps lengthens the paper by its extra row.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg SET nev_teljes = repeat('Hosszú megnevezés ', 8) WHERE sor_kod = "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg SET nev_teljes = repeat('Hosszú megnevezés ', 8) WHERE sor_kod = "
                                                     "(SELECT min(kod) FROM raktar_mozgas WHERE fej_kod = %1)")
                                          .arg(kod));
     const auto hosszu = layout<TQuickRep_arajanlat2>(kod)->Elrendez(1);
@@ -259,7 +260,7 @@ TEST_F(QuoteTest, StripDiscountAndConstantText)
 {
     const int kod = ajanlat({{100, Decimal(2), std::nullopt}});
     fej(kod, QStringLiteral("netto_kedvezmeny = 1500, netto_kedvezmeny_HUF = 1500"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET arajanlat_allandoszoveg = convert_to("
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET arajanlat_allandoszoveg = convert_to("
                                                     "'{\\rtf1\\ansi Szallitas 3 napon belul.}', 'UTF8')"));
     const auto d = layout<TQuickRep_arajanlat2>(kod)->Elrendez(1);
     EXPECT_EQ(controlTexts(d, "QRLabel_10135"), QStringList{"Kedvezmény összege:"});

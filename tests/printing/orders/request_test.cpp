@@ -4,6 +4,7 @@
 
 #include "order_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace ordertest;
 using printing::TQuickRep_arajalatkero;
@@ -19,7 +20,7 @@ TEST_F(RequestTest, QuantitiesOnlyEveryLineInEntryOrder)
 {
     const int kod = keres({{102, Decimal(3), std::nullopt}, {100, Decimal(2), std::nullopt}, {101, Decimal(5), std::nullopt}});
     // A line kept off main documents prints here all the same.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 WHERE fej_kod = %1 AND tetel_kod = 101")
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET fobizonylaton_nem_jelenik_meg = 1 WHERE fej_kod = %1 AND tetel_kod = 101")
                                          .arg(kod));
     const auto d = layout<TQuickRep_arajalatkero>(kod)->Elrendez(1);
     const QString sorrend = one(QStringLiteral("SELECT string_agg(to_char(mennyiseg, 'FM990'), ',' ORDER BY kod) "
@@ -41,13 +42,13 @@ TEST_F(RequestTest, QuantitiesOnlyEveryLineInEntryOrder)
 TEST_F(RequestTest, CopiesOfItsSetting)
 {
     const int kod = keres({{100, Decimal(1), std::nullopt}});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET arajanlatkero_peldanyszam = 2"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET arajanlatkero_peldanyszam = 2"));
     auto l = layout<TQuickRep_arajalatkero>(kod);
     l->Print_all(false);
     EXPECT_EQ(m_out->files.size(), 2);
     EXPECT_EQ(l->BizonylatKod, 0);
     for (const QString& f : m_out->files) EXPECT_TRUE(pdfText(f).contains(QStringLiteral("ÁRAJÁNLATKÉRŐ")));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET arajanlatkero_peldanyszam = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET arajanlatkero_peldanyszam = 1"));
 }
 
 TEST_F(RequestTest, OwnerWithoutDeadlinesAndTheStornoSentence)
@@ -62,7 +63,7 @@ TEST_F(RequestTest, OwnerWithoutDeadlinesAndTheStornoSentence)
         bool hataridok;
     };
     for (const Eset& e : {Eset{"12345676-2-13", true}, Eset{"90417326-2-13", false}}) {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '%1'").arg(QString::fromLatin1(e.adoszam)));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = '%1'").arg(QString::fromLatin1(e.adoszam)));
         const auto d = layout<TQuickRep_arajalatkero>(kod)->Elrendez(1);
         for (const char* c : {"QRLabel_60050", "QRDBText_telj_datum", "QRLabel_60060", "QRDBText_fiz_hatarido",
                               "QRLabel_60065", "QRDBText_fizetesmod_szla"})
@@ -73,13 +74,13 @@ TEST_F(RequestTest, OwnerWithoutDeadlinesAndTheStornoSentence)
                   QStringList{QStringLiteral("Ez a dokumentum sztornózza a ") + szamOf(regi)
                               + QStringLiteral(" számú dokumentumot!")});
     }
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
 }
 
 TEST_F(RequestTest, SecondLanguageTwinsAndDraftNumber)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM bizonylat_nyelv WHERE order_field IN (60045, 10095, 10100, 10160)"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO bizonylat_nyelv (order_field, lang_0000040e, lang_00000409) VALUES "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM bizonylat_nyelv WHERE order_field IN (60045, 10095, 10100, 10160)"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO bizonylat_nyelv (order_field, lang_0000040e, lang_00000409) VALUES "
                                                     "(60045, 'Ajánlatkérő száma', 'Request number'), (10095, 'Mennyiség', 'Quantity'), "
                                                     "(10100, 'Mee', 'Unit'), (10160, 'Szállító:', 'Supplier:')"));
     const int kod = keres({{100, Decimal(1), std::nullopt}}, 505);
@@ -92,9 +93,9 @@ TEST_F(RequestTest, SecondLanguageTwinsAndDraftNumber)
     const auto p = layout<TQuickRep_arajalatkero>(kod, 1)->Elrendez(1);
     EXPECT_EQ(controlTexts(p, "QRDBText_bizonylatszam"), QStringList{"????????"});
     EXPECT_EQ(controlTexts(p, "QRDBText_bizonylatszam2"), QStringList{"????????"});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM _prev_raktar_mozgas WHERE fej_kod = %1").arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM _prev_bizonylatszoveg_fej WHERE fej_kod = %1").arg(kod));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM _prev_raktar_mozgas_fej WHERE kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM _prev_raktar_mozgas WHERE fej_kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM _prev_bizonylatszoveg_fej WHERE fej_kod = %1").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM _prev_raktar_mozgas_fej WHERE kod = %1").arg(kod));
 }
 
 } // namespace

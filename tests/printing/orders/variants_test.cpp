@@ -4,6 +4,7 @@
 
 #include "order_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace ordertest;
 using namespace printing;
@@ -56,7 +57,7 @@ TEST_F(OrderVariantsTest, CustomerConfirmationBlocksOnTheFirstPageOnly)
     EXPECT_TRUE(controlTexts(d, "QRLabel_10090").isEmpty());
 
     // Without a caption setting the column has no caption, its values stay.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET tetel_nevsor2 = ''"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET tetel_nevsor2 = ''"));
     const auto ures = layout<TQuickRep_visszaigazolas_PRAD>(kod)->Elrendez(1);
     for (const QString& s : controlTexts(ures, "QRLabel_sor2")) EXPECT_TRUE(s.isEmpty());
     EXPECT_EQ(elemek(ures, "QRDBText_sor2").size(), sor2.size());
@@ -134,7 +135,7 @@ TEST_F(OrderVariantsTest, Custom68PrintsUncategorisedLinesAndNetSumsOnly)
 TEST_F(OrderVariantsTest, Custom69NoteRowBetweenNameAndNumbers)
 {
     const int kod = megrendeles({{100, Decimal(2), Decimal(1000)}, {101, Decimal(1), Decimal(200)}});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET megjegyzes = 'Sürgős' WHERE fej_kod = %1 AND tetel_kod = 100").arg(kod));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET megjegyzes = 'Sürgős' WHERE fej_kod = %1 AND tetel_kod = 100").arg(kod));
     const auto d = layout<TQuickRep_kimenomegrendelo_egyedi_69>(kod)->Elrendez(1);
     const auto megj = elemek(d, "QRDBText_sor_megjegyzes");
     ASSERT_EQ(megj.size(), 1u);

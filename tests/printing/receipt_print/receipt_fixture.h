@@ -9,10 +9,10 @@
 #include <QtCore/QDate>
 #include <gtest/gtest.h>
 
-#include "data/dm.h"
 #include "data/sql_helpers.h"
 #include "data/document_builder.h"
 #include "data/ini_funct_settings.h"
+#include "data/dm_connection.h"
 #include "documents/entry/session/document_builder.h"
 #include "platform/db/mem_table.h"
 #include "platform/decimal/decimal.h"
@@ -55,13 +55,13 @@ INSERT INTO deviza_arfolyam (deviza_nev, datum, huf_ertek) VALUES ('EUR', '2000-
     void SetUp() override
     {
         BuilderDocumentTest::SetUp();
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 0, nyugta_mozgasnem = 4, nyugta_default_partner = 501, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET kiskermod = 0, nyugta_mozgasnem = 4, nyugta_default_partner = 501, "
                                                         "nyugta_partnermezo_modosithato = 1 WHERE userid = 'admin'"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
                                                         "arazasimod = 0, projektkezeles = 0, nyugta_bizonylat_formatum = 1, "
                                                         "nyugta_alapegysegar_feltuntetes = 0, nyugta_peldanyszam = 1, "
                                                         "nyugta_cime = 'Nyugta kísérő', nyugta_allandoszoveg = NULL"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13', nev1 = 'Próba Kft'"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13', nev1 = 'Próba Kft'"));
     }
 
     // A receipt of the lines saved through the builder; its header key.

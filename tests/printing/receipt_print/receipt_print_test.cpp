@@ -16,6 +16,7 @@
 #include "data/services.h"
 #include "data/storno_service.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace receipttest;
 
@@ -82,8 +83,8 @@ TEST_F(ReceiptPrintTest, FormatsAndOwnerAPrintOnTheirPages)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.formatum);
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET nyugta_bizonylat_formatum = $1"), {c.formatum});
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = $1"), {c.owner});
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET nyugta_bizonylat_formatum = $1"), {c.formatum});
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = $1"), {c.owner});
         m_printer.jobs.clear();
         print(kod);
         ASSERT_EQ(m_printer.jobs.size(), 1u);
@@ -115,7 +116,7 @@ TEST_F(ReceiptPrintTest, StripLengthFollowsTheLines)
 
 TEST_F(ReceiptPrintTest, ListPricesInForintAndEuro)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET nyugta_alapegysegar_feltuntetes = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET nyugta_alapegysegar_feltuntetes = 1"));
     const int huf = nyugta({{100, Decimal(1), QStringLiteral("ajándék")}, {101, Decimal(1)}, {102, Decimal(2)}});
     const int eur = nyugta({{100, Decimal(1)}}, QStringLiteral("EUR"));
     ASSERT_EQ(one(QStringLiteral("SELECT deviza_nev FROM raktar_mozgas_fej WHERE kod = %1").arg(eur)),
@@ -143,7 +144,7 @@ TEST_F(ReceiptPrintTest, ListPricesInForintAndEuro)
     EXPECT_TRUE(a5Eur[0].endsWith(QStringLiteral("  Listaár: 1 270,00 HUF "))) << a5Eur[0].toStdString();
 
     // Without the setting no price text at all.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET nyugta_alapegysegar_feltuntetes = 0"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET nyugta_alapegysegar_feltuntetes = 0"));
     for (const QString& t : lineTexts(huf, 1)) EXPECT_FALSE(t.contains(QStringLiteral("Listaár")));
 }
 
@@ -166,7 +167,7 @@ TEST_F(ReceiptPrintTest, LeavingTheDialogOfTheSmallLayoutsPrintsNothing)
     IniFunct::MainTable.BizPrint = 1;
     for (int formatum : {1, 2}) {
         SCOPED_TRACE(formatum);
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET nyugta_bizonylat_formatum = $1"), {formatum});
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET nyugta_bizonylat_formatum = $1"), {formatum});
         m_printer.jobs.clear();
         bool left = false;
         QTimer poll;
@@ -195,13 +196,13 @@ namespace {
 // A three-line strip with fixed numbers and dates, as a person reviewed it.
 TEST_F(ReceiptPrintTest, ThreeLineStripLooksAsReviewed)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET nyugta_alapegysegar_feltuntetes = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET nyugta_alapegysegar_feltuntetes = 1"));
     const int kod = nyugta({{100, Decimal(1), QStringLiteral("ajándék")}, {101, Decimal(2)}, {102, *Decimal::parse(QStringLiteral("1.5"))}});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = 'NY-2025/000017', "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = 'NY-2025/000017', "
                                                     "raktar_mozgas_bizonylat = 'R-2025/000042', kelte = '2025-03-14', datum = '2025-03-14', "
                                                     "megjegyzes = 'Köszönjük a vásárlást!' WHERE kod = $1"),
                    {kod});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg_fej SET kiallito_sorok = $2 WHERE fej_kod = $1"),
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg_fej SET kiallito_sorok = $2 WHERE fej_kod = $1"),
                    {kod, QStringLiteral("Próba Kft\n1111 Budapest, Fő u. 1\nAdószám: 12345676-2-13")});
     printing::TQuickRep_nyugtabizonylat strip(dm());
     strip.BizonylatKod = kod;
@@ -234,16 +235,16 @@ TEST_F(ReceiptPrintTest, A4ReceiptTitleTotalsAndForcedDialog)
                 if (it->kind == platform::report::PageItem::Kind::Text && !it->text.isEmpty()) out << it->text;
         return out.join(u'|');
     };
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET nyugta_cime = 'NYUGTA kísérő'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET nyugta_cime = 'NYUGTA kísérő'"));
     auto d = kep(kod);
     EXPECT_EQ(sav(d, "QRBandTitle"), QStringLiteral("NYUGTA kísérő"));
     EXPECT_TRUE(sav(d, "ChildBand_sum2").startsWith(QStringLiteral("Fizetendő végösszesen (HUF) :"))) << sav(d, "ChildBand_sum2").toStdString();
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET nyugta_cime = ''"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET deviza_nev = '' WHERE kod = $1"), {kod});
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET nyugta_cime = ''"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET deviza_nev = '' WHERE kod = $1"), {kod});
     d = kep(kod);
     EXPECT_EQ(sav(d, "QRBandTitle"), QString());
     EXPECT_TRUE(sav(d, "ChildBand_sum2").startsWith(QStringLiteral("Fizetendő végösszesen:|"))) << sav(d, "ChildBand_sum2").toStdString();
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET deviza_nev = 'HUF' WHERE kod = $1"), {kod});
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET deviza_nev = 'HUF' WHERE kod = $1"), {kod});
 
     const int storno = stornoOf(dm()).BizonylatSztorno(kod, false, true);
     ASSERT_NE(storno, 0);
@@ -251,7 +252,7 @@ TEST_F(ReceiptPrintTest, A4ReceiptTitleTotalsAndForcedDialog)
     EXPECT_EQ(sav(kep(storno), "ChildBand11"), QStringLiteral("Ez az okirat érvényteleníti a ") + szam + QStringLiteral(" számú számlát!"));
 
     // The forced dialog prints its copies (two here) and cannot be left.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET nyugta_bizonylat_formatum = 3, nyugta_peldanyszam = 2"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET nyugta_bizonylat_formatum = 3, nyugta_peldanyszam = 2"));
     IniFunct::MainTable.BizPrint = 1;
     bool forced = false;
     QTimer poll;

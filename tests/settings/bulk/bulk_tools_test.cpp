@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/dm_connection.h"
 #include "data/tetel_csoportos_modositas.h"
 #include "platform/core/user_error.h"
 #include "settings/bulk/afa_valtas.h"
@@ -102,7 +103,7 @@ TEST_F(BulkTools, TheFormulaReadsPriceKindsByTheirPlainNames)
     EXPECT_EQ(bulk::Atarazas::valtozoNev(QStringLiteral("Nagyker ár")), QStringLiteral("Nagykerar"));
     EXPECT_EQ(bulk::Atarazas::valtozoNev(QStringLiteral("Beszerzési ár")), QStringLiteral("Beszerzesiar"));
 
-    bulk::Atarazas a(dm(), dm().ZConnection);
+    bulk::Atarazas a(dm(), mainConnectionOf(dm()));
     a.egysegarKod = 2;
     a.keplet = QStringLiteral("Kerek9(Beszerzesiar*1.35,0)");
     a.ellenoriz();
@@ -147,7 +148,7 @@ TEST_F(BulkTools, TheRepricingInputCheckRefuses)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.formula);
-        bulk::Atarazas a(dm(), dm().ZConnection);
+        bulk::Atarazas a(dm(), mainConnectionOf(dm()));
         a.egysegarKod = c.kind;
         a.keplet = QString::fromUtf8(c.formula);
         try {
@@ -157,7 +158,7 @@ TEST_F(BulkTools, TheRepricingInputCheckRefuses)
             EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.text))) << e.text().toStdString();
         }
     }
-    bulk::Atarazas a(dm(), dm().ZConnection);
+    bulk::Atarazas a(dm(), mainConnectionOf(dm()));
     a.keplet = QStringLiteral("Beszerzesiar*");
     const auto t = a.teszt();
     EXPECT_FALSE(t.ok);
@@ -170,7 +171,7 @@ TEST_F(BulkTools, AnItemWhoseFormulaFailsKeepsItsPrice)
     conn().execScript(QStringLiteral("INSERT INTO egysegarak (kod, lang_0000040e, deviza_nev, alapertelmezett) VALUES (5, 'Akció', 'HUF', 0);"
                         "DELETE FROM tetel_egysegar WHERE tetel_kod = 1 AND egysegar_kod = 5;"
                         "UPDATE tetel_egysegar SET egysegar = 10 WHERE egysegar_kod = 5;"));
-    bulk::Atarazas a(dm(), dm().ZConnection);
+    bulk::Atarazas a(dm(), mainConnectionOf(dm()));
     a.egysegarKod = 2;
     a.keplet = QStringLiteral("Akcio*2");
     const auto sorok = a.lista();
@@ -189,7 +190,7 @@ TEST_F(BulkTools, AStopOrAFailingBatchLeavesEverythingAsItWas)
         "CREATE FUNCTION bulk_teszt_hiba() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
         "IF NEW.tetel_kod = 4 AND NEW.egysegar_kod = 2 THEN RAISE EXCEPTION 'harmadik köteg'; END IF; RETURN NEW; END $$;"
         "CREATE TRIGGER bulk_teszt_hiba BEFORE UPDATE ON tetel_egysegar FOR EACH ROW EXECUTE FUNCTION bulk_teszt_hiba();"));
-    bulk::Atarazas a(dm(), dm().ZConnection);
+    bulk::Atarazas a(dm(), mainConnectionOf(dm()));
     a.egysegarKod = 2;
     a.keplet = QStringLiteral("Kiskereskedelmiar*2");
     a.kotegMeret = 2;
@@ -255,7 +256,7 @@ INSERT INTO raktar_mozgas (kod, fej_kod, tetel_kod, afakulcs, netto_egysegar, br
   VALUES (1, 1, 1, 2, 1000, 1180, 1000, 1180, 1000, 1180, 1000, 1180), (2, 2, 1, 2, 1000, 1180, 1000, 1180, 1000, 1180, 1000, 1180);
 INSERT INTO bizonylatszoveg (sor_kod, afa_leiras) VALUES (1, '18%'), (2, '18%');
 )SQL"));
-    bulk::AfaValtas v(dm(), dm().ZConnection);
+    bulk::AfaValtas v(dm(), mainConnectionOf(dm()));
     v.ma = QDate(2026, 6, 10);
     // No target key: refused.
     EXPECT_THROW(v.futtat({}), platform::UserError);
@@ -297,7 +298,7 @@ INSERT INTO bizonylatszoveg (sor_kod, afa_leiras) VALUES (1, '18%'), (2, '18%');
 TEST_F(BulkTools, AFractionalRateIsExact)
 {
     exec(QStringLiteral("INSERT INTO afa_kulcs (kod, afakulcs, lang_0000040e) VALUES (20, 5.5, '5,5%')"));
-    bulk::AfaValtas v(dm(), dm().ZConnection);
+    bulk::AfaValtas v(dm(), mainConnectionOf(dm()));
     v.celKulcs = 20;
     v.szurok.nev = QStringLiteral("Alma");
     EXPECT_EQ(v.futtat({}).futas.eredmeny, Eredmeny::Kesz);
@@ -320,7 +321,7 @@ INSERT INTO raktar_mozgas (kod, fej_kod, tetel_kod, afakulcs, netto_egysegar, br
   VALUES (1, 1, 1, 2, 1003, 1183.54, 1003, 1183.54, 1003, 1183.54, 1003, 1183.54),
          (2, 2, 1, 2, 10.01, 11.81, 10.01, 11.81, 10.01, 11.81, 10.01, 11.81);
 )SQL"));
-    bulk::AfaValtas v(dm(), dm().ZConnection);
+    bulk::AfaValtas v(dm(), mainConnectionOf(dm()));
     v.ma = QDate(2026, 6, 10);
     v.celKulcs = 1;
     v.szuroAktiv = true;

@@ -3,6 +3,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 
+#include "data/dm_connection.h"
 #include "importexport/kep_betoltes.h"
 #include "support/firm_fixture.h"
 #include "support/picture_files.h"
@@ -27,7 +28,7 @@ protected:
     }
     KepBetoltes::Eredmeny run(bool csakKepNelkul = false)
     {
-        KepBetoltes b(dm().ZConnection);
+        KepBetoltes b(mainConnectionOf(dm()));
         b.csakKepNelkul = csakKepNelkul;
         m_log.clear();
         return b.futtat(m_dir.path(), [this](const QString& s) { m_log << s; },

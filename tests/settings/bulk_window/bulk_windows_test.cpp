@@ -10,6 +10,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
+#include "data/dm_connection.h"
 #include "data/windows/master_editor.h"
 #include "data/windows/progress_form.h"
 #include "platform/report/data_source.h"
@@ -75,7 +76,7 @@ protected:
 
 TEST_F(BulkWindows, RepricingPreviewsAndRunsTheFormula)
 {
-    bulk::TAtarazoForm form(dm(), dm().ZConnection);
+    bulk::TAtarazoForm form(dm(), mainConnectionOf(dm()));
     form.show();
     form.EgysegarRxLookupEdit->setCurrentIndex(form.EgysegarRxLookupEdit->findText(QStringLiteral("Nagykereskedelmi ár")));
     QTest::keyClicks(form.EditKeplet, QStringLiteral("Kerek9(Beszerzesiar*1.35,0"));
@@ -115,7 +116,7 @@ TEST_F(BulkWindows, RepricingPreviewsAndRunsTheFormula)
 TEST_F(BulkWindows, RepricingAnAutomaticKindIsRefused)
 {
     exec(QStringLiteral("UPDATE egysegarak SET automatikus_ertek = '2' WHERE kod = 2"));
-    bulk::TAtarazoForm form(dm(), dm().ZConnection);
+    bulk::TAtarazoForm form(dm(), mainConnectionOf(dm()));
     form.show();
     form.EgysegarRxLookupEdit->setCurrentIndex(form.EgysegarRxLookupEdit->findText(QStringLiteral("Nagykereskedelmi ár")));
     form.EditKeplet->setText(QStringLiteral("Beszerzesiar*2"));
@@ -128,7 +129,7 @@ TEST_F(BulkWindows, RepricingAnAutomaticKindIsRefused)
 
 TEST_F(BulkWindows, StoppingTheRunLeavesEveryPriceAsItWas)
 {
-    bulk::TAtarazoForm form(dm(), dm().ZConnection);
+    bulk::TAtarazoForm form(dm(), mainConnectionOf(dm()));
     form.show();
     form.szolgaltatas().kotegMeret = 1;
     form.EgysegarRxLookupEdit->setCurrentIndex(form.EgysegarRxLookupEdit->findText(QStringLiteral("Nagykereskedelmi ár")));
@@ -160,7 +161,7 @@ TEST_F(BulkWindows, TheMarkupStartNeedsAFieldToFill)
 
 TEST_F(BulkWindows, TheVatChangeNeedsATargetAndSaysWhatItSkipped)
 {
-    bulk::Tafa_valtasForm form(dm(), dm().ZConnection);
+    bulk::Tafa_valtasForm form(dm(), mainConnectionOf(dm()));
     form.show();
     dialogs->expect(QStringLiteral("Adja meg a cél áfa kulcsot!"), DialogButton::Ok);
     QTest::mouseClick(button(form, "Inditas"), Qt::LeftButton);

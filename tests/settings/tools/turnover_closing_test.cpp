@@ -10,6 +10,7 @@
 #include "support/document_headers.h"
 #include "support/firm_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ protected:
                     .arg(QString::fromLatin1(d.deviza))
                     .arg(d.netto));
         }
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg_fej SET mozgasnem_nev = 'Eladás'"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg_fej SET mozgasnem_nev = 'Eladás'"));
     }
 
     static TurnoverOptions march(QList<int> items, QList<int> moves = {901})
@@ -168,13 +169,13 @@ TEST_F(TurnoverClosingList, WithoutWarehouseNothingRuns)
 
 TEST_F(TurnoverClosingList, OwnerSwitchListsPaymentMethodsInsteadOfWarehouses)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = $1"), {QStringLiteral("90528433-2-13")});
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = $1"), {QStringLiteral("90528433-2-13")});
     settings::TurnoverClosing t(dm());
     t.openDocuments(march({4}, {903}));
     EXPECT_EQ(keys(t.documents()), (QList<int>{10}));
     const settings::TurnoverStatement s = settings::TurnoverDocumentsStatement(dm(), march({4}));
     EXPECT_FALSE(s.params.contains("raktarak"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = ''"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = ''"));
     t.openDocuments(march({4}, {903}));
     EXPECT_EQ(keys(t.documents()), (QList<int>{9, 10}));
 }

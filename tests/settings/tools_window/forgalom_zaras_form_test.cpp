@@ -22,6 +22,7 @@
 #include "support/document_headers.h"
 #include "support/firm_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ protected:
                     .arg(d.fizmod)
                     .arg(QString::fromLatin1(d.deviza))
                     .arg(d.netto));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg_fej SET mozgasnem_nev = 'Eladás'"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg_fej SET mozgasnem_nev = 'Eladás'"));
         master::setListReportRunner([this](const master::ListReportRequest& r) {
             ++runs;
             number = r.reportNumber;

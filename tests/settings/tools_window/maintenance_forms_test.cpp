@@ -91,7 +91,7 @@ TEST_F(MaintenanceForms, LanguageTextsGeneratedAndTheTranslationLoaded)
     exec(QStringLiteral("DELETE FROM lang_text"));
     exec(QStringLiteral("INSERT INTO lang_text (kod, lang_0000040e, lang_00000409, lang_formname, lang_object_type, "
                         "lang_object) VALUES (1, 'Mentés', '-', 'A', 'TBTN', 'x'), (2, 'Kilépés', '-', 'A', 'TBTN', 'y')"));
-    TLang_text_Form f(dm(), dm().ZConnection);
+    TLang_text_Form f(dm(), mainConnectionOf(dm()));
     f.show();
     EXPECT_EQ(f.Grid->model()->rowCount(), 2);
     EXPECT_EQ(f.Grid->model()->headerData(0, Qt::Horizontal).toString(), "Magyar");
@@ -112,6 +112,7 @@ TEST_F(MaintenanceForms, LanguageTextsGeneratedAndTheTranslationLoaded)
 
 #include <QtWidgets/QDateEdit>
 
+#include "data/dm_connection.h"
 #include "data/windows/rules/master_editor.h"
 #include "platform/report/report.h"
 #include "settings/admin/tools/window/lista_kommunikacios_naplo_form.h"

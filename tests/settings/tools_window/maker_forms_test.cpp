@@ -16,6 +16,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableView>
 
+#include "data/dm_connection.h"
+#include "data/dm_connection_params.h"
 #include "data/ini_funct_settings.h"
 #include "data/services.h"
 #include "platform/report/page_model.h"
@@ -73,7 +75,7 @@ TEST_F(MakerForms, VersionsNewestFirstTheTestedOneBoldAndTheUpdateAsked)
     int started = 0;
     app::services().downloadUpdater = [&] { return ++started > 0; };
 
-    TVerzioForm f(dm(), dm().ZConnection, dm().ZConnection_info);
+    TVerzioForm f(dm(), mainConnectionOf(dm()), infoConnectionOf(dm()));
     f.show();
     EXPECT_EQ(f.windowTitle(), "Verzió információ");
     // The list is read once the window runs.
@@ -104,7 +106,7 @@ TEST_F(MakerForms, VersionsNewestFirstTheTestedOneBoldAndTheUpdateAsked)
     EXPECT_EQ(audit("FRISSÍTÉS").size(), 1);
     // Closing lets the information database go.
     f.close();
-    EXPECT_FALSE(dm().ZConnection_info.isConnected());
+    EXPECT_FALSE(infoConnectionOf(dm()).isConnected());
     app::services().downloadUpdater = nullptr;
 }
 
@@ -156,7 +158,7 @@ TEST_F(MakerForms, DeclarationOfAButtonsYearInThatYearsLayout)
         ~Restore() { app::services().printOutput = nullptr; }
     } restore;
     IniFunct::MainTable.Printer = QStringLiteral("Irodai");
-    Ttanusitvany_letoltesForm f(dm(), dm().ZConnection);
+    Ttanusitvany_letoltesForm f(dm(), mainConnectionOf(dm()));
     f.show();
     EXPECT_EQ(f.ButtonGroup_tanusitvany_ev->buttons().size(), 10);
     EXPECT_EQ(f.ButtonGroup_tanusitvany_ev->button(2011)->text(), "2011 évre szóló tanusítvány letöltése");
@@ -177,9 +179,9 @@ TEST_F(MakerForms, DeclarationOfAButtonsYearInThatYearsLayout)
 
     // The year of the server's date: valid until the law changes, at most
     // for that year.
-    const QDate today = settings::ServerDate(dm().ZConnection);
+    const QDate today = settings::ServerDate(mainConnectionOf(dm()));
     const QStringList now = pageTexts(
-        settings::DeclarationReport(today.year(), settings::ReadDeclarationOwner(dm().ZConnection), today)->layout());
+        settings::DeclarationReport(today.year(), settings::ReadDeclarationOwner(mainConnectionOf(dm())), today)->layout());
     EXPECT_TRUE(now.contains(settings::DeclarationValidity(today.year(), today)));
     EXPECT_TRUE(now.contains(QStringLiteral("Nyomtatva:\n") + today.toString(QStringLiteral("yyyy.MM.dd."))));
     EXPECT_TRUE(now.contains("Adószám: 12345678-2-08"));

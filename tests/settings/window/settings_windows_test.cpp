@@ -10,6 +10,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "../settings_fixture.h"
+#include "data/dm_connection.h"
 #include "platform/password/password.h"
 #include "settings/window/alap_masolas_form.h"
 #include "settings/window/passwd_form.h"
@@ -38,7 +39,7 @@ TEST_F(SettingsWindows, APasswordChangeChecksTheCurrentOneAndEmptiesTheBoxes)
 {
     logIn(QStringLiteral("kezelo"));
     IniFunct::MainTable.LoggedIn = true;
-    TPasswdForm f(dm(), dm().ZConnection);
+    TPasswdForm f(dm(), mainConnectionOf(dm()));
     open(f);
     EXPECT_EQ(f.EditUserId->text(), "kezelo");
     EXPECT_TRUE(f.EditUserId->isReadOnly());
@@ -76,7 +77,7 @@ TEST_F(SettingsWindows, APasswordChangeChecksTheCurrentOneAndEmptiesTheBoxes)
 TEST_F(SettingsWindows, NobodyLoggedInClosesThePasswordWindowAtOnce)
 {
     IniFunct::MainTable.LoggedIn = false;
-    TPasswdForm f(dm(), dm().ZConnection);
+    TPasswdForm f(dm(), mainConnectionOf(dm()));
     f.show();
     QTRY_VERIFY(!f.isVisible());
 }

@@ -9,6 +9,7 @@
 #include "shell/window_registry.h"
 #include "shell/teendok_form.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST_F(Board, APendingPickingItemKeepsItsMorningCaptionAllDay)
 TEST_F(Board, ADueAlarmIsAddedOnceAndItsAcknowledgementWaitsForTheCalendar)
 {
     const TDateTimeRec now = serverNow();
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO naptar (userid, datum, cim, hangjelzes_elotte, hangjelzes_elotte_datum, "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO naptar (userid, datum, cim, hangjelzes_elotte, hangjelzes_elotte_datum, "
                                                     "hangjelzes_elotte_ido) VALUES ('bea', $1, 'Leltár', 1, $2, '08:00')"),
                    {now.Date, now.Date.addDays(-1)});
     beat(shell::kFirstRunMs);
@@ -118,8 +119,8 @@ TEST_F(Board, TheSenderAgeComesFromItsLastCommunication)
     };
     for (const Case& c : {Case{"61 minutes", "1 óra"}, Case{"-5 minutes", "< 1 perc"}, Case{"20 seconds", "< 1 perc"}}) {
         // On the program's own session: its clock is the firm's.
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM _currentip_nav"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _currentip_nav (comm_start) VALUES (LOCALTIMESTAMP - $1::interval)"),
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM _currentip_nav"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO _currentip_nav (comm_start) VALUES (LOCALTIMESTAMP - $1::interval)"),
                        {QString::fromUtf8(c.age)});
         beat(shell::kNormalRunMs);
         EXPECT_EQ(menu->Label_online_last->text(), QString::fromUtf8(c.text)) << c.age;
@@ -146,7 +147,7 @@ TEST_F(Hints, MissingOwnerDataGivesNumberedLinesAndTheSwitchTurnsThemOff)
     sql("UPDATE tulajdonos SET nev1 = 'Minta Kft.', adoszam = '12345678-2-42', telepules = 'Pécs', utca = '', "
         "segitseg_a_munka_megkezdesehez = 1");
     sql("DELETE FROM munkatars WHERE userid NOT IN ('admin', 'bea')");
-    dm().TulajdonosZQuery()->close();
+    ownerRowOf(dm())->close();
     dm().StartupSteps.OpenSharedQueries();
     TTeendokForm form(dm(), menu.get());
     ASSERT_EQ(form.TeendokRefresh(), 3);
@@ -169,7 +170,7 @@ TEST_F(Hints, MissingOwnerDataGivesNumberedLinesAndTheSwitchTurnsThemOff)
 TEST_F(Hints, AnOwnerWithoutHintsNeverSeesTheWindow)
 {
     sql("UPDATE tulajdonos SET nev1 = '', segitseg_a_munka_megkezdesehez = 0");
-    dm().TulajdonosZQuery()->close();
+    ownerRowOf(dm())->close();
     dm().StartupSteps.OpenSharedQueries();
     int shown = 0;
     menu->Runtime().startupHooks().showHints = [&](TTeendokForm&) { ++shown; };

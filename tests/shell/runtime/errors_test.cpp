@@ -1,6 +1,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 
+#include "data/dm_connection.h"
+#include "data/user_layouts.h"
 #include "data/z_query.h"
 #include "platform/core/user_error.h"
 #include "platform/db/db_error.h"
@@ -38,10 +40,10 @@ TEST_F(Errors, EachKindOfErrorGetsItsOwnTreatment)
                                 "prepared statement \"s1\" does not exist)"));
     act([] { throw DbError("ZConnection", "prepared statement \"s1\" does not exist", "26000"); });
     // A dataset caught in the wrong state: the data module's queries anew, nothing shown.
-    dm().TulajdonosZQuery()->close();
+    ownerRowOf(dm())->close();
     act([] { throw DbError("ZConnection", "Tulajdonos: Dataset not in edit or insert mode"); });
-    EXPECT_TRUE(dm().TulajdonosZQuery()->isActive());
-    EXPECT_TRUE(dm()._setupSQL()->isActive());
+    EXPECT_TRUE(ownerRowOf(dm())->isActive());
+    EXPECT_TRUE(layoutsOf(dm())._setupSQL()->isActive());
     // Anything else: logged and shown with its class.
     boxes.expectLog(QStringLiteral("division by zero [domain_error]"));
     boxes.expect(QStringLiteral("division by zero [domain_error]"));
@@ -53,7 +55,7 @@ TEST_F(Errors, EachKindOfErrorGetsItsOwnTreatment)
 
 TEST_F(Errors, ALostConnectionWithADatasetErrorShowsNothingAndKeepsAnEdit)
 {
-    TZQuery* owner = dm().TulajdonosZQuery();
+    TZQuery* owner = ownerRowOf(dm());
     owner->edit();
     owner->fieldByName(QStringLiteral("nev1")).setAsString(QStringLiteral("Félig gépelt Kft."));
     boxes.expectLog(QStringLiteral("server closed the connection unexpectedly"));
@@ -70,13 +72,13 @@ TEST_F(Errors, WakingFromSleepReconnectsADroppedSession)
 {
     sql("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() AND "
         "application_name = 'lumaro-test' AND pid <> pg_backend_pid()");
-    EXPECT_FALSE(dm().ZConnection.ping());
+    EXPECT_FALSE(mainConnectionOf(dm()).ping());
     shell::ResumeWatcher watcher;
     watcher.PrepareForSleep(true);
-    EXPECT_FALSE(dm().ZConnection.ping()) << "going to sleep changes nothing";
+    EXPECT_FALSE(mainConnectionOf(dm()).ping()) << "going to sleep changes nothing";
     watcher.PrepareForSleep(false);
-    EXPECT_TRUE(dm().ZConnection.ping());
-    EXPECT_EQ(dm().ZConnection.exec(QStringLiteral("SELECT 1")).asInteger(0, 0), 1);
+    EXPECT_TRUE(mainConnectionOf(dm()).ping());
+    EXPECT_EQ(mainConnectionOf(dm()).exec(QStringLiteral("SELECT 1")).asInteger(0, 0), 1);
 }
 
 TEST(LocalServerWindow, ShownWhileTheServerStartsAndGoneAfterwards)

@@ -2,6 +2,7 @@
 
 #include "runtime_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ protected:
 
 TEST_F(Beat, RatesAreFetchedOnceADayAfterTwoByTheFirstWorkstationThatClaimsTheDay)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET arfolyam_automatikus_frissites_mnbtol = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET arfolyam_automatikus_frissites_mnbtol = 1"));
     clock = [&] { return today(13, 59); };
     beat(shell::kFirstRunMs);
     EXPECT_EQ(fetches, 0);
@@ -35,7 +36,7 @@ TEST_F(Beat, RatesAreFetchedOnceADayAfterTwoByTheFirstWorkstationThatClaimsTheDa
 
 TEST_F(Beat, AFailedFetchIsLoggedAndNotRepeatedThatDay)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET arfolyam_automatikus_frissites_mnbtol = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET arfolyam_automatikus_frissites_mnbtol = 1"));
     clock = [&] { return today(15, 0); };
     heartbeat().hooks().fetchRates = [this] {
         ++fetches;
@@ -124,7 +125,7 @@ TEST_F(Beat, AFailureInsideARunIsReportedAndTheHeartbeatGoesOn)
 
 TEST_F(Beat, EqualInvoiceLettersWarnAtTheFirstRunOnly)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET bizonylat_betujel_16 = 'A', bizonylat_betujel_18 = 'A'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET bizonylat_betujel_16 = 'A', bizonylat_betujel_18 = 'A'"));
     boxes.expect(QStringLiteral("A belföldi, export és előleg számlatömböknek nem lehet azonos betűjele !\rAzonnal "
                                 "korrigálni kell a Minden felhasználóra vonatkozó beállítások \"bizonylatok\" "
                                 "lapján!\rNAV beküldési hibát okozhat a probléma!"));

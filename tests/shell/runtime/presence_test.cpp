@@ -1,5 +1,6 @@
 #include "runtime_fixture.h"
 #include "data/presence.h"
+#include "data/dm_connection.h"
 
 namespace {
 
@@ -43,12 +44,12 @@ TEST_F(Presence, OtherWorkstationsSeeItWhileItBeatsButNot56SecondsAfterItsLastRu
         return moment(r.DateTime.addSecs(-56));
     };
     beat(shell::kFirstRunMs);
-    EXPECT_TRUE(dmpresence::GetAktivKliens(dm().ZConnection, false).isEmpty());
+    EXPECT_TRUE(dmpresence::GetAktivKliens(mainConnectionOf(dm()), false).isEmpty());
     clock = {};
     beat(shell::kNormalRunMs);
     // Seen from another workstation of the same network.
     IniFunct::MainTable.LocalHostName = QStringLiteral("pult2");
-    EXPECT_EQ(dmpresence::GetAktivKliens(dm().ZConnection, true), QStringList{"Név bea"});
+    EXPECT_EQ(dmpresence::GetAktivKliens(mainConnectionOf(dm()), true), QStringList{"Név bea"});
 }
 
 TEST_F(Presence, WhileARestoreRunsNothingIsSigned)

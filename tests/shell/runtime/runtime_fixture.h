@@ -10,6 +10,8 @@
 #include "data/dm.h"
 #include "data/sql_helpers.h"
 #include "data/presence_sign.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
 #include "shell/heartbeat.h"
 #include "shell/menu_runtime.h"
 #include "shell/shell_fixture.h"
@@ -31,7 +33,7 @@ protected:
         // The owner row and the global settings, as the start opens them.
         dm().StartupSteps.OpenSharedQueries();
         // Three different letters: equal ones warn at the first run.
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET bizonylat_betujel_5 = 'A', bizonylat_betujel_16 = 'E', "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET bizonylat_betujel_5 = 'A', bizonylat_betujel_16 = 'E', "
                                                         "bizonylat_betujel_18 = 'X'"));
         shell::HeartbeatHooks& h = heartbeat().hooks();
         h.serverTime = [this] { return clock ? clock() : serverNow(); };
@@ -65,7 +67,7 @@ protected:
     TDateTimeRec serverNow()
     {
         TDateTimeRec r;
-        dm().GetDateTime(r);
+        auditOf(dm()).GetDateTime(r);
         return r;
     }
     static TDateTimeRec moment(const QDateTime& at)

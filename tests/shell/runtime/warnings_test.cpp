@@ -12,6 +12,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "data/dm_connection.h"
 #include "runtime_fixture.h"
 #include "shell/window_registry.h"
 
@@ -158,7 +159,7 @@ TEST_F(WarningPanels, TheOverduePanelTellsTheOldestAgeTheCountAndTheNumbers)
     // Two unsent invoices created over an hour ago, one already logged, one
     // too fresh, one not to be sent.
     const auto doc = [this](const char* number, const char* created, const char* issued, int send) {
-        return dm().ZConnection
+        return mainConnectionOf(dm())
             .exec(QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, bizonylatszam, nav_kuldendo, kelte, "
                                  "c_date, c_time) SELECT 5, $1, $2, (LOCALTIMESTAMP - $4::interval)::date, "
                                  "(LOCALTIMESTAMP - $3::interval)::date, (LOCALTIMESTAMP - $3::interval)::time(0) "
@@ -171,7 +172,7 @@ TEST_F(WarningPanels, TheOverduePanelTellsTheOldestAgeTheCountAndTheNumbers)
     doc("A-3", "2 hours", "1 day", 1);
     doc("A-4", "10 minutes", "0 days", 1);
     doc("A-5", "3 hours", "2 days", 0);
-    dm().ZConnection.exec(QStringLiteral("INSERT INTO nav_invoices (fej_kod, transaction_id, send_timestamp, "
+    mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO nav_invoices (fej_kod, transaction_id, send_timestamp, "
                                          "invoice_status) VALUES ($1, 'T', LOCALTIMESTAMP, 'DONE')"),
                           {logged});
     const QString message = TMenuForm::OverdueMessage();

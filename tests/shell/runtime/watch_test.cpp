@@ -4,6 +4,7 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 
+#include "data/dm_connection.h"
 #include "runtime_fixture.h"
 #include "shell/rules/db_watch.h"
 
@@ -15,7 +16,7 @@ protected:
     // or not; on the program's session, whose clock is the firm's.
     int document(const std::string& age, int kuldendo = 0)
     {
-        return int(dm().ZConnection
+        return int(mainConnectionOf(dm())
                        .exec(QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, nav_kuldendo, c_date, "
                                             "c_time) SELECT 5, $1, (LOCALTIMESTAMP - $2::interval)::date, "
                                             "(LOCALTIMESTAMP - $2::interval)::time(0) RETURNING kod"),
@@ -24,7 +25,7 @@ protected:
     }
     void logRow(int fej, const std::string& status, const std::string& warn, const std::string& abort = "")
     {
-        dm().ZConnection.exec(QStringLiteral("INSERT INTO nav_invoices (fej_kod, transaction_id, send_timestamp, "
+        mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO nav_invoices (fej_kod, transaction_id, send_timestamp, "
                                              "invoice_status, warn_error_codes, abort_error_codes) VALUES ($1, 'T', "
                                              "LOCALTIMESTAMP, $2, $3, $4)"),
                               {fej, QString::fromStdString(status), QString::fromStdString(warn),
@@ -33,7 +34,7 @@ protected:
     std::array<bool, 5> flags()
     {
         std::atomic<bool> stop{false};
-        const shell::NavWarnings w = shell::ComputeNavWarnings(dm().ZConnection.params(), stop, 5);
+        const shell::NavWarnings w = shell::ComputeNavWarnings(mainConnectionOf(dm()).params(), stop, 5);
         EXPECT_TRUE(w.connected);
         return w.flags;
     }
@@ -86,7 +87,7 @@ TEST_F(Watch, AnUnreachableServerKeepsThePanelsAndIsLogged)
     EXPECT_FALSE(menu->Panel_nav_valszban_informacio->isHidden());
     EXPECT_TRUE(menu->Panel_notuniq->isHidden());
 
-    platform::db::ConnectionParams down = dm().ZConnection.params();
+    platform::db::ConnectionParams down = mainConnectionOf(dm()).params();
     down.port = 1;
     std::atomic<bool> stop{false};
     const shell::NavWarnings w = shell::ComputeNavWarnings(down, stop, 1);
@@ -118,7 +119,7 @@ TEST_F(Watch, TheWorkerHandsItsFlagsToTheMainThread)
 TEST_F(Watch, ClosingTheMainWindowStopsARetryingWatchInSeconds)
 {
     // A host that swallows connects: the worker would retry for 30 s.
-    platform::db::ConnectionParams down = dm().ZConnection.params();
+    platform::db::ConnectionParams down = mainConnectionOf(dm()).params();
     down.port = 1;
     bool handed = false;
     menu->Runtime().jobs().startWatch(down, [&](const shell::NavWarnings&) { handed = true; });

@@ -7,6 +7,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
+#include "data/dm.h"
 #include "data/ini_funct_codepage.h"
 #include "data/ini_funct_settings.h"
 #include "data/temp_folder.h"

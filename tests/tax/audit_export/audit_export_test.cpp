@@ -505,7 +505,7 @@ TEST_F(AuditExport, WindowDefaultsCancelAndRun)
 {
     invoice(1, QStringLiteral("A1"), 5, QStringLiteral("2024-03-31"));
     invoice(2, QStringLiteral("A2"), 5, QStringLiteral("2024-04-01"));
-    tax::TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm form(TDM::instance());
+    tax::TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm form(dm());
     form.clock = [] { return QDateTime(kToday, QTime(9, 0)); };
     QString chosen;
     int asked = 0;

@@ -11,6 +11,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QToolButton>
 
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "data/windows/master_editor.h"
 #include "platform/core/user_error.h"
@@ -40,7 +41,7 @@ protected:
         if (HasFatalFailure()) return;
         for (int kod = 1; kod <= 4; ++kod) testsupport::insertDocumentHeader(dm(), kod, 5, QStringLiteral("'2024-03-14'"));
         exec(QStringLiteral("UPDATE raktar_mozgas_fej SET nav_kuldendo = 0"));
-        form = std::make_unique<Tnav_invoicesForm>(TDM::instance(), TDM::instance().ZConnection);
+        form = std::make_unique<Tnav_invoicesForm>(dm(), mainConnectionOf(dm()));
         form->clock = [] { return kNow; };
         form->openFile = [this](const QString& path) {
             opened << path;
@@ -347,7 +348,7 @@ TEST_F(NavLog, XmlViewMasksTheCredentialAndGoesWithTheWindow)
     EXPECT_EQ(f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
     f.close();
     // The stored object is unchanged.
-    EXPECT_EQ(tax::NavLogObject(dm().ZConnection, id, QStringLiteral("inv_request")), request);
+    EXPECT_EQ(tax::NavLogObject(mainConnectionOf(dm()), id, QStringLiteral("inv_request")), request);
     form->show();
     form->close();
     EXPECT_FALSE(QFile::exists(opened[0]));

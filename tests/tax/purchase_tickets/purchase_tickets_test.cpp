@@ -9,6 +9,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
 
+#include "data/dm_connection.h"
 #include "data/ini_funct_codepage.h"
 #include "data/ini_funct_settings.h"
 #include "platform/core/user_error.h"
@@ -145,7 +146,7 @@ TEST_F(PurchaseTickets, OnePartnerOneKeyGivesOneFileByteForByte)
            QStringLiteral("12.7"));
     ticket(3, 501, QStringLiteral("2024-09-01"), QStringLiteral("2024-09-01"), 911, QStringLiteral("99"),
            QStringLiteral("99"));
-    const auto rows = tax::PurchaseTicketRows(dm().ZConnection, august());
+    const auto rows = tax::PurchaseTicketRows(mainConnectionOf(dm()), august());
     ASSERT_EQ(rows.size(), 1u);
     QTemporaryDir dir;
     const tax::PurchaseTicketRun run = tax::WritePurchaseTicketFiles(rows, 2024, dir.path());
@@ -166,7 +167,7 @@ TEST_F(PurchaseTickets, FulfilmentDateBasisAndTwoKeysGiveTwoFiles)
     ticket(1, 502, QStringLiteral("2024-07-30"), QStringLiteral("2024-08-02"), 911, QStringLiteral("10"), QStringLiteral("12.7"));
     ticket(2, 502, QStringLiteral("2024-08-10"), QStringLiteral("2024-09-01"), 911, QStringLiteral("20"), QStringLiteral("25.4"));
     ticket(3, 502, QStringLiteral("2024-08-10"), QStringLiteral("2024-08-10"), 912, QStringLiteral("30"), QStringLiteral("31.5"));
-    auto rows = tax::PurchaseTicketRows(dm().ZConnection, august(true));
+    auto rows = tax::PurchaseTicketRows(mainConnectionOf(dm()), august(true));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].value(QStringLiteral("kedvosszeg")), "10");
     QTemporaryDir dir;
@@ -175,7 +176,7 @@ TEST_F(PurchaseTickets, FulfilmentDateBasisAndTwoKeysGiveTwoFiles)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
     EXPECT_EQ(run.message, "Import fájlok létrejöttek. 2 db.");
     // By issue date the July ticket is out and the September fulfilment in.
-    rows = tax::PurchaseTicketRows(dm().ZConnection, august(false));
+    rows = tax::PurchaseTicketRows(mainConnectionOf(dm()), august(false));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].value(QStringLiteral("kedvosszeg")), "20");
 }
@@ -187,7 +188,7 @@ TEST_F(PurchaseTickets, SellersWhoseNamesDifferOnlyInDigitsKeepTheirFiles)
     exec(QStringLiteral("INSERT INTO partner (kod, nev) VALUES (503, 'Kovács 1 Béla'), (504, 'Kovács 2 Béla')"));
     ticket(1, 503, QStringLiteral("2024-08-05"), QStringLiteral("2024-08-05"), 911, QStringLiteral("10"), QStringLiteral("12.7"));
     ticket(2, 504, QStringLiteral("2024-08-06"), QStringLiteral("2024-08-06"), 911, QStringLiteral("20"), QStringLiteral("25.4"));
-    const auto rows = tax::PurchaseTicketRows(dm().ZConnection, august());
+    const auto rows = tax::PurchaseTicketRows(mainConnectionOf(dm()), august());
     ASSERT_EQ(rows.size(), 2u);
     QTemporaryDir dir;
     const auto run = tax::WritePurchaseTicketFiles(rows, 2024, dir.path());
@@ -202,7 +203,7 @@ TEST_F(PurchaseTickets, SellersWhoseNamesDifferOnlyInDigitsKeepTheirFiles)
 TEST_F(PurchaseTickets, WindowMissingTemplateAndCancel)
 {
     ticket(1, 501, QStringLiteral("2023-05-10"), QStringLiteral("2023-05-10"), 911, QStringLiteral("10"), QStringLiteral("12.7"));
-    tax::TAbev_felvasarlasi_jegyekForm form(TDM::instance(), TDM::instance().ZConnection);
+    tax::TAbev_felvasarlasi_jegyekForm form(dm(), mainConnectionOf(dm()));
     form.clock = [] { return QDateTime(QDate(2023, 6, 8), QTime(9, 0)); };
     QTemporaryDir dir;
     QString folder;

@@ -57,7 +57,7 @@ protected:
             if (onRequest) onRequest();
             return answer;
         });
-        form = std::make_unique<tax::Tdeviza_napi_arfolyamForm>(TDM::instance());
+        form = std::make_unique<tax::Tdeviza_napi_arfolyamForm>(dm());
         form->clock = [] { return kNow; };
         form->Timer1->setInterval(10);
         form->Timer2->setInterval(50);

@@ -10,6 +10,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>
 
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
 #include "data/temp_folder.h"
@@ -78,7 +79,7 @@ protected:
 TEST_F(TradeCardWindow, WritesTheChosenFileWithTheConfiguredCredential)
 {
     IniFunct::MainTable.Maker.TradeCardPassword = QStringLiteral("beállított");
-    tax::Tekaer_szallito_kuld_ablakForm form(TDM::instance(), TDM::instance().ZConnection);
+    tax::Tekaer_szallito_kuld_ablakForm form(dm(), mainConnectionOf(dm()));
     form.clock = [] { return QDateTime(QDate(2024, 5, 10), QTime(8, 0)); };
     QTemporaryDir dir;
     QString chosen;
@@ -108,7 +109,7 @@ TEST_F(TradeCardWindow, WithoutTheCredentialSettingNothingIsWrittenAndTheSetting
 {
     // The program holds no credential of its own.
     IniFunct::MainTable.Maker.TradeCardPassword.clear();
-    tax::Tekaer_szallito_kuld_ablakForm form(TDM::instance(), TDM::instance().ZConnection);
+    tax::Tekaer_szallito_kuld_ablakForm form(dm(), mainConnectionOf(dm()));
     form.clock = [] { return QDateTime(QDate(2024, 5, 10), QTime(8, 0)); };
     QTemporaryDir dir;
     const QString chosen = dir.filePath(QStringLiteral("ekaer.xml"));

@@ -23,6 +23,7 @@
 #include "data/pick_documents.h"
 #include "data/services.h"
 #include "data/windows/kereses_form.h"
+#include "data/dm_connection.h"
 #include "platform/report/painter.h"
 #include "platform/report/report.h"
 #include "platform/widgets/dataset_model.h"
@@ -163,7 +164,7 @@ TEST_F(CashWindowTest, AReceiptForAnInvoiceOfAPickedPartnerSettlesIt)
     EXPECT_EQ(scalar("SELECT partner_kod || '|' || osszeg::numeric(12,0) FROM penzeszkoz_iktato "
                      "WHERE raktar_mozgas_fej_kod = 50"),
               "20|12500");
-    EXPECT_TRUE(cash::TartozoSzamlak(dm(), dm().ZConnection, true).nyitottak(20, false).empty());
+    EXPECT_TRUE(cash::TartozoSzamlak(dm(), mainConnectionOf(dm()), true).nyitottak(20, false).empty());
     EXPECT_EQ(prints.size(), 1);
 
     f.close();

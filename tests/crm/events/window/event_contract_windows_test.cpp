@@ -14,7 +14,7 @@
 
 #include "crm/contracts/window/szerzodesek_form.h"
 #include "crm/events/window/esemenyek_form.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/esemeny_naplo.h"
 #include "data/pick_contract.h"
 #include "data/pick_events.h"
@@ -46,7 +46,7 @@ protected:
 
 TEST_F(EventContractWindows, AnEntryIsTypedPickedAndSavedWithItsNumber)
 {
-    esemenynaplo::AddNew_Esemeny(dm().ZConnection, 501, QStringLiteral("[Email] Ajánlat"), QString(), QDate(2026, 1, 5), QString(), QString(), 3);
+    esemenynaplo::AddNew_Esemeny(mainConnectionOf(dm()), 501, QStringLiteral("[Email] Ajánlat"), QString(), QDate(2026, 1, 5), QString(), QString(), 3);
     app::services().picker<pick::EsemenyPicker>() = std::make_shared<pick::FunctionPicker>(
         [](const pick::PickRequest&) { return pick::PickResult{QStringLiteral("7"), {}}; });
     TEsemenyNaploForm f(dm(), nullptr, &conn());

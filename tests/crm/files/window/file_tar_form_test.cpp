@@ -28,6 +28,7 @@
 #include "crm/files/window/fajl_dialogok.h"
 #include "crm/files/window/file_lista_form.h"
 #include "crm/files/window/file_tar_form.h"
+#include "data/dm_connection.h"
 #include "platform/scan/scanner.h"
 #include "support/firm_fixture.h"
 
@@ -58,7 +59,7 @@ protected:
 
 TEST_F(FileTarForm, AFreshStoreHasOneRootNobodyStoresInto)
 {
-    Tfile_TarForm f(dm(), dm().ZConnection);
+    Tfile_TarForm f(dm(), mainConnectionOf(dm()));
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(rows(), 1);
@@ -76,7 +77,7 @@ TEST_F(FileTarForm, FoldersAndFilesAreMadeThroughTheDialogsAndDeletedWhole)
 {
     const int root = crm::FajlTar(conn(), QStringLiteral("teszt")).ensureRoot();
     exec(QStringLiteral("UPDATE fajl_tar SET tulajdonos_userid = 'teszt' WHERE kod = $1"), {root});
-    Tfile_TarForm f(dm(), dm().ZConnection);
+    Tfile_TarForm f(dm(), mainConnectionOf(dm()));
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     ASSERT_TRUE(f.UjMappa->isEnabled());
@@ -134,7 +135,7 @@ TEST_F(FileTarForm, TheStoreRefusesWhatTheDialogsControlsWouldNotAllow)
                         "jogosultsag_modositas) VALUES ('Másé', 1, $1::integer, 'mas', 1, 1)"),
          {root});
     const int kod = count(QStringLiteral("SELECT kod FROM fajl_tar WHERE nev = 'Másé'"));
-    Tfile_Tar_tulajdonsagokForm p(dm(), dm().ZConnection);
+    Tfile_Tar_tulajdonsagokForm p(dm(), mainConnectionOf(dm()));
     p.Kod = kod;
     p.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
@@ -155,7 +156,7 @@ TEST_F(FileTarForm, TheStoreRefusesWhatTheDialogsControlsWouldNotAllow)
 
 TEST_F(FileTarForm, TheLinkedFilesWindowNeedsARootToStore)
 {
-    Tfile_listaForm f(dm(), dm().ZConnection);
+    Tfile_listaForm f(dm(), mainConnectionOf(dm()));
     f.PartnerKod = 10;
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
@@ -196,7 +197,7 @@ TEST_F(FileTarForm, AScannedPageIsStoredAsPngAndACancelledChoiceSaysSo)
     useVirtualScanner();
     const int root = crm::FajlTar(conn(), QStringLiteral("teszt")).ensureRoot();
     exec(QStringLiteral("UPDATE fajl_tar SET tulajdonos_userid = 'teszt' WHERE kod = $1"), {root});
-    Tfile_betarolas_dialogForm d(dm(), dm().ZConnection);
+    Tfile_betarolas_dialogForm d(dm(), mainConnectionOf(dm()));
     d.MappaKod = root;
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));

@@ -17,6 +17,7 @@
 #include "crm/projects/window/projekt_form.h"
 #include "crm/projects/window/projekt_idorend_form.h"
 #include "crm/projects/window/projekt_vevo_lista_form.h"
+#include "data/dm_connection.h"
 #include "data/windows/rules/master_editor.h"
 #include "platform/report/report.h"
 #include "support/firm_fixture.h"
@@ -198,7 +199,7 @@ TEST_F(ProjektFormTest, TheListWindowHandsItsReportToTheListDialog)
     });
     const int invoice = doc(5, "10", "10");
     exec(QStringLiteral("UPDATE raktar_mozgas_fej SET kelte = current_date WHERE kod = $1::integer"), {invoice});
-    Tprojekt_vevo_listaForm f(dm(), dm().ZConnection);
+    Tprojekt_vevo_listaForm f(dm(), mainConnectionOf(dm()));
     f.ProjektKod = 42;
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));

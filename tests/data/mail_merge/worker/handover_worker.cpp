@@ -9,6 +9,7 @@
 #include <thread>
 
 #define LUMARO_WORKSTATION_SIDE
+#include "data/dm.h"
 #include "data/ini_funct_print.h"
 #include "data/services.h"
 #include "support/workstations.h"

@@ -13,6 +13,7 @@
 #include "data/windows/sz_egytek_okirat_dialog_form.h"
 #include "data/windows/sztorno_dialog_form.h"
 #include "data/document_storno/storno_cases.h"
+#include "data/dm_connection.h"
 
 using Match = platform::ui::ScriptedDialogService::Match;
 
@@ -91,7 +92,7 @@ TEST_F(Storno, DeliveryNoteCancelsOnlyItsUninvoicedRest)
                       "WHERE kod = $1::integer", {invSor}),
                   "100.0000|100.0000");
     }
-    d->ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva = 4 WHERE kod = $1::integer"), {dnSor});
+    mainConnectionOf(*d).exec(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva = 4 WHERE kod = $1::integer"), {dnSor});
 
     const int uj = stornoOf(*d).BizonylatSztorno(dn, false, true);
     ASSERT_GT(uj, 0);

@@ -24,6 +24,8 @@
 #include "data/windows/kereses_form.h"
 #include "data/windows/lumaro_form.h"
 #include "data/z_query.h"
+#include "data/dm_connection.h"
+#include "data/user_layouts.h"
 #include "platform/report/report.h"
 #include "platform/widgets/dataset_model.h"
 #include "support/dialog_script.h"
@@ -56,14 +58,14 @@ protected:
 
     platform::db::Result exec(const QString& sql, const QVariantList& params = {})
     {
-        return dm().ZConnection.exec(sql, params);
+        return mainConnectionOf(dm()).exec(sql, params);
     }
     int scalar(const QString& sql, const QVariantList& params = {}) { return int(exec(sql, params).asInteger(0, 0)); }
 
     // A grid over kod, nev, ar named `name`, in that order, all visible.
     QTableView* grid(const QString& name)
     {
-        auto q = std::make_unique<TZQuery>(&dm().ZConnection);
+        auto q = std::make_unique<TZQuery>(&mainConnectionOf(dm()));
         q->sql().setText("SELECT 1 AS kod, 'alma'::text AS nev, 2 AS ar");
         q->open();
         auto view = std::make_unique<QTableView>();
@@ -185,7 +187,7 @@ TEST_F(Framework, WindowQueriesFollowTheirTags)
     QWidget form;
     form.setObjectName("ProbaForm");
     auto make = [&](const char* name, int tag, const char* sql) {
-        auto* q = new TZQuery(&dm().ZConnection, &form);
+        auto* q = new TZQuery(&mainConnectionOf(dm()), &form);
         q->setName(QString::fromLatin1(name));
         q->setTag(tag);
         q->sql().setText(QString::fromLatin1(sql));
@@ -220,7 +222,7 @@ TEST_F(Framework, WindowQueriesFollowTheirTags)
     EXPECT_FALSE(broken->isActive());
 
     // Without a connection nothing is done.
-    dm().ZConnection.disconnect();
+    mainConnectionOf(dm()).disconnect();
     EXPECT_TRUE(IniFunct::FormDatasetsAction(dm(), &form, "CLOSE"));
 }
 
@@ -229,7 +231,7 @@ TEST_F(Framework, LookComesFromTheUsersSettingsRow)
     exec("UPDATE _setup SET color_main = 7, showwindowtitles = 0, betutipus_mindenmas = 'Comic Sans', "
          "betumeret_mindenmas = 0, betutipus_tablazatok = 'Times New Roman', betumeret_tablazatok = 11, "
          "betustilus_tablazatok = 'félkövér' WHERE userid = 'bela'");
-    TZQuery* row = dm()._setupSQL(); // opened as it is, without SetSetup's repair
+    TZQuery* row = layoutsOf(dm())._setupSQL(); // opened as it is, without SetSetup's repair
     row->setParam("userid", "bela");
     row->open();
 
@@ -288,7 +290,7 @@ TEST_F(Framework, ColumnEditorAppliesToTheGridAtOnce)
 
 TEST_F(Framework, IncrementalSearchGoesToTheFirstMatch)
 {
-    TZQuery q(&dm().ZConnection);
+    TZQuery q(&mainConnectionOf(dm()));
     q.sql().setText(QString::fromUtf8("SELECT * FROM (VALUES (1, 'Alma'), (2, 'Barack'), (3, 'Banán')) AS t(kod, nev) "
                                       "ORDER BY kod"));
     q.open();
@@ -348,7 +350,7 @@ TEST_F(Framework, WindowBaseOpensOnShowAndClosesOnClose)
     LumaroForm form(dm());
     form.setObjectName("ProbaForm");
     form.setWindowTitle("Próba");
-    auto* q = new TZQuery(&dm().ZConnection, &form);
+    auto* q = new TZQuery(&mainConnectionOf(dm()), &form);
     q->sql().setText("SELECT 1 AS kod, 'alma'::text AS nev, 2 AS ar");
     auto* view = new QTableView(&form);
     view->setObjectName("DBGridMAIN");
@@ -399,7 +401,7 @@ TEST_F(Framework, MultiLanguageCaptionsFromTheLanguageTexts)
     exec("INSERT INTO lang_text (lang_0000040e, lang_00000409, lang_00000407, lang_formname, lang_object_type, "
          "lang_object) VALUES ('Név:', 'Name:', 'Name:', 'ProbaForm', 'LABL', 'Label_nev')");
     exec("UPDATE _setup SET lang = '00000409', multilangmode = 1 WHERE userid = 'bela'");
-    dm().SetSetup("bela");
+    layoutsOf(dm()).SetSetup("bela");
     QWidget form;
     form.setObjectName("ProbaForm");
     auto* label = new QLabel(QString::fromUtf8("Név:"), &form);

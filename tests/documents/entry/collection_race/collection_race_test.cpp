@@ -13,7 +13,9 @@
 #include "../document_fill/collection_fixture.h"
 #include "platform/db/connection.h"
 #include "support/db_params.h"
+#include "support/test_dm.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 namespace pricetest {
 namespace {
@@ -46,10 +48,10 @@ TEST_F(CollectionRaceTest, SimultaneousSavesInvoiceTheOpenPartOnce)
         const QString kod = one(QStringLiteral("INSERT INTO tetel_egyedi (egyedi_azonosito) VALUES ($1) RETURNING kod"),
                                 {QString::fromLatin1(egyed)});
         // The units were in stock before the note issued them.
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO tetel_raktar_egyedi (tetel_kod, raktar_kod, egyedi_azonosito_kod,"
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO tetel_raktar_egyedi (tetel_kod, raktar_kod, egyedi_azonosito_kod,"
                                                         " mennyiseg, szabad) VALUES ($1::integer, 1, $2::integer, 10, 10)"),
                        {int(Aru), kod.toInt()});
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO raktar_mozgas_egyedi (rm_kod, egyedi_azonosito_kod, mennyiseg,"
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO raktar_mozgas_egyedi (rm_kod, egyedi_azonosito_kod, mennyiseg,"
                                                         " mennyiseg_szamlazva) VALUES ($1::integer, $2::integer, 5, 2)"),
                        {sor, kod.toInt()});
     }
@@ -57,11 +59,11 @@ TEST_F(CollectionRaceTest, SimultaneousSavesInvoiceTheOpenPartOnce)
     const QString szamokElotte = one(QStringLiteral("SELECT COALESCE(sum(szam), 0) FROM szszb_max"));
 
     const auto params = testsupport::connectionParams(s_db->database().name());
-    TDM masodik(params);
-    masodik.ZConnection.connect();
+    testsupport::OwnedDm masodikDm(params);
+    TDM& masodik = masodikDm.dm();
     platform::db::Connection figyelo(QStringLiteral("Figyelo"), params);
     figyelo.connect();
-    const qlonglong masodikPid = masodik.ZConnection.exec(QStringLiteral("SELECT pg_backend_pid()")).asInteger(0, 0);
+    const qlonglong masodikPid = mainConnectionOf(masodik).exec(QStringLiteral("SELECT pg_backend_pid()")).asInteger(0, 0);
 
     auto elso = collected(&dm());
     auto ketto = collected(&masodik);

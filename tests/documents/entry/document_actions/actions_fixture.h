@@ -20,6 +20,7 @@
 #include "platform/ui/dialog_service.h"
 #include "support/firm_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 namespace actionstest {
 
@@ -56,15 +57,15 @@ INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES
         FirmSuiteTest::SetUp();
         login(QStringLiteral("admin"));
         for (const char* user : {"admin", "bea"})
-            dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, szallito_mozgasnem = 5, "
+            dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, szallito_mozgasnem = 5, "
                                                             "nyugta_mozgasnem = 4, kizarolagos_raktar = 0, "
                                                             "szamla_mozgasnemmezo_modosithato = 1, nyugta_partnermezo_modosithato = 1, "
                                                             "szamla_szallitobol_armodositas = 0 WHERE userid = $1"),
                            {QString::fromLatin1(user)});
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
                                                         "arazasimod = 0, projektkezeles = 0, kezbesitesi_rendszer = 1"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13', partner_kod = 504"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_fej"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13', partner_kod = 504"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM raktar_mozgas_fej"));
     }
 
     void TearDown() override
@@ -73,11 +74,8 @@ INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES
         login(QStringLiteral("admin"));
     }
 
-    static void login(const QString& user)
-    {
-        IniFunct::MainTable.UserId = user;
-        CloseMenuQuery(dm());
-    }
+    // Logs `user` in; the menu's rights are read anew (actions_fixture.cpp).
+    static void login(const QString& user);
 
     // A session shown and prepared, as the window does it.
     std::unique_ptr<DocumentSession> preparedSession(int kind, bool interactive = false)

@@ -13,6 +13,7 @@
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "platform/db/transaction.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace actionstest;
 
@@ -24,7 +25,7 @@ protected:
     {
         ActionsTest::SetUp();
         documents::entry::installDocumentBuilder(dm());
-        dm().ZConnection.execScript(QStringLiteral(R"SQL(
+        mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev)
   VALUES (20, 'Bankszámla', 2, 'HUF'), (21, 'Házipénztár', 1, 'HUF')
   ON CONFLICT DO NOTHING;
@@ -40,7 +41,7 @@ DELETE FROM szszb; DELETE FROM szszb_max;
         // The documents go without their stock triggers (the other tests
         // delete headers, which would undo serial units below zero); the
         // stock rows are set as the fixture had them.
-        dm().ZConnection.execScript(QStringLiteral(R"SQL(
+        mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 BEGIN;
 SET LOCAL session_replication_role = replica;
 DELETE FROM raktar_mozgas_egyedi; DELETE FROM raktar_mozgas; DELETE FROM raktar_mozgas_fej;
@@ -71,7 +72,7 @@ COMMIT;
     static QString one(const QString& sql)
     {
         QString v;
-        dmsql::GetSQLResult(dm().ZConnection, sql, v);
+        dmsql::GetSQLResult(mainConnectionOf(dm()), sql, v);
         return v;
     }
     static QString counters()
@@ -158,7 +159,7 @@ TEST_F(BuilderSaveTest, SaveStoppedByAQuestionGivesTheQuestionAsItsRefusal)
         if (!c.callerTransaction) m_boxes.expect(limit, c.answer);
         TBizonylat saved;
         if (c.callerTransaction) {
-            platform::db::Transaction tr(dm().ZConnection);
+            platform::db::Transaction tr(mainConnectionOf(dm()));
             saved = b->saveInCallerTransaction();
             tr.rollback();
             dmop::callerFollowUpOf(dm()).run(false);
@@ -185,7 +186,7 @@ TEST_F(BuilderSaveTest, RefusalInACallersTransactionIsShownAfterItsEnd)
     b->openAutomatic(5);
     header(*b, 6, 1, 0);
     {
-        platform::db::Transaction tr(dm().ZConnection);
+        platform::db::Transaction tr(mainConnectionOf(dm()));
         const TBizonylat saved = b->saveInCallerTransaction();
         EXPECT_EQ(saved.kod, 0);
         EXPECT_EQ(b->refusalText(), refusal);
@@ -207,14 +208,14 @@ TEST_F(BuilderSaveTest, InsideARolledBackCallerTransactionNothingRemains)
 {
     const QString before = counters();
     {
-        platform::db::Transaction tr(dm().ZConnection);
+        platform::db::Transaction tr(mainConnectionOf(dm()));
         auto b = docbuild::create();
         b->openAutomatic(5);
         header(*b, 6, 1, 0);
         b->addLine(100, Decimal(3));
         const TBizonylat saved = b->saveInCallerTransaction();
         ASSERT_NE(saved.kod, 0) << b->refusalText().toStdString();
-        EXPECT_TRUE(dm().ZConnection.inTransaction());
+        EXPECT_TRUE(mainConnectionOf(dm()).inTransaction());
         EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej")), QStringLiteral("1"));
         tr.rollback();
     }
@@ -234,7 +235,7 @@ TEST_F(BuilderSaveTest, TheNextDocumentOfABuilderStartsEmptyAfterASave)
     const auto mentes = [&](int mennyiseg) {
         header(*b, 1, 0, 1, 601);
         b->addLine(100, Decimal(mennyiseg), Decimal(30 * mennyiseg));
-        platform::db::Transaction tr(dm().ZConnection);
+        platform::db::Transaction tr(mainConnectionOf(dm()));
         const TBizonylat saved = b->saveInCallerTransaction();
         tr.commit();
         dmop::callerFollowUpOf(dm()).run(true);

@@ -8,6 +8,8 @@
 #include "platform/db/db_error.h"
 #include "data/sql_helpers.h"
 #include "data/info_queries.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 
 using namespace actionstest;
 
@@ -18,7 +20,7 @@ protected:
     void SetUp() override
     {
         ActionsTest::SetUp();
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET nyugta_default_partner = 504, nyugta_partnermezo_modosithato = 0 "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET nyugta_default_partner = 504, nyugta_partnermezo_modosithato = 0 "
                                                         "WHERE userid = 'admin'"));
         documents::entry::installDocumentBuilder(dm());
     }
@@ -114,13 +116,13 @@ TEST_F(BuilderTest, LinePostHandlerDetachedForTheScopeThenTotalsRecalculated)
 // partner handed over as a record brings its own, with its deadline.
 TEST_F(BuilderTest, PartnerWrittenIntoTheHeaderKeepsThePresetPaymentMethodAHandedOverOneBringsItsOwn)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO partner (kod, nev, fizetesmod, fizetesi_hat_ido, hasznalatban, iszam, "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO partner (kod, nev, fizetesmod, fizetesi_hat_ido, hasznalatban, iszam, "
                                                     "telepules, cim, adoszam) VALUES (505, 'Utaló Kft', 2, 8, 1, '6720', 'Szeged', "
                                                     "'Dóm tér 1', '12345676-2-13') ON CONFLICT DO NOTHING"));
     auto b = docbuild::create();
     b->openAutomatic(5);
     const int cash = head(*b, "fizetesmod_kod").toInt();
-    ASSERT_EQ(cash, dminfo::GetKpFizmodKod(dm().ZConnection));
+    ASSERT_EQ(cash, dminfo::GetKpFizmodKod(mainConnectionOf(dm())));
     setHead(*b, "partner_kod", 505);
     b->FejMemoryTable().post();
     EXPECT_EQ(head(*b, "partner_nev").toString(), QStringLiteral("Utaló Kft"));
@@ -128,7 +130,7 @@ TEST_F(BuilderTest, PartnerWrittenIntoTheHeaderKeepsThePresetPaymentMethodAHande
 
     b->openAutomatic(5);
     TPartnerInfo partner;
-    dm().GetPartnerInfo(505, 0, 0, partner);
+    lookupsOf(dm()).GetPartnerInfo(505, 0, 0, partner);
     b->Partner_rogzitese_a_bizonylatra(partner);
     EXPECT_EQ(head(*b, "partner_kod").toInt(), 505);
     EXPECT_EQ(head(*b, "fizetesmod_kod").toInt(), 2);
@@ -152,7 +154,7 @@ TEST_F(BuilderTest, RefusedLineLeavesNothing)
 TEST_F(BuilderTest, AnItemNameLongerThanALineHoldsIsRefusedWithAMessage)
 {
     const QString hosszu = QString(150, u'H');
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel SET lang_0000040e = $1 WHERE kod = 100"), {hosszu});
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tetel SET lang_0000040e = $1 WHERE kod = 100"), {hosszu});
     auto b = docbuild::create();
     b->openAutomatic(5);
     invoiceHeader(*b);
@@ -162,7 +164,7 @@ TEST_F(BuilderTest, AnItemNameLongerThanALineHoldsIsRefusedWithAMessage)
     EXPECT_THROW(b->addLine(100, Decimal(1)), platform::db::SilentAbort);
     EXPECT_EQ(b->MemoryTable().recordCount(), 0);
 
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel SET lang_0000040e = $1 WHERE kod = 100"),
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tetel SET lang_0000040e = $1 WHERE kod = 100"),
                    {QString(100, u'H') + QStringLiteral("   ")});
     b->addLine(100, Decimal(1));
     ASSERT_EQ(b->MemoryTable().recordCount(), 1);

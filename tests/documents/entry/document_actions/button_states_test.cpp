@@ -1,6 +1,7 @@
 #include <set>
 
 #include "actions_fixture.h"
+#include "data/dm_connection.h"
 #include "data/sql_helpers.h"
 
 using namespace actionstest;
@@ -71,7 +72,7 @@ TEST_F(ButtonStatesTest, WorkSheetWithLinesDisablesTheAdvanceInvoice)
 
 TEST_F(ButtonStatesTest, UserBoundToOneWarehouseGetsNoTransferButtons)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 1 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 1 WHERE userid = 'admin'"));
     auto s = preparedSession(5);
     const std::set<int> visible = visibleKinds(*s);
     for (int k : {2, 6, 102, 106}) EXPECT_EQ(visible.count(k), 0u) << k;
@@ -82,11 +83,11 @@ TEST_F(ButtonStatesTest, HeaderControlsFollowLinesAndSettings)
 {
     {
         SCOPED_TRACE("no lines: movement type by the kind's setting, currency open");
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET szamla_mozgasnemmezo_modosithato = 0 WHERE userid = 'admin'"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET szamla_mozgasnemmezo_modosithato = 0 WHERE userid = 'admin'"));
         auto s = preparedSession(5);
         EXPECT_FALSE(s->controlEnabled(QStringLiteral("DBLookupComboBox_mn")));
         EXPECT_TRUE(s->actionEnabled(QStringLiteral("SpeedButton_deviza")));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET szamla_mozgasnemmezo_modosithato = 1 WHERE userid = 'admin'"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET szamla_mozgasnemmezo_modosithato = 1 WHERE userid = 'admin'"));
         s->BizonylatGombokTiltasa();
         EXPECT_TRUE(s->controlEnabled(QStringLiteral("DBLookupComboBox_mn")));
     }
@@ -127,7 +128,7 @@ TEST_F(ButtonStatesTest, PartnerAndDeliveryNoteButtons)
     for (const Case& c : std::vector<Case>{{5, 0, false, true}, {3, 0, false, false}, {3, 1, false, true},
                                            {6, 1, false, false}, {5, 1, true, false}}) {
         SCOPED_TRACE(c.kind);
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET nyugta_partnermezo_modosithato = $1 WHERE userid = 'admin'"),
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET nyugta_partnermezo_modosithato = $1 WHERE userid = 'admin'"),
                        {c.nyugtaPartner});
         auto s = preparedSession(c.kind);
         s->BizomanyosMod = c.consignment;
@@ -175,7 +176,7 @@ TEST_F(ButtonStatesTest, LineControlsFollowTheCurrentLine)
     EXPECT_TRUE(t.tiltott.contains(QStringLiteral("DBEdit_Osszeg")));
     EXPECT_TRUE(t.tiltott.contains(QStringLiteral("SpeedButton_EditItemName")));
     EXPECT_FALSE(t.tiltott.contains(QStringLiteral("TetelEgyediKarbantartas")));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET szamla_szallitobol_armodositas = 1 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET szamla_szallitobol_armodositas = 1 WHERE userid = 'admin'"));
     s->MemoryTableAfterScroll();
     EXPECT_FALSE(s->TetelMezok.tiltott.contains(QStringLiteral("DBEdit_Osszeg")));
     lines.cancel();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "documents/entry/session/document_session.h"
 #include "platform/db/dataset.h"
@@ -71,10 +72,10 @@ INSERT INTO iso_statusz (kod, lang_0000040e, engedely) VALUES (1, 'Megfelelő', 
     }
 
 protected:
-    static void sql(const char* text) { dm().ZConnection.execScript(QString::fromUtf8(text)); }
+    static void sql(const char* text) { mainConnectionOf(dm()).execScript(QString::fromUtf8(text)); }
     static QString one(const QString& text, const QVariantList& params = {})
     {
-        const auto r = dm().ZConnection.exec(text, params);
+        const auto r = mainConnectionOf(dm()).exec(text, params);
         return r.rowCount() > 0 && !r.isNull(0, 0) ? r.asString(0, 0) : QStringLiteral("<none>");
     }
 

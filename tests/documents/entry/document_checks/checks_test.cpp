@@ -11,6 +11,7 @@
 #include <QtTest/QSignalSpy>
 
 #include "data/dm_storno_tx.h"
+#include "data/dm_connection.h"
 #include "checks_fixture.h"
 
 namespace checkstest {
@@ -54,7 +55,7 @@ HeadFn setHead(const char* field, QVariant v)
 HeadFn kvota(int statusz)
 {
     return [statusz](DocumentSession&) {
-        ChecksTest::dm().ZConnection.exec(QStringLiteral("UPDATE partner SET kvota_engedely = $1::integer WHERE kod = 600"),
+        mainConnectionOf(ChecksTest::dm()).exec(QStringLiteral("UPDATE partner SET kvota_engedely = $1::integer WHERE kod = 600"),
                                           {statusz});
     };
 }
@@ -63,7 +64,7 @@ HeadFn kvota(int statusz)
 // saved cash invoice of `brutto` forint this month.
 void korabbiKpSzamla(const char* brutto)
 {
-    ChecksTest::dm().ZConnection.exec(
+    mainConnectionOf(ChecksTest::dm()).exec(
         QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, partner_kod, fizetesmod_kod, kelte, datum, "
                        "telj_datum, forras_raktar_kod, cel_raktar_kod, brutto_arbevetel_vegosszeg_huf) "
                        "VALUES (5, 600, 1, current_date, current_date, current_date, 1, 0, $1::numeric)"),
@@ -375,7 +376,7 @@ TEST_F(ChecksTest, QuotaResultIsRememberedUntilPartnerOrPaymentChangesOrForced)
 TEST_F(ChecksTest, QuotaNoticeShowsTheDebtsOnScreen)
 {
     sql("UPDATE _setup_main SET kvota_engedely_jelentes = 1");
-    dm().ZConnection.exec(QStringLiteral(
+    mainConnectionOf(dm()).exec(QStringLiteral(
         "INSERT INTO raktar_mozgas_fej (bizonylat_fajta, partner_kod, fizetesmod_kod, kelte, datum, telj_datum, "
         "fiz_hatarido, forras_raktar_kod, cel_raktar_kod, brutto_arbevetel_vegosszeg, brutto_arbevetel_vegosszeg_huf) "
         "VALUES (5, 600, 2, current_date - 40, current_date - 40, current_date - 40, current_date - 32, 1, 0, "
@@ -569,7 +570,7 @@ TEST_F(ChecksTest, FollowUpsInsideTheCallersTransactionWaitForItsCommit)
     sql("UPDATE tulajdonos SET adoszam = '91418337-2-13'");
     sql("INSERT INTO szallitasmod (kod, lang_0000040e, atadasi_pont_valaszto, hasznalatban) VALUES (11, 'GLS', 11, 1) "
         "ON CONFLICT (kod) DO UPDATE SET atadasi_pont_valaszto = 11");
-    platform::db::Connection& c = dm().ZConnection;
+    platform::db::Connection& c = mainConnectionOf(dm());
     testsupport::TransactionWatch watch(c);
     const QString osszegzes = QStringLiteral("Számla száma: SZ-9\r\rFizetésmód: Átutalás\r\rVégösszeg: 1270 HUF");
 
@@ -624,7 +625,7 @@ TEST_F(ChecksTest, FollowUpsInsideTheCallersTransactionWaitForItsCommit)
 // saved document keeps its key.
 TEST_F(ChecksTest, AcceptanceReceiptAfterTheCallersCommitFailsAlone)
 {
-    platform::db::Connection& c = dm().ZConnection;
+    platform::db::Connection& c = mainConnectionOf(dm());
     testsupport::TransactionWatch watch(c);
     for (const bool fails : {false, true}) {
         SCOPED_TRACE(fails ? "print fails" : "print works");

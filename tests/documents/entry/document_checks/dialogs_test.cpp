@@ -10,6 +10,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "checks_fixture.h"
+#include "data/dm_connection.h"
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "documents/entry/window/raktarmozgas_munkalap_statusz_form.h"
 #include "documents/entry/window/raktarmozgas_osszeg_dlg_form.h"
@@ -47,7 +48,7 @@ protected:
 
 TEST_F(StatusDialogTest, OnlyRogzitGivesOkAndTheChosenStatusStaysOnTheHeader)
 {
-    Traktarmozgas_munkalap_statuszForm d(dm(), dm().ZConnection, &s->model().FejMemoryTable);
+    Traktarmozgas_munkalap_statuszForm d(dm(), mainConnectionOf(dm()), &s->model().FejMemoryTable);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("MUNKALAP státusz aktualizálás"));
     const int r = execWith(d, [&] {
         // Statuses in use only, by name.
@@ -65,7 +66,7 @@ TEST_F(StatusDialogTest, OnlyRogzitGivesOkAndTheChosenStatusStaysOnTheHeader)
 
 TEST_F(StatusDialogTest, F10SavesAndKilepesOrEscDoNot)
 {
-    Traktarmozgas_munkalap_statuszForm d(dm(), dm().ZConnection, &s->model().FejMemoryTable);
+    Traktarmozgas_munkalap_statuszForm d(dm(), mainConnectionOf(dm()), &s->model().FejMemoryTable);
     EXPECT_EQ(execWith(d, [&] { QTest::keyClick(&d, Qt::Key_F10); }), QDialog::Accepted);
     EXPECT_EQ(execWith(d, [&] { QTest::mouseClick(d.KilepesButton, Qt::LeftButton); }), QDialog::Rejected);
     EXPECT_EQ(execWith(d, [&] { QTest::keyClick(&d, Qt::Key_Escape); }), QDialog::Rejected);

@@ -14,6 +14,9 @@
 #include "platform/ui/dialog_service.h"
 #include "support/firm_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
 
 namespace datestest {
 
@@ -39,12 +42,12 @@ INSERT INTO deviza_arfolyam (deviza_nev, datum, huf_ertek)
     void SetUp() override
     {
         FirmSuiteTest::SetUp();
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, bizonylat_eloredatumozas = 0, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, bizonylat_eloredatumozas = 0, "
                                                         "bizonylat_visszadatumozas = 0 WHERE userid = 'admin'"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET deviza_nev = '', fizetesi_hatarido_automatikus_szamitas = 2, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET deviza_nev = '', fizetesi_hatarido_automatikus_szamitas = 2, "
                                                         "szallitobol_szamlazaskor_teljesites_datum = 2"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_fej"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM raktar_mozgas_fej"));
         CloseLookup(dm(), QStringLiteral("deviza"));
     }
 
@@ -80,7 +83,7 @@ INSERT INTO deviza_arfolyam (deviza_nev, datum, huf_ertek)
     static QDate today()
     {
         TDateTimeRec now;
-        dm().GetDateTime(now);
+        auditOf(dm()).GetDateTime(now);
         return now.Date;
     }
 };

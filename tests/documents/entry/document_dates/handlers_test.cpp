@@ -1,5 +1,6 @@
 #include "dates_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace datestest;
 using platform::ui::DialogButton;
@@ -46,17 +47,17 @@ TEST_F(DateHandlers, ClampsWithTheNoticeOnlyOnScreen)
     for (const Case& c : cases) {
         for (bool onScreen : {true, false}) {
             SCOPED_TRACE(std::string(c.what) + (onScreen ? " on screen" : " hidden"));
-            dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_fej"));
+            dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM raktar_mozgas_fej"));
             if (c.newestDatum != 0)
-                dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, datum, kelte, partner_kod) "
+                dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, datum, kelte, partner_kod) "
                                                                 "VALUES (4, $1::date, $1::date, 0)"),
                                {ma.addDays(c.newestDatum)});
-            dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET bizonylat_eloredatumozas = $1::smallint, "
+            dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET bizonylat_eloredatumozas = $1::smallint, "
                                                             "bizonylat_visszadatumozas = $2::smallint WHERE userid = 'admin'"),
                            {c.eloreSzabad ? 1 : 0, c.visszaSzabad ? 1 : 0});
             auto s = session(c.kind, onScreen);
             if (c.newestKelte != 0)
-                dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, datum, kelte, partner_kod) "
+                dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, datum, kelte, partner_kod) "
                                                                 "VALUES (5, $1::date, $1::date, 0)"),
                                {ma.addDays(c.newestKelte)});
             if (c.message && onScreen)
@@ -67,12 +68,12 @@ TEST_F(DateHandlers, ClampsWithTheNoticeOnlyOnScreen)
             EXPECT_EQ(m_boxes.shown().size(), shown + (c.message && onScreen ? 1 : 0));
         }
     }
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_fej"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM raktar_mozgas_fej"));
 }
 
 TEST_F(DateHandlers, EmptyDatesTakeTheDateTypedAndAProformaIsDueOnFulfilment)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET fizetesi_hatarido_automatikus_szamitas = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET fizetesi_hatarido_automatikus_szamitas = 1"));
     const QDate nap(2026, 3, 10);
     for (const char* typed : {"Datum", "kelte", "telj_datum", "fiz_hatarido"}) {
         SCOPED_TRACE(typed);
@@ -125,7 +126,7 @@ TEST_F(DateHandlers, DueDateFollowsTheFulfilmentUnderTheAutomaticRule)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET fizetesi_hatarido_automatikus_szamitas = $1::smallint"),
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET fizetesi_hatarido_automatikus_szamitas = $1::smallint"),
                        {c.automatikus});
         auto s = session(5);
         head(*s, "partner_kod", c.partner);

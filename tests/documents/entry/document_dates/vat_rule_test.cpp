@@ -8,6 +8,7 @@
 #include "dates_fixture.h"
 #include "documents/entry/window/raktarmozgas_teljesites_datum_adatlap_form.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace datestest;
 
@@ -74,7 +75,7 @@ TEST_F(VatFulfilment, RuleTable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szallitobol_szamlazaskor_teljesites_datum = $1::smallint"),
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET szallitobol_szamlazaskor_teljesites_datum = $1::smallint"),
                        {c.utolsoNapBeallitas});
         auto s = invoice(c.kelte, c.hatarido, c.folyamatos, c.idoszak);
         // Run without the window, as after collecting delivery notes.

@@ -18,6 +18,7 @@
 #include "support/entry_lines.h"
 #include "entry_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace documents::entry;
 using platform::Decimal;
@@ -45,7 +46,7 @@ protected:
     {
         EntryTest::SetUp();
         // An item to put on a line: its line controls open only for an item.
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, "
                                                         "mennyisegi_egyseg, tizedesjegy, min_ert_egyseg) "
                                                         "VALUES (100, 'Áru', 1, 1, 1, 1, 2, 0) ON CONFLICT DO NOTHING"));
     }

@@ -3,6 +3,9 @@
 #include "documents/entry/session/bizonylat_fajta.h"
 #include "entry_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 
 using namespace documents::entry;
 using platform::ui::DialogButton;
@@ -41,7 +44,7 @@ void addLine(DocumentSession& s)
 
 TEST_F(EmptyDocumentTest, OneHeaderWithItsDefaultsAndEmptyChildren)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO munkalap_statuszok (kod, statusz, alapertelmezett) VALUES (41, 'Felvéve', 1) "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO munkalap_statuszok (kod, statusz, alapertelmezett) VALUES (41, 'Felvéve', 1) "
                                                     "ON CONFLICT DO NOTHING"));
     auto s = preparedSession(5);
     addLine(*s);
@@ -50,7 +53,7 @@ TEST_F(EmptyDocumentTest, OneHeaderWithItsDefaultsAndEmptyChildren)
     s->BizonylatSavNyitva = true;
 
     TDateTimeRec before;
-    dm().GetDateTime(before);
+    auditOf(dm()).GetDateTime(before);
     s->ClearTempTable();
     EXPECT_EQ(s->model().FejMemoryTable.recordCount(), 1);
     EXPECT_EQ(s->model().FejMemoryTable.state(), platform::db::DatasetState::Browse);
@@ -69,7 +72,7 @@ TEST_F(EmptyDocumentTest, OneHeaderWithItsDefaultsAndEmptyChildren)
     EXPECT_EQ(header(*s, "projekt_str").toString(), QStringLiteral("-"));
     EXPECT_EQ(header(*s, "bizonylat_fajta").toInt(), 5);
     TUserInfo admin;
-    dm().GetUserInfo(QStringLiteral("admin"), admin);
+    lookupsOf(dm()).GetUserInfo(QStringLiteral("admin"), admin);
     EXPECT_EQ(header(*s, "atvevo_kod").toInt(), admin.kod);
     // Dates and time from the server's clock.
     EXPECT_EQ(header(*s, "Datum").toDate(), before.Date);
@@ -87,7 +90,7 @@ TEST_F(EmptyDocumentTest, OneHeaderWithItsDefaultsAndEmptyChildren)
 
 TEST_F(EmptyDocumentTest, CurrencyFromTheGlobalSettings)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET deviza_nev = 'EUR'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET deviza_nev = 'EUR'"));
     auto s = preparedSession(5);
     EXPECT_EQ(header(*s, "deviza_nev").toString(), QStringLiteral("EUR"));
 }
@@ -110,13 +113,13 @@ TEST_F(EmptyDocumentTest, DatumHandlerDetachedWhileTheDateIsSet)
 TEST_F(EmptyDocumentTest, IssueDateRaisedToTheNewestDocumentOfTheKind)
 {
     TDateTimeRec now;
-    dm().GetDateTime(now);
+    auditOf(dm()).GetDateTime(now);
     const QDate later = now.Date.addDays(10);
     // The newest document lies after the server's date: only a user who may
     // date forward keeps an issue date raised to it.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET bizonylat_eloredatumozas = 1 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET bizonylat_eloredatumozas = 1 WHERE userid = 'admin'"));
     for (int kind : {1, 5})
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, kelte, partner_kod) "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, kelte, partner_kod) "
                                                         "VALUES ($1::integer, $2::date, 0)"),
                        {kind, later});
     const QString message = QStringLiteral("A főbizonylat kelte nem lehet kisebb a legutolsó bizonylat dátumánál!\n"
@@ -146,8 +149,8 @@ TEST_F(EmptyDocumentTest, IssueDateRaisedToTheNewestDocumentOfTheKind)
         auto s = preparedSession(1, true);
         EXPECT_EQ(header(*s, "kelte").toDate(), now.Date);
     }
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_fej"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET bizonylat_eloredatumozas = 0 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM raktar_mozgas_fej"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET bizonylat_eloredatumozas = 0 WHERE userid = 'admin'"));
 }
 
 TEST_F(EmptyDocumentTest, PreparationStepsInTheirOrder)
@@ -207,7 +210,7 @@ TEST_F(EmptyDocumentTest, UnitPriceFormatsFollowTheDecimalsSetting)
                           {4, "###,###,##0.####", "########0.####"},
                           {7, "###,###,##0.####", "########0.####"}};
     for (const Case& c : cases) {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET egysegar_tizedes_jegyeinek_szama = $1::integer"), {c.decimals});
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET egysegar_tizedes_jegyeinek_szama = $1::integer"), {c.decimals});
         DocumentSession s(dm());
         s.FormShow();
         for (const char* f : {"netto_egysegar", "brutto_egysegar", "netto_egysegar_HUF", "brutto_egysegar_HUF"}) {

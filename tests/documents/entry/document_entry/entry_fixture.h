@@ -12,6 +12,8 @@
 #include "platform/ui/dialog_service.h"
 #include "support/firm_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
 
 namespace entrytest {
 
@@ -22,9 +24,9 @@ protected:
         openDatabase("document_entry");
         TDM& dm = s_db->dm();
         // A movement type out of use, and partners the profiles put on documents.
-        dmsql::ExecSQL(dm.ZConnection, QStringLiteral("INSERT INTO mozgasnem (kod, lang_0000040e, tipus, hasznalatban) "
+        dmsql::ExecSQL(mainConnectionOf(dm), QStringLiteral("INSERT INTO mozgasnem (kod, lang_0000040e, tipus, hasznalatban) "
                                                       "VALUES (900, 'Régi számlás', 2, 0) ON CONFLICT DO NOTHING"));
-        dmsql::ExecSQL(dm.ZConnection, QStringLiteral("INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim) VALUES "
+        dmsql::ExecSQL(mainConnectionOf(dm), QStringLiteral("INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim) VALUES "
                                                       "(501, 'Nyugtás Vevő', 1, 1, '1111', 'Budapest', 'Fő u. 1'), "
                                                       "(502, 'Ajánlatkérő Kft', 1, 1, '2222', 'Győr', 'Kossuth u. 2'), "
                                                       "(503, 'Projekt Zrt', 1, 1, '3333', 'Pécs', 'Rákóczi u. 3'), "
@@ -34,17 +36,17 @@ protected:
     void SetUp() override
     {
         FirmSuiteTest::SetUp();
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, nyugta_mozgasnem = 4, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, nyugta_mozgasnem = 4, "
                                                         "szallito_mozgasnem = 5, raktari_bevet_mozgasnem = 1, raktari_kiadas_mozgasnem = 2, "
                                                         "raktarak_kozotti_mozgasnem = 3, bizatadas_mozgasnem = 7, exportszamla_mozgasnem = 6, "
                                                         "felvasarlasijegy_mozgasnem = 1, projektfelhasznalas_mozgasnem = 2, "
                                                         "nyugta_default_partner = 501, arajanlat_default_partner = 502, "
                                                         "projektszallito_default_partner = 503, nyugta_partnermezo_modosithato = 0 "
                                                         "WHERE userid = 'admin'"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET deviza_nev = '', kezbesitesi_rendszer = 1, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET deviza_nev = '', kezbesitesi_rendszer = 1, "
                                                         "projektkezeles = 0, egysegar_tizedes_jegyeinek_szama = 2, arazasimod = 0"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_fej"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM raktar_mozgas_fej"));
         CloseLookup(dm(), QStringLiteral("mozgasnem"));
     }
 

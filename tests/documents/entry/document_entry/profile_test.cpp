@@ -9,6 +9,7 @@
 #include "entry_fixture.h"
 #include "platform/widgets/field_binder.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace documents::entry;
 
@@ -177,7 +178,7 @@ TEST_F(ProfileTest, EveryKindOnTheWindow)
 
 TEST_F(ProfileTest, GrossEntryForRetailUsersExceptReceipts)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 1 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET kiskermod = 1 WHERE userid = 'admin'"));
     auto s = preparedSession(5);
     EXPECT_EQ(s->profile().amountField, QStringLiteral("brutto_egysegar"));
     EXPECT_EQ(s->profile().labels.value(QStringLiteral("Label_osszeg")), QStringLiteral("Bruttó egys."));
@@ -199,7 +200,7 @@ TEST_F(ProfileTest, MovementTypePresetOnlyWhenInUseAndNotBuiltByAnotherWindow)
     const Case cases[] = {{6, false, 6}, {900, false, 2}, {0, false, 2}, {6, true, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.preset);
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET szamla_mozgasnem = $1::integer WHERE userid = 'admin'"), {c.preset});
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET szamla_mozgasnem = $1::integer WHERE userid = 'admin'"), {c.preset});
         auto s = preparedSession(7); // issue: preset 2
         s->KulsoFeltoltes = c.kulso;
         s->SpeedButton_17Click(5);
@@ -221,7 +222,7 @@ TEST_F(ProfileTest, PartnerKeptOnAStripChange)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.kind).arg(c.stripOpen).arg(c.modosithato).toStdString());
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET nyugta_partnermezo_modosithato = $1::integer WHERE userid = 'admin'"),
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET nyugta_partnermezo_modosithato = $1::integer WHERE userid = 'admin'"),
                        {c.modosithato});
         auto s = preparedSession(4);
         putPartner(*s, 504);
@@ -249,15 +250,15 @@ TEST_F(ProfileTest, PressingThePressedButtonAgainAppliesNothing)
 
 TEST_F(ProfileTest, OwnerSwitchesAreRows)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '90417326-2-13'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = '90417326-2-13'"));
     auto s = preparedSession(10);
     EXPECT_TRUE(s->profile().hiddenGroups & GrpDeadline);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '91073981-2-13'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = '91073981-2-13'"));
     s->FormShow();
     s->SpeedButton_17Click(5);
     EXPECT_TRUE(s->profile().redWindow);
     EXPECT_TRUE(s->profile().fej2Colour);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '90528433-2-13'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = '90528433-2-13'"));
     s->FormShow();
     s->SpeedButton_17Click(105);
     EXPECT_TRUE(s->profile().internalRemarkVisible);
@@ -282,7 +283,7 @@ TEST_F(ProfileTest, PredecessorPanelForTheSourceKindOnly)
 
 TEST_F(ProfileTest, ShippingHiddenWithoutTheDeliverySystem)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET kezbesitesi_rendszer = 0"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET kezbesitesi_rendszer = 0"));
     auto s = preparedSession(5);
     EXPECT_TRUE(s->profile().hiddenControls.contains(QStringLiteral("DBEdit_szallitasmod_str")));
 }

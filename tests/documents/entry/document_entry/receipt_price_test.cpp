@@ -12,6 +12,7 @@
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "entry_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace documents::entry;
 using platform::Decimal;
@@ -27,16 +28,16 @@ protected:
     void SetUp() override
     {
         EntryTest::SetUp();
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, "
                                                         "mennyisegi_egyseg, tizedesjegy, utolsobeszerzesiar) "
                                                         "VALUES (710, 'Mosópor', 1, 1, 1, 1, 2, 2150) ON CONFLICT (kod) DO UPDATE "
                                                         "SET utolsobeszerzesiar = 2150"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev) "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev) "
                                                         "VALUES (20, 'Bankszámla', 2, 'HUF') ON CONFLICT DO NOTHING"));
         // A supplier whose quality status lets it deliver.
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO iso_statusz (kod, lang_0000040e, engedely) VALUES (1, 'Minősített', 1) "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO iso_statusz (kod, lang_0000040e, engedely) VALUES (1, 'Minősített', 1) "
                                                         "ON CONFLICT DO NOTHING"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, "
                                                         "partner_tipus, iso_engedely) VALUES (506, 'Beszállító Kft', 1, 1, '6666', 'Szeged', "
                                                         "'Fő u. 6', 2, 1) ON CONFLICT DO NOTHING"));
     }
@@ -102,7 +103,7 @@ TEST_F(ReceiptPriceTest, EnteringTheAmountProposesTheLastPurchasePriceTimesTheQu
 
 TEST_F(ReceiptPriceTest, ALineAtZeroAsksFirstAndStaysAsTypedOnNo)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel SET utolsobeszerzesiar = 0 WHERE kod = 710"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tetel SET utolsobeszerzesiar = 0 WHERE kod = 710"));
     TRaktarmozgasForm form(dm());
     open(form);
     startLine(form, QStringLiteral("3"));

@@ -4,6 +4,7 @@
 
 #include "entry_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace documents::entry;
 
@@ -55,7 +56,7 @@ TEST_F(SavedColumnsTest, EveryColumnFilledFromMemoryHasAFieldOfItsName)
     for (const SavedTable& t : tables) {
         SCOPED_TRACE(t.table);
         const QStringList catalogue = dmsql::GetSQLResultList(
-            dm().ZConnection, QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
+            mainConnectionOf(dm()), QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
                            "AND table_name = $1"),
             {QString::fromLatin1(t.table)});
         ASSERT_FALSE(catalogue.isEmpty());

@@ -15,6 +15,7 @@
 #include "support/entry_lines.h"
 #include "entry_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace documents::entry;
 using platform::ui::DialogButton;
@@ -123,7 +124,7 @@ TEST_F(WindowTest, TypeButtonStripClosesAfterAWhileAndOpensOnlyForItsOwners)
     EXPECT_TRUE(form.Panel_bizonylat->isHidden()); // not an owner of the strip
     form.close();
 
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '91184098-2-13'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = '91184098-2-13'"));
     TRaktarmozgasForm owner(dm());
     owner.Timer_bizonylat->setInterval(50);
     open(owner, 5);
@@ -161,10 +162,10 @@ TEST_F(WindowTest, BlinkingActionsAlternateTheirImage)
 
 TEST_F(WindowTest, ARefusedLineStaysAsTypedAndStockRefusalsReadHungarian)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, "
                                                     "mennyisegi_egyseg, tizedesjegy, min_ert_egyseg) "
                                                     "VALUES (700, 'Fogyó áru', 1, 1, 1, 1, 2, 0) ON CONFLICT DO NOTHING"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) "
                                                     "VALUES (700, 1, 2, 0, 2) ON CONFLICT (tetel_kod, raktar_kod) "
                                                     "DO UPDATE SET keszlet = 2, foglalt = 0, szabad = 2"));
     TRaktarmozgasForm form(dm());
@@ -207,7 +208,7 @@ TEST_F(WindowTest, ARefusedLineStaysAsTypedAndStockRefusalsReadHungarian)
     // A refusal by the database's stock guard, whatever write it came from.
     m_boxes.expect(QStringLiteral("A művelet hatására a szabadkészlet negatívba lépne az egyik tétel esetén."));
     EXPECT_FALSE(platform::ui::runAction([] {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel_raktar SET foglalt = -1 WHERE tetel_kod = 700"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tetel_raktar SET foglalt = -1 WHERE tetel_kod = 700"));
     }));
     m_boxes.expect(QStringLiteral("Nem rögzített bizonylat van a panelon, mégis be akarja zárni?"), DialogButton::Yes);
     form.close();

@@ -12,6 +12,7 @@
 #include "platform/ui/dialog_service.h"
 #include "support/firm_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using documents::entry::DocumentSession;
 using platform::Decimal;
@@ -48,8 +49,8 @@ INSERT INTO tetel_termekdij (kod, tetel_kod, termek_kod_kategoria, termekdij_kod
     void SetUp() override
     {
         FirmSuiteTest::SetUp();
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6 WHERE userid = 'admin'"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6 WHERE userid = 'admin'"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
                                                         "arazasimod = 0, minusz_keszlet = 0"));
         m_s = std::make_unique<DocumentSession>(dm());
         m_s->pressTypeButton(5);

@@ -3,6 +3,7 @@
 // Open delivery notes and advance invoices of the customer, written as the
 // program saves them, and the collection dialog's rules on them.
 
+#include "data/dm_connection.h"
 #include "documents/entry/session/delivery_collection.h"
 #include "price_fixture.h"
 
@@ -16,7 +17,7 @@ protected:
     void SetUp() override
     {
         PriceTest::SetUp();
-        dm().ZConnection.execScript(QStringLiteral(R"SQL(
+        mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 DELETE FROM raktar_mozgas_egyedi; DELETE FROM raktar_mozgas; DELETE FROM raktar_mozgas_fej;
 UPDATE tetel_raktar SET keszlet = 1000, foglalt = 0, szabad = 1000;
 UPDATE _setup SET szallito_mozgasnem = 5, szamla_mozgasnem = 6, projektfelhasznalas_mozgasnem = 0

@@ -2,6 +2,7 @@
 // an invoice.
 
 #include "collection_fixture.h"
+#include "data/dm_connection.h"
 #include "data/sql_helpers.h"
 
 namespace pricetest {
@@ -43,7 +44,7 @@ TEST_F(CollectionTest, OpenPartOfADeliveryNoteBecomesALinkedLine)
 
 TEST_F(CollectionTest, SavedInvoiceInvoicesTheNoteAndNamesItWithThePeriod)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szallitobol_szamlazaskor_idoszak_feltuntetese = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET szallitobol_szamlazaskor_idoszak_feltuntetese = 1"));
     const int sor = note(4, QStringLiteral("SZ-1"), Aru, "10", "4");
     auto s = session(5);
     head(*s, "telj_datum", QDate::currentDate());
@@ -64,7 +65,7 @@ TEST_F(CollectionTest, SavedInvoiceInvoicesTheNoteAndNamesItWithThePeriod)
     EXPECT_EQ(one(QStringLiteral("SELECT megjegyzes FROM raktar_mozgas_fej WHERE kod = $1::integer"), {b.kod}),
               QStringLiteral("Kapcsolódó szállítólevél/előlegszámla számok: SZ-1; Számlázási időszak: ") + telj
                   + QStringLiteral(" - ") + telj);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szallitobol_szamlazaskor_idoszak_feltuntetese = 0"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET szallitobol_szamlazaskor_idoszak_feltuntetese = 0"));
 }
 
 TEST_F(CollectionTest, AdvanceInvoiceComesNegative)

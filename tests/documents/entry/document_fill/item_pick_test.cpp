@@ -5,6 +5,7 @@
 
 #include "price_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 namespace pricetest {
 namespace {
@@ -74,7 +75,7 @@ TEST_F(ItemPickTest, WhatTheDocumentRefusesOfAPickedItem)
 TEST_F(ItemPickTest, RepeatsAllowedBySettingOrNoticedForAnOwner)
 {
     // The setting lets a repeat through on an invoice.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET bizonylaton_tetel_ismetlodes = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET bizonylaton_tetel_ismetlodes = 1"));
     {
         auto s = session(5);
         addLine(*s, Aru, "1", "100");
@@ -84,8 +85,8 @@ TEST_F(ItemPickTest, RepeatsAllowedBySettingOrNoticedForAnOwner)
         EXPECT_EQ(line(*s, "tetel_kod").asInteger(), Aru);
     }
     // An owner sees a notice where repeats are allowed anyway.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET bizonylaton_tetel_ismetlodes = 0"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '90417326-2-13'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET bizonylaton_tetel_ismetlodes = 0"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = '90417326-2-13'"));
     {
         auto s = session(10);
         addLine(*s, Aru, "1", "100");
@@ -96,7 +97,7 @@ TEST_F(ItemPickTest, RepeatsAllowedBySettingOrNoticedForAnOwner)
         EXPECT_EQ(line(*s, "tetel_kod").asInteger(), Aru);
     }
     // Picking the line's own item again is no repeat.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
     {
         auto s = session(5);
         addLine(*s, Aru, "1", "100");
@@ -197,7 +198,7 @@ TEST_F(ItemPickTest, BarcodesOnAnInvoicePostLineAfterLine)
     };
     size_t n = 0;
     s->vonalkodDialogus = [&] { return beolvasott.at(n++); };
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET bizonylaton_tetel_ismetlodes = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET bizonylaton_tetel_ismetlodes = 1"));
     s->VonalkodBevitelExecute();
     EXPECT_EQ(n, beolvasott.size());
     EXPECT_EQ(s->model().MemoryTable.state(), platform::db::DatasetState::Browse);

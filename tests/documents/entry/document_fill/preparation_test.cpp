@@ -3,6 +3,7 @@
 #include "documents/entry/session/preparation_lists.h"
 #include "price_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 namespace pricetest {
 namespace {
@@ -14,7 +15,7 @@ protected:
     void SetUp() override
     {
         PriceTest::SetUp();
-        dm().ZConnection.execScript(QStringLiteral(R"SQL(
+        mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 DELETE FROM kesziteslista_fej;
 UPDATE tetel_raktar SET keszlet = 1000, foglalt = 0, szabad = 1000;
 UPDATE tetel SET tizedesjegy = 5 WHERE kod = 101;
@@ -89,7 +90,7 @@ TEST_F(PreparationTest, RoundTripKeepsTheDocumentDatedToday)
     EXPECT_EQ(one(QStringLiteral("SELECT c_userid FROM kesziteslista_fej WHERE kod = $1::integer"), {kod}),
               QStringLiteral("admin"));
     // Saved a week ago in euro at a rate the rates table no longer holds.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE kesziteslista_fej SET kelte = current_date - 7, datum = current_date - 7,"
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE kesziteslista_fej SET kelte = current_date - 7, datum = current_date - 7,"
                                                     " deviza_nev = 'EUR', deviza_arfolyam = 350 WHERE kod = $1::integer"),
                    {kod});
 
@@ -175,7 +176,7 @@ TEST_F(PreparationTest, LineOverTodaysFreeStockIsLeftOut)
     const int kod = s->KeszitesListaRogzitese();
     ASSERT_NE(kod, 0);
     // The stock went since the list was saved.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel_raktar SET keszlet = 2, szabad = 2 WHERE tetel_kod = 100"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tetel_raktar SET keszlet = 2, szabad = 2 WHERE tetel_kod = 100"));
     auto u = session(5, true);
     const QString nev = one(QStringLiteral("SELECT nev_teljes FROM kesziteslista WHERE tetel_kod = 100"));
     const QString mennyiseg = D(one(QStringLiteral("SELECT mennyiseg FROM kesziteslista WHERE tetel_kod = 100")).toLatin1().constData()).toString();
@@ -194,7 +195,7 @@ TEST_F(PreparationTest, PickerListsTheUsersListsAndCountsLoads)
     const int kod = s->KeszitesListaRogzitese();
     ASSERT_NE(kod, 0);
     // Another user's list and another kind's are not listed.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO kesziteslista_fej (bizonylat_fajta, c_userid, c_date) VALUES"
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO kesziteslista_fej (bizonylat_fajta, c_userid, c_date) VALUES"
                                                     " (5, 'mas', current_date), (4, 'admin', current_date)"));
     auto p = picker(5);
     ASSERT_EQ(p->kesziteslista_fej_ZReadOnlyQuery.recordCount(), 1);

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "data/bizonylat.h"
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
 #include "data/ini_funct_settings.h"
 #include "documents/entry/session/document_session.h"
 #include "documents/entry/session/price_dialogs.h"
@@ -71,7 +73,7 @@ INSERT INTO deviza_arfolyam (deviza_nev, datum, huf_ertek) VALUES ('EUR', '2000-
     void SetUp() override
     {
         FirmSuiteTest::SetUp();
-        dm().ZConnection.execScript(QStringLiteral(R"SQL(
+        mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, szallito_mozgasnem = 5, raktari_bevet_mozgasnem = 1,
                   beszerzesiar_lathato = 0, bizonylat_visszadatumozas = 0 WHERE userid = 'admin';
 UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, arazasimod = 0, projektkezeles = 0,

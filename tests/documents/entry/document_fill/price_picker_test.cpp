@@ -2,6 +2,7 @@
 
 #include "price_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 namespace pricetest {
 namespace {
@@ -16,7 +17,7 @@ protected:
         PriceTest::SetUpTestSuite();
         // Campaign prices of a partner group: one without a band, one with
         // the band 10-50, one expired, one not started yet.
-        dm().ZConnection.execScript(QStringLiteral(R"SQL(
+        mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 INSERT INTO partner_csoport (kod, lang_0000040e) VALUES (7, 'Viszonteladók');
 INSERT INTO partner_csoport_tetel_kampany (kod, nev, datum1, datum2)
   VALUES (11, 'Nyári akció', NULL, NULL), (12, 'Sávos akció', current_date - 1, current_date),
@@ -74,7 +75,7 @@ TEST_F(PricePickerTest, OffersByNetPriceWithBandsAndDiscounts)
 
     // With the right, the purchase kind and the non-zero last purchase
     // prices come in (the dollar and yuan ones are 0).
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET beszerzesiar_lathato = 1 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET beszerzesiar_lathato = 1 WHERE userid = 'admin'"));
     p.FormShow(false);
     QStringList nevek;
     for (const Offer& o : offers(p)) nevek << o.ar;

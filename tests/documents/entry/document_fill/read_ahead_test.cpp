@@ -3,6 +3,7 @@
 
 #include "price_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 namespace pricetest {
 namespace {
@@ -11,7 +12,7 @@ class ReadAheadTest : public PriceTest {
 protected:
     void TearDown() override
     {
-        dm().ZConnection.execScript(QStringLiteral(
+        mainConnectionOf(dm()).execScript(QStringLiteral(
             "DELETE FROM tetel_partner WHERE partner_kod = 504 AND tetel_kod = 102;"
             "DELETE FROM partner_csoport_tetel WHERE partner_csoport_kod = 7;"
             "DELETE FROM partner WHERE kod = 507; DELETE FROM partner_csoport WHERE kod = 7;"));
@@ -48,7 +49,7 @@ TEST_F(ReadAheadTest, LinesAreTheSameAsReadOneByOne)
 {
     // Priced from the partner's prices (invoice) and with the VAT of the
     // price (receipt); an item without price and a cheap one among them.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO tetel_partner (partner_kod, tetel_kod, megjegyzes) VALUES (504, 102, 'Csak raklapon')"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO tetel_partner (partner_kod, tetel_kod, megjegyzes) VALUES (504, 102, 'Csak raklapon')"));
     const QList<int> items{Aru, Arnelkuli, Olcso};
     for (int kind : {5, 1}) {
         SCOPED_TRACE(kind);
@@ -63,7 +64,7 @@ TEST_F(ReadAheadTest, AnotherPartnerOrAnUnannouncedItemIsReadForItsLine)
 {
     // The group price of the second partner applies to the lines after the
     // header names it, though the items were read ahead for the first.
-    dm().ZConnection.execScript(QStringLiteral(R"SQL(
+    mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 INSERT INTO partner_csoport (kod, lang_0000040e) VALUES (7, 'Viszonteladók') ON CONFLICT DO NOTHING;
 INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, partner_tipus, partner_csoport_kod)
   VALUES (507, 'Viszonteladó Kft', 1, 1, '7000', 'Pécs', 'Kő u. 7', 1, 7) ON CONFLICT DO NOTHING;

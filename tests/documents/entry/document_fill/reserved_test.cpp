@@ -4,6 +4,7 @@
 
 #include "price_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 namespace pricetest {
 namespace {
@@ -15,7 +16,7 @@ protected:
     void SetUp() override
     {
         PriceTest::SetUp();
-        dm().ZConnection.execScript(QStringLiteral(R"SQL(
+        mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 DELETE FROM raktar_mozgas_egyedi; DELETE FROM raktar_mozgas; DELETE FROM raktar_mozgas_fej;
 DELETE FROM tetel_foglalas; DELETE FROM tetel_rendeles;
 UPDATE tetel_raktar SET keszlet = 1000, foglalt = 0, szabad = 1000;
@@ -43,10 +44,10 @@ UPDATE tetel SET utolsobeszerzesiar = 0 WHERE kod <> 100;
     }
     static void reserve(int tetel, const char* foglalt, const char* keszlet)
     {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO tetel_foglalas (partner_kod, raktar_kod, tetel_kod, foglalt)"
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO tetel_foglalas (partner_kod, raktar_kod, tetel_kod, foglalt)"
                                                         " VALUES (504, 1, $1::integer, $2::numeric)"),
                        {tetel, QString::fromLatin1(foglalt)});
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel_raktar SET foglalt = $2::numeric, keszlet = $3::numeric,"
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tetel_raktar SET foglalt = $2::numeric, keszlet = $3::numeric,"
                                                         " szabad = $3::numeric - $2::numeric WHERE tetel_kod = $1::integer AND raktar_kod = 1"),
                        {tetel, QString::fromLatin1(foglalt), QString::fromLatin1(keszlet)});
     }
@@ -75,7 +76,7 @@ TEST_F(ReservedTest, OffersFollowWhatWaitsForThePartner)
     auto r = session(1);
     r->foglalas_rendeles_frissit();
     EXPECT_FALSE(r->RendelesVillog);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO tetel_rendeles (partner_kod, raktar_kod, tetel_kod, rendelt) VALUES (504, 1, 100, 5)"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO tetel_rendeles (partner_kod, raktar_kod, tetel_kod, rendelt) VALUES (504, 1, 100, 5)"));
     r->foglalas_rendeles_frissit();
     EXPECT_TRUE(r->RendelesVillog);
     EXPECT_FALSE(r->FoglalasVillog);
@@ -120,9 +121,9 @@ TEST_F(ReservedTest, OnceOnlyMarksClearAtANewDocumentAndAtShow)
 
 TEST_F(ReservedTest, OrderedLinesByItemOnAReceipt)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO tetel_rendeles (partner_kod, raktar_kod, tetel_kod, rendelt)"
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO tetel_rendeles (partner_kod, raktar_kod, tetel_kod, rendelt)"
                                                     " VALUES (504, 1, 100, 5), (504, 1, 102, 2), (504, 1, 101, -1)"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel SET utolsobeszerzesiar = 40 WHERE kod = 102"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tetel SET utolsobeszerzesiar = 40 WHERE kod = 102"));
     order(11, Aru, "5", "70", QStringLiteral("SZR-1"));
     order(11, Aru, "5", "0", QStringLiteral("SZR-2"));
     auto s = session(1);
@@ -146,7 +147,7 @@ protected:
     void SetUp() override
     {
         ReservedTest::SetUp();
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '90528433-2-13'"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = '90528433-2-13'"));
     }
 };
 
@@ -154,7 +155,7 @@ TEST_F(OrderDocumentTest, CustomerOrdersLoadByDocumentOnceEachLine)
 {
     const int regi = order(12, Aru, "4", "120", QStringLiteral("V-30"), 30);
     const int uj = order(12, Olcso, "3", "0", QStringLiteral("V-29"), 29);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET megjegyzes = ' Sürgős ' WHERE hivszam = 'V-29'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET megjegyzes = ' Sürgős ' WHERE hivszam = 'V-29'"));
     auto s = session(5, true);
     s->foglalas_rendeles_frissit();
     EXPECT_TRUE(s->actionEnabled(QStringLiteral("Foglalt_tetelek_betoltese")));

@@ -7,6 +7,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QTableView>
 
+#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "documents/entry/session/entry_windows.h"
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "price_fixture.h"
@@ -32,7 +34,7 @@ protected:
 // his menu rows show.
 TEST_F(RoadsTest, MenuWindowsByKeyOnlyWithTheirRight)
 {
-    dm().ZConnection.execScript(QStringLiteral(R"SQL(
+    mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban)
   VALUES ('Kata', 'kata', 'x', 0, 1), ('Lili', 'lili', 'x', 0, 1)
   ON CONFLICT (userid) WHERE userid <> '' DO NOTHING;

@@ -3,6 +3,7 @@
 #include "price_fixture.h"
 
 #include "data/bizonylat.h"
+#include "data/dm_connection.h"
 
 namespace pricetest {
 namespace {
@@ -190,7 +191,7 @@ TEST_F(SpreadTest, SavedReceiptHoldsTheShareInItsPrices)
     s->writer().AdatokRogzitese(0, true, b);
     ASSERT_NE(b.kod, 0);
     // Lines are written from the last to the first, so the keys run backwards.
-    const auto r = dm().ZConnection.exec(
+    const auto r = mainConnectionOf(dm()).exec(
         QStringLiteral("SELECT mennyiseg, netto_egysegar FROM raktar_mozgas WHERE fej_kod = $1::integer ORDER BY kod DESC"),
         {b.kod});
     ASSERT_EQ(r.rowCount(), 2);

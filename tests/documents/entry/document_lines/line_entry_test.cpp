@@ -6,6 +6,7 @@
 #include "lines_fixture.h"
 #include "data/sql_helpers.h"
 #include "data/vat_rates.h"
+#include "data/dm_connection.h"
 
 namespace linestest {
 namespace {
@@ -49,7 +50,7 @@ protected:
     }
     static void setListPrice(const char* netto, const char* brutto)
     {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel_egysegar SET egysegar = $1::numeric, egysegar_brutto = $2::numeric "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tetel_egysegar SET egysegar = $1::numeric, egysegar_brutto = $2::numeric "
                                                         "WHERE tetel_kod = 100"),
                        {QString::fromLatin1(netto), QString::fromLatin1(brutto)});
     }
@@ -108,13 +109,13 @@ TEST_F(LineEntryTest, ReservationSetsQuantityAndFreeStock)
         EXPECT_EQ(s->model().EgyediMemoryTable.fieldByName(QStringLiteral("Mennyiseg")).asDecimal(), D("5"));
     }
     // With less stock than reserved, the stock is what is free.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel_raktar SET keszlet = 4, szabad = 0, foglalt = 4 "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tetel_raktar SET keszlet = 4, szabad = 0, foglalt = 4 "
                                                     "WHERE tetel_kod = 100 AND raktar_kod = 1"));
     auto s = session(5);
     filled(*s, Aru);
     EXPECT_EQ(lineDec(*s, "mennyiseg"), D("5"));
     EXPECT_EQ(lineDec(*s, "szabad"), D("4"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel_raktar SET keszlet = 8, szabad = 3, foglalt = 5 "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tetel_raktar SET keszlet = 8, szabad = 3, foglalt = 5 "
                                                     "WHERE tetel_kod = 100 AND raktar_kod = 1"));
 }
 
@@ -131,21 +132,21 @@ TEST_F(LineEntryTest, SalesPackage)
         EXPECT_EQ(s->model().MemoryTable.state(), DatasetState::Edit);
     }
     // A package below one half rounds to nothing and is not checked.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel SET min_ert_egyseg = 0.4 WHERE kod = 102"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tetel SET min_ert_egyseg = 0.4 WHERE kod = 102"));
     auto s = session(5);
     filled(*s, Csomagolt);
     EXPECT_TRUE(postQuantity(*s, "13"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel SET min_ert_egyseg = 6 WHERE kod = 102"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tetel SET min_ert_egyseg = 6 WHERE kod = 102"));
 }
 
 TEST_F(LineEntryTest, ReturnAboveTheSoldQuantityRefused)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET termek_visszahozast_kezelo_rendszer = 1, "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET termek_visszahozast_kezelo_rendszer = 1, "
                                                     "termek_visszahozas_engedelyezett_idoszaka_napban = 30, "
                                                     "termek_visszahozas_a_legutobbi_eladasiaron = 0"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO raktar_mozgas_fej (kod, bizonylat_fajta, partner_kod, datum) "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO raktar_mozgas_fej (kod, bizonylat_fajta, partner_kod, datum) "
                                                     "VALUES (9001, 5, 504, current_date)"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, csak_fobizonylat_tetel) "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, csak_fobizonylat_tetel) "
                                                     "VALUES (9001, 105, 3, 0)"));
     for (bool onScreen : {false, true}) {
         SCOPED_TRACE(mode(onScreen));
@@ -162,8 +163,8 @@ TEST_F(LineEntryTest, ReturnAboveTheSoldQuantityRefused)
         EXPECT_FALSE(postQuantity(*s, "-1"));
         s->model().MemoryTable.cancel();
     }
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas WHERE fej_kod = 9001"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_fej WHERE kod = 9001"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM raktar_mozgas WHERE fej_kod = 9001"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM raktar_mozgas_fej WHERE kod = 9001"));
 }
 
 TEST_F(LineEntryTest, ZeroQuantityAndFreeStockRefusedOnlyOnScreen)
@@ -324,13 +325,13 @@ TEST_F(LineEntryTest, AnotherPartnerOnTheHeaderRepricesTheLines)
 // read for.
 TEST_F(LineEntryTest, KeptLookUpsFollowThePartnerAndTheNextDocument)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET arazasimod = 1"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO kedvezmeny (kod, kedvezmeny, lang_0000040e, fizetesmod)"
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET arazasimod = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO kedvezmeny (kod, kedvezmeny, lang_0000040e, fizetesmod)"
                                                     "  VALUES (71, 10, 'Törzsvevő', 0), (72, 20, 'Nagyker', 0)"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO partner_kedvezmeny (partner_kod, kedvezmeny_kod) VALUES (504, 71), (505, 72)"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO partner_kedvezmeny (partner_kod, kedvezmeny_kod) VALUES (504, 71), (505, 72)"));
     const auto cleanUp = qScopeGuard([] {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM partner_kedvezmeny WHERE kedvezmeny_kod IN (71, 72)"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM kedvezmeny WHERE kod IN (71, 72)"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM partner_kedvezmeny WHERE kedvezmeny_kod IN (71, 72)"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM kedvezmeny WHERE kod IN (71, 72)"));
     });
     auto s = session(5);
     const auto price = [&s](int tetel) {
@@ -350,7 +351,7 @@ TEST_F(LineEntryTest, KeptLookUpsFollowThePartnerAndTheNextDocument)
     EXPECT_EQ(price(Visszahozott), D("18"));
 
     // A discount changed meanwhile holds from the next document on.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE kedvezmeny SET kedvezmeny = 30 WHERE kod = 71"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE kedvezmeny SET kedvezmeny = 30 WHERE kod = 71"));
     s->ClearTempTable();
     head(*s, "partner_kod", kVevo);
     head(*s, "mozgasnem_kod", 6);
@@ -362,7 +363,7 @@ TEST_F(LineEntryTest, KeptLookUpsFollowThePartnerAndTheNextDocument)
 
 TEST_F(LineEntryTest, ConsignmentLinePickerChoosesOnce)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET bizatadas_bizraktarbol_kiadas_tetelazonositassal = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET bizatadas_bizraktarbol_kiadas_tetelazonositassal = 1"));
     auto s = session(5, true);
     s->BizomanyosMod = true;
     int asked = 0;
@@ -389,7 +390,7 @@ TEST_F(LineEntryTest, ConsignmentLinePickerChoosesOnce)
     EXPECT_EQ(progress, QStringLiteral("3. raktarmozgas_bizomanyos_valaszto_dialogusForm"));
     EXPECT_EQ(s->model().MemoryTable.recordCount(), 1);
     EXPECT_EQ(asked, 2);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET bizatadas_bizraktarbol_kiadas_tetelazonositassal = 0"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET bizatadas_bizraktarbol_kiadas_tetelazonositassal = 0"));
 }
 
 TEST_F(LineEntryTest, ItemPickerFillsTheLine)
@@ -414,7 +415,7 @@ TEST_F(LineEntryTest, ReverseChargeFollowsThePartnersDeclaration)
     EXPECT_EQ(line(*s, "afakulcs").asInteger(), 1);
     EXPECT_EQ(lineDec(*s, "brutto_arbevetel"), D("127"));
 
-    const int fad = dmvat::GetForditottAdosMentesAFAKulcs(dm().ZConnection, Forditott);
+    const int fad = dmvat::GetForditottAdosMentesAFAKulcs(mainConnectionOf(dm()), Forditott);
     s->partner().PartnerAdat.forditott_ados_nyiltkozat = 1;
     s->lines().TetelekFADFrissitese();
     EXPECT_EQ(line(*s, "afakulcs").asInteger(), fad);

@@ -2,6 +2,7 @@
 
 #include "lines_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 namespace linestest {
 namespace {
@@ -56,7 +57,7 @@ TEST_F(MoneyTest, LinePostTable)
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.what);
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET egysegar_tizedes_jegyeinek_szama = $1"), {c.decimals});
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET egysegar_tizedes_jegyeinek_szama = $1"), {c.decimals});
         auto s = session(5);
         post(*s, c.tetel, c.qty, c.price, c.gross);
         for (const auto& [field, value] : c.line) EXPECT_EQ(lineDec(*s, field), D(value)) << field;
@@ -65,7 +66,7 @@ TEST_F(MoneyTest, LinePostTable)
 
 TEST_F(MoneyTest, DrasticRoundingToWholeForints)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET bizonylat_tetel_drasztikus_kerekites_huf = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET bizonylat_tetel_drasztikus_kerekites_huf = 1"));
     auto s = session(5);
     post(*s, Aru, "1", "12.50", false);
     EXPECT_EQ(lineDec(*s, "netto_egysegar"), D("12"));
@@ -135,7 +136,7 @@ struct TotalCase {
 
 TEST_F(MoneyTest, TotalsRoundedByTheCurrencysCode)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE deviza SET bizonylat_vegosszeg_kerekites = -500 WHERE nev = 'HUF'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE deviza SET bizonylat_vegosszeg_kerekites = -500 WHERE nev = 'HUF'"));
     const std::vector<TotalCase> cases = {
         {"invoice by transfer: whole forints", 5, 2, Aru, 3, "1.50", "6", "0.30", "1.20"},
         {"invoice in cash: to five", 5, 1, Aru, 3, "1.50", "5", "-0.70", "1.20"},
@@ -164,7 +165,7 @@ TEST_F(MoneyTest, TotalsRoundedByTheCurrencysCode)
 // discount total, which nobody pays, keeps its exact sum.
 TEST_F(MoneyTest, TheDiscountTotalKeepsItsExactSum)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE deviza SET bizonylat_vegosszeg_kerekites = -500 WHERE nev = 'HUF'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE deviza SET bizonylat_vegosszeg_kerekites = -500 WHERE nev = 'HUF'"));
     auto s = session(5, false, 0, 2);
     post(*s, Aru, "3", "100", false, [&] { line(*s, "lista_egysegar_netto").setValue(QVariant::fromValue(D("1723.0367"))); });
     post(*s, Aru, "1", "100", false, [&] { line(*s, "lista_egysegar_netto").setValue(QVariant::fromValue(D("0"))); });

@@ -21,6 +21,8 @@
 #include "platform/ui/dialog_service.h"
 #include "support/firm_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
 
 namespace {
 
@@ -65,11 +67,11 @@ INSERT INTO projektek (kod, partner_kod, helyszin, leiras, megjegyzes) VALUES (1
     void SetUp() override
     {
         FirmSuiteTest::SetUp();
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, szallito_mozgasnem = 5, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, szallito_mozgasnem = 5, "
                                                         "raktarak_kozotti_mozgasnem = 3 WHERE userid = 'admin'"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
                                                         "arazasimod = 0, projektkezeles = 0, fizetesi_hatarido_automatikus_szamitas = 0"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
         for (const char* t : {"fizetesmod", "szallitasmod", "deviza"}) CloseLookup(dm(), QLatin1String(t));
     }
 
@@ -193,9 +195,9 @@ TEST_F(LookupsTest, TheListIsReadAgainForAnotherKindCurrencyOrDocument)
             if (q.fieldByName(QStringLiteral("kod")).asInteger() == 8) return true;
         return false;
     };
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev, alapertelmezett, "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev, alapertelmezett, "
                                                     "kapcsolt_telephely) VALUES (8, 'Új pénztár', 1, 'HUF', 0, 2)"));
-    const auto torles = qScopeGuard([] { dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM penzeszkoz_nevek WHERE kod = 8")); });
+    const auto torles = qScopeGuard([] { dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM penzeszkoz_nevek WHERE kod = 8")); });
     head(*s, "forras_raktar_kod", 0);
     head(*s, "cel_raktar_kod", 2);
     EXPECT_EQ(num(*s, "penzeszkoz_kod"), 7);
@@ -205,7 +207,7 @@ TEST_F(LookupsTest, TheListIsReadAgainForAnotherKindCurrencyOrDocument)
     head(*s, "fizetesmod_kod", 1);
     EXPECT_TRUE(ujPenztar());
 
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM penzeszkoz_nevek WHERE kod = 8"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM penzeszkoz_nevek WHERE kod = 8"));
     s->ClearTempTable();
     head(*s, "partner_kod", kVevo);
     head(*s, "forras_raktar_kod", 1);
@@ -237,7 +239,7 @@ TEST_F(LookupsTest, DeadlineBySettingDeferralAndProformaSource)
     };
     for (const DeadlineCase& c : cases) {
         SCOPED_TRACE(c.what);
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET fizetesi_hatarido_automatikus_szamitas = $1"), {c.automatikus});
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET fizetesi_hatarido_automatikus_szamitas = $1"), {c.automatikus});
         auto s = session(5);
         head(*s, "kelte", kelte);
         head(*s, "telj_datum", telj);
@@ -268,7 +270,7 @@ TEST_F(LookupsTest, APickerLeftWithoutAChoiceChangesNothing)
 
 TEST_F(LookupsTest, APaymentMethodChangeRepricesLinesWhenTheDiscountDiffers)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET arazasimod = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET arazasimod = 1"));
     auto s = session(5, kVevo, 1, 0, true, 6);
     head(*s, "fizetesmod_kod", 1);
     s->model().FejMemoryTable.post();

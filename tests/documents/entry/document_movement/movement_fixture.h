@@ -13,6 +13,9 @@
 #include "platform/ui/dialog_service.h"
 #include "support/firm_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
+#include "data/dm_lookups.h"
 
 namespace movementtest {
 
@@ -54,7 +57,7 @@ protected:
                  "(42, 'Bizományi áttárolás', 3, 10, 12, 0), (43, 'Központi kiadás', 2, 10, 0, 0) "
                  "ON CONFLICT DO NOTHING",
              })
-            dmsql::ExecSQL(dm.ZConnection, QString::fromUtf8(sql));
+            dmsql::ExecSQL(mainConnectionOf(dm), QString::fromUtf8(sql));
         IniFunct::InitGlobalLists();
     }
 
@@ -63,7 +66,7 @@ protected:
         FirmSuiteTest::SetUp();
         IniFunct::MainTable.UserKod = 1;
         IniFunct::MainTable.UserSuperuser = 0;
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 0, kizarolagos_raktar = 0, kizarolagos_raktar_kod = 0, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET kiskermod = 0, kizarolagos_raktar = 0, kizarolagos_raktar_kod = 0, "
                                                         "szamla_mozgasnem = 0, nyugta_mozgasnem = 0, szallito_mozgasnem = 0, "
                                                         "raktari_bevet_mozgasnem = 0, raktari_kiadas_mozgasnem = 0, "
                                                         "raktarak_kozotti_mozgasnem = 0, bizatadas_mozgasnem = 0, "
@@ -71,14 +74,14 @@ protected:
                                                         "projektfelhasznalas_mozgasnem = 0, nyugta_default_partner = 0, "
                                                         "arajanlat_default_partner = 0, projektszallito_default_partner = 0 "
                                                         "WHERE userid = 'admin'"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET deviza_nev = '', kezbesitesi_rendszer = 0, projektkezeles = 0, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET deviza_nev = '', kezbesitesi_rendszer = 0, projektkezeles = 0, "
                                                         "egysegar_tizedes_jegyeinek_szama = 2, arazasimod = 0, "
                                                         "kiemelt_mozgasnem_korlatozas = 0, kiemelt_raktar_korlatozas = 0, "
                                                         "fizetesi_hatarido_automatikus_szamitas = 1, "
                                                         "szallitobol_szamlazaskor_teljesites_datum = 1"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _mozgasnem_engedely SET engedelyezett = 1"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13', partner_kod = 0"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_fej"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _mozgasnem_engedely SET engedelyezett = 1"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13', partner_kod = 0"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM raktar_mozgas_fej"));
         for (const char* t : {"mozgasnem", "raktar_nevek", "fizetesmod", "szallitasmod"})
             CloseLookup(dm(), QString::fromLatin1(t));
     }
@@ -110,7 +113,7 @@ protected:
     static TPartnerInfo partner(int kod, int szamlazasi = 0)
     {
         TPartnerInfo p;
-        dm().GetPartnerInfo(kod, szamlazasi, 0, p);
+        lookupsOf(dm()).GetPartnerInfo(kod, szamlazasi, 0, p);
         return p;
     }
     // A line the line checks accept: the document gets the supplier as its

@@ -2,6 +2,7 @@
 
 #include "movement_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace documents::entry;
 
@@ -60,14 +61,14 @@ TEST_F(MovementTypes, OfferedPerKindWithAndWithoutTheUserRestriction)
         {107, {2, 4, 5, 6, 8, 9, 11, 40, 43}, {2, 4, 5, 8, 9, 11, 40}},
         {10, {2, 4, 5, 6, 8, 9, 11, 40, 43}, {2, 4, 5, 8, 9, 11, 40}},
     };
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _mozgasnem_engedely SET engedelyezett = 0 "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _mozgasnem_engedely SET engedelyezett = 0 "
                                                     "WHERE munkatars_kod = 1 AND mozgasnem_kod IN (6, 43)"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         auto s = prepared(c.kind);
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET kiemelt_mozgasnem_korlatozas = 0"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET kiemelt_mozgasnem_korlatozas = 0"));
         EXPECT_EQ(offered(*s), c.free);
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET kiemelt_mozgasnem_korlatozas = 1"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET kiemelt_mozgasnem_korlatozas = 1"));
         EXPECT_EQ(offered(*s), c.restricted);
     }
 }
@@ -112,7 +113,7 @@ TEST_F(MovementTypes, ALockedTypeDisablesBothCombos)
 {
     for (int korlatozas : {0, 1}) {
         SCOPED_TRACE(korlatozas);
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET kiemelt_mozgasnem_korlatozas = $1::smallint"), {korlatozas});
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET kiemelt_mozgasnem_korlatozas = $1::smallint"), {korlatozas});
         auto s = prepared(7);
         set(*s, "mozgasnem_kod", 40);
         EXPECT_EQ(headerInt(*s, "forras_raktar_kod"), 10);
@@ -146,7 +147,7 @@ TEST_F(MovementTypes, WithLinesATypeChangeMovesNoWarehouse)
 
 TEST_F(MovementTypes, TheExclusiveWarehouseIsForcedBackExceptForConsignmentSales)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 1, kizarolagos_raktar_kod = 11 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 1, kizarolagos_raktar_kod = 11 WHERE userid = 'admin'"));
     {
         auto s = prepared(7);
         QSignalSpy flashes(s.get(), &DocumentSession::labelFlashRequested);
@@ -200,7 +201,7 @@ TEST_F(MovementTypes, AWarehouseOwnedByAPartnerPutsItOnTheDocument)
                     QStringLiteral("Partnerkapcsolás hiánya")});
     set(*transfer, "cel_raktar_kod", 10);
     EXPECT_EQ(headerInt(*transfer, "partner_kod"), 611); // the firm has no partner: unchanged
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET partner_kod = 611"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET partner_kod = 611"));
     set(*transfer, "cel_raktar_kod", 11);
     EXPECT_EQ(headerInt(*transfer, "partner_kod"), 611);
     EXPECT_TRUE(transfer->controlEnabled(QStringLiteral("SpeedButton_Partner")));
@@ -225,12 +226,12 @@ TEST_F(MovementTypes, WarehouseListsPerKindAndPermission)
     EXPECT_TRUE(sale->ForrasRaktarPartnerGombLathato);
 
     // Only the warehouses the user may use.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET kiemelt_raktar_korlatozas = 1"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _raktar_engedely SET engedelyezett = CASE WHEN raktar_kod = 11 THEN 1 ELSE 0 END "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET kiemelt_raktar_korlatozas = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _raktar_engedely SET engedelyezett = CASE WHEN raktar_kod = 11 THEN 1 ELSE 0 END "
                                                     "WHERE munkatars_kod = 1"));
     EXPECT_EQ(listed(s->Raktar_nevek_forrasZQuery), (QList<int>{11}));
     EXPECT_EQ(listed(s->Raktar_nevek_celZQuery), (QList<int>{11}));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _raktar_engedely SET engedelyezett = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _raktar_engedely SET engedelyezett = 1"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "data/pick_contract.h"
 #include "movement_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace documents::entry;
 using platform::ui::DialogButton;
@@ -69,7 +70,7 @@ TEST_F(PartnerOnDocument, CollectiveRefusedOnADeliveryNoteAcceptedOnAnInvoice)
 
 TEST_F(PartnerOnDocument, ARefusedPartnerLeavesThePreviousOneWithItsAddressAndWhatFollows)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szallitobol_szamlazaskor_teljesites_datum = 2"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET szallitobol_szamlazaskor_teljesites_datum = 2"));
     auto s = prepared(1);
     s->Partner_rogzitese_a_bizonylatra(partner(602, 700));
     ASSERT_EQ(headerInt(*s, "partner_kod"), 602);
@@ -118,7 +119,7 @@ TEST_F(PartnerOnDocument, PaymentDeadline)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET fizetesi_hatarido_automatikus_szamitas = $1::smallint"),
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET fizetesi_hatarido_automatikus_szamitas = $1::smallint"),
                        {c.automatikus});
         auto s = prepared(5);
         set(*s, "kelte", kelte);
@@ -254,7 +255,7 @@ TEST_F(PartnerOnDocument, OneOffBuyersPostalCodeAndTaxNumber)
 
 TEST_F(PartnerOnDocument, TaxNumberChecksOnInvoices)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO partner (kod, nev, partner_tipus, orszag, fizetesmod, hasznalatban, iszam, "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO partner (kod, nev, partner_tipus, orszag, fizetesmod, hasznalatban, iszam, "
                                                     "telepules, cim, adoszam, adoszam_csoportos) VALUES "
                                                     "(620, 'Adószám Nélküli Kft', 1, 'Magyarország', 1, 1, '1011', 'Budapest', 'Fő u. 7', '', ''), "
                                                     "(621, 'Csoporttag Zrt', 1, 'Magyarország', 1, 1, '1011', 'Budapest', 'Fő u. 8', "
@@ -279,7 +280,7 @@ TEST_F(PartnerOnDocument, TaxNumberChecksOnInvoices)
 TEST_F(PartnerOnDocument, ALongNameIsCutToTheDocumentsWidth)
 {
     const QString nev = QStringLiteral("Hosszú Nevű Nemzetközi Kereskedelmi és Szolgáltató Korlátolt Felelősségű Társaság");
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO partner (kod, nev, partner_tipus, orszag, fizetesmod, hasznalatban) "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO partner (kod, nev, partner_tipus, orszag, fizetesmod, hasznalatban) "
                                                     "VALUES (630, $1, 1, 'Magyarország', 1, 1) ON CONFLICT DO NOTHING"),
                    {nev});
     auto s = prepared(4);
@@ -291,7 +292,7 @@ TEST_F(PartnerOnDocument, ALongNameIsCutToTheDocumentsWidth)
 TEST_F(PartnerOnDocument, PurchaseTicketListsTheMissingDataAndAnExpiredProducerNumber)
 {
     const QDate ma = QDate::currentDate();
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO partner (kod, nev, partner_tipus, orszag, fizetesmod, hasznalatban, iszam, "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO partner (kod, nev, partner_tipus, orszag, fizetesmod, hasznalatban, iszam, "
                                                     "telepules, cim, adoszam, adoazonosito, taj_szam, szuletesi_datum, szuletesi_nev, "
                                                     "anyja_neve, felir, nebih_ostermeloi_tevekenyseg_azonosito, csalgazd_nyilv_szam, "
                                                     "ostermeloi_szam, ostermeloi_szam_lejarat) VALUES "
@@ -311,9 +312,9 @@ TEST_F(PartnerOnDocument, PurchaseTicketListsTheMissingDataAndAnExpiredProducerN
 
 TEST_F(PartnerOnDocument, ARefusedPartnerStillShowsItsWarningAndTheShippingDefaultIsSet)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET megjegyzes_figyelmeztetes = 'Csak előre utalással!' WHERE kod = 601"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET kezbesitesi_rendszer = 1"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO szallitasmod (kod, lang_0000040e, alapertelmezett) VALUES (5, 'Futár', 1) "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE partner SET megjegyzes_figyelmeztetes = 'Csak előre utalással!' WHERE kod = 601"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET kezbesitesi_rendszer = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO szallitasmod (kod, lang_0000040e, alapertelmezett) VALUES (5, 'Futár', 1) "
                                                     "ON CONFLICT DO NOTHING"));
     auto receipt = prepared(1, true);
     m_boxes.expect(QStringLiteral("Csak előre utalással!"));
@@ -326,7 +327,7 @@ TEST_F(PartnerOnDocument, ARefusedPartnerStillShowsItsWarningAndTheShippingDefau
     note->Partner_rogzitese_a_bizonylatra(partner(601));
     EXPECT_EQ(headerInt(*note, "szallitasmod_kod"), 5);
     EXPECT_EQ(header(*note, "szallitasmod_str").toString(), QStringLiteral("Futár"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET megjegyzes_figyelmeztetes = '' WHERE kod = 601"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE partner SET megjegyzes_figyelmeztetes = '' WHERE kod = 601"));
 }
 
 } // namespace

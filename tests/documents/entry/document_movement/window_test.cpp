@@ -9,6 +9,7 @@
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "movement_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace documents::entry;
 
@@ -118,7 +119,7 @@ TEST_F(MovementWindow, TypedCodeInThePartnerNameEdit)
 
 TEST_F(MovementWindow, AnotherSourceChosenByTheExclusiveUserSnapsBack)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 1, kizarolagos_raktar_kod = 11 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 1, kizarolagos_raktar_kod = 11 WHERE userid = 'admin'"));
     TRaktarmozgasForm form(dm());
     open(form, 6);
     EXPECT_EQ(form.DBLookupComboBox_forras->currentText(), QStringLiteral("Bolt"));

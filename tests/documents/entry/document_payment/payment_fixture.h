@@ -22,6 +22,8 @@
 #include "support/recorded_prints.h"
 #include "support/firm_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 
 namespace paymenttest {
 
@@ -77,22 +79,22 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
     void SetUp() override
     {
         FirmSuiteTest::SetUp();
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, nyugta_mozgasnem = 4, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, nyugta_mozgasnem = 4, "
                                                         "raktari_bevet_mozgasnem = 1, felvasarlasijegy_mozgasnem = 10, "
                                                         "projektfelhasznalas_mozgasnem = 9, projektszallito_default_partner = 503, "
                                                         "nyugta_default_partner = 504, vegosszeg_megjelenites_mp = 5, "
                                                         "bizonylat_visszadatumozas = 1 WHERE userid = 'admin'"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
                                                         "arazasimod = 0, projektkezeles = 1, szallitoi_szamla_bevetkor_aut_atvetele = 1, "
                                                         "projektfelhasznalas_autprint = 1, minusz_keszlet = 0"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM penzeszkoz_iktato"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM szallitoi_szamlak"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_fej"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM szszb_max"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM szszb"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM _masterlog"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM penzeszkoz_iktato"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM szallitoi_szamlak"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM raktar_mozgas"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM raktar_mozgas_fej"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM szszb_max"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM szszb"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM _masterlog"));
         CloseLookup(dm(), QStringLiteral("mozgasnem"));
         dm().RunSzallitoiSzamlaDialog = [this](TAddNew_szallitoi_szamla_dlgValues&) {
             ++m_szallitoiDialogok;
@@ -154,8 +156,8 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
         run.prev = prev;
         run.tranz = true;
         run.prefix = prev ? QStringLiteral("_prev_") : QString();
-        dm().GetPenzeszkozInfo(headValue(s, "penzeszkoz_kod").toInt(), run.penzeszkoz);
-        dm().GetFizmodInfo(headValue(s, "fizetesmod_kod").toInt(), QString(), run.fizmod);
+        lookupsOf(dm()).GetPenzeszkozInfo(headValue(s, "penzeszkoz_kod").toInt(), run.penzeszkoz);
+        lookupsOf(dm()).GetFizmodInfo(headValue(s, "fizetesmod_kod").toInt(), QString(), run.fizmod);
         s.writer().AzonnaliFizetesDontes(run);
         s.writer().AskSupplierInvoice(run);
         return run;
@@ -165,7 +167,7 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
     // transaction; the run learns its key and numbers.
     static void writeHeader(DocumentSession& s, SaveRun& run, const QString& szam, const QString& rmSzam = {})
     {
-        const auto r = dm().ZConnection.exec(
+        const auto r = mainConnectionOf(dm()).exec(
             QStringLiteral(
                 "INSERT INTO raktar_mozgas_fej (bizonylat_fajta, bizonylatszam, raktar_mozgas_bizonylat, partner_kod, "
                 "mozgasnem_kod, fizetesmod_kod, penzeszkoz_kod, kelte, telj_datum, fiz_hatarido, datum, deviza_nev, "
@@ -192,7 +194,7 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
     // transaction, then the commit (nothing is committed when they throw).
     static void postedAndCommitted(DocumentSession& s, SaveRun& run, const QString& szam, const QString& rmSzam = {})
     {
-        platform::db::Transaction tr(dm().ZConnection);
+        platform::db::Transaction tr(mainConnectionOf(dm()));
         writeHeader(s, run, szam, rmSzam);
         s.writer().PenzugyiKapcsolatok(run);
         tr.commit();
@@ -200,14 +202,14 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
 
     static QString one(const QString& sql, const QVariantList& params = {})
     {
-        const auto r = dm().ZConnection.exec(sql, params);
+        const auto r = mainConnectionOf(dm()).exec(sql, params);
         return r.rowCount() == 0 || r.isNull(0, 0) ? QString() : r.asString(0, 0);
     }
 
     // No box while the writer's transaction is open (the fixture's box
     // service fails one); the steps' tests that hold a transaction of their
     // own around the payment steps show none inside it either.
-    testsupport::TransactionWatch m_watch{dm().ZConnection};
+    testsupport::TransactionWatch m_watch{mainConnectionOf(dm())};
     testsupport::RecordedPrints m_prints;
     std::vector<TotalWindow> m_totals;
     int m_szallitoiDialogok = 0;

@@ -4,6 +4,7 @@
 #include "data/bizonylatszam_kiosztas_error.h"
 #include "payment_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace paymenttest;
 using platform::ui::DialogButton;
@@ -64,8 +65,8 @@ TEST_F(PaymentTest, PaymentTable)
 {
     for (const PaymentCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM penzeszkoz_iktato"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM _masterlog"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM penzeszkoz_iktato"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM _masterlog"));
         m_totals.clear();
         m_prints.clear();
         auto s = session(c.kind, c.interactive, c.fizmod, penztar(c.setting), c.kind == 14 ? 10 : 0);
@@ -86,7 +87,7 @@ TEST_F(PaymentTest, PaymentTable)
 
         EXPECT_EQ(one("SELECT count(*) FROM penzeszkoz_iktato").toInt(), c.rows);
         if (c.rows == 1) {
-            const auto r = dm().ZConnection.exec(QStringLiteral(
+            const auto r = mainConnectionOf(dm()).exec(QStringLiteral(
                 "SELECT partner_kod, bizonylatszam, forras_penzeszkoz, cel_penzeszkoz, osszeg, megjegyzes, "
                 "raktar_mozgas_fej_kod, szallitoi_szamlak_kod, penztar_bizonylat_irany, penztar_bizonylat, "
                 "datum = current_date FROM penzeszkoz_iktato"));
@@ -134,7 +135,7 @@ TEST_F(PaymentTest, VouchersAreNumberedPerDirectionInTheYearOfTheIssueDate)
     auto t = session(14, true, Keszpenz, penztar(5), 10);
     SaveRun run = decided(*t);
     postedAndCommitted(*t, run, QStringLiteral("FJ-1"));
-    const auto r = dm().ZConnection.exec(QStringLiteral(
+    const auto r = mainConnectionOf(dm()).exec(QStringLiteral(
         "SELECT penztar_bizonylat_irany, penztar_bizonylat FROM penzeszkoz_iktato ORDER BY kod"));
     ASSERT_EQ(r.rowCount(), 3);
     EXPECT_NE(r.asString(0, 1), r.asString(1, 1));
@@ -147,7 +148,7 @@ TEST_F(PaymentTest, VouchersAreNumberedPerDirectionInTheYearOfTheIssueDate)
 
 TEST_F(PaymentTest, AFailingVoucherNumberThrowsAndTheWholeDocumentRollsBack)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO szszb_max (bizonylat_fajta, raktar_kod, ev, szam) "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO szszb_max (bizonylat_fajta, raktar_kod, ev, szam) "
                                                     "VALUES (101, 0, extract(year FROM current_date)::integer, 9999999)"));
     auto s = session(5, true, Keszpenz, penztar(5));
     SaveRun run = decided(*s);
@@ -165,7 +166,7 @@ TEST_F(PaymentTest, AFailingVoucherNumberThrowsAndTheWholeDocumentRollsBack)
     EXPECT_EQ(one("SELECT count(*) FROM penzeszkoz_iktato"), "0");
     EXPECT_EQ(s->writer().UtolsoPenztarIrany, 0);
     EXPECT_TRUE(s->writer().UtolsoPenztarBizonylatszam.isEmpty());
-    EXPECT_FALSE(dm().ZConnection.inTransaction());
+    EXPECT_FALSE(mainConnectionOf(dm()).inTransaction());
 }
 
 TEST_F(PaymentTest, TheSourceDocumentLearnsItsFollowUp)
@@ -176,7 +177,7 @@ TEST_F(PaymentTest, TheSourceDocumentLearnsItsFollowUp)
     };
     for (const Case c : {Case{4, "SZ-7"}, Case{1, "RM-7"}}) {
         SCOPED_TRACE(c.forrasFajta);
-        const int forras = int(dm().ZConnection
+        const int forras = int(mainConnectionOf(dm())
                                    .exec(QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, bizonylatszam) "
                                                         "VALUES ($1::integer, 'ELŐZMÉNY') RETURNING kod"),
                                          {c.forrasFajta})
@@ -187,7 +188,7 @@ TEST_F(PaymentTest, TheSourceDocumentLearnsItsFollowUp)
         s->model().FejMemoryTable.post();
         SaveRun run = decided(*s);
         postedAndCommitted(*s, run, QStringLiteral("SZ-7"), QStringLiteral("RM-7"));
-        const auto r = dm().ZConnection.exec(
+        const auto r = mainConnectionOf(dm()).exec(
             QStringLiteral("SELECT cel_bizonylat, cel_bizonylat_kod, cel_bizonylat_fajta FROM raktar_mozgas_fej "
                            "WHERE kod = $1::integer"),
             {forras});
@@ -198,7 +199,7 @@ TEST_F(PaymentTest, TheSourceDocumentLearnsItsFollowUp)
     }
 
     // A preview links nothing.
-    const int forras = int(dm().ZConnection
+    const int forras = int(mainConnectionOf(dm())
                                .exec(QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, bizonylatszam) "
                                                     "VALUES (4, 'ELŐZMÉNY') RETURNING kod"))
                                .asInteger(0, 0));
@@ -220,7 +221,7 @@ TEST_F(PaymentTest, AReceiptStandingForAnInvoiceBecomesASupplierInvoicePaidFromT
     postedAndCommitted(*s, run, QStringLiteral("SZLA-2024/15"), QStringLiteral("RM-1"));
 
     EXPECT_EQ(m_szallitoiDialogok, 1);
-    const auto sz = dm().ZConnection.exec(QStringLiteral(
+    const auto sz = mainConnectionOf(dm()).exec(QStringLiteral(
         "SELECT kod, bizonylatszam, partner_kod, brutto_vegosszeg, netto_vegosszeg_huf, afa_vegosszeg_huf, "
         "penzeszkoz_kod, fizetesmod_kod, megjegyzes, kelte = current_date FROM szallitoi_szamlak"));
     ASSERT_EQ(sz.rowCount(), 1);
@@ -234,7 +235,7 @@ TEST_F(PaymentTest, AReceiptStandingForAnInvoiceBecomesASupplierInvoicePaidFromT
     EXPECT_EQ(sz.asString(0, 8), "megj");
     EXPECT_TRUE(sz.asBool(0, 9));
 
-    const auto p = dm().ZConnection.exec(QStringLiteral(
+    const auto p = mainConnectionOf(dm()).exec(QStringLiteral(
         "SELECT forras_penzeszkoz, cel_penzeszkoz, osszeg, megjegyzes, raktar_mozgas_fej_kod, szallitoi_szamlak_kod, "
         "penztar_bizonylat_irany, penztar_bizonylat FROM penzeszkoz_iktato"));
     ASSERT_EQ(p.rowCount(), 1);
@@ -286,10 +287,10 @@ TEST_F(PaymentTest, SupplierInvoiceVariants)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM penzeszkoz_iktato"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM szallitoi_szamlak"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM _masterlog"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szallitoi_szamla_bevetkor_aut_atvetele = $1::integer"),
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM penzeszkoz_iktato"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM szallitoi_szamlak"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM _masterlog"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET szallitoi_szamla_bevetkor_aut_atvetele = $1::integer"),
                        {c.atvetel});
         m_szallitoiRogzit = c.rogzit;
         auto s = session(1, c.interactive, c.fizmod, penztar(c.setting), c.mozgasnem);
@@ -305,11 +306,11 @@ TEST_F(PaymentTest, SupplierInvoiceVariants)
 TEST_F(PaymentTest, AFailingSupplierInvoiceRollsTheReceiptBack)
 {
     // The invoice table refuses the row: the error reaches the writer.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("ALTER TABLE szallitoi_szamlak ADD CONSTRAINT teszt_tiltas CHECK (bizonylatszam <> 'ROSSZ')"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("ALTER TABLE szallitoi_szamlak ADD CONSTRAINT teszt_tiltas CHECK (bizonylatszam <> 'ROSSZ')"));
     auto s = session(1, true, Keszpenz, penztar(5), kSzamlasBevet);
     SaveRun run = decided(*s);
     EXPECT_ANY_THROW(postedAndCommitted(*s, run, QStringLiteral("ROSSZ"), QStringLiteral("RM-1")));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("ALTER TABLE szallitoi_szamlak DROP CONSTRAINT teszt_tiltas"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("ALTER TABLE szallitoi_szamlak DROP CONSTRAINT teszt_tiltas"));
     EXPECT_EQ(s->writer().MentesiLepes, "Szállítói számla rögzítése");
     EXPECT_EQ(one("SELECT count(*) FROM raktar_mozgas_fej"), "0");
     EXPECT_EQ(one("SELECT count(*) FROM szallitoi_szamlak"), "0");
@@ -400,7 +401,7 @@ TEST_F(PaymentTest, NoFollowUpWithoutAWindowOrAProjectOrAfterAFailedSave)
 
 TEST_F(PaymentTest, TheTotalWindowIsNotShownWithoutSeconds)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET vegosszeg_megjelenites_mp = 0 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET vegosszeg_megjelenites_mp = 0 WHERE userid = 'admin'"));
     auto s = session(5, true, Atutalas, 0);
     SaveRun run = decided(*s);
     TBizonylat b;
@@ -415,11 +416,11 @@ TEST_F(PaymentTest, InsideACallersTransactionThePostingIsTheCallers)
     SaveRun run = decided(*s);
     run.tranz = false;
     {
-        platform::db::Transaction caller(dm().ZConnection);
+        platform::db::Transaction caller(mainConnectionOf(dm()));
         writeHeader(*s, run, QStringLiteral("SZ-1"));
         s->writer().PenzugyiKapcsolatok(run);
         EXPECT_EQ(one("SELECT count(*) FROM penzeszkoz_iktato"), "1");
-        EXPECT_TRUE(dm().ZConnection.inTransaction());
+        EXPECT_TRUE(mainConnectionOf(dm()).inTransaction());
         // The caller rolls back: nothing of the save stays.
     }
     EXPECT_EQ(one("SELECT count(*) FROM raktar_mozgas_fej"), "0");

@@ -7,6 +7,7 @@
 #include "data/dm_windows.h"
 #include "payment_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace paymenttest;
 using platform::ui::DialogButton;
@@ -64,7 +65,7 @@ TEST_F(ThroughWriterTest, TheVoucherIsBookedWithTheSavedDocument)
     TBizonylat b;
     s->writer().AdatokRogzitese(0, true, b);
     ASSERT_NE(b.kod, 0);
-    const auto r = dm().ZConnection.exec(QStringLiteral(
+    const auto r = mainConnectionOf(dm()).exec(QStringLiteral(
         "SELECT raktar_mozgas_fej_kod, penztar_bizonylat_irany, penztar_bizonylat, osszeg FROM penzeszkoz_iktato"));
     ASSERT_EQ(r.rowCount(), 1);
     EXPECT_EQ(r.asInteger(0, 0), b.kod);
@@ -78,7 +79,7 @@ TEST_F(ThroughWriterTest, TheVoucherIsBookedWithTheSavedDocument)
 
 TEST_F(ThroughWriterTest, AFailingVoucherNumberRollsTheWholeDocumentBack)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO szszb_max (bizonylat_fajta, raktar_kod, ev, szam) "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO szszb_max (bizonylat_fajta, raktar_kod, ev, szam) "
                                                     "VALUES (101, 0, extract(year FROM current_date)::integer, 9999999)"));
     const QString counters = one("SELECT string_agg(bizonylat_fajta || ':' || szam, ',' ORDER BY bizonylat_fajta) "
                                  "FROM szszb_max");
@@ -98,7 +99,7 @@ TEST_F(ThroughWriterTest, AFailingVoucherNumberRollsTheWholeDocumentBack)
     EXPECT_EQ(s->writer().UtolsoPenztarIrany, 0);
     EXPECT_TRUE(s->writer().UtolsoPenztarBizonylatszam.isEmpty());
     EXPECT_TRUE(m_totals.empty());
-    EXPECT_FALSE(dm().ZConnection.inTransaction());
+    EXPECT_FALSE(mainConnectionOf(dm()).inTransaction());
 }
 
 TEST_F(ThroughWriterTest, TheSupplierInvoiceIsAskedBeforeTheTransactionAndWrittenInsideIt)
@@ -107,7 +108,7 @@ TEST_F(ThroughWriterTest, TheSupplierInvoiceIsAskedBeforeTheTransactionAndWritte
     TAddNew_szallitoi_szamla_dlgValues shown;
     dm().RunSzallitoiSzamlaDialog = [&](TAddNew_szallitoi_szamla_dlgValues& v) {
         ++m_szallitoiDialogok;
-        dialogInTransaction = dm().ZConnection.inTransaction();
+        dialogInTransaction = mainConnectionOf(dm()).inTransaction();
         shown = v;
         v.fokonyviszam = QStringLiteral("454");
         return true;
@@ -119,7 +120,7 @@ TEST_F(ThroughWriterTest, TheSupplierInvoiceIsAskedBeforeTheTransactionAndWritte
     EXPECT_EQ(m_szallitoiDialogok, 1);
     EXPECT_FALSE(dialogInTransaction);
     // The dialog showed the totals the header was written with.
-    const auto fej = dm().ZConnection.exec(
+    const auto fej = mainConnectionOf(dm()).exec(
         QStringLiteral("SELECT netto_vegosszeg, brutto_vegosszeg FROM raktar_mozgas_fej WHERE kod = $1::integer"),
         {b.kod});
     EXPECT_EQ(shown.bizonylatszam, "SZLA-77");
@@ -128,7 +129,7 @@ TEST_F(ThroughWriterTest, TheSupplierInvoiceIsAskedBeforeTheTransactionAndWritte
     EXPECT_FALSE(shown.brutto_vegosszeg.isZero());
     // Written inside the receipt's transaction with what the user confirmed,
     // and paid from the desk.
-    const auto sz = dm().ZConnection.exec(QStringLiteral(
+    const auto sz = mainConnectionOf(dm()).exec(QStringLiteral(
         "SELECT concat_ws('|', bizonylatszam, partner_kod, kapcsolt_fokonyviszam), brutto_vegosszeg FROM szallitoi_szamlak"));
     ASSERT_EQ(sz.rowCount(), 1);
     EXPECT_EQ(sz.asString(0, 0), QStringLiteral("SZLA-77|%1|454").arg(kSzallito));
@@ -156,7 +157,7 @@ TEST_F(ThroughWriterTest, InsideTheCallersTransactionWhatPrintsOrShowsWaitsForIt
     dmwindows::windows().sztorno = [](TDM&, const QString&, const QString&, SztornoValasz&) { return true; };
     auto restore = qScopeGuard([] { dmwindows::windows().sztorno = {}; });
     testsupport::RecordedVouchers vouchers;
-    platform::db::Connection& c = dm().ZConnection;
+    platform::db::Connection& c = mainConnectionOf(dm());
     for (const bool committed : {false, true}) {
         SCOPED_TRACE(committed ? "caller commits" : "caller rolls back");
         // A cash invoice saved on its own, which the next one replaces.

@@ -9,6 +9,8 @@
 #include "save_fixture.h"
 #include "support/db_params.h"
 #include "data/sql_helpers.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
 
 namespace savetest {
 namespace {
@@ -21,7 +23,7 @@ protected:
         m_harmadik = std::make_unique<platform::db::Connection>(
             QStringLiteral("Harmadik"), testsupport::connectionParams(s_db->database().name()));
         m_harmadik->connect();
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel_raktar SET keszlet = 100, szabad = 100 WHERE tetel_kod = 100 AND raktar_kod = 1"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tetel_raktar SET keszlet = 100, szabad = 100 WHERE tetel_kod = 100 AND raktar_kod = 1"));
         // A first invoice: the counter rows of both series exist from here.
         auto s = session(5);
         addLine(*s, Aru, "1");
@@ -60,7 +62,7 @@ TEST_F(ClaimTest, TheCounterRowsAreHeldOnlyOnceEveryLineIsWritten)
     s->writer().saveTrace.step = [&](const QString& lepes) {
         if (szamlaloZarolva()) zarolt << lepes;
         if (lepes == QStringLiteral("Bizonylat fej másolása II"))
-            sorokAzIgenylesnel = int(dm().ZConnection
+            sorokAzIgenylesnel = int(mainConnectionOf(dm())
                                          .exec(QStringLiteral("SELECT count(*) FROM raktar_mozgas WHERE fej_kod = "
                                                               "(SELECT max(kod) FROM raktar_mozgas_fej)"))
                                          .asInteger(0, 0));
@@ -72,7 +74,7 @@ TEST_F(ClaimTest, TheCounterRowsAreHeldOnlyOnceEveryLineIsWritten)
     // are written and the commit follows.
     EXPECT_EQ(zarolt, (QStringList{QStringLiteral("Bizonylat fej másolása II - főbizonylatszám kiosztás"),
                                    QStringLiteral("Bizonylat fej másolása II - számok beírása"), QStringLiteral("Commit")}));
-    const int ev = dm().GetDate().year();
+    const int ev = auditOf(dm()).GetDate().year();
     EXPECT_EQ(b.bizonylatszam, QStringLiteral("%1/0000002").arg(ev));
     // The header and every line carry the stock-movement number.
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(DISTINCT rm.raktar_mozgas_bizonylat) || '/' || count(*) FROM raktar_mozgas rm"
@@ -93,7 +95,7 @@ TEST_F(ClaimTest, AFailureBeforeTheClaimTakesNoNumberAndOneAfterItLeavesNoGap)
         "Commit",
     };
     m_boxes.setFailureHandler([](const QString&) {});
-    const int ev = dm().GetDate().year();
+    const int ev = auditOf(dm()).GetDate().year();
     int kovetkezo = 2;
     for (const char* lepes : cases) {
         SCOPED_TRACE(lepes);
@@ -112,7 +114,7 @@ TEST_F(ClaimTest, AFailureBeforeTheClaimTakesNoNumberAndOneAfterItLeavesNoGap)
         ASSERT_TRUE(elbukott);
         EXPECT_EQ(b.kod, 0);
         EXPECT_EQ(counters(), szamlalok);
-        EXPECT_FALSE(dm().ZConnection.inTransaction());
+        EXPECT_FALSE(mainConnectionOf(dm()).inTransaction());
         // The next save takes the number the failed one would have had.
         s->writer().saveTrace.step = nullptr;
         const TBizonylat ujra = save(*s);
@@ -129,9 +131,9 @@ TEST_F(ClaimTest, AFailureBeforeTheClaimTakesNoNumberAndOneAfterItLeavesNoGap)
 TEST_F(ClaimTest, TheIssueDateIsRaisedUnderTheCounterLockToADocumentSavedMeanwhile)
 {
     // Dates of this year, whatever day it is.
-    const int ev = dm().GetDate().year();
+    const int ev = auditOf(dm()).GetDate().year();
     const QDate korabbi(ev, 6, 1), kesobbi(ev, 6, 3);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET kelte = $2::date WHERE kod = $1::integer"),
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET kelte = $2::date WHERE kod = $1::integer"),
                    {m_elso.kod, korabbi});
     auto s = session(5);
     head(*s, "kelte", korabbi);

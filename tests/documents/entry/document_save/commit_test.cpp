@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "data/bizonylatszam_kiosztas_error.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_print.h"
 #include "platform/db/connection.h"
 #include "platform/ui/action_boundary.h"
@@ -29,7 +30,7 @@ protected:
     void TearDown() override
     {
         // A later test starts on a live session again.
-        platform::db::Connection& c = dm().ZConnection;
+        platform::db::Connection& c = mainConnectionOf(dm());
         if (!c.ping()) {
             c.closeSession();
             c.connect();
@@ -81,7 +82,7 @@ TEST_F(CommitTest, ReplacementPrintsThePredecessorsStornoOnlyOnceCommitted)
     };
     auto figyelo = std::make_shared<Figyelo>();
     figyelo->fn = [&](const IniFunct::PrintRequest& h) {
-        nyomtatasok.push_back({h.kod, dm().ZConnection.inTransaction(),
+        nyomtatasok.push_back({h.kod, mainConnectionOf(dm()).inTransaction(),
                                lathato(QStringLiteral("SELECT sztornozo_bizonylat_kod FROM raktar_mozgas_fej "
                                                       "WHERE kod = $1::integer"),
                                        {regi}),
@@ -136,7 +137,7 @@ TEST_F(CommitTest, ShippingReSpreadIsAskedAndDoneBeforeTheTransaction)
     bool tranzakcioban = true;
     s->lines().tetelDialogusok.felosztas = [&](int, const QString&, const Decimal& osszeg) {
         felosztva = true;
-        tranzakcioban = dm().ZConnection.inTransaction();
+        tranzakcioban = mainConnectionOf(dm()).inTransaction();
         EXPECT_EQ(osszeg, D("500"));
     };
     // The guarded dialog service fails the question if it came inside.
@@ -171,7 +172,7 @@ TEST_F(CommitTest, SessionEndedAtAnyStepLeavesAWholeDocumentWithItsKeyOrNoneWith
     m_boxes.setFailureHandler([](const QString&) {});
     for (const Bontas& e : esetek) {
         SCOPED_TRACE(e.lepes);
-        platform::db::Connection& c = dm().ZConnection;
+        platform::db::Connection& c = mainConnectionOf(dm());
         if (!c.ping()) {
             c.closeSession();
             c.connect();
@@ -237,7 +238,7 @@ TEST_F(CommitTest, SessionEndedAtAnyStepLeavesAWholeDocumentWithItsKeyOrNoneWith
 
 TEST_F(CommitTest, LostConnectionAtTheNumberIsNamedByTheStep)
 {
-    platform::db::Connection& c = dm().ZConnection;
+    platform::db::Connection& c = mainConnectionOf(dm());
     const int pid = int(c.exec(QStringLiteral("SELECT pg_backend_pid()")).asInteger(0, 0));
     auto s = session(4);
     addLine(*s, Aru, "1");

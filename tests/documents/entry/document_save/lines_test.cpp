@@ -5,6 +5,7 @@
 #include "platform/db/scoped_detach.h"
 #include "save_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 namespace savetest {
 namespace {
@@ -13,7 +14,7 @@ class LineRowsTest : public SaveTest {};
 
 TEST_F(LineRowsTest, DerivedPricesAreRoundedHalfToEvenAtTheColumnsScale)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET egysegar_tizedes_jegyeinek_szama = 4"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET egysegar_tizedes_jegyeinek_szama = 4"));
     auto s = session(5);
     s->lines().reloadLineSettings();
     addLine(*s, Aru, "1");
@@ -26,7 +27,7 @@ TEST_F(LineRowsTest, DerivedPricesAreRoundedHalfToEvenAtTheColumnsScale)
     s->model().FejMemoryTable.post();
     const TBizonylat b = save(*s);
     ASSERT_NE(b.kod, 0);
-    const auto r = dm().ZConnection.exec(
+    const auto r = mainConnectionOf(dm()).exec(
         QStringLiteral("SELECT brutto_egysegar, brutto_egysegar_huf, netto_egysegar FROM raktar_mozgas "
                        "WHERE fej_kod = $1::integer"),
         {b.kod});
@@ -53,7 +54,7 @@ TEST_F(LineRowsTest, TheWriterReadsNoRowOfTheTablesItWritesTo)
 
 TEST_F(LineRowsTest, StrictAccountabilityLineKeepsThePartnersContactButNotInAPreview)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
     auto s = session(5);
     addLine(*s, Aru, "1");
     {
@@ -144,7 +145,7 @@ TEST_F(LineRowsTest, PlainLinesAndALineWithAUnitRowKeepTheirOrderAndTheirTexts)
     }
     const TBizonylat b = save(*s);
     ASSERT_NE(b.kod, 0);
-    const auto r = dm().ZConnection.exec(
+    const auto r = mainConnectionOf(dm()).exec(
         QStringLiteral("SELECT rm.tetel_kod, b.nev, (SELECT count(*) FROM raktar_mozgas_egyedi e WHERE e.rm_kod = rm.kod) "
                        "FROM raktar_mozgas rm LEFT JOIN bizonylatszoveg b ON b.sor_kod = rm.kod "
                        "WHERE rm.fej_kod = $1::integer ORDER BY rm.kod"),

@@ -4,6 +4,7 @@
 // the COMMIT reaches the server (nothing is stored). The writer asks the
 // server before it reports anything, and never issues the invoice twice.
 
+#include "data/dm_connection.h"
 #include "platform/db/transaction.h"
 #include "save_fixture.h"
 #include "support/pg_proxy.h"
@@ -18,7 +19,7 @@ protected:
     void SetUp() override
     {
         SaveTest::SetUp();
-        platform::db::Connection& c = dm().ZConnection;
+        platform::db::Connection& c = mainConnectionOf(dm());
         m_direct = c.params();
         c.closeSession();
         c.setParams(m_proxy.params(s_db->database().name()));
@@ -29,7 +30,7 @@ protected:
     void TearDown() override
     {
         m_proxy.refuseNew(false);
-        platform::db::Connection& c = dm().ZConnection;
+        platform::db::Connection& c = mainConnectionOf(dm());
         c.closeSession();
         c.setParams(m_direct);
         c.connect();
@@ -157,7 +158,7 @@ TEST_F(LostCommitTest, AnotherDocumentLoadedMeanwhileIsSavedAsItselfOnceTheFirst
         // document into the same window: its header and one line of two
         // pieces of another item.
         m_proxy.refuseNew(false);
-        platform::db::Connection& kapcsolat = dm().ZConnection;
+        platform::db::Connection& kapcsolat = mainConnectionOf(dm());
         if (!kapcsolat.ping()) {
             kapcsolat.closeSession();
             kapcsolat.connect();

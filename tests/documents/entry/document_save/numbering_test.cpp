@@ -4,6 +4,8 @@
 
 #include "save_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
 
 namespace savetest {
 namespace {
@@ -12,7 +14,7 @@ class NumberingTest : public SaveTest {};
 
 TEST_F(NumberingTest, EachKindGetsItsNumbers)
 {
-    const int ev = dm().GetDate().year();
+    const int ev = auditOf(dm()).GetDate().year();
     struct Case {
         const char* what;
         int kind;
@@ -41,7 +43,7 @@ TEST_F(NumberingTest, EachKindGetsItsNumbers)
         const TBizonylat b = save(*s);
         ASSERT_NE(b.kod, 0);
         EXPECT_EQ(s->UtolsoFejKod, b.kod);
-        const auto r = dm().ZConnection.exec(
+        const auto r = mainConnectionOf(dm()).exec(
             QStringLiteral("SELECT coalesce(raktar_mozgas_bizonylat, ''), coalesce(bizonylatszam, ''), nav_kuldendo, "
                            "bizonylat_fajta FROM raktar_mozgas_fej WHERE kod = $1::integer"),
             {b.kod});
@@ -65,8 +67,8 @@ TEST_F(NumberingTest, EachKindGetsItsNumbers)
 
 TEST_F(NumberingTest, InvoicesOfTwoSitesNumberInTwoSeries)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szamla_sorszam_telephelyenkent_elkulonitve = 1"));
-    const int ev = dm().GetDate().year();
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET szamla_sorszam_telephelyenkent_elkulonitve = 1"));
+    const int ev = auditOf(dm()).GetDate().year();
     QStringList szamok;
     for (int raktar : {1, 2, 1}) {
         auto s = session(5, raktar);
@@ -79,7 +81,7 @@ TEST_F(NumberingTest, InvoicesOfTwoSitesNumberInTwoSeries)
 
 TEST_F(NumberingTest, IssueDateHeldBehindTheNewestUnlessTheUserMayBackDate)
 {
-    const QDate ma = dm().GetDate();
+    const QDate ma = auditOf(dm()).GetDate();
     {
         auto s = session(5);
         addLine(*s, Aru, "1");
@@ -87,7 +89,7 @@ TEST_F(NumberingTest, IssueDateHeldBehindTheNewestUnlessTheUserMayBackDate)
     }
     for (int szabad : {0, 1}) {
         SCOPED_TRACE(szabad);
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET bizonylat_visszadatumozas = $1::integer WHERE userid = 'admin'"),
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET bizonylat_visszadatumozas = $1::integer WHERE userid = 'admin'"),
                        {szabad});
         auto s = session(5);
         head(*s, "kelte", ma.addDays(-3));
@@ -97,7 +99,7 @@ TEST_F(NumberingTest, IssueDateHeldBehindTheNewestUnlessTheUserMayBackDate)
         addLine(*s, Aru, "1");
         const TBizonylat b = save(*s);
         ASSERT_NE(b.kod, 0);
-        const auto r = dm().ZConnection.exec(
+        const auto r = mainConnectionOf(dm()).exec(
             QStringLiteral("SELECT kelte, datum, ido FROM raktar_mozgas_fej WHERE kod = $1::integer"), {b.kod});
         EXPECT_EQ(r.asDate(0, 0), szabad ? ma.addDays(-3) : ma);
         // Date and time of the stock change are always the server's.
@@ -144,7 +146,7 @@ TEST_F(NumberingTest, PreviewNumbersNothingAndALaterSaveDiscountsOnce)
 
     const TBizonylat mentett = save(*s);
     ASSERT_NE(mentett.kod, 0);
-    const auto r = dm().ZConnection.exec(
+    const auto r = mainConnectionOf(dm()).exec(
         QStringLiteral("SELECT rm.netto_egysegar, rm.netto_arbevetel, f.netto_arbevetel_vegosszeg "
                        "FROM raktar_mozgas rm JOIN raktar_mozgas_fej f ON f.kod = rm.fej_kod WHERE f.kod = $1::integer"),
         {mentett.kod});
@@ -192,7 +194,7 @@ class WorkSheetTest : public SaveTest {};
 
 TEST_F(WorkSheetTest, ReferenceNumberFromItsSeriesAndAReplacementKeepsTheNumber)
 {
-    const int ev = dm().GetDate().year();
+    const int ev = auditOf(dm()).GetDate().year();
     auto elso = session(25);
     addLine(*elso, Aru, "1");
     const TBizonylat a = save(*elso);

@@ -3,6 +3,7 @@
 
 #include "save_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 namespace savetest {
 namespace {
@@ -13,7 +14,7 @@ protected:
     {
         SaveTest::SetUp();
         m_prints.clear();
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET penztarbiz_be_nyomtatas_letrejottekor = 1, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET penztarbiz_be_nyomtatas_letrejottekor = 1, "
                                                         "penztarbiz_ki_nyomtatas_letrejottekor = 0"));
     }
 

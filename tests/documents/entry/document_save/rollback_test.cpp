@@ -7,6 +7,7 @@
 #include "data/ini_funct_log.h"
 #include "save_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 namespace savetest {
 namespace {
@@ -87,8 +88,8 @@ TEST_F(RollbackTest, IssueBeyondStockLeavesNothingButTheAuditRow)
     // The screen keeps the prices the user saw, and the document may be saved again.
     EXPECT_EQ(line(*s, "netto_egysegar").asDecimal(), D("100"));
     EXPECT_EQ(s->ElozmenyKod, elozmeny);
-    EXPECT_FALSE(s->dm().ZConnection.inTransaction());
-    EXPECT_TRUE(s->dm().ZConnection.autoCommit());
+    EXPECT_FALSE(mainConnectionOf(s->dm()).inTransaction());
+    EXPECT_TRUE(mainConnectionOf(s->dm()).autoCommit());
 
     s->model().MemoryTable.edit();
     line(*s, "mennyiseg").setValue(QVariant::fromValue(D("2")));
@@ -164,7 +165,7 @@ TEST_F(RollbackTest, UnitSplitIsCheckedAtTwoDecimals)
 
 TEST_F(RollbackTest, UnitWithoutStockIsNamedAsAUnitSplitError)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (103, 1, 5, 5)"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (103, 1, 5, 5)"));
     const Allapot elotte = allapot();
     auto s = session(5);
     addLine(*s, Sorszamos, "1");

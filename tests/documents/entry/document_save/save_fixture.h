@@ -19,6 +19,7 @@
 #include "support/recorded_prints.h"
 #include "support/firm_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 // Readable failures of text comparisons.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -57,13 +58,13 @@ protected:
     static void SetUpTestSuite()
     {
         openDatabase("document_save");
-        s_db->dm().ZConnection.execScript(QString::fromUtf8(kFixtureSql));
+        mainConnectionOf(s_db->dm()).execScript(QString::fromUtf8(kFixtureSql));
     }
 
     void SetUp() override
     {
         FirmSuiteTest::SetUp();
-        dm().ZConnection.execScript(QStringLiteral(R"SQL(
+        mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, szallito_mozgasnem = 5, raktari_bevet_mozgasnem = 1,
                   nyugta_mozgasnem = 4, bizonylat_visszadatumozas = 0 WHERE userid = 'admin';
 UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, arazasimod = 0, projektkezeles = 0,
@@ -149,7 +150,7 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (100, 1
     // A 10 % discount of the customer, applied at saving (pricing mode 3).
     static void partnerDiscount10()
     {
-        dm().ZConnection.execScript(QStringLiteral(
+        mainConnectionOf(dm()).execScript(QStringLiteral(
             "UPDATE _setup_main SET arazasimod = 3;"
             "INSERT INTO kedvezmeny (kod, kedvezmeny, lang_0000040e) VALUES (50, 10, 'Tíz') ON CONFLICT DO NOTHING;"
             "INSERT INTO partner_kedvezmeny (partner_kod, kedvezmeny_kod) VALUES (504, 50);"));
@@ -158,7 +159,7 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (100, 1
     static QString scalar(const QString& sql, const QVariantList& params = {})
     {
         QString v;
-        dmsql::GetSQLResult(dm().ZConnection, sql, v, params);
+        dmsql::GetSQLResult(mainConnectionOf(dm()), sql, v, params);
         return v;
     }
     static Decimal decimal(const QString& sql, const QVariantList& params = {})
@@ -191,7 +192,7 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (100, 1
     }
 
     // No box while the writer's transaction is open.
-    testsupport::TransactionWatch m_watch{s_db->dm().ZConnection};
+    testsupport::TransactionWatch m_watch{mainConnectionOf(s_db->dm())};
     // What the saves print, instead of printing it.
     testsupport::RecordedPrints m_prints;
     testsupport::RecordedVouchers m_vouchers;

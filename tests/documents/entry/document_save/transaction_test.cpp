@@ -12,6 +12,8 @@
 #include "support/db_params.h"
 #include "support/workstations.h"
 #include "data/sql_helpers.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
 
 namespace savetest {
 namespace {
@@ -28,7 +30,7 @@ protected:
 
 TEST_F(TransactionTest, FailureInsideTheCallersTransactionKeepsItsEarlierWork)
 {
-    platform::db::Connection& c = dm().ZConnection;
+    platform::db::Connection& c = mainConnectionOf(dm());
     const QString szamlalok = counters();
     const int kapcsolat = partnerContacts();
     // The failure is told whether the caller keeps its own work or not.
@@ -63,7 +65,7 @@ TEST_F(TransactionTest, FailureInsideTheCallersTransactionKeepsItsEarlierWork)
 
 TEST_F(TransactionTest, CallerRollingBackTakesTheSavedDocumentAway)
 {
-    platform::db::Connection& c = dm().ZConnection;
+    platform::db::Connection& c = mainConnectionOf(dm());
     const QString szamlalok = counters();
     auto s = session(5);
     addLine(*s, Aru, "4");
@@ -116,7 +118,7 @@ protected:
 
 TEST_F(DeliveryNoteTest, InvoiceOfTwoNotesSettlesThemAndListsThemWithTheirPeriod)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szamla_bizonylat_hivatkozas_szallito = 1, "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET szamla_bizonylat_hivatkozas_szallito = 1, "
                                                     "szallitobol_szamlazaskor_idoszak_feltuntetese = 1"));
     const Szallito a = szallito("2");
     const Szallito b = szallito("3");
@@ -156,14 +158,14 @@ TEST_F(DeliveryNoteTest, OverrunOfOneNoteRollsTheWholeInvoiceBack)
     EXPECT_EQ(szamlazva(b), D("0.0000"));
     EXPECT_EQ(count("raktar_mozgas_fej"), 2);
     EXPECT_EQ(counters(), szamlalok);
-    EXPECT_FALSE(dm().ZConnection.inTransaction());
+    EXPECT_FALSE(mainConnectionOf(dm()).inTransaction());
 }
 
 TEST_F(TransactionTest, EightWorkstationsNumberWithoutGapOrRepeat)
 {
     // Shared items: plenty of one, too little of the other for every order.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel_raktar SET keszlet = 100, szabad = 100 WHERE tetel_kod = 100 AND raktar_kod = 1"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (101, 1, 26, 26)"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tetel_raktar SET keszlet = 100, szabad = 100 WHERE tetel_kod = 100 AND raktar_kod = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (101, 1, 26, 26)"));
     ASSERT_EQ(counters(), QString());
     constexpr int kMunkaallomas = 8;
     testsupport::Workstations allomasok(QStringLiteral(LUMARO_SAVE_WORKER));
@@ -193,8 +195,8 @@ TEST_F(TransactionTest, EightWorkstationsNumberWithoutGapOrRepeat)
     // 8 refused for their size, the rest by what was left when they came.
     EXPECT_EQ(ok, 26);
     EXPECT_EQ(szamok.size(), ok);
-    const int ev = dm().GetDate().year();
-    const auto r = dm().ZConnection.exec(QStringLiteral(
+    const int ev = auditOf(dm()).GetDate().year();
+    const auto r = mainConnectionOf(dm()).exec(QStringLiteral(
         "SELECT bizonylatszam, raktar_mozgas_bizonylat FROM raktar_mozgas_fej ORDER BY bizonylatszam"));
     ASSERT_EQ(r.rowCount(), ok);
     QSet<QString> raktarSzamok;
@@ -219,11 +221,11 @@ public:
     ItemLockBound(TDM& dm, const std::string& database, int bound) : m_dm(dm), m_database(QString::fromStdString(database))
     {
         if (bound > 0)
-            dmsql::ExecSQL(m_dm.ZConnection, QStringLiteral("ALTER DATABASE \"%1\" SET lumaro.keszlet_tetelek_hatara = %2")
+            dmsql::ExecSQL(mainConnectionOf(m_dm), QStringLiteral("ALTER DATABASE \"%1\" SET lumaro.keszlet_tetelek_hatara = %2")
                                                  .arg(m_database)
                                                  .arg(bound));
     }
-    ~ItemLockBound() { dmsql::ExecSQL(m_dm.ZConnection, QStringLiteral("ALTER DATABASE \"%1\" RESET lumaro.keszlet_tetelek_hatara").arg(m_database)); }
+    ~ItemLockBound() { dmsql::ExecSQL(mainConnectionOf(m_dm), QStringLiteral("ALTER DATABASE \"%1\" RESET lumaro.keszlet_tetelek_hatara").arg(m_database)); }
     ItemLockBound(const ItemLockBound&) = delete;
     ItemLockBound& operator=(const ItemLockBound&) = delete;
 
@@ -248,11 +250,11 @@ TEST_F(TransactionTest, TwoTillsSellingTheSameItemsInOppositeOrderBothSave)
         {"both the whole stock", 1, {"100:1,101:1", "101:1,100:1"}},
         {"the whole stock beside item locks", 2, {"100:1,101:1,102:1", "101:1,100:1"}},
     };
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (101, 1, 100, 100)"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (101, 1, 100, 100)"));
     int osszes = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nev);
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel_raktar SET keszlet = 100, szabad = 100 WHERE tetel_kod IN (100, 101) "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tetel_raktar SET keszlet = 100, szabad = 100 WHERE tetel_kod IN (100, 101) "
                                                         "AND raktar_kod = 1"));
         const ItemLockBound hatar(dm(), s_db->database().name(), c.hatar);
         testsupport::Workstations allomasok(QStringLiteral(LUMARO_SAVE_WORKER));
@@ -293,7 +295,7 @@ TEST_F(TransactionTest, ASaveOfMoreItemsThanTheBoundHoldsTheWholeStock)
     masik.connect();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hatar);
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("SET lumaro.keszlet_tetelek_hatara = %1").arg(c.hatar));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("SET lumaro.keszlet_tetelek_hatara = %1").arg(c.hatar));
         auto s = session(5);
         addLine(*s, Aru, "1");
         addLine(*s, Szolgaltatas, "1");
@@ -305,7 +307,7 @@ TEST_F(TransactionTest, ASaveOfMoreItemsThanTheBoundHoldsTheWholeStock)
                         .asString(0, 0);
         };
         const TBizonylat b = save(*s);
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("RESET lumaro.keszlet_tetelek_hatara"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("RESET lumaro.keszlet_tetelek_hatara"));
         ASSERT_NE(b.kod, 0);
         EXPECT_EQ(keszlet, c.egesz ? QStringLiteral("false") : QStringLiteral("true"));
         // Past the bound no item has a lock of its own.

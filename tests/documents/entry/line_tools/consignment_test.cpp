@@ -14,6 +14,7 @@
 #include "line_tools_fixture.h"
 #include "platform/ui/action_boundary.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 namespace linetools {
 namespace {
@@ -31,9 +32,9 @@ protected:
     void SetUp() override
     {
         LineToolsTest::SetUp();
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_egyedi"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_fej"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM raktar_mozgas_egyedi"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM raktar_mozgas"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM raktar_mozgas_fej"));
     }
 
     // A consignment document (kind 2, unless told) to `partner` of one line
@@ -58,7 +59,7 @@ protected:
                                                      "ON CONFLICT (egyedi_azonosito) DO UPDATE SET hasznalatban = 1 "
                                                      "RETURNING kod"),
                                       {e});
-            dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO raktar_mozgas_egyedi (rm_kod, egyedi_azonosito_kod, mennyiseg) "
+            dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO raktar_mozgas_egyedi (rm_kod, egyedi_azonosito_kod, mennyiseg) "
                                                             "VALUES ($1::int, $2::int, 1)"),
                            {sor.toInt(), egyed.toInt()});
         }
@@ -76,7 +77,7 @@ protected:
         s->FormShow();
         s->Timer5Timer();
         prepare(*s, 5, kBizomanyiRaktar, 0, kBizomanyos);
-        auto valaszto = std::make_shared<BizomanyosValaszto>(dm().ZConnection);
+        auto valaszto = std::make_shared<BizomanyosValaszto>(mainConnectionOf(dm()));
         s->lines().tetelDialogusok.bizomanyos = [this, valaszto](int partner, int raktar, int tetel) {
             asked.push_back({partner, raktar, tetel});
             valaszto->PartnerKod = partner;
@@ -103,7 +104,7 @@ TEST_F(ConsignmentTest, TheListHoldsTheLiveOpenLinesOfThePartnersItemWithTheirWh
     consignment("BIZ-6", kBizomanyos, 100, "2", "0", {}, 4);            // not a consignment
     consignment("BIZ-7", kBizomanyos, 100, "2", "0", {}, 2, 99);        // cancelled by a storno
 
-    BizomanyosValaszto v(dm().ZConnection);
+    BizomanyosValaszto v(mainConnectionOf(dm()));
     v.PartnerKod = kBizomanyos;
     v.RaktarKod = kBizomanyiRaktar;
     v.TetelKod = 100;
@@ -183,7 +184,7 @@ TEST_F(ConsignmentTest, ALineTakesTheChosenConsignmentLineAndTheSameLineIsNotTie
 TEST_F(ConsignmentTest, TwoInvoicesOfTheSameOpenLineSaveOnceTheOtherOverrunsIt)
 {
     const int nyitott = consignment("BIZ-1", kBizomanyos, 100, "3", "0");
-    dm().ZConnection.execScript(QStringLiteral(R"SQL(
+    mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 UPDATE _setup SET bizonylat_visszadatumozas = 0 WHERE userid = 'admin';
 UPDATE _setup_main SET szamla_sorszam_telephelyenkent_elkulonitve = 0, szamla_bizonylat_hivatkozas_szallito = 0,
        szallitobol_szamlazaskor_idoszak_feltuntetese = 0;

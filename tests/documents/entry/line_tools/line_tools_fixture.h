@@ -18,6 +18,8 @@
 #include "platform/ui/dialog_service.h"
 #include "support/firm_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
 
 namespace linetools {
 
@@ -65,15 +67,15 @@ INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, 
     void SetUp() override
     {
         FirmSuiteTest::SetUp();
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, szallito_mozgasnem = 5, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, szallito_mozgasnem = 5, "
                                                         "raktari_bevet_mozgasnem = 1, raktari_kiadas_mozgasnem = 2, "
                                                         "raktarak_kozotti_mozgasnem = 3 WHERE userid = 'admin'"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
                                                         "arazasimod = 0, projektkezeles = 0, bizonylat_tetel_drasztikus_kerekites_huf = 0, "
                                                         "termek_visszahozast_kezelo_rendszer = 0, minusz_keszlet = 0, "
                                                         "bizatadas_bizraktarbol_kiadas_tetelazonositassal = 1"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13', partner_kod = 505"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE deviza SET bizonylat_vegosszeg_kerekites = 0 WHERE nev = 'HUF'"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13', partner_kod = 505"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE deviza SET bizonylat_vegosszeg_kerekites = 0 WHERE nev = 'HUF'"));
         CloseLookup(dm(), QStringLiteral("deviza"));
     }
 
@@ -147,13 +149,13 @@ INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, 
     // INSERT's RETURNING).
     static QString returned(const QString& sql, const QVariantList& params = {})
     {
-        const platform::db::Result r = dm().ZConnection.exec(sql, params);
+        const platform::db::Result r = mainConnectionOf(dm()).exec(sql, params);
         return r.rowCount() ? r.asString(0, 0) : QString();
     }
 
     static void stock(int tetel, int raktar, const char* keszlet, const char* foglalt, const char* szabad)
     {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) "
                                                         "VALUES ($1::int, $2::int, $3::numeric, $4::numeric, $5::numeric) "
                                                         "ON CONFLICT (tetel_kod, raktar_kod) DO UPDATE SET keszlet = EXCLUDED.keszlet, "
                                                         "foglalt = EXCLUDED.foglalt, szabad = EXCLUDED.szabad"),

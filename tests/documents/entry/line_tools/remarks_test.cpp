@@ -15,6 +15,7 @@
 #include "line_tools_fixture.h"
 #include "masters/memo_editor_form.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 namespace linetools {
 namespace {
@@ -35,10 +36,10 @@ protected:
     {
         LineToolsTest::SetUp();
         // One snippet per flag, named after it; all equally unused.
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM megjegyzes_szovegreszek WHERE kod <> 0"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM megjegyzes_szovegreszek WHERE kod <> 0"));
         for (const char* flag : {"szamla_fejreszben", "szamla_tetelben", "szamla_labreszben", "szallito_fejreszben",
                                  "szallito_tetelben", "szallito_labreszben", "egyeb_helyen", "mindenhol"})
-            dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO megjegyzes_szovegreszek (szovegresz, %1) VALUES ($1, 1)")
+            dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO megjegyzes_szovegreszek (szovegresz, %1) VALUES ($1, 1)")
                                                  .arg(QLatin1String(flag)),
                            {QString::fromLatin1(flag)});
     }
@@ -71,8 +72,8 @@ TEST_F(RemarksTest, TheSnippetsOfferedFollowTheKindAndThePlace)
         EXPECT_EQ(szovegreszek(dm(), c.fajta, *c.hely), offeredWith(c.jelzo));
     }
     // The least used come first.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE megjegyzes_szovegreszek SET hasznalat_db = 5 WHERE szovegresz = 'mindenhol'"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO megjegyzes_szovegreszek (szovegresz, hasznalat_db, szamla_fejreszben) "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE megjegyzes_szovegreszek SET hasznalat_db = 5 WHERE szovegresz = 'mindenhol'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO megjegyzes_szovegreszek (szovegresz, hasznalat_db, szamla_fejreszben) "
                                                     "VALUES ('Ábel', 7, 1), ('abel', 1, 1)"));
     EXPECT_EQ(szovegreszek(dm(), 5, kFejMegjegyzes), (QStringList{"szamla_fejreszben", "abel", "mindenhol", "Ábel"}));
 }

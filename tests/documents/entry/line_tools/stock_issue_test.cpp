@@ -12,6 +12,7 @@
 #include "line_tools_fixture.h"
 #include "platform/ui/action_boundary.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 namespace linetools {
 namespace {
@@ -27,7 +28,7 @@ protected:
     void SetUp() override
     {
         LineToolsTest::SetUp();
-        dm().ZConnection.execScript(QStringLiteral(R"SQL(
+        mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 DELETE FROM raktar_mozgas_egyedi; DELETE FROM raktar_mozgas; DELETE FROM raktar_mozgas_fej;
 DELETE FROM tetel_raktar_egyedi; DELETE FROM tetel_raktar;
 UPDATE _setup SET bizonylat_visszadatumozas = 0 WHERE userid = 'admin';
@@ -48,7 +49,7 @@ UPDATE _setup_main SET szamla_sorszam_telephelyenkent_elkulonitve = 0, szamla_bi
                                       {QString::fromLatin1(sn)});
             // SN-4 is reserved in full.
             const bool foglalt = QByteArray(sn) == "SN-4";
-            dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO tetel_raktar_egyedi (tetel_kod, raktar_kod, egyedi_azonosito_kod, "
+            dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO tetel_raktar_egyedi (tetel_kod, raktar_kod, egyedi_azonosito_kod, "
                                                             "mennyiseg, foglalt, szabad) VALUES (110, 2, $1::int, 1, $2::numeric, $3::numeric)"),
                            {egyed.toInt(), foglalt ? QStringLiteral("1") : QStringLiteral("0"),
                                               foglalt ? QStringLiteral("0") : QStringLiteral("1")});
@@ -140,8 +141,8 @@ TEST_F(StockIssueTest, ADocumentWithLinesIsEmptiedFirstOnlyWhenTheUserSaysSo)
 
     // A warehouse with nothing free: the document stays empty.
     prepare(*s, 5, 2, 0, kVevo);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel_raktar SET szabad = 0, foglalt = keszlet WHERE raktar_kod = 2"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tetel_raktar_egyedi SET szabad = 0, foglalt = mennyiseg"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tetel_raktar SET szabad = 0, foglalt = keszlet WHERE raktar_kod = 2"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tetel_raktar_egyedi SET szabad = 0, foglalt = mennyiseg"));
     Keszlet_teljes_kivezetesenek_elokeszitese(*s);
     EXPECT_TRUE(s->model().MemoryTable.isEmpty());
     EXPECT_TRUE(s->model().EgyediMemoryTable.isEmpty());

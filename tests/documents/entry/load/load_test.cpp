@@ -17,6 +17,8 @@
 #include "support/test_dm.h"
 #include "support/workstations.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
+#include "platform/db/connection.h"
 
 namespace {
 
@@ -41,7 +43,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_db = new testsupport::TestDm("load");
-        (*s_db)->ZConnection.execScript(QStringLiteral(R"SQL(
+        mainConnectionOf(s_db->dm()).execScript(QStringLiteral(R"SQL(
 INSERT INTO _setup (userid, szamla_mozgasnem) VALUES ('admin', 6);
 -- The customer pays by transfer: thousands of invoices in cash would cross
 -- the monthly cash limit, whose question nobody at these workstations answers.
@@ -74,10 +76,10 @@ DELETE FROM szszb; DELETE FROM szszb_max;
     static QString scalar(const QString& sql)
     {
         QString v;
-        dmsql::GetSQLResult((*s_db)->ZConnection, sql, v);
+        dmsql::GetSQLResult(mainConnectionOf(s_db->dm()), sql, v);
         return v;
     }
-    static platform::db::Result rows(const QString& sql) { return (*s_db)->ZConnection.exec(sql); }
+    static platform::db::Result rows(const QString& sql) { return mainConnectionOf(s_db->dm()).exec(sql); }
 
     static testsupport::TestDm* s_db;
 };

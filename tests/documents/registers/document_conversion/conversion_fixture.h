@@ -20,6 +20,8 @@
 #include "support/dialog_script.h"
 #include "support/firm_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
 
 namespace conversiontest {
 
@@ -57,16 +59,16 @@ INSERT INTO projektek (kod, partner_kod, helyszin, leiras, megjegyzes, statusz, 
     {
         FirmSuiteTest::SetUp();
         IniFunct::MainTable.LastSign = QDateTime(QDate(2026, 3, 10), QTime(9, 30));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, nyugta_mozgasnem = 4, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, nyugta_mozgasnem = 4, "
                                                         "szallito_mozgasnem = 5, raktari_bevet_mozgasnem = 1, raktari_kiadas_mozgasnem = 2, "
                                                         "bizatadas_mozgasnem = 7, exportszamla_mozgasnem = 6, kizarolagos_raktar = 0, "
                                                         "kizarolagos_raktar_kod = 1, projektfelhasznalas_mozgasnem = 2 "
                                                         "WHERE userid = 'admin'"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET deviza_nev = '', kezbesitesi_rendszer = 1, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET deviza_nev = '', kezbesitesi_rendszer = 1, "
                                                         "projektkezeles = 1, egysegar_tizedes_jegyeinek_szama = 2, arazasimod = 0, "
                                                         "kiemelt_mozgasnem_korlatozas = 0"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
-        dm().ZConnection.execScript(QStringLiteral(R"SQL(
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13'"));
+        mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 DELETE FROM raktar_mozgas_egyedi;
 DELETE FROM raktar_mozgas;
 DELETE FROM raktar_mozgas_fej;
@@ -101,14 +103,14 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
     // A saved header with its printed header row.
     static int fej(const Fej& f)
     {
-        const auto r = dm().ZConnection.exec(
+        const auto r = mainConnectionOf(dm()).exec(
             QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, bizonylatszam, raktar_mozgas_bizonylat, "
                            "hivszam, partner_kod, mozgasnem_kod, datum, kelte, telj_datum, fiz_hatarido, fizetesmod_kod, "
                            "forras_raktar_kod, cel_raktar_kod, projekt, deviza_nev, deviza_arfolyam, penzeszkoz_kod) VALUES "
                            "($1, $2, $2, $3, $4, $5, $6, $6, $6, $7, 2, $8, $9, $10, 'HUF', 1, 1) RETURNING kod"),
             {f.fajta, f.szam, f.hivszam, f.partner, f.mozgasnem, f.kelte, f.hatarido, f.forras, f.cel, f.projekt});
         const int kod = int(r.asInteger(0, 0));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO bizonylatszoveg_fej (fej_kod, partner_kod, partner_nev) "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO bizonylatszoveg_fej (fej_kod, partner_kod, partner_nev) "
                                                         "SELECT $1, kod, nev FROM partner WHERE kod = $2"),
                        {kod, f.partner});
         return kod;
@@ -116,7 +118,7 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
     // A saved line at the item's list price.
     static int sor(int fejKod, int tetel, int mennyiseg, int szamlazva = 0, int forras = 1)
     {
-        const auto r = dm().ZConnection.exec(
+        const auto r = mainConnectionOf(dm()).exec(
             QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, mennyiseg_szamlazva, mee_kod, "
                            "afakulcs, forras_raktar_kod, netto_egysegar, brutto_egysegar, netto_arbevetel, "
                            "brutto_arbevetel) SELECT $1, $2, $3, $4, 1, 1, $5, e.egysegar, e.egysegar_brutto, "
@@ -128,18 +130,18 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
     static int darab(const QString& sql, const QVariantList& params = {})
     {
         QString s;
-        dmsql::GetSQLResult(dm().ZConnection, sql, s, params);
+        dmsql::GetSQLResult(mainConnectionOf(dm()), sql, s, params);
         return s.toInt();
     }
     static QString ertek(const QString& sql, const QVariantList& params = {})
     {
         QString s;
-        dmsql::GetSQLResult(dm().ZConnection, sql, s, params);
+        dmsql::GetSQLResult(mainConnectionOf(dm()), sql, s, params);
         return s;
     }
 
     // No box while a writer's transaction is open.
-    testsupport::TransactionWatch m_watch{s_db->dm().ZConnection};
+    testsupport::TransactionWatch m_watch{mainConnectionOf(s_db->dm())};
 };
 
 } // namespace conversiontest

@@ -15,6 +15,7 @@
 #include "documents/registers/rules/fo_bizonylatok_muveletek.h"
 #include "platform/db/dataset.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace conversiontest;
 using documents::registers::BizonylatForditas;
@@ -146,7 +147,7 @@ TEST_F(ForditasTest, MovementTypesAndWarehousesFollowTheTarget)
     EXPECT_FALSE(f->mozgasnemEngedelyezett);
 
     // An exclusive warehouse blocks the source and flashes its label.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 1, kizarolagos_raktar_kod = 2 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 1, kizarolagos_raktar_kod = 2 WHERE userid = 'admin'"));
     QStringList villog;
     f->cimkeVillogtatas = [&villog](const QString& l, const QString& h) { villog << l + QStringLiteral("|") + h; };
     f->SpeedButtonClick(4);
@@ -182,7 +183,7 @@ TEST_F(ForditasTest, MinimumSalesUnitOffersTheNextWholeBox)
     EXPECT_EQ(m_sorok[0].mennyiseg, Decimal(12));
 
     // 12 pieces are whole boxes: nothing asked.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET mennyiseg = 12 WHERE fej_kod = $1"), {kod});
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET mennyiseg = 12 WHERE fej_kod = $1"), {kod});
     f = forditas(kod, 10, 5);
     EXPECT_TRUE(f->ForditasInditasa());
     ASSERT_EQ(m_sorok.size(), 1u);
@@ -228,7 +229,7 @@ TEST_F(ForditasTest, QuoteIntoSupplierOrderArrivesWithoutPrices)
 {
     for (int kiskermod : {0, 1}) {
         SCOPED_TRACE(kiskermod);
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = $1 WHERE userid = 'admin'"), {kiskermod});
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET kiskermod = $1 WHERE userid = 'admin'"), {kiskermod});
         const int kod = fej({});
         sor(kod, 100, 3);
         sor(kod, 102, 1);
@@ -294,11 +295,11 @@ TEST_F(ForditasTest, MissingChoicesAndAnotherWarehouseStopBeforeAnything)
 TEST_F(ForditasTest, OpenerRefusesStornoAndConvertedDocuments)
 {
     const int storno = fej({.szam = QStringLiteral("AJ-S")});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozott_bizonylat_kod = 99 WHERE kod = $1"), {storno});
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozott_bizonylat_kod = 99 WHERE kod = $1"), {storno});
     const int cel = fej({.fajta = 5, .szam = QStringLiteral("SZ-1")});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET raktar_mozgas_bizonylat = 'RB-1' WHERE kod = $1"), {cel});
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET raktar_mozgas_bizonylat = 'RB-1' WHERE kod = $1"), {cel});
     const int kesz = fej({.szam = QStringLiteral("AJ-K")});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET cel_bizonylat_kod = $2, cel_bizonylat = 'SZ-1', "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET cel_bizonylat_kod = $2, cel_bizonylat = 'SZ-1', "
                                                     "cel_bizonylat_fajta = 5 WHERE kod = $1"),
                    {kesz, cel});
     documents::registers::InstallForditoProjektCsere();

@@ -11,6 +11,8 @@
 #include "documents/registers/rules/fo_bizonylatok_muveletek.h"
 #include "documents/registers/projekt_csere_form.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 
 using namespace conversiontest;
 using documents::registers::ProjektCsere;
@@ -33,7 +35,7 @@ protected:
             m_partnerKeres = r;
             pick::PartnerPickResult res;
             res.KivalasztottKod = QStringLiteral("505");
-            dm().GetPartnerInfo(505, 0, 0, res.KivalasztottPartner);
+            lookupsOf(dm()).GetPartnerInfo(505, 0, 0, res.KivalasztottPartner);
             return res;
         };
         app::services().picker<pick::ProjektPicker>() = std::make_shared<pick::FunctionPicker>([this](const pick::PickRequest& r) {
@@ -141,7 +143,7 @@ TEST_F(ProjektCsereTest, InvoicedAfterOpeningIsRefusedAtSave)
     m_valasztottProjekt = 2;
     c->SpeedButton_projektClick();
     ASSERT_TRUE(c->rogzitesEngedelyezett());
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva = 1 WHERE kod = $1"), {m_sor2});
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva = 1 WHERE kod = $1"), {m_sor2});
     m_boxes.expect(QStringLiteral("Bizonylat rögzítési hiba!\r\r") + kSzamlazott);
     EXPECT_FALSE(c->rogzitesExecute());
     EXPECT_EQ(fejErtek("projekt"), QStringLiteral("1"));
@@ -153,7 +155,7 @@ TEST_F(ProjektCsereTest, InvoicedAfterOpeningIsRefusedAtSave)
 
 TEST_F(ProjektCsereTest, InvoicedAtOpeningWarnsAndCannotBeSaved)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva = 1 WHERE kod = $1"), {m_sor1});
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva = 1 WHERE kod = $1"), {m_sor1});
     m_boxes.expect({kSzamlazott, DialogButton::Ok, platform::ui::ScriptedDialogService::Match::Exact,
                     QStringLiteral("Módosítási hiba")});
     auto c = csere();
@@ -184,12 +186,12 @@ TEST_F(ProjektCsereTest, OpenerRefusesProjectsOutOfUseOrClosed)
     env.Fajta = 13;
     env.kod = m_bizKod;
     const QString cim = QStringLiteral("Projekt nincs használatban");
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET projekt = 4 WHERE kod = $1"), {m_bizKod});
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET projekt = 4 WHERE kod = $1"), {m_bizKod});
     m_boxes.expect({QStringLiteral("A bizonylathoz rendelt projekt már nincs használatban, ezért a projektből ez a tétel "
                                    "nem vehető ki."),
                     DialogButton::Ok, platform::ui::ScriptedDialogService::Match::Exact, cim});
     documents::registers::FoBizonylatMuveletFuttat(QStringLiteral("ProjektUjrasorolas"), env);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET projekt = 5 WHERE kod = $1"), {m_bizKod});
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET projekt = 5 WHERE kod = $1"), {m_bizKod});
     m_boxes.expect({QStringLiteral("A bizonylathoz rendelt projekt (státusza szerint) le van zárva, ezért a projektből "
                                    "ez a tétel nem vehető ki."),
                     DialogButton::Ok, platform::ui::ScriptedDialogService::Match::Exact, cim});

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/sql_helpers.h"
 #include "documents/registers/rules/fo_bizonylatok_lista.h"
 #include "platform/db/db_error.h"
@@ -24,18 +25,18 @@ protected:
     {
         s_db = std::make_unique<testsupport::TestDm>("document_list");
         // A second reverse-charge key besides the seeded one.
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO afa_kulcs (kod, afakulcs, lang_0000040e, forditott_adozas) "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO afa_kulcs (kod, afakulcs, lang_0000040e, forditott_adozas) "
                                                         "VALUES (9, 0, 'FAD2', 1) ON CONFLICT DO NOTHING"));
     }
     static void TearDownTestSuite() { s_db.reset(); }
 
     void SetUp() override
     {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM penzeszkoz_iktato"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM bizonylatszoveg_fej"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_fej"));
-        m_lista = std::make_unique<FoBizonylatokLista>(dm(), dm().ZConnection);
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM penzeszkoz_iktato"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM raktar_mozgas"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM bizonylatszoveg_fej"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM raktar_mozgas_fej"));
+        m_lista = std::make_unique<FoBizonylatokLista>(dm(), mainConnectionOf(dm()));
         FoBizonylatSzuro& s = m_lista->Szuro;
         s.datum1 = QDate(2024, 1, 1);
         s.datum2 = QDate(2024, 12, 31);
@@ -53,7 +54,7 @@ protected:
     }
     static void line(int fejKod, const QString& menny, const QString& szamlazva, int afa = 1)
     {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, mennyiseg_szamlazva, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, mennyiseg_szamlazva, "
                                                         "mee_kod, afakulcs) VALUES ($1, 0, $2::numeric, $3::numeric, 1, $4)"),
                        {qlonglong(fejKod), menny, szamlazva, qlonglong(afa)});
     }
@@ -120,8 +121,8 @@ TEST_F(DocumentList, TypedTextMatchesItself)
     doc(3, 5, QStringLiteral("megjegyzes = '50% előleg', hivszam = 'O''B'"));
     doc(4, 5, QStringLiteral("megjegyzes = '500 db', hivszam = 'OB'"));
     doc(5, 5, QStringLiteral("megjegyzes = 'O''Brien'"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg_fej SET kezbesitesi_azonosito = 'R_1' WHERE fej_kod = 1"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg_fej SET kezbesitesi_azonosito = 'RX1' WHERE fej_kod = 2"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg_fej SET kezbesitesi_azonosito = 'R_1' WHERE fej_kod = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg_fej SET kezbesitesi_azonosito = 'RX1' WHERE fej_kod = 2"));
     FoBizonylatSzuro& s = m_lista->Szuro;
     s.Fajta = 5;
     struct Case { QString FoBizonylatSzuro::*field; const char* text; QList<int> expected; };
@@ -250,7 +251,7 @@ TEST_F(DocumentList, NameSortsInHungarianOrderAndCalculatedColumnsDoNot)
         EXPECT_TRUE(m_lista->raktar_mozgas_fej_ZQuery.sql().line(fej_sor::Rendezes).isEmpty());
     }
     // The list print groups by currency first.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET deviza_nev = CASE WHEN kod IN (1, 2) THEN 'EUR' ELSE 'HUF' END"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET deviza_nev = CASE WHEN kod IN (1, 2) THEN 'EUR' ELSE 'HUF' END"));
     s.rendezoMezo = QStringLiteral("nev");
     s.rendezesIrany = 2;
     s.devizaElol = true;
@@ -291,7 +292,7 @@ TEST_F(DocumentList, DebtColoursByDeadlineAndClock)
     doc(2, 5, QStringLiteral("brutto_arbevetel_vegosszeg = 1270"));
     doc(3, 5, QStringLiteral("brutto_arbevetel_vegosszeg = 1270, c_userid = 'imported'"));
     doc(4, 5, QStringLiteral("brutto_arbevetel_vegosszeg = 1270, sztornozo_bizonylat_kod = 9"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO penzeszkoz_iktato (raktar_mozgas_fej_kod, osszeg) VALUES (1, 1000), (1, 270), (2, 270)"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO penzeszkoz_iktato (raktar_mozgas_fej_kod, osszeg) VALUES (1, 1000), (1, 270), (2, 270)"));
     FoBizonylatSzuro& s = m_lista->Szuro;
     s.Fajta = 5;
     m_lista->Megnyit();
@@ -322,7 +323,7 @@ TEST_F(DocumentList, DebtColoursByDeadlineAndClock)
 
 TEST_F(DocumentList, WorkSheetRowsInTheirStatusColour)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO munkalap_statuszok (kod, statusz, szin, hasznalatban) "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO munkalap_statuszok (kod, statusz, szin, hasznalatban) "
                                                     "VALUES (7, 'Javításban', 255, 1) ON CONFLICT DO NOTHING")); // BGR: red
     doc(1, 25, QStringLiteral("munkalap_statusz = '7'"));
     doc(2, 25, QStringLiteral("torolve = 0"));

@@ -21,6 +21,7 @@
 #include "documents/registers/fobizonylatok_adatlapok.h"
 #include "operations_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 namespace opstest {
 namespace {
@@ -117,7 +118,7 @@ TEST_F(DataSheetsTest, QuoteStatusTwoNeedsTheOffsetPeriodOtherStatusesClearIt)
 
 TEST_F(DataSheetsTest, WithoutTheRightBothStatusSheetsOpenButChangeNothing)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET torzs_jog_arajanlatadatlap_e = 0 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET torzs_jog_arajanlatadatlap_e = 0 WHERE userid = 'admin'"));
     const int ajanlat = fej(13, QStringLiteral("A-1"));
     const int atveteli = fej(18, QStringLiteral("AJ-1"));
     int megjelent = 0;
@@ -156,7 +157,7 @@ TEST_F(DataSheetsTest, WithoutTheRightBothStatusSheetsOpenButChangeNothing)
 TEST_F(DataSheetsTest, DeliveryIdentifierIsRefusedWhileTheEntryWindowIsOpen)
 {
     const int szamla = fej(5, QStringLiteral("SZ-1"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg_fej SET kezbesitesi_azonosito = 'REGI' WHERE fej_kod = $1"),
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg_fej SET kezbesitesi_azonosito = 'REGI' WHERE fej_kod = $1"),
                    {szamla});
     documents::registers::Tfobizonylat_kezbesitesi_azonosito_adatlapForm d(dm());
     d.kod = szamla;
@@ -274,8 +275,8 @@ TEST_F(DataSheetsTest, CourierFileLoadsTheRowsBeforeTheFirstEmptyNumber)
         "5,,,,,,,,,,RL005,bizonylatszám: SZL-5\n");
     for (const QString& format : {QStringLiteral("xls"), QStringLiteral("ods")}) {
         SCOPED_TRACE(format.toStdString());
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_fej"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM bizonylatszoveg_fej"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM raktar_mozgas_fej"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM bizonylatszoveg_fej"));
         const int szl1 = fej(4, QStringLiteral("SZL-1"));
         const int ob2 = fej(5, QStringLiteral("O'B-2"));
         const int ajanlat = fej(13, QStringLiteral("NINCS-3"));
@@ -296,7 +297,7 @@ TEST_F(DataSheetsTest, CourierFileLoadsTheRowsBeforeTheFirstEmptyNumber)
 
     {
         SCOPED_TRACE("an unreadable file writes nothing");
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE bizonylatszoveg_fej SET kezbesitesi_azonosito = ''"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE bizonylatszoveg_fej SET kezbesitesi_azonosito = ''"));
         const QString rossz = QDir(dir.path()).filePath(QStringLiteral("rossz.xls"));
         QFile f(rossz);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -11,6 +11,7 @@
 #include "documents/registers/rules/fo_bizonylatok_muveletek.h"
 #include "support/recorded_prints.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 namespace opstest {
 
@@ -29,12 +30,12 @@ public:
         EntryTest::SetUp();
         IniFunct::MainTable.UserSuperuser = 1;
         // Lines written here move no stock.
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET minusz_keszlet = 1"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET torzs_jog_arajanlatadatlap_e = 1 WHERE userid = 'admin'"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_egyedi"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM bizonylatszoveg_fej"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM _masterlog"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET minusz_keszlet = 1"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET torzs_jog_arajanlatadatlap_e = 1 WHERE userid = 'admin'"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM raktar_mozgas_egyedi"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM raktar_mozgas"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM bizonylatszoveg_fej"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM _masterlog"));
     }
 
     void TearDown() override
@@ -58,7 +59,7 @@ public:
                                 + vals + QStringLiteral(") RETURNING kod"),
                             params)
                             .toInt();
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO bizonylatszoveg_fej (fej_kod, partner_nev) VALUES ($1, 'Vevő Bt')"),
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO bizonylatszoveg_fej (fej_kod, partner_nev) VALUES ($1, 'Vevő Bt')"),
                        {kod});
         return kod;
     }
@@ -84,7 +85,7 @@ public:
     // The first column of the first row as text (null: an empty QVariant).
     static QVariant one(const QString& sql, const QVariantList& params = {})
     {
-        const auto r = dm().ZConnection.exec(sql, params);
+        const auto r = mainConnectionOf(dm()).exec(sql, params);
         if (r.rowCount() == 0 || r.isNull(0, 0)) return {};
         return r.asString(0, 0);
     }

@@ -10,6 +10,7 @@
 #include "platform/report/page_model.h"
 #include "platform/report/report.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 namespace opstest {
 namespace {
@@ -188,7 +189,7 @@ TEST_F(OperationsTest, OutsideInvoicingRefusedOnALaterLineWritesNothing)
     const int sor2 = sor(szallito, QStringLiteral("4"), QStringLiteral("1"));
     const int e1 = egyedi(sor1, QStringLiteral("5"), QStringLiteral("2"));
     // The database refuses the second line's booking.
-    dm().ZConnection.execScript(QStringLiteral(
+    mainConnectionOf(dm()).execScript(QStringLiteral(
         "CREATE OR REPLACE FUNCTION ops_teszt_tiltas() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
         "RAISE EXCEPTION 'ops teszt: a sor nem számlázható'; END $$; "
         "CREATE TRIGGER ops_teszt_tiltas BEFORE UPDATE ON raktar_mozgas FOR EACH ROW "
@@ -199,13 +200,13 @@ TEST_F(OperationsTest, OutsideInvoicingRefusedOnALaterLineWritesNothing)
                    ScriptedDialogService::Match::Contains);
     auto en = env(szallito, 4);
     run("SzallitoSzamlazasa", en);
-    dm().ZConnection.execScript(QStringLiteral("DROP TRIGGER ops_teszt_tiltas ON raktar_mozgas"));
+    mainConnectionOf(dm()).execScript(QStringLiteral("DROP TRIGGER ops_teszt_tiltas ON raktar_mozgas"));
 
     EXPECT_EQ(sorAllapot(sor1), QStringLiteral("2.0000/0.0000"));
     EXPECT_EQ(sorAllapot(sor2), QStringLiteral("1.0000/0.0000"));
     EXPECT_EQ(egyediAllapot(e1), QStringLiteral("2.0000/0.0000"));
     EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM _masterlog")).toInt(), 0);
-    EXPECT_FALSE(dm().ZConnection.inTransaction());
+    EXPECT_FALSE(mainConnectionOf(dm()).inTransaction());
 }
 
 TEST_F(OperationsTest, AdvanceOffsetTwiceEqualsOnceAndNeedsASuperuser)
@@ -213,7 +214,7 @@ TEST_F(OperationsTest, AdvanceOffsetTwiceEqualsOnceAndNeedsASuperuser)
     const int eloleg = fej(16, QStringLiteral("E-1"));
     const int nyitott = sor(eloleg, QStringLiteral("10"), QStringLiteral("4"));
     const int kesz = sor(eloleg, QStringLiteral("5"), QStringLiteral("5"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva_bol_rendszeren_kivul = 1 WHERE kod = $1"),
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva_bol_rendszeren_kivul = 1 WHERE kod = $1"),
                    {kesz});
     const QString kerdes = QStringLiteral("Ez egy visszafordíthatatlan folyamat, ettől függetlenül folytatja\ra E-1 "
                                           "számú előleg számla beszámítottá tételét?");

@@ -8,6 +8,7 @@
 #include "platform/db/db_error.h"
 #include "storno_fix_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace stornofix;
 using namespace documents::registers;
@@ -149,10 +150,10 @@ TEST_F(Builders, RefusalsAndNoBuildNothing)
     sor(kp, {});
     const int sztornozott = fej({.szam = QStringLiteral("SZ2024/0000023")});
     sor(sztornozott, {});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozo_bizonylat_kod = $1::integer WHERE kod = $2::integer"),
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozo_bizonylat_kod = $1::integer WHERE kod = $2::integer"),
                    {inv, sztornozott});
     const int sztornoDok = fej({.szam = QStringLiteral("SZ2024/0000024")});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozott_bizonylat_kod = $1::integer WHERE kod = $2::integer"),
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozott_bizonylat_kod = $1::integer WHERE kod = $2::integer"),
                    {inv, sztornoDok});
     const QString elotte = pillanatkep();
     const QString cim = QStringLiteral("Helyesbítés nem engedélyezett!");
@@ -319,7 +320,7 @@ TEST_F(Builders, OwnersThatKeepTheDeliveryNoteLinks)
     };
     for (const Eset& e : esetek) {
         SCOPED_TRACE(e.nev);
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = $1"), {QString::fromLatin1(e.adoszam)});
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = $1"), {QString::fromLatin1(e.adoszam)});
         const int inv = fej({.forras = e.raktar, .szam = QStringLiteral("SZ2024/0000050")});
         sor(inv, {.mennyiseg = QStringLiteral("2"), .szallitosTetel = x});
         kapcsolat.clear();

@@ -9,6 +9,7 @@
 #include "documents/registers/rules/sztorno_javitas.h"
 #include "storno_fix_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace stornofix;
 using namespace documents::registers;
@@ -53,7 +54,7 @@ TEST_F(Fix, NumberedPickingIsNotFixedOneStillWithoutNumberIs)
         const int kod = fej(e.fej);
         sor(kod, {.mennyiseg = QStringLiteral("2")});
         if (e.sztornozott)
-            dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozo_bizonylat_kod = 999 WHERE kod = $1::integer"),
+            dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozo_bizonylat_kod = 999 WHERE kod = $1::integer"),
                            {kod});
         const QString elotte = pillanatkep();
         int javitando = -1;

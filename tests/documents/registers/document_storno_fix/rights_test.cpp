@@ -9,6 +9,7 @@
 #include "documents/registers/rules/raktarmozgas_bizonylatok.h"
 #include "documents/registers/rules/sztorno_javitas.h"
 #include "data/dm_storno_tx.h"
+#include "data/dm_connection.h"
 #include "platform/core/user_error.h"
 #include "storno_fix_fixture.h"
 #include "tax/nav_log.h"
@@ -116,7 +117,7 @@ TEST_F(Rights, EveryWriteRoadForTheCreatorAnotherUserAndASuperuser)
         sorKod = sor(kod, {});
         int logId = 0;
         if (e.ut == Ut::NavElrejtes) {
-            dm().ZConnection.exec(QStringLiteral("INSERT INTO nav_invoices (fej_kod, transaction_id, send_timestamp, "
+            mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO nav_invoices (fej_kod, transaction_id, send_timestamp, "
                                                  "invoice_status) VALUES ($1::integer, 'T', now(), 'ABORTED')"),
                                   {kod});
             logId = num(QStringLiteral("SELECT max(log_id) FROM nav_invoices"));
@@ -228,7 +229,7 @@ TEST_F(Rights, TheRightIsReadFromTheDatabaseNotFromTheListsRow)
     proformaEnv.fej = [](const QString& mezo) {
         return mezo == QStringLiteral("c_userid") ? QVariant(QStringLiteral("admin")) : QVariant(0);
     };
-    dm().ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET c_userid = 'bea'"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE raktar_mozgas_fej SET c_userid = 'bea'"));
     const QString elotte = minden();
 
     m_boxes.expect(doboz(dmop::SztornoJogSzoveg(), kNemEngedelyezett));
@@ -253,7 +254,7 @@ TEST_F(Rights, TheStornoChecksTheRowItLocksAgain)
     sor(inv, {});
     auto env = kornyezet(5, inv);
     dm().RunSztornoDialog = [this, inv](TSztorno_dialogForm&) {
-        dm().ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET c_userid = 'bea' WHERE kod = $1::integer"), {inv});
+        mainConnectionOf(dm()).exec(QStringLiteral("UPDATE raktar_mozgas_fej SET c_userid = 'bea' WHERE kod = $1::integer"), {inv});
         return true;
     };
     const QString elotte = pillanatkep();

@@ -20,6 +20,7 @@
 #include "data/services.h"
 #include "data/ini_funct_settings.h"
 #include "data/windows/sztorno_dialog_form.h"
+#include "data/dm_connection.h"
 #include "documents/entry/session/document_builder.h"
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "documents/registers/rules/bizonylat_masolas.h"
@@ -83,16 +84,16 @@ INSERT INTO penzeszkoz_nevek (kod, lang_0000040e, tipus, deviza_nev) VALUES (20,
         FirmSuiteTest::SetUp();
         IniFunct::MainTable.UserSuperuser = 0;
         IniFunct::MainTable.LastSign = QDateTime();
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, szallito_mozgasnem = 5, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET kiskermod = 0, szamla_mozgasnem = 6, szallito_mozgasnem = 5, "
                                                         "nyugta_mozgasnem = 4, kizarolagos_raktar = 0, szamla_mozgasnemmezo_modosithato = 1, "
                                                         "nyugta_partnermezo_modosithato = 1, szamla_szallitobol_armodositas = 0 "
                                                         "WHERE userid = 'admin'"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET deviza_nev = '', egysegar_tizedes_jegyeinek_szama = 2, "
                                                         "arazasimod = 0, projektkezeles = 0, kezbesitesi_rendszer = 1"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13', partner_kod = 504"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE tulajdonos SET adoszam = '12345676-2-13', partner_kod = 504"));
         // Every test starts from the same stock: the documents go without
         // their stock triggers.
-        dm().ZConnection.execScript(QStringLiteral(R"SQL(
+        mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 BEGIN;
 SET LOCAL session_replication_role = replica;
 DELETE FROM raktar_mozgas_egyedi; DELETE FROM raktar_mozgas_polc; DELETE FROM raktar_mozgas;
@@ -123,7 +124,7 @@ COMMIT;
 
     QString one(const QString& sql, const QVariantList& params = {})
     {
-        const auto r = dm().ZConnection.exec(sql, params);
+        const auto r = mainConnectionOf(dm()).exec(sql, params);
         return r.rowCount() > 0 && !r.isNull(0, 0) ? r.asString(0, 0) : QStringLiteral("<none>");
     }
     int num(const QString& sql, const QVariantList& params = {}) { return one(sql, params).toInt(); }
@@ -187,15 +188,15 @@ COMMIT;
                 "CASE WHEN $6::integer <> 0 THEN 'SZL-1' ELSE '' END, $7::smallint, f.raktar_mozgas_bizonylat "
                 "FROM raktar_mozgas_fej f WHERE f.kod = $1::integer RETURNING kod"),
             {fejKod, s.tetel, s.mennyiseg, s.szamlazva, s.netto, s.szallitosTetel, s.csakFo});
-        dm().ZConnection.exec(QStringLiteral("INSERT INTO bizonylatszoveg (sor_kod, nev) VALUES ($1::integer, $2)"),
+        mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO bizonylatszoveg (sor_kod, nev) VALUES ($1::integer, $2)"),
                               {kod, QStringLiteral("sor ") + QString::number(kod)});
-        dm().ZConnection.exec(
+        mainConnectionOf(dm()).exec(
             QStringLiteral("UPDATE raktar_mozgas_fej f SET netto_arbevetel_vegosszeg = s.n, brutto_arbevetel_vegosszeg = s.b, "
                            "netto_arbevetel_vegosszeg_huf = s.n, brutto_arbevetel_vegosszeg_huf = s.b, kerekites = 0, "
                            "kerekites_huf = 0 FROM (SELECT sum(netto_arbevetel) n, sum(brutto_arbevetel) b FROM raktar_mozgas "
                            "WHERE fej_kod = $1::integer) s WHERE f.kod = $1::integer"),
             {fejKod});
-        dm().ZConnection.exec(QStringLiteral("INSERT INTO bizonylatszoveg_fej (fej_kod, partner_nev, mozgasnem_nev) "
+        mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO bizonylatszoveg_fej (fej_kod, partner_nev, mozgasnem_nev) "
                                              "VALUES ($1::integer, 'Vevő Bt', 'eredeti') ON CONFLICT DO NOTHING"),
                               {fejKod});
         return kod;
@@ -204,7 +205,7 @@ COMMIT;
     // triggers (the fixture's stock is set by the test).
     void egyed(int sorKod, int egyedKod, const char* mennyiseg, const char* szamlazva = "0")
     {
-        dm().ZConnection.execScript(
+        mainConnectionOf(dm()).execScript(
             QStringLiteral("BEGIN; SET LOCAL session_replication_role = replica; "
                            "INSERT INTO raktar_mozgas_egyedi (rm_kod, egyedi_azonosito_kod, mennyiseg, mennyiseg_szamlazva) "
                            "VALUES (%1, %2, %3, %4); COMMIT;")
@@ -214,7 +215,7 @@ COMMIT;
     }
     void polc(int sorKod, const char* cim, const char* mennyiseg, const char* lejarat)
     {
-        dm().ZConnection.exec(QStringLiteral("INSERT INTO raktar_mozgas_polc (rm_kod, polc_cim, mennyiseg, lejarat) "
+        mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO raktar_mozgas_polc (rm_kod, polc_cim, mennyiseg, lejarat) "
                                              "VALUES ($1::integer, $2, $3::numeric, $4::timestamp)"),
                               {sorKod, QString::fromLatin1(cim), QString::fromLatin1(mennyiseg), QString::fromLatin1(lejarat)});
     }
@@ -222,10 +223,10 @@ COMMIT;
     void keszlet(int tetel, const char* mennyiseg)
     {
         if (!mennyiseg) {
-            dm().ZConnection.exec(QStringLiteral("DELETE FROM tetel_raktar WHERE tetel_kod = $1::integer"), {tetel});
+            mainConnectionOf(dm()).exec(QStringLiteral("DELETE FROM tetel_raktar WHERE tetel_kod = $1::integer"), {tetel});
             return;
         }
-        dm().ZConnection.exec(QStringLiteral("UPDATE tetel_raktar SET keszlet = $2::numeric, szabad = $2::numeric "
+        mainConnectionOf(dm()).exec(QStringLiteral("UPDATE tetel_raktar SET keszlet = $2::numeric, szabad = $2::numeric "
                                              "WHERE tetel_kod = $1::integer"),
                               {tetel, QString::fromLatin1(mennyiseg)});
     }
@@ -239,7 +240,7 @@ COMMIT;
         env.Fajta = fajta;
         env.kod = kod;
         env.fej = [kod](const QString& mezo) {
-            const auto r = dm().ZConnection.exec(QStringLiteral("SELECT * FROM raktar_mozgas_fej WHERE kod = $1::integer"), {kod});
+            const auto r = mainConnectionOf(dm()).exec(QStringLiteral("SELECT * FROM raktar_mozgas_fej WHERE kod = $1::integer"), {kod});
             return r.rowCount() > 0 ? r.value(0, mezo) : QVariant();
         };
         env.frissit = [this] { ++m_frissitesek; };
@@ -279,7 +280,7 @@ COMMIT;
     }
 
     // No box while a writer's transaction is open.
-    testsupport::TransactionWatch m_watch{s_db->dm().ZConnection};
+    testsupport::TransactionWatch m_watch{mainConnectionOf(s_db->dm())};
     // The print requests, oldest first, instead of prints.
     struct Nyomtato : IniFunct::DocumentPrinter {
         explicit Nyomtato(std::vector<IniFunct::PrintRequest>& out) : out(out) {}

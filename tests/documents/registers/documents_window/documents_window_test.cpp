@@ -19,11 +19,11 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
 
-#include "data/dm.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
 #include "data/windows/kereses_form.h"
 #include "data/pick_contract.h"
+#include "data/dm_connection.h"
 #include "documents/registers/fo_bizonylatok_form.h"
 #include "documents/registers/fo_bizonylatok_listazas.h"
 #include "platform/widgets/dataset_model.h"
@@ -46,10 +46,10 @@ protected:
     {
         FirmSuiteTest::SetUp();
         IniFunct::MainTable.UserSuperuser = 0;
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 0 WHERE userid = 'admin'"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET projektkezeles = 0"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM bizonylatszoveg_fej"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_fej"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 0 WHERE userid = 'admin'"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET projektkezeles = 0"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM bizonylatszoveg_fej"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM raktar_mozgas_fej"));
         m_form = std::make_unique<TFoBizonylatok_Form>(dm());
     }
     void TearDown() override
@@ -146,7 +146,7 @@ TEST_F(DocumentsWindow, VisibilityPerKind)
     // The advance-offset item is for a superuser; project handling shows the
     // project panel and, for kind 13, the project move.
     IniFunct::MainTable.UserSuperuser = 1;
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET projektkezeles = 1"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET projektkezeles = 1"));
     show(16);
     EXPECT_TRUE(shown(QStringLiteral("ElolegszamlaBeszamitott")));
     EXPECT_TRUE(shown(QStringLiteral("Panel_projekt")));
@@ -255,7 +255,7 @@ TEST_F(DocumentsWindow, ActionsRunTheirRegisteredOperation)
 
     // The refresh an operation asks for keeps the row.
     RegisterFoBizonylatMuvelet(QStringLiteral("BizonylatSztorno"), [](FoBizonylatKornyezet& env) {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozo_bizonylat_kod = 99 WHERE kod = $1"),
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozo_bizonylat_kod = 99 WHERE kod = $1"),
                        {qlonglong(env.kod)});
         env.frissit();
     });
@@ -318,9 +318,9 @@ TEST_F(DocumentsWindow, FiltersMarkStaleAndEnterRefreshes)
 
 TEST_F(DocumentsWindow, MovementTypeAndExclusiveWarehouse)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES "
                                                     "(1, 'Központi', 1, 1), (2, 'Bolt', 1, 1), (3, 'Telep', 1, 1) ON CONFLICT DO NOTHING"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO mozgasnem (kod, lang_0000040e, tipus, forras_raktar, cel_raktar) VALUES "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO mozgasnem (kod, lang_0000040e, tipus, forras_raktar, cel_raktar) VALUES "
                                                     "(51, 'Bevét', 1, 1, 2), (52, 'Kiadás', 2, 1, 2), (53, 'Átadás', 3, 1, 2) "
                                                     "ON CONFLICT DO NOTHING"));
     QString next;
@@ -349,7 +349,7 @@ TEST_F(DocumentsWindow, MovementTypeAndExclusiveWarehouse)
 
     // A user bound to warehouse 3 sees its documents only, and a movement
     // type's warehouses give way to it.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 1, kizarolagos_raktar_kod = 3 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 1, kizarolagos_raktar_kod = 3 WHERE userid = 'admin'"));
     m_form->MozgasnemKod = 0;
     m_form->ForrasRaktarKod = m_form->CelRaktarKod = 0;
     show(5);
@@ -372,7 +372,7 @@ TEST_F(DocumentsWindow, MovementTypeAndExclusiveWarehouse)
 
 TEST_F(DocumentsWindow, PartnerWindowsFilter)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim) "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim) "
                                                     "VALUES (77, 'Partner Kft', 1, 1, '1111', 'Budapest', 'Fő u. 1') ON CONFLICT DO NOTHING"));
     doc(1, 5, QStringLiteral("partner_kod = 77"));
     doc(2, 5);
@@ -389,11 +389,11 @@ TEST_F(DocumentsWindow, PartnerWindowsFilter)
 TEST_F(DocumentsWindow, AFailingOpenLeavesTheListEmptyAndSaysWhy)
 {
     doc(1, 5);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("ALTER TABLE penzeszkoz_iktato RENAME TO penzeszkoz_iktato_el"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("ALTER TABLE penzeszkoz_iktato RENAME TO penzeszkoz_iktato_el"));
     m_boxes.expect(QStringLiteral("penzeszkoz_iktato"), platform::ui::DialogButton::Ok,
                    platform::ui::ScriptedDialogService::Match::Contains);
     show(5);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("ALTER TABLE penzeszkoz_iktato_el RENAME TO penzeszkoz_iktato"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("ALTER TABLE penzeszkoz_iktato_el RENAME TO penzeszkoz_iktato"));
     EXPECT_FALSE(m_form->lista().raktar_mozgas_fej_ZQuery.isActive());
     EXPECT_EQ(m_form->DBGridMAIN->model()->rowCount(), 0);
     EXPECT_FALSE(enabled(QStringLiteral("Listazas")));
@@ -445,7 +445,7 @@ TEST_F(DocumentsWindow, GridsShowHungarianTitlesAndFiltersReadHungarianDatesUnde
 
 TEST_F(DocumentsWindow, ListPrintTakesTheFilterLineAndAStaleListIsRefreshedFirst)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim) "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim) "
                                                     "VALUES (77, 'Partner Kft', 1, 1, '1111', 'Budapest', 'Fő u. 1') ON CONFLICT DO NOTHING"));
     doc(1, 5, QStringLiteral("partner_kod = 77, megjegyzes = 'sürgős'"));
     doc(2, 5);

@@ -16,9 +16,9 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolBar>
 
-#include "data/dm.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
+#include "data/dm_connection.h"
 #include "documents/registers/fo_bizonylatok_form.h"
 #include "documents/registers/rules/rendeles_lezaras_muvelet.h"
 #include "support/document_headers.h"
@@ -46,13 +46,13 @@ protected:
     {
         FirmSuiteTest::SetUp();
         IniFunct::MainTable.UserSuperuser = 0;
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 0 WHERE userid = 'admin'"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM bizonylatszoveg"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM bizonylatszoveg_fej"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM raktar_mozgas_fej"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 0 WHERE userid = 'admin'"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM bizonylatszoveg"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM raktar_mozgas"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM bizonylatszoveg_fej"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM raktar_mozgas_fej"));
         // The headers here take their keys by hand; the copy's comes after.
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("SELECT setval(pg_get_serial_sequence('raktar_mozgas_fej', 'kod'), 1000)"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("SELECT setval(pg_get_serial_sequence('raktar_mozgas_fej', 'kod'), 1000)"));
         InstallRendelesLezaras();
     }
     void TearDown() override
@@ -68,14 +68,14 @@ protected:
     static void rendeles(int kod, const QString& extra = {})
     {
         testsupport::insertDocumentHeader(dm(), kod, 11, QStringLiteral("current_date"), extra, QStringLiteral("Szállító"));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas_fej SET raktar_mozgas_bizonylat = bizonylatszam, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas_fej SET raktar_mozgas_bizonylat = bizonylatszam, "
                                                         "datum = current_date, ido = '10:00' WHERE kod = $1"),
                        {kod});
     }
     // An order line at 100 (127 gross) a piece.
     static void sor(int fej, int tetel, int mennyiseg, int erkezett = 0)
     {
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, netto_egysegar, "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, netto_egysegar, "
                                                         "brutto_egysegar, netto_arbevetel, brutto_arbevetel, netto_arbevetel_huf, "
                                                         "brutto_arbevetel_huf, mennyiseg_rendelesre_erkezett) VALUES ($1, $2, $3::numeric, 100, "
                                                         "127, 100 * $3::numeric, 127 * $3::numeric, 100 * $3::numeric, 127 * $3::numeric, "

@@ -11,6 +11,8 @@
 #include "platform/decimal/decimal.h"
 #include "stock_docs_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
 
 using namespace stockdocs;
 using documents::registers::EgysegarEllenorzo;
@@ -150,11 +152,11 @@ TEST_F(EgysegarEllenorzoTest, LastPurchasePricesAreTypedOnlyWithTheSetting)
         EXPECT_EQ(ertek(QStringLiteral("SELECT minimum_haszonkulcs::integer FROM tetel WHERE kod = 200")),
                   QStringLiteral("5"));
     }
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET utolsobeszerzesiar_modosithato = 1 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET utolsobeszerzesiar_modosithato = 1 WHERE userid = 'admin'"));
     auto e = ellenorzo();
     e->TetelZQuery.edit();
     e->TetelZQuery.fieldByName(QStringLiteral("utolsobeszerzesiar")).setAsDecimal(Decimal(90));
-    EXPECT_EQ(e->TetelZQuery.fieldByName(QStringLiteral("utolsobeszerzesiardatuma")).asDate(), dm().GetDate());
+    EXPECT_EQ(e->TetelZQuery.fieldByName(QStringLiteral("utolsobeszerzesiardatuma")).asDate(), auditOf(dm()).GetDate());
     EXPECT_TRUE(e->UtolsoBeszerzesiArValtozott);
     e->Rogzites();
     // 90 × 1.20 on the margin's price kind
@@ -163,7 +165,7 @@ TEST_F(EgysegarEllenorzoTest, LastPurchasePricesAreTypedOnlyWithTheSetting)
 
 TEST_F(EgysegarEllenorzoTest, WithoutTheItemEditRightNothingCanBeChanged)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET torzs_jog_tetel_e = 0 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET torzs_jog_tetel_e = 0 WHERE userid = 'admin'"));
     auto e = ellenorzo();
     m_boxes.expect(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
     EXPECT_ANY_THROW(e->TetelZQuery.edit());
@@ -175,7 +177,7 @@ TEST_F(EgysegarEllenorzoTest, WithoutTheItemEditRightNothingCanBeChanged)
 
 TEST_F(EgysegarEllenorzoTest, RetailModeEditsGrossAndTheHeadingSwitches)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 1 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET kiskermod = 1 WHERE userid = 'admin'"));
     auto e = ellenorzo();
     EXPECT_TRUE(e->bruttoSzerkesztes);
     EXPECT_EQ(e->arCim(), QStringLiteral("Bruttó egységárak"));
@@ -185,7 +187,7 @@ TEST_F(EgysegarEllenorzoTest, RetailModeEditsGrossAndTheHeadingSwitches)
 
 TEST_F(EgysegarEllenorzoTest, WindowSavesATypedGrossPriceWithRealKeys)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kiskermod = 1 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET kiskermod = 1 WHERE userid = 'admin'"));
     documents::registers::Tegysegar_ellenorzo_ablakForm w(dm());
     w.setBizKod(m_bevet);
     QString szam, cim, fejlec;

@@ -7,6 +7,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
+#include "data/dm_connection.h"
 #include "documents/registers/raktarmozgas_bizonylatok_mn_csere_form.h"
 #include "stock_docs_fixture.h"
 
@@ -106,13 +107,13 @@ TEST_F(MozgasnemCsereTest, FailingSnapshotUpdateLeavesTheHeaderAlone)
     const int kod = fej({});
     auto c = csere(kod);
     // the printed header refuses any change: the header must not change alone
-    dm().ZConnection.execScript(QStringLiteral(R"SQL(
+    mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 CREATE OR REPLACE FUNCTION stockdocs_tilt() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN RAISE EXCEPTION 'tiltva'; END $$;
 CREATE TRIGGER stockdocs_tilt BEFORE UPDATE ON bizonylatszoveg_fej FOR EACH ROW EXECUTE FUNCTION stockdocs_tilt();
 )SQL"));
     const auto vissza = qScopeGuard([] {
-        dm().ZConnection.execScript(QStringLiteral("DROP TRIGGER stockdocs_tilt ON bizonylatszoveg_fej;"));
+        mainConnectionOf(dm()).execScript(QStringLiteral("DROP TRIGGER stockdocs_tilt ON bizonylatszoveg_fej;"));
     });
     EXPECT_ANY_THROW(c->NyomtatasExecute(mozgasnem(QStringLiteral("Felvásárlás"))));
     EXPECT_EQ(ertek(QStringLiteral("SELECT mozgasnem_kod FROM raktar_mozgas_fej WHERE kod = $1"), {kod}),

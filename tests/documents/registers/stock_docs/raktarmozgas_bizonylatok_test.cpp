@@ -25,6 +25,7 @@
 #include "stock_docs_fixture.h"
 #include "support/recorded_prints.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace stockdocs;
 using documents::registers::RaktarDatumFajta;
@@ -97,7 +98,7 @@ TEST_F(RaktarBongeszoTest, StockNumberFilterBuildsItsPatternAndTakesTheWholeYear
         s.ev = e.ev;
         s.datumFajta = RaktarDatumFajta::Kelte;
         s.datum1 = s.datum2 = QDate(2026, 3, 5);
-        TZReadOnlyQuery q(&dm().ZConnection);
+        TZReadOnlyQuery q(&mainConnectionOf(dm()));
         documents::registers::EpitRaktarmozgasFej(s, q);
         EXPECT_EQ(q.sql().lines().size(), 62);
         EXPECT_EQ(q.sql().lines().at(48),
@@ -153,7 +154,7 @@ TEST_F(RaktarBongeszoTest, ExclusiveWarehouseKeepsTheListToItsDocuments)
     fej({.szam = QStringLiteral("K-2"), .cel = 2});
     fej({.fajta = 6, .szam = QStringLiteral("K-3"), .mozgasnem = 3, .forras = 2, .cel = 1});
     fej({.fajta = 7, .szam = QStringLiteral("K-4"), .mozgasnem = 2, .forras = 1, .cel = 0});
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 1, kizarolagos_raktar_kod = 2 WHERE userid = 'admin'"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 1, kizarolagos_raktar_kod = 2 WHERE userid = 'admin'"));
     auto l = lista();
     EXPECT_EQ(szamok(*l), (QStringList{"K-2", "K-3"}));
     EXPECT_FALSE(l->forrasRaktarValaszthato());
@@ -174,7 +175,7 @@ TEST_F(RaktarBongeszoTest, ExclusiveWarehouseKeepsTheListToItsDocuments)
 
 TEST_F(RaktarBongeszoTest, MovementTypePickSetsItsWarehousesAndWhichPickersAreOpen)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE mozgasnem SET forras_raktar = 1, cel_raktar = 2 WHERE kod IN (1, 2, 3)"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE mozgasnem SET forras_raktar = 1, cel_raktar = 2 WHERE kod IN (1, 2, 3)"));
     CloseLookup(dm(), QStringLiteral("mozgasnem"));
     auto l = lista();
     struct Eset {
@@ -192,7 +193,7 @@ TEST_F(RaktarBongeszoTest, MovementTypePickSetsItsWarehousesAndWhichPickersAreOp
         EXPECT_EQ(l->forrasRaktarValaszthato(), e.forrasNyitva);
         EXPECT_EQ(l->celRaktarValaszthato(), e.celNyitva);
     }
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE mozgasnem SET forras_raktar = 0, cel_raktar = 0 WHERE kod IN (1, 2, 3)"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE mozgasnem SET forras_raktar = 0, cel_raktar = 0 WHERE kod IN (1, 2, 3)"));
     CloseLookup(dm(), QStringLiteral("mozgasnem"));
 }
 
@@ -311,20 +312,20 @@ TEST_F(RaktarBongeszoTest, StornoRefusalsTellWhy)
 
 TEST_F(RaktarBongeszoTest, CopiedTransferKeepsLinesSerialAndShelfRowsWithTheServerDate)
 {
-    dm().ZConnection.execScript(QStringLiteral(R"SQL(
+    mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 INSERT INTO tetel_egyedi (kod, egyedi_azonosito, hasznalatban) VALUES (901, 'SN-901', 1) ON CONFLICT DO NOTHING;
 )SQL"));
     const int atadas = fej({.fajta = 6, .szam = QStringLiteral("M-1"), .mozgasnem = 3, .forras = 1, .cel = 2});
     const int s1 = sor(atadas, 200, 3, 80, 101, 2, 1);
     sor(atadas, 201, 2, 40, 50, 2, 1);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva = 1, szallito_szama = 'SZ-9', "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva = 1, szallito_szama = 'SZ-9', "
                                                     "szallitos_tetel_kod = 77 WHERE kod = $1"),
                    {s1});
     // a line of the main document only is no stock line
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, mee_kod, afakulcs, "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, mee_kod, afakulcs, "
                                                     "csak_fobizonylat_tetel) VALUES ($1, 201, 9, 1, 1, 1)"),
                    {atadas});
-    dm().ZConnection.execScript(QStringLiteral(
+    mainConnectionOf(dm()).execScript(QStringLiteral(
         "BEGIN; SET LOCAL session_replication_role = replica;"
         "INSERT INTO raktar_mozgas_egyedi (rm_kod, egyedi_azonosito_kod, mennyiseg) VALUES (%1, 901, 1);"
         "INSERT INTO raktar_mozgas_polc (rm_kod, polc_cim, mennyiseg, lejarat) VALUES (%1, 'A-01-02', 3, "
@@ -401,7 +402,7 @@ TEST_F(RaktarBongeszoTest, LabelsGoToTheStoreOrThroughTheDialogByDatabase)
     const int bevet = fej({.szam = QStringLiteral("L-1")});
     sor(bevet, 200, 3, 80, 101);
     sor(bevet, 201, 2, 40, 50);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE raktar_mozgas SET mennyiseg = 2.5 WHERE fej_kod = $1 AND tetel_kod = 201"),
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE raktar_mozgas SET mennyiseg = 2.5 WHERE fej_kod = $1 AND tetel_kod = 201"),
                    {bevet});
     auto l = lista();
     all(*l, bevet);

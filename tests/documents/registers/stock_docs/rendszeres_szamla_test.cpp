@@ -7,6 +7,7 @@
 #include "stock_docs_fixture.h"
 #include "support/recorded_prints.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace stockdocs;
 using documents::registers::IdoszakSzoveg;
@@ -151,7 +152,7 @@ protected:
         StockDocsTest::SetUp();
         IniFunct::MainTable.BizPrint = 0;
         documents::entry::installDocumentBuilder(dm());
-        dm().ZConnection.execScript(QStringLiteral(R"SQL(
+        mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, mennyisegi_egyseg, tizedesjegy)
   VALUES (300, 'Karbantartás', 0, 1, 1, 1, 2) ON CONFLICT DO NOTHING;
 INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, afa_kulcs) VALUES (300, 1, 1000, 1270, 1)
@@ -168,7 +169,7 @@ UPDATE _setup SET szamla_mozgasnem = 6 WHERE userid = 'admin';
     // A monthly contract in arrears with one line of 10 service units.
     static int szerzodes(const QDate& kezdete, int honapok = 1, bool sorral = true)
     {
-        const auto r = dm().ZConnection.exec(
+        const auto r = mainConnectionOf(dm()).exec(
             QStringLiteral("INSERT INTO szerzodes_fej (partner_kod, leiras, szam, kezdete, vonatkozo_idoszak, "
                            "elore_szamlazas, bizonylat_fajta, mozgasnem_kod, fizetesmod_kod, fizetesi_hatarido_napban, "
                            "megjegyzes) VALUES (602, 'Karbantartás', 'SZ-1', $1, $2, 0, 5, 6, 2, 30, 'Köszönjük.') "
@@ -176,7 +177,7 @@ UPDATE _setup SET szamla_mozgasnem = 6 WHERE userid = 'admin';
             {kezdete, honapok});
         const int kod = int(r.asInteger(0, 0));
         if (sorral)
-            dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO szerzodes (fej_kod, tetel_kod, mennyiseg, netto_egysegar, "
+            dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO szerzodes (fej_kod, tetel_kod, mennyiseg, netto_egysegar, "
                                                             "brutto_egysegar, afakulcs, megjegyzes) VALUES ($1, 300, 10, 1000, 1270, 1, 'havi')"),
                            {kod});
         return kod;
@@ -196,7 +197,7 @@ UPDATE _setup SET szamla_mozgasnem = 6 WHERE userid = 'admin';
                      {szerzodesKod});
     }
     // No box while the contract's transaction is open.
-    testsupport::TransactionWatch m_watch{dm().ZConnection};
+    testsupport::TransactionWatch m_watch{mainConnectionOf(dm())};
 };
 
 // The subject day of the runs: the 10th of the server's month, so that a
@@ -251,7 +252,7 @@ TEST_F(RendszeresFutas, QuarterBilledInItsFirstMonthBillsTheOtherTwoScaled)
     while (t.month() % 3 != 0) t = t.addMonths(-1);
     const QDate negyedev(t.year(), t.month() - 2, 1);
     const int sz = szerzodes(d(2000, 1, 1), 3);
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO szerzodes_szaml_idoszak (szerzodes_kod, ev, honap, bizonylat_fajta) "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO szerzodes_szaml_idoszak (szerzodes_kod, ev, honap, bizonylat_fajta) "
                                                     "VALUES ($1, $2, $3, 5)"),
                    {sz, negyedev.year(), negyedev.month()});
     auto r = futas(t);

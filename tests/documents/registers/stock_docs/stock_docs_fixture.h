@@ -12,9 +12,10 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 
-#include "data/dm.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
 #include "support/dialog_script.h"
 #include "support/firm_fixture.h"
 
@@ -50,7 +51,7 @@ UPDATE egysegarak SET automatikus_ertek = '2' WHERE kod = 2;
         FirmSuiteTest::SetUp();
         // The documents of the last test go without their stock triggers;
         // the stock is set as the suite starts from.
-        dm().ZConnection.execScript(QStringLiteral(R"SQL(
+        mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 BEGIN;
 SET LOCAL session_replication_role = replica;
 DELETE FROM raktar_mozgas_egyedi;
@@ -96,7 +97,7 @@ INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, 
     // A saved header with its printed header row (no stock moves with it).
     static int fej(const Fej& f)
     {
-        const auto r = dm().ZConnection.exec(
+        const auto r = mainConnectionOf(dm()).exec(
             QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, bizonylatszam, raktar_mozgas_bizonylat, "
                            "partner_kod, mozgasnem_kod, datum, kelte, telj_datum, fiz_hatarido, fizetesmod_kod, "
                            "forras_raktar_kod, cel_raktar_kod, sztornozott_bizonylat_kod, deviza_nev, deviza_arfolyam, "
@@ -105,7 +106,7 @@ INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, 
             {f.fajta, f.szam, f.partner, f.mozgasnem, f.forras, f.cel, f.sztornozott, f.cUserid, f.datum, f.deviza,
              f.netto});
         const int kod = int(r.asInteger(0, 0));
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO bizonylatszoveg_fej (fej_kod, partner_kod, partner_nev, mozgasnem_nev) "
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO bizonylatszoveg_fej (fej_kod, partner_kod, partner_nev, mozgasnem_nev) "
                                                         "SELECT $1, p.kod, p.nev, m.lang_0000040e FROM partner p, mozgasnem m "
                                                         "WHERE p.kod = $2 AND m.kod = $3"),
                        {kod, f.partner, f.mozgasnem});
@@ -114,7 +115,7 @@ INSERT INTO tetel_egysegar (tetel_kod, egysegar_kod, egysegar, egysegar_brutto, 
     // A receipt line of `tetel` at the given purchase prices.
     static int sor(int fejKod, int tetel, int mennyiseg, int netto, int brutto, int cel = 1, int forras = 0)
     {
-        const auto r = dm().ZConnection.exec(
+        const auto r = mainConnectionOf(dm()).exec(
             QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, mee_kod, afakulcs, cel_raktar_kod, "
                            "forras_raktar_kod, netto_egysegar, brutto_egysegar, netto_osszeg, netto_osszeg_huf) "
                            "VALUES ($1, $2, $3, 1, 1, $4, $7, $5, $6, $5 * $3, $5 * $3) RETURNING kod"),

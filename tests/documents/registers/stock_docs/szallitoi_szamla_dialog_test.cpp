@@ -16,6 +16,8 @@
 #include "platform/decimal/decimal.h"
 #include "stock_docs_fixture.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
+#include "data/dm.h"
 
 using namespace stockdocs;
 using platform::Decimal;
@@ -136,7 +138,7 @@ TEST_F(SzallitoiSzamlaDialogTest, LedgerAccountIsPickedByButtonOrF2AndClearedByD
 
 TEST_F(SzallitoiSzamlaDialogTest, RecordedInvoiceTakesThePartnerFromItsRecordAndHasNoVatLine)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE partner SET orszag = 'Magyarország' WHERE kod = 601"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE partner SET orszag = 'Magyarország' WHERE kod = 601"));
     dm().RunSzallitoiSzamlaDialog = [](TAddNew_szallitoi_szamla_dlgValues& v) {
         v.netto_vegosszeg = Decimal(1100);
         return true;
@@ -166,9 +168,9 @@ TEST_F(SzallitoiSzamlaDialogTest, HiddenReceiptSaveRecordsTheSupplierInvoiceUnas
     const auto vissza = qScopeGuard([] {
         docbuild::setFactory({});
         dm().RunSzallitoiSzamlaDialog = {};
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE _setup_main SET szallitoi_szamla_bevetkor_aut_atvetele = 0"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET szallitoi_szamla_bevetkor_aut_atvetele = 0"));
     });
-    dm().ZConnection.execScript(QStringLiteral(R"SQL(
+    mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 DELETE FROM penzeszkoz_iktato; DELETE FROM szallitoi_szamlak;
 INSERT INTO mozgasnem (kod, lang_0000040e, tipus, bizonylat_kapcsolat, hasznalatban)
   VALUES (50, 'Számlás bevét', 1, 5, 1) ON CONFLICT DO NOTHING;

@@ -10,6 +10,7 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 
+#include "data/dm_connection.h"
 #include "data/windows/master_editor.h"
 #include "documents/registers/szallitoi_szamlak_form.h"
 #include "platform/decimal/decimal.h"
@@ -27,7 +28,7 @@ protected:
     void SetUp() override
     {
         StockDocsTest::SetUp();
-        dm().ZConnection.execScript(QStringLiteral(
+        mainConnectionOf(dm()).execScript(QStringLiteral(
             "DELETE FROM penzeszkoz_iktato; DELETE FROM szallitoi_szamlak_tetel; DELETE FROM szallitoi_szamlak;"));
     }
 };
@@ -43,7 +44,7 @@ TEST_F(SzallitoiSzamlakAblakTest, NewInvoiceTypedGrossStaysAndComesWithItsLineLi
     regi.fizetesmod_kod = 2;
     ASSERT_TRUE(r.Rogzites(regi, true));
 
-    TSzallitoi_szamlakForm w(TDM::instance());
+    TSzallitoi_szamlakForm w(dm());
     bool kesz = false;
     GiveUp giveUp(w);
     QTimer::singleShot(0, [&] {
@@ -98,7 +99,7 @@ TEST_F(SzallitoiSzamlakAblakTest, PrintGroupsByCurrencyOnlyWhenCurrenciesMix)
         ASSERT_TRUE(r.Rogzites(sz, true));
     };
     szamla("H-1", "HUF");
-    TSzallitoi_szamlakForm w(TDM::instance());
+    TSzallitoi_szamlakForm w(dm());
     QList<bool> csoportok;
     QStringList sorrendek;
     const auto regi = master::listReportRunner();
@@ -188,7 +189,7 @@ protected:
 TEST_F(SzallitoiSzamlakSorokTest, TheLineButtonsSplitAnInvoiceAcrossTwoRates)
 {
     const SzallitoiSzamla sz = szamla(QStringLiteral("SPLIT-1"));
-    TSzallitoi_szamlakForm w(TDM::instance());
+    TSzallitoi_szamlakForm w(dm());
     ablakban(w, [&] {
         auto& q = w.editor().query();
         ASSERT_EQ(q.fieldByName(QStringLiteral("kod")).asInteger(), sz.kod);
@@ -235,7 +236,7 @@ TEST_F(SzallitoiSzamlakSorokTest, AHeaderWhoseTotalsAreNotItsLinesIsRefusedWithN
     const SzallitoiSzamla sz = szamla(QStringLiteral("SPLIT-2"));
     SzallitoiSzamlak r(dm());
     r.TetelRogzites(sz.kod, 0, 3, SzsOsszegek{Decimal(200), Decimal(10), Decimal(210), {}});
-    TSzallitoi_szamlakForm w(TDM::instance());
+    TSzallitoi_szamlakForm w(dm());
     ablakban(w, [&] {
         auto& q = w.editor().query();
         ASSERT_EQ(q.fieldByName(QStringLiteral("netto_vegosszeg")).asDecimal(), Decimal(1200));

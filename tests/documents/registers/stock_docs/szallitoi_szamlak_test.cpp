@@ -8,6 +8,7 @@
 #include "stock_docs_fixture.h"
 #include "support/recorded_prints.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
 
 using namespace stockdocs;
 using namespace documents::registers;
@@ -113,7 +114,7 @@ protected:
     void SetUp() override
     {
         StockDocsTest::SetUp();
-        dm().ZConnection.execScript(QStringLiteral(R"SQL(
+        mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 DELETE FROM penzeszkoz_iktato; DELETE FROM szallitoi_szamlak_tetel; DELETE FROM szallitoi_szamlak;
 UPDATE penzeszkoz_nevek SET penztarbiz_kezeles_azonnaliszamla_eseten = 0;
 INSERT INTO afa_kulcs (kod, afakulcs, lang_0000040e, forditott_adozas) VALUES (9, 0, 'FAD2', 1) ON CONFLICT DO NOTHING;
@@ -181,13 +182,13 @@ TEST_F(SzallitoiSzamlakTest, FailedSaveLeavesNeitherHeaderNorLine)
     SzallitoiSzamlak r(dm());
     SzallitoiSzamla sz = szamla();
     sz.afakulcs_kod = 1;
-    dm().ZConnection.execScript(QStringLiteral(R"SQL(
+    mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 CREATE OR REPLACE FUNCTION stockdocs_tilt() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN RAISE EXCEPTION 'tiltva'; END $$;
 CREATE TRIGGER stockdocs_tilt BEFORE INSERT ON szallitoi_szamlak_tetel FOR EACH ROW EXECUTE FUNCTION stockdocs_tilt();
 )SQL"));
     const auto vissza = qScopeGuard(
-        [] { dm().ZConnection.execScript(QStringLiteral("DROP TRIGGER stockdocs_tilt ON szallitoi_szamlak_tetel;")); });
+        [] { mainConnectionOf(dm()).execScript(QStringLiteral("DROP TRIGGER stockdocs_tilt ON szallitoi_szamlak_tetel;")); });
     EXPECT_ANY_THROW(r.Rogzites(sz, true));
     EXPECT_EQ(ertek(QStringLiteral("SELECT count(*) FROM szallitoi_szamlak")), QStringLiteral("0"));
 }
@@ -212,9 +213,9 @@ TEST_F(SzallitoiSzamlakTest, ImmediatePaymentByTheAccountsSetting)
     int n = 0;
     for (const Eset& e : esetek) {
         SCOPED_TRACE(QStringLiteral("%1/%2").arg(e.beallitas).arg(e.fizetesmod).toStdString());
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE penzeszkoz_nevek SET penztarbiz_kezeles_azonnaliszamla_eseten = $1 WHERE kod = 21"),
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE penzeszkoz_nevek SET penztarbiz_kezeles_azonnaliszamla_eseten = $1 WHERE kod = 21"),
                        {e.beallitas});
-        dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE fizetesmod SET halasztott_fizetesu = 1 WHERE kod = 2"));
+        dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE fizetesmod SET halasztott_fizetesu = 1 WHERE kod = 2"));
         CloseLookup(dm(), QStringLiteral("penzeszkoz_nevek"));
         CloseLookup(dm(), QStringLiteral("fizetesmod"));
         SzallitoiSzamlak r(dm());
@@ -238,7 +239,7 @@ TEST_F(SzallitoiSzamlakTest, ImmediatePaymentByTheAccountsSetting)
 
 TEST_F(SzallitoiSzamlakTest, APrinterFailingAfterThePaymentKeepsThePaymentAndSaysSo)
 {
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE penzeszkoz_nevek SET penztarbiz_kezeles_azonnaliszamla_eseten = 5 WHERE kod = 21"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE penzeszkoz_nevek SET penztarbiz_kezeles_azonnaliszamla_eseten = 5 WHERE kod = 21"));
     CloseLookup(dm(), QStringLiteral("penzeszkoz_nevek"));
     const auto before = app::services().voucherPrinter;
     app::services().voucherPrinter = [](const IniFunct::PrintRequest&) { throw std::runtime_error("nincs papír"); };
@@ -260,12 +261,12 @@ TEST_F(SzallitoiSzamlakTest, DeleteAsksForTheMovementsAndARefusalKeepsThem)
     SzallitoiSzamlak r(dm());
     SzallitoiSzamla sz = szamla();
     ASSERT_TRUE(r.Rogzites(sz, true));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO penzeszkoz_iktato (szallitoi_szamlak_kod, osszeg) VALUES ($1, 100), ($1, 200)"),
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO penzeszkoz_iktato (szallitoi_szamlak_kod, osszeg) VALUES ($1, 100), ($1, 200)"),
                    {sz.kod});
     const QString kerdes = QStringLiteral("Törölhető a kijelölt tétel?");
     const QString mozgasok = QStringLiteral("Törölhető a 2 db kapcsolódó pénzmozgás is?");
     // the database refuses the delete: the movements stay too
-    dm().ZConnection.execScript(QStringLiteral(R"SQL(
+    mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 CREATE OR REPLACE FUNCTION stockdocs_tilt() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN RAISE EXCEPTION 'tiltva'; END $$;
 CREATE TRIGGER stockdocs_tilt BEFORE DELETE ON szallitoi_szamlak FOR EACH ROW EXECUTE FUNCTION stockdocs_tilt();
@@ -275,7 +276,7 @@ CREATE TRIGGER stockdocs_tilt BEFORE DELETE ON szallitoi_szamlak FOR EACH ROW EX
     m_boxes.expect({QStringLiteral("A tétel nem törölhető!"), DialogButton::Ok,
                     platform::ui::ScriptedDialogService::Match::Contains, {}});
     EXPECT_FALSE(r.Torles(sz.kod));
-    dm().ZConnection.execScript(QStringLiteral("DROP TRIGGER stockdocs_tilt ON szallitoi_szamlak;"));
+    mainConnectionOf(dm()).execScript(QStringLiteral("DROP TRIGGER stockdocs_tilt ON szallitoi_szamlak;"));
     EXPECT_EQ(ertek(QStringLiteral("SELECT count(*) FROM penzeszkoz_iktato")), QStringLiteral("2"));
     // No to the movements: the invoice goes, they stay
     m_boxes.expect({kerdes, DialogButton::Yes, platform::ui::ScriptedDialogService::Match::Exact, {}});
@@ -286,7 +287,7 @@ CREATE TRIGGER stockdocs_tilt BEFORE DELETE ON szallitoi_szamlak FOR EACH ROW EX
     // Yes to both
     SzallitoiSzamla masik = szamla(QStringLiteral("SZ-2"));
     ASSERT_TRUE(r.Rogzites(masik, true));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("UPDATE penzeszkoz_iktato SET szallitoi_szamlak_kod = $1"), {masik.kod});
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE penzeszkoz_iktato SET szallitoi_szamlak_kod = $1"), {masik.kod});
     m_boxes.expect({kerdes, DialogButton::Yes, platform::ui::ScriptedDialogService::Match::Exact, {}});
     m_boxes.expect({mozgasok, DialogButton::Yes, platform::ui::ScriptedDialogService::Match::Exact, {}});
     EXPECT_TRUE(r.Torles(masik.kod));
@@ -371,7 +372,7 @@ TEST_F(SzallitoiSzamlakTest, ListFiltersBoundAndReverseChargeByEveryKey)
     r.TetelRogzites(a.kod, 0, 8, SzsOsszegek{Decimal(10), Decimal(0), Decimal(10), {}});
     r.TetelRogzites(b.kod, 0, 9, SzsOsszegek{Decimal(10), Decimal(0), Decimal(10), {}});
     const auto lista = [&](const SzsSzuro& s) {
-        TZReadOnlyQuery q(&dm().ZConnection);
+        TZReadOnlyQuery q(&mainConnectionOf(dm()));
         EpitSzallitoiSzamlakLista(s, q);
         q.open();
         QStringList l;

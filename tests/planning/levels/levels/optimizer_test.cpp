@@ -3,6 +3,8 @@
 // levels that change, each with its audit entry.
 
 #include "../../orders/orders/orders_fixture.h"
+#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "planning/levels/keszlet_optimalizalo.h"
 
 namespace orderstest {
@@ -69,7 +71,7 @@ protected:
     void SetUp() override
     {
         OrdersTest::SetUp();
-        dm().ZConnection.execScript(QStringLiteral(R"SQL(
+        mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 DELETE FROM _masterlog WHERE muvelet = 'TÉTEL-RAKTÁR';
 UPDATE tetel SET lang_0000040e = CASE kod WHEN 100 THEN 'Áru' WHEN 101 THEN 'Bőr' ELSE 'Cérna' END,
                  tetel_tipus = CASE kod WHEN 102 THEN 0 ELSE 1 END, hasznalatban = 1;
@@ -86,7 +88,7 @@ UPDATE tetel SET lang_0000040e = CASE kod WHEN 100 THEN 'Áru' WHEN 101 THEN 'B�
                             {kind, mozgasnem, napja})
                             .toInt();
         for (const QString& m : mennyisegek)
-            dm().ZConnection.exec(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, forras_raktar_kod, "
+            mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, forras_raktar_kod, "
                                                  "cel_raktar_kod, netto_osszeg_huf) VALUES ($1::integer, $2::integer, $3::numeric, "
                                                  "$4::integer, $5::integer, $6::numeric)"),
                                   {fej, tetel, m, forras, cel, QString::fromLatin1(ertek)});
@@ -109,7 +111,7 @@ UPDATE tetel SET lang_0000040e = CASE kod WHEN 100 THEN 'Áru' WHEN 101 THEN 'B�
         k.mozgasnemek = {1, 2, 3};
         return k;
     }
-    static QList<OptSor> run(const OptimalizaloKeres& k) { return optimalizaloSorok(dm().ZConnection, k, QStringLiteral("teszt.sql")); }
+    static QList<OptSor> run(const OptimalizaloKeres& k) { return optimalizaloSorok(mainConnectionOf(dm()), k, QStringLiteral("teszt.sql")); }
     static QString kodok(const QList<OptSor>& sorok)
     {
         QStringList out;
@@ -158,8 +160,8 @@ TEST_F(OptimizerTest, RowsOfTheWarehouseWithTheirSalesFigures)
 TEST_F(OptimizerTest, NameFiltersMatchTheTypedTextLiterally)
 {
     history();
-    dm().ZConnection.exec(QStringLiteral("UPDATE tetel SET lang_0000040e = 'O''Bánya' WHERE kod = 100"));
-    dm().ZConnection.exec(QStringLiteral("UPDATE tetel SET lang_0000040e = 'O''B%ka', sor3 = 'x_y' WHERE kod = 101"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE tetel SET lang_0000040e = 'O''Bánya' WHERE kod = 100"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE tetel SET lang_0000040e = 'O''B%ka', sor3 = 'x_y' WHERE kod = 101"));
     OptimalizaloKeres k = keres();
     k.parameterSzuro = false;
     k.nev = QStringLiteral("o'b%");
@@ -173,7 +175,7 @@ TEST_F(OptimizerTest, NameFiltersMatchTheTypedTextLiterally)
 TEST_F(OptimizerTest, WritesOnlyChangedLevelsWithAnAuditEntry)
 {
     history();
-    dm().ZConnection.exec(QStringLiteral("UPDATE tetel_raktar SET minimum_keszlet = 7, maximum_keszlet = 9 WHERE raktar_kod = 1"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE tetel_raktar SET minimum_keszlet = 7, maximum_keszlet = 9 WHERE raktar_kod = 1"));
     OptimalizaloKeres k = keres();
     k.parameterSzuro = false;
     QList<OptSor> sorok = run(k);
@@ -210,7 +212,7 @@ TEST_F(OptimizerTest, StoppedRunKeepsWhatWasWrittenAndTheRightIsChecked)
     OptimalizaloKeres k = keres();
     k.parameterSzuro = false;
     k.nemNullaz = false;
-    dm().ZConnection.exec(QStringLiteral("UPDATE tetel_raktar SET minimum_keszlet = 7 WHERE raktar_kod = 1"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE tetel_raktar SET minimum_keszlet = 7 WHERE raktar_kod = 1"));
     // Stopped before the second row.
     IrasEredmeny e = szintekIrasa(dm(), k, run(k), [](int sorszam) { return sorszam < 2; });
     EXPECT_TRUE(e.megszakitva);
@@ -219,7 +221,7 @@ TEST_F(OptimizerTest, StoppedRunKeepsWhatWasWrittenAndTheRightIsChecked)
     EXPECT_EQ(stockField("minimum_keszlet", 101), QStringLiteral("7"));
 
     // A user whose menu hides the optimiser writes nothing.
-    dm().ZConnection.execScript(QStringLiteral(R"SQL(
+    mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) VALUES ('Bea', 'bea', 'x', 0, 1) ON CONFLICT DO NOTHING;
 INSERT INTO _menus (userid, menuitem, menuitemvisible) VALUES ('bea', 'Kszletoptimalizlrendszer1', -1) ON CONFLICT DO NOTHING;
 )SQL"));

@@ -10,6 +10,7 @@
 #include <QtWidgets/QToolButton>
 
 #include "../../orders/orders/orders_fixture.h"
+#include "data/dm_connection.h"
 #include "planning/levels/window/keszlet_optimalizalo_form.h"
 #include "platform/db/mem_table.h"
 
@@ -24,7 +25,7 @@ protected:
     void SetUp() override
     {
         OrdersTest::SetUp();
-        dm().ZConnection.execScript(QStringLiteral(R"SQL(
+        mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 UPDATE _setup SET kizarolagos_raktar_kod = 1, kizarolagos_raktar = 1 WHERE userid = 'admin';
 UPDATE tetel SET hasznalatban = 1;
 )SQL"));
@@ -34,13 +35,13 @@ UPDATE tetel SET hasznalatban = 1;
                                            "VALUES (2, 2, current_date - 7, current_date - 7, 601) RETURNING kod"))
                             .toInt();
         for (const char* q : {"4", "4", "2"})
-            dm().ZConnection.exec(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, forras_raktar_kod, "
+            mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, forras_raktar_kod, "
                                                  "cel_raktar_kod) VALUES ($1::integer, 100, $2::numeric, 1, 0)"),
                                   {fej, QString::fromLatin1(q)});
     }
     void TearDown() override
     {
-        dm().ZConnection.exec(QStringLiteral("UPDATE _setup SET kizarolagos_raktar_kod = 0, kizarolagos_raktar = 0 WHERE userid = 'admin'"));
+        mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup SET kizarolagos_raktar_kod = 0, kizarolagos_raktar = 0 WHERE userid = 'admin'"));
         OrdersTest::TearDown();
     }
     static QAbstractButton* button(QWidget& f, const char* name)
@@ -51,7 +52,7 @@ UPDATE tetel SET hasznalatban = 1;
 
 TEST_F(OptimizerWindow, WriteAfterTheQuestion)
 {
-    Tminimal_maximum_keszlet_optimalizaloForm f(TDM::instance());
+    Tminimal_maximum_keszlet_optimalizaloForm f(dm());
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     // The user's own warehouse, which the user may not change.

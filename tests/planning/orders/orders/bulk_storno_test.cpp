@@ -7,6 +7,8 @@
 #include "planning/orders/rendelesek_torlese.h"
 #include "platform/db/query.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
+#include "data/dm.h"
 
 namespace orderstest {
 namespace {
@@ -17,7 +19,7 @@ class BulkStornoTest : public OrdersTest {
 protected:
     static QList<int> keys(const Lekerdezes& l)
     {
-        platform::db::Query q(&dm().ZConnection);
+        platform::db::Query q(&mainConnectionOf(dm()));
         megnyit(q, l, QStringLiteral("teszt_torles.sql"));
         QList<int> out;
         for (q.first(); !q.eof(); q.next()) out << q.fieldByName(QStringLiteral("kod")).asInteger();
@@ -36,7 +38,7 @@ protected:
     static QString stornoLines(int stornoFej)
     {
         QStringList out;
-        const platform::db::Result r = dm().ZConnection.exec(
+        const platform::db::Result r = mainConnectionOf(dm()).exec(
             QStringLiteral("SELECT tetel_kod, trim_scale(mennyiseg)::text FROM raktar_mozgas WHERE fej_kod = $1 ORDER BY kod"), {stornoFej});
         for (int i = 0; i < r.rowCount(); ++i) out << r.asString(i, 0) + u':' + r.asString(i, 1);
         return out.join(u' ');
@@ -108,7 +110,7 @@ TEST_F(BulkStornoTest, ARefusedOrderIsRecordedAndTheRunGoesOn)
 TEST_F(BulkStornoTest, AUserWithoutTheMenuItemCancelsNothing)
 {
     const int fej = headerOf(order(12, 601, 1, {{100, "4"}}).first());
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) "
                                                     "VALUES ('Cili', 'cili', 'x', 0, 1) ON CONFLICT DO NOTHING"));
     IniFunct::MainTable.UserId = QStringLiteral("cili");
     CloseMenuQuery(dm());

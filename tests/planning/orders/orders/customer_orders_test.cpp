@@ -1,6 +1,7 @@
 // The three lists of the customer-order table: order lines with their
 // filters, the need of items short in stock, the customers with open orders.
 
+#include "data/dm_connection.h"
 #include "data/z_query.h"
 #include "orders_fixture.h"
 #include "planning/orders/foglalasok.h"
@@ -15,7 +16,7 @@ protected:
     // "<column>" of every row, joined by blanks.
     static QString column(const Lekerdezes& l, const char* col)
     {
-        TZReadOnlyQuery q(&dm().ZConnection);
+        TZReadOnlyQuery q(&mainConnectionOf(dm()));
         megnyit(q, l, QStringLiteral("teszt.sql"));
         QStringList out;
         for (q.first(); !q.eof(); q.next()) {
@@ -26,7 +27,7 @@ protected:
     }
     static QString needOf(const FoglalasSzuro& sz, int tetel)
     {
-        TZReadOnlyQuery q(&dm().ZConnection);
+        TZReadOnlyQuery q(&mainConnectionOf(dm()));
         megnyit(q, szuksegletSql(sz), QStringLiteral("teszt.sql"));
         for (q.first(); !q.eof(); q.next())
             if (q.fieldByName(QStringLiteral("tetel_kod")).asInteger() == tetel)
@@ -53,8 +54,8 @@ TEST_P(NeedTest, NeedOfWarehouseOne)
     stock(100, 3);
     order(12, 601, 1, {{100, "8"}});
     if (*c.rendelt) order(11, 700, 1, {{100, c.rendelt}}, c.rendelesNapja);
-    foglalasRendezes(dm().ZConnection, 0);
-    rendelesRendezes(dm().ZConnection, 0);
+    foglalasRendezes(mainConnectionOf(dm()), 0);
+    rendelesRendezes(mainConnectionOf(dm()), 0);
     FoglalasSzuro sz;
     sz.megrendelesAlattiTiltas = c.tiltas;
     sz.hetek = c.hetek;
@@ -77,7 +78,7 @@ TEST_F(CustomerOrdersTest, NeedListReadsWarehouseOneOnly)
 {
     stock(100, 0, 2);
     order(12, 601, 2, {{100, "4"}});
-    foglalasRendezes(dm().ZConnection, 0);
+    foglalasRendezes(mainConnectionOf(dm()), 0);
     EXPECT_EQ(needOf(FoglalasSzuro{}, 100), QStringLiteral("none"));
 }
 
@@ -107,7 +108,7 @@ TEST_F(CustomerOrdersTest, OrderLinesByFilters)
     for (const Eset& e : esetek) {
         FoglalasSzuro sz;
         e.allit(sz);
-        TZReadOnlyQuery q(&dm().ZConnection);
+        TZReadOnlyQuery q(&mainConnectionOf(dm()));
         megnyit(q, foglalasokSql(sz), QStringLiteral("teszt.sql"));
         QStringList sorok;
         for (q.first(); !q.eof(); q.next())
@@ -128,7 +129,7 @@ TEST_F(CustomerOrdersTest, CustomersWithOpenOrderValue)
     EXPECT_EQ(column(vevokSql(sz), "partner_kod_szoveg"), QStringLiteral("00000601 00000602"));
     sz.uzletkotoKod = 1;
     EXPECT_EQ(column(vevokSql(sz), "partner_nev"), QStringLiteral("Alfa"));
-    TZReadOnlyQuery q(&dm().ZConnection);
+    TZReadOnlyQuery q(&mainConnectionOf(dm()));
     megnyit(q, vevokSql(FoglalasSzuro{}), QStringLiteral("teszt.sql"));
     QStringList ertekek;
     for (q.first(); !q.eof(); q.next()) ertekek << q.fieldByName(QStringLiteral("fennallo_ertek")).asDecimal().toString();

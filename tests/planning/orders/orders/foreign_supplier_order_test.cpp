@@ -1,6 +1,7 @@
 // A supplier order for a supplier who deals in pounds, filled from planning
 // rows without a window and saved; and the order the owner's branch builds.
 
+#include "data/dm_connection.h"
 #include "orders_fixture.h"
 #include "planning/orders/beszerzes_tervezes.h"
 #include "platform/core/user_error.h"
@@ -15,7 +16,7 @@ protected:
     void SetUp() override
     {
         OrdersTest::SetUp();
-        dm().ZConnection.execScript(QStringLiteral(R"SQL(
+        mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 INSERT INTO deviza (nev, megjegyzes, bizonylat_vegosszeg_kerekites) VALUES ('GBP', 'Angol font', 2) ON CONFLICT DO NOTHING;
 DELETE FROM deviza_arfolyam WHERE deviza_nev = 'GBP';
 INSERT INTO deviza_arfolyam (deviza_nev, datum, huf_ertek) VALUES ('GBP', current_date - 3, 450);
@@ -24,7 +25,7 @@ UPDATE partner SET jellemzo_deviza_nev = 'GBP' WHERE kod = 700;
     }
     void TearDown() override
     {
-        dm().ZConnection.exec(QStringLiteral("UPDATE partner SET jellemzo_deviza_nev = 'HUF' WHERE kod = 700"));
+        mainConnectionOf(dm()).exec(QStringLiteral("UPDATE partner SET jellemzo_deviza_nev = 'HUF' WHERE kod = 700"));
         OrdersTest::TearDown();
     }
     static QList<TervSor> sorok()
@@ -62,7 +63,7 @@ TEST_F(ForeignSupplierOrder, PoundSupplierOrderIsFilledAndSaved)
 TEST_F(ForeignSupplierOrder, WithoutARateTheOrderIsRefusedWithItsReason)
 {
     // Only a rate of a later day: none holds at the document's date.
-    dm().ZConnection.exec(QStringLiteral("UPDATE deviza_arfolyam SET datum = current_date + 1 WHERE deviza_nev = 'GBP'"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE deviza_arfolyam SET datum = current_date + 1 WHERE deviza_nev = 'GBP'"));
     auto b = docbuild::create();
     RendelesKeszites r;
     r.partnerKod = 700;
@@ -91,28 +92,28 @@ TEST_F(ForeignSupplierOrder, OwnersBranchBuildsACustomerOrderOfItsPartner)
     const auto* fiok = fiokTervezes(sajat, 8);
     ASSERT_NE(fiok, nullptr);
 
-    RendelesKeszites r = rendelesBeallitas(dm().ZConnection, fiok, 0, false, {8});
+    RendelesKeszites r = rendelesBeallitas(mainConnectionOf(dm()), fiok, 0, false, {8});
     EXPECT_EQ(r.fajta, 12);
     EXPECT_EQ(r.partnerKod, 20568);
     EXPECT_EQ(r.raktarKod, 1);
     EXPECT_FALSE(r.partnerAdatok);
     // A supplier picked from a row puts its record on the order.
-    r = rendelesBeallitas(dm().ZConnection, fiok, 700, true, {8});
+    r = rendelesBeallitas(mainConnectionOf(dm()), fiok, 700, true, {8});
     EXPECT_TRUE(r.partnerAdatok);
     EXPECT_EQ(r.adatPartnerKod, 700);
     // Elsewhere: the supplier's order into the ticked warehouse.
-    r = rendelesBeallitas(dm().ZConnection, nullptr, 700, true, {2});
+    r = rendelesBeallitas(mainConnectionOf(dm()), nullptr, 700, true, {2});
     EXPECT_EQ(r.fajta, 11);
     EXPECT_EQ(r.partnerKod, 700);
     EXPECT_EQ(r.raktarKod, 2);
     EXPECT_TRUE(r.partnerAdatok);
 
     // The branch's order is built as a customer order of partner 20568 in warehouse 1.
-    dm().ZConnection.exec(QStringLiteral(
+    mainConnectionOf(dm()).exec(QStringLiteral(
         "INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, partner_tipus, iso_engedely, uzletkoto_kod) "
         "VALUES (20568, 'Fiók', 1, 1, '1111', 'Budapest', 'Fő u. 9', 1, 1, 0) ON CONFLICT DO NOTHING"));
     auto b = docbuild::create();
-    r = rendelesBeallitas(dm().ZConnection, fiok, 0, false, {8});
+    r = rendelesBeallitas(mainConnectionOf(dm()), fiok, 0, false, {8});
     r.interaktiv = false;
     EXPECT_EQ(rendelesKitolt(dm(), *b, r, sorok()), 2);
     auto& h = b->FejMemoryTable();

@@ -2,6 +2,7 @@
 // serve, the item's total open quantity over the listed orders, the row
 // colour, the sort keys of the titles and the item's stock beside the list.
 
+#include "data/dm_connection.h"
 #include "orders_fixture.h"
 #include "planning/orders/foglalasok_mini.h"
 #include "platform/db/query.h"
@@ -16,7 +17,7 @@ protected:
     // The rows of the statement, each its fields joined by ':'.
     static QStringList rows(const Lekerdezes& l, const QStringList& mezok)
     {
-        platform::db::Query q(&dm().ZConnection);
+        platform::db::Query q(&mainConnectionOf(dm()));
         megnyit(q, l, QStringLiteral("teszt_mini.sql"));
         QStringList out;
         for (q.first(); !q.eof(); q.next()) {
@@ -123,7 +124,7 @@ TEST_F(OrderAnalysisTest, StockOfTheItemInEveryWarehouse)
     stock(101, 3, 2);
     EXPECT_EQ(rows(miniRaktarakSql(100), {QStringLiteral("raktar"), QStringLiteral("szabad")}),
               QStringList{QStringLiteral("Központ:6")});
-    dm().ZConnection.exec(QStringLiteral("UPDATE tetel_raktar SET keszlet = 4, foglalt = 5, szabad = -1 WHERE tetel_kod = 100 AND raktar_kod = 2"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE tetel_raktar SET keszlet = 4, foglalt = 5, szabad = -1 WHERE tetel_kod = 100 AND raktar_kod = 2"));
     EXPECT_EQ(rows(miniRaktarakSql(100), {QStringLiteral("raktar")}).size(), 2);
     EXPECT_EQ(rows(miniOsszesenSql(100), {QStringLiteral("keszlet"), QStringLiteral("foglalt"), QStringLiteral("szabad")}),
               QStringList{QStringLiteral("10:5:5")});

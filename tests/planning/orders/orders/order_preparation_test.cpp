@@ -3,6 +3,7 @@
 // orders, the printed rows, the order's warehouse and the supplier order
 // filled from the rows.
 
+#include "data/dm_connection.h"
 #include "orders_fixture.h"
 #include "planning/orders/rendeles_elokeszites.h"
 
@@ -16,13 +17,13 @@ protected:
     void SetUp() override
     {
         OrdersTest::SetUp();
-        dm().ZConnection.exec(QStringLiteral(
+        mainConnectionOf(dm()).exec(QStringLiteral(
             "UPDATE tetel SET hasznalatban = 1, kapcsolt_fokonyviszam = NULL, sor2 = CASE kod WHEN 100 THEN 'a2' ELSE 'b2' END"));
         // Item 100: 4 in warehouse 1 worth 400, maximum 10; item 101: none, maximum 5.
         const int fej = one(QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, mozgasnem_kod, datum, kelte, partner_kod, "
                                            "c_userid) VALUES (1, 1, current_date - 1, current_date - 1, 700, 'admin') RETURNING kod"))
                             .toInt();
-        dm().ZConnection.exec(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, forras_raktar_kod, cel_raktar_kod, "
+        mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, forras_raktar_kod, cel_raktar_kod, "
                                              "netto_osszeg_huf) VALUES ($1::integer, 100, 4, 0, 1, 400)"),
                               {fej});
         limit(100, "10");
@@ -30,7 +31,7 @@ protected:
     }
     static void limit(int tetel, const char* max)
     {
-        dm().ZConnection.exec(QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, maximum_keszlet) VALUES ($1::integer, 1, "
+        mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, maximum_keszlet) VALUES ($1::integer, 1, "
                                              "$2::numeric) ON CONFLICT (tetel_kod, raktar_kod) DO UPDATE SET maximum_keszlet = "
                                              "EXCLUDED.maximum_keszlet"),
                               {tetel, QString::fromLatin1(max)});
@@ -48,7 +49,7 @@ protected:
     static QList<ElokeszitesSor> run(const KeszletSzuksegletKeres& k, Ertekeles e,
                                      SzuksegletArazas a = SzuksegletArazas::UtolsoBeszerzesi, bool lathato = true)
     {
-        return elokeszitesSorok(dm().ZConnection, k, e, a, lathato, QStringLiteral("teszt_elokeszites.sql"));
+        return elokeszitesSorok(mainConnectionOf(dm()), k, e, a, lathato, QStringLiteral("teszt_elokeszites.sql"));
     }
     // "kod:need:unit value:stock value:need value" of each row.
     static QStringList values(const QList<ElokeszitesSor>& sorok)
@@ -97,7 +98,7 @@ TEST_F(OrderPreparationTest, FiveValuations)
 
 TEST_F(OrderPreparationTest, ItemsInUseOfTheLedgerAccountInTheChosenOrder)
 {
-    dm().ZConnection.exec(QStringLiteral("UPDATE tetel SET sor2 = 'z2' WHERE kod = 100"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE tetel SET sor2 = 'z2' WHERE kod = 100"));
     auto kodok = [](const QList<ElokeszitesSor>& sorok) {
         QList<int> out;
         for (const ElokeszitesSor& s : sorok) out << s.t.kod;
@@ -108,12 +109,12 @@ TEST_F(OrderPreparationTest, ItemsInUseOfTheLedgerAccountInTheChosenOrder)
     KeszletSzuksegletKeres k = keres();
     k.fokonyviSzam = QStringLiteral("311");
     EXPECT_TRUE(run(k, Ertekeles::AtlagAr).isEmpty());
-    dm().ZConnection.exec(QStringLiteral("UPDATE tetel SET kapcsolt_fokonyviszam = '311' WHERE kod = 101"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE tetel SET kapcsolt_fokonyviszam = '311' WHERE kod = 101"));
     EXPECT_EQ(kodok(run(k, Ertekeles::AtlagAr)), QList<int>{101});
-    dm().ZConnection.exec(QStringLiteral("UPDATE tetel SET hasznalatban = 0 WHERE kod = 101"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE tetel SET hasznalatban = 0 WHERE kod = 101"));
     EXPECT_TRUE(run(k, Ertekeles::AtlagAr).isEmpty());
     // The list's own item columns.
-    dm().ZConnection.exec(QStringLiteral("UPDATE tetel SET szoveges_kod = 'ARU-1', vonalkod = '5990000000017' WHERE kod = 100"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE tetel SET szoveges_kod = 'ARU-1', vonalkod = '5990000000017' WHERE kod = 100"));
     const QList<ElokeszitesSor> sorok = run(keres(), Ertekeles::AtlagAr);
     ASSERT_FALSE(sorok.isEmpty());
     EXPECT_EQ(sorok.first().szoveges_kod, QStringLiteral("ARU-1"));
@@ -133,12 +134,12 @@ TEST_F(OrderPreparationTest, PrintedRowsAndSums)
 
 TEST_F(OrderPreparationTest, OrderGoesToTheDefaultWarehouseOrOne)
 {
-    dm().ZConnection.exec(QStringLiteral("BEGIN"));
-    dm().ZConnection.exec(QStringLiteral("UPDATE raktar_nevek SET alapertelmezett = 0"));
-    EXPECT_EQ(elokeszitesRaktar(dm().ZConnection), 1);
-    dm().ZConnection.exec(QStringLiteral("UPDATE raktar_nevek SET alapertelmezett = 1 WHERE kod = 2"));
-    EXPECT_EQ(elokeszitesRaktar(dm().ZConnection), 2);
-    dm().ZConnection.exec(QStringLiteral("ROLLBACK"));
+    mainConnectionOf(dm()).exec(QStringLiteral("BEGIN"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE raktar_nevek SET alapertelmezett = 0"));
+    EXPECT_EQ(elokeszitesRaktar(mainConnectionOf(dm())), 1);
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE raktar_nevek SET alapertelmezett = 1 WHERE kod = 2"));
+    EXPECT_EQ(elokeszitesRaktar(mainConnectionOf(dm())), 2);
+    mainConnectionOf(dm()).exec(QStringLiteral("ROLLBACK"));
 }
 
 TEST_F(OrderPreparationTest, OverStockQuantitiesGoOnTheOrderAsTheyAre)
@@ -148,12 +149,12 @@ TEST_F(OrderPreparationTest, OverStockQuantitiesGoOnTheOrderAsTheyAre)
     ASSERT_EQ(values(sorok), QStringList{QStringLiteral("100:3:100:400:240")});
     auto b = docbuild::create();
     const QDate datum = QDate::currentDate();
-    EXPECT_EQ(elokeszitesRendeles(dm(), dm().ZConnection, *b, 700, datum, sorok, false), 1);
+    EXPECT_EQ(elokeszitesRendeles(dm(), mainConnectionOf(dm()), *b, 700, datum, sorok, false), 1);
     auto& h = b->FejMemoryTable();
     EXPECT_EQ(h.fieldByName(QStringLiteral("bizonylat_fajta")).asInteger(), 11);
     EXPECT_EQ(h.fieldByName(QStringLiteral("partner_kod")).asInteger(), 700);
     EXPECT_EQ(h.fieldByName(QStringLiteral("Datum")).asDate(), datum);
-    EXPECT_EQ(h.fieldByName(QStringLiteral("forras_raktar_kod")).asInteger(), elokeszitesRaktar(dm().ZConnection));
+    EXPECT_EQ(h.fieldByName(QStringLiteral("forras_raktar_kod")).asInteger(), elokeszitesRaktar(mainConnectionOf(dm())));
     auto& t = b->MemoryTable();
     ASSERT_EQ(t.recordCount(), 1);
     t.first();

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "platform/db/connection.h"
 #include "platform/db/mem_table.h"
 #include "platform/db/result.h"
@@ -57,7 +57,7 @@ protected:
     void SetUp() override
     {
         BuilderDocumentTest::SetUp();
-        dm().ZConnection.execScript(QStringLiteral(R"SQL(
+        mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 BEGIN;
 SET LOCAL session_replication_role = replica;
 DELETE FROM raktar_mozgas_polc; DELETE FROM raktar_mozgas_egyedi; DELETE FROM raktar_mozgas; DELETE FROM raktar_mozgas_fej;
@@ -70,7 +70,7 @@ UPDATE tetel SET utolsobeszerzesiar = CASE kod WHEN 100 THEN 80 WHEN 101 THEN 50
 
     static QString one(const QString& sql, const QVariantList& params = {})
     {
-        const platform::db::Result r = dm().ZConnection.exec(sql, params);
+        const platform::db::Result r = mainConnectionOf(dm()).exec(sql, params);
         return r.rowCount() && !r.isNull(0, 0) ? r.asString(0, 0) : QString();
     }
     // A number as the database holds it, trailing zeros dropped ("" when none).
@@ -92,9 +92,9 @@ UPDATE tetel SET utolsobeszerzesiar = CASE kod WHEN 100 THEN 80 WHEN 101 THEN 50
                                 "current_date + 7, current_date - $4::integer, $2::integer, $3::integer, 0, 'admin') RETURNING kod"),
                             {kind, partner, raktar, napja})
                             .toInt();
-        dm().ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = 'R' || kod WHERE kod = $1"), {fej});
+        mainConnectionOf(dm()).exec(QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = 'R' || kod WHERE kod = $1"), {fej});
         if (!extra.isEmpty())
-            dm().ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET %1 WHERE kod = $1").arg(extra), {fej});
+            mainConnectionOf(dm()).exec(QStringLiteral("UPDATE raktar_mozgas_fej SET %1 WHERE kod = $1").arg(extra), {fej});
         QList<int> out;
         for (const Sor& s : sorok)
             out << one(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, mennyiseg_szamlazva, "
@@ -152,7 +152,7 @@ UPDATE tetel SET utolsobeszerzesiar = CASE kod WHEN 100 THEN 80 WHEN 101 THEN 50
     }
     static void stock(int tetel, int mennyi, int raktar = 1)
     {
-        dm().ZConnection.exec(QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) "
+        mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) "
                                              "VALUES ($1::integer, $2::integer, $3::numeric, $3::numeric)"),
                               {tetel, raktar, mennyi});
     }

@@ -2,6 +2,7 @@
 // lines, the need by mode, the prices in the supplier's currency, and the
 // supplier order filled in list order.
 
+#include "data/dm_connection.h"
 #include "orders_fixture.h"
 #include "planning/orders/beszerzes_tervezes.h"
 
@@ -15,7 +16,7 @@ protected:
     // Levels and a stock movement that puts `keszlet` into warehouse 1.
     static void levels(int tetel, const char* min, const char* max, const char* rendelt, const char* foglalt, int raktar = 1)
     {
-        dm().ZConnection.exec(QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, minimum_keszlet, maximum_keszlet, "
+        mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, minimum_keszlet, maximum_keszlet, "
                                              "rendelt, foglalt) VALUES ($1::integer, $2::integer, $3::numeric, $4::numeric, "
                                              "$5::numeric, $6::numeric) ON CONFLICT (tetel_kod, raktar_kod) DO UPDATE SET "
                                              "minimum_keszlet = EXCLUDED.minimum_keszlet, maximum_keszlet = EXCLUDED.maximum_keszlet, "
@@ -39,9 +40,9 @@ protected:
                             {kind, mozgasnem})
                             .toInt();
         if (!extra.isEmpty())
-            dm().ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET %1 WHERE kod = $1").arg(extra), {fej});
+            mainConnectionOf(dm()).exec(QStringLiteral("UPDATE raktar_mozgas_fej SET %1 WHERE kod = $1").arg(extra), {fej});
         for (const Mozgas& m : sorok)
-            dm().ZConnection.exec(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, forras_raktar_kod, "
+            mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, forras_raktar_kod, "
                                                  "cel_raktar_kod, netto_osszeg_huf, csak_fobizonylat_tetel) VALUES ($1::integer, "
                                                  "$2::integer, $3::numeric, $4::integer, $5::integer, $6::numeric, $7::smallint)"),
                                   {fej, m.tetel, QString::fromLatin1(m.mennyiseg), m.forras, m.cel, QString::fromLatin1(m.ertek),
@@ -58,7 +59,7 @@ protected:
     }
     static QList<TervSor> run(const KeszletSzuksegletKeres& k, ArMod ar = ArMod::UtolsoBeszerzesi, bool lathato = true)
     {
-        return tervSorok(dm().ZConnection, k, ar, lathato, QStringLiteral("teszt.sql"));
+        return tervSorok(mainConnectionOf(dm()), k, ar, lathato, QStringLiteral("teszt.sql"));
     }
     static QString needOf(const KeszletSzuksegletKeres& k, int tetel)
     {
@@ -136,8 +137,8 @@ TEST_F(PlanningTest, FiltersAndPricesInTheSuppliersCurrency)
 {
     levels(100, "5", "0", "0", "0");
     levels(101, "5", "0", "0", "0");
-    dm().ZConnection.exec(QStringLiteral("UPDATE tetel SET utolsobeszerzesiar = 80, utolsobeszerzesiar_eur = 0.2 WHERE kod = 100"));
-    dm().ZConnection.exec(QStringLiteral("UPDATE partner SET jellemzo_deviza_nev = 'EUR', munkatars_id = 'bea' WHERE kod = 700"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE tetel SET utolsobeszerzesiar = 80, utolsobeszerzesiar_eur = 0.2 WHERE kod = 100"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE partner SET jellemzo_deviza_nev = 'EUR', munkatars_id = 'bea' WHERE kod = 700"));
     KeszletSzuksegletKeres k = keres(SzuksegletMod::Minimum);
     QList<TervSor> sorok = run(k);
     ASSERT_EQ(sorok.size(), 2);
@@ -148,7 +149,7 @@ TEST_F(PlanningTest, FiltersAndPricesInTheSuppliersCurrency)
     EXPECT_FALSE(sorok.first().utolsoEgyesit.has_value());
     EXPECT_TRUE(sorok.first().egysegar.isZero());
     // A currency none of the four: both unified prices empty.
-    dm().ZConnection.exec(QStringLiteral("UPDATE partner SET jellemzo_deviza_nev = 'GBP' WHERE kod = 700"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE partner SET jellemzo_deviza_nev = 'GBP' WHERE kod = 700"));
     sorok = run(k);
     EXPECT_FALSE(sorok.first().utolsoEgyesit.has_value());
     EXPECT_FALSE(sorok.first().betoltottEgyesit.has_value());
@@ -167,13 +168,13 @@ TEST_F(PlanningTest, FiltersAndPricesInTheSuppliersCurrency)
 TEST_F(PlanningTest, OrderWarehouse)
 {
     // The warehouses' defaults come back for the other tests.
-    dm().ZConnection.exec(QStringLiteral("BEGIN"));
-    dm().ZConnection.exec(QStringLiteral("UPDATE raktar_nevek SET alapertelmezett = 0"));
-    EXPECT_EQ(rendelesRaktar(dm().ZConnection, {2}), 2);
-    EXPECT_EQ(rendelesRaktar(dm().ZConnection, {2, 1}), 1);
-    dm().ZConnection.exec(QStringLiteral("UPDATE raktar_nevek SET alapertelmezett = 1 WHERE kod = 2"));
-    EXPECT_EQ(rendelesRaktar(dm().ZConnection, {1, 2}), 2);
-    dm().ZConnection.exec(QStringLiteral("ROLLBACK"));
+    mainConnectionOf(dm()).exec(QStringLiteral("BEGIN"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE raktar_nevek SET alapertelmezett = 0"));
+    EXPECT_EQ(rendelesRaktar(mainConnectionOf(dm()), {2}), 2);
+    EXPECT_EQ(rendelesRaktar(mainConnectionOf(dm()), {2, 1}), 1);
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE raktar_nevek SET alapertelmezett = 1 WHERE kod = 2"));
+    EXPECT_EQ(rendelesRaktar(mainConnectionOf(dm()), {1, 2}), 2);
+    mainConnectionOf(dm()).exec(QStringLiteral("ROLLBACK"));
 }
 
 TEST_F(PlanningTest, OrderFilledInListOrderWithoutZeroNeeds)

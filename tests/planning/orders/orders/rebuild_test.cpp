@@ -8,6 +8,7 @@
 #include "planning/orders/foglalasok.h"
 #include "support/test_database.h"
 #include "data/storno_service.h"
+#include "data/dm_connection.h"
 
 namespace orderstest {
 namespace {
@@ -24,7 +25,7 @@ TEST_F(RebuildTest, ReservationsOfLiveOrdersPerCustomer)
     // cancelled, and a line fulfilled beyond its quantity: neither counts
     order(12, 601, 1, {{100, "5"}}, 1, QStringLiteral("sztornozo_bizonylat_kod = 999"));
     order(12, 602, 1, {{100, "1", "3"}});
-    foglalasRendezes(dm().ZConnection, 0);
+    foglalasRendezes(mainConnectionOf(dm()), 0);
     EXPECT_EQ(one(QStringLiteral("SELECT string_agg(partner_kod || ':' || raktar_kod || ':' || tetel_kod || ':' "
                                  "|| trim_scale(foglalt), ' ' ORDER BY partner_kod) FROM tetel_foglalas")),
               QStringLiteral("601:1:100:6 602:1:100:2"));
@@ -34,7 +35,7 @@ TEST_F(RebuildTest, ReservationsOfLiveOrdersPerCustomer)
 
     // A second run finds everything in place and writes no stock row.
     const QString elotte = one(QStringLiteral("SELECT xmin::text FROM tetel_raktar WHERE tetel_kod = 100"));
-    foglalasRendezes(dm().ZConnection, 100);
+    foglalasRendezes(mainConnectionOf(dm()), 100);
     EXPECT_EQ(one(QStringLiteral("SELECT xmin::text FROM tetel_raktar WHERE tetel_kod = 100")), elotte);
     EXPECT_EQ(num(QStringLiteral("SELECT sum(foglalt) FROM tetel_foglalas")), QStringLiteral("8"));
 }
@@ -76,13 +77,13 @@ TEST_F(RebuildTest, GoodsOnOrderOfLiveSupplierOrders)
     order(11, 700, 1, {{100, "10", "4"}, {101, "3", "3"}});
     order(11, 700, 2, {{100, "5"}});
     order(11, 700, 1, {{100, "7"}}, 1, QStringLiteral("sztornozott_bizonylat_kod = 999"));
-    rendelesRendezes(dm().ZConnection, 0);
+    rendelesRendezes(mainConnectionOf(dm()), 0);
     EXPECT_EQ(stockField("rendelt", 100, 1), QStringLiteral("6"));
     EXPECT_EQ(stockField("rendelt", 100, 2), QStringLiteral("5"));
     EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM tetel_rendeles WHERE tetel_kod = 101")), QStringLiteral("0"));
     // The item's own rebuild leaves the other items alone.
-    dm().ZConnection.exec(QStringLiteral("UPDATE tetel_rendeles SET rendelt = 99 WHERE raktar_kod = 2"));
-    rendelesRendezes(dm().ZConnection, 101);
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE tetel_rendeles SET rendelt = 99 WHERE raktar_kod = 2"));
+    rendelesRendezes(mainConnectionOf(dm()), 101);
     EXPECT_EQ(num(QStringLiteral("SELECT rendelt FROM tetel_rendeles WHERE raktar_kod = 2")), QStringLiteral("99"));
 }
 
@@ -113,7 +114,7 @@ TEST_F(RebuildTest, RebuildBesideADocumentSaveWaits)
         PQclear(r);
     });
     vege->start();
-    EXPECT_NO_THROW(foglalasRendezes(dm().ZConnection, 0));
+    EXPECT_NO_THROW(foglalasRendezes(mainConnectionOf(dm()), 0));
     vege->wait();
     delete vege;
     PQfinish(masik);
@@ -146,9 +147,9 @@ TEST_P(ArrivalTest, ReceiptCountsOnTheOrderLine)
     if (e.sztorno) {
         EXPECT_NE(stornoOf(dm()).BizonylatSztorno(bevet, false, true), 0);
     }
-    if (e.torles) dm().ZConnection.exec(QStringLiteral("DELETE FROM raktar_mozgas WHERE fej_kod = $1"), {bevet});
+    if (e.torles) mainConnectionOf(dm()).exec(QStringLiteral("DELETE FROM raktar_mozgas WHERE fej_kod = $1"), {bevet});
     EXPECT_EQ(fulfilled(sor), QString::fromLatin1(e.teljesult));
-    rendelesRendezes(dm().ZConnection, 0);
+    rendelesRendezes(mainConnectionOf(dm()), 0);
     EXPECT_EQ(stockField("rendelt", 100), QString::fromLatin1(e.rendelesben));
 }
 
@@ -174,9 +175,9 @@ TEST_F(RebuildTest, ChangedReceiptLineBooksTheDifference)
 {
     const int sor = order(11, 700, 1, {{100, "10"}}).first();
     const int bevet = receipt(100, Decimal(6), sor);
-    dm().ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg = 8 WHERE fej_kod = $1"), {bevet});
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg = 8 WHERE fej_kod = $1"), {bevet});
     EXPECT_EQ(fulfilled(sor), QStringLiteral("8"));
-    dm().ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas SET szallitos_tetel_kod = 0 WHERE fej_kod = $1"), {bevet});
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE raktar_mozgas SET szallitos_tetel_kod = 0 WHERE fej_kod = $1"), {bevet});
     EXPECT_EQ(fulfilled(sor), QStringLiteral("0"));
 }
 
@@ -188,7 +189,7 @@ TEST_F(RebuildTest, ClosedOrderExpectsNothingMore)
     EXPECT_NE(stornoOf(dm()).RendelesLezaras(fej), 0);
     EXPECT_EQ(quantity(sor), QStringLiteral("6"));
     EXPECT_EQ(fulfilled(sor), QStringLiteral("6"));
-    rendelesRendezes(dm().ZConnection, 0);
+    rendelesRendezes(mainConnectionOf(dm()), 0);
     EXPECT_EQ(stockField("rendelt", 100), QStringLiteral("0"));
     EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM tetel_rendeles")), QStringLiteral("0"));
 }

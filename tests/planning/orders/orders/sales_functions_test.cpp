@@ -1,6 +1,7 @@
 // The sales the stock-level optimiser reads: total quantity sold, and the
 // largest quantity sold on one line at least n times.
 
+#include "data/dm_connection.h"
 #include "orders_fixture.h"
 
 namespace orderstest {
@@ -16,9 +17,9 @@ protected:
                             {napja})
                             .toInt();
         if (!extra.isEmpty())
-            dm().ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET %1 WHERE kod = $1").arg(extra), {fej});
+            mainConnectionOf(dm()).exec(QStringLiteral("UPDATE raktar_mozgas_fej SET %1 WHERE kod = $1").arg(extra), {fej});
         for (const QString& m : mennyisegek)
-            dm().ZConnection.exec(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, forras_raktar_kod, "
+            mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, forras_raktar_kod, "
                                                  "cel_raktar_kod) VALUES ($1::integer, 100, $2::numeric, 1, $3::integer)"),
                                   {fej, m, cel});
         return fej;

@@ -2,6 +2,7 @@
 // its title sorting, the order lines by period and ticks, the suppliers of
 // items short for open customer orders.
 
+#include "data/dm_connection.h"
 #include "data/z_query.h"
 #include "orders_fixture.h"
 #include "planning/orders/foglalasok.h"
@@ -16,7 +17,7 @@ class SupplierOrdersTest : public OrdersTest {
 protected:
     static QString rowsOf(const Lekerdezes& l, const QStringList& cols)
     {
-        TZReadOnlyQuery q(&dm().ZConnection);
+        TZReadOnlyQuery q(&mainConnectionOf(dm()));
         megnyit(q, l, QStringLiteral("teszt.sql"));
         QStringList out;
         for (q.first(); !q.eof(); q.next()) {
@@ -36,7 +37,7 @@ TEST_F(SupplierOrdersTest, OrderTableSortsByTitleClicks)
     order(11, 700, 1, {{100, "10"}, {101, "3"}});
     order(11, 700, 2, {{100, "5"}});
     order(11, 504, 1, {{101, "1", "1"}});
-    rendelesRendezes(dm().ZConnection, 0);
+    rendelesRendezes(mainConnectionOf(dm()), 0);
     RendelesSzuro sz;
     const QStringList cols{QStringLiteral("raktar_nev"), QStringLiteral("tetel_kod"), QStringLiteral("rendelt")};
     sz.tablaRendezes = {QStringLiteral("1,4"), false};
@@ -95,10 +96,10 @@ TEST_F(SupplierOrdersTest, SuppliersOfShortItems)
     // Covered by stock: does not count.
     stock(101, 9);
     order(12, 602, 1, {{101, "4"}});
-    rendelesRendezes(dm().ZConnection, 0);
+    rendelesRendezes(mainConnectionOf(dm()), 0);
     EXPECT_EQ(rowsOf(beszallitokSql(RendelesSzuro{}), {QStringLiteral("partner_nev"), QStringLiteral("rendelendo")}),
               QStringLiteral("Szállító:1"));
-    dm().ZConnection.exec(QStringLiteral("UPDATE tetel_raktar SET keszlet = 5 WHERE tetel_kod = 100"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE tetel_raktar SET keszlet = 5 WHERE tetel_kod = 100"));
     EXPECT_EQ(rowsOf(beszallitokSql(RendelesSzuro{}), {QStringLiteral("partner_nev")}), QString());
 }
 

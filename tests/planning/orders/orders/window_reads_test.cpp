@@ -4,6 +4,7 @@
 
 #include "orders_fixture.h"
 #include "data/ini_funct_settings.h"
+#include "data/dm_connection.h"
 #include "planning/orders/rendeles_adatok.h"
 
 namespace orderstest {
@@ -15,7 +16,7 @@ class WindowReadsTest : public OrdersTest {};
 
 TEST_F(WindowReadsTest, NamesOfTheFilterCodes)
 {
-    platform::db::Connection& c = dm().ZConnection;
+    platform::db::Connection& c = mainConnectionOf(dm());
     struct Eset {
         QString (*olvas)(platform::db::Connection&, int);
         int kod;
@@ -31,7 +32,7 @@ TEST_F(WindowReadsTest, NamesOfTheFilterCodes)
 
 TEST_F(WindowReadsTest, ItemsWithoutStockAndTheUsersSettings)
 {
-    platform::db::Connection& c = dm().ZConnection;
+    platform::db::Connection& c = mainConnectionOf(dm());
     EXPECT_TRUE(keszletesTetel(c, 100));
     EXPECT_FALSE(keszletesTetel(c, 102)); // type 0
     EXPECT_EQ(tulajdonosAdoszam(c), QStringLiteral("12345676-2-13"));

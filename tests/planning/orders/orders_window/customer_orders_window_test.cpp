@@ -11,6 +11,7 @@
 #include <QtWidgets/QToolButton>
 
 #include "../orders/orders_fixture.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_print.h"
 #include "data/pick_contract.h"
 #include "data/services.h"
@@ -55,7 +56,7 @@ TEST_F(CustomerOrdersWindow, ListsFiltersAndRebuild)
     stock(100, 3);
     order(12, 601, 1, {{100, "8", "0"}, {101, "2", "2"}});
     order(12, 602, 1, {{101, "1"}}, 80);
-    TFoglalasokForm f(dm(), dm().ZConnection);
+    TFoglalasokForm f(dm(), mainConnectionOf(dm()));
     open(f);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Vevői rendelés tábla (visszaigazolásokból)"));
     EXPECT_EQ(rows(f.DBGrid1), 2); // the two-month period
@@ -114,7 +115,7 @@ TEST_F(CustomerOrdersWindow, ConfirmationPrintsTheSavedOrderOnTheOrderTabOnly)
     auto& slot = app::services().printer;
     const auto elozo = slot;
     slot = printer;
-    TFoglalasokForm f(dm(), dm().ZConnection);
+    TFoglalasokForm f(dm(), mainConnectionOf(dm()));
     open(f);
     ASSERT_EQ(rows(f.DBGrid1), 1);
     const QPoint p = f.DBGrid1->visualRect(f.DBGrid1->model()->index(0, 1)).center();

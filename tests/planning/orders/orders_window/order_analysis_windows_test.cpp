@@ -18,6 +18,7 @@
 #include "../orders/orders_fixture.h"
 #include "data/z_query.h"
 #include "data/windows/master_editor.h"
+#include "data/dm_connection.h"
 #include "planning/orders/window/foglalasok_mini_form.h"
 #include "planning/orders/window/rendeles_elokeszites_form.h"
 #include "planning/orders/window/rendelesek_torlese_form.h"
@@ -109,7 +110,7 @@ TEST_F(OrderAnalysisWindows, CustomerOrderStornoRunAndRevival)
 {
     const int fej = headerOf(order(12, 601, 1, {{100, "10", "4"}}).first());
     testsupport::RecordedPrints prints;
-    Tfoglalasok_torleseForm f(dm(), dm().ZConnection);
+    Tfoglalasok_torleseForm f(dm(), mainConnectionOf(dm()));
     open(f);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Vevői rendelés tábla törlése"));
     EXPECT_EQ(f.DateEdit_tol->date(), QDate::currentDate().addDays(-900));
@@ -164,7 +165,7 @@ TEST_F(OrderAnalysisWindows, CustomerOrderStornoRunAndRevival)
 TEST_F(OrderAnalysisWindows, SupplierOrdersFulfilledOrNotAreCancelled)
 {
     const int teljesult = headerOf(order(11, 700, 1, {{100, "3", "3"}}).first());
-    Trendelesek_torleseForm f(dm(), dm().ZConnection);
+    Trendelesek_torleseForm f(dm(), mainConnectionOf(dm()));
     open(f);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Szállítói rendelések törlése"));
     ASSERT_EQ(rows(f.DBGrid1), 1);
@@ -255,11 +256,11 @@ TEST_F(OrderAnalysisWindows, OrderPreparationListNeedsAWarehouse)
     const int fej = one(QStringLiteral("INSERT INTO raktar_mozgas_fej (bizonylat_fajta, mozgasnem_kod, datum, kelte, partner_kod, c_userid) "
                                        "VALUES (1, 1, current_date - 1, current_date - 1, 700, 'admin') RETURNING kod"))
                         .toInt();
-    dm().ZConnection.exec(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, forras_raktar_kod, cel_raktar_kod, "
+    mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, forras_raktar_kod, cel_raktar_kod, "
                                          "netto_osszeg_huf) VALUES ($1::integer, 100, 4, 0, 1, 400)"),
                           {fej});
-    dm().ZConnection.exec(QStringLiteral("UPDATE tetel_raktar SET maximum_keszlet = 3 WHERE tetel_kod = 100 AND raktar_kod = 1"));
-    dm().ZConnection.exec(QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, maximum_keszlet) VALUES (101, 1, 5)"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE tetel_raktar SET maximum_keszlet = 3 WHERE tetel_kod = 100 AND raktar_kod = 1"));
+    mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, maximum_keszlet) VALUES (101, 1, 5)"));
     std::vector<QStringList> fejlecek;
     std::vector<int> szamok;
     const master::ListReportRunner elozo = master::listReportRunner();
@@ -304,12 +305,12 @@ TEST_F(OrderAnalysisWindows, OrderPreparationListNeedsAWarehouse)
     master::setListReportRunner(elozo);
 
     // A user who may not see purchase prices: the gross retail value, fixed.
-    dm().ZConnection.exec(QStringLiteral("UPDATE _setup SET beszerzesiar_lathato = 0"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup SET beszerzesiar_lathato = 0"));
     open(f);
     EXPECT_EQ(f.Ertekelesek->checkedId(), int(Ertekeles::KiskerBrutto));
     EXPECT_FALSE(f.RadioGroup_ertekeles->isEnabled());
     f.close();
-    dm().ZConnection.exec(QStringLiteral("UPDATE _setup SET beszerzesiar_lathato = 1"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup SET beszerzesiar_lathato = 1"));
 }
 
 } // namespace

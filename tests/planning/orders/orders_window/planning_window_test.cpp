@@ -10,6 +10,7 @@
 #include "../orders/orders_fixture.h"
 #include "platform/db/mem_table.h"
 #include "planning/orders/window/beszerzes_tervezes_form.h"
+#include "data/dm_connection.h"
 
 namespace orderstest {
 namespace {
@@ -21,12 +22,12 @@ class PlanningWindow : public OrdersTest {};
 
 TEST_F(PlanningWindow, EditedNeedReachesTheOrder)
 {
-    dm().ZConnection.exec(QStringLiteral("UPDATE _setup SET kizarolagos_raktar_kod = 1, kizarolagos_raktar = 0, alapertelmezett_tablazatsorrend_tetel_irany = 1 WHERE userid = 'admin'"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup SET kizarolagos_raktar_kod = 1, kizarolagos_raktar = 0, alapertelmezett_tablazatsorrend_tetel_irany = 1 WHERE userid = 'admin'"));
     stock(100, 0);
     stock(101, 0);
-    dm().ZConnection.exec(QStringLiteral("UPDATE tetel_raktar SET foglalt = 3"));
-    dm().ZConnection.exec(QStringLiteral("UPDATE partner SET jellemzo_deviza_nev = 'HUF' WHERE kod = 700"));
-    TBeszerzesTervezesForm f(dm(), dm().ZConnection);
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE tetel_raktar SET foglalt = 3"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE partner SET jellemzo_deviza_nev = 'HUF' WHERE kod = 700"));
+    TBeszerzesTervezesForm f(dm(), mainConnectionOf(dm()));
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(f.raktarak(), QList<int>{1});
@@ -69,13 +70,13 @@ TEST_F(PlanningWindow, EditedNeedReachesTheOrder)
 
 TEST_F(PlanningWindow, OwnersBranchUserPlansForTheBranch)
 {
-    dm().ZConnection.execScript(QStringLiteral(R"SQL(
+    mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban, partner_kod) VALUES (8, 'Fiók', 1, 1, 0)
   ON CONFLICT DO NOTHING;
 UPDATE tulajdonos SET adoszam = '90417326-2-13';
 UPDATE _setup SET kizarolagos_raktar_kod = 8, kizarolagos_raktar = 0 WHERE userid = 'admin';
 )SQL"));
-    TBeszerzesTervezesForm f(dm(), dm().ZConnection);
+    TBeszerzesTervezesForm f(dm(), mainConnectionOf(dm()));
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     // The branch's warehouse only, no supplier picker, the order ready without a supplier.
@@ -84,7 +85,7 @@ UPDATE _setup SET kizarolagos_raktar_kod = 8, kizarolagos_raktar = 0 WHERE useri
     EXPECT_FALSE(f.Edit_beszallito->isEnabled());
     EXPECT_TRUE(f.RendelesElokeszites->isEnabled());
     f.close();
-    dm().ZConnection.execScript(QStringLiteral(R"SQL(
+    mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 UPDATE tulajdonos SET adoszam = '12345676-2-13';
 UPDATE _setup SET kizarolagos_raktar_kod = 0 WHERE userid = 'admin';
 )SQL"));

@@ -12,6 +12,7 @@
 #include <QtWidgets/QToolButton>
 
 #include "../orders/orders_fixture.h"
+#include "data/dm_connection.h"
 #include "data/z_query.h"
 #include "planning/orders/foglalasok.h"
 #include "planning/orders/window/rendelesek_form.h"
@@ -44,11 +45,11 @@ protected:
 
 TEST_F(SupplierOrdersWindow, TitleClicksRefreshAndRebuild)
 {
-    dm().ZConnection.exec(QStringLiteral("UPDATE _setup SET alapertelmezett_tablazatsorrend_tetel_irany = 1 WHERE userid = 'admin'"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup SET alapertelmezett_tablazatsorrend_tetel_irany = 1 WHERE userid = 'admin'"));
     order(11, 700, 1, {{100, "10"}, {101, "3"}});
     order(11, 700, 2, {{100, "5"}});
-    planning::orders::rendelesRendezes(dm().ZConnection, 0);
-    TrendelesekForm f(dm(), dm().ZConnection);
+    planning::orders::rendelesRendezes(mainConnectionOf(dm()), 0);
+    TrendelesekForm f(dm(), mainConnectionOf(dm()));
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Szállítói rendelés tábla kezelése"));

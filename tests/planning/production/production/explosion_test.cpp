@@ -1,6 +1,7 @@
 // The requirement of a sheet: the bill times the quantity, rounded; the free
 // stock; the split over units; the final check.
 
+#include "data/dm_connection.h"
 #include "production_fixture.h"
 
 namespace productiontest {
@@ -35,7 +36,7 @@ class ExplosionTest : public ProductionTest {};
 TEST_F(ExplosionTest, OneLevelLargestFirstSkippingZeroWithFreeStock)
 {
     stockUp();
-    GyartasSzukseglet sz(dm(), dm().ZConnection);
+    GyartasSzukseglet sz(dm(), mainConnectionOf(dm()));
     GyartasInditas(dm()).szukseglet(lap({termek(200, 3), termek(201, 1)}), sz);
     ASSERT_EQ(sz.sorok().size(), 4);
     const struct {
@@ -64,7 +65,7 @@ TEST_F(ExplosionTest, FreeStockIsTheMaterialWarehousesOnly)
     // Lap lies only in the finished-goods warehouse, Csavar nowhere.
     receipt(100, 5, 1000, 2);
     receipt(101, 40, 250);
-    GyartasSzukseglet sz(dm(), dm().ZConnection);
+    GyartasSzukseglet sz(dm(), mainConnectionOf(dm()));
     GyartasInditas(dm()).szukseglet(lap({termek(200, 1)}), sz);
     ASSERT_EQ(sz.sorok().size(), 3);
     QHash<int, Decimal> szabad;
@@ -76,11 +77,11 @@ TEST_F(ExplosionTest, FreeStockIsTheMaterialWarehousesOnly)
 
 TEST_F(ExplosionTest, OwnerOfWholePiecesRoundsUp)
 {
-    dm().ZConnection.exec(QStringLiteral("UPDATE tulajdonos SET adoszam = '91963882-2-13'"));
-    dm().ZConnection.exec(QStringLiteral("UPDATE gyartas SET mennyiseg = 0.333 WHERE kesztermek = 200 AND beepulo = 100"));
-    GyartasSzukseglet sz(dm(), dm().ZConnection);
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE tulajdonos SET adoszam = '91963882-2-13'"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE gyartas SET mennyiseg = 0.333 WHERE kesztermek = 200 AND beepulo = 100"));
+    GyartasSzukseglet sz(dm(), mainConnectionOf(dm()));
     GyartasInditas(dm()).szukseglet(lap({termek(200, 3)}), sz);
-    dm().ZConnection.exec(QStringLiteral("UPDATE gyartas SET mennyiseg = 1 WHERE kesztermek = 200 AND beepulo = 100"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE gyartas SET mennyiseg = 1 WHERE kesztermek = 200 AND beepulo = 100"));
     bool megvan = false;
     for (const SzuksegletSor& s : sz.sorok())
         if (s.tetelKod == 100) {
@@ -110,7 +111,7 @@ TEST_F(ExplosionTest, FinalCheckAgainstTheComponentsWholeNeed)
         receipt(101, D(c.labKeszlet), 250);
         QList<TermekSor> sorok;
         for (int q : c.termekek) sorok << termek(201, q);
-        GyartasSzukseglet sz(dm(), dm().ZConnection);
+        GyartasSzukseglet sz(dm(), mainConnectionOf(dm()));
         GyartasInditas(dm()).szukseglet(lap(sorok), sz);
         const auto hiba = sz.ellenoriz();
         if (QString::fromUtf8(c.hiba).isEmpty()) {
@@ -126,7 +127,7 @@ TEST_F(ExplosionTest, FinalCheckAgainstTheComponentsWholeNeed)
 TEST_F(ExplosionTest, AutomaticSplitOnlyWhenOneUnitIsPossible)
 {
     stockUp();
-    GyartasSzukseglet sz(dm(), dm().ZConnection);
+    GyartasSzukseglet sz(dm(), mainConnectionOf(dm()));
     GyartasInditas(dm()).szukseglet(lap({termek(200, 1)}), sz);
     // Before: the unit-tracked row is marked and the check refuses it.
     const SzuksegletSor csavar = sz.sorok().at(1);
@@ -147,7 +148,7 @@ TEST_F(ExplosionTest, AutomaticSplitOnlyWhenOneUnitIsPossible)
     // A second unit in stock: nothing is split, the mark goes, the check
     // still refuses.
     receipt(102, 5, 10, 1, {{QStringLiteral("CS-2"), Decimal(5)}});
-    GyartasSzukseglet ketto(dm(), dm().ZConnection);
+    GyartasSzukseglet ketto(dm(), mainConnectionOf(dm()));
     GyartasInditas(dm()).szukseglet(lap({termek(200, 1)}), ketto);
     ketto.Egyed_feltoltes();
     EXPECT_TRUE(ketto.egyedek().isEmpty());

@@ -3,6 +3,7 @@
 
 #include <QtCore/QFile>
 
+#include "data/dm_connection.h"
 #include "data/dm_storno_tx.h"
 #include "data/storno_service.h"
 #include "data/temp_folder.h"
@@ -18,7 +19,7 @@ class ListTest : public ProductionTest {
 protected:
     GyartasEredmeny run(const GyartasLap& l)
     {
-        GyartasSzukseglet sz(dm(), dm().ZConnection);
+        GyartasSzukseglet sz(dm(), mainConnectionOf(dm()));
         explode(l, sz);
         return GyartasInditas(dm()).futtat(l, sz);
     }
@@ -66,7 +67,7 @@ TEST_F(ListTest, RunsListedByProductWithTheirMaterials)
 TEST_F(ListTest, RevocationCancelsTheWholeRunNewestFirstOrNothing)
 {
     stockUp();
-    dm().ZConnection.exec(QStringLiteral("UPDATE _setup SET gyartas_bizonylatai_automatikusan_nyomtatodnak = 1"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup SET gyartas_bizonylatai_automatikusan_nyomtatodnak = 1"));
     const GyartasEredmeny e = run(lap({termek(200, 1)}));
     ASSERT_TRUE(e.sikeres) << e.uzenet.toStdString();
     testsupport::RecordedPrints prints;
@@ -144,7 +145,7 @@ TEST_F(ListTest, RequirementListAgainstTheWarehousesFreeStock)
     };
     for (const Szukseglet& c : esetek) {
         QStringList sorok;
-        for (const SzuksegletListaSor& s : GyartasSzuksegletLista(dm().ZConnection).sorok(c.szuro))
+        for (const SzuksegletListaSor& s : GyartasSzuksegletLista(mainConnectionOf(dm())).sorok(c.szuro))
             sorok << QStringLiteral("%1>%2 %3/%4%5")
                          .arg(s.k_kod)
                          .arg(s.b_kod)
@@ -171,14 +172,14 @@ TEST_F(ListTest, BillRulesAndItemsItNamesKept)
               QStringLiteral("Új tétel rögzítve: Asztal <- Lap; 7"));
     EXPECT_EQ(naploSzoveg(NaploMuvelet::Torles, QStringLiteral("Asztal"), QStringLiteral("Lap"), 7),
               QStringLiteral("Törölve: Asztal <- Lap; 7"));
-    EXPECT_EQ(elsoKesztermek(dm().ZConnection), 200);
+    EXPECT_EQ(elsoKesztermek(mainConnectionOf(dm())), 200);
     // An item named in a bill, as product or component, is not deleted; one
     // outside every bill is.
     for (int kod : {200, 103})
-        EXPECT_THROW(dm().ZConnection.exec(QStringLiteral("DELETE FROM tetel WHERE kod = $1"), {kod}), std::exception) << kod;
-    dm().ZConnection.exec(QStringLiteral("INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, "
+        EXPECT_THROW(mainConnectionOf(dm()).exec(QStringLiteral("DELETE FROM tetel WHERE kod = $1"), {kod}), std::exception) << kod;
+    mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, "
                                          "mennyisegi_egyseg) VALUES (299, 'Maradék', 4, 1, 1, 1)"));
-    dm().ZConnection.exec(QStringLiteral("DELETE FROM tetel WHERE kod = 299"));
+    mainConnectionOf(dm()).exec(QStringLiteral("DELETE FROM tetel WHERE kod = 299"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tetel WHERE kod = 299")), 0);
 }
 

@@ -7,9 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "data/dm.h"
 #include "data/stock_lookups.h"
 #include "data/services.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "planning/production/gyartas_inditas.h"
 #include "planning/production/gyartas_szukseglet.h"
 #include "platform/db/connection.h"
@@ -64,12 +65,12 @@ protected:
     {
         BuilderDocumentTest::SetUp();
         clean();
-        m_watch = std::make_unique<testsupport::TransactionWatch>(dm().ZConnection);
+        m_watch = std::make_unique<testsupport::TransactionWatch>(mainConnectionOf(dm()));
     }
     // No documents, stock, units or numbers; the settings as the suite made them.
     static void clean()
     {
-        dm().ZConnection.execScript(QStringLiteral(R"SQL(
+        mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 BEGIN;
 SET LOCAL session_replication_role = replica;
 DELETE FROM raktar_mozgas_polc; DELETE FROM raktar_mozgas_egyedi; DELETE FROM raktar_mozgas; DELETE FROM raktar_mozgas_fej;
@@ -91,7 +92,7 @@ UPDATE tulajdonos SET adoszam = '12345676-2-13';
 
     static QString one(const QString& sql, const QVariantList& params = {})
     {
-        const platform::db::Result r = dm().ZConnection.exec(sql, params);
+        const platform::db::Result r = mainConnectionOf(dm()).exec(sql, params);
         return r.rowCount() && !r.isNull(0, 0) ? r.asString(0, 0) : QString();
     }
     static int count(const QString& sql, const QVariantList& params = {}) { return one(sql, params).toInt(); }
@@ -108,7 +109,7 @@ UPDATE tulajdonos SET adoszam = '12345676-2-13';
     {
         for (const docbuild::EgyediSor& e : egyedek) {
             TTetelEgyediInfo info;
-            dmstock::GetTetelEgyediInfo(dm().ZConnection, e.egyedi_azonosito, true, info);
+            dmstock::GetTetelEgyediInfo(mainConnectionOf(dm()), e.egyedi_azonosito, true, info);
         }
         auto b = docbuild::create();
         b->openAutomatic(1);
@@ -147,7 +148,7 @@ UPDATE tulajdonos SET adoszam = '12345676-2-13';
     static TermekSor termek(int tetelKod, const Decimal& q)
     {
         TTetelInfo info;
-        dm().GetTetelInfo(tetelKod, QString(), QString(), QString(), info);
+        lookupsOf(dm()).GetTetelInfo(tetelKod, QString(), QString(), QString(), info);
         TermekSor t;
         t.tetelKod = tetelKod;
         t.nev = info.nev;

@@ -7,6 +7,7 @@
 
 #include "support/test_database.h"
 
+#include "data/dm_connection.h"
 #include "production_fixture.h"
 
 namespace productiontest {
@@ -20,7 +21,7 @@ public:
     void print(const IniFunct::PrintRequest& request) override
     {
         kodok << request.kod;
-        if (TDM::instance().ZConnection.inTransaction()) ++inTransaction;
+        if (mainConnectionOf(TDM::instance()).inTransaction()) ++inTransaction;
     }
 };
 
@@ -40,7 +41,7 @@ protected:
 
     GyartasEredmeny run(const GyartasLap& l)
     {
-        GyartasSzukseglet sz(dm(), dm().ZConnection);
+        GyartasSzukseglet sz(dm(), mainConnectionOf(dm()));
         explode(l, sz);
         return GyartasInditas(dm()).futtat(l, sz);
     }
@@ -61,7 +62,7 @@ protected:
 TEST_F(RunTest, FourDocumentsUnderOneNumberCarryingTheConsumptionsCost)
 {
     stockUp();
-    dm().ZConnection.exec(QStringLiteral("UPDATE _setup SET gyartas_bizonylatai_automatikusan_nyomtatodnak = 1"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup SET gyartas_bizonylatai_automatikusan_nyomtatodnak = 1"));
     const int elotte = headers();
     const GyartasEredmeny e = run(lap({termek(200, 2)}));
     ASSERT_TRUE(e.sikeres) << e.uzenet.toStdString();
@@ -119,11 +120,11 @@ TEST_F(RunTest, TwoProductsTakeTheirOwnCostSummingToTheConsumption)
 TEST_F(RunTest, TheRunsDocumentsReadTheirSettingsOnceAndTheNextRunReadsThemAfresh)
 {
     stockUp();
-    dm().ZConnection.execScript(QStringLiteral(
+    mainConnectionOf(dm()).execScript(QStringLiteral(
         "UPDATE munkalap_statuszok SET alapertelmezett = 0;"
         "INSERT INTO munkalap_statuszok (kod, statusz, alapertelmezett) VALUES (71, 'Nyitott', 1), (72, 'Lezárt', 0);"));
     const auto vissza = qScopeGuard(
-        [] { dm().ZConnection.exec(QStringLiteral("DELETE FROM munkalap_statuszok WHERE kod IN (71, 72)")); });
+        [] { mainConnectionOf(dm()).exec(QStringLiteral("DELETE FROM munkalap_statuszok WHERE kod IN (71, 72)")); });
     const auto statuszok = [](const QString& szam) {
         return one(QStringLiteral("SELECT string_agg(munkalap_statusz, ' ' ORDER BY kod) FROM raktar_mozgas_fej "
                                   "WHERE gyartasiszam = $1"),
@@ -135,7 +136,7 @@ TEST_F(RunTest, TheRunsDocumentsReadTheirSettingsOnceAndTheNextRunReadsThemAfres
     const auto zar = qScopeGuard([masik] { PQfinish(masik); });
     bool atallitva = false;
     const GyartasLap l = lap({termek(200, 1)});
-    GyartasSzukseglet sz(dm(), dm().ZConnection);
+    GyartasSzukseglet sz(dm(), mainConnectionOf(dm()));
     explode(l, sz);
     const GyartasEredmeny e = GyartasInditas(dm()).futtat(l, sz, [&](const QString&, int, int) {
         if (atallitva) return;
@@ -201,13 +202,13 @@ TEST_F(RunTest, AFailedRunLeavesNothing)
         {"empty bill",
          [](GyartasLap& l, GyartasSzukseglet& sz) {
              l.sorok = {ProductionTest::termek(201, 1)};
-             dm().ZConnection.exec(QStringLiteral("UPDATE gyartas SET mennyiseg = 0 WHERE kesztermek = 201"));
+             mainConnectionOf(dm()).exec(QStringLiteral("UPDATE gyartas SET mennyiseg = 0 WHERE kesztermek = 201"));
              GyartasInditas(dm()).szukseglet(l, sz);
          },
          "Legalább egy tétel szükséges a bizonylaton!", ""},
         {"database error at D",
          [](GyartasLap&, GyartasSzukseglet&) {
-             dm().ZConnection.execScript(QStringLiteral(
+             mainConnectionOf(dm()).execScript(QStringLiteral(
                  "CREATE OR REPLACE FUNCTION d_hiba() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
                  "IF NEW.bizonylat_fajta = 6 AND NEW.forras_raktar_kod = 4 THEN RAISE EXCEPTION 'D refused'; END IF; "
                  "RETURN NEW; END $$; CREATE TRIGGER d_hiba BEFORE INSERT ON raktar_mozgas_fej "
@@ -218,12 +219,12 @@ TEST_F(RunTest, AFailedRunLeavesNothing)
     for (const Visszagorgetes& c : esetek) {
         clean();
         stockUp();
-        dm().ZConnection.exec(QStringLiteral("UPDATE _setup SET gyartas_bizonylatai_automatikusan_nyomtatodnak = 1"));
+        mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup SET gyartas_bizonylatai_automatikusan_nyomtatodnak = 1"));
         m_printer->kodok.clear();
         const int elotte = headers();
         const int egyedek = count(QStringLiteral("SELECT count(*) FROM tetel_egyedi"));
         GyartasLap l = lap({termek(200, 2)});
-        GyartasSzukseglet sz(dm(), dm().ZConnection);
+        GyartasSzukseglet sz(dm(), mainConnectionOf(dm()));
         explode(l, sz);
         c.elront(l, sz);
         // A database error: logged and shown once the run is rolled back.
@@ -231,8 +232,8 @@ TEST_F(RunTest, AFailedRunLeavesNothing)
         if (*c.doboz) m_boxes.expect(QString::fromUtf8(c.doboz), platform::ui::DialogButton::Ok,
                                      platform::ui::ScriptedDialogService::Match::Contains);
         const GyartasEredmeny e = GyartasInditas(dm()).futtat(l, sz);
-        dm().ZConnection.exec(QStringLiteral("DROP TRIGGER IF EXISTS d_hiba ON raktar_mozgas_fej"));
-        dm().ZConnection.exec(QStringLiteral("UPDATE gyartas SET mennyiseg = 2 WHERE kesztermek = 201 AND beepulo = 101"));
+        mainConnectionOf(dm()).exec(QStringLiteral("DROP TRIGGER IF EXISTS d_hiba ON raktar_mozgas_fej"));
+        mainConnectionOf(dm()).exec(QStringLiteral("UPDATE gyartas SET mennyiseg = 2 WHERE kesztermek = 201 AND beepulo = 101"));
         EXPECT_FALSE(e.sikeres) << c.nev;
         EXPECT_EQ(e.uzenet, QString::fromUtf8(c.uzenet)) << c.nev;
         EXPECT_EQ(headers(), elotte) << c.nev;
@@ -240,7 +241,7 @@ TEST_F(RunTest, AFailedRunLeavesNothing)
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM tetel_egyedi")), egyedek) << c.nev;
         EXPECT_TRUE(m_printer->kodok.isEmpty()) << c.nev;
         EXPECT_EQ(stock(100, 1), Decimal(10)) << c.nev;
-        EXPECT_FALSE(dm().ZConnection.inTransaction()) << c.nev;
+        EXPECT_FALSE(mainConnectionOf(dm()).inTransaction()) << c.nev;
         // The sheet is the caller's and stays as it was.
         EXPECT_EQ(l.bizonylatszam, QStringLiteral("L-1")) << c.nev;
     }
@@ -251,12 +252,12 @@ TEST_F(RunTest, AServiceComponentIsRefusedBeforeTheRun)
     // Szék's bill names a service (no stock kept): its stock documents could
     // not carry it, so the check and the run refuse it before anything is
     // written, with or without a stray stock row of it.
-    dm().ZConnection.execScript(QStringLiteral(
+    mainConnectionOf(dm()).execScript(QStringLiteral(
         "INSERT INTO tetel (kod, lang_0000040e, sor2, tetel_tipus, hasznalatban, afa_kulcs, mennyisegi_egyseg, tizedesjegy) "
         "VALUES (104, 'Szerelés', 'z2', 0, 1, 1, 1, 2);"
         "INSERT INTO gyartas (kesztermek, beepulo, mennyiseg) VALUES (201, 104, 1);"));
     const auto vissza = qScopeGuard([] {
-        dm().ZConnection.execScript(
+        mainConnectionOf(dm()).execScript(
             QStringLiteral("DELETE FROM tetel_raktar WHERE tetel_kod = 104; DELETE FROM gyartas WHERE beepulo = 104; "
                            "DELETE FROM tetel WHERE kod = 104;"));
     });
@@ -267,11 +268,11 @@ TEST_F(RunTest, AServiceComponentIsRefusedBeforeTheRun)
         clean();
         stockUp();
         if (keszletSor)
-            dm().ZConnection.exec(QStringLiteral(
+            mainConnectionOf(dm()).exec(QStringLiteral(
                 "INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUES (104, 1, 10, 0, 10)"));
         const int elotte = headers();
         const GyartasLap l = lap({termek(201, 1)});
-        GyartasSzukseglet sz(dm(), dm().ZConnection);
+        GyartasSzukseglet sz(dm(), mainConnectionOf(dm()));
         explode(l, sz);
         const auto hiba = sz.ellenoriz();
         ASSERT_TRUE(hiba) << keszletSor;
@@ -284,7 +285,7 @@ TEST_F(RunTest, AServiceComponentIsRefusedBeforeTheRun)
         EXPECT_EQ(headers(), elotte) << keszletSor;
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM szszb_max WHERE bizonylat_fajta = 50")), 0) << keszletSor;
         EXPECT_EQ(stock(101, 1), Decimal(40)) << keszletSor;
-        EXPECT_FALSE(dm().ZConnection.inTransaction()) << keszletSor;
+        EXPECT_FALSE(mainConnectionOf(dm()).inTransaction()) << keszletSor;
     }
 }
 
@@ -302,7 +303,7 @@ TEST_F(RunTest, ATypedNumberIsUsedOnceAndABoundUserMayNotProduce)
     EXPECT_EQ(masodik.uzenet, QStringLiteral("A(z) 'SAJAT-1' gyártási szám már használatban van!"));
     EXPECT_EQ(headers(), elotte);
 
-    dm().ZConnection.exec(QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 1"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 1"));
     const GyartasEredmeny kotott = run(lap({termek(200, 1)}));
     EXPECT_FALSE(kotott.sikeres);
     EXPECT_TRUE(kotott.uzenet.startsWith(QStringLiteral("Önnek kizárólag egy meghatározott raktárban van joga eljárni!")));
@@ -312,14 +313,14 @@ TEST_F(RunTest, ATypedNumberIsUsedOnceAndABoundUserMayNotProduce)
 TEST_F(RunTest, TheOwnerTakingTheUnitAsNumber)
 {
     receipt(102, 20, 10, 1, {{QStringLiteral("CS-7"), Decimal(20)}});
-    dm().ZConnection.exec(QStringLiteral("UPDATE tulajdonos SET adoszam = '92296116-2-13'"));
-    dm().ZConnection.exec(QStringLiteral("INSERT INTO gyartas (kesztermek, beepulo, mennyiseg) VALUES (201, 102, 0)"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE tulajdonos SET adoszam = '92296116-2-13'"));
+    mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO gyartas (kesztermek, beepulo, mennyiseg) VALUES (201, 102, 0)"));
     // Szék made of Csavar only.
-    dm().ZConnection.exec(QStringLiteral("UPDATE gyartas SET mennyiseg = 0 WHERE kesztermek = 201 AND beepulo = 101"));
-    dm().ZConnection.exec(QStringLiteral("UPDATE gyartas SET mennyiseg = 3 WHERE kesztermek = 201 AND beepulo = 102"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE gyartas SET mennyiseg = 0 WHERE kesztermek = 201 AND beepulo = 101"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE gyartas SET mennyiseg = 3 WHERE kesztermek = 201 AND beepulo = 102"));
     const GyartasEredmeny e = run(lap({termek(201, 1)}));
-    dm().ZConnection.exec(QStringLiteral("DELETE FROM gyartas WHERE kesztermek = 201 AND beepulo = 102"));
-    dm().ZConnection.exec(QStringLiteral("UPDATE gyartas SET mennyiseg = 2 WHERE kesztermek = 201 AND beepulo = 101"));
+    mainConnectionOf(dm()).exec(QStringLiteral("DELETE FROM gyartas WHERE kesztermek = 201 AND beepulo = 102"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE gyartas SET mennyiseg = 2 WHERE kesztermek = 201 AND beepulo = 101"));
     ASSERT_TRUE(e.sikeres) << e.uzenet.toStdString();
     EXPECT_EQ(e.gyartasiszam, QStringLiteral("CS-7"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM szszb_max WHERE bizonylat_fajta = 50")), 0);
@@ -329,10 +330,10 @@ TEST_F(RunTest, FormedNumbersRunOnWithoutRepeat)
 {
     receipt(100, 10, 1000);
     receipt(101, 40, 250);
-    dm().ZConnection.exec(QStringLiteral("UPDATE gyartas SET mennyiseg = 0 WHERE kesztermek = 200 AND beepulo = 102"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE gyartas SET mennyiseg = 0 WHERE kesztermek = 200 AND beepulo = 102"));
     const GyartasEredmeny elso = run(lap({termek(200, 1)}));
     const GyartasEredmeny masodik = run(lap({termek(200, 1)}));
-    dm().ZConnection.exec(QStringLiteral("UPDATE gyartas SET mennyiseg = 2 WHERE kesztermek = 200 AND beepulo = 102"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE gyartas SET mennyiseg = 2 WHERE kesztermek = 200 AND beepulo = 102"));
     ASSERT_TRUE(elso.sikeres) << elso.uzenet.toStdString();
     ASSERT_TRUE(masodik.sikeres) << masodik.uzenet.toStdString();
     EXPECT_NE(elso.gyartasiszam, masodik.gyartasiszam);

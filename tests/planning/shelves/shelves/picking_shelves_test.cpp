@@ -8,6 +8,8 @@
 #include "planning/shelves/komissio_polcozas.h"
 #include "data/numbering_service.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
+#include "data/dm.h"
 
 namespace counttest {
 namespace {
@@ -36,7 +38,7 @@ protected:
     }
     static void shelfRow(int rm, const QString& polc, const QString& q)
     {
-        dm().ZConnection.exec(QStringLiteral("INSERT INTO raktar_mozgas_polc (rm_kod, polc_cim, mennyiseg) VALUES ($1, $2, $3::numeric)"),
+        mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO raktar_mozgas_polc (rm_kod, polc_cim, mennyiseg) VALUES ($1, $2, $3::numeric)"),
                               {rm, polc, q});
     }
     static QString rows(int rm)
@@ -72,7 +74,7 @@ TEST_F(PickingShelves, FindingThePickingDocumentByItsNumber)
     const int picking = document(104, full(123));
     document(5, QStringLiteral("SZ-1"));
     // A cancelled picking document is not live.
-    dm().ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozott_bizonylat_kod = 1 WHERE kod = $1"),
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE raktar_mozgas_fej SET sztornozott_bizonylat_kod = 1 WHERE kod = $1"),
                           {document(101, full(124), 0, 1)});
     KomissioPolcozas k(dm());
     const struct {
@@ -174,7 +176,7 @@ TEST_F(PickingShelves, TurningIntoTheFinalDocumentAndNoShelvingAfterIt)
 
     // Without the window's menu item nothing is turned.
     const int masik = document(105, full(11));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) "
                                                     "VALUES ('Cili', 'cili', 'x', 0, 1) ON CONFLICT DO NOTHING"));
     IniFunct::MainTable.UserId = QStringLiteral("cili");
     CloseMenuQuery(dm());

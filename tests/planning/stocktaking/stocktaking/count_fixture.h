@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
 #include "planning/stocktaking/leltar_konyveles.h"
 #include "planning/stocktaking/leltar_lista.h"
 #include "planning/stocktaking/leltar_service.h"
@@ -54,7 +55,7 @@ protected:
     {
         BuilderDocumentTest::SetUp();
         // Each test starts without documents, stock or count rows.
-        dm().ZConnection.execScript(QStringLiteral(R"SQL(
+        mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 BEGIN;
 SET LOCAL session_replication_role = replica;
 DELETE FROM raktar_mozgas_polc; DELETE FROM raktar_mozgas_egyedi; DELETE FROM raktar_mozgas; DELETE FROM raktar_mozgas_fej;
@@ -63,10 +64,10 @@ DELETE FROM tetel_raktar; DELETE FROM szszb; DELETE FROM szszb_max; DELETE FROM 
 COMMIT;
 UPDATE _setup SET kiskermod = 0, beszerzesiar_lathato = 1;
 )SQL"));
-        dm().ZConnection.exec(QStringLiteral(
+        mainConnectionOf(dm()).exec(QStringLiteral(
             "UPDATE tetel SET utolsobeszerzesiar = CASE kod WHEN 100 THEN 80 WHEN 104 THEN 10 ELSE 0 END"));
         CloseLookup(dm(), QStringLiteral("raktar_nevek"));
-        m_watch = std::make_unique<testsupport::TransactionWatch>(dm().ZConnection);
+        m_watch = std::make_unique<testsupport::TransactionWatch>(mainConnectionOf(dm()));
     }
     void TearDown() override
     {
@@ -79,7 +80,7 @@ UPDATE _setup SET kiskermod = 0, beszerzesiar_lathato = 1;
 
     static QString one(const QString& sql, const QVariantList& params = {})
     {
-        const platform::db::Result r = dm().ZConnection.exec(sql, params);
+        const platform::db::Result r = mainConnectionOf(dm()).exec(sql, params);
         return r.rowCount() && !r.isNull(0, 0) ? r.asString(0, 0) : QString();
     }
     static int count(const QString& sql, const QVariantList& params = {}) { return one(sql, params).toInt(); }
@@ -110,7 +111,7 @@ UPDATE _setup SET kiskermod = 0, beszerzesiar_lathato = 1;
         const TBizonylat saved = b->Rogzites();
         EXPECT_NE(saved.kod, 0) << b->refusalText().toStdString();
         if (datum != QDate::currentDate())
-            dm().ZConnection.exec(QStringLiteral("UPDATE raktar_mozgas_fej SET datum = $1 WHERE kod = $2"),
+            mainConnectionOf(dm()).exec(QStringLiteral("UPDATE raktar_mozgas_fej SET datum = $1 WHERE kod = $2"),
                                   {datum, saved.kod});
         return saved.kod;
     }

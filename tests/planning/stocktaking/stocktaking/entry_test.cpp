@@ -6,6 +6,8 @@
 #include "count_fixture.h"
 #include "support/db_params.h"
 #include "data/sql_helpers.h"
+#include "data/dm_connection.h"
+#include "data/dm.h"
 
 namespace counttest {
 namespace {
@@ -86,11 +88,11 @@ TEST_F(CountEntry, DeleteTakesTheCountOfOneWarehouseUpToAKeyAndNeedsTheRight)
               QStringLiteral("2:0:,1:1:,1:0:b"));
     EXPECT_EQ(LeltarService(dm()).torles(1, LeltarFajta::Teljes, QStringLiteral("Vakleltrkezels1")), 1);
 
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) "
                                                     "VALUES ('Bea', 'bea', 'x', 0, 1) ON CONFLICT DO NOTHING"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _setup (userid) SELECT 'bea' WHERE NOT EXISTS "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO _setup (userid) SELECT 'bea' WHERE NOT EXISTS "
                                                     "(SELECT 1 FROM _setup WHERE userid = 'bea')"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _menus (userid, menuitem, menuitemvisible) VALUES ('bea', 'Vakleltrkezels1', -1) "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO _menus (userid, menuitem, menuitemvisible) VALUES ('bea', 'Vakleltrkezels1', -1) "
                                                     "ON CONFLICT DO NOTHING"));
     IniFunct::MainTable.UserId = QStringLiteral("bea");
     CloseMenuQuery(dm());

@@ -2,6 +2,7 @@
 // document lines, the scopes, and the computed shortage, surplus and values.
 
 #include "count_fixture.h"
+#include "data/dm_connection.h"
 
 namespace counttest {
 namespace {
@@ -15,7 +16,7 @@ protected:
         b.raktarKod = raktar;
         b.datum = datum;
         b.sorok = sorok;
-        return LeltarLista::olvas(dm().ZConnection, b);
+        return LeltarLista::olvas(mainConnectionOf(dm()), b);
     }
     // "kod:counted/book" per row; an empty quantity shows as "-".
     static QString shape(const QList<LeltarListaSor>& rows)
@@ -79,7 +80,7 @@ TEST_F(CountList, ShortageSurplusAndValuesAtTheLastPurchasePrice)
     EXPECT_EQ(r.vonal, QString(20, u'_'));
     EXPECT_EQ(r.nev, QStringLiteral("Áru"));
     // The groups of remark and price under the item.
-    const QList<LeltarAlsor> sub = LeltarLista::alsorok(dm().ZConnection, 1, 100);
+    const QList<LeltarAlsor> sub = LeltarLista::alsorok(mainConnectionOf(dm()), 1, 100);
     ASSERT_EQ(sub.size(), 2);
     EXPECT_EQ(sub[0].megjegyzes, QStringLiteral("a"));
     EXPECT_EQ(sub[0].mennyiseg, Decimal(3));
@@ -111,11 +112,11 @@ TEST_F(CountList, BookStockAtAPastDateAndFromEveryKindOfLine)
         ASSERT_NE(b->Rogzites().kod, 0) << b->refusalText().toStdString();
     }
     // A line without stock effect counts for nothing.
-    dm().ZConnection.exec(QStringLiteral(
+    mainConnectionOf(dm()).exec(QStringLiteral(
         "INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, forras_raktar_kod, cel_raktar_kod, csak_fobizonylat_tetel) "
         "SELECT max(kod), 100, 50, 0, 1, 1 FROM raktar_mozgas_fej"));
     // Transfer out of warehouse 1: 3 to warehouse 2.
-    dm().ZConnection.exec(QStringLiteral(
+    mainConnectionOf(dm()).exec(QStringLiteral(
         "INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, forras_raktar_kod, cel_raktar_kod) "
         "SELECT max(kod), 100, 3, 1, 2 FROM raktar_mozgas_fej"));
     struct Case {
@@ -150,7 +151,7 @@ TEST_F(CountList, ServicesItemsOutOfUseAndInterimOnlyItems)
     b.raktarKod = 1;
     b.datum = QDate::currentDate();
     b.idokozi = true;
-    EXPECT_EQ(shape(LeltarLista::olvas(dm().ZConnection, b)), QStringLiteral("101:9/4"));
+    EXPECT_EQ(shape(LeltarLista::olvas(mainConnectionOf(dm()), b)), QStringLiteral("101:9/4"));
 }
 
 } // namespace

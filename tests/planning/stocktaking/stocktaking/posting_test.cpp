@@ -7,6 +7,8 @@
 
 #include "count_fixture.h"
 #include "data/cash_service.h"
+#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/sql_helpers.h"
 
 namespace counttest {
@@ -65,7 +67,7 @@ TEST_F(CountPosting, SurplusAndShortageBecomeAReceiptAndAnIssueAndTheStockTheCou
     EXPECT_EQ(countRows(), QStringLiteral("100:3 104:6"));
     LeltarListaBeallitas l = normal().lista;
     l.sorok = LeltarSorok::HianyVagyTobblet;
-    EXPECT_TRUE(LeltarLista::olvas(dm().ZConnection, l).isEmpty());
+    EXPECT_TRUE(LeltarLista::olvas(mainConnectionOf(dm()), l).isEmpty());
 }
 
 // The posting's documents carry the cash method but move no money: the
@@ -73,7 +75,7 @@ TEST_F(CountPosting, SurplusAndShortageBecomeAReceiptAndAnIssueAndTheStockTheCou
 // documents and whatever cash invoices the partner had this month.
 TEST_F(CountPosting, ALargePostingIsNoCashTurnoverWithTheOwnersPartner)
 {
-    dm().ZConnection.exec(QStringLiteral(
+    mainConnectionOf(dm()).exec(QStringLiteral(
         "INSERT INTO raktar_mozgas_fej (bizonylat_fajta, partner_kod, fizetesmod_kod, kelte, datum, telj_datum, "
         "forras_raktar_kod, cel_raktar_kod, brutto_arbevetel_vegosszeg_huf) "
         "VALUES (5, 504, 1, current_date, current_date, current_date, 1, 0, 1400000)"));
@@ -215,7 +217,7 @@ TEST_F(CountPosting, AFailureAnywhereLeavesNoDocumentNoNumberAndTheCountRows)
         EXPECT_EQ(countRows(), QStringLiteral("104:3"));
         EXPECT_EQ(stock(100), Decimal(2));
         EXPECT_EQ(stock(104), Decimal(0));
-        EXPECT_FALSE(dm().ZConnection.inTransaction());
+        EXPECT_FALSE(mainConnectionOf(dm()).inTransaction());
     }
 }
 
@@ -247,9 +249,9 @@ TEST_F(CountPosting, MissingChoicesAndMissingRightStopBeforeAnything)
         EXPECT_EQ(e.uzenet, QString::fromUtf8(c.text));
         EXPECT_EQ(int(e.allapot), int(LeltarKonyvelesEredmeny::Allapot::Hiba));
     }
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) "
                                                     "VALUES ('Cili', 'cili', 'x', 0, 1) ON CONFLICT DO NOTHING"));
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("INSERT INTO _setup (userid, kiskermod) SELECT 'cili', 0 WHERE NOT EXISTS "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO _setup (userid, kiskermod) SELECT 'cili', 0 WHERE NOT EXISTS "
                                                     "(SELECT 1 FROM _setup WHERE userid = 'cili')"));
     IniFunct::MainTable.UserId = QStringLiteral("cili");
     CloseMenuQuery(dm());
@@ -288,7 +290,7 @@ TEST_F(CountPosting, ConsignmentInvoicesTheShortageCorrectsTheSurplusAndTakesThe
     EXPECT_EQ(stock(104, 1), Decimal(3));
 
     // With delivery notes the shortage goes on kind 4.
-    dmsql::ExecSQL(dm().ZConnection, QStringLiteral("DELETE FROM leltar"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM leltar"));
     receipt(100, Decimal(2), 3);
     enter(100, Decimal(1), 3);
     LeltarKonyvelesBeallitas sz = normal(3);
@@ -423,8 +425,8 @@ TEST_F(PostingSessions, ASessionKilledInTheMiddleLeavesNothing)
     EXPECT_EQ(int(e.allapot), int(LeltarKonyvelesEredmeny::Allapot::Hiba));
     EXPECT_TRUE(e.bizonylatok.isEmpty());
     EXPECT_TRUE(e.uzenet.contains(QStringLiteral("egyetlen bizonylat sem készült"))) << e.uzenet.toStdString();
-    dm().ZConnection.disconnect();
-    dm().ZConnection.connect();
+    mainConnectionOf(dm()).disconnect();
+    mainConnectionOf(dm()).connect();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej")), 1);
     EXPECT_EQ(one(QStringLiteral("SELECT coalesce(string_agg(bizonylat_fajta || ':' || szam, ','), '') FROM szszb_max")), counters);
     EXPECT_EQ(countRows(), QStringLiteral("100:3 104:2"));

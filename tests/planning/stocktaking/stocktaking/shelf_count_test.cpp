@@ -5,6 +5,7 @@
 #include <QtCore/QDateTime>
 
 #include "count_fixture.h"
+#include "data/dm_connection.h"
 
 namespace counttest {
 namespace {
@@ -43,14 +44,14 @@ protected:
     // A count row as an outside scanner writes it.
     static void scanned(int tetel, const Decimal& q, const QString& polc, const QDate& lejarat = {}, int raktar = 1)
     {
-        dm().ZConnection.exec(
+        mainConnectionOf(dm()).exec(
             QStringLiteral("INSERT INTO leltar (raktar_kod, tetel_kod, mennyiseg, polc_cim, lejarat) VALUES ($1, $2, $3::numeric, $4, $5)"),
             {raktar, tetel, QVariant::fromValue(q), polc, lejarat.isValid() ? QVariant(lejarat.startOfDay()) : QVariant()});
     }
     static QList<PolcosElemzesSor> analysis(PolcosElemzesBeallitas b = {})
     {
         if (b.raktarKod == 0) b.raktarKod = 1;
-        return PolcosLeltar::olvas(dm().ZConnection, b);
+        return PolcosLeltar::olvas(mainConnectionOf(dm()), b);
     }
     // "item:book shelf=book:counted shelf=counted" per row, with the
     // shortage or surplus.
@@ -175,7 +176,7 @@ TEST_F(ShelfCount, NoRowSetIsAMessageNotAnSqlError)
 
 TEST_F(ShelfCount, TheSearchFindsRowsByNameLineTwoOrShelfPrefix)
 {
-    dm().ZConnection.exec(QStringLiteral("UPDATE tetel SET lang_0000040e = 'csavar' WHERE kod = 104"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE tetel SET lang_0000040e = 'csavar' WHERE kod = 104"));
     scanned(100, Decimal(1), QStringLiteral("cs-1"));
     scanned(101, Decimal(1), QStringLiteral("X1"));
     scanned(104, Decimal(1), QStringLiteral("Y1"));
@@ -193,11 +194,11 @@ TEST_F(ShelfCount, TheSearchFindsRowsByNameLineTwoOrShelfPrefix)
     };
     for (const Case& c : cases) {
         QList<int> got;
-        for (const PolcosLeltarsor& s : PolcosLeltar::leltarsorok(dm().ZConnection, 1, c.text)) got << s.tetelKod;
+        for (const PolcosLeltarsor& s : PolcosLeltar::leltarsorok(mainConnectionOf(dm()), 1, c.text)) got << s.tetelKod;
         EXPECT_EQ(got, c.items) << c.text.toStdString();
     }
     // The rows carry what the scanner left out: user and times.
-    const QList<PolcosLeltarsor> l = PolcosLeltar::leltarsorok(dm().ZConnection, 1, {});
+    const QList<PolcosLeltarsor> l = PolcosLeltar::leltarsorok(mainConnectionOf(dm()), 1, {});
     EXPECT_FALSE(l[0].cUserid.isEmpty());
     EXPECT_TRUE(l[0].letrejott.isValid());
 }

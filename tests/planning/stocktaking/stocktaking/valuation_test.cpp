@@ -4,6 +4,7 @@
 #include <QtCore/QTemporaryDir>
 
 #include "count_fixture.h"
+#include "data/dm_connection.h"
 #include "planning/stocktaking/leltar_ertekeles.h"
 #include "platform/cells/cell_reader.h"
 
@@ -16,11 +17,11 @@ protected:
     void SetUp() override
     {
         CountTest::SetUp();
-        dm().ZConnection.exec(QStringLiteral("SET session_replication_role = replica"));
+        mainConnectionOf(dm()).exec(QStringLiteral("SET session_replication_role = replica"));
     }
     void TearDown() override
     {
-        dm().ZConnection.exec(QStringLiteral("RESET session_replication_role"));
+        mainConnectionOf(dm()).exec(QStringLiteral("RESET session_replication_role"));
         CountTest::TearDown();
     }
 
@@ -36,7 +37,7 @@ protected:
     static void line(int fej, int tetel, int q, int forras, int cel, const QString& netto, const QString& atlag = QStringLiteral("0"),
                      const QString& fifo = QStringLiteral("0"))
     {
-        dm().ZConnection.exec(
+        mainConnectionOf(dm()).exec(
             QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, forras_raktar_kod, cel_raktar_kod, "
                            "netto_osszeg_huf, forras_raktar_atlagar, forras_raktar_fifo_ar) "
                            "VALUES ($1, $2, $3, $4, $5, $6::numeric, $7::numeric, $8::numeric)"),
@@ -61,7 +62,7 @@ TEST_F(Valuation, ProposedDatesAreTheYearOfTwoHundredDaysBefore)
 
 TEST_F(Valuation, MovementsAtTheirValuesOnlyItemsSoldAfterTheBoundary)
 {
-    dm().ZConnection.execScript(QStringLiteral(R"SQL(
+    mainConnectionOf(dm()).execScript(QStringLiteral(R"SQL(
 INSERT INTO tetel_fajtak (kod, fajta_kod, lang_0000040e) VALUES (901, 1, 'Gyümölcs') ON CONFLICT DO NOTHING;
 UPDATE tetel SET fajta1 = 901 WHERE kod IN (100, 101, 104);
 )SQL"));
@@ -83,7 +84,7 @@ UPDATE tetel SET fajta1 = 901 WHERE kod IN (100, 101, 104);
     line(head(5, 1, 0, QDate(2023, 12, 1)), 101, 1, 1, 0, QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("10"));
     line(head(1, 0, 1, d), 104, 5, 0, 1, QStringLiteral("50"));
 
-    const QList<ErtekelesSor> rows = LeltarErtekeles::lista(dm().ZConnection, QDate(2024, 12, 31), QDate(2024, 1, 1));
+    const QList<ErtekelesSor> rows = LeltarErtekeles::lista(mainConnectionOf(dm()), QDate(2024, 12, 31), QDate(2024, 1, 1));
     ASSERT_EQ(rows.size(), 1);
     const ErtekelesSor& r = rows.first();
     EXPECT_EQ(r.kod, 100);
@@ -93,7 +94,7 @@ UPDATE tetel SET fajta1 = 901 WHERE kod IN (100, 101, 104);
     EXPECT_EQ(r.keszletErtekFifo, Decimal(1000 - 95 - 120 + 255 - 420));
     EXPECT_EQ(r.keszletErtekUtolsoBesz, Decimal(9 * 80));
     EXPECT_EQ(r.utolsoEladas, QDate(2024, 7, 1));
-    const ErtekelesOsszeg o = LeltarErtekeles::osszegek(dm().ZConnection, QDate(2024, 12, 31), QDate(2024, 1, 1));
+    const ErtekelesOsszeg o = LeltarErtekeles::osszegek(mainConnectionOf(dm()), QDate(2024, 12, 31), QDate(2024, 1, 1));
     EXPECT_EQ(o.tetel, 1);
     EXPECT_EQ(o.keszletErtek, r.keszletErtek);
 

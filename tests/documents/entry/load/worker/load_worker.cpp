@@ -23,6 +23,7 @@
 #define LUMARO_WORKSTATION_SIDE
 #include "data/dm_storno_tx.h"
 #include "data/bizonylat.h"
+#include "data/dm_connection.h"
 #include "documents/entry/session/document_builder.h"
 #include "platform/db/mem_table.h"
 #include "platform/db/transaction.h"
@@ -105,7 +106,7 @@ int main(int argc, char** argv)
                         // ends: a failure the save held back is shown then,
                         // and nothing it held for a commit runs.
                         auto afterwards = qScopeGuard([&dm] { dmop::callerFollowUpOf(dm).run(false); });
-                        platform::db::Transaction tr(dm.ZConnection);
+                        platform::db::Transaction tr(mainConnectionOf(dm));
                         const TBizonylat saved = b->saveInCallerTransaction();
                         tr.rollback();
                         if (saved.kod != 0) std::cout << "ROLLEDBACK " << saved.kod << std::endl;

@@ -17,6 +17,8 @@
 #include "data/pick_contract.h"
 #include "data/windows/master_editor.h"
 #include "data/windows/progress_form.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
 #include "planning/production/window/gyartas_form.h"
@@ -35,7 +37,7 @@ protected:
     void SetUp() override
     {
         ProductionTest::SetUp();
-        dm().ZConnection.exec(QStringLiteral("UPDATE _setup SET torzs_jog_szuksg_i = 1, torzs_jog_szuksg_e = 1, "
+        mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup SET torzs_jog_szuksg_i = 1, torzs_jog_szuksg_e = 1, "
                                              "torzs_jog_szuksg_d = 1"));
     }
     void TearDown() override
@@ -50,7 +52,7 @@ protected:
             pick::PickResult r;
             r.KivalasztottKod = QString::number(kod);
             TTetelInfo info;
-            dm().GetTetelInfo(kod, QString(), QString(), QString(), info);
+            lookupsOf(dm()).GetTetelInfo(kod, QString(), QString(), QString(), info);
             r.extras.insert(QStringLiteral("tetel_tipus"), info.tetel_tipus);
             return r;
         });
@@ -93,7 +95,7 @@ TEST_F(ProductionWindow, BillOfMaterialsLargestFirstSelfReferenceRefusedAudited)
     EXPECT_EQ(column(f.DBGridMAIN->model(), 0).first(), QStringLiteral("Festék"));
     EXPECT_EQ(one(QStringLiteral("SELECT leiras FROM _masterlog WHERE muvelet = 'GYÁRTÁS SZÜKSÉGLET' ORDER BY kod DESC LIMIT 1")).left(31),
               QStringLiteral("Új tétel rögzítve: Asztal <- Fe"));
-    dm().ZConnection.exec(QStringLiteral("DELETE FROM gyartas WHERE kesztermek = 200 AND beepulo = 103"));
+    mainConnectionOf(dm()).exec(QStringLiteral("DELETE FROM gyartas WHERE kesztermek = 200 AND beepulo = 103"));
 
     // A product of the wrong type is refused; the product stays.
     pickItem(100);
@@ -108,7 +110,7 @@ TEST_F(ProductionWindow, BillOfMaterialsLargestFirstSelfReferenceRefusedAudited)
 
 TEST_F(ProductionWindow, BillOfMaterialsRights)
 {
-    dm().ZConnection.exec(QStringLiteral("UPDATE _setup SET torzs_jog_szuksg_i = 0, torzs_jog_szuksg_d = 0"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup SET torzs_jog_szuksg_i = 0, torzs_jog_szuksg_d = 0"));
     planning::production::TGyartasForm f(TDM::instance());
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
@@ -121,7 +123,7 @@ TEST_F(ProductionWindow, BillOfMaterialsRights)
 TEST_F(ProductionWindow, RunFromTheSheet)
 {
     stockUp();
-    dm().ZConnection.exec(QStringLiteral("UPDATE _setup SET gyartas_anyag_raktar = 1, gyartas_keszaru_raktar = 2, "
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup SET gyartas_anyag_raktar = 1, gyartas_keszaru_raktar = 2, "
                                          "gyartas_uzem_raktar = 4, gyartas_felhasznalas_mozgasnem = 8, "
                                          "gyartas_keszletrevetel_mozgasnem = 60, gyartas_raktarakkozott_mozgasnem = 61, "
                                          "gyartas_anyag_raktar_mezo_modosithato = 1"));
@@ -166,7 +168,7 @@ TEST_F(ProductionWindow, ListAndRevocation)
 {
     stockUp();
     GyartasLap l = lap({termek(200, 1)});
-    GyartasSzukseglet sz(dm(), dm().ZConnection);
+    GyartasSzukseglet sz(dm(), mainConnectionOf(dm()));
     explode(l, sz);
     const GyartasEredmeny e = GyartasInditas(dm()).futtat(l, sz);
     ASSERT_TRUE(e.sikeres);
@@ -195,7 +197,7 @@ TEST_F(ProductionWindow, ListAndRevocation)
 TEST_F(ProductionWindow, RequirementListNeedsAWarehouseAndMarksShortStock)
 {
     receipt(100, 5, 1000);
-    planning::production::TGyartas_szukseglet_listaForm f(TDM::instance(), TDM::instance().ZConnection);
+    planning::production::TGyartas_szukseglet_listaForm f(TDM::instance(), mainConnectionOf(TDM::instance()));
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_FALSE(f.RxSpinEdit_gyart->isEnabled());
@@ -279,13 +281,13 @@ TEST_F(ProductionWindow, OperationsOfTheProductKeptByTheNavigator)
     EXPECT_TRUE(one(QStringLiteral("SELECT leiras FROM _masterlog WHERE muvelet = 'GYÁRTÁS SZÜKSÉGLET' ORDER BY kod DESC LIMIT 1"))
                     .startsWith(QStringLiteral("Törölve: Asztal <- művelet: Vagas")));
     f.close();
-    dm().ZConnection.exec(QStringLiteral("DELETE FROM gyartas_muvelet"));
+    mainConnectionOf(dm()).exec(QStringLiteral("DELETE FROM gyartas_muvelet"));
 }
 
 TEST_F(ProductionWindow, OperationsNeedTheBillOfMaterialsRights)
 {
-    dm().ZConnection.exec(QStringLiteral("INSERT INTO gyartas_muvelet (kesztermek, nev, sorrend_id) VALUES (200, 'Vágás', 1)"));
-    dm().ZConnection.exec(QStringLiteral("UPDATE _setup SET torzs_jog_szuksg_i = 0, torzs_jog_szuksg_e = 0, "
+    mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO gyartas_muvelet (kesztermek, nev, sorrend_id) VALUES (200, 'Vágás', 1)"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup SET torzs_jog_szuksg_i = 0, torzs_jog_szuksg_e = 0, "
                                          "torzs_jog_szuksg_d = 0"));
     planning::production::TGyartasForm f(TDM::instance());
     f.show();
@@ -301,13 +303,13 @@ TEST_F(ProductionWindow, OperationsNeedTheBillOfMaterialsRights)
     QTest::mouseClick(f.DBNavigator_muvelet_Delete, Qt::LeftButton);
     EXPECT_EQ(one(QStringLiteral("SELECT string_agg(nev, ',') FROM gyartas_muvelet")), QStringLiteral("Vágás"));
     f.close();
-    dm().ZConnection.exec(QStringLiteral("DELETE FROM gyartas_muvelet"));
+    mainConnectionOf(dm()).exec(QStringLiteral("DELETE FROM gyartas_muvelet"));
 }
 
 TEST_F(ProductionWindow, TheRunShowsItsProgressPerDocumentAndHidesItAfter)
 {
     stockUp();
-    dm().ZConnection.exec(QStringLiteral("UPDATE _setup SET gyartas_anyag_raktar = 1, gyartas_keszaru_raktar = 2, "
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup SET gyartas_anyag_raktar = 1, gyartas_keszaru_raktar = 2, "
                                          "gyartas_uzem_raktar = 4, gyartas_felhasznalas_mozgasnem = 8, "
                                          "gyartas_keszletrevetel_mozgasnem = 60, gyartas_raktarakkozott_mozgasnem = 61"));
     planning::production::TGyartas_inditasForm f(TDM::instance());
@@ -378,7 +380,7 @@ TEST_F(ProductionWindow, RequirementListPrintsReportNinetyNineGroupedByProduct)
                 if (i.band == QLatin1String("SummaryBand1")) summary << i.text;
             }
     });
-    planning::production::TGyartas_szukseglet_listaForm f(TDM::instance(), TDM::instance().ZConnection);
+    planning::production::TGyartas_szukseglet_listaForm f(TDM::instance(), mainConnectionOf(TDM::instance()));
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     f.Edit_raktar_kod->setCurrentIndex(f.Edit_raktar_kod->findData(1));

@@ -4,6 +4,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QTableWidget>
 
+#include "data/dm_connection.h"
 #include "data/windows/master_editor/master_fixture.h"
 #include "planning/shelves/polc_listak.h"
 #include "planning/shelves/window/tetel_atrako_form.h"
@@ -84,7 +85,7 @@ TEST_F(ShelfWork, PickingDocumentsStayUntilEveryLineIsOnItsShelves)
     ASSERT_EQ(be.size(), 1);
     EXPECT_EQ(be[0].bizonylatKod, 2);
 
-    Ttetel_atrakoForm f(TDM::instance(), TDM::instance().ZConnection);
+    Ttetel_atrakoForm f(dm(), mainConnectionOf(dm()));
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(f.KiadasGrid->rowCount(), 1);

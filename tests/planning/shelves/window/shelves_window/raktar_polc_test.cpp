@@ -96,7 +96,7 @@ TEST_F(ShelfViewers, AnItemsNonEmptyShelvesWithThePackagesOfTheChosenOne)
          "(100, 1, 'B2', 3), (100, 1, 'A1', 5), (100, 1, 'C3', 0), (100, 2, 'A1', 9)");
     exec("INSERT INTO tetel_raktar_polc_csomag (tetel_kod, raktar_kod, polc_cim, mennyiseg, lejarat) VALUES "
          "(100, 1, 'A1', 2, '2026-01-31'), (100, 1, 'A1', 3, NULL), (100, 1, 'B2', 3, NULL)");
-    Ttetel_raktar_polcrendszerForm f(TDM::instance());
+    Ttetel_raktar_polcrendszerForm f(dm());
     f.TetelKod = 100;
     f.RaktarKod = 1;
     f.show();
@@ -118,7 +118,7 @@ TEST_F(ShelfViewers, AnItemsNonEmptyShelvesWithThePackagesOfTheChosenOne)
 TEST_F(ShelfViewers, ALinesShelfRowsMayNameOneShelfTwice)
 {
     exec("INSERT INTO raktar_mozgas_polc (rm_kod, polc_cim, mennyiseg) VALUES (7, 'A1', 1), (7, 'A1', 2), (8, 'B2', 4)");
-    Tratkar_mozgas_polcrendszerForm f(TDM::instance());
+    Tratkar_mozgas_polcrendszerForm f(dm());
     f.RmKod = 7;
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));

@@ -336,7 +336,7 @@ namespace {
 
 TEST_F(CountWindow, ValuationWindowProposesItsDatesAndExportsToTheChosenFile)
 {
-    Tleltar_dunelvoltForm f(dm(), dm().ZConnection);
+    Tleltar_dunelvoltForm f(dm(), mainConnectionOf(dm()));
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(f.windowTitle(), QStringLiteral("leltar_dunelvoltForm"));
@@ -408,6 +408,7 @@ TEST_F(CountWindow, InsertPicksAnItemOnlyWhenNoneIsChosenAndServicesAreRefused)
 } // namespace
 } // namespace counttest
 
+#include "data/dm_connection.h"
 #include "data/windows/master_editor.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"

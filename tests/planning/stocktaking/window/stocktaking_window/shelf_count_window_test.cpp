@@ -13,6 +13,7 @@
 #include <QtWidgets/QTableWidget>
 
 #include "../../stocktaking/count_fixture.h"
+#include "data/dm_connection.h"
 #include "data/windows/master_editor.h"
 #include "planning/stocktaking/window/pradomit_leltar_kezeles_form.h"
 #include "planning/stocktaking/window/vakleltar_kezeles_form.h"
@@ -30,14 +31,14 @@ class ShelfCountWindow : public CountTest {
 protected:
     static void scanned(int tetel, const QString& q, const QString& polc, int raktar = 1)
     {
-        dm().ZConnection.exec(QStringLiteral("INSERT INTO leltar (raktar_kod, tetel_kod, mennyiseg, polc_cim) VALUES ($1, $2, $3::numeric, $4)"),
+        mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO leltar (raktar_kod, tetel_kod, mennyiseg, polc_cim) VALUES ($1, $2, $3::numeric, $4)"),
                               {raktar, tetel, q, polc});
     }
     // A package on a shelf as the shelf rows of a receipt leave it.
     static void package(int tetel, const QString& q, const QString& polc)
     {
         receipt(tetel, *Decimal::parse(q));
-        dm().ZConnection.exec(QStringLiteral("INSERT INTO raktar_mozgas_polc (rm_kod, polc_cim, mennyiseg) "
+        mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO raktar_mozgas_polc (rm_kod, polc_cim, mennyiseg) "
                                              "SELECT max(kod), $1, $2::numeric FROM raktar_mozgas"),
                               {polc, q});
     }
@@ -64,7 +65,7 @@ TEST_F(ShelfCountWindow, ConnectingListsTheCountRowsAndTheSearchNarrowsThem)
     scanned(100, QStringLiteral("2"), QStringLiteral("A1"));
     scanned(104, QStringLiteral("1"), QStringLiteral("B1"));
     scanned(104, QStringLiteral("7"), QStringLiteral("B1"), 2);
-    TPradomitLeltar_kezelesForm f(dm(), dm().ZConnection);
+    TPradomitLeltar_kezelesForm f(dm(), mainConnectionOf(dm()));
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Leltár kezelés"));
@@ -109,7 +110,7 @@ TEST_F(ShelfCountWindow, TheListGoesToReportThirtySixAndToTheClipboard)
         for (r.report->dataSource->first(); !r.report->dataSource->eof(); r.report->dataSource->next())
             rows << r.report->dataSource->value(QStringLiteral("l_polc_cim")).toString();
     });
-    TPradomitLeltar_kezelesForm f(dm(), dm().ZConnection);
+    TPradomitLeltar_kezelesForm f(dm(), mainConnectionOf(dm()));
     open(f, 1);
     QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("Button_Listazas")), Qt::LeftButton);
     master::setListReportRunner({});
@@ -137,7 +138,7 @@ TEST_F(ShelfCountWindow, PostingAsksFirstAndOffersToDeleteTheCountItSaw)
 {
     package(100, QStringLiteral("5"), QStringLiteral("A1"));
     scanned(100, QStringLiteral("5"), QStringLiteral("B2"));
-    TPradomitLeltar_kezelesForm f(dm(), dm().ZConnection);
+    TPradomitLeltar_kezelesForm f(dm(), mainConnectionOf(dm()));
     open(f, 1);
     m_boxes.expect(QStringLiteral("A művelet végén a leltár automatikusan törlődik!"), DialogButton::Yes,
                    ScriptedDialogService::Match::Contains);
@@ -155,7 +156,7 @@ TEST_F(ShelfCountWindow, PostingAsksFirstAndOffersToDeleteTheCountItSaw)
 
 TEST_F(ShelfCountWindow, TheBlindCountListPrintsRemarkGroupsAndCategoryGroups)
 {
-    dm().ZConnection.execScript(QStringLiteral(
+    mainConnectionOf(dm()).execScript(QStringLiteral(
         "INSERT INTO tetel_fajtak (kod, fajta_kod, lang_0000040e) VALUES (901, 1, 'Gyümölcs'), (902, 1, 'Egyéb') ON CONFLICT DO NOTHING;"
         "UPDATE tetel SET fajta1 = 901 WHERE kod IN (100, 104); UPDATE tetel SET fajta1 = 902 WHERE kod = 101;"));
     enter(100, Decimal(3), 1, QStringLiteral("polc"), Decimal(127));

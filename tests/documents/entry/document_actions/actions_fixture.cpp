@@ -1,0 +1,13 @@
+#include "actions_fixture.h"
+
+#include "data/dm.h"
+
+namespace actionstest {
+
+void ActionsTest::login(const QString& user)
+{
+    IniFunct::MainTable.UserId = user;
+    CloseMenuQuery(dm());
+}
+
+} // namespace actionstest
