@@ -18,10 +18,12 @@ class WatchingPrinter : public IniFunct::DocumentPrinter {
 public:
     QList<int> kodok;
     int inTransaction = 0;
+    // The connection whose transaction is watched; set by the test.
+    platform::db::Connection* conn = nullptr;
     void print(const IniFunct::PrintRequest& request) override
     {
         kodok << request.kod;
-        if (mainConnectionOf(TDM::instance()).inTransaction()) ++inTransaction;
+        if (conn != nullptr && conn->inTransaction()) ++inTransaction;
     }
 };
 
@@ -31,6 +33,7 @@ protected:
     {
         ProductionTest::SetUp();
         m_before = app::services().printer;
+        m_printer->conn = &mainConnectionOf(dm());
         app::services().printer = m_printer;
     }
     void TearDown() override

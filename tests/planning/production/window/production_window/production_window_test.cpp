@@ -197,7 +197,7 @@ TEST_F(ProductionWindow, ListAndRevocation)
 TEST_F(ProductionWindow, RequirementListNeedsAWarehouseAndMarksShortStock)
 {
     receipt(100, 5, 1000);
-    planning::production::TGyartas_szukseglet_listaForm f(TDM::instance(), mainConnectionOf(TDM::instance()));
+    planning::production::TGyartas_szukseglet_listaForm f(dm(), mainConnectionOf(dm()));
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_FALSE(f.RxSpinEdit_gyart->isEnabled());
@@ -380,7 +380,7 @@ TEST_F(ProductionWindow, RequirementListPrintsReportNinetyNineGroupedByProduct)
                 if (i.band == QLatin1String("SummaryBand1")) summary << i.text;
             }
     });
-    planning::production::TGyartas_szukseglet_listaForm f(TDM::instance(), mainConnectionOf(TDM::instance()));
+    planning::production::TGyartas_szukseglet_listaForm f(dm(), mainConnectionOf(dm()));
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     f.Edit_raktar_kod->setCurrentIndex(f.Edit_raktar_kod->findData(1));
