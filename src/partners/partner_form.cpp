@@ -29,6 +29,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_themes.h"
 #include "data/pick_reference.h"
+#include "data/windows/picker_row.h"
 #include "partners/rules/partner_data.h"
 #include "partners/rules/partner_save.h"
 #include "partners/partner_sheet.h"
@@ -173,18 +174,9 @@ void TPartnerForm::buildFilterPanel()
         return c;
     };
     auto picker = [&](QLineEdit*& e, QToolButton*& b, const char* name, PartnerLookupTable table) {
-        auto* row = new QWidget(host);
-        auto* l = new QHBoxLayout(row);
-        l->setContentsMargins(0, 0, 0, 0);
-        edit(e, name)->setReadOnly(true);
-        e->setParent(row);
-        b = new QToolButton(row);
-        b->setObjectName(QStringLiteral("Button_") + QString::fromLatin1(name).mid(5));
-        b->setText(QStringLiteral("..."));
+        const QByteArray button = "Button_" + QByteArray(name).mid(5);
+        QWidget* row = dmwindows::pickerRow(host, e, name, b, button.constData());
         connect(b, &QToolButton::clicked, this, guarded([this, table] { pickFilter(table); }));
-        l->addWidget(e, 1);
-        l->addWidget(b);
-        row->setFocusProxy(e);
         return row;
     };
     auto label = [&](const QString& text) { return new QLabel(text, host); };

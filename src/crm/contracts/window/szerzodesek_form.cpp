@@ -24,6 +24,7 @@
 #include "data/message_box.h"
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
+#include "data/windows/picker_row.h"
 #include "masters/memo_editor_form.h"
 #include "platform/core/user_error.h"
 #include "platform/ui/action_boundary.h"
@@ -35,23 +36,6 @@ using platform::Decimal;
 using platform::ui::guarded;
 
 namespace {
-
-QWidget* lookupRow(QWidget* parent, QLineEdit*& edit, const char* editName, QToolButton*& button, const char* buttonName)
-{
-    auto* row = new QWidget(parent);
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    edit = new QLineEdit(row);
-    edit->setObjectName(QLatin1String(editName));
-    edit->setReadOnly(true);
-    button = new QToolButton(row);
-    button->setObjectName(QLatin1String(buttonName));
-    button->setText(QStringLiteral("..."));
-    l->addWidget(edit, 1);
-    l->addWidget(button);
-    row->setFocusProxy(edit);
-    return row;
-}
 
 QString decimalText(const std::optional<Decimal>& d) { return d ? d->toString() : QString(); }
 
@@ -100,7 +84,7 @@ TSzerzodesekForm::TSzerzodesekForm(TDM& dm, QWidget* parent, platform::db::Conne
         IranySzuro->addItem(QString(), -1);
         IranySzuro->addItem(QStringLiteral("Vissza számlázás"), 0);
         IranySzuro->addItem(QStringLiteral("Előre számlázás"), 1);
-        QWidget* fm = lookupRow(row, FizmodSzuroEdit, "FizmodSzuroEdit", FizmodSzuroButton, "FizmodSzuroButton");
+        QWidget* fm = dmwindows::pickerRow(row, FizmodSzuroEdit, "FizmodSzuroEdit", FizmodSzuroButton, "FizmodSzuroButton");
         l->addWidget(PartnerSzuroLabel);
         l->addWidget(CsakAktivCheck);
         l->addWidget(new QLabel(QStringLiteral("Időszak:"), row));
@@ -169,7 +153,7 @@ TSzerzodesekForm::TSzerzodesekForm(TDM& dm, QWidget* parent, platform::db::Conne
     BizonylatCombo->addItem(QString(), 0);
     BizonylatCombo->addItem(QStringLiteral("Számla"), kinds::Fajta::Szamla);
     BizonylatCombo->addItem(QStringLiteral("Proforma"), kinds::Fajta::ProformaSzamla);
-    QWidget* mn = lookupRow(kind, MozgasnemEdit, "MozgasnemEdit", MozgasnemButton, "MozgasnemButton");
+    QWidget* mn = dmwindows::pickerRow(kind, MozgasnemEdit, "MozgasnemEdit", MozgasnemButton, "MozgasnemButton");
     platform::ui::bindLineEdit(MozgasnemEdit, &q, QStringLiteral("mozgasnem_kod"));
     kl->addWidget(new QLabel(QStringLiteral("Időszak:"), kind));
     kl->addWidget(IdoszakCombo);
@@ -183,9 +167,9 @@ TSzerzodesekForm::TSzerzodesekForm(TDM& dm, QWidget* parent, platform::db::Conne
     auto* who = new QWidget(this);
     auto* wl = new QHBoxLayout(who);
     wl->setContentsMargins(0, 0, 0, 0);
-    QWidget* partner = lookupRow(who, PartnerEdit, "PartnerEdit", PartnerButton, "PartnerButton");
+    QWidget* partner = dmwindows::pickerRow(who, PartnerEdit, "PartnerEdit", PartnerButton, "PartnerButton");
     platform::ui::bindLineEdit(PartnerEdit, &q, QStringLiteral("partner_nev"));
-    QWidget* fizmod = lookupRow(who, FizmodEdit, "FizmodEdit", FizmodButton, "FizmodButton");
+    QWidget* fizmod = dmwindows::pickerRow(who, FizmodEdit, "FizmodEdit", FizmodButton, "FizmodButton");
     platform::ui::bindLineEdit(FizmodEdit, &q, QStringLiteral("fizetesmod_str"));
     HataridoCombo = new QComboBox(who);
     HataridoCombo->setObjectName(QStringLiteral("HataridoCombo"));

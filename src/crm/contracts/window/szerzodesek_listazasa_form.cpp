@@ -20,6 +20,7 @@
 #include "data/message_box.h"
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
+#include "data/windows/picker_row.h"
 #include "data/windows/rules/list_report_run.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
@@ -46,18 +47,7 @@ Tszerzodesek_listazasaForm::Tszerzodesek_listazasaForm(TDM& dm, QWidget* parent,
     text(Edit_megjegyzes, "Edit_megjegyzes", "Megjegyzés:");
     text(Edit_zaradek, "Edit_zaradek", "Záradék:");
     const auto lookup = [&](QLineEdit*& e, const char* name, QToolButton*& b, const char* button, const char* label) {
-        auto* row = new QWidget(this);
-        auto* l = new QHBoxLayout(row);
-        l->setContentsMargins(0, 0, 0, 0);
-        e = new QLineEdit(row);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(true);
-        b = new QToolButton(row);
-        b->setObjectName(QLatin1String(button));
-        b->setText(QStringLiteral("..."));
-        l->addWidget(e, 1);
-        l->addWidget(b);
-        form->addRow(QString::fromUtf8(label), row);
+        form->addRow(QString::fromUtf8(label), dmwindows::pickerRow(this, e, name, b, button));
     };
     lookup(Edit_partner, "Edit_partner", PartnerButton, "PartnerButton", "Partner:");
     lookup(Edit_fizmod, "Edit_fizmod", FizmodButton, "FizmodButton", "Fizetésmód:");
@@ -139,16 +129,7 @@ Tszerzodesek_listazasaForm::Tszerzodesek_listazasaForm(TDM& dm, QWidget* parent,
                 lookupsOf(m_dm).GetFizmodInfo(m_fizmod, QString(), f);
                 Edit_fizmod->setText(f.nev);
             }));
-    auto* buttons = new QHBoxLayout;
-    for (QAction* a : {Inditas, Kilepes}) {
-        auto* b = new QPushButton(a->text(), this);
-        b->setObjectName(a->objectName() + QStringLiteral("Button"));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        buttons->addWidget(b);
-    }
-    buttons->insertStretch(1, 1);
-    root->addLayout(buttons);
+    root->addLayout(dmwindows::actionButtonRow(this, {Inditas, Kilepes}));
 }
 
 void Tszerzodesek_listazasaForm::FormShow()

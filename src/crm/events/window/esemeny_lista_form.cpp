@@ -19,6 +19,7 @@
 #include "data/message_box.h"
 #include "data/pick_events.h"
 #include "data/pick_reference.h"
+#include "data/windows/picker_row.h"
 #include "data/windows/rules/list_report_run.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
@@ -49,19 +50,8 @@ Tesemeny_listaForm::Tesemeny_listaForm(TDM& dm, QWidget* parent, platform::db::C
     form->addRow(QStringLiteral("Dátum szűrő:"), dates);
 
     const auto lookup = [&](QLineEdit*& e, const char* name, QToolButton*& b, const char* button) {
-        auto* row = new QWidget(this);
-        auto* l = new QHBoxLayout(row);
-        l->setContentsMargins(0, 0, 0, 0);
-        e = new QLineEdit(row);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(true);
+        QWidget* row = dmwindows::pickerRow(this, e, name, b, button);
         e->installEventFilter(this);
-        b = new QToolButton(row);
-        b->setObjectName(QString::fromLatin1(button));
-        b->setText(QStringLiteral("..."));
-        l->addWidget(e, 1);
-        l->addWidget(b);
-        row->setFocusProxy(e);
         return row;
     };
     form->addRow(QStringLiteral("Esemény:"), lookup(Edit_esemeny, "Edit_esemeny", EsemenyButton, "EsemenyButton"));
@@ -98,16 +88,7 @@ Tesemeny_listaForm::Tesemeny_listaForm(TDM& dm, QWidget* parent, platform::db::C
     connect(EsemenyButton, &QToolButton::clicked, this, guarded([this] { pickKind(); }));
     connect(PartnerButton, &QToolButton::clicked, this, guarded([this] { pickPartners(); }));
     connect(UzletkotoButton, &QToolButton::clicked, this, guarded([this] { pickAgent(); }));
-    auto* buttons = new QHBoxLayout;
-    for (QAction* a : {Nyomtatas, Segitseg, Kilepes}) {
-        auto* b = new QPushButton(a->text(), this);
-        b->setObjectName(a->objectName() + QStringLiteral("Button"));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        buttons->addWidget(b);
-    }
-    buttons->insertStretch(1, 1);
-    root->addLayout(buttons);
+    root->addLayout(dmwindows::actionButtonRow(this, {Nyomtatas, Segitseg, Kilepes}));
 }
 
 void Tesemeny_listaForm::FormShow()

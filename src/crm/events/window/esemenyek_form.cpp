@@ -18,6 +18,7 @@
 #include "data/info_lookups.h"
 #include "data/message_box.h"
 #include "data/pick_events.h"
+#include "data/windows/picker_row.h"
 #include "platform/db/query.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -45,20 +46,9 @@ TEsemenyNaploForm::TEsemenyNaploForm(TDM& dm, QWidget* parent, platform::db::Con
     PartnerNevLabel->setObjectName(QStringLiteral("PartnerNevLabel"));
     addEditRow(QStringLiteral("Partner neve:"), PartnerNevLabel, QString());
 
-    auto* kindRow = new QWidget(this);
-    auto* kl = new QHBoxLayout(kindRow);
-    kl->setContentsMargins(0, 0, 0, 0);
-    EsemenyEdit = new QLineEdit(kindRow);
-    EsemenyEdit->setObjectName(QStringLiteral("EsemenyEdit"));
-    EsemenyEdit->setReadOnly(true);
+    QWidget* kindRow = dmwindows::pickerRow(this, EsemenyEdit, "EsemenyEdit", EsemenyButton, "EsemenyButton");
     EsemenyEdit->installEventFilter(this);
     platform::ui::bindLineEdit(EsemenyEdit, &q, QStringLiteral("esemeny"));
-    EsemenyButton = new QToolButton(kindRow);
-    EsemenyButton->setObjectName(QStringLiteral("EsemenyButton"));
-    EsemenyButton->setText(QStringLiteral("..."));
-    kl->addWidget(EsemenyEdit, 1);
-    kl->addWidget(EsemenyButton);
-    kindRow->setFocusProxy(EsemenyEdit);
     addEditRow(QStringLiteral("Esemény:"), kindRow, QStringLiteral("esemeny_kod"));
 
     DatumEdit = new QDateEdit(this);

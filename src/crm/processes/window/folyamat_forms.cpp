@@ -18,6 +18,7 @@
 #include "data/dm_connection.h"
 #include "data/info_lookups.h"
 #include "data/reference_lookups.h"
+#include "data/windows/picker_row.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/action_boundary.h"
@@ -27,24 +28,6 @@ using platform::db::Dataset;
 using platform::ui::guarded;
 
 namespace {
-
-// A read-only name with its picker button, as one row of the edit panel.
-QWidget* pickerRow(QWidget* parent, QLineEdit*& edit, QToolButton*& button, const char* editName, const char* buttonName)
-{
-    auto* w = new QWidget(parent);
-    auto* l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    edit = new QLineEdit(w);
-    edit->setObjectName(QString::fromLatin1(editName));
-    edit->setReadOnly(true);
-    button = new QToolButton(w);
-    button->setObjectName(QString::fromLatin1(buttonName));
-    button->setText(QStringLiteral("..."));
-    l->addWidget(edit, 1);
-    l->addWidget(button);
-    w->setFocusProxy(edit);
-    return w;
-}
 
 // The user list in pick mode on the row's responsible person; the choice
 // puts the row into edit.
@@ -120,7 +103,7 @@ Tfolyamat_def_blokkForm::Tfolyamat_def_blokkForm(TDM& dm, QWidget* parent, platf
 {
     FirstField = nameEdit(this, editor());
     addEditRow(QStringLiteral("Név:"), FirstField, QStringLiteral("nev"));
-    QWidget* row = pickerRow(this, FelelosEdit, FelelosButton, "FelelosEdit", "FelelosButton");
+    QWidget* row = dmwindows::pickerRow(this, FelelosEdit, "FelelosEdit", FelelosButton, "FelelosButton");
     bindComputed(FelelosEdit, QStringLiteral("felelos_kod_text"));
     connect(FelelosButton, &QToolButton::clicked, this, guarded([this] { FelelosValasztas(); }));
     addEditRow(QStringLiteral("Felelős:"), row, QStringLiteral("felelos_kod"));
@@ -150,7 +133,7 @@ Tfolyamat_defForm::Tfolyamat_defForm(TDM& dm, QString userId, QWidget* parent, p
     };
     FirstField = nameEdit(this, editor());
     addEditRow(QStringLiteral("Név:"), FirstField, QStringLiteral("nev"));
-    QWidget* row = pickerRow(this, FelelosEdit, FelelosButton, "FelelosEdit", "FelelosButton");
+    QWidget* row = dmwindows::pickerRow(this, FelelosEdit, "FelelosEdit", FelelosButton, "FelelosButton");
     bindComputed(FelelosEdit, QStringLiteral("felelos_kod_text"));
     connect(FelelosButton, &QToolButton::clicked, this, guarded([this] { FelelosValasztas(); }));
     addEditRow(QStringLiteral("Felelős:"), row, QStringLiteral("felelos_kod"));
@@ -227,7 +210,7 @@ TfolyamatForm::TfolyamatForm(TDM& dm, QString userId, QWidget* parent, platform:
 
     FirstField = nameEdit(this, editor());
     addEditRow(QStringLiteral("Név:"), FirstField, QStringLiteral("nev"));
-    QWidget* row = pickerRow(this, FelelosEdit, FelelosButton, "FelelosEdit", "FelelosButton");
+    QWidget* row = dmwindows::pickerRow(this, FelelosEdit, "FelelosEdit", FelelosButton, "FelelosButton");
     bindComputed(FelelosEdit, QStringLiteral("felelos_kod_text"));
     connect(FelelosButton, &QToolButton::clicked, this, guarded([this] { FelelosValasztas(); }));
     addEditRow(QStringLiteral("Felelős:"), row, QStringLiteral("felelos_kod"));

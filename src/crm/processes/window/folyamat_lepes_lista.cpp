@@ -11,6 +11,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/info_lookups.h"
+#include "data/windows/picker_row.h"
 #include "platform/core/user_error.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -61,24 +62,10 @@ FolyamatLepesLista::FolyamatLepesLista(TDM& dm, platform::db::Connection& db, QS
     left->addWidget(Grid, 1);
 
     auto* edit = new QGridLayout;
-    auto picker = [this](QLineEdit*& e, QToolButton*& b, const char* name) {
-        auto* w = new QWidget(this);
-        auto* l = new QHBoxLayout(w);
-        l->setContentsMargins(0, 0, 0, 0);
-        e = new QLineEdit(w);
-        e->setObjectName(QString::fromLatin1(name) + QStringLiteral("Edit"));
-        e->setReadOnly(true);
-        b = new QToolButton(w);
-        b->setObjectName(QString::fromLatin1(name) + QStringLiteral("Button"));
-        b->setText(QStringLiteral("..."));
-        l->addWidget(e, 1);
-        l->addWidget(b);
-        return w;
-    };
     edit->addWidget(new QLabel(folyamat ? QStringLiteral("Blokk:") : QStringLiteral("Blokk tipusa:"), this), 0, 0);
-    edit->addWidget(picker(BlokkEdit, BlokkButton, "Blokk"), 0, 1);
+    edit->addWidget(dmwindows::pickerRow(this, BlokkEdit, "BlokkEdit", BlokkButton, "BlokkButton"), 0, 1);
     edit->addWidget(new QLabel(QStringLiteral("Felelős:"), this), 0, 2);
-    edit->addWidget(picker(FelelosEdit, FelelosButton, "Felelos"), 0, 3);
+    edit->addWidget(dmwindows::pickerRow(this, FelelosEdit, "FelelosEdit", FelelosButton, "FelelosButton"), 0, 3);
     edit->addWidget(new QLabel(QStringLiteral("Hossz:"), this), 1, 0);
     HosszCombo = new QComboBox(this);
     HosszCombo->setObjectName(QStringLiteral("HosszCombo"));

@@ -27,6 +27,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
 #include "data/pick_projects.h"
+#include "data/windows/picker_row.h"
 #include "data/z_query.h"
 #include "masters/memo_editor_form.h"
 #include "platform/core/user_error.h"
@@ -46,28 +47,12 @@ namespace {
 const char* const kProjektekNevek[] = {"partner_str", "besorolas_str", "statusz_str", "utemezes_str",
                               "kiadta_str",  "ellenorzi_str", "vegzi_str"};
 
-QToolButton* projektekPickButton(QWidget* parent, const char* name)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(QStringLiteral("..."));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-// A read-only edit with its picker button in one row.
+// A read-only edit with its picker button in one row; the button takes no
+// focus (F2 on the edit picks).
 QWidget* projektekLookupRow(QWidget* parent, QLineEdit*& edit, const char* editName, QToolButton*& button, const char* buttonName)
 {
-    auto* row = new QWidget(parent);
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    edit = new QLineEdit(row);
-    edit->setObjectName(QString::fromLatin1(editName));
-    edit->setReadOnly(true);
-    button = projektekPickButton(row, buttonName);
-    l->addWidget(edit, 1);
-    l->addWidget(button);
-    row->setFocusProxy(edit);
+    QWidget* row = dmwindows::pickerRow(parent, edit, editName, button, buttonName);
+    button->setFocusPolicy(Qt::NoFocus);
     return row;
 }
 

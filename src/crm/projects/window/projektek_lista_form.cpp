@@ -16,6 +16,7 @@
 #include "data/ini_funct_env.h"
 #include "data/message_box.h"
 #include "data/windows/master_editor.h"
+#include "data/windows/picker_row.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
@@ -42,20 +43,8 @@ Tprojektek_listaForm::Tprojektek_listaForm(TDM& dm, platform::db::Connection& co
     };
     const auto lookup = [&](QLineEdit*& e, const char* name, QToolButton*& b, const char* button, const QString& label,
                             QFormLayout* form) {
-        auto* row = new QWidget(filters);
-        auto* l = new QHBoxLayout(row);
-        l->setContentsMargins(0, 0, 0, 0);
-        e = new QLineEdit(row);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(true);
+        form->addRow(label, dmwindows::pickerRow(filters, e, name, b, button));
         e->installEventFilter(this);
-        b = new QToolButton(row);
-        b->setObjectName(QString::fromLatin1(button));
-        b->setText(QStringLiteral("..."));
-        l->addWidget(e, 1);
-        l->addWidget(b);
-        row->setFocusProxy(e);
-        form->addRow(label, row);
     };
     text(Edit_helyszin, "Edit_helyszin", QStringLiteral("Helyszín: "), left);
     text(Edit_leiras, "Edit_leiras", QStringLiteral("Leírás: "), left);
@@ -100,16 +89,7 @@ Tprojektek_listaForm::Tprojektek_listaForm(TDM& dm, platform::db::Connection& co
     connect(ListaElonezet, &QAction::triggered, this, guarded([this] { ListaElonezetExecute(); }));
     connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpMain(); }));
     connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
-    auto* buttons = new QHBoxLayout;
-    for (QAction* a : {ListaElonezet, Segitseg, Kilepes}) {
-        auto* b = new QPushButton(a->text(), this);
-        b->setObjectName(a->objectName() + QStringLiteral("Button"));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        buttons->addWidget(b);
-    }
-    buttons->insertStretch(1, 1);
-    root->addLayout(buttons);
+    root->addLayout(dmwindows::actionButtonRow(this, {ListaElonezet, Segitseg, Kilepes}));
 
     m_filters = {{&Tprojektek_listaForm::m_partner, crm::ProjectLookup::Partner, Edit_partner, PartnerButton},
                  {&Tprojektek_listaForm::m_besorolas, crm::ProjectLookup::Besorolas, Edit_besorolas, BesorolasButton},

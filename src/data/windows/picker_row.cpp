@@ -1,0 +1,42 @@
+#include "data/windows/picker_row.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+
+namespace dmwindows {
+
+QWidget* pickerRow(QWidget* parent, QLineEdit*& edit, const char* editName, QToolButton*& button, const char* buttonName)
+{
+    auto* row = new QWidget(parent);
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(0, 0, 0, 0);
+    edit = new QLineEdit(row);
+    edit->setObjectName(QString::fromLatin1(editName));
+    edit->setReadOnly(true);
+    button = new QToolButton(row);
+    button->setObjectName(QString::fromLatin1(buttonName));
+    button->setText(QStringLiteral("..."));
+    l->addWidget(edit, 1);
+    l->addWidget(button);
+    row->setFocusProxy(edit);
+    return row;
+}
+
+QHBoxLayout* actionButtonRow(QWidget* owner, std::initializer_list<QAction*> actions)
+{
+    auto* buttons = new QHBoxLayout;
+    for (QAction* a : actions) {
+        auto* b = new QPushButton(a->text(), owner);
+        b->setObjectName(a->objectName() + QStringLiteral("Button"));
+        b->setAutoDefault(false);
+        QObject::connect(b, &QPushButton::clicked, a, &QAction::trigger);
+        buttons->addWidget(b);
+    }
+    buttons->insertStretch(1, 1);
+    return buttons;
+}
+
+} // namespace dmwindows
