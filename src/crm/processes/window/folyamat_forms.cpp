@@ -96,10 +96,9 @@ master::MasterHooks lepesesHooks(TDM& dm, crm::Folyamatok::Tabla tabla)
 
 } // namespace
 
-// ---- building blocks ------------------------------------------------------------
+// ---- name and person responsible ----------------------------------------------
 
-Tfolyamat_def_blokkForm::Tfolyamat_def_blokkForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : masters::MasterWindow(dm, crm::folyamatBlokkProfile(), felelosHooks(dm), parent, conn)
+void FolyamatNevFelelosWindow::addNevFelelosRows()
 {
     FirstField = nameEdit(this, editor());
     addEditRow(QStringLiteral("Név:"), FirstField, QStringLiteral("nev"));
@@ -107,6 +106,16 @@ Tfolyamat_def_blokkForm::Tfolyamat_def_blokkForm(TDM& dm, QWidget* parent, platf
     bindComputed(FelelosEdit, QStringLiteral("felelos_kod_text"));
     connect(FelelosButton, &QToolButton::clicked, this, guarded([this] { FelelosValasztas(); }));
     addEditRow(QStringLiteral("Felelős:"), row, QStringLiteral("felelos_kod"));
+}
+
+void FolyamatNevFelelosWindow::FelelosValasztas() { felelosValasztas(editor(), FelelosEdit); }
+
+// ---- building blocks ------------------------------------------------------------
+
+Tfolyamat_def_blokkForm::Tfolyamat_def_blokkForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
+    : FolyamatNevFelelosWindow(dm, crm::folyamatBlokkProfile(), felelosHooks(dm), parent, conn)
+{
+    addNevFelelosRows();
     HosszCombo = new QComboBox(this);
     HosszCombo->setObjectName(QStringLiteral("HosszCombo"));
     bindHossz(HosszCombo, editor(), QStringLiteral("hossz_interval"));
@@ -119,24 +128,17 @@ pick::PickResult Tfolyamat_def_blokkForm::pickRow(const pick::PickRequest& reque
     return masters::MasterWindow::pickRow(request);
 }
 
-void Tfolyamat_def_blokkForm::FelelosValasztas() { felelosValasztas(editor(), FelelosEdit); }
-
 // ---- templates ------------------------------------------------------------------
 
 Tfolyamat_defForm::Tfolyamat_defForm(TDM& dm, QString userId, QWidget* parent, platform::db::Connection* conn)
-    : masters::MasterWindow(dm, crm::folyamatDefProfile(), lepesesHooks(dm, crm::Folyamatok::Tabla::Sablon), parent, conn)
+    : FolyamatNevFelelosWindow(dm, crm::folyamatDefProfile(), lepesesHooks(dm, crm::Folyamatok::Tabla::Sablon), parent, conn)
 {
     editor().hooks().pickExtras = [&dm](master::MasterEditor& e) {
         Tfolyamat_def_fej info;
         dmref::Getfolyamat_def_fejInfo(mainConnectionOf(dm), e.rowValue(QStringLiteral("kod")).toInt(), info);
         return QVariantMap{{QStringLiteral("nev"), info.nev}, {QStringLiteral("felelos_kod"), info.felelos_kod}};
     };
-    FirstField = nameEdit(this, editor());
-    addEditRow(QStringLiteral("Név:"), FirstField, QStringLiteral("nev"));
-    QWidget* row = dmwindows::pickerRow(this, FelelosEdit, "FelelosEdit", FelelosButton, "FelelosButton");
-    bindComputed(FelelosEdit, QStringLiteral("felelos_kod_text"));
-    connect(FelelosButton, &QToolButton::clicked, this, guarded([this] { FelelosValasztas(); }));
-    addEditRow(QStringLiteral("Felelős:"), row, QStringLiteral("felelos_kod"));
+    addNevFelelosRows();
     Lepesek = new FolyamatLepesLista(dm, editor().connection(), std::move(userId), crm::Folyamatok::Tabla::Sablon, this);
     Lepesek->ujnalBlokkValasztas = true;
     editLayout()->addRow(Lepesek);
@@ -164,12 +166,10 @@ void Tfolyamat_defForm::FormShow()
     Lepesek->setFejKod(editor().query().isEmpty() ? 0 : int(editor().query().fieldByName(QStringLiteral("kod")).asInteger()));
 }
 
-void Tfolyamat_defForm::FelelosValasztas() { felelosValasztas(editor(), FelelosEdit); }
-
 // ---- processes ------------------------------------------------------------------
 
 TfolyamatForm::TfolyamatForm(TDM& dm, QString userId, QWidget* parent, platform::db::Connection* conn)
-    : masters::MasterWindow(dm, crm::folyamatProfile(), lepesesHooks(dm, crm::Folyamatok::Tabla::Folyamat), parent, conn)
+    : FolyamatNevFelelosWindow(dm, crm::folyamatProfile(), lepesesHooks(dm, crm::Folyamatok::Tabla::Folyamat), parent, conn)
     , m_user(std::move(userId))
 {
     master::MasterHooks& h = editor().hooks();
@@ -208,12 +208,7 @@ TfolyamatForm::TfolyamatForm(TDM& dm, QString userId, QWidget* parent, platform:
         return out;
     };
 
-    FirstField = nameEdit(this, editor());
-    addEditRow(QStringLiteral("Név:"), FirstField, QStringLiteral("nev"));
-    QWidget* row = dmwindows::pickerRow(this, FelelosEdit, "FelelosEdit", FelelosButton, "FelelosButton");
-    bindComputed(FelelosEdit, QStringLiteral("felelos_kod_text"));
-    connect(FelelosButton, &QToolButton::clicked, this, guarded([this] { FelelosValasztas(); }));
-    addEditRow(QStringLiteral("Felelős:"), row, QStringLiteral("felelos_kod"));
+    addNevFelelosRows();
     auto* kezdete = new QWidget(this);
     auto* kl = new QHBoxLayout(kezdete);
     kl->setContentsMargins(0, 0, 0, 0);
@@ -290,8 +285,6 @@ void TfolyamatForm::FormShow()
     masters::MasterWindow::FormShow();
     openFilterPanel();
 }
-
-void TfolyamatForm::FelelosValasztas() { felelosValasztas(editor(), FelelosEdit); }
 
 void TfolyamatForm::SzuroFelelosValasztas()
 {

@@ -25,8 +25,26 @@ class Folyamatok;
 // master in pick mode).
 using BlokkValaszto = std::function<pick::PickResult(const pick::PickRequest&)>;
 
+// The parts the process masters share: the name and the person responsible
+// (picked from the users) as the first rows of the edit panel.
+class FolyamatNevFelelosWindow : public masters::MasterWindow {
+    Q_OBJECT
+public:
+    using masters::MasterWindow::MasterWindow;
+
+    void FelelosValasztas();
+
+    QLineEdit* FirstField = nullptr;
+    QLineEdit* FelelosEdit = nullptr;
+    QToolButton* FelelosButton = nullptr;
+
+protected:
+    // Adds the "Név:" and "Felelős:" rows.
+    void addNevFelelosRows();
+};
+
 // "Folyamat blokk törzs".
-class Tfolyamat_def_blokkForm : public masters::MasterWindow {
+class Tfolyamat_def_blokkForm : public FolyamatNevFelelosWindow {
     Q_OBJECT
 public:
     explicit Tfolyamat_def_blokkForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
@@ -34,27 +52,19 @@ public:
     // Opens in pick mode on block `kod`: the filter panel open, the edit
     // panel closed.
     pick::PickResult pickRow(const pick::PickRequest& request) override;
-    void FelelosValasztas();
 
-    QLineEdit* FirstField = nullptr;
-    QLineEdit* FelelosEdit = nullptr;
-    QToolButton* FelelosButton = nullptr;
     QComboBox* HosszCombo = nullptr;
 };
 
 // "Folyamat definiciós törzs": the templates and, in the edit panel, the
 // steps of the current one.
-class Tfolyamat_defForm : public masters::MasterWindow {
+class Tfolyamat_defForm : public FolyamatNevFelelosWindow {
     Q_OBJECT
 public:
     Tfolyamat_defForm(TDM& dm, QString userId, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
 
-    void FelelosValasztas();
     void setBlokkValaszto(BlokkValaszto valaszto);
 
-    QLineEdit* FirstField = nullptr;
-    QLineEdit* FelelosEdit = nullptr;
-    QToolButton* FelelosButton = nullptr;
     FolyamatLepesLista* Lepesek = nullptr;
 
 protected:
@@ -62,7 +72,7 @@ protected:
 };
 
 // "Folyamatok tára".
-class TfolyamatForm : public masters::MasterWindow {
+class TfolyamatForm : public FolyamatNevFelelosWindow {
     Q_OBJECT
 public:
     TfolyamatForm(TDM& dm, QString userId, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
@@ -73,16 +83,12 @@ public:
     // "Blokkok karbantartása": the step window on a process.
     std::function<void(int folyamatKod)> blokkokAblak;
 
-    void FelelosValasztas();
     void SzuroFelelosValasztas();
     void SzuroFelelosTorles();
     void BlokkokKarbantartasa();
     void SzuresTorlese();
     crm::FolyamatListaSzuro szuro() const;
 
-    QLineEdit* FirstField = nullptr;
-    QLineEdit* FelelosEdit = nullptr;
-    QToolButton* FelelosButton = nullptr;
     QDateEdit* DatumEdit = nullptr;
     QLineEdit* IdoEdit = nullptr;
     QLineEdit* LeirasEdit = nullptr;
