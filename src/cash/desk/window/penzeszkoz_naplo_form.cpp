@@ -48,28 +48,6 @@ QDateEdit* dateEdit(QWidget* parent, const char* name)
     return d;
 }
 
-// "Pénzmozgás dátuma:" with its two pickers and "Pénzeszköz:" with its
-// read-only name and picker button.
-void addRangeAndMeans(QWidget* w, QFormLayout* f, QDateEdit*& d1, QDateEdit*& d2, QLineEdit*& edit, QToolButton*& button)
-{
-    auto* dates = new QHBoxLayout;
-    d1 = dateEdit(w, "Datum1");
-    d2 = dateEdit(w, "Datum2");
-    dates->addWidget(d1);
-    dates->addWidget(d2);
-    f->addRow(QStringLiteral("Pénzmozgás dátuma:"), dates);
-    auto* means = new QHBoxLayout;
-    edit = new QLineEdit(w);
-    edit->setObjectName(QStringLiteral("PenzeszkozEdit"));
-    edit->setReadOnly(true);
-    edit->installEventFilter(w);
-    button = new QToolButton(w);
-    button->setText(QStringLiteral("Pénzeszköz törzs"));
-    means->addWidget(edit, 1);
-    means->addWidget(button);
-    f->addRow(QStringLiteral("Pénzeszköz:"), means);
-}
-
 QAction* windowButton(QWidget* w, QHBoxLayout* row, QAction* a)
 {
     auto* b = new QPushButton(a->text(), w);
@@ -136,17 +114,62 @@ bool PenzeszkozValaszto::key(int key, QToolButton* button, QLineEdit* edit, TDM&
     return false;
 }
 
-// ---- journal ------------------------------------------------------------------------------
+// ---- the journal and the summary -----------------------------------------------------------
 
-TPenzeszkoz_naploForm::TPenzeszkoz_naploForm(TDM& dm, QWidget* parent)
+PenzeszkozListaForm::PenzeszkozListaForm(TDM& dm, QWidget* parent, const QString& name, const QString& title)
     : LumaroForm(dm, parent)
     , m_dm(dm)
 {
-    setObjectName(QStringLiteral("Penzeszkoz_naploForm"));
-    setWindowTitle(QStringLiteral("Pénzeszköz napló"));
-    auto* root = new QVBoxLayout(this);
-    auto* f = new QFormLayout;
-    addRangeAndMeans(this, f, Datum1, Datum2, PenzeszkozEdit, PenzeszkozButton);
+    setObjectName(name);
+    setWindowTitle(title);
+    m_root = new QVBoxLayout(this);
+    m_filters = new QFormLayout;
+    auto* dates = new QHBoxLayout;
+    Datum1 = dateEdit(this, "Datum1");
+    Datum2 = dateEdit(this, "Datum2");
+    dates->addWidget(Datum1);
+    dates->addWidget(Datum2);
+    m_filters->addRow(QStringLiteral("Pénzmozgás dátuma:"), dates);
+    auto* means = new QHBoxLayout;
+    PenzeszkozEdit = new QLineEdit(this);
+    PenzeszkozEdit->setObjectName(QStringLiteral("PenzeszkozEdit"));
+    PenzeszkozEdit->setReadOnly(true);
+    PenzeszkozEdit->installEventFilter(this);
+    PenzeszkozButton = new QToolButton(this);
+    PenzeszkozButton->setText(QStringLiteral("Pénzeszköz törzs"));
+    means->addWidget(PenzeszkozEdit, 1);
+    means->addWidget(PenzeszkozButton);
+    m_filters->addRow(QStringLiteral("Pénzeszköz:"), means);
+}
+
+void PenzeszkozListaForm::addButtons()
+{
+    m_root->addLayout(m_filters);
+    auto* buttons = new QHBoxLayout;
+    windowButton(this, buttons, addWindowAction(ListaElonezet, "ListaElonezet", QStringLiteral("Lista előnézet")));
+    windowButton(this, buttons, addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés")));
+    m_root->addLayout(buttons);
+    connect(ListaElonezet, &QAction::triggered, this, [this] { platform::ui::runAction([this] { ListaElonezetExecute(); }); });
+    connect(Kilepes, &QAction::triggered, this, &QDialog::reject);
+    penzeszkoz.wirePicker(this, PenzeszkozButton, PenzeszkozEdit, m_dm);
+}
+
+void PenzeszkozListaForm::FormShow() { penzeszkoz.show(m_dm, PenzeszkozButton, PenzeszkozEdit); }
+
+bool PenzeszkozListaForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == PenzeszkozEdit && event->type() == QEvent::KeyPress
+        && penzeszkoz.key(static_cast<QKeyEvent*>(event)->key(), PenzeszkozButton, PenzeszkozEdit, m_dm))
+        return true;
+    return LumaroForm::eventFilter(watched, event);
+}
+
+// ---- journal ------------------------------------------------------------------------------
+
+TPenzeszkoz_naploForm::TPenzeszkoz_naploForm(TDM& dm, QWidget* parent)
+    : PenzeszkozListaForm(dm, parent, QStringLiteral("Penzeszkoz_naploForm"), QStringLiteral("Pénzeszköz napló"))
+{
+    QFormLayout* f = filters();
     TetelSzint = new QRadioButton(QStringLiteral("Mozgási tétel szintű"), this);
     TetelSzint->setObjectName(QStringLiteral("TetelSzint"));
     BizonylatSzint = new QRadioButton(QStringLiteral("Bizonylat szintű (összevont)"), this);
@@ -159,20 +182,13 @@ TPenzeszkoz_naploForm::TPenzeszkoz_naploForm(TDM& dm, QWidget* parent)
     PillanatnyiEgyenleg = new QCheckBox(QStringLiteral("Pillanatnyi egyenleg megjelenítése minden sorban"), this);
     PillanatnyiEgyenleg->setObjectName(QStringLiteral("PillanatnyiEgyenleg"));
     f->addRow(PillanatnyiEgyenleg);
-    root->addLayout(f);
-    auto* buttons = new QHBoxLayout;
-    windowButton(this, buttons, addWindowAction(ListaElonezet, "ListaElonezet", QStringLiteral("Lista előnézet")));
-    windowButton(this, buttons, addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés")));
-    root->addLayout(buttons);
-    connect(ListaElonezet, &QAction::triggered, this, [this] { platform::ui::runAction([this] { ListaElonezetExecute(); }); });
-    connect(Kilepes, &QAction::triggered, this, &QDialog::reject);
-    penzeszkoz.wirePicker(this, PenzeszkozButton, PenzeszkozEdit, m_dm);
+    addButtons();
     FormCreate();
 }
 
 void TPenzeszkoz_naploForm::FormShow()
 {
-    penzeszkoz.show(m_dm, PenzeszkozButton, PenzeszkozEdit);
+    PenzeszkozListaForm::FormShow();
     PillanatnyiEgyenleg->setChecked(true);
 }
 
@@ -215,25 +231,12 @@ void TPenzeszkoz_naploForm::ListaElonezetExecute()
     RunCashListReport(list, rows);
 }
 
-bool TPenzeszkoz_naploForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == PenzeszkozEdit && event->type() == QEvent::KeyPress
-        && penzeszkoz.key(static_cast<QKeyEvent*>(event)->key(), PenzeszkozButton, PenzeszkozEdit, m_dm))
-        return true;
-    return LumaroForm::eventFilter(watched, event);
-}
-
 // ---- summary by ledger account ----------------------------------------------------------
 
 TCashFlow_fokonyviszamosForm::TCashFlow_fokonyviszamosForm(TDM& dm, QWidget* parent)
-    : LumaroForm(dm, parent)
-    , m_dm(dm)
+    : PenzeszkozListaForm(dm, parent, QStringLiteral("CashFlow_fokonyviszamosForm"), QStringLiteral("Pénzeszköz változás összesítő"))
 {
-    setObjectName(QStringLiteral("CashFlow_fokonyviszamosForm"));
-    setWindowTitle(QStringLiteral("Pénzeszköz változás összesítő"));
-    auto* root = new QVBoxLayout(this);
-    auto* f = new QFormLayout;
-    addRangeAndMeans(this, f, Datum1, Datum2, PenzeszkozEdit, PenzeszkozButton);
+    QFormLayout* f = filters();
     FokonyviszamEdit = new QLineEdit(this);
     FokonyviszamEdit->setObjectName(QStringLiteral("FokonyviszamEdit"));
     FokonyviszamEdit->setReadOnly(true);
@@ -255,14 +258,7 @@ TCashFlow_fokonyviszamosForm::TCashFlow_fokonyviszamosForm(TDM& dm, QWidget* par
     kind->addWidget(FokonyviszamonkentRadio);
     kind->addWidget(PartnerenkentRadio);
     f->addRow(QStringLiteral(" Lista fajta "), kind);
-    root->addLayout(f);
-    auto* buttons = new QHBoxLayout;
-    windowButton(this, buttons, addWindowAction(ListaElonezet, "ListaElonezet", QStringLiteral("Lista előnézet")));
-    windowButton(this, buttons, addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés")));
-    root->addLayout(buttons);
-    connect(ListaElonezet, &QAction::triggered, this, [this] { platform::ui::runAction([this] { ListaElonezetExecute(); }); });
-    connect(Kilepes, &QAction::triggered, this, &QDialog::reject);
-    penzeszkoz.wirePicker(this, PenzeszkozButton, PenzeszkozEdit, m_dm);
+    addButtons();
     connect(PartnerButton, &QToolButton::clicked, this, [this] {
         platform::ui::runAction([this] {
             const pick::PickResult r = pick::PartnerPicker::pick({});
@@ -292,7 +288,7 @@ void TCashFlow_fokonyviszamosForm::showPartners()
 
 void TCashFlow_fokonyviszamosForm::FormShow()
 {
-    penzeszkoz.show(m_dm, PenzeszkozButton, PenzeszkozEdit);
+    PenzeszkozListaForm::FormShow();
     fokonyviszam.clear();
     FokonyviszamEdit->clear();
     partnerKodok.clear();
@@ -355,7 +351,6 @@ bool TCashFlow_fokonyviszamosForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (watched == PenzeszkozEdit && penzeszkoz.key(key, PenzeszkozButton, PenzeszkozEdit, m_dm)) return true;
         if (watched == FokonyviszamEdit && key == Qt::Key_F2) {
             platform::ui::runAction([this] {
                 const pick::PickResult p = pick::FokonyviszamPicker::pick({});
@@ -389,7 +384,7 @@ bool TCashFlow_fokonyviszamosForm::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return LumaroForm::eventFilter(watched, event);
+    return PenzeszkozListaForm::eventFilter(watched, event);
 }
 
 // ---- denomination counter -----------------------------------------------------------------

@@ -8,6 +8,7 @@
 class QAction;
 class QCheckBox;
 class QDateEdit;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -15,6 +16,7 @@ class QObject;
 class QRadioButton;
 class QSpinBox;
 class QToolButton;
+class QVBoxLayout;
 
 namespace cash {
 
@@ -37,62 +39,79 @@ public:
     bool key(int key, QToolButton* button, QLineEdit* edit, TDM& dm);
 };
 
-// "Pénzeszköz napló": the journal of a cash desk or bank account with its
-// opening and running balance and the denomination breakdown.
-class TPenzeszkoz_naploForm : public LumaroForm {
+// The journal and the summary alike: "Pénzmozgás dátuma:" and "Pénzeszköz:"
+// on top of their filters, "Lista előnézet" and "Kilépés" below them; F2
+// and Delete in the cash means box pick and reset it.
+class PenzeszkozListaForm : public LumaroForm {
     Q_OBJECT
 public:
-    explicit TPenzeszkoz_naploForm(TDM& dm, QWidget* parent = nullptr);
-
     QDateEdit* Datum1 = nullptr;
     QDateEdit* Datum2 = nullptr;
     QLineEdit* PenzeszkozEdit = nullptr;
     QToolButton* PenzeszkozButton = nullptr;
-    QRadioButton* TetelSzint = nullptr;
-    QRadioButton* BizonylatSzint = nullptr;
-    QCheckBox* PillanatnyiEgyenleg = nullptr;
     QAction* ListaElonezet = nullptr;
     QAction* Kilepes = nullptr;
 
     PenzeszkozValaszto penzeszkoz;
-    Naplo naplo;
 
-    void ListaElonezetExecute();
+    virtual void ListaElonezetExecute() = 0;
 
 protected:
+    PenzeszkozListaForm(TDM& dm, QWidget* parent, const QString& name, const QString& title);
+    // The filter rows, the date range and the cash means first.
+    QFormLayout* filters() const { return m_filters; }
+    // Lays the filters and the buttons out; the actions and the cash means
+    // picker wired. The window's own rows are in filters() by then.
+    void addButtons();
+    // Shows the cash means (locked to the site's cash desk where bound).
     void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
     TDM& m_dm;
+
+private:
+    QVBoxLayout* m_root;
+    QFormLayout* m_filters;
+};
+
+// "Pénzeszköz napló": the journal of a cash desk or bank account with its
+// opening and running balance and the denomination breakdown.
+class TPenzeszkoz_naploForm : public PenzeszkozListaForm {
+    Q_OBJECT
+public:
+    explicit TPenzeszkoz_naploForm(TDM& dm, QWidget* parent = nullptr);
+
+    QRadioButton* TetelSzint = nullptr;
+    QRadioButton* BizonylatSzint = nullptr;
+    QCheckBox* PillanatnyiEgyenleg = nullptr;
+
+    Naplo naplo;
+
+    void ListaElonezetExecute() override;
+
+protected:
+    void FormShow() override;
 };
 
 // "Pénzeszköz változás összesítő": the changes summed by ledger account,
 // optionally by partner.
-class TCashFlow_fokonyviszamosForm : public LumaroForm {
+class TCashFlow_fokonyviszamosForm : public PenzeszkozListaForm {
     Q_OBJECT
 public:
     explicit TCashFlow_fokonyviszamosForm(TDM& dm, QWidget* parent = nullptr);
 
-    QDateEdit* Datum1 = nullptr;
-    QDateEdit* Datum2 = nullptr;
-    QLineEdit* PenzeszkozEdit = nullptr;
-    QToolButton* PenzeszkozButton = nullptr;
     QLineEdit* FokonyviszamEdit = nullptr;
     QListWidget* PartnerLista = nullptr;
     QToolButton* PartnerButton = nullptr;
     QRadioButton* FokonyviszamonkentRadio = nullptr;
     QRadioButton* PartnerenkentRadio = nullptr;
-    QAction* ListaElonezet = nullptr;
-    QAction* Kilepes = nullptr;
 
-    PenzeszkozValaszto penzeszkoz;
     QString fokonyviszam;
     QList<int> partnerKodok;
     QStringList partnerNevek;
     std::vector<OsszesitoSor> sorok;
 
-    void ListaElonezetExecute();
+    void ListaElonezetExecute() override;
 
 protected:
     void FormShow() override;
@@ -100,7 +119,6 @@ protected:
 
 private:
     void showPartners();
-    TDM& m_dm;
 };
 
 // "Címletező": forint banknotes and coins counted or worked out from an amount.
