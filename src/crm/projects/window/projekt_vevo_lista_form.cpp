@@ -14,6 +14,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "crm/projects/window/project_window_parts.h"
+#include "data/windows/rules/list_report_run.h"
 #include "data/windows/rules/master_editor.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
@@ -156,17 +157,6 @@ void Tprojekt_vevo_listaForm::Listazas_()
     std::unique_ptr<platform::report::MemoryDataSource> lines;
     if (o.tetelesAlabontas) lines = crm::customerListLines(m_conn, *rows);
     auto report = crm::customerListReport(o, crm::customerListFilterLine(o, m_project), lines.get());
-    report->dataSource = rows.get();
-    const auto& run = master::listReportRunner();
-    if (run) {
-        master::ListReportRequest req;
-        req.report = report.get();
-        req.headerBand = report->band(QStringLiteral("HeaderBand2"));
-        req.detailBand = report->band(QStringLiteral("QRBand_Detail2"));
-        req.summaryBand = report->band(QStringLiteral("QRBand_Summary2"));
-        req.reportMode = QStringLiteral("Normal");
-        req.reportNumber = crm::customerListReportNumber(o.lista);
-        run(req);
-    }
-    report->dataSource = nullptr;
+    // Without a wired engine nothing is shown.
+    if (master::listReportRunner()) master::runListReport(*report, *rows, crm::customerListReportNumber(o.lista));
 }

@@ -17,6 +17,7 @@
 #include "data/message_box.h"
 #include "data/windows/master_editor.h"
 #include "data/windows/picker_row.h"
+#include "data/windows/rules/list_report_run.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
@@ -165,8 +166,7 @@ crm::ProjectListOptions Tprojektek_listaForm::options() const
 
 void Tprojektek_listaForm::ListaElonezetExecute()
 {
-    const master::ListReportRunner& run = master::listReportRunner();
-    if (!run) {
+    if (!master::listReportRunner()) {
         master::showNotYetAvailable();
         return;
     }
@@ -180,21 +180,7 @@ void Tprojektek_listaForm::ListaElonezetExecute()
     auto rows = crm::projectListRows(m_conn, o);
     auto report = crm::projectListReport(o);
     report->title = windowTitle();
-    report->dataSource = rows.get();
-    master::ListReportRequest req;
-    req.report = report.get();
-    req.headerBand = report->band(QStringLiteral("HeaderBand2"));
-    req.detailBand = report->band(QStringLiteral("QRBand_Detail2"));
-    req.summaryBand = report->band(QStringLiteral("QRBand_Summary2"));
-    req.reportMode = QStringLiteral("Normal");
-    req.reportNumber = 49;
-    try {
-        run(req);
-    } catch (...) {
-        report->dataSource = nullptr;
-        throw;
-    }
-    report->dataSource = nullptr;
+    master::runListReport(*report, *rows, 49);
 }
 
 void Tprojektek_listaForm::pick(const CodeFilter& f)

@@ -6,6 +6,19 @@
 
 namespace master {
 
+ListReportRequest listReportRequest(platform::report::Report& report, const QString& headerBand, const QString& detailBand,
+                                    const QString& summaryBand, int number)
+{
+    ListReportRequest req;
+    req.report = &report;
+    req.headerBand = report.band(headerBand);
+    req.detailBand = report.band(detailBand);
+    req.summaryBand = report.band(summaryBand);
+    req.reportMode = QStringLiteral("Normal");
+    req.reportNumber = number;
+    return req;
+}
+
 void runListReport(platform::report::Report& report, platform::report::DataSource& rows, int number)
 {
     const ListReportRunner& run = listReportRunner();
@@ -13,13 +26,8 @@ void runListReport(platform::report::Report& report, platform::report::DataSourc
         showNotYetAvailable();
         return;
     }
-    ListReportRequest req;
-    req.report = &report;
-    req.headerBand = report.band(QStringLiteral("HeaderBand2"));
-    req.detailBand = report.band(QStringLiteral("QRBand_Detail2"));
-    req.summaryBand = report.band(QStringLiteral("QRBand_Summary2"));
-    req.reportMode = QStringLiteral("Normal");
-    req.reportNumber = number;
+    const ListReportRequest req = listReportRequest(report, QStringLiteral("HeaderBand2"), QStringLiteral("QRBand_Detail2"),
+                                                    QStringLiteral("QRBand_Summary2"), number);
     report.dataSource = &rows;
     struct Detach {
         platform::report::Report& r;

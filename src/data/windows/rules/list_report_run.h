@@ -5,12 +5,20 @@
 // list-report engine under its report number; the rows are the report's only
 // while it runs. Without a wired engine the shared notice.
 
+#include "data/windows/rules/master_editor.h"
+
 namespace platform::report {
 class DataSource;
 class Report;
 } // namespace platform::report
 
 namespace master {
+
+// The engine's request for `report` under layout number `number`, its page
+// header, detail and summary the bands so named (a band the report lacks
+// stays empty); the mode "Normal".
+ListReportRequest listReportRequest(platform::report::Report& report, const QString& headerBand, const QString& detailBand,
+                                    const QString& summaryBand, int number);
 
 void runListReport(platform::report::Report& report, platform::report::DataSource& rows, int number);
 

@@ -4,6 +4,7 @@
 
 #include "data/ini_funct_names.h"
 #include "data/message_box.h"
+#include "data/windows/rules/list_report_run.h"
 #include "data/windows/rules/master_editor.h"
 #include "hotel/booking/foglalasok.h"
 #include "platform/report/data_source.h"
@@ -117,14 +118,8 @@ void foglalasokListazasa(Foglalasok& f, bool frissitendo, const std::function<vo
         f.Frissites();
     }
     FoglalasokRiport riport = foglalasokRiport(f, f.szuroSzoveg());
-    master::ListReportRequest req;
-    req.report = riport.report.get();
-    req.headerBand = riport.report->band(QStringLiteral("QRBand_Header"));
-    req.detailBand = riport.report->band(QStringLiteral("QRBand_Detail"));
-    req.summaryBand = riport.report->band(QStringLiteral("QRBand_Summary"));
-    req.reportMode = QStringLiteral("Normal");
-    req.reportNumber = 21;
-    runner(req);
+    runner(master::listReportRequest(*riport.report, QStringLiteral("QRBand_Header"), QStringLiteral("QRBand_Detail"),
+                                     QStringLiteral("QRBand_Summary"), 21));
 }
 
 } // namespace hotel

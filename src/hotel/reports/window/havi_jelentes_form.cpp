@@ -16,6 +16,7 @@
 #include "data/ini_funct_names.h"
 #include "data/message_box.h"
 #include "data/pick_contract.h"
+#include "data/windows/rules/list_report_run.h"
 #include "data/windows/rules/master_editor.h"
 #include "platform/core/user_error.h"
 #include "platform/report/data_source.h"
@@ -265,14 +266,8 @@ void TEGYEDI_57_havi_jelentesForm::ElonezetExecute()
         master::showNotYetAvailable();
         return;
     }
-    master::ListReportRequest req;
-    req.report = riport.report.get();
-    req.headerBand = riport.report->band(QStringLiteral("QRBand_Header"));
-    req.detailBand = riport.report->band(QStringLiteral("QRBand_Detail"));
-    req.summaryBand = riport.report->band(QStringLiteral("QRBand_Summary"));
-    req.reportMode = QStringLiteral("Normal");
-    req.reportNumber = 78;
-    runner(req);
+    runner(master::listReportRequest(*riport.report, QStringLiteral("QRBand_Header"), QStringLiteral("QRBand_Detail"),
+                                     QStringLiteral("QRBand_Summary"), 78));
 }
 
 TEGYEDI_57_havi_forgalom_listaForm::TEGYEDI_57_havi_forgalom_listaForm(TDM& dm, QWidget* parent)
