@@ -205,11 +205,7 @@ TEGYEDI_eladas_elemzo_ZQVForm::TEGYEDI_eladas_elemzo_ZQVForm(TDM& dm, platform::
     outer->addLayout(sor);
     auto* bal = new QVBoxLayout;
     sor->addLayout(bal);
-    auto* datumok = new QHBoxLayout;
-    bal->addLayout(datumok);
-    datumok->addWidget(new QLabel(QStringLiteral("Értékesítés dátuma:"), this));
-    DateTimePicker1 = cbDatum(this, datumok, "DateTimePicker1");
-    DateTimePicker2 = cbDatum(this, datumok, "DateTimePicker2");
+    cbIdoszak(this, bal, QStringLiteral("Értékesítés dátuma:"), DateTimePicker1, DateTimePicker2);
     auto* form = new QFormLayout;
     bal->addLayout(form);
     Edit_tetel_kod = caTetelSor(this, form, QStringLiteral("Tétel:"), "Edit_tetel_kod");
@@ -237,9 +233,7 @@ void TEGYEDI_eladas_elemzo_ZQVForm::FormShow()
     m_elemzo->setNevsorok(analyses::analizisBeallitasok(m_conn).tetelNevsorok);
     TetelKod = 0;
     Edit_tetel_kod->clear();
-    const QDate ma = QDate::currentDate();
-    DateTimePicker1->setDate(IniFunct::YearStart(ma));
-    DateTimePicker2->setDate(QDate(ma.year(), 12, 31));
+    cbEgeszEv(DateTimePicker1, DateTimePicker2);
     m_raktarKodok.clear();
     for (const analyses::JeloltSor& r : analyses::raktarakFeltolt(m_conn, CheckListBox_raktar_kod, nullptr)) m_raktarKodok << r.kod;
     Partnerek.torol();
@@ -318,12 +312,7 @@ TBeerkezett_rendelesek_listazasa_QJDForm::TBeerkezett_rendelesek_listazasa_QJDFo
     setWindowTitle(QStringLiteral("Beérkezett rendelések listája"));
     auto* outer = new QVBoxLayout(this);
     cbCimPanel(this, outer);
-    auto* datumok = new QHBoxLayout;
-    outer->addLayout(datumok);
-    datumok->addWidget(new QLabel(QStringLiteral("Visszaigazolás kelte:"), this));
-    DateTimePicker1 = cbDatum(this, datumok, "DateTimePicker1");
-    DateTimePicker2 = cbDatum(this, datumok, "DateTimePicker2");
-    datumok->addStretch();
+    cbIdoszak(this, outer, QStringLiteral("Visszaigazolás kelte:"), DateTimePicker1, DateTimePicker2)->addStretch();
     auto* sor = new QHBoxLayout;
     outer->addLayout(sor);
     RadioGroup_Lista = caRadioCsoport(this, sor, QStringLiteral(" LISTA FAJTA "), "RadioGroup_Lista", rendelesListaFeliratok());
@@ -390,9 +379,7 @@ void TBeerkezett_rendelesek_listazasa_QJDForm::setListaFajta(int i) { RadioGroup
 void TBeerkezett_rendelesek_listazasa_QJDForm::FormShow()
 {
     setListaFajta(0);
-    const QDate ma = QDate::currentDate();
-    DateTimePicker1->setDate(IniFunct::YearStart(ma));
-    DateTimePicker2->setDate(QDate(ma.year(), 12, 31));
+    cbEgeszEv(DateTimePicker1, DateTimePicker2);
 }
 
 void TBeerkezett_rendelesek_listazasa_QJDForm::tablaFeltolt()

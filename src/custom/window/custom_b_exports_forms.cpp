@@ -85,11 +85,7 @@ TEGYEDI_71_felvasarloi_jegy_exporterForm::TEGYEDI_71_felvasarloi_jegy_exporterFo
     outer->addLayout(sor);
     auto* bal = new QVBoxLayout;
     sor->addLayout(bal);
-    auto* datumok = new QHBoxLayout;
-    bal->addLayout(datumok);
-    datumok->addWidget(new QLabel(QStringLiteral("Kelte:"), this));
-    DateTimePicker1 = cbDatum(this, datumok, "DateTimePicker1");
-    DateTimePicker2 = cbDatum(this, datumok, "DateTimePicker2");
+    cbIdoszak(this, bal, QStringLiteral("Kelte:"), DateTimePicker1, DateTimePicker2);
     CheckBox_headinsert = new QCheckBox(QStringLiteral("Fejrész beillesztése"), this);
     CheckBox_headinsert->setObjectName(QStringLiteral("CheckBox_headinsert"));
     CheckBox_headinsert->setChecked(true);
@@ -113,9 +109,7 @@ TEGYEDI_71_felvasarloi_jegy_exporterForm::~TEGYEDI_71_felvasarloi_jegy_exporterF
 
 void TEGYEDI_71_felvasarloi_jegy_exporterForm::FormShow()
 {
-    const QDate ma = QDate::currentDate();
-    DateTimePicker1->setDate(IniFunct::YearStart(ma));
-    DateTimePicker2->setDate(QDate(ma.year(), 12, 31));
+    cbEgeszEv(DateTimePicker1, DateTimePicker2);
     m_raktarKodok.clear();
     for (const analyses::JeloltSor& r : analyses::raktarakFeltolt(m_conn, CheckListBox_raktar_kod, nullptr)) m_raktarKodok << r.kod;
 }

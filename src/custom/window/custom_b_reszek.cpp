@@ -5,6 +5,7 @@
 #include <QtWidgets/QLabel>
 
 #include "custom/analysers/eladas_elemzo.h"
+#include "data/ini_funct_dates.h"
 #include "data/lang_service.h"
 #include "platform/ui/dialog_service.h"
 
@@ -28,6 +29,23 @@ QDateEdit* cbDatum(QWidget* parent, QBoxLayout* into, const char* name)
     d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
     into->addWidget(d);
     return d;
+}
+
+QHBoxLayout* cbIdoszak(QWidget* parent, QBoxLayout* into, const QString& felirat, QDateEdit*& tol, QDateEdit*& ig)
+{
+    auto* sor = new QHBoxLayout;
+    into->addLayout(sor);
+    sor->addWidget(new QLabel(felirat, parent));
+    tol = cbDatum(parent, sor, "DateTimePicker1");
+    ig = cbDatum(parent, sor, "DateTimePicker2");
+    return sor;
+}
+
+void cbEgeszEv(QDateEdit* tol, QDateEdit* ig)
+{
+    const QDate ma = QDate::currentDate();
+    tol->setDate(IniFunct::YearStart(ma));
+    ig->setDate(QDate(ma.year(), 12, 31));
 }
 
 void cbRaktarKell(TDM& dm, QWidget* fokusz)
