@@ -6,6 +6,9 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
+#include "data/windows/rules/master_editor.h"
+#include "platform/widgets/field_binder.h"
+
 namespace dmwindows {
 
 QWidget* pickerRow(QWidget* parent, QLineEdit*& edit, const char* editName, QToolButton*& button, const char* buttonName)
@@ -37,6 +40,14 @@ QHBoxLayout* actionButtonRow(QWidget* owner, std::initializer_list<QAction*> act
     }
     buttons->insertStretch(1, 1);
     return buttons;
+}
+
+QLineEdit* boundLineEdit(master::MasterEditor& ed, QWidget* parent, const QString& field, const QString& name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    platform::ui::bindLineEdit(e, &ed.query(), field);
+    return e;
 }
 
 } // namespace dmwindows

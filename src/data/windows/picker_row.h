@@ -1,16 +1,22 @@
 #pragma once
 
-// Small rows the filter and edit windows build again and again: a read-only
-// field with its "..." picker button, and the row of push buttons that run
-// a window's actions.
+// Small parts the filter and edit windows build again and again: a read-only
+// field with its "..." picker button, the row of push buttons that run a
+// window's actions, a line edit bound to a field of a master's row.
 
 #include <initializer_list>
+
+#include <QtCore/QString>
 
 class QAction;
 class QHBoxLayout;
 class QLineEdit;
 class QToolButton;
 class QWidget;
+
+namespace master {
+class MasterEditor;
+}
 
 namespace dmwindows {
 
@@ -22,5 +28,8 @@ QWidget* pickerRow(QWidget* parent, QLineEdit*& edit, const char* editName, QToo
 // A push button for each action (its text, named the action's name +
 // "Button", never the default button), a stretch after the first one.
 QHBoxLayout* actionButtonRow(QWidget* owner, std::initializer_list<QAction*> actions);
+
+// A line edit named `name` bound to `field` of the editor's current row.
+QLineEdit* boundLineEdit(master::MasterEditor& ed, QWidget* parent, const QString& field, const QString& name);
 
 } // namespace dmwindows

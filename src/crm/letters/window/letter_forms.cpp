@@ -23,6 +23,7 @@
 
 #include "crm/letters/envelope_print.h"
 #include "crm/letters/letter_masters.h"
+#include "data/windows/picker_row.h"
 #include "platform/core/user_error.h"
 #include "data/ini_funct_process.h"
 #include "platform/rtf/rtf.h"
@@ -30,14 +31,6 @@
 #include "platform/widgets/field_binder.h"
 
 namespace {
-
-QLineEdit* boundEdit(master::MasterEditor& ed, QWidget* parent, const QString& field, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    platform::ui::bindLineEdit(e, &ed.query(), field);
-    return e;
-}
 
 // An editable choice bound to a field: a pick from the list writes it as
 // typing would.
@@ -64,9 +57,9 @@ QComboBox* boundCombo(master::MasterEditor& ed, QWidget* parent, const QString& 
 TKorlevelForm::TKorlevelForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : master::MasterForm(dm, crm::korlevelProfile(), crm::korlevelHooks(), parent, conn)
 {
-    FirstField = boundEdit(editor(), this, QStringLiteral("nev"), QStringLiteral("FirstField"));
+    FirstField = dmwindows::boundLineEdit(editor(), this, QStringLiteral("nev"), QStringLiteral("FirstField"));
     addEditRow(QStringLiteral("Név:"), FirstField, QStringLiteral("nev"));
-    LeirasEdit = boundEdit(editor(), this, QStringLiteral("leiras"), QStringLiteral("LeirasEdit"));
+    LeirasEdit = dmwindows::boundLineEdit(editor(), this, QStringLiteral("leiras"), QStringLiteral("LeirasEdit"));
     addEditRow(QStringLiteral("Leírás:"), LeirasEdit, QStringLiteral("leiras"));
     LevelTorzseButton = new QPushButton(QStringLiteral("Levél törzse"), this);
     LevelTorzseButton->setObjectName(QStringLiteral("LevelTorzseButton"));
@@ -103,15 +96,15 @@ TBoritekForm::TBoritekForm(TDM& dm, QWidget* parent, platform::db::Connection* c
     : master::MasterForm(dm, crm::boritekProfile(), crm::boritekHooks(), parent, conn)
 {
     auto& ed = editor();
-    FirstField = boundEdit(ed, this, QStringLiteral("nev"), QStringLiteral("FirstField"));
+    FirstField = dmwindows::boundLineEdit(ed, this, QStringLiteral("nev"), QStringLiteral("FirstField"));
     addEditRow(QStringLiteral("Boríték név:"), FirstField, QStringLiteral("nev"));
     auto* meret = new QWidget(this);
     auto* meretRow = new QHBoxLayout(meret);
     meretRow->setContentsMargins(0, 0, 0, 0);
     meretRow->addWidget(new QLabel(QStringLiteral("Magasság:"), meret));
-    meretRow->addWidget(boundEdit(ed, meret, QStringLiteral("height"), QStringLiteral("HeightEdit")));
+    meretRow->addWidget(dmwindows::boundLineEdit(ed, meret, QStringLiteral("height"), QStringLiteral("HeightEdit")));
     meretRow->addWidget(new QLabel(QStringLiteral("Szélesség:"), meret));
-    meretRow->addWidget(boundEdit(ed, meret, QStringLiteral("width"), QStringLiteral("WidthEdit")));
+    meretRow->addWidget(dmwindows::boundLineEdit(ed, meret, QStringLiteral("width"), QStringLiteral("WidthEdit")));
     addEditRow(QString(), meret, QStringLiteral("height"));
 
     const QStringList fonts = IniFunct::GetFontNames();
@@ -125,7 +118,7 @@ TBoritekForm::TBoritekForm(TDM& dm, QWidget* parent, platform::db::Connection* c
             {"X:", "_left"}, {"Y:", "_top"}, {"Magasság:", "_height"}, {"Szélesség:", "_width"}};
         for (const auto& [label, suffix] : mezok) {
             row->addWidget(new QLabel(QString::fromUtf8(label), w));
-            row->addWidget(boundEdit(ed, w, elotag + QLatin1String(suffix), elotag + QLatin1String(suffix)));
+            row->addWidget(dmwindows::boundLineEdit(ed, w, elotag + QLatin1String(suffix), elotag + QLatin1String(suffix)));
         }
         row->addWidget(new QLabel(QStringLiteral("Betű:"), w));
         font = boundCombo(ed, w, elotag + QStringLiteral("_font_name"), fonts);
@@ -148,7 +141,7 @@ TBoritekForm::TBoritekForm(TDM& dm, QWidget* parent, platform::db::Connection* c
         {"X:", "logo_left"}, {"Y:", "logo_top"}, {"Magasság:", "logo_height"}, {"Szélesség:", "logo_width"}};
     for (const auto& [label, field] : logoMezok) {
         logoRow->addWidget(new QLabel(QString::fromUtf8(label), logoSor));
-        auto* e = boundEdit(ed, logoSor, QLatin1String(field), QLatin1String(field));
+        auto* e = dmwindows::boundLineEdit(ed, logoSor, QLatin1String(field), QLatin1String(field));
         LogoFields << e;
         logoRow->addWidget(e);
     }

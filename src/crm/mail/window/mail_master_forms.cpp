@@ -9,6 +9,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "crm/mail/mail_templates.h"
+#include "data/windows/picker_row.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/field_binder.h"
 
@@ -16,22 +17,14 @@ namespace crm {
 
 namespace {
 
-QLineEdit* boundEdit(master::MasterEditor& ed, QWidget* parent, const QString& field, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    platform::ui::bindLineEdit(e, &ed.query(), field);
-    return e;
-}
-
 } // namespace
 
 ListaForm::ListaForm(TDM& dm, ListaFajta fajta, QWidget* parent, platform::db::Connection* conn)
     : master::MasterForm(dm, listaProfile(fajta), listaHooks(fajta), parent, conn)
 {
-    FirstField = boundEdit(editor(), this, QStringLiteral("nev"), QStringLiteral("FirstField"));
+    FirstField = dmwindows::boundLineEdit(editor(), this, QStringLiteral("nev"), QStringLiteral("FirstField"));
     addEditRow(QStringLiteral("Lista név:"), FirstField, QStringLiteral("nev"));
-    LinuxNameEdit = boundEdit(editor(), this, QStringLiteral("linuxname"), QStringLiteral("LinuxNameEdit"));
+    LinuxNameEdit = dmwindows::boundLineEdit(editor(), this, QStringLiteral("linuxname"), QStringLiteral("LinuxNameEdit"));
     addEditRow(QStringLiteral("Azonosító név: (ékezet nélkül)"), LinuxNameEdit, QStringLiteral("linuxname"));
 }
 
@@ -60,7 +53,7 @@ Temail_sablon_torzsForm::Temail_sablon_torzsForm(TDM& dm, QWidget* parent, platf
     : master::MasterForm(dm, crm::emailSablonProfile(), crm::emailSablonHooks(), parent, conn)
 {
     auto& ed = editor();
-    FirstField = crm::boundEdit(ed, this, QStringLiteral("sablonnev"), QStringLiteral("FirstField"));
+    FirstField = dmwindows::boundLineEdit(ed, this, QStringLiteral("sablonnev"), QStringLiteral("FirstField"));
     addEditRow(QStringLiteral("Sablon név:"), FirstField, QStringLiteral("sablonnev"));
     const std::pair<const char*, const char*> mezok[] = {{"Levél tárgya:", "level_targya"},
                                                          {"Feladó neve:", "felado_nev"},
@@ -68,7 +61,7 @@ Temail_sablon_torzsForm::Temail_sablon_torzsForm(TDM& dm, QWidget* parent, platf
                                                          {"Másolat email:", "masolat_email"}};
     for (const auto& [label, field] : mezok) {
         const QString f = QLatin1String(field);
-        addEditRow(QString::fromUtf8(label), crm::boundEdit(ed, this, f, f + QStringLiteral("Edit")), f);
+        addEditRow(QString::fromUtf8(label), dmwindows::boundLineEdit(ed, this, f, f + QStringLiteral("Edit")), f);
     }
     auto* host = new QWidget(this);
     auto* row = new QHBoxLayout(host);
