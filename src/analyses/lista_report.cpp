@@ -177,6 +177,24 @@ std::vector<ListaOszlop> tetelOszlopok()
             szovegOszlop(11, QStringLiteral("Raktár"), QStringLiteral("forras_raktar_nev"))};
 }
 
+std::vector<ListaOszlop> partnerOszlopok(const std::array<int, 4>& t)
+{
+    return {szovegOszlop(t[0], QStringLiteral("Partner kód"), QStringLiteral("partner_kod")),
+            szovegOszlop(t[1], QStringLiteral("Partner"), QStringLiteral("nev")),
+            egeszOszlop(t[2], QStringLiteral("Nettó nem számlázott "), QStringLiteral("netto_osszeg_huf")),
+            egeszOszlop(t[3], QStringLiteral("Bruttó nem számlázott"), QStringLiteral("brutto_osszeg_huf"))};
+}
+
+void setTetelFej(platform::report::Report& r, int sorrend, const QStringList& nevsorok, bool egyedi, const QString& szuroSor)
+{
+    const QString nev = sorrend == 0 ? QStringLiteral("Megnevezés") : nevsorok.value(sorrend - 1);
+    setFejSzovegek(r, QStringLiteral("/ Tételenként összesített lista, a lista ") + nev + QStringLiteral(" sorrendben készült /"),
+                   szuroSor);
+    r.band(QStringLiteral("QRSubDetail_egyedi"))->enabled = egyedi;
+    for (int i = 0; i < 3; ++i)
+        r.relabel(QStringLiteral("QRLabel%1").arg(i + 2), nevsorok.value(i, QStringLiteral("Sor%1").arg(i + 2)));
+}
+
 void addEgysegarMezok(platform::db::Dataset& tetelek)
 {
     using platform::Decimal;
