@@ -221,12 +221,7 @@ void TArjegyzek_listazasaForm::PartnerValasztas()
 
 bool TArjegyzek_listazasaForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Edit_partner_nev
-        && analyses::keresoBillentyu(event, [this] { PartnerValasztas(); },
-                                     [this] {
-                                         PartnerKod = 0;
-                                         Edit_partner_nev->clear();
-                                     }))
+    if (analyses::kodMezoBillentyu(watched, event, Edit_partner_nev, PartnerKod, [this] { PartnerValasztas(); }))
         return true;
     if (egysegarBillentyu(watched, event, Edit_egysegar_nev, [this] { EgysegarValasztas(); })) return true;
     return LumaroForm::eventFilter(watched, event);

@@ -90,20 +90,10 @@ void TArnyilvantartas_listaForm::egysegarValaszt()
 
 bool TArnyilvantartas_listaForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Edit_tetel_kod
-        && analyses::keresoBillentyu(
-            event, [this] { analyses::tetelValaszt(&m_conn, TetelKod, Edit_tetel_kod); },
-            [this] {
-                TetelKod = 0;
-                Edit_tetel_kod->clear();
-            }))
+    if (analyses::kodMezoBillentyu(watched, event, Edit_tetel_kod, TetelKod,
+                                   [this] { analyses::tetelValaszt(&m_conn, TetelKod, Edit_tetel_kod); }))
         return true;
-    if (watched == Edit_egysegar_kod
-        && analyses::keresoBillentyu(event, [this] { egysegarValaszt(); },
-                                     [this] {
-                                         EgysegarKod = 0;
-                                         Edit_egysegar_kod->clear();
-                                     }))
+    if (analyses::kodMezoBillentyu(watched, event, Edit_egysegar_kod, EgysegarKod, [this] { egysegarValaszt(); }))
         return true;
     return LumaroForm::eventFilter(watched, event);
 }

@@ -144,19 +144,9 @@ bool EgyedListaForm::eventFilter(QObject* watched, QEvent* event)
         guarded([&] { handled = Partnerek.billentyu(static_cast<QKeyEvent*>(event)->key(), &m_conn); })();
         return handled;
     }
-    if (watched == Edit_tetel_kod
-        && analyses::keresoBillentyu(event, [this] { TetelValasztas(); },
-                                     [this] {
-                                         TetelKod = 0;
-                                         Edit_tetel_kod->clear();
-                                     }))
+    if (analyses::kodMezoBillentyu(watched, event, Edit_tetel_kod, TetelKod, [this] { TetelValasztas(); }))
         return true;
-    if (watched == Edit_egyedi_kod
-        && analyses::keresoBillentyu(event, [this] { EgyediValasztas(); },
-                                     [this] {
-                                         EgyediKod = 0;
-                                         Edit_egyedi_kod->clear();
-                                     }))
+    if (analyses::kodMezoBillentyu(watched, event, Edit_egyedi_kod, EgyediKod, [this] { EgyediValasztas(); }))
         return true;
     return LumaroForm::eventFilter(watched, event);
 }

@@ -190,12 +190,7 @@ void Ttetel_lista_egyedikodForm::EgysegarValasztas() { egysegarValaszt(Edit_egys
 
 bool Ttetel_lista_egyedikodForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Edit_partner_kod
-        && analyses::keresoBillentyu(event, [this] { PartnerValasztas(); },
-                                     [this] {
-                                         PartnerKod = 0;
-                                         Edit_partner_kod->clear();
-                                     }))
+    if (analyses::kodMezoBillentyu(watched, event, Edit_partner_kod, PartnerKod, [this] { PartnerValasztas(); }))
         return true;
     if (egysegarBillentyu(watched, event, Edit_egysegar_kod, [this] { EgysegarValasztas(); })) return true;
     for (QLineEdit* e : Edit_Fajta)
