@@ -9,6 +9,14 @@ namespace analyses {
 
 using namespace platform::report;
 
+EgyLekerdezesLista::EgyLekerdezesLista(platform::db::Connection* conn, const QString& lekerdezesNev)
+    : m_query(conn)
+{
+    m_query.setObjectName(lekerdezesNev);
+}
+
+EgyLekerdezesLista::~EgyLekerdezesLista() = default;
+
 QString osszegMaszk() { return QStringLiteral("### ### ### ##0.00"); }
 
 ListaOszlop szamOszlop(int tag, const QString& cim, const QString& mezo, bool osszeg)
