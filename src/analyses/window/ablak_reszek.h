@@ -75,4 +75,9 @@ void segitsegKilepes(QDialog* w, QAction*& segitseg, QAction*& kilepes, int sugo
 // A button per action in a row at the bottom (after `stretchAfter` a gap).
 void addGombsor(QWidget* parent, QBoxLayout* into, const QList<QAction*>& actions, QAction* stretchAfter = nullptr);
 
+// The list windows' buttons: "Lista előnézet" (Nyomtatas) running
+// `elonezet`, help and exit (as segitsegKilepes), in a row on `into`.
+void listaGombsor(QDialog* w, QBoxLayout* into, QAction*& nyomtatas, QAction*& segitseg, QAction*& kilepes,
+                  std::function<void()> elonezet, int sugoOldal = 0);
+
 } // namespace analyses

@@ -87,9 +87,7 @@ Tszlaszall_listaForm::Tszlaszall_listaForm(TDM& dm, QWidget* parent, platform::d
               {QStringLiteral("RadioButton_szamlakelte2"), QStringLiteral("RadioButton_teljdatum2"),
                QStringLiteral("RadioButton_keszlvalt2")},
               QStringLiteral("Bizonylatolás dátuma"), QStringLiteral("Számla:"));
-    ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { NyomtatasExecute(); });
-    segitsegKilepes(this, Segitseg, Kilepes);
-    addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
+    listaGombsor(this, outer, Nyomtatas, Segitseg, Kilepes, [this] { NyomtatasExecute(); });
     resize(762, 236);
     FormCreate();
 }

@@ -113,9 +113,7 @@ TArjegyzek_listazasaForm::TArjegyzek_listazasaForm(TDM& dm, QWidget* parent)
     connect(partnerGomb, &QPushButton::clicked, this, guarded([this] { PartnerValasztas(); }));
     connect(fajtaGomb, &QPushButton::clicked, this, guarded([this] { FajtaValasztas(); }));
     connect(RadioButton_alapar, &QRadioButton::toggled, this, [this](bool) { modValtas(); });
-    analyses::ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { NyomtatasExecute(); });
-    analyses::segitsegKilepes(this, Segitseg, Kilepes, 401);
-    analyses::addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
+    analyses::listaGombsor(this, outer, Nyomtatas, Segitseg, Kilepes, [this] { NyomtatasExecute(); }, 401);
     resize(760, 420);
     FormCreate();
 }

@@ -55,9 +55,7 @@ EgyedListaForm::EgyedListaForm(TDM& dm, platform::db::Connection& conn, bool kov
     ListBox_partner_nev = Partnerek.ListBox_partner_nev;
     CheckListBox_raktar_kod = analyses::addCheckList(this, top, QStringLiteral(" Raktárak "), QStringLiteral("CheckListBox_raktar_kod"));
     connect(partnerGomb, &QPushButton::clicked, this, guarded([this] { Partnerek.valaszt(&m_conn); }));
-    analyses::ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { NyomtatasExecute(); });
-    analyses::segitsegKilepes(this, Segitseg, Kilepes);
-    analyses::addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
+    analyses::listaGombsor(this, outer, Nyomtatas, Segitseg, Kilepes, [this] { NyomtatasExecute(); });
     resize(700, 330);
 }
 
