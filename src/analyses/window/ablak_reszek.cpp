@@ -153,6 +153,19 @@ void tetelValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit)
     kodValaszt<pick::TetelPicker>(db, KodNev::Tetel, kod, edit);
 }
 
+bool partnerKodValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit)
+{
+    pick::PartnerPickRequest req;
+    req.KezdoKod = kod;
+    req.partnerTipusIndex = -1;
+    req.hasznalatbanIndex = 0;
+    const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
+    if (!r.picked()) return false;
+    kod = r.KivalasztottKod.toInt();
+    edit->setText(kodNev(db, KodNev::Partner, kod));
+    return true;
+}
+
 QAction* ablakAkcio(QWidget* w, QAction*& action, const char* name, const QString& caption, std::function<void()> futtat)
 {
     action = new QAction(caption, w);

@@ -64,6 +64,10 @@ struct PartnerListaResz {
 // The item picker standing on `kod`; a pick takes the code and shows the
 // item's name in `edit`.
 void tetelValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit);
+// The partner picker (every type, the active ones) standing on `kod`; a pick
+// takes the code and shows the partner's name in `edit`. False when nothing
+// was picked.
+bool partnerKodValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit);
 
 // A window action named `name` with `caption` on `w` (as the window's own
 // actions are made); `futtat` runs at the action boundary.

@@ -154,14 +154,7 @@ void Tszlaszall_listaForm::valaszt(QLineEdit* e)
         tetelValaszt(m_conn, kod, &seged);
         if (kod != TetelKod) tetelAtvetel(kod);
     } else if (e == Edit_partner_kod) {
-        pick::PartnerPickRequest req;
-        req.KezdoKod = PartnerKod;
-        req.partnerTipusIndex = -1;
-        req.hasznalatbanIndex = 0;
-        const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
-        if (!r.picked()) return;
-        PartnerKod = r.KivalasztottKod.toInt();
-        e->setText(kodNev(m_conn, KodNev::Partner, PartnerKod));
+        partnerKodValaszt(m_conn, PartnerKod, e);
     }
 }
 

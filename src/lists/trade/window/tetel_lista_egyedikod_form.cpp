@@ -176,14 +176,7 @@ void Ttetel_lista_egyedikodForm::ExportExecute()
 
 void Ttetel_lista_egyedikodForm::PartnerValasztas()
 {
-    pick::PartnerPickRequest req;
-    req.KezdoKod = PartnerKod;
-    req.partnerTipusIndex = -1;
-    req.hasznalatbanIndex = 0;
-    const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
-    if (!r.picked()) return;
-    PartnerKod = r.KivalasztottKod.toInt();
-    Edit_partner_kod->setText(analyses::kodNev(&m_conn, analyses::KodNev::Partner, PartnerKod));
+    analyses::partnerKodValaszt(&m_conn, PartnerKod, Edit_partner_kod);
 }
 
 void Ttetel_lista_egyedikodForm::EgysegarValasztas() { egysegarValaszt(Edit_egysegar_kod); }
