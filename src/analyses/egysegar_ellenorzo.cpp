@@ -127,10 +127,9 @@ Decimal haszonkulcs(const Decimal& egysegar, const Decimal& nyilvantartasi)
 bool hataronBelul(const Decimal& kulcs, int also, int felso) { return Decimal(also) < kulcs && kulcs < Decimal(felso); }
 
 EgysegarEllenorzo::EgysegarEllenorzo(platform::db::Connection* conn)
-    : m_query(conn)
+    : EgyLekerdezesLista(conn, QStringLiteral("TetelZReadOnlyQuery"))
 {
     using namespace platform::report;
-    m_query.setObjectName(QStringLiteral("TetelZReadOnlyQuery"));
     m_query.addCalculatedField(QStringLiteral("nyilvantartasi_ar"), platform::db::FieldType::Decimal);
     m_query.addCalculatedField(QStringLiteral("haszonkulcs"), platform::db::FieldType::Decimal);
     m_query.events().onCalcFields = [](platform::db::Dataset& d) {

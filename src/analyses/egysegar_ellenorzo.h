@@ -42,20 +42,15 @@ platform::Decimal haszonkulcs(const platform::Decimal& egysegar, const platform:
 // Whether a row prints: lower < markup < upper.
 bool hataronBelul(const platform::Decimal& kulcs, int also, int felso);
 
-class EgysegarEllenorzo {
+class EgysegarEllenorzo : public EgyLekerdezesLista {
 public:
     explicit EgysegarEllenorzo(platform::db::Connection* conn);
     ~EgysegarEllenorzo();
-
-    TZReadOnlyQuery& query() { return m_query; }
-    platform::report::Report& report() { return *m_report; }
 
     // The refusal's text, or empty when the list was built.
     QString run(const EgysegarKeres& k);
 
 private:
-    TZReadOnlyQuery m_query;
-    std::unique_ptr<platform::report::Report> m_report;
     EgysegarKeres m_keres;
     platform::Decimal m_osszeg;
     int m_darab = 0;

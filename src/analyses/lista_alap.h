@@ -22,3 +22,23 @@ class Control;
 class DataSource;
 class Report;
 } // namespace platform::report
+
+namespace analyses {
+
+// A list of one read-only statement and one report over its rows, which the
+// derived list builds in its constructor and opens in its run.
+class EgyLekerdezesLista {
+public:
+    TZReadOnlyQuery& query() { return m_query; }
+    platform::report::Report& report() { return *m_report; }
+
+protected:
+    // `lekerdezesNev` is the query's object name.
+    EgyLekerdezesLista(platform::db::Connection* conn, const QString& lekerdezesNev);
+    ~EgyLekerdezesLista();
+
+    TZReadOnlyQuery m_query;
+    std::unique_ptr<platform::report::Report> m_report;
+};
+
+} // namespace analyses

@@ -9,6 +9,14 @@ namespace analyses {
 
 using namespace platform::report;
 
+EgyLekerdezesLista::EgyLekerdezesLista(platform::db::Connection* conn, const QString& lekerdezesNev)
+    : m_query(conn)
+{
+    m_query.setObjectName(lekerdezesNev);
+}
+
+EgyLekerdezesLista::~EgyLekerdezesLista() = default;
+
 QString osszegMaszk() { return QStringLiteral("### ### ### ##0.00"); }
 
 ListaOszlop szamOszlop(int tag, const QString& cim, const QString& mezo, bool osszeg)
@@ -175,6 +183,24 @@ std::vector<ListaOszlop> tetelOszlopok()
             maszkos(9, QStringLiteral("Bruttó egységár"), QStringLiteral("brutto_egysegar"), tizedesMaszk(), false),
             maszkos(10, QStringLiteral("Nettó egységár"), QStringLiteral("netto_egysegar"), tizedesMaszk(), false),
             szovegOszlop(11, QStringLiteral("Raktár"), QStringLiteral("forras_raktar_nev"))};
+}
+
+std::vector<ListaOszlop> partnerOszlopok(const std::array<int, 4>& t)
+{
+    return {szovegOszlop(t[0], QStringLiteral("Partner kód"), QStringLiteral("partner_kod")),
+            szovegOszlop(t[1], QStringLiteral("Partner"), QStringLiteral("nev")),
+            egeszOszlop(t[2], QStringLiteral("Nettó nem számlázott "), QStringLiteral("netto_osszeg_huf")),
+            egeszOszlop(t[3], QStringLiteral("Bruttó nem számlázott"), QStringLiteral("brutto_osszeg_huf"))};
+}
+
+void setTetelFej(platform::report::Report& r, int sorrend, const QStringList& nevsorok, bool egyedi, const QString& szuroSor)
+{
+    const QString nev = sorrend == 0 ? QStringLiteral("Megnevezés") : nevsorok.value(sorrend - 1);
+    setFejSzovegek(r, QStringLiteral("/ Tételenként összesített lista, a lista ") + nev + QStringLiteral(" sorrendben készült /"),
+                   szuroSor);
+    r.band(QStringLiteral("QRSubDetail_egyedi"))->enabled = egyedi;
+    for (int i = 0; i < 3; ++i)
+        r.relabel(QStringLiteral("QRLabel%1").arg(i + 2), nevsorok.value(i, QStringLiteral("Sor%1").arg(i + 2)));
 }
 
 void addEgysegarMezok(platform::db::Dataset& tetelek)

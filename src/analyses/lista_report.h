@@ -76,6 +76,14 @@ std::vector<ListaOszlop> szallitoOszlopok(const std::array<int, 9>& tagok);
 // net and gross sums, gross and net unit price, warehouse; only the sums
 // are summed.
 std::vector<ListaOszlop> tetelOszlopok();
+// The partners' columns, numbered by `tagok` in this order: partner code,
+// name, the uninvoiced net and gross (summed).
+std::vector<ListaOszlop> partnerOszlopok(const std::array<int, 4>& tagok);
+// The lines' report as a run sets it: the subtitle names the order (0 by
+// name, else `nevsorok`' entry), the serial units print only with `egyedi`,
+// and the name-line headers QRLabel2 to 4 take `nevsorok`' captions.
+void setTetelFej(platform::report::Report& r, int sorrend, const QStringList& nevsorok, bool egyedi,
+                 const QString& szuroSor);
 // The lines' open net and gross unit prices ("netto_egysegar",
 // "brutto_egysegar": the open sums over the open quantity, 0 without one),
 // as calculated fields of `tetelek`.

@@ -77,11 +77,10 @@ void lekerdezesNyit(TZReadOnlyQuery& q, const SqlSzoveg& s, const QString& fileN
 }
 
 OsszesitoLista::OsszesitoLista(OsszesitoMod mod, platform::db::Connection* conn)
-    : m_mod(mod)
-    , m_query(conn)
-    , m_report(osszesitesReport(mod))
+    : EgyLekerdezesLista(conn, QStringLiteral("TetelekZReadOnlyQuery"))
+    , m_mod(mod)
 {
-    m_query.setObjectName(QStringLiteral("TetelekZReadOnlyQuery"));
+    m_report = osszesitesReport(mod);
     addValtozasMezo(m_query, mod);
 }
 

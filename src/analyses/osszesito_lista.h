@@ -24,13 +24,11 @@ void mentsSql(const TZReadOnlyQuery& q, const QString& fileName);
 // Sets the statement and its values, saves it as `fileName` and opens it.
 void lekerdezesNyit(TZReadOnlyQuery& q, const SqlSzoveg& s, const QString& fileName);
 
-class OsszesitoLista {
+class OsszesitoLista : public EgyLekerdezesLista {
 public:
     OsszesitoLista(OsszesitoMod mod, platform::db::Connection* conn);
     ~OsszesitoLista();
 
-    TZReadOnlyQuery& query() { return m_query; }
-    platform::report::Report& report() { return *m_report; }
     QString sqlFajlNev() const;
 
     // Builds, saves and opens the statement and captions the report.
@@ -39,8 +37,6 @@ public:
 
 private:
     OsszesitoMod m_mod;
-    TZReadOnlyQuery m_query;
-    std::unique_ptr<platform::report::Report> m_report;
 };
 
 } // namespace analyses

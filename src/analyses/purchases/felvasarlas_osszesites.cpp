@@ -138,9 +138,8 @@ QString isoSzoveg(const QDate& tol, const QDate& ig, const QStringList& tetelSor
 }
 
 FelvasarlasLista::FelvasarlasLista(platform::db::Connection* conn)
-    : m_query(conn)
+    : EgyLekerdezesLista(conn, QStringLiteral("TetelekZReadOnlyQuery"))
 {
-    m_query.setObjectName(QStringLiteral("TetelekZReadOnlyQuery"));
     ListaReportLeiras l;
     l.cim = QStringLiteral("Felvásárlás összesítő");
     l.oszlopok = {

@@ -25,13 +25,10 @@ QString felvasarlasSzuroSor(const FelvasarlasKeres& k);
 // line per item, cut to the column's 250 characters.
 QString isoSzoveg(const QDate& tol, const QDate& ig, const QStringList& tetelSorok);
 
-class FelvasarlasLista {
+class FelvasarlasLista : public EgyLekerdezesLista {
 public:
     explicit FelvasarlasLista(platform::db::Connection* conn);
     ~FelvasarlasLista();
-
-    TZReadOnlyQuery& query() { return m_query; }
-    platform::report::Report& report() { return *m_report; }
 
     // False when no warehouse is ticked.
     bool run(const FelvasarlasKeres& k, const QStringList& fajtaFeliratok);
@@ -39,10 +36,6 @@ public:
     // one transaction; the number of partners written. Throws
     // platform::UserError without the right to edit partners.
     int isoAdatlapok(const FelvasarlasKeres& k, const QString& userId, const QString& userNev);
-
-private:
-    TZReadOnlyQuery m_query;
-    std::unique_ptr<platform::report::Report> m_report;
 };
 
 } // namespace analyses

@@ -159,10 +159,9 @@ ListaReportLeiras tetelesLeiras()
 } // namespace
 
 TetelesLista::TetelesLista(platform::db::Connection* conn)
-    : m_query(conn)
-    , m_report(listaReport(tetelesLeiras()))
+    : EgyLekerdezesLista(conn, QStringLiteral("TetelekZReadOnlyQuery"))
 {
-    m_query.setObjectName(QStringLiteral("TetelekZReadOnlyQuery"));
+    m_report = listaReport(tetelesLeiras());
 }
 
 TetelesLista::~TetelesLista() = default;

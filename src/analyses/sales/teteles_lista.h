@@ -20,21 +20,15 @@ struct TetelesKeres {
 SqlSzoveg tetelesStatement(const TetelesKeres& k);
 QString tetelesSzuroSor(const TetelesKeres& k);
 
-class TetelesLista {
+class TetelesLista : public EgyLekerdezesLista {
 public:
     explicit TetelesLista(platform::db::Connection* conn);
     ~TetelesLista();
 
-    TZReadOnlyQuery& query() { return m_query; }
-    platform::report::Report& report() { return *m_report; }
     static QString sqlFajlNev(); // "ertekesites_teteles_listaForm_TetelekZReadOnlyQuery.sql"
 
     // False when no warehouse is ticked (nothing built then).
     bool run(const TetelesKeres& k);
-
-private:
-    TZReadOnlyQuery m_query;
-    std::unique_ptr<platform::report::Report> m_report;
 };
 
 } // namespace analyses

@@ -337,10 +337,7 @@ void NemSzamlazottLista::build()
     {
         ListaReportLeiras l;
         l.cim = m_profil.reportCimek[2];
-        l.oszlopok = {szovegOszlop(1, QStringLiteral("Partner kód"), QStringLiteral("partner_kod")),
-                      szovegOszlop(2, QStringLiteral("Partner"), QStringLiteral("nev")),
-                      egeszOszlop(3, QStringLiteral("Nettó nem számlázott "), QStringLiteral("netto_osszeg_huf")),
-                      egeszOszlop(4, QStringLiteral("Bruttó nem számlázott"), QStringLiteral("brutto_osszeg_huf"))};
+        l.oszlopok = partnerOszlopok({1, 2, 3, 4});
         m_reports[2] = listaReport(l);
     }
     // Projects.
@@ -372,12 +369,7 @@ bool NemSzamlazottLista::run(const NemSzamlazottSzuro& sz)
     switch (sz.fajta) {
     case 1: {
         lekerdezesNyit(m_tetelek, nemSzamlazottTetelek(sz, f), m_profil.sqlElotag + QStringLiteral("TetelekZReadOnlyQuery.sql"));
-        const QString sorrend = sz.sorrend == 0 ? QStringLiteral("Megnevezés") : m_nevsorok.value(sz.sorrend - 1);
-        setFejSzovegek(*m_reports[1], QStringLiteral("/ Tételenként összesített lista, a lista ") + sorrend
-                                          + QStringLiteral(" sorrendben készült /"), szuro);
-        m_reports[1]->band(QStringLiteral("QRSubDetail_egyedi"))->enabled = sz.egyedi;
-        for (int i = 0; i < 3; ++i)
-            m_reports[1]->relabel(QStringLiteral("QRLabel%1").arg(i + 2), m_nevsorok.value(i, QStringLiteral("Sor%1").arg(i + 2)));
+        setTetelFej(*m_reports[1], sz.sorrend, m_nevsorok, sz.egyedi, szuro);
         break;
     }
     case 2:

@@ -96,9 +96,8 @@ QString szamlazottSzallitoSzuroSor(const SzamlazottSzallitoSzuro& sz)
 }
 
 SzamlazottSzallitoLista::SzamlazottSzallitoLista(platform::db::Connection* conn)
-    : m_query(conn)
+    : EgyLekerdezesLista(conn, QStringLiteral("RkmozgZReadOnlyQuery"))
 {
-    m_query.setObjectName(QStringLiteral("RkmozgZReadOnlyQuery"));
     ListaReportLeiras l;
     l.cim = QStringLiteral("Szállítóból számlázott tételek kapcsolati listája");
     l.fekvo = true;

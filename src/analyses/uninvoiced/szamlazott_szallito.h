@@ -30,19 +30,14 @@ QString nemKeszletkezeltUzenet(); // "A kiválasztott tétel nem készletkezet t
 // Goods, products, materials, farm produce and packaging keep stock.
 bool keszletkezeltTipus(int tetelTipus);
 
-class SzamlazottSzallitoLista {
+class SzamlazottSzallitoLista : public EgyLekerdezesLista {
 public:
     explicit SzamlazottSzallitoLista(platform::db::Connection* conn);
     ~SzamlazottSzallitoLista();
 
     TZReadOnlyQuery& RkmozgZReadOnlyQuery() { return m_query; }
-    platform::report::Report& report() { return *m_report; }
     void setNev2Felirat(const QString& cim);
     void run(const SzamlazottSzallitoSzuro& sz);
-
-private:
-    TZReadOnlyQuery m_query;
-    std::unique_ptr<platform::report::Report> m_report;
 };
 
 } // namespace analyses

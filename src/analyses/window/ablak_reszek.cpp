@@ -11,6 +11,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "analyses/kod_nevek.h"
+#include "analyses/window/kereso_mezok.h"
 #include "data/user_layouts.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
@@ -149,12 +150,20 @@ bool PartnerListaResz::billentyu(int key, platform::db::Connection* db)
 
 void tetelValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit)
 {
-    pick::PickRequest req;
-    req.KeresettKod = kod;
-    const pick::PickResult r = pick::TetelPicker::pick(req);
-    if (!r.picked()) return;
+    kodValaszt<pick::TetelPicker>(db, KodNev::Tetel, kod, edit);
+}
+
+bool partnerKodValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit)
+{
+    pick::PartnerPickRequest req;
+    req.KezdoKod = kod;
+    req.partnerTipusIndex = -1;
+    req.hasznalatbanIndex = 0;
+    const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
+    if (!r.picked()) return false;
     kod = r.KivalasztottKod.toInt();
-    edit->setText(kodNev(db, KodNev::Tetel, kod));
+    edit->setText(kodNev(db, KodNev::Partner, kod));
+    return true;
 }
 
 QAction* ablakAkcio(QWidget* w, QAction*& action, const char* name, const QString& caption, std::function<void()> futtat)
@@ -191,6 +200,14 @@ void addGombsor(QWidget* parent, QBoxLayout* into, const QList<QAction*>& action
         if (a == stretchAfter) row->addStretch();
     }
     into->addLayout(row);
+}
+
+void listaGombsor(QDialog* w, QBoxLayout* into, QAction*& nyomtatas, QAction*& segitseg, QAction*& kilepes,
+                  std::function<void()> elonezet, int sugoOldal)
+{
+    ablakAkcio(w, nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), std::move(elonezet));
+    segitsegKilepes(w, segitseg, kilepes, sugoOldal);
+    addGombsor(w, into, {nyomtatas, segitseg, kilepes});
 }
 
 } // namespace analyses

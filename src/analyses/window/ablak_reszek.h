@@ -64,6 +64,10 @@ struct PartnerListaResz {
 // The item picker standing on `kod`; a pick takes the code and shows the
 // item's name in `edit`.
 void tetelValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit);
+// The partner picker (every type, the active ones) standing on `kod`; a pick
+// takes the code and shows the partner's name in `edit`. False when nothing
+// was picked.
+bool partnerKodValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit);
 
 // A window action named `name` with `caption` on `w` (as the window's own
 // actions are made); `futtat` runs at the action boundary.
@@ -74,5 +78,10 @@ void segitsegKilepes(QDialog* w, QAction*& segitseg, QAction*& kilepes, int sugo
 
 // A button per action in a row at the bottom (after `stretchAfter` a gap).
 void addGombsor(QWidget* parent, QBoxLayout* into, const QList<QAction*>& actions, QAction* stretchAfter = nullptr);
+
+// The list windows' buttons: "Lista előnézet" (Nyomtatas) running
+// `elonezet`, help and exit (as segitsegKilepes), in a row on `into`.
+void listaGombsor(QDialog* w, QBoxLayout* into, QAction*& nyomtatas, QAction*& segitseg, QAction*& kilepes,
+                  std::function<void()> elonezet, int sugoOldal = 0);
 
 } // namespace analyses

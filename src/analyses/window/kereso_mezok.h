@@ -10,6 +10,7 @@
 class QDateTimeEdit;
 class QEvent;
 class QFormLayout;
+class QObject;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -63,6 +64,17 @@ QPushButton* keresoSor(QWidget* parent, QFormLayout* form, QLineEdit*& edit, con
 // For an event filter: F2 runs `pick`, Delete runs `clear`; true when the
 // event was one of them.
 bool keresoBillentyu(QEvent* event, const std::function<void()>& pick, const std::function<void()>& clear);
+
+// The same for a look-up edit that stands for a code: the keys count only on
+// `edit`, and Delete sets `kod` to `ures` and empties the edit.
+inline bool kodMezoBillentyu(QObject* watched, QEvent* event, QLineEdit* edit, int& kod, const std::function<void()>& pick,
+                             int ures = 0)
+{
+    return watched == edit && keresoBillentyu(event, pick, [&kod, edit, ures] {
+               kod = ures;
+               edit->clear();
+           });
+}
 
 // The picker `Picker` standing on `kod` (none below 0); a pick takes the
 // code and shows its name (`nev`) in `edit`. False when nothing was picked.

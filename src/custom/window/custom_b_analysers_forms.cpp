@@ -219,9 +219,7 @@ TEGYEDI_eladas_elemzo_ZQVForm::TEGYEDI_eladas_elemzo_ZQVForm(TDM& dm, platform::
     Partnerek.ListBox_partner_nev->installEventFilter(this);
     form->addRow(QStringLiteral("Vevők:"), Partnerek.ListBox_partner_nev);
     CheckListBox_raktar_kod = analyses::addCheckList(this, sor, QStringLiteral(" Raktárak "), QStringLiteral("CheckListBox_raktar_kod"));
-    analyses::ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { NyomtatasExecute(); });
-    analyses::segitsegKilepes(this, Segitseg, Kilepes, 0);
-    analyses::addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
+    analyses::listaGombsor(this, outer, Nyomtatas, Segitseg, Kilepes, [this] { NyomtatasExecute(); });
     resize(770, 300);
     FormCreate();
 }
@@ -331,9 +329,7 @@ TBeerkezett_rendelesek_listazasa_QJDForm::TBeerkezett_rendelesek_listazasa_QJDFo
             if (!valaszthato) CheckBox_teljesido->setChecked(false);
             CheckBox_teljesido->setEnabled(valaszthato);
         });
-    analyses::ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { NyomtatasExecute(); });
-    analyses::segitsegKilepes(this, Segitseg, Kilepes, 0);
-    analyses::addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
+    analyses::listaGombsor(this, outer, Nyomtatas, Segitseg, Kilepes, [this] { NyomtatasExecute(); });
 
     using platform::db::FieldType;
     m_tabla->setObjectName(QStringLiteral("ZQuery"));
@@ -443,9 +439,7 @@ TEGYEDI_61_tetelek_listazasaForm::TEGYEDI_61_tetelek_listazasaForm(TDM& dm, plat
     RadioGroup_Teljesseg = caRadioCsoport(this, sor, QStringLiteral(" TELJESSÉG "), "RadioGroup_Teljesseg", raklapTeljessegFeliratok());
     RadioGroup_sorrend = caRadioCsoport(this, sor, QStringLiteral(" Lista sorrend "), "RadioGroup_sorrend",
                                         raklapSorrendFeliratok({QStringLiteral("Sor2"), QStringLiteral("Sor3"), QStringLiteral("Sor4")}));
-    analyses::ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { NyomtatasExecute(); });
-    analyses::segitsegKilepes(this, Segitseg, Kilepes, 0);
-    analyses::addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
+    analyses::listaGombsor(this, outer, Nyomtatas, Segitseg, Kilepes, [this] { NyomtatasExecute(); });
     resize(523, 300);
     FormCreate();
 }

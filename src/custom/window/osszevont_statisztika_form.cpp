@@ -177,19 +177,9 @@ void Form::partnerValaszt()
 
 bool Form::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Edit_uzletkoto_kod
-        && analyses::keresoBillentyu(event, [this] { uzletkotoValaszt(); },
-                                     [this] {
-                                         UzletkotoKod = -1;
-                                         Edit_uzletkoto_kod->clear();
-                                     }))
+    if (analyses::kodMezoBillentyu(watched, event, Edit_uzletkoto_kod, UzletkotoKod, [this] { uzletkotoValaszt(); }, -1))
         return true;
-    if (watched == Edit_partner_kod
-        && analyses::keresoBillentyu(event, [this] { partnerValaszt(); },
-                                     [this] {
-                                         PartnerKod = 0;
-                                         Edit_partner_kod->clear();
-                                     }))
+    if (analyses::kodMezoBillentyu(watched, event, Edit_partner_kod, PartnerKod, [this] { partnerValaszt(); }))
         return true;
     if (watched == Edit_iranyitoszam_kod && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

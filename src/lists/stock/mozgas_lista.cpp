@@ -182,11 +182,10 @@ QString devizaSzoveg(const Decimal& d, const QString& deviza)
 } // namespace
 
 MozgasLista::MozgasLista(platform::db::Connection* conn)
-    : m_conn(conn)
-    , m_query(conn)
+    : EgyLekerdezesLista(conn, QStringLiteral("RkmozgZReadOnlyQuery"))
+    , m_conn(conn)
 {
     using platform::db::FieldType;
-    m_query.setObjectName(QStringLiteral("RkmozgZReadOnlyQuery"));
     m_query.addCalculatedField(QStringLiteral("Osszeg_c"), FieldType::Decimal);
     m_query.addCalculatedField(QStringLiteral("egysegar"), FieldType::Decimal);
     for (const char* n : {"datum_ido", "megj", "osszeg_deviza", "egyseg_deviza"})

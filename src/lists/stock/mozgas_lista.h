@@ -59,21 +59,16 @@ struct MozgasListaKeres {
 SqlSzoveg mozgasListaStatement(const MozgasListaKeres& k);
 QString mozgasListaSzuroSor(const MozgasListaKeres& k);
 
-class MozgasLista {
+class MozgasLista : public analyses::EgyLekerdezesLista {
 public:
     explicit MozgasLista(platform::db::Connection* conn);
     ~MozgasLista();
-
-    TZReadOnlyQuery& query() { return m_query; }
-    platform::report::Report& report() { return *m_report; }
 
     // Builds, saves and opens the statement; the refusal's text or empty.
     QString run(const MozgasListaKeres& k);
 
 private:
     platform::db::Connection* m_conn;
-    TZReadOnlyQuery m_query;
-    std::unique_ptr<platform::report::Report> m_report;
     MozgasListaKeres m_keres;
 };
 

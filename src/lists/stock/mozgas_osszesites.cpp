@@ -161,11 +161,10 @@ QString mozgasOsszesitesSzuroSor(const MozgasOsszesitesKeres& k)
 }
 
 MozgasOsszesites::MozgasOsszesites(platform::db::Connection* conn)
-    : m_conn(conn)
-    , m_query(conn)
+    : EgyLekerdezesLista(conn, QStringLiteral("TetelekZReadOnlyQuery"))
+    , m_conn(conn)
 {
     using platform::db::FieldType;
-    m_query.setObjectName(QStringLiteral("TetelekZReadOnlyQuery"));
     for (const char* n : {"atlagar", "fifo_ar", "kiskerar_osszeg", "osszeg"})
         m_query.addCalculatedField(QLatin1String(n), FieldType::Decimal);
     m_query.events().onCalcFields = [this](platform::db::Dataset& d) {

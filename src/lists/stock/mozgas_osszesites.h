@@ -42,21 +42,16 @@ struct MozgasOsszesitesKeres {
 SqlSzoveg mozgasOsszesitesStatement(const MozgasOsszesitesKeres& k);
 QString mozgasOsszesitesSzuroSor(const MozgasOsszesitesKeres& k);
 
-class MozgasOsszesites {
+class MozgasOsszesites : public analyses::EgyLekerdezesLista {
 public:
     explicit MozgasOsszesites(platform::db::Connection* conn);
     ~MozgasOsszesites();
-
-    TZReadOnlyQuery& query() { return m_query; }
-    platform::report::Report& report() { return *m_report; }
 
     // Builds, saves and opens the statement; the refusal's text or empty.
     QString run(const MozgasOsszesitesKeres& k);
 
 private:
     platform::db::Connection* m_conn;
-    TZReadOnlyQuery m_query;
-    std::unique_ptr<platform::report::Report> m_report;
     MozgasOsszesitesKeres m_keres;
 };
 

@@ -101,11 +101,10 @@ SqlSzoveg arjegyzekStatement(const ArjegyzekSzuro& sz)
 }
 
 ArjegyzekLista::ArjegyzekLista(TDM& dm, platform::db::Connection* conn)
-    : m_dm(dm)
-    , m_query(conn ? conn : &mainConnectionOf(dm))
+    : EgyLekerdezesLista(conn ? conn : &mainConnectionOf(dm), QStringLiteral("TetelZReadOnlyQuery"))
+    , m_dm(dm)
 {
     using platform::db::FieldType;
-    m_query.setObjectName(QStringLiteral("TetelZReadOnlyQuery"));
     m_query.addCalculatedField(QStringLiteral("tetel_tipus_szoveg"), FieldType::String);
     m_query.addCalculatedField(QStringLiteral("Netto_Egysegar"), FieldType::Decimal);
     m_query.addCalculatedField(QStringLiteral("Brutto_Egysegar"), FieldType::Decimal);

@@ -50,13 +50,11 @@ QString arValasztasHiba(const ArjegyzekSzuro& sz);
 
 analyses::SqlSzoveg arjegyzekStatement(const ArjegyzekSzuro& sz);
 
-class ArjegyzekLista {
+class ArjegyzekLista : public analyses::EgyLekerdezesLista {
 public:
     ArjegyzekLista(TDM& dm, platform::db::Connection* conn = nullptr);
     ~ArjegyzekLista();
 
-    TZReadOnlyQuery& query() { return m_query; }
-    platform::report::Report& report() { return *m_report; }
     static int reportNumber() { return 14; }
     void setNevsorok(const QStringList& sor234) { m_nevsorok = sor234; }
 
@@ -70,8 +68,6 @@ private:
     TEgysegar sorAra(platform::db::Dataset& d) const;
 
     TDM& m_dm;
-    TZReadOnlyQuery m_query;
-    std::unique_ptr<platform::report::Report> m_report;
     ArjegyzekSzuro m_szuro;
     QStringList m_nevsorok;
     QHash<int, TEgysegar> m_arak;

@@ -48,10 +48,9 @@ QString arnyilvantartasSzuroSor(const ArnyilvantartasSzuro& sz)
 }
 
 ArnyilvantartasLista::ArnyilvantartasLista(platform::db::Connection* conn)
-    : m_query(conn)
+    : EgyLekerdezesLista(conn, QStringLiteral("ArnyilvantartasZReadOnlyQuery"))
 {
     using platform::db::FieldType;
-    m_query.setObjectName(QStringLiteral("ArnyilvantartasZReadOnlyQuery"));
     m_query.addCalculatedField(QStringLiteral("alapertelmezett_szoveg"), FieldType::String);
     m_query.events().onCalcFields = [](platform::db::Dataset& d) {
         d.fieldByName(QStringLiteral("alapertelmezett_szoveg"))

@@ -22,21 +22,15 @@ struct ArnyilvantartasSzuro {
 analyses::SqlSzoveg arnyilvantartasStatement(const ArnyilvantartasSzuro& sz);
 QString arnyilvantartasSzuroSor(const ArnyilvantartasSzuro& sz);
 
-class ArnyilvantartasLista {
+class ArnyilvantartasLista : public analyses::EgyLekerdezesLista {
 public:
     explicit ArnyilvantartasLista(platform::db::Connection* conn);
     ~ArnyilvantartasLista();
 
-    TZReadOnlyQuery& query() { return m_query; }
-    platform::report::Report& report() { return *m_report; }
     static int reportNumber() { return 9; }
     void setNevsorok(const QStringList& sor234);
 
     void run(const ArnyilvantartasSzuro& sz);
-
-private:
-    TZReadOnlyQuery m_query;
-    std::unique_ptr<platform::report::Report> m_report;
 };
 
 } // namespace lists

@@ -14,7 +14,6 @@ namespace lists {
 
 using analyses::ListaReportLeiras;
 using analyses::SqlSzoveg;
-using analyses::szovegOszlop;
 using namespace platform::report;
 
 namespace {
@@ -226,10 +225,7 @@ void BizomanyLista::build()
     {
         ListaReportLeiras l;
         l.cim = QStringLiteral("Bizományban levő tételek partnerenkénti összesítése");
-        l.oszlopok = {szovegOszlop(1, QStringLiteral("Partner kód"), QStringLiteral("partner_kod")),
-                      szovegOszlop(5, QStringLiteral("Partner"), QStringLiteral("nev")),
-                      analyses::egeszOszlop(8, QStringLiteral("Nettó nem számlázott "), QStringLiteral("netto_osszeg_huf")),
-                      analyses::egeszOszlop(9, QStringLiteral("Bruttó nem számlázott"), QStringLiteral("brutto_osszeg_huf"))};
+        l.oszlopok = analyses::partnerOszlopok({1, 5, 8, 9});
         m_reports[2] = analyses::listaReport(l);
     }
 }
@@ -260,12 +256,7 @@ bool BizomanyLista::run(const BizomanySzuro& sz)
     case 1: {
         analyses::lekerdezesNyit(m_tetelek, bizomanyTetelek(sz), kSqlElotag + QStringLiteral("TetelekZReadOnlyQuery.sql"));
         egyedekOlvas();
-        const QString sorrend = sz.sorrend == 0 ? QStringLiteral("Megnevezés") : m_nevsorok.value(sz.sorrend - 1);
-        analyses::setFejSzovegek(*m_reports[1], QStringLiteral("/ Tételenként összesített lista, a lista ") + sorrend
-                                                    + QStringLiteral(" sorrendben készült /"), szuro);
-        m_reports[1]->band(QStringLiteral("QRSubDetail_egyedi"))->enabled = sz.egyedi;
-        for (int i = 0; i < 3; ++i)
-            m_reports[1]->relabel(QStringLiteral("QRLabel%1").arg(i + 2), m_nevsorok.value(i, QStringLiteral("Sor%1").arg(i + 2)));
+        analyses::setTetelFej(*m_reports[1], sz.sorrend, m_nevsorok, sz.egyedi, szuro);
         break;
     }
     case 2:

@@ -167,11 +167,10 @@ QString egyedSzuroSor(const EgyedSzuro& sz, bool kovetes)
 // ---- the sales list
 
 EgyedMozgasLista::EgyedMozgasLista(platform::db::Connection* conn)
-    : m_conn(conn)
-    , m_query(conn)
+    : EgyLekerdezesLista(conn, QStringLiteral("EladasZReadOnlyQuery"))
+    , m_conn(conn)
 {
     using platform::db::FieldType;
-    m_query.setObjectName(QStringLiteral("EladasZReadOnlyQuery"));
     m_query.addCalculatedField(QStringLiteral("eladasiar"), FieldType::Decimal);
     m_query.addCalculatedField(QStringLiteral("eladasiar_osszeg"), FieldType::Decimal);
     m_query.addCalculatedField(QStringLiteral("vetelar"), FieldType::Decimal);
@@ -282,10 +281,9 @@ bool EgyedMozgasLista::run(const EgyedSzuro& sz)
 // ---- the trace
 
 EgyedKovetoLista::EgyedKovetoLista(platform::db::Connection* conn)
-    : m_query(conn)
+    : EgyLekerdezesLista(conn, QStringLiteral("KovetoZReadOnlyQuery"))
 {
     using platform::db::FieldType;
-    m_query.setObjectName(QStringLiteral("KovetoZReadOnlyQuery"));
     m_query.addCalculatedField(QStringLiteral("datum_ido"), FieldType::String);
     m_query.addCalculatedField(QStringLiteral("Mennyiseg_c"), FieldType::Decimal);
     m_query.addCalculatedField(QStringLiteral("Partner_nev"), FieldType::String);

@@ -44,13 +44,11 @@ QList<platform::Decimal> arbevetelReszek(const platform::Decimal& arbevetel, con
                                          const QList<platform::Decimal>& reszek);
 
 // "Egyed mozgás listázó": one row per sold split and purchase of its unit.
-class EgyedMozgasLista {
+class EgyedMozgasLista : public analyses::EgyLekerdezesLista {
 public:
     explicit EgyedMozgasLista(platform::db::Connection* conn);
     ~EgyedMozgasLista();
 
-    TZReadOnlyQuery& query() { return m_query; }
-    platform::report::Report& report() { return *m_report; }
     static int reportNumber() { return 62; }
     void setNevsorok(const QStringList& sor234);
 
@@ -61,29 +59,21 @@ private:
     void reszekOlvas();
 
     platform::db::Connection* m_conn;
-    TZReadOnlyQuery m_query;
-    std::unique_ptr<platform::report::Report> m_report;
     // The revenue share of each sold split.
     QHash<qlonglong, platform::Decimal> m_reszek;
 };
 
 // "Egyed mozgás követő": every movement of one unit.
-class EgyedKovetoLista {
+class EgyedKovetoLista : public analyses::EgyLekerdezesLista {
 public:
     explicit EgyedKovetoLista(platform::db::Connection* conn);
     ~EgyedKovetoLista();
 
-    TZReadOnlyQuery& query() { return m_query; }
-    platform::report::Report& report() { return *m_report; }
     static int reportNumber() { return 62; }
     void setNevsorok(const QStringList& sor234);
 
     // False (nothing opened) without a ticked warehouse or a unit.
     bool run(const EgyedSzuro& sz);
-
-private:
-    TZReadOnlyQuery m_query;
-    std::unique_ptr<platform::report::Report> m_report;
 };
 
 } // namespace lists

@@ -209,10 +209,9 @@ QString szallitasSzuroSor(const SzallitasSzuro& sz)
 }
 
 SzallitasSzervezo::SzallitasSzervezo(platform::db::Connection* conn)
-    : m_query(conn)
+    : EgyLekerdezesLista(conn, QStringLiteral("raktar_mozgas_fej_ZQuery"))
 {
     using platform::db::FieldType;
-    m_query.setObjectName(QStringLiteral("raktar_mozgas_fej_ZQuery"));
     // The quote status is not worked out here: it stays empty.
     for (const char* f : {"sztorno_info", "bizonylat_fajta_nev", "bizonylat_fajta_txt", "megjegyzes_text", "Ajanlat_Elfogadva"})
         m_query.addCalculatedField(QLatin1String(f), FieldType::String);

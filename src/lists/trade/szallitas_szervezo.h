@@ -50,13 +50,11 @@ std::vector<analyses::ListaOszlop> szallitasListaOszlopok();
 analyses::SqlSzoveg szallitasStatement(const SzallitasSzuro& sz);
 QString szallitasSzuroSor(const SzallitasSzuro& sz);
 
-class SzallitasSzervezo {
+class SzallitasSzervezo : public analyses::EgyLekerdezesLista {
 public:
     explicit SzallitasSzervezo(platform::db::Connection* conn);
     ~SzallitasSzervezo();
 
-    TZReadOnlyQuery& query() { return m_query; }
-    platform::report::Report& report() { return *m_report; }
     static int reportNumber() { return 90; }
 
     // Opens the documents (the number sets the period to its year).
@@ -70,8 +68,6 @@ public:
     bool devizaCsoportos() const { return m_devizankent; }
 
 private:
-    TZReadOnlyQuery m_query;
-    std::unique_ptr<platform::report::Report> m_report;
     bool m_devizankent = false;
 };
 

@@ -154,10 +154,9 @@ QString egyedikodSzuroSor(const EgyedikodSzuro& sz)
 }
 
 EgyedikodLista::EgyedikodLista(platform::db::Connection* conn)
-    : m_conn(conn)
-    , m_query(conn)
+    : EgyLekerdezesLista(conn, QStringLiteral("TetelZQuery"))
+    , m_conn(conn)
 {
-    m_query.setObjectName(QStringLiteral("TetelZQuery"));
     analyses::ListaReportLeiras l;
     l.cim = QStringLiteral("Tétel lista - egyedikód lekérdezésre");
     l.fekvo = true;

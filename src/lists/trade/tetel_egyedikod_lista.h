@@ -42,13 +42,11 @@ void atvesz(EgyedikodSzuro& sz, const items::TetelSzuro& tetelSzuro, int uresFaj
 analyses::SqlSzoveg egyedikodStatement(const EgyedikodSzuro& sz);
 QString egyedikodSzuroSor(const EgyedikodSzuro& sz);
 
-class EgyedikodLista {
+class EgyedikodLista : public analyses::EgyLekerdezesLista {
 public:
     explicit EgyedikodLista(platform::db::Connection* conn);
     ~EgyedikodLista();
 
-    TZReadOnlyQuery& query() { return m_query; }
-    platform::report::Report& report() { return *m_report; }
     static int reportNumber() { return 9; }
     // Captions of the categories' columns (six) and of name lines 2 to 4.
     void setFeliratok(const QStringList& fajtak, const QStringList& sor234);
@@ -60,8 +58,6 @@ public:
 
 private:
     platform::db::Connection* m_conn;
-    TZReadOnlyQuery m_query;
-    std::unique_ptr<platform::report::Report> m_report;
 };
 
 } // namespace lists

@@ -170,6 +170,33 @@ TEST_F(UninvoicedTest, LinesCarryAverageOpenPricesAndTheirOpenUnits)
     EXPECT_EQ(egyedek, (QStringList{"A-1", "A-3"}));
 }
 
+TEST_F(UninvoicedTest, TheLinesReportNamesItsOrderTheNameLinesAndShowsUnitsOnlyWhenAsked)
+{
+    fej(1, 100, 3);
+    sor(1, 200, "4", "1", "100");
+    NemSzamlazottLista l(szallitoProfil(), &conn());
+    l.setNevsorok({QStringLiteral("Szín"), QStringLiteral("Méret"), QStringLiteral("Anyag")});
+    struct Case {
+        int sorrend;
+        bool egyedi;
+        const char* rend;
+    } cases[] = {{0, false, "Megnevezés"}, {1, true, "Szín"}, {3, false, "Anyag"}};
+    for (const Case& c : cases) {
+        NemSzamlazottSzuro sz = szuro(1);
+        sz.sorrend = c.sorrend;
+        sz.egyedi = c.egyedi;
+        ASSERT_TRUE(l.run(sz));
+        platform::report::Report& r = l.report(1);
+        EXPECT_EQ(r.control(QStringLiteral("QRLabel_Alcim"))->caption,
+                  QStringLiteral("/ Tételenként összesített lista, a lista ") + QString::fromUtf8(c.rend)
+                      + QStringLiteral(" sorrendben készült /"))
+            << c.sorrend;
+        EXPECT_EQ(r.band(QStringLiteral("QRSubDetail_egyedi"))->enabled, c.egyedi) << c.sorrend;
+        EXPECT_EQ(r.control(QStringLiteral("QRLabel2"))->caption, QStringLiteral("Szín"));
+        EXPECT_EQ(r.control(QStringLiteral("QRLabel4"))->caption, QStringLiteral("Anyag"));
+    }
+}
+
 TEST_F(UninvoicedTest, RenewalOnlyForSuperusersOnTheDeliveryNoteDocumentList)
 {
     struct Case {

@@ -100,12 +100,7 @@ void Tszallitoi_szla_nyilv_listazasaForm::NyomtatasExecute()
 void Tszallitoi_szla_nyilv_listazasaForm::valaszt(QLineEdit* e)
 {
     if (e == Edit_partner_kod) {
-        pick::PartnerPickRequest req;
-        req.KezdoKod = PartnerKod;
-        const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
-        if (!r.picked()) return;
-        PartnerKod = r.KivalasztottKod.toInt();
-        e->setText(kodNev(m_conn, KodNev::Partner, PartnerKod));
+        if (!partnerKodValaszt(m_conn, PartnerKod, e)) return;
     } else if (e == Edit_Fizetesmod_kod) {
         if (!kodValaszt<pick::FizetesmodPicker>(m_conn, KodNev::Fizetesmod, FizetesmodKod, e)) return;
     } else if (e == Edit_deviza_nev) {

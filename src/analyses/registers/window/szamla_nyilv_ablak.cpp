@@ -69,9 +69,7 @@ void SzamlaNyilvantartasForm::valasztok(QVBoxLayout* outer, const QStringList& f
 void SzamlaNyilvantartasForm::gombsor(QVBoxLayout* outer)
 {
     using platform::ui::guarded;
-    ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { NyomtatasExecute(); });
-    segitsegKilepes(this, Segitseg, Kilepes);
-    addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
+    listaGombsor(this, outer, Nyomtatas, Segitseg, Kilepes, [this] { NyomtatasExecute(); });
 }
 
 void SzamlaNyilvantartasForm::datumAlaphelyzet()

@@ -75,9 +75,7 @@ TNemszlapszall_listaForm::TNemszlapszall_listaForm(TDM& dm, platform::db::Connec
     connect(RadioGroup_fajta, &QButtonGroup::idClicked, this, [this](int id) {
         for (QAbstractButton* b : RadioGroup_sorrend->buttons()) b->setEnabled(id == 1);
     });
-    ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { NyomtatasExecute(); });
-    segitsegKilepes(this, Segitseg, Kilepes);
-    addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
+    listaGombsor(this, outer, Nyomtatas, Segitseg, Kilepes, [this] { NyomtatasExecute(); });
     resize(567, 354);
     FormCreate();
 }

@@ -87,9 +87,7 @@ Tszlaszall_listaForm::Tszlaszall_listaForm(TDM& dm, QWidget* parent, platform::d
               {QStringLiteral("RadioButton_szamlakelte2"), QStringLiteral("RadioButton_teljdatum2"),
                QStringLiteral("RadioButton_keszlvalt2")},
               QStringLiteral("Bizonylatolás dátuma"), QStringLiteral("Számla:"));
-    ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { NyomtatasExecute(); });
-    segitsegKilepes(this, Segitseg, Kilepes);
-    addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
+    listaGombsor(this, outer, Nyomtatas, Segitseg, Kilepes, [this] { NyomtatasExecute(); });
     resize(762, 236);
     FormCreate();
 }
@@ -156,14 +154,7 @@ void Tszlaszall_listaForm::valaszt(QLineEdit* e)
         tetelValaszt(m_conn, kod, &seged);
         if (kod != TetelKod) tetelAtvetel(kod);
     } else if (e == Edit_partner_kod) {
-        pick::PartnerPickRequest req;
-        req.KezdoKod = PartnerKod;
-        req.partnerTipusIndex = -1;
-        req.hasznalatbanIndex = 0;
-        const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
-        if (!r.picked()) return;
-        PartnerKod = r.KivalasztottKod.toInt();
-        e->setText(kodNev(m_conn, KodNev::Partner, PartnerKod));
+        partnerKodValaszt(m_conn, PartnerKod, e);
     }
 }
 

@@ -125,12 +125,7 @@ void TElfekvo_lista_dlgForm::PartnerValasztas() { partnerValaszt(m_conn, Partner
 
 bool TElfekvo_lista_dlgForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Edit_partner
-        && analyses::keresoBillentyu(event, [this] { PartnerValasztas(); },
-                                     [this] {
-                                         PartnerKod = 0;
-                                         Edit_partner->clear();
-                                     }))
+    if (analyses::kodMezoBillentyu(watched, event, Edit_partner, PartnerKod, [this] { PartnerValasztas(); }))
         return true;
     return QDialog::eventFilter(watched, event);
 }

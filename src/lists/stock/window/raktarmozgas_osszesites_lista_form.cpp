@@ -20,6 +20,7 @@
 #include "analyses/egysegar_ellenorzo.h"
 #include "analyses/kod_nevek.h"
 #include "analyses/window/ertekesites_szuro_form.h"
+#include "analyses/window/kereso_mezok.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
 #include "data/pick_contract.h"
@@ -116,9 +117,7 @@ Traktarmozgas_osszesites_listaForm::Traktarmozgas_osszesites_listaForm(TDM& dm, 
     RadioGroup_akcios = addRadioGroup(this, right, QStringLiteral(" Akciós tétel "), QStringLiteral("RadioGroup_akcios"),
                                       akciosFeliratok());
 
-    ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { Nyomtatas_(); });
-    segitsegKilepes(this, Segitseg, Kilepes, 0);
-    addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
+    listaGombsor(this, outer, Nyomtatas, Segitseg, Kilepes, [this] { Nyomtatas_(); });
     resize(770, 533);
     FajtaKod = IniFunct::MainTable.UresFajtaKod;
     FormCreate();
@@ -185,12 +184,7 @@ void Traktarmozgas_osszesites_listaForm::TetelValasztas() { analyses::tetelValas
 
 void Traktarmozgas_osszesites_listaForm::MozgasnemValasztas()
 {
-    pick::PickRequest req;
-    req.KeresettKod = MozgasnemKod;
-    const pick::PickResult r = pick::MozgasnemPicker::pick(req);
-    if (!r.picked()) return;
-    MozgasnemKod = r.KivalasztottKod.toInt();
-    Edit_Mozgasnem_kod->setText(analyses::kodNev(m_conn, analyses::KodNev::Mozgasnem, MozgasnemKod));
+    analyses::kodValaszt<pick::MozgasnemPicker>(m_conn, analyses::KodNev::Mozgasnem, MozgasnemKod, Edit_Mozgasnem_kod);
 }
 
 bool Traktarmozgas_osszesites_listaForm::eventFilter(QObject* watched, QEvent* event)

@@ -152,9 +152,7 @@ TRkmozg_listazasaForm::TRkmozg_listazasaForm(TDM& dm, QWidget* parent, platform:
                                              QStringLiteral("Kiskereskedelmi áron")});
     fajtaSzuroSor(this, outer, m_fajtak, CheckBox_fajta, Edit_Fajta, 6, [this] { FajtaValasztas(); });
 
-    ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { Nyomtatas_(); });
-    segitsegKilepes(this, Segitseg, Kilepes, 0);
-    addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
+    listaGombsor(this, outer, Nyomtatas, Segitseg, Kilepes, [this] { Nyomtatas_(); });
     resize(819, 458);
     FormCreate();
 }

@@ -125,9 +125,7 @@ TTetelek_listazasaForm::TTetelek_listazasaForm(TDM& dm, QWidget* parent, platfor
     connect(fokonyvGomb, &QPushButton::clicked, this, guarded([this] { FokonyviszamValasztas(); }));
     connect(RadioGroup_Lista, &QButtonGroup::idClicked, this, guarded([this] { RadioGroup_ListaClick(); }));
 
-    ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { Nyomtatas_(); });
-    segitsegKilepes(this, Segitseg, Kilepes, 0);
-    addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
+    listaGombsor(this, outer, Nyomtatas, Segitseg, Kilepes, [this] { Nyomtatas_(); });
     resize(778, 494);
     FormCreate();
 }

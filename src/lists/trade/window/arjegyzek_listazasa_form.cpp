@@ -113,9 +113,7 @@ TArjegyzek_listazasaForm::TArjegyzek_listazasaForm(TDM& dm, QWidget* parent)
     connect(partnerGomb, &QPushButton::clicked, this, guarded([this] { PartnerValasztas(); }));
     connect(fajtaGomb, &QPushButton::clicked, this, guarded([this] { FajtaValasztas(); }));
     connect(RadioButton_alapar, &QRadioButton::toggled, this, [this](bool) { modValtas(); });
-    analyses::ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { NyomtatasExecute(); });
-    analyses::segitsegKilepes(this, Segitseg, Kilepes, 401);
-    analyses::addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
+    analyses::listaGombsor(this, outer, Nyomtatas, Segitseg, Kilepes, [this] { NyomtatasExecute(); }, 401);
     resize(760, 420);
     FormCreate();
 }
@@ -221,12 +219,7 @@ void TArjegyzek_listazasaForm::PartnerValasztas()
 
 bool TArjegyzek_listazasaForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Edit_partner_nev
-        && analyses::keresoBillentyu(event, [this] { PartnerValasztas(); },
-                                     [this] {
-                                         PartnerKod = 0;
-                                         Edit_partner_nev->clear();
-                                     }))
+    if (analyses::kodMezoBillentyu(watched, event, Edit_partner_nev, PartnerKod, [this] { PartnerValasztas(); }))
         return true;
     if (egysegarBillentyu(watched, event, Edit_egysegar_nev, [this] { EgysegarValasztas(); })) return true;
     return LumaroForm::eventFilter(watched, event);

@@ -44,9 +44,7 @@ TArnyilvantartas_listaForm::TArnyilvantartas_listaForm(TDM& dm, platform::db::Co
     const QDate ma = QDate::currentDate();
     DateTimePicker1->setDate(IniFunct::YearStart(ma));
     DateTimePicker2->setDate(ma);
-    analyses::ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { NyomtatasExecute(); });
-    analyses::segitsegKilepes(this, Segitseg, Kilepes, 422);
-    analyses::addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
+    analyses::listaGombsor(this, outer, Nyomtatas, Segitseg, Kilepes, [this] { NyomtatasExecute(); }, 422);
     resize(562, 164);
     FormCreate();
 }
@@ -80,30 +78,15 @@ void TArnyilvantartas_listaForm::NyomtatasExecute()
 
 void TArnyilvantartas_listaForm::egysegarValaszt()
 {
-    pick::PickRequest req;
-    req.KeresettKod = EgysegarKod;
-    const pick::PickResult r = pick::EgysegarPicker::pick(req);
-    if (!r.picked()) return;
-    EgysegarKod = r.KivalasztottKod.toInt();
-    Edit_egysegar_kod->setText(analyses::kodNev(&m_conn, analyses::KodNev::Egysegar, EgysegarKod));
+    analyses::kodValaszt<pick::EgysegarPicker>(&m_conn, analyses::KodNev::Egysegar, EgysegarKod, Edit_egysegar_kod);
 }
 
 bool TArnyilvantartas_listaForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Edit_tetel_kod
-        && analyses::keresoBillentyu(
-            event, [this] { analyses::tetelValaszt(&m_conn, TetelKod, Edit_tetel_kod); },
-            [this] {
-                TetelKod = 0;
-                Edit_tetel_kod->clear();
-            }))
+    if (analyses::kodMezoBillentyu(watched, event, Edit_tetel_kod, TetelKod,
+                                   [this] { analyses::tetelValaszt(&m_conn, TetelKod, Edit_tetel_kod); }))
         return true;
-    if (watched == Edit_egysegar_kod
-        && analyses::keresoBillentyu(event, [this] { egysegarValaszt(); },
-                                     [this] {
-                                         EgysegarKod = 0;
-                                         Edit_egysegar_kod->clear();
-                                     }))
+    if (analyses::kodMezoBillentyu(watched, event, Edit_egysegar_kod, EgysegarKod, [this] { egysegarValaszt(); }))
         return true;
     return LumaroForm::eventFilter(watched, event);
 }

@@ -66,9 +66,7 @@ Tbizomanyban_levo_tetelek_listaForm::Tbizomanyban_levo_tetelek_listaForm(TDM& dm
     connect(partnerGomb, &QPushButton::clicked, this, guarded([this] { partnerValaszt(); }));
     connect(RadioGroup_fajta, &QButtonGroup::idClicked, this, [this](int id) { ListaFajtaValasztas(id); });
 
-    analyses::ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { NyomtatasExecute(); });
-    analyses::segitsegKilepes(this, Segitseg, Kilepes);
-    analyses::addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
+    analyses::listaGombsor(this, outer, Nyomtatas, Segitseg, Kilepes, [this] { NyomtatasExecute(); });
     resize(826, 335);
     FormCreate();
 }
@@ -164,13 +162,8 @@ void Tbizomanyban_levo_tetelek_listaForm::partnerValaszt()
 
 void Tbizomanyban_levo_tetelek_listaForm::uzletkotoValaszt()
 {
-    pick::PickRequest req;
-    req.KeresettKod = qMax(0, UzletkotoKod);
-    const pick::PickResult r = pick::UzletkotoPicker::pick(req);
-    if (!r.picked()) return;
-    UzletkotoKod = r.KivalasztottKod.toInt();
-    Edit_Uzletkoto_kod->setText(analyses::kodNev(&m_conn, analyses::KodNev::Uzletkoto, UzletkotoKod));
-    uzletkotoJeloles();
+    if (analyses::kodValaszt<pick::UzletkotoPicker>(&m_conn, analyses::KodNev::Uzletkoto, UzletkotoKod, Edit_Uzletkoto_kod))
+        uzletkotoJeloles();
 }
 
 bool Tbizomanyban_levo_tetelek_listaForm::eventFilter(QObject* watched, QEvent* event)

@@ -55,9 +55,7 @@ EgyedListaForm::EgyedListaForm(TDM& dm, platform::db::Connection& conn, bool kov
     ListBox_partner_nev = Partnerek.ListBox_partner_nev;
     CheckListBox_raktar_kod = analyses::addCheckList(this, top, QStringLiteral(" Raktárak "), QStringLiteral("CheckListBox_raktar_kod"));
     connect(partnerGomb, &QPushButton::clicked, this, guarded([this] { Partnerek.valaszt(&m_conn); }));
-    analyses::ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { NyomtatasExecute(); });
-    analyses::segitsegKilepes(this, Segitseg, Kilepes);
-    analyses::addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
+    analyses::listaGombsor(this, outer, Nyomtatas, Segitseg, Kilepes, [this] { NyomtatasExecute(); });
     resize(700, 330);
 }
 
@@ -144,19 +142,9 @@ bool EgyedListaForm::eventFilter(QObject* watched, QEvent* event)
         guarded([&] { handled = Partnerek.billentyu(static_cast<QKeyEvent*>(event)->key(), &m_conn); })();
         return handled;
     }
-    if (watched == Edit_tetel_kod
-        && analyses::keresoBillentyu(event, [this] { TetelValasztas(); },
-                                     [this] {
-                                         TetelKod = 0;
-                                         Edit_tetel_kod->clear();
-                                     }))
+    if (analyses::kodMezoBillentyu(watched, event, Edit_tetel_kod, TetelKod, [this] { TetelValasztas(); }))
         return true;
-    if (watched == Edit_egyedi_kod
-        && analyses::keresoBillentyu(event, [this] { EgyediValasztas(); },
-                                     [this] {
-                                         EgyediKod = 0;
-                                         Edit_egyedi_kod->clear();
-                                     }))
+    if (analyses::kodMezoBillentyu(watched, event, Edit_egyedi_kod, EgyediKod, [this] { EgyediValasztas(); }))
         return true;
     return LumaroForm::eventFilter(watched, event);
 }

@@ -108,9 +108,7 @@ Tpartner_listaForm::Tpartner_listaForm(TDM& dm, platform::db::Connection& conn, 
     (new QVBoxLayout(adoBox))->addWidget(CheckBox_adoszam);
     bal->addWidget(adoBox);
     connect(RadioGroup_fajta, &QButtonGroup::idClicked, this, [this](int id) { ListaFajtaValasztas(id); });
-    analyses::ablakAkcio(this, Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { NyomtatasExecute(); });
-    analyses::segitsegKilepes(this, Segitseg, Kilepes);
-    analyses::addGombsor(this, outer, {Nyomtatas, Segitseg, Kilepes});
+    analyses::listaGombsor(this, outer, Nyomtatas, Segitseg, Kilepes, [this] { NyomtatasExecute(); });
     resize(760, 555);
     FormCreate();
 }

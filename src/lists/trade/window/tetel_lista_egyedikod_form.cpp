@@ -176,26 +176,14 @@ void Ttetel_lista_egyedikodForm::ExportExecute()
 
 void Ttetel_lista_egyedikodForm::PartnerValasztas()
 {
-    pick::PartnerPickRequest req;
-    req.KezdoKod = PartnerKod;
-    req.partnerTipusIndex = -1;
-    req.hasznalatbanIndex = 0;
-    const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
-    if (!r.picked()) return;
-    PartnerKod = r.KivalasztottKod.toInt();
-    Edit_partner_kod->setText(analyses::kodNev(&m_conn, analyses::KodNev::Partner, PartnerKod));
+    analyses::partnerKodValaszt(&m_conn, PartnerKod, Edit_partner_kod);
 }
 
 void Ttetel_lista_egyedikodForm::EgysegarValasztas() { egysegarValaszt(Edit_egysegar_kod); }
 
 bool Ttetel_lista_egyedikodForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Edit_partner_kod
-        && analyses::keresoBillentyu(event, [this] { PartnerValasztas(); },
-                                     [this] {
-                                         PartnerKod = 0;
-                                         Edit_partner_kod->clear();
-                                     }))
+    if (analyses::kodMezoBillentyu(watched, event, Edit_partner_kod, PartnerKod, [this] { PartnerValasztas(); }))
         return true;
     if (egysegarBillentyu(watched, event, Edit_egysegar_kod, [this] { EgysegarValasztas(); })) return true;
     for (QLineEdit* e : Edit_Fajta)

@@ -5,6 +5,7 @@
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QLineEdit>
 
+#include "analyses/window/kereso_mezok.h"
 #include "data/dm_fwd.h"
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
@@ -38,13 +39,7 @@ void TetelListaForm::fajtaNevek()
 
 bool TetelListaForm::egysegarValaszt(QLineEdit* edit)
 {
-    pick::PickRequest req;
-    req.KeresettKod = EgysegarKod;
-    const pick::PickResult r = pick::EgysegarPicker::pick(req);
-    if (!r.picked()) return false;
-    EgysegarKod = r.KivalasztottKod.toInt();
-    edit->setText(analyses::kodNev(&m_conn, analyses::KodNev::Egysegar, EgysegarKod));
-    return true;
+    return analyses::kodValaszt<pick::EgysegarPicker>(&m_conn, analyses::KodNev::Egysegar, EgysegarKod, edit);
 }
 
 bool TetelListaForm::egysegarBillentyu(QObject* watched, QEvent* event, QLineEdit* edit, const std::function<void()>& valaszt)

@@ -1,6 +1,7 @@
 // The price list and price-history windows: a refused price choice names
 // its fault, back to a price kind forgets the partner, and the history
-// opened for an item shows its names and lists it alone.
+// opened for an item shows its names and lists it alone; the unique-code
+// list's partner pick asks for every active partner from the chosen one.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "data/pick_contract.h"
 #include "lists/trade/window/arjegyzek_listazasa_form.h"
 #include "lists/trade/window/arnyilvantartas_lista_form.h"
+#include "lists/trade/window/tetel_lista_egyedikod_form.h"
 #include "support/firm_fixture.h"
 
 namespace {
@@ -70,6 +72,35 @@ TEST_F(ArakAblakTest, PriceChoiceRefusedAndPartnerForgotten)
     f.EgysegarKod = 0;
     dialogs->expect(QStringLiteral("Választott ár esetén meg kell adni egy egységárat!"));
     f.Nyomtatas->trigger();
+}
+
+TEST_F(ArakAblakTest, UniqueCodeListPartnerPickAsksEveryActivePartnerAndKeepsTheOldOneWhenCancelled)
+{
+    struct Case {
+        const char* valasz; // the picker's answer; empty: cancelled
+        int kod;
+        const char* nev;
+    } cases[] = {{"10", 10, "Vevő Kft"}, {"", 10, "Vevő Kft"}};
+    Ttetel_lista_egyedikodForm f(dm());
+    f.FormShow();
+    int kezdo = f.PartnerKod;
+    for (const Case& c : cases) {
+        pick::PartnerPickRequest keres;
+        keres.KezdoKod = -99;
+        app::services().partnerPick = [&keres, &c](const pick::PartnerPickRequest& r) {
+            keres = r;
+            pick::PartnerPickResult out;
+            out.KivalasztottKod = QString::fromLatin1(c.valasz);
+            return out;
+        };
+        f.PartnerValasztas();
+        EXPECT_EQ(keres.KezdoKod, kezdo) << c.valasz;
+        EXPECT_EQ(keres.partnerTipusIndex, -1) << c.valasz;
+        EXPECT_EQ(keres.hasznalatbanIndex, 0) << c.valasz;
+        EXPECT_EQ(f.PartnerKod, c.kod) << c.valasz;
+        EXPECT_EQ(f.Edit_partner_kod->text(), QString::fromUtf8(c.nev)) << c.valasz;
+        kezdo = f.PartnerKod;
+    }
 }
 
 TEST_F(ArakAblakTest, HistoryOpenedForAnItem)
