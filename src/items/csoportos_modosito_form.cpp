@@ -178,6 +178,38 @@ bool tetelSzuroF2(const TetelSzuroVezerlok& v, QObject* watched, QEvent* event, 
     return false;
 }
 
+void tetelBeszallitoValasztas(TDM& dm, const TetelSzuroVezerlok& v, int& kod)
+{
+    const int uj = partnerValasztas(kod);
+    if (uj == 0) return;
+    kod = uj;
+    v.beszallito->setText(partnerNev(dm, uj));
+    v.beszallitoAktiv->setChecked(true);
+}
+
+void tetelListaElonezet(SzurtLista& lista, const TetelElonezet& e, bool& dbCimke)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    lista.ujraKezd();
+    lista.setLine(0, e.sql);
+    for (int i = 0; i < e.params.size(); ++i) lista.query().setParam(i + 1, e.params[i]);
+    lista.setAlcim(e.alcim);
+    for (const QString& r : e.szurok) lista.addSzuro(r);
+    lista.open();
+    platform::report::Report& rep = lista.report();
+    if (!dbCimke) {
+        if (platform::report::Band* summary = rep.band(QStringLiteral("SummaryBand")))
+            summary->addLabel(QStringLiteral("QRLabel_db"), QString(), QRectF(0, 0, 80, 4));
+        dbCimke = true;
+    }
+    rep.relabel(QStringLiteral("QRLabel_db"),
+                QStringLiteral("Tételek száma: ") + QString::number(lista.query().recordCount()));
+    lista.print(e.riport);
+}
+
 QHBoxLayout* tetelFutasSor(QWidget* host, const std::function<void(QAction*&, const char*, const QString&)>& ujAkcio,
                            const TetelFutasAkciok& a, const TetelFutasSor& s)
 {
@@ -289,28 +321,12 @@ void TCsoportosModositoForm::vezerlokbol()
 void TCsoportosModositoForm::Elonezet_()
 {
     vezerlokbol();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        ~Restore() { QApplication::restoreOverrideCursor(); }
-    } restore;
-    SzurtLista& l = *m_lista;
-    l.ujraKezd();
-    QVariantList params;
-    l.setLine(0, m_svc.listaSql(params));
-    for (int i = 0; i < params.size(); ++i) l.query().setParam(i + 1, params[i]);
-    l.setAlcim(m_svc.alcim(sorrendNevek(m_sor2Cim, m_sor3Cim, m_sor4Cim).value(m_svc.szurok.sorrend)));
-    for (const QString& r : m_svc.szuroReszek(TetelListaTipusNevek(), TetelListaAkciosNevek(), TetelListaEngKotNevek()))
-        l.addSzuro(r);
-    l.open();
-    platform::report::Report& rep = l.report();
-    if (!m_dbCimke) {
-        if (platform::report::Band* summary = rep.band(QStringLiteral("SummaryBand")))
-            summary->addLabel(QStringLiteral("QRLabel_db"), QString(), QRectF(0, 0, 80, 4));
-        m_dbCimke = true;
-    }
-    rep.relabel(QStringLiteral("QRLabel_db"),
-                QStringLiteral("Tételek száma: ") + QString::number(l.query().recordCount()));
-    l.print(51);
+    TetelElonezet e;
+    e.sql = m_svc.listaSql(e.params);
+    e.alcim = m_svc.alcim(sorrendNevek(m_sor2Cim, m_sor3Cim, m_sor4Cim).value(m_svc.szurok.sorrend));
+    e.szurok = m_svc.szuroReszek(TetelListaTipusNevek(), TetelListaAkciosNevek(), TetelListaEngKotNevek());
+    e.riport = 51;
+    tetelListaElonezet(*m_lista, e, m_dbCimke);
 }
 
 void TCsoportosModositoForm::Megszakitas_() { Leallitas = true; }
@@ -359,11 +375,7 @@ void TCsoportosModositoForm::Inditas_()
 
 void TCsoportosModositoForm::BeszallitoSzuroValasztas()
 {
-    const int kod = partnerValasztas(BeszallitoSzuroKod);
-    if (kod == 0) return;
-    BeszallitoSzuroKod = kod;
-    Szurok.beszallito->setText(items::partnerNev(m_dm, kod));
-    Szurok.beszallitoAktiv->setChecked(true);
+    tetelBeszallitoValasztas(m_dm, Szurok, BeszallitoSzuroKod);
 }
 
 void TCsoportosModositoForm::FajtaValasztas()

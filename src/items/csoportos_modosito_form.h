@@ -80,6 +80,9 @@ void tetelSzurokOlvas(const TetelSzuroVezerlok& v, CsoportosSzurok& sz);
 // it was one of them.
 bool tetelSzuroF2(const TetelSzuroVezerlok& v, QObject* watched, QEvent* event, const std::function<void()>& beszallito,
                   const std::function<void()>& fajta);
+// The supplier picker on `kod`; a pick is shown, kept in `kod` and turns the
+// supplier filter on.
+void tetelBeszallitoValasztas(TDM& dm, const TetelSzuroVezerlok& v, int& kod);
 
 // The bottom row of the bulk item tools' windows: "Lista előnézet", the
 // start action, "Megszakítás" (off until a run), "Segítség" (F1, the help
@@ -101,6 +104,20 @@ QHBoxLayout* tetelFutasSor(QWidget* host, const std::function<void(QAction*&, co
                            const TetelFutasAkciok& a, const TetelFutasSor& s);
 
 class SzurtLista;
+
+// The bulk item tools' list preview (under the wait cursor): `lista` emptied,
+// filled with `sql` and its `params`, the subtitle and the filter parts,
+// opened, the item count shown in the summary ("Tételek száma: n"; its label
+// is added to the report once, `dbCimke` remembers it) and printed as report
+// `riport`.
+struct TetelElonezet {
+    QString sql;
+    QVariantList params;
+    QString alcim;
+    QStringList szurok;
+    int riport = 0;
+};
+void tetelListaElonezet(SzurtLista& lista, const TetelElonezet& e, bool& dbCimke);
 
 class TCsoportosModositoForm : public LumaroForm {
     Q_OBJECT

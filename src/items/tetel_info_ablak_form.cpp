@@ -29,6 +29,7 @@
 #include "items/rules/item_reads.h"
 #include "items/rules/tetel_torzs.h"
 #include "items/rules/tetel_forgalom.h"
+#include "items/rules/tetel_lista.h"
 #include "platform/core/display_format.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/dataset_model.h"
@@ -39,10 +40,6 @@ namespace items {
 
 namespace {
 
-const char* const kTipusok[] = {"Szolgáltatási tétel",   "Áru",         "Késztermék",
-                                "Félkésztermék",         "Alapanyag",   "Mezőgazdasági termék",
-                                "Göngyöleg",             "Közvetített szolgáltatási tétel",
-                                "Nem készletkezelt termék", "Szállítás / Futár tétel"};
 
 QLineEdit* csakOlvas(const char* name)
 {
@@ -95,7 +92,8 @@ Ttetel_info_ablakForm::Ttetel_info_ablakForm(TDM& dm, QWidget* parent)
     adat(DBEdit_vonalkod, "DBEdit_vonalkod", new QLabel(QStringLiteral("Vonalkód:")));
     DBComboBox_tipus = new QComboBox;
     DBComboBox_tipus->setObjectName(QStringLiteral("DBComboBox_tipus"));
-    for (const char* t : kTipusok) DBComboBox_tipus->addItem(QString::fromUtf8(t));
+    // The item types up to the delivery item.
+    DBComboBox_tipus->addItems(TetelTipusNevek().mid(0, 10));
     DBComboBox_tipus->setEnabled(false);
     tetelResz->addWidget(new QLabel(QStringLiteral("Tétel típus:")), sor, 0);
     tetelResz->addWidget(DBComboBox_tipus, sor++, 1);

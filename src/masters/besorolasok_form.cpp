@@ -67,14 +67,8 @@ TBesorolasokForm::TBesorolasokForm(TDM& dm, QWidget* parent, platform::db::Conne
             platform::ui::guarded([this, kinds](int id) { setTipusSzuro(kinds[id]); }));
     Panel_Szures->layout()->addWidget(SzuroTipusGroup);
 
-    auto line = [&](QLineEdit*& e, const char* name, const char* field, const QString& label) {
-        e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        platform::ui::bindLineEdit(e, &q, QLatin1String(field));
-        addEditRow(label, e, QLatin1String(field));
-    };
-    line(BesorolasEdit, "FirstField", "besorolas", QStringLiteral("Besorolás:"));
-    line(LeirasEdit, "LeirasEdit", "leiras", QStringLiteral("Leírás:"));
+    addLineRow(QStringLiteral("Besorolás:"), BesorolasEdit, "FirstField", "besorolas");
+    addLineRow(QStringLiteral("Leírás:"), LeirasEdit, "LeirasEdit", "leiras");
     TipusCombo = new QComboBox(this);
     TipusCombo->setObjectName(QStringLiteral("TipusCombo"));
     TipusCombo->setEditable(false);

@@ -26,16 +26,9 @@ master::MasterHooks TfokonyviszamForm::Hooks()
 TfokonyviszamForm::TfokonyviszamForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : masters::MasterWindow(dm, Profile(), Hooks(), parent, conn)
 {
-    auto& q = editor().query();
-    auto line = [&](QLineEdit*& e, const char* name, const char* field, const QString& label) {
-        e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        platform::ui::bindLineEdit(e, &q, QLatin1String(field));
-        addEditRow(label, e, QLatin1String(field));
-    };
-    line(FokonyviszamEdit, "FirstField", "fokonyviszam", QStringLiteral("Főkönyvi szám:"));
-    line(NevEdit, "NevEdit", "nev", QStringLiteral("Megnevezés:"));
-    line(LeirasEdit, "LeirasEdit", "leiras", QStringLiteral("Leírás:"));
+    addLineRow(QStringLiteral("Főkönyvi szám:"), FokonyviszamEdit, "FirstField", "fokonyviszam");
+    addLineRow(QStringLiteral("Megnevezés:"), NevEdit, "NevEdit", "nev");
+    addLineRow(QStringLiteral("Leírás:"), LeirasEdit, "LeirasEdit", "leiras");
     // A list closed by a lost and restored connection opens again.
     Timer_reconnect = new QTimer(this);
     Timer_reconnect->setInterval(500);

@@ -48,4 +48,37 @@ void MasterWindow::moveEditRow(QWidget* control, QWidget* page)
     delete row.fieldItem;
 }
 
+QLineEdit* MasterWindow::boundEdit(QLineEdit*& edit, const char* name, const char* field)
+{
+    edit = new QLineEdit(this);
+    edit->setObjectName(QString::fromLatin1(name));
+    platform::ui::bindLineEdit(edit, &editor().query(), QLatin1String(field));
+    return edit;
+}
+
+QLineEdit* MasterWindow::addLineRow(const QString& label, QLineEdit*& edit, const char* name, const char* field)
+{
+    boundEdit(edit, name, field);
+    addEditRow(label, edit, QLatin1String(field));
+    return edit;
+}
+
+void MasterWindow::addAddressRow(const QString& label, const AddressPart& code, const AddressPart& town,
+                                 const AddressPart& street)
+{
+    auto* address = new QWidget(this);
+    auto* al = new QHBoxLayout(address);
+    al->setContentsMargins(0, 0, 0, 0);
+    boundEdit(code.edit, code.name, code.field);
+    code.edit->setMaximumWidth(70);
+    boundEdit(town.edit, town.name, town.field);
+    boundEdit(street.edit, street.name, street.field);
+    for (QLineEdit* e : {code.edit, town.edit, street.edit}) {
+        e->setParent(address);
+        al->addWidget(e, e == code.edit ? 0 : 1);
+    }
+    address->setFocusProxy(code.edit);
+    addEditRow(label, address, QLatin1String(code.field));
+}
+
 } // namespace masters

@@ -29,6 +29,20 @@ protected:
     // or addNameRow) with its label onto `page`, a widget laid out by a
     // QFormLayout (a page of the panel's tabs); the row stays the panel's.
     void moveEditRow(QWidget* control, QWidget* page);
+    // A line edit named `name` bound to `field` of the list, stored in `edit`.
+    QLineEdit* boundEdit(QLineEdit*& edit, const char* name, const char* field);
+    // The same as a labelled row of the edit panel (the mandatory-field check
+    // of `field` focuses it).
+    QLineEdit* addLineRow(const QString& label, QLineEdit*& edit, const char* name, const char* field);
+    // A postal address as one row of the edit panel: the postal code
+    // (narrow), the town and the street, each a bound edit; the label and the
+    // mandatory check of the postal code's field lead to the postal code.
+    struct AddressPart {
+        QLineEdit*& edit;
+        const char* name;
+        const char* field;
+    };
+    void addAddressRow(const QString& label, const AddressPart& code, const AddressPart& town, const AddressPart& street);
 };
 
 } // namespace masters

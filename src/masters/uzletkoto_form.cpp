@@ -70,32 +70,12 @@ TUzletkotoForm::TUzletkotoForm(TDM& dm, QWidget* parent, platform::db::Connectio
 {
     Dataset& q = editor().query();
     connect(&q, &Dataset::structureChanged, this, [&q, &dm] { attachAddressCompletion(q, dm); });
-    auto line = [&](QLineEdit*& e, const char* name, const char* field) {
-        e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        platform::ui::bindLineEdit(e, &q, QLatin1String(field));
-    };
-    line(FirstField, "FirstField", "nev");
-    addEditRow(QStringLiteral("Név:"), FirstField, QStringLiteral("nev"));
-    auto* address = new QWidget(this);
-    auto* al = new QHBoxLayout(address);
-    al->setContentsMargins(0, 0, 0, 0);
-    line(IranyitoszamEdit, "IranyitoszamEdit", "iranyitoszam");
-    IranyitoszamEdit->setMaximumWidth(70);
-    line(TelepulesEdit, "TelepulesEdit", "telepules");
-    line(CimEdit, "CimEdit", "cim");
-    for (QLineEdit* e : {IranyitoszamEdit, TelepulesEdit, CimEdit}) {
-        e->setParent(address);
-        al->addWidget(e, e == IranyitoszamEdit ? 0 : 1);
-    }
-    address->setFocusProxy(IranyitoszamEdit);
-    addEditRow(QStringLiteral("Cím:"), address, QStringLiteral("iranyitoszam"));
-    line(TelefonEdit, "TelefonEdit", "telefon");
-    addEditRow(QStringLiteral("Telefon:"), TelefonEdit, QStringLiteral("telefon"));
-    line(MegjegyzesEdit, "MegjegyzesEdit", "megjegyzes");
-    addEditRow(QStringLiteral("Megjegyzés:"), MegjegyzesEdit, QStringLiteral("megjegyzes"));
-    line(EmailEdit, "EmailEdit", "email");
-    addEditRow(QStringLiteral("Email:"), EmailEdit, QStringLiteral("email"));
+    addLineRow(QStringLiteral("Név:"), FirstField, "FirstField", "nev");
+    addAddressRow(QStringLiteral("Cím:"), {IranyitoszamEdit, "IranyitoszamEdit", "iranyitoszam"},
+                  {TelepulesEdit, "TelepulesEdit", "telepules"}, {CimEdit, "CimEdit", "cim"});
+    addLineRow(QStringLiteral("Telefon:"), TelefonEdit, "TelefonEdit", "telefon");
+    addLineRow(QStringLiteral("Megjegyzés:"), MegjegyzesEdit, "MegjegyzesEdit", "megjegyzes");
+    addLineRow(QStringLiteral("Email:"), EmailEdit, "EmailEdit", "email");
 
     auto* staff = new QWidget(this);
     auto* sl = new QHBoxLayout(staff);

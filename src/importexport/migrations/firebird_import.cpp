@@ -13,7 +13,6 @@ using platform::Decimal;
 
 namespace firebird {
 
-const QString kStar = QStringLiteral(" ***********");
 constexpr int kPartnerOffset = 10000;
 constexpr int kVatKey = 3;
 
@@ -46,9 +45,9 @@ SourceTable read(const FirebirdOptions& o, const QString& sql)
     return src.query(sql);
 }
 
-class Run {
+class Run : public MigrationRun<FirebirdOptions> {
 public:
-    Run(TDM& dm, const FirebirdOptions& o, const MigrationHooks& hooks) : m_o(o), m_w(dm, hooks) {}
+    using MigrationRun::MigrationRun;
 
     void read()
     {
@@ -61,21 +60,17 @@ public:
         if (m_o.partnerek) partners();
         if (m_o.tetelek) items();
     }
-    MigrationWriter& writer() { return m_w; }
 
 private:
     void partners();
     void items();
-    void place(const QString& table, int row) { m_w.setPlace(QStringLiteral("%1 %2. sor").arg(table).arg(row + 1)); }
 
-    const FirebirdOptions& m_o;
-    MigrationWriter m_w;
     SourceTable m_partners, m_items;
 };
 
 void Run::partners()
 {
-    m_w.log(QStringLiteral("Partner betöltés") + kStar);
+    heading(QStringLiteral("Partner betöltés"));
     const SourceTable& t = m_partners;
     const int iso = m_w.isoPermission();
     for (int i = 0; i < t.rowCount(); ++i) {
@@ -113,7 +108,7 @@ void Run::partners()
 
 void Run::items()
 {
-    m_w.log(QStringLiteral("Tétel betöltés") + kStar);
+    heading(QStringLiteral("Tétel betöltés"));
     m_w.setPlace(QStringLiteral("egységár-fajták"));
     m_w.makePriceKinds(true);
     const SourceTable& t = m_items;

@@ -246,6 +246,23 @@ void runInTransaction(MigrationWriter& w, const std::function<void()>& write, co
 void runMigration(MigrationWriter& w, const MigrationHooks& hooks, bool fullDelete, const std::function<void()>& write,
                   const QString& doneLine);
 
+// What a migration's run shares: its options, its writer, the place an
+// error names ("<file> <n>. sor") and a step's heading in the log (its title
+// and a row of stars).
+template <class Options>
+class MigrationRun {
+public:
+    MigrationRun(TDM& dm, const Options& o, const MigrationHooks& hooks) : m_o(o), m_w(dm, hooks) {}
+    MigrationWriter& writer() { return m_w; }
+
+protected:
+    void place(const QString& file, int row) { m_w.setPlace(QStringLiteral("%1 %2. sor").arg(file).arg(row + 1)); }
+    void heading(const QString& title) { m_w.log(title + QStringLiteral(" ***********")); }
+
+    const Options& m_o;
+    MigrationWriter m_w;
+};
+
 // Every row of a step's table in turn: the place an error names
 // ("<file> <n>. sor"), the progress with the row's label, then the work.
 void eachRow(MigrationWriter& w, const SourceTable& t, const QString& file,

@@ -46,13 +46,12 @@ void setField(MemTable& t, const char* field, const QVariant& v)
     t.fieldByName(QString::fromLatin1(field)).setValue(v);
 }
 
-class Run {
+class Run : public MigrationRun<PelsorOptions> {
 public:
-    Run(TDM& dm, const PelsorOptions& o, const MigrationHooks& hooks) : m_o(o), m_w(dm, hooks) {}
+    using MigrationRun::MigrationRun;
 
     Sources read();
     void write(const Sources& s);
-    MigrationWriter& writer() { return m_w; }
 
 private:
     void units(const SourceTable& t);
@@ -72,10 +71,6 @@ private:
         const Decimal afa = r.number(QStringLiteral("afa"));
         return afa.isZero() ? 0 : int(afa.truncated().toInt64()) + 100;
     }
-    void place(const QString& file, int row) { m_w.setPlace(QStringLiteral("%1 %2. sor").arg(file).arg(row + 1)); }
-
-    const PelsorOptions& m_o;
-    MigrationWriter m_w;
 };
 
 Sources Run::read()
@@ -191,13 +186,13 @@ void Run::write(const Sources& s)
 
 void Run::units(const SourceTable& t)
 {
-    m_w.log(QStringLiteral("Mennyiségi egység betöltés") + kStar);
+    heading(QStringLiteral("Mennyiségi egység betöltés"));
     writeUnits(m_w, t, QStringLiteral("mee.dbf"), QStringLiteral("mee"), QStringLiteral("rov"));
 }
 
 void Run::paymentMethods(const SourceTable& t)
 {
-    m_w.log(QStringLiteral("Fizetésmód betöltés") + kStar);
+    heading(QStringLiteral("Fizetésmód betöltés"));
     eachRow(m_w, t, QStringLiteral("FIZMOD.DBF"), [](const SourceRow& r) { return r.text(QStringLiteral("NEVE")); },
             [this](const SourceRow& r) {
                 const bool kp = r.text(QStringLiteral("KP")) == QLatin1String("I");
@@ -210,7 +205,7 @@ void Run::paymentMethods(const SourceTable& t)
 
 void Run::vatKeys(const SourceTable& t)
 {
-    m_w.log(QStringLiteral("ÁFA betöltés") + kStar);
+    heading(QStringLiteral("ÁFA betöltés"));
     for (int i = 0; i < t.rowCount(); ++i) {
         const SourceRow r(t, i);
         place(QStringLiteral("afa.dbf"), i);
@@ -228,7 +223,7 @@ void Run::vatKeys(const SourceTable& t)
 
 void Run::partners(const Sources& s)
 {
-    m_w.log(QStringLiteral("Partner betöltés") + kStar);
+    heading(QStringLiteral("Partner betöltés"));
     const SourceTable& t = s.partner;
     const bool tagallam = t.fieldIndex(QStringLiteral("TAGALLAM")) >= 0;
     {
@@ -309,7 +304,7 @@ void Run::partners(const Sources& s)
 
 void Run::items(const SourceTable& t)
 {
-    m_w.log(QStringLiteral("Tétel betöltés") + kStar);
+    heading(QStringLiteral("Tétel betöltés"));
     m_w.setPlace(QStringLiteral("egységár-fajták"));
     m_w.makePriceKinds(true);
     for (int i = 0; i < t.rowCount(); ++i) {
@@ -366,7 +361,7 @@ void Run::prices(const SourceRow& r, int item, int vat, std::vector<platform::db
 
 void Run::categories(const SourceTable& t)
 {
-    m_w.log(QStringLiteral("Tétel-csoport betöltés") + kStar);
+    heading(QStringLiteral("Tétel-csoport betöltés"));
     for (int i = 0; i < t.rowCount(); ++i) {
         const SourceRow r(t, i);
         place(QStringLiteral("cikkcsop.dbf"), i);
@@ -381,7 +376,7 @@ void Run::categories(const SourceTable& t)
 
 void Run::stock(const Sources& s)
 {
-    m_w.log(QStringLiteral("Készlet betöltés") + kStar);
+    heading(QStringLiteral("Készlet betöltés"));
     const SourceTable& t = s.cikk;
     const QString n = QString::number(m_o.rk2000);
     TDM& dm = m_w.dm();
@@ -480,7 +475,7 @@ void Run::stock(const Sources& s)
 
 void Run::invoices(const SourceTable& t)
 {
-    m_w.log(QStringLiteral("Számla betöltés") + kStar);
+    heading(QStringLiteral("Számla betöltés"));
     writeOpenInvoices(m_w, t,
                       {QStringLiteral("szamla.DBF"), QStringLiteral("vevokod"), m_o.pkodStart,
                        {QStringLiteral("fizetve"), QStringLiteral("brutto"), QStringLiteral("fizmod"), QStringLiteral("datum"),
@@ -498,7 +493,7 @@ void Run::invoices(const SourceTable& t)
 
 void Run::payments(const SourceTable& t)
 {
-    m_w.log(QStringLiteral("Befiz betöltés") + kStar);
+    heading(QStringLiteral("Befiz betöltés"));
     const int cash = m_w.defaultMoneyPlace(1);
     const int bank = m_w.defaultMoneyPlace(2);
     int written = 0;
@@ -523,7 +518,7 @@ void Run::payments(const SourceTable& t)
 
 void Run::pricesAfterwards(const SourceTable& t)
 {
-    m_w.log(QStringLiteral("Tétel betöltés") + kStar);
+    heading(QStringLiteral("Tétel betöltés"));
     const QHash<QString, MigrationWriter::ItemByCode> items = m_w.itemsByCode();
     for (int i = 0; i < t.rowCount(); ++i) {
         const SourceRow r(t, i);

@@ -10,7 +10,6 @@ using platform::Decimal;
 
 namespace tovik {
 
-const QString kStar = QStringLiteral(" ***********");
 // TOVIK's partner codes land at a fixed offset (the window has no start field).
 constexpr int kPartnerOffset = 10000;
 
@@ -18,13 +17,12 @@ struct Sources {
     SourceTable mee, fizmod, partner, csoport, szamla, fizetve;
 };
 
-class Run {
+class Run : public MigrationRun<TovikOptions> {
 public:
-    Run(TDM& dm, const TovikOptions& o, const MigrationHooks& hooks) : m_o(o), m_w(dm, hooks) {}
+    using MigrationRun::MigrationRun;
 
     Sources read();
     void write(const Sources& s);
-    MigrationWriter& writer() { return m_w; }
 
 private:
     void units(const SourceTable& t);
@@ -33,10 +31,6 @@ private:
     void items(const SourceTable& t);
     void invoices(const SourceTable& t);
     void payments(const SourceTable& t);
-    void place(const QString& file, int row) { m_w.setPlace(QStringLiteral("%1 %2. sor").arg(file).arg(row + 1)); }
-
-    const TovikOptions& m_o;
-    MigrationWriter m_w;
 };
 
 Sources Run::read()
@@ -94,13 +88,13 @@ void Run::write(const Sources& s)
 
 void Run::units(const SourceTable& t)
 {
-    m_w.log(QStringLiteral("Mennyiségi egység betöltés") + kStar);
+    heading(QStringLiteral("Mennyiségi egység betöltés"));
     writeUnits(m_w, t, QStringLiteral("mee.db"), QStringLiteral("mee_kod"), QStringLiteral("mee_rov"));
 }
 
 void Run::paymentMethods(const SourceTable& t)
 {
-    m_w.log(QStringLiteral("Fizetésmód betöltés") + kStar);
+    heading(QStringLiteral("Fizetésmód betöltés"));
     eachRow(m_w, t, QStringLiteral("fizmod.db"), [](const SourceRow& r) { return r.text(QStringLiteral("fizmod_nev")); },
             [this](const SourceRow& r) {
                 const QString nev = r.text(QStringLiteral("fizmod_nev"));
@@ -114,7 +108,7 @@ void Run::paymentMethods(const SourceTable& t)
 
 void Run::partners(const SourceTable& t)
 {
-    m_w.log(QStringLiteral("Partner betöltés") + kStar);
+    heading(QStringLiteral("Partner betöltés"));
     const int iso = m_w.isoPermission();
     for (int i = 0; i < t.rowCount(); ++i) {
         const SourceRow r(t, i);
@@ -158,7 +152,7 @@ void Run::partners(const SourceTable& t)
 
 void Run::items(const SourceTable& t)
 {
-    m_w.log(QStringLiteral("Tétel betöltés") + kStar);
+    heading(QStringLiteral("Tétel betöltés"));
     m_w.setPlace(QStringLiteral("egységár-fajták"));
     m_w.makePriceKinds(false);
     for (int i = 0; i < t.rowCount(); ++i) {
@@ -188,7 +182,7 @@ void Run::items(const SourceTable& t)
 
 void Run::invoices(const SourceTable& t)
 {
-    m_w.log(QStringLiteral("Számla betöltés") + kStar);
+    heading(QStringLiteral("Számla betöltés"));
     writeOpenInvoices(m_w, t,
                       {QStringLiteral("szamla.db"), QStringLiteral("szamla_partnerkod"), kPartnerOffset,
                        {QStringLiteral("szamla_fizetve"), QStringLiteral("szamla_bvosszeg"), QStringLiteral("szamla_fizmodkod"),

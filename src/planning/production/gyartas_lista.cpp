@@ -12,6 +12,7 @@
 #include "data/storno_service.h"
 #include "platform/db/db_error.h"
 #include "platform/db/result.h"
+#include "platform/db/row_reader.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialog_service.h"
 
@@ -49,29 +50,11 @@ const char* kOszlopLista =
 
 QList<GyartasListaSor> olvas(const platform::db::Result& r)
 {
-    QList<GyartasListaSor> out;
-    const int tetel = r.requireColumn(QStringLiteral("tetel_kod")), menny = r.requireColumn(QStringLiteral("mennyiseg")),
-              szam = r.requireColumn(QStringLiteral("gyartasiszam")), kod = r.requireColumn(QStringLiteral("kod")),
-              egyed = r.requireColumn(QStringLiteral("egyed_info")), nev = r.requireColumn(QStringLiteral("tetel_nev")),
-              sor2 = r.requireColumn(QStringLiteral("sor2")), sor3 = r.requireColumn(QStringLiteral("sor3")),
-              sor4 = r.requireColumn(QStringLiteral("sor4")), mee = r.requireColumn(QStringLiteral("mee")),
-              sztorno = r.requireColumn(QStringLiteral("sztornozo_bizonylat_kod"));
-    for (int i = 0; i < r.rowCount(); ++i) {
-        GyartasListaSor s;
-        s.tetelKod = int(r.asInteger(i, tetel));
-        s.mennyiseg = r.asDecimal(i, menny);
-        s.gyartasiszam = r.asString(i, szam);
-        s.kod = int(r.asInteger(i, kod));
-        s.egyed_info = r.asString(i, egyed);
-        s.nev = r.asString(i, nev);
-        s.sor2 = r.asString(i, sor2);
-        s.sor3 = r.asString(i, sor3);
-        s.sor4 = r.asString(i, sor4);
-        s.mee = r.asString(i, mee);
-        s.sztornozo_bizonylat_kod = int(r.asInteger(i, sztorno));
-        out << s;
-    }
-    return out;
+    using S = GyartasListaSor;
+    return platform::db::readRows<S>(
+        r, {{"tetel_kod", &S::tetelKod}, {"mennyiseg", &S::mennyiseg}, {"gyartasiszam", &S::gyartasiszam},
+            {"kod", &S::kod}, {"egyed_info", &S::egyed_info}, {"tetel_nev", &S::nev}, {"sor2", &S::sor2},
+            {"sor3", &S::sor3}, {"sor4", &S::sor4}, {"mee", &S::mee}, {"sztornozo_bizonylat_kod", &S::sztornozo_bizonylat_kod}});
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "data/temp_folder.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
+#include "platform/db/row_reader.h"
 
 using platform::Decimal;
 
@@ -58,36 +59,18 @@ QList<SzuksegletListaSor> GyartasSzuksegletLista::sorok(const SzuksegletListaSzu
     // The statement the list sent last stays in the temporary folder.
     IniFunct::WriteTempText(QStringLiteral("Gyartas_szukseglet_listaForm_BeepulesZReadOnlyQuery.sql"), sql.toUtf8(), true);
     const platform::db::Result r = m_conn.execPrepared(sql, {szuro.raktar, kesztermek, beepulo});
-    QList<SzuksegletListaSor> out;
-    const int kKod = r.requireColumn(QStringLiteral("k_kod")), kNev = r.requireColumn(QStringLiteral("k_nev")),
-              kSor2 = r.requireColumn(QStringLiteral("k_sor2")), kSor3 = r.requireColumn(QStringLiteral("k_sor3")),
-              kSor4 = r.requireColumn(QStringLiteral("k_sor4")), bKod = r.requireColumn(QStringLiteral("b_kod")),
-              bNev = r.requireColumn(QStringLiteral("b_nev")), bSor2 = r.requireColumn(QStringLiteral("b_sor2")),
-              bSor3 = r.requireColumn(QStringLiteral("b_sor3")), bSor4 = r.requireColumn(QStringLiteral("b_sor4")),
-              bMee = r.requireColumn(QStringLiteral("b_mee")), menny = r.requireColumn(QStringLiteral("mennyiseg")),
-              osszeg = r.requireColumn(QStringLiteral("ps_osszeg")), szabad = r.requireColumn(QStringLiteral("b_szabad"));
-    for (int i = 0; i < r.rowCount(); ++i) {
-        SzuksegletListaSor s;
-        s.k_kod = int(r.asInteger(i, kKod));
-        s.k_nev = r.asString(i, kNev);
-        s.k_sor2 = r.asString(i, kSor2);
-        s.k_sor3 = r.asString(i, kSor3);
-        s.k_sor4 = r.asString(i, kSor4);
-        s.b_kod = int(r.asInteger(i, bKod));
-        s.b_nev = r.asString(i, bNev);
-        s.b_sor2 = r.asString(i, bSor2);
-        s.b_sor3 = r.asString(i, bSor3);
-        s.b_sor4 = r.asString(i, bSor4);
-        s.b_mee = r.asString(i, bMee);
-        s.mennyiseg = r.asDecimal(i, menny);
-        s.ps_osszeg = r.asDecimal(i, osszeg);
-        s.b_szabad_mennyiseg = r.asDecimal(i, szabad);
-        s.sz_mennyiseg = (kesztermek != 0 ? szuro.gyartando : Decimal(1)) * s.mennyiseg;
-        const QString koz = QLatin1Char(' ') + hatarolo + QLatin1Char(' ');
-        s.k_sor = QStringList{s.k_nev, s.k_sor2, s.k_sor3, s.k_sor4}.join(koz);
-        out << s;
-    }
-    return out;
+    using S = SzuksegletListaSor;
+    const QString koz = QLatin1Char(' ') + hatarolo + QLatin1Char(' ');
+    return platform::db::readRows<S>(
+        r,
+        {{"k_kod", &S::k_kod}, {"k_nev", &S::k_nev}, {"k_sor2", &S::k_sor2}, {"k_sor3", &S::k_sor3}, {"k_sor4", &S::k_sor4},
+         {"b_kod", &S::b_kod}, {"b_nev", &S::b_nev}, {"b_sor2", &S::b_sor2}, {"b_sor3", &S::b_sor3}, {"b_sor4", &S::b_sor4},
+         {"b_mee", &S::b_mee}, {"mennyiseg", &S::mennyiseg}, {"ps_osszeg", &S::ps_osszeg},
+         {"b_szabad", &S::b_szabad_mennyiseg}},
+        [&](S& s, int) {
+            s.sz_mennyiseg = (kesztermek != 0 ? szuro.gyartando : Decimal(1)) * s.mennyiseg;
+            s.k_sor = QStringList{s.k_nev, s.k_sor2, s.k_sor3, s.k_sor4}.join(koz);
+        });
 }
 
 SzuksegletListaAlap szuksegletListaAlap(platform::db::Connection& conn, const QString& userId)

@@ -9,6 +9,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/numbering_service.h"
 #include "platform/db/result.h"
+#include "platform/db/row_reader.h"
 #include "platform/db/transaction.h"
 
 using platform::Decimal;
@@ -65,26 +66,15 @@ QList<KomissioTetel> KomissioPolcozas::tetelek(int fejKod)
                        "WHERE rm.fej_kod = $1 GROUP BY rm.kod, rm.tetel_kod, t.lang_0000040e, t.sor2, t.sor3, t.sor4, "
                        "t.vonalkod, rm.mennyiseg ORDER BY rm.kod"),
         {fejKod});
-    QList<KomissioTetel> out;
-    const int rm = r.requireColumn(QStringLiteral("rm_kod")), tetel = r.requireColumn(QStringLiteral("tetel_kod")),
-              nev = r.requireColumn(QStringLiteral("nev")), sor2 = r.requireColumn(QStringLiteral("sor2")),
-              sor3 = r.requireColumn(QStringLiteral("sor3")), sor4 = r.requireColumn(QStringLiteral("sor4")),
-              vonalkod = r.requireColumn(QStringLiteral("vonalkod")), menny = r.requireColumn(QStringLiteral("mennyiseg")),
-              polcon = r.requireColumn(QStringLiteral("mennyiseg_polcon"));
-    for (int i = 0; i < r.rowCount(); ++i) {
-        KomissioTetel t;
-        t.rmKod = int(r.asInteger(i, rm));
-        t.tetelKod = int(r.asInteger(i, tetel));
-        t.nev = r.asString(i, nev);
-        t.sor2 = r.asString(i, sor2);
-        t.sor3 = r.asString(i, sor3);
-        t.sor4 = r.asString(i, sor4);
-        t.vonalkod = r.asString(i, vonalkod);
-        t.mennyiseg = r.asDecimal(i, menny);
-        if (!r.isNull(i, polcon)) t.polcon = r.asDecimal(i, polcon);
-        out << t;
-    }
-    return out;
+    using S = KomissioTetel;
+    const int polcon = r.requireColumn(QStringLiteral("mennyiseg_polcon"));
+    return platform::db::readRows<S>(
+        r,
+        {{"rm_kod", &S::rmKod}, {"tetel_kod", &S::tetelKod}, {"nev", &S::nev}, {"sor2", &S::sor2}, {"sor3", &S::sor3},
+         {"sor4", &S::sor4}, {"vonalkod", &S::vonalkod}, {"mennyiseg", &S::mennyiseg}},
+        [&](S& t, int i) {
+            if (!r.isNull(i, polcon)) t.polcon = r.asDecimal(i, polcon);
+        });
 }
 
 int KomissioPolcozas::hianyos(int fejKod)

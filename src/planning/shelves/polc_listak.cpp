@@ -3,6 +3,7 @@
 #include "data/document_kinds.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
+#include "platform/db/row_reader.h"
 
 using platform::db::Result;
 
@@ -47,31 +48,12 @@ SELECT x.*, x.polc_cim_maximum_keszlet - x.alap_polcon AS mennyiseg_atrakni,
  WHERE x.alap_polcon < x.polc_cim_minimum_keszlet AND x.keszlet >= x.polc_cim_maximum_keszlet
  ORDER BY x.sorrend, x.kod
 )SQL"));
-    QList<AtrakoSor> out;
-    const int c_kod = r.columnIndex(QStringLiteral("kod")), c_sorrend = r.columnIndex(QStringLiteral("sorrend")),
-              c_nev = r.columnIndex(QStringLiteral("megnevezes")), c_cikk = r.columnIndex(QStringLiteral("cikkszam")),
-              c_polcra = r.columnIndex(QStringLiteral("polcra_atrakni")),
-              c_min = r.columnIndex(QStringLiteral("polc_cim_minimum_keszlet")),
-              c_max = r.columnIndex(QStringLiteral("polc_cim_maximum_keszlet")),
-              c_alap = r.columnIndex(QStringLiteral("alap_polcon")), c_mee = r.columnIndex(QStringLiteral("mee")),
-              c_atrakni = r.columnIndex(QStringLiteral("mennyiseg_atrakni")),
-              c_polcrol = r.columnIndex(QStringLiteral("polcrol"));
-    for (int i = 0; i < r.rowCount(); ++i) {
-        AtrakoSor s;
-        s.kod = int(r.asInteger(i, c_kod));
-        s.sorrend = r.isNull(i, c_sorrend) ? 0 : int(r.asInteger(i, c_sorrend));
-        s.megnevezes = r.asString(i, c_nev);
-        s.cikkszam = r.asString(i, c_cikk);
-        s.polcraAtrakni = r.asString(i, c_polcra);
-        s.minimum = r.asDecimal(i, c_min);
-        s.maximum = r.asDecimal(i, c_max);
-        s.alapPolcon = r.asDecimal(i, c_alap);
-        s.mennyisegAtrakni = r.asDecimal(i, c_atrakni);
-        s.polcrol = r.asString(i, c_polcrol);
-        s.mee = r.asString(i, c_mee);
-        out << s;
-    }
-    return out;
+    using S = AtrakoSor;
+    return platform::db::readRows<S>(
+        r, {{"kod", &S::kod}, {"sorrend", &S::sorrend}, {"megnevezes", &S::megnevezes}, {"cikkszam", &S::cikkszam},
+            {"polcra_atrakni", &S::polcraAtrakni}, {"polc_cim_minimum_keszlet", &S::minimum},
+            {"polc_cim_maximum_keszlet", &S::maximum}, {"alap_polcon", &S::alapPolcon},
+            {"mennyiseg_atrakni", &S::mennyisegAtrakni}, {"polcrol", &S::polcrol}, {"mee", &S::mee}});
 }
 
 static QList<KomissioSor> komissiok(platform::db::Connection& conn, bool kiadas)
@@ -109,31 +91,17 @@ SELECT f.kod, rtrim(f.raktar_mozgas_bizonylat) AS bizonylat,
        < (SELECT count(*) FROM sorok s WHERE s.fej_kod = f.kod)
  ORDER BY %2
 )SQL").arg(feltetel, sorrend), {fajtak});
-    QList<KomissioSor> out;
-    const int kod = r.requireColumn(QStringLiteral("kod")), bizonylat = r.requireColumn(QStringLiteral("bizonylat")),
-              partner = r.requireColumn(QStringLiteral("partner_nev")), partnerKod = r.requireColumn(QStringLiteral("partner_kod")),
-              megjegyzes = r.requireColumn(QStringLiteral("megjegyzes")), tetel = r.requireColumn(QStringLiteral("tetel")),
-              tetelOk = r.requireColumn(QStringLiteral("tetel_ok")), szmKod = r.requireColumn(QStringLiteral("szallitasmod_kod")),
-              szm = r.requireColumn(QStringLiteral("szallitasmod")), cim = r.requireColumn(QStringLiteral("szallitasicim")),
-              hiany = r.requireColumn(QStringLiteral("keszlethianyos"));
-    for (int i = 0; i < r.rowCount(); ++i) {
-        KomissioSor k;
-        k.bizonylatKod = int(r.asInteger(i, kod));
-        k.raktarMozgasBizonylat = r.asString(i, bizonylat);
-        k.partnerNev = r.asString(i, partner);
-        k.beszallitoKod = int(r.asInteger(i, partnerKod));
-        k.megjegyzes = r.asString(i, megjegyzes);
-        k.megjegyzesVan = !k.megjegyzes.isEmpty();
-        k.megjegyzesRovid = k.megjegyzes.size() > 15 ? k.megjegyzes.left(15) + QStringLiteral("...") : k.megjegyzes;
-        k.tetel = int(r.asInteger(i, tetel));
-        k.tetelOk = int(r.asInteger(i, tetelOk));
-        k.szallitasmodKod = int(r.asInteger(i, szmKod));
-        k.szallitasmod = r.asString(i, szm);
-        k.szallitasicim = r.asString(i, cim);
-        k.keszlethianyosTetelekSzama = int(r.asInteger(i, hiany));
-        out << k;
-    }
-    return out;
+    using S = KomissioSor;
+    return platform::db::readRows<S>(
+        r,
+        {{"kod", &S::bizonylatKod}, {"bizonylat", &S::raktarMozgasBizonylat}, {"partner_nev", &S::partnerNev},
+         {"partner_kod", &S::beszallitoKod}, {"megjegyzes", &S::megjegyzes}, {"tetel", &S::tetel}, {"tetel_ok", &S::tetelOk},
+         {"szallitasmod_kod", &S::szallitasmodKod}, {"szallitasmod", &S::szallitasmod},
+         {"szallitasicim", &S::szallitasicim}, {"keszlethianyos", &S::keszlethianyosTetelekSzama}},
+        [](S& k, int) {
+            k.megjegyzesVan = !k.megjegyzes.isEmpty();
+            k.megjegyzesRovid = k.megjegyzes.size() > 15 ? k.megjegyzes.left(15) + QStringLiteral("...") : k.megjegyzes;
+        });
 }
 
 QList<KomissioSor> PolcListak::kiadasKomissiok(platform::db::Connection& conn) { return komissiok(conn, true); }

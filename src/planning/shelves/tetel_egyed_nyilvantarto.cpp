@@ -6,6 +6,7 @@
 #include "data/dm_info_records.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
+#include "platform/db/row_reader.h"
 
 namespace planning::shelves {
 
@@ -62,26 +63,12 @@ QList<EgyedNyilvantartoSor> EgyedNyilvantarto::sorok(const EgyedNyilvantartoKere
     sql += QStringLiteral(" ORDER BY ") + rend + (k.csokkeno ? QStringLiteral(" DESC") : QStringLiteral(" ASC"))
         + QStringLiteral(", egyedi_azonosito");
     const platform::db::Result r = mainConnectionOf(m_dm).execPrepared(sql, params);
-    QList<EgyedNyilvantartoSor> out;
-    const int szabad = r.requireColumn(QStringLiteral("szabad")), letrejott = r.requireColumn(QStringLiteral("letrejott")),
-              modosult = r.requireColumn(QStringLiteral("modosult")), kod = r.requireColumn(QStringLiteral("egyedi_azonosito_kod")),
-              azonosito = r.requireColumn(QStringLiteral("egyedi_azonosito")), gyartas = r.requireColumn(QStringLiteral("gyartas_datum")),
-              muszak = r.requireColumn(QStringLiteral("muszak")), minosites = r.requireColumn(QStringLiteral("minosites")),
-              megjegyzes = r.requireColumn(QStringLiteral("megjegyzes"));
-    for (int i = 0; i < r.rowCount(); ++i) {
-        EgyedNyilvantartoSor s;
-        s.szabad = r.asDecimal(i, szabad);
-        s.letrejott = r.isNull(i, letrejott) ? QDateTime() : r.asDateTime(i, letrejott);
-        s.modosult = r.isNull(i, modosult) ? QDateTime() : r.asDateTime(i, modosult);
-        s.egyedi_azonosito_kod = int(r.asInteger(i, kod));
-        s.egyedi_azonosito = r.asString(i, azonosito);
-        s.gyartas_datum = r.isNull(i, gyartas) ? QDate() : r.asDate(i, gyartas);
-        s.muszak = r.asString(i, muszak);
-        s.minosites = r.asString(i, minosites);
-        s.megjegyzes = r.asString(i, megjegyzes);
-        out << s;
-    }
-    return out;
+    using S = EgyedNyilvantartoSor;
+    return platform::db::readRows<S>(
+        r, {{"szabad", &S::szabad}, {"letrejott", &S::letrejott}, {"modosult", &S::modosult},
+            {"egyedi_azonosito_kod", &S::egyedi_azonosito_kod}, {"egyedi_azonosito", &S::egyedi_azonosito},
+            {"gyartas_datum", &S::gyartas_datum}, {"muszak", &S::muszak}, {"minosites", &S::minosites},
+            {"megjegyzes", &S::megjegyzes}});
 }
 
 QString EgyedNyilvantarto::fejlec(const EgyedNyilvantartoKeres& k)

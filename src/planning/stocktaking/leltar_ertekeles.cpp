@@ -6,6 +6,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
+#include "platform/db/row_reader.h"
 #include "platform/report/exporters.h"
 
 using platform::Decimal;
@@ -74,31 +75,13 @@ QList<ErtekelesSor> LeltarErtekeles::lista(platform::db::Connection& conn, const
 {
     const Result r = conn.exec(QString::fromUtf8(kSql) + QStringLiteral("SELECT * FROM lista ORDER BY lang_0000040e, kod"),
                                {datum, hatar});
-    QList<ErtekelesSor> out;
-    const auto oszlop = [&r](const char* nev) { return r.requireColumn(QLatin1String(nev)); };
-    const int kod = oszlop("kod"), nev = oszlop("lang_0000040e"), sor2 = oszlop("sor2"), sor3 = oszlop("sor3"),
-              sor4 = oszlop("sor4"), fajta1 = oszlop("fajta1"), fajtaNev = oszlop("fajta_nev"), mee = oszlop("mee"),
-              keszlet = oszlop("keszlet"), eladas = oszlop("utolso_eladas"), ertek = oszlop("keszlet_ertek"),
-              fifo = oszlop("keszlet_ertek_fifo"), utolsoBesz = oszlop("keszlet_ertek_utolsobesz"), afa = oszlop("afakulcs");
-    for (int i = 0; i < r.rowCount(); ++i) {
-        ErtekelesSor s;
-        s.kod = int(r.asInteger(i, kod));
-        s.nev = r.asString(i, nev);
-        s.sor2 = r.asString(i, sor2);
-        s.sor3 = r.asString(i, sor3);
-        s.sor4 = r.asString(i, sor4);
-        s.fajta1 = int(r.asInteger(i, fajta1));
-        s.fajtaNev = r.asString(i, fajtaNev);
-        s.mee = r.asString(i, mee);
-        s.keszlet = r.asDecimal(i, keszlet);
-        s.utolsoEladas = r.asDate(i, eladas);
-        s.keszletErtek = r.asDecimal(i, ertek);
-        s.keszletErtekFifo = r.asDecimal(i, fifo);
-        s.keszletErtekUtolsoBesz = r.asDecimal(i, utolsoBesz);
-        s.afakulcs = r.asString(i, afa);
-        out << s;
-    }
-    return out;
+    using S = ErtekelesSor;
+    return platform::db::readRows<S>(
+        r, {{"kod", &S::kod}, {"lang_0000040e", &S::nev}, {"sor2", &S::sor2}, {"sor3", &S::sor3}, {"sor4", &S::sor4},
+            {"fajta1", &S::fajta1}, {"fajta_nev", &S::fajtaNev}, {"mee", &S::mee}, {"keszlet", &S::keszlet},
+            {"utolso_eladas", &S::utolsoEladas}, {"keszlet_ertek", &S::keszletErtek},
+            {"keszlet_ertek_fifo", &S::keszletErtekFifo}, {"keszlet_ertek_utolsobesz", &S::keszletErtekUtolsoBesz},
+            {"afakulcs", &S::afakulcs}});
 }
 
 ErtekelesOsszeg LeltarErtekeles::osszegek(platform::db::Connection& conn, const QDate& datum, const QDate& hatar)

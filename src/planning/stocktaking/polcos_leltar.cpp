@@ -4,6 +4,7 @@
 #include "data/temp_folder.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
+#include "platform/db/row_reader.h"
 
 using platform::Decimal;
 using platform::db::Result;
@@ -97,7 +98,6 @@ std::optional<Decimal> optDecimal(const Result& r, int row, int col)
     return r.asDecimal(row, col);
 }
 
-QDateTime optDate(const Result& r, int row, int col) { return r.isNull(row, col) ? QDateTime() : r.asDateTime(row, col); }
 
 } // namespace
 
@@ -168,48 +168,33 @@ QList<PolcosElemzesSor> PolcosLeltar::olvas(platform::db::Connection& conn, cons
     QVariantList params{b.raktarKod};
     if (!b.polcSzuro.isEmpty()) params << IniFunct::EscapeLike(b.polcSzuro) + u'%';
     const Result r = conn.exec(text, params);
-    QList<PolcosElemzesSor> out;
-    out.reserve(r.rowCount());
-    const auto oszlop = [&r](const char* nev) { return r.requireColumn(QLatin1String(nev)); };
-    const int tKod = oszlop("trpcs_kod"), tTetel = oszlop("trpcs_tetel_kod"), tMenny = oszlop("trpcs_mennyiseg"),
-              tPolc = oszlop("trpcs_polc_cim"), tLejarat = oszlop("trpcs_lejarat"), lKod = oszlop("l_kod"),
-              lTetel = oszlop("l_tetel_kod"), lMenny = oszlop("l_mennyiseg"), lPolc = oszlop("l_polc_cim"),
-              lLejarat = oszlop("l_lejarat"), kod = oszlop("kod"), nev = oszlop("tetel_nev"), sor2 = oszlop("sor2"),
-              sor3 = oszlop("sor3"), mee = oszlop("mee"), afa = oszlop("afa"), ar = oszlop("utolsobeszerzesiar"),
-              egyezo = oszlop("egyezo_leltarsor_tetel_kod");
+    const int tMenny = r.requireColumn(QStringLiteral("trpcs_mennyiseg")),
+              lMenny = r.requireColumn(QStringLiteral("l_mennyiseg")),
+              egyezo = r.requireColumn(QStringLiteral("egyezo_leltarsor_tetel_kod"));
     std::array<int, 6> fajta{}, fajtaNev{};
     for (int f = 0; f < 6; ++f) {
         fajta[size_t(f)] = r.requireColumn(QStringLiteral("fajta%1").arg(f + 1));
         fajtaNev[size_t(f)] = r.requireColumn(QStringLiteral("fajta_nev%1").arg(f + 1));
     }
-    for (int i = 0; i < r.rowCount(); ++i) {
-        PolcosElemzesSor s;
-        s.trpcsKod = r.asString(i, tKod);
-        s.trpcsTetelKod = r.isNull(i, tTetel) ? 0 : int(r.asInteger(i, tTetel));
-        s.trpcsMennyiseg = optDecimal(r, i, tMenny);
-        s.trpcsPolcCim = r.asString(i, tPolc);
-        s.trpcsLejarat = optDate(r, i, tLejarat);
-        s.lKod = r.asString(i, lKod);
-        s.lTetelKod = r.isNull(i, lTetel) ? 0 : int(r.asInteger(i, lTetel));
-        s.lMennyiseg = optDecimal(r, i, lMenny);
-        s.lPolcCim = r.asString(i, lPolc);
-        s.lLejarat = optDate(r, i, lLejarat);
-        s.kod = int(r.asInteger(i, kod));
-        s.tetelNev = r.asString(i, nev);
-        s.sor2 = r.asString(i, sor2);
-        s.sor3 = r.asString(i, sor3);
-        s.mee = r.asString(i, mee);
-        s.afa = r.asString(i, afa);
-        for (int f = 0; f < 6; ++f) {
-            s.fajta[f] = r.isNull(i, fajta[size_t(f)]) ? 0 : int(r.asInteger(i, fajta[size_t(f)]));
-            s.fajtaNev[f] = r.asString(i, fajtaNev[size_t(f)]);
-        }
-        s.utolsobeszerzesiar = r.isNull(i, ar) ? Decimal() : r.asDecimal(i, ar);
-        s.egyezoLeltarsor = r.asInteger(i, egyezo) == 1;
-        szamol(s, b.beszerzesiArLathato);
-        out << s;
-    }
-    return out;
+    using S = PolcosElemzesSor;
+    return platform::db::readRows<S>(
+        r,
+        {{"trpcs_kod", &S::trpcsKod}, {"trpcs_tetel_kod", &S::trpcsTetelKod}, {"trpcs_polc_cim", &S::trpcsPolcCim},
+         {"trpcs_lejarat", &S::trpcsLejarat}, {"l_kod", &S::lKod}, {"l_tetel_kod", &S::lTetelKod},
+         {"l_polc_cim", &S::lPolcCim}, {"l_lejarat", &S::lLejarat}, {"kod", &S::kod}, {"tetel_nev", &S::tetelNev},
+         {"sor2", &S::sor2}, {"sor3", &S::sor3}, {"mee", &S::mee}, {"afa", &S::afa},
+         {"utolsobeszerzesiar", &S::utolsobeszerzesiar}},
+        [&](S& s, int i) {
+            // An empty quantity stays empty; the categories by their number.
+            s.trpcsMennyiseg = optDecimal(r, i, tMenny);
+            s.lMennyiseg = optDecimal(r, i, lMenny);
+            for (int f = 0; f < 6; ++f) {
+                s.fajta[f] = int(r.asInteger(i, fajta[size_t(f)]));
+                s.fajtaNev[f] = r.asString(i, fajtaNev[size_t(f)]);
+            }
+            s.egyezoLeltarsor = r.asInteger(i, egyezo) == 1;
+            szamol(s, b.beszerzesiArLathato);
+        });
 }
 
 QList<PolcosLeltarsor> PolcosLeltar::leltarsorok(platform::db::Connection& conn, int raktarKod, const QString& kereses)
@@ -222,28 +207,11 @@ QList<PolcosLeltarsor> PolcosLeltar::leltarsorok(platform::db::Connection& conn,
                        " AND (t.lang_0000040e LIKE $2 OR t.sor2 LIKE $2 OR l.polc_cim LIKE $2)\n"
                        "ORDER BY l.kod"),
         {raktarKod, IniFunct::EscapeLike(kereses) + u'%'});
-    QList<PolcosLeltarsor> out;
-    out.reserve(r.rowCount());
-    const auto oszlop = [&r](const char* nev) { return r.requireColumn(QLatin1String(nev)); };
-    const int kod = oszlop("kod"), tetel = oszlop("tetel_kod"), nev = oszlop("lang_0000040e"), sor2 = oszlop("sor2"),
-              polc = oszlop("polc_cim"), menny = oszlop("mennyiseg"), lejarat = oszlop("lejarat"), user = oszlop("c_userid"),
-              modosult = oszlop("modosult"), letrejott = oszlop("letrejott"), megjegyzes = oszlop("megjegyzes");
-    for (int i = 0; i < r.rowCount(); ++i) {
-        PolcosLeltarsor s;
-        s.kod = int(r.asInteger(i, kod));
-        s.tetelKod = int(r.asInteger(i, tetel));
-        s.tetelNev = r.asString(i, nev);
-        s.sor2 = r.asString(i, sor2);
-        s.polcCim = r.asString(i, polc);
-        s.mennyiseg = r.asDecimal(i, menny);
-        s.lejarat = optDate(r, i, lejarat);
-        s.cUserid = r.asString(i, user);
-        s.modosult = optDate(r, i, modosult);
-        s.letrejott = optDate(r, i, letrejott);
-        s.megjegyzes = r.asString(i, megjegyzes);
-        out << s;
-    }
-    return out;
+    using S = PolcosLeltarsor;
+    return platform::db::readRows<S>(
+        r, {{"kod", &S::kod}, {"tetel_kod", &S::tetelKod}, {"lang_0000040e", &S::tetelNev}, {"sor2", &S::sor2},
+            {"polc_cim", &S::polcCim}, {"mennyiseg", &S::mennyiseg}, {"lejarat", &S::lejarat}, {"c_userid", &S::cUserid},
+            {"modosult", &S::modosult}, {"letrejott", &S::letrejott}, {"megjegyzes", &S::megjegyzes}});
 }
 
 PolcosElemzesBeallitas PolcosLeltar::konyvelesBeallitas(PolcosElemzesBeallitas b)

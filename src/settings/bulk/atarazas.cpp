@@ -130,11 +130,7 @@ std::vector<Atarazas::Sor> Atarazas::szamol(const QVariantList& kodok) const
     QHash<int, Adat> adatok;
     for (int i = 0; i < r.rowCount(); ++i) {
         Adat& a = adatok[int(r.asInteger(i, QStringLiteral("kod")))];
-        a.sor.kod = int(r.asInteger(i, QStringLiteral("kod")));
-        a.sor.nev = r.asString(i, QStringLiteral("lang_0000040e"));
-        a.sor.sor2 = r.asString(i, QStringLiteral("sor2"));
-        a.sor.sor3 = r.asString(i, QStringLiteral("sor3"));
-        a.sor.sor4 = r.asString(i, QStringLiteral("sor4"));
+        tetelSorNevek(r, i, a.sor);
         const int fajta = int(r.asInteger(i, QStringLiteral("egysegar_kod")));
         const Decimal netto = r.asDecimal(i, QStringLiteral("egysegar"));
         a.v.push_back({valtozok.value(fajta), netto});

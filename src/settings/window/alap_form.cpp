@@ -104,18 +104,10 @@ TAlapForm::TAlapForm(TDM& dm, QWidget* parent)
     PageControl->addTab(buildTemplates(), QStringLiteral("Nyomtatványok szerkesztése"));
     root->addWidget(PageControl, 1);
 
-    auto* buttons = new QHBoxLayout;
-    auto button = [&](QAction*& action, const char* name, const QString& caption, auto slot) {
-        addWindowAction(action, name, caption);
-        buttons->addWidget(settings::ui::actionButton(this, action, name));
-        connect(action, &QAction::triggered, this, platform::ui::guarded(slot));
-    };
-    button(Segitseg, "Segitseg", QStringLiteral("Segítség"), [] { IniFunct::ShowHelpPage(56); });
-    buttons->addStretch();
-    button(Mentes, "Mentes", QStringLiteral("Beállítások mentése"), [this] { MentesExecute(); });
-    button(Visszavonas, "Visszavonas", QStringLiteral("Visszavonás"), [this] { VisszavonasExecute(); });
-    button(Kilepes, "Kilepes", QStringLiteral("Kilépés"), [this] { close(); });
-    root->addLayout(buttons);
+    root->addLayout(settings::ui::beallitasGombSor(
+        this, [this](QAction*& a, const char* n, const QString& c) { addWindowAction(a, n, c); }, {Mentes, Visszavonas, Kilepes, &Segitseg},
+        {QStringLiteral("Beállítások mentése"), 56, [this] { MentesExecute(); }, [this] { VisszavonasExecute(); },
+         [this] { close(); }}));
 
     m_timer = new QTimer(this);
     m_timer->setInterval(1000);

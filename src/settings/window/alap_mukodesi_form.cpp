@@ -244,16 +244,10 @@ TAlap_mukodesiForm::TAlap_mukodesiForm(TDM& dm, QWidget* parent)
     }
     root->addWidget(PageControl, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto button = [&](QAction*& action, const char* name, const QString& caption, auto slot) {
-        addWindowAction(action, name, caption);
-        buttons->addWidget(settings::ui::actionButton(this, action, name));
-        connect(action, &QAction::triggered, this, platform::ui::guarded(slot));
-    };
-    button(Mentes, "Mentes", QStringLiteral("Beállítások mentése"), [this] { MentesExecute(); });
-    button(Visszavonas, "Visszavonas", QStringLiteral("Visszavonás"), [this] { VisszavonasExecute(); });
-    button(Kilepes, "Kilepes", QStringLiteral("Kilépés"), [this] { close(); });
+    auto* buttons = settings::ui::beallitasGombSor(
+        this, [this](QAction*& a, const char* n, const QString& c) { addWindowAction(a, n, c); }, {Mentes, Visszavonas, Kilepes},
+        {QStringLiteral("Beállítások mentése"), 0, [this] { MentesExecute(); }, [this] { VisszavonasExecute(); },
+         [this] { close(); }});
     addWindowAction(Betoltes, "Betoltes", QStringLiteral("Beállítások betöltése"));
     connect(load, &QPushButton::clicked, Betoltes, &QAction::trigger);
     connect(Betoltes, &QAction::triggered, this, platform::ui::guarded([this] { BetoltesExecute(); }));

@@ -121,16 +121,10 @@ TTulajdonosForm::TTulajdonosForm(TDM& dm, QWidget* parent)
         forms[c.page]->addRow(c.kind == kCheck ? QString() : QString::fromUtf8(c.caption), w);
     }
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto button = [&](QAction*& action, const char* name, const QString& caption, auto slot) {
-        addWindowAction(action, name, caption);
-        buttons->addWidget(settings::ui::actionButton(this, action, name));
-        connect(action, &QAction::triggered, this, platform::ui::guarded(slot));
-    };
-    button(Mentes, "Mentes", QStringLiteral("Változások mentése"), [this] { MentesExecute(); });
-    button(Visszavonas, "Visszavonas", QStringLiteral("Visszavonás"), [this] { VisszavonasExecute(); });
-    button(Kilepes, "Kilepes", QStringLiteral("Kilépés"), [this] { reject(); });
+    auto* buttons = settings::ui::beallitasGombSor(
+        this, [this](QAction*& a, const char* n, const QString& c) { addWindowAction(a, n, c); }, {Mentes, Visszavonas, Kilepes},
+        {QStringLiteral("Változások mentése"), 0, [this] { MentesExecute(); }, [this] { VisszavonasExecute(); },
+         [this] { reject(); }});
     root->addWidget(PageControl);
     root->addLayout(buttons);
 }

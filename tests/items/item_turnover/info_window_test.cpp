@@ -6,6 +6,7 @@
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableView>
@@ -147,6 +148,10 @@ TEST_F(InfoWindowTest, AServiceListsNoStockRowsButItsTotalsCountThemAll)
     EXPECT_EQ(form->DBGrid_raktar->model()->rowCount(), 0);
     EXPECT_EQ(form->Label_szabad->text(), QStringLiteral("3"));
     EXPECT_EQ(form->Label_foglalt->text(), QStringLiteral("1"));
+    // The type box names the item types up to the delivery item.
+    EXPECT_EQ(form->DBComboBox_tipus->currentText(), QStringLiteral("Szolgáltatási tétel"));
+    ASSERT_EQ(form->DBComboBox_tipus->count(), 10);
+    EXPECT_EQ(form->DBComboBox_tipus->itemText(9), QStringLiteral("Szállítás / Futár tétel"));
 }
 
 } // namespace

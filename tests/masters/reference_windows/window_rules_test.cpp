@@ -319,6 +319,11 @@ TEST_F(UzletkotoTest, AddressCompletionBothWaysWithoutPingPong)
     platform::ui::runAction([&] { ed().Ujtetel(); });
     ds().fieldByName("iranyitoszam").setValue("6720");
     EXPECT_EQ(ds().fieldByName("telepules").asString(), "Szeged");
+    // The address row's three edits show their own fields.
+    ds().fieldByName("cim").setValue("Fő utca 1.");
+    EXPECT_EQ(form->IranyitoszamEdit->text(), "6720");
+    EXPECT_EQ(form->TelepulesEdit->text(), "Szeged");
+    EXPECT_EQ(form->CimEdit->text(), "Fő utca 1.");
     // Filled settlement: a new postal code changes nothing else.
     ds().fieldByName("iranyitoszam").setValue("7621");
     EXPECT_EQ(ds().fieldByName("telepules").asString(), "Szeged");

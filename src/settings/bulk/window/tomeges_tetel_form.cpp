@@ -120,31 +120,13 @@ CsoportosSzurok TTomegesTetelForm::szurok() const
 void TTomegesTetelForm::Elonezet_()
 {
     ellenoriz(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        ~Restore() { QApplication::restoreOverrideCursor(); }
-    } restore;
-    items::SzurtLista& l = *m_lista;
-    l.ujraKezd();
-    QVariantList params;
-    l.setLine(0, listaSql(params));
-    for (int i = 0; i < params.size(); ++i) l.query().setParam(i + 1, params[i]);
-    l.setAlcim(QStringLiteral("/ A lista ")
-               + sorrendNevek(m_sor2Cim, m_sor3Cim, m_sor4Cim).value(Szurok.sorrend->checkedId())
-               + QStringLiteral(" sorrendben készült /"));
-    for (const QString& r :
-         szuroReszek(items::TetelListaTipusNevek(), items::TetelListaAkciosNevek(), items::TetelListaEngKotNevek()))
-        l.addSzuro(r);
-    l.open();
-    platform::report::Report& rep = l.report();
-    if (!m_dbCimke) {
-        if (platform::report::Band* summary = rep.band(QStringLiteral("SummaryBand")))
-            summary->addLabel(QStringLiteral("QRLabel_db"), QString(), QRectF(0, 0, 80, 4));
-        m_dbCimke = true;
-    }
-    rep.relabel(QStringLiteral("QRLabel_db"),
-                QStringLiteral("Tételek száma: ") + QString::number(l.query().recordCount()));
-    l.print(m_profil.riport);
+    items::TetelElonezet e;
+    e.sql = listaSql(e.params);
+    e.alcim = QStringLiteral("/ A lista ") + sorrendNevek(m_sor2Cim, m_sor3Cim, m_sor4Cim).value(Szurok.sorrend->checkedId())
+              + QStringLiteral(" sorrendben készült /");
+    e.szurok = szuroReszek(items::TetelListaTipusNevek(), items::TetelListaAkciosNevek(), items::TetelListaEngKotNevek());
+    e.riport = m_profil.riport;
+    items::tetelListaElonezet(*m_lista, e, m_dbCimke);
 }
 
 void TTomegesTetelForm::befejez()
@@ -201,11 +183,7 @@ void TTomegesTetelForm::Inditas_()
 
 void TTomegesTetelForm::beszallitoValasztas()
 {
-    const int kod = items::partnerValasztas(BeszallitoSzuroKod);
-    if (kod == 0) return;
-    BeszallitoSzuroKod = kod;
-    Szurok.beszallito->setText(items::partnerNev(m_dm, kod));
-    Szurok.beszallitoAktiv->setChecked(true);
+    items::tetelBeszallitoValasztas(m_dm, Szurok, BeszallitoSzuroKod);
 }
 
 void TTomegesTetelForm::fajtaValasztas()

@@ -34,15 +34,8 @@ TMunkatarsForm::TMunkatarsForm(TDM& dm, std::shared_ptr<settings::MunkatarsAllap
     connect(&q, &Dataset::structureChanged, this,
             [&q, &dm] { TUzletkotoForm::attachAddressCompletion(q, dm, QStringLiteral("lakas_iszam"), QStringLiteral("lakas_telepules")); });
 
-    auto line = [&](QLineEdit*& e, const char* name, const char* field) {
-        e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        platform::ui::bindLineEdit(e, &q, QLatin1String(field));
-    };
-    line(FirstField, "FirstField", "nev");
-    addEditRow(QStringLiteral("Munkatárs név:"), FirstField, QStringLiteral("nev"));
-    line(UserIdEdit, "UserIdEdit", "userid");
-    addEditRow(QStringLiteral("Felhasználói név:"), UserIdEdit, QStringLiteral("userid"));
+    addLineRow(QStringLiteral("Munkatárs név:"), FirstField, "FirstField", "nev");
+    addLineRow(QStringLiteral("Felhasználói név:"), UserIdEdit, "UserIdEdit", "userid");
 
     PassEdit = new QLineEdit(this);
     PassEdit->setObjectName(QStringLiteral("PassEdit"));
@@ -59,36 +52,19 @@ TMunkatarsForm::TMunkatarsForm(TDM& dm, std::shared_ptr<settings::MunkatarsAllap
     SuperuserCheck = addCheckRow(QStringLiteral("Adminsztrátor"), QStringLiteral("superuser"), QStringLiteral("SuperuserCheck"));
     HasznalatbanCheck = addCheckRow(QStringLiteral("Használatban"), QStringLiteral("hasznalatban"),
                                     QStringLiteral("HasznalatbanCheck"));
-    line(TelefonEdit, "TelefonEdit", "telefon");
-    addEditRow(QStringLiteral("Telefon:"), TelefonEdit, QStringLiteral("telefon"));
+    addLineRow(QStringLiteral("Telefon:"), TelefonEdit, "TelefonEdit", "telefon");
 
-    auto* address = new QWidget(this);
-    auto* al = new QHBoxLayout(address);
-    al->setContentsMargins(0, 0, 0, 0);
-    line(IszamEdit, "IszamEdit", "lakas_iszam");
-    IszamEdit->setMaximumWidth(70);
-    line(TelepulesEdit, "TelepulesEdit", "lakas_telepules");
-    line(CimEdit, "CimEdit", "lakas_cim");
-    for (QLineEdit* e : {IszamEdit, TelepulesEdit, CimEdit}) {
-        e->setParent(address);
-        al->addWidget(e, e == IszamEdit ? 0 : 1);
-    }
-    address->setFocusProxy(IszamEdit);
-    addEditRow(QStringLiteral("Bejelentett lakása:"), address, QStringLiteral("lakas_iszam"));
-    line(MegjegyzesEdit, "MegjegyzesEdit", "megjegyzes");
-    addEditRow(QStringLiteral("Megjegyzés:"), MegjegyzesEdit, QStringLiteral("megjegyzes"));
-    line(SzuletesHelyeEdit, "SzuletesHelyeEdit", "szuletes_helye");
-    addEditRow(QStringLiteral("Születés helye:"), SzuletesHelyeEdit, QStringLiteral("szuletes_helye"));
+    addAddressRow(QStringLiteral("Bejelentett lakása:"), {IszamEdit, "IszamEdit", "lakas_iszam"},
+                  {TelepulesEdit, "TelepulesEdit", "lakas_telepules"}, {CimEdit, "CimEdit", "lakas_cim"});
+    addLineRow(QStringLiteral("Megjegyzés:"), MegjegyzesEdit, "MegjegyzesEdit", "megjegyzes");
+    addLineRow(QStringLiteral("Születés helye:"), SzuletesHelyeEdit, "SzuletesHelyeEdit", "szuletes_helye");
     SzuletesIdejeEdit = new QDateEdit(this);
     SzuletesIdejeEdit->setObjectName(QStringLiteral("SzuletesIdejeEdit"));
     platform::ui::bindDateEdit(SzuletesIdejeEdit, &q, QStringLiteral("szuletes_ideje"));
     addEditRow(QStringLiteral("Születés időpontja:"), SzuletesIdejeEdit, QStringLiteral("szuletes_ideje"));
-    line(AdoazonositoEdit, "AdoazonositoEdit", "adoazonosito");
-    addEditRow(QStringLiteral("Adóazonosító:"), AdoazonositoEdit, QStringLiteral("adoazonosito"));
-    line(SzemIgSzamEdit, "SzemIgSzamEdit", "szem_ig_szam");
-    addEditRow(QStringLiteral("Személyi ig. szám:"), SzemIgSzamEdit, QStringLiteral("szem_ig_szam"));
-    line(TajEdit, "TajEdit", "taj");
-    addEditRow(QStringLiteral("TAJ szám:"), TajEdit, QStringLiteral("taj"));
+    addLineRow(QStringLiteral("Adóazonosító:"), AdoazonositoEdit, "AdoazonositoEdit", "adoazonosito");
+    addLineRow(QStringLiteral("Személyi ig. szám:"), SzemIgSzamEdit, "SzemIgSzamEdit", "szem_ig_szam");
+    addLineRow(QStringLiteral("TAJ szám:"), TajEdit, "TajEdit", "taj");
 
     // The status filter beside the name filter.
     ComboBox_hasznalatban = new QComboBox(this);
