@@ -32,6 +32,8 @@
 #include "data/dm_types.h"
 #include "data/file_store_records.h"
 #include "data/label_records.h"
+#include "data/label_staging.h"
+#include "data/print_support.h"
 #include "data/dm_windows.h"
 #include "platform/db/connection.h"
 #include "platform/decimal/decimal.h"
@@ -487,6 +489,10 @@ public:
     // ==== Print variables, mail merge, hand-over lists (dm_merge.cpp), ======
     // ==== tax-form field data (dm_anyk.cpp), calendar alarms (dm_alarms.cpp) =
 
+    // The print variables and the mail merge are PrintSupportService's
+    // (print_support.h, printSupportOf(TDM&)), as are ErasePrev and the clause
+    // block above; the methods of the same names forward to it.
+
     // The values typed for one print of a user-defined form: fields mezonev
     // (100, always upper case), mezoertek (5000) and leiras (200; the
     // variables with a description are listed in the preview's event memo).
@@ -498,19 +504,8 @@ public:
     // longer than the field refuses it (DbError).
     void SetPrintVariable(const QString& name, const QString& value, const QString& description);
 
-    // The header of a user-defined form (a doc_fej row); kod 0 and nothing
-    // else for key 0 or a missing form. megjelenites: nev, " | " + leiras
-    // when described, " (" + azonosito + ")" when identified.
-    struct TNyomtatvanyInfo {
-        int kod = 0;
-        QString nev;
-        int fejlec_kapcsolodik = 0;
-        int fejlec = 0;
-        int alapertelmezett = 0;
-        int hasznalatban = 0;
-        QString azonosito;
-        QString megjelenites;
-    };
+    // The header of a user-defined form (a doc_fej row; see print_support.h).
+    using TNyomtatvanyInfo = ::TNyomtatvanyInfo;
     TNyomtatvanyInfo GetNyomtatvanyInfo(int kod);
 
     // Fills every placeholder "~source.field~" of the document in place,
@@ -662,6 +657,9 @@ public:
     // The small look-ups and the street-address split take the connection
     // (reference_lookups.h, namespace dmref).
 
+    // The label staging is LabelStagingService's (label_staging.h,
+    // labelsOf(TDM&)); the methods below of the same names forward to it.
+
     // The label staging list (one row per item and copies) and the print
     // table built from it (one record per physical label), both in memory.
     platform::db::MemTable& TableTemp_alap();
@@ -680,14 +678,8 @@ public:
     void DeleteCimke(int kod);
     // What the staging window does on the staging list's events; the window
     // sets these while it is on screen, unset ones are skipped.
-    struct TCimkeStagingObserver {
-        std::function<void()> beforeInsert;  // focus the first edit
-        std::function<void()> afterInsert;   // after peldany became 1
-        std::function<void()> afterEdit;
-        std::function<void()> afterPost;
-        std::function<void()> beforeCancel;
-        std::function<void()> afterCancel;
-    } CimkeStaging;
+    using TCimkeStagingObserver = ::TCimkeStagingObserver;
+    TCimkeStagingObserver CimkeStaging;
     // A reference table the start-up copies (dm_reference_download.h).
     struct ReferenceDownload;
 
@@ -740,21 +732,14 @@ public:
     // Writes issued by SetGrid since the data module was made (tests).
     int GridWrites = 0;
 
-    // Page settings of a list report for the user (a _reports row).
-    struct TReportPage {
-        int Kod = -1;
-        int oriental = 0;
-        int page = 1;
-        platform::Decimal margin_left = 10, margin_right = 10, margin_top = 10, margin_bottom = 15;
-        int emptycol = 0;
-    };
-    // One column of a list report (a _reports_items row).
-    struct TReportItem {
-        int fieldno = -1;
-        int fieldcheck = -1;
-        int Size_min = 0;
-        int Size_max = 0;
-    };
+    // The list reports' page settings and columns and the printed document
+    // bands are PrintSupportService's (print_support.h, printSupportOf(TDM&));
+    // the methods below of the same names forward to it.
+
+    // Page settings of a list report for the user (a _reports row), and one
+    // of its columns (a _reports_items row).
+    using TReportPage = ::TReportPage;
+    using TReportItem = ::TReportItem;
     // The row of the report named `reportName`, or the defaults (Kod -1).
     void GetReport(const QString& user, const QString& reportName, TReportPage& page);
     // The column slot of a report; fieldno -1 when there is none.
@@ -766,23 +751,9 @@ public:
     void SetReportItem(int reportKod, int fieldId, int sizeMax, int sizeMin, int fieldCheck, int fieldNo);
 
     // How the labels of a printed document's band are rearranged for a
-    // document kind by the _reports_bizonylat rows: one step per label that
-    // changes, in the order the rows apply them (highest sequence first).
-    struct TReportLabelState {
-        QString name;
-        int tag = 0;
-        bool enabled = true;
-        double left = 0;   // pixels
-        double width = 0;  // pixels
-    };
-    struct TReportLabelPlacement {
-        QString name;
-        bool enabled = true;
-        double left = 0;
-        double width = 0;
-        QString caption;   // empty: keep the label's own
-        QString fontName;  // empty: keep
-    };
+    // document kind by the _reports_bizonylat rows (Reports_bizonylatPlan).
+    using TReportLabelState = ::TReportLabelState;
+    using TReportLabelPlacement = ::TReportLabelPlacement;
     // The plan applied to a band of a printed document (its enabled labels;
     // the band is as wide as the page between the margins). True.
     bool RefresReports_bizonylat_item(int bizonylatFajta, platform::report::Band& band);
@@ -904,6 +875,8 @@ private:
     friend class UserLayoutService;
     friend class PriceService;
     friend class DocumentTextService;
+    friend class LabelStagingService;
+    friend class PrintSupportService;
 };
 
 // ==== Free helpers around the data module ===================================
@@ -945,10 +918,8 @@ QString MaintenanceMarkerPath();
 // A column of the logged user's open settings row; `fallback` when the row is
 // not open or has no such column.
 QVariant UserSetting(TDM& dm, const QString& column, const QVariant& fallback = {});
-// How the _reports_bizonylat rows rearrange the labels of a printed
-// document's band for a document kind (see TDM::TReportLabelState).
-std::vector<TDM::TReportLabelPlacement> Reports_bizonylatPlan(TDM& dm, int bizonylatFajta, double bandWidth,
-                                                              const std::vector<TDM::TReportLabelState>& labels);
+// Reports_bizonylatPlan, the plan of a printed document band's labels, is
+// declared in print_support.h.
 
 // The supplier invoice of a goods receipt in two halves, for a writer that
 // may show no window inside its transaction. SzallitoiSzamlaJavaslat: the

@@ -3,7 +3,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QHash>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/print_support.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
 #include "data/owner_switches.h"
@@ -61,7 +62,7 @@ using ::kinds::PrintRole;
 // prints as that picking kind.
 int printedKind(TDM& dm, const IniFunct::PrintRequest& call)
 {
-    const platform::db::Result r = dm.ZConnection.exec(
+    const platform::db::Result r = mainConnectionOf(dm).exec(
         (call.draft ? QStringLiteral("SELECT bizonylat_fajta, forras_bizonylat_fajta FROM _prev_raktar_mozgas_fej")
                     : QStringLiteral("SELECT bizonylat_fajta, forras_bizonylat_fajta FROM raktar_mozgas_fej"))
             + QStringLiteral(" WHERE kod = $1::integer"),
@@ -94,7 +95,7 @@ QString installedOrDefault(const QString& name)
 NyomtatasKornyezet readEnvironment(TDM& dm)
 {
     NyomtatasKornyezet env;
-    const platform::db::Result r = dm.ZConnection.exec(QStringLiteral(
+    const platform::db::Result r = mainConnectionOf(dm).exec(QStringLiteral(
         "SELECT (SELECT adoszam FROM tulajdonos LIMIT 1) AS adoszam, s.nyugta_bizonylat_formatum::text,"
         " s.szallito_bizonylat_formatum::text, s.szamla_bizonylat_formatum::text,"
         " s.arajanlat_bizonylat_formatum::text, s.egyedi_layoutok::text"
@@ -347,7 +348,7 @@ void PrintBizonylat(TDM& dm, const IniFunct::PrintRequest& call)
         {
             if (!call.draft) return;
             try {
-                dm.ErasePrev(call.kod);
+                printSupportOf(dm).ErasePrev(call.kod);
             } catch (...) {
                 // The print's own error, if any, is the one the caller hears of.
             }

@@ -11,6 +11,12 @@
 #include <QtGui/QImage>
 
 #include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/document_texts.h"
+#include "data/info_lookups.h"
+#include "data/lang_service.h"
+#include "data/print_support.h"
+#include "data/user_layouts.h"
 #include "data/document_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/document_kinds.h"
@@ -173,7 +179,7 @@ QString SzamlaLayout::MasodikSorEkaerrel(Dataset& ds, const QString& fajta) cons
     const QString teljes = nyugta::Szoveg(ds, "nev_teljes");
     QString sor = !teljes.isEmpty() ? teljes + nyugta::Szoveg(ds, "megjegyzes").trimmed() + QStringLiteral(" ")
                                           + nyugta::Szoveg(ds, "egyed_info")
-                                    : m_dm.GetMasodik_sor(ds, fajta, Prev);
+                                    : textsOf(m_dm).GetMasodik_sor(ds, fajta, Prev);
     const QString ekaer = nyugta::Szoveg(ds, "ekaer_szam");
     if (!ekaer.isEmpty()) sor += QStringLiteral("EKÁER szám:") + ekaer;
     return sor;
@@ -250,7 +256,7 @@ QString SzamlaLayout::SztornoMegjegyzes() const
 {
     const int sz = toInt(Fej(QStringLiteral("sztornozott_bizonylat_kod")));
     if (sz == 0) return {};
-    const QString szam = dmdoc::GetFobizonylat(m_dm.ZConnection, sz);
+    const QString szam = dmdoc::GetFobizonylat(mainConnectionOf(m_dm), sz);
     return VanTetel() ? QStringLiteral("Ez az okirat sztornózza a ") + szam + QStringLiteral(" számú bizonylatot!")
                       : QStringLiteral("Ez az okirat módosítja a ") + szam + QStringLiteral(" számú bizonylatot!");
 }
@@ -259,7 +265,7 @@ QString SzamlaLayout::SztornoMondat(const QString& ez, const QString& azt) const
 {
     const int sz = Fej(QStringLiteral("sztornozott_bizonylat_kod")).toInt();
     if (sz == 0) return {};
-    return QStringLiteral("Ez a ") + ez + QStringLiteral(" sztornózza a ") + dmdoc::GetFobizonylat(m_dm.ZConnection, sz)
+    return QStringLiteral("Ez a ") + ez + QStringLiteral(" sztornózza a ") + dmdoc::GetFobizonylat(mainConnectionOf(m_dm), sz)
            + QStringLiteral(" számú ") + azt + QLatin1Char('!');
 }
 
@@ -311,7 +317,7 @@ void SzamlaLayout::epit()
     m_fejForras.reset();
     m_report.reset();
     auto query = [this](const QString& name, const QStringList& lines) {
-        auto q = std::make_unique<TZReadOnlyQuery>(&m_dm.ZConnection);
+        auto q = std::make_unique<TZReadOnlyQuery>(&mainConnectionOf(m_dm));
         q->setName(name);
         q->sql().setLines(lines);
         return q;
@@ -369,7 +375,7 @@ void SzamlaLayout::nyitLekerdezesek()
     m_tetel->close();
     if (!SorokatNyomtat()) {
         // The two counts in one statement; the lines stay closed.
-        const auto r = m_dm.ZConnection.exec(
+        const auto r = mainConnectionOf(m_dm).exec(
             QStringLiteral("SELECT (SELECT COUNT(*) FROM ") + P()
                 + QStringLiteral("raktar_mozgas WHERE (not(eredeti_szallito_telj_datum is NULL)) AND fej_kod = $1::int), "
                                  "EXISTS (SELECT 1") + TetelTablaSor()
@@ -387,7 +393,7 @@ void SzamlaLayout::nyitLekerdezesek()
     m_tetel->setParam(QStringLiteral("kod"), toInt(Fej(QStringLiteral("kod"))));
     TetelParameterek(*m_tetel);
     QString count;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT COUNT(*) FROM ") + P()
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT COUNT(*) FROM ") + P()
                                               + QStringLiteral("raktar_mozgas WHERE (not(eredeti_szallito_telj_datum is NULL)) AND fej_kod = $1::int"),
                         count, {BizonylatKod});
     if (Band* g = Sav(QStringLiteral("QRGroup_gyujtoszamla")))
@@ -398,13 +404,13 @@ void SzamlaLayout::nyitLekerdezesek()
 void SzamlaLayout::fejSzamitott(Dataset& ds)
 {
     auto set = [&ds](const char* f, const QVariant& v) { ds.fieldByName(QString::fromLatin1(f)).setValue(v); };
-    if (m_tetel && m_tetel->isActive()) m_dm.Raktar_mozgas_fejZaradekCalcFields(ds, *m_tetel);
+    if (m_tetel && m_tetel->isActive()) printSupportOf(m_dm).Raktar_mozgas_fejZaradekCalcFields(ds, *m_tetel);
     set("_prev_bizonylat", QStringLiteral("????????"));
     set("sztorno_megjegyzes", SztornoMegjegyzes());
     const QString nyelv = NyelvKulcs();
     if (!nyelv.isEmpty()) {
         TFizmodInfo fm;
-        m_dm.GetFizmodInfo(toInt(ds.fieldByName(QStringLiteral("fizetesmod_kod")).value()), nyelv, fm);
+        lookupsOf(m_dm).GetFizmodInfo(toInt(ds.fieldByName(QStringLiteral("fizetesmod_kod")).value()), nyelv, fm);
         set("fizetesmod_szla_langtext", fm.nev);
     }
     if (toInt(ds.fieldByName(QStringLiteral("forras_bizonylat_kod")).value()) != 0) {
@@ -429,7 +435,7 @@ void SzamlaLayout::tetelSzamitott(Dataset& ds)
         sor = f("nev_teljes").asString() + (has("megjegyzes") ? f("megjegyzes").asString().trimmed() : QString())
               + QStringLiteral(" ") + (has("egyed_info") ? f("egyed_info").asString() : QString());
     else
-        sor = m_dm.GetMasodik_sor(ds, QStringLiteral("5"), Prev);
+        sor = textsOf(m_dm).GetMasodik_sor(ds, QStringLiteral("5"), Prev);
     if (has("ekaer_szam") && !f("ekaer_szam").asString().isEmpty())
         sor += QStringLiteral("; EKÁER szám:") + f("ekaer_szam").asString();
     if (has("pontertek") && !f("pontertek").asDecimal().isZero())
@@ -448,13 +454,13 @@ void SzamlaLayout::tetelSzamitott(Dataset& ds)
     const QString nyelv = NyelvKulcs();
     if (!nyelv.isEmpty()) {
         TMennyisegiEgysegInfo mee;
-        m_dm.GetMennyisegiEgysegInfo(toInt(f("mee_kod").value()), nyelv, mee);
+        lookupsOf(m_dm).GetMennyisegiEgysegInfo(toInt(f("mee_kod").value()), nyelv, mee);
         f("mee_langtext").setValue(mee.nev);
         TAFAInfo afa;
-        m_dm.GetAFAInfo(toInt(f("afakulcs").value()), nyelv, afa);
+        lookupsOf(m_dm).GetAFAInfo(toInt(f("afakulcs").value()), nyelv, afa);
         f("afa_leiras_langtext").setValue(afa.reszosszeg_felirat.isEmpty() ? afa.nev : afa.reszosszeg_felirat);
         TTetelInfo tetel;
-        m_dm.GetTetelInfo(toInt(f("tetel_kod").value()), nyelv, QString(), QStringLiteral("5"), tetel);
+        lookupsOf(m_dm).GetTetelInfo(toInt(f("tetel_kod").value()), nyelv, QString(), QStringLiteral("5"), tetel);
         f("masodik_sor_langtext").setValue(tetel.nev);
     }
     f("listaar").setValue(f("lista_egysegar_netto").asDecimal().toHungarian(2));
@@ -464,9 +470,9 @@ void SzamlaLayout::tetelSzamitott(Dataset& ds)
     const int tdKod = has("termekdij_kod") ? toInt(f("termekdij_kod").value()) : 0;
     if (tdKod != 0 && has("termekdij_aktiv") && toInt(f("termekdij_aktiv").value()) == 1) {
         QString csk, nev;
-        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT csk_1||csk_23||'-'||csk_45||'-'||csk_67 FROM termekdij WHERE kod = $1::int"),
+        dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT csk_1||csk_23||'-'||csk_45||'-'||csk_67 FROM termekdij WHERE kod = $1::int"),
                             csk, {tdKod});
-        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT csomagolas_neve FROM termekdij WHERE kod = $1::int"), nev, {tdKod});
+        dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT csomagolas_neve FROM termekdij WHERE kod = $1::int"), nev, {tdKod});
         f("termekdij_csk").setValue(csk);
         f("termekdij_csomagolas_neve").setValue(nev);
         f("termekdij_brutto_osszeg").setAsDecimal(f("termekdij_ft_kg").asDecimal() * f("egyedi_67_netto_suly").asDecimal());
@@ -482,7 +488,7 @@ void SzamlaLayout::tetelSzamitott(Dataset& ds)
                                             : QStringLiteral("Teljesített tételek összesen:"));
         if (!nyelv.isEmpty()) {
             QString t;
-            m_dm.GetBizonylat_nyelvInfo(negativ ? 10170 : 10180, QStringLiteral("lang_") + nyelv, t);
+            langOf(m_dm).GetBizonylat_nyelvInfo(negativ ? 10170 : 10180, QStringLiteral("lang_") + nyelv, t);
             f("elojel_leiras_lengtext").setValue(t);
         }
     }
@@ -557,7 +563,7 @@ void SzamlaLayout::jeloles(const IniFunct::PeldanyFoglalas& foglalas)
 
 void SzamlaLayout::OszlopokMasolasa(Band& fej, Band& cel)
 {
-    m_dm.CopyReports_bizonylat_items_prop(fej, cel);
+    printSupportOf(m_dm).CopyReports_bizonylat_items_prop(fej, cel);
     // data fields follow their column's caption too
     for (const auto& c : cel.controls()) {
         if (c->kind == ControlKind::Label || c->tag == 0) continue;
@@ -576,7 +582,7 @@ void SzamlaLayout::QuickRepBeforePrint()
     BusyCursor busy; // the wait cursor for the whole layout
     // Settings are read afresh for every print.
     m_setup.clear();
-    TZQuery* setup = m_dm._setup_mainSQL();
+    TZQuery* setup = layoutsOf(m_dm)._setup_mainSQL();
     if (setup->isActive()) setup->refresh();
     else setup->open();
     if (!setup->isEmpty())
@@ -585,10 +591,10 @@ void SzamlaLayout::QuickRepBeforePrint()
 
     // The partner's details
     QString pk;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("select partner_kod from ") + P() + QStringLiteral("raktar_mozgas_fej WHERE kod = $1::int"),
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("select partner_kod from ") + P() + QStringLiteral("raktar_mozgas_fej WHERE kod = $1::int"),
                         pk, {BizonylatKod});
     PartnerInfo = TPartnerInfo{};
-    m_dm.GetPartnerInfo(IniFunct::StrToIntSafe(pk), 0, 0, PartnerInfo);
+    lookupsOf(m_dm).GetPartnerInfo(IniFunct::StrToIntSafe(pk), 0, 0, PartnerInfo);
     const QString nyelv = NyelvKulcs();
 
     // One-line items
@@ -598,7 +604,7 @@ void SzamlaLayout::QuickRepBeforePrint()
             Band* a = Sav(QString::fromLatin1(from));
             Band* b = Sav(QString::fromLatin1(to));
             if (!a || !b) return;
-            m_dm.MoveReports_bizonylat_items(*a, *b);
+            printSupportOf(m_dm).MoveReports_bizonylat_items(*a, *b);
             QStringList names;
             for (const auto& c : a->controls()) names << c->name;
             for (const QString& n : names) a->moveControlTo(n, *b);
@@ -618,7 +624,7 @@ void SzamlaLayout::QuickRepBeforePrint()
         move("ChildBand_Lang2", "ChildBand_Lang9");
         move("ChildBand_Lang5", "ChildBand_lang8");
         if (Band* h = Sav(QStringLiteral("HeaderBand2"))) {
-            m_dm.RefresReports_bizonylat_item(EgysorosFajta(), *h);
+            printSupportOf(m_dm).RefresReports_bizonylat_item(EgysorosFajta(), *h);
             for (const QString& t : EgysorosCelok())
                 if (Band* b = Sav(t)) OszlopokMasolasa(*h, *b);
         }
@@ -824,7 +830,7 @@ void SzamlaLayout::QuickRepBeforePrint()
         c->caption.clear();
         if (BeallitasInt(MozgasnemKulcs()) == 1
             && !Fej(QStringLiteral("raktar_mozgas_bizonylat")).toString().isEmpty())
-            c->caption = IniFunct::GetMovementDescription(m_dm.ZConnection, toInt(Fej(QStringLiteral("mozgasnem_kod"))),
+            c->caption = IniFunct::GetMovementDescription(mainConnectionOf(m_dm), toInt(Fej(QStringLiteral("mozgasnem_kod"))),
                                                           toInt(Fej(QStringLiteral("forras_raktar_kod"))),
                                                           toInt(Fej(QStringLiteral("cel_raktar_kod"))));
     }
@@ -848,7 +854,7 @@ void SzamlaLayout::QuickRepBeforePrint()
     // Paid stamp
     if (Control* s = Elem(QStringLiteral("QRImage_fizetve"))) {
         TFizmodInfo fm;
-        m_dm.GetFizmodInfo(toInt(Fej(QStringLiteral("fizetesmod_kod"))), QString(), fm);
+        lookupsOf(m_dm).GetFizmodInfo(toInt(Fej(QStringLiteral("fizetesmod_kod"))), QString(), fm);
         if (BeallitasInt(FizetveKulcs()) == 1 && fm.kod != 0 && fm.halasztott_fizetesu == 0) {
             s->enabled = true;
             double top = posta ? 892 : 1036;
@@ -865,7 +871,7 @@ void SzamlaLayout::QuickRepBeforePrint()
         c->caption = QStringLiteral("Kiállította");
         if (BeallitasInt(QStringLiteral("kiallito_feltuntetese_a_bizonylatokon_es_leveleken")) == 1) {
             TUserInfo u;
-            m_dm.GetUserInfo(Fej(QStringLiteral("c_userid")).toString(), u);
+            lookupsOf(m_dm).GetUserInfo(Fej(QStringLiteral("c_userid")).toString(), u);
             c->caption = QStringLiteral("Kiállította: ") + u.Nev;
         }
     }
@@ -998,14 +1004,14 @@ void SzamlaLayout::Print_all(bool Csoportos)
     // copies
     Tag = Peldanyszam();
     TFizmodInfo fm;
-    m_dm.GetFizmodInfo(toInt(Fej(QStringLiteral("fizetesmod_kod"))), QString(), fm);
+    lookupsOf(m_dm).GetFizmodInfo(toInt(Fej(QStringLiteral("fizetesmod_kod"))), QString(), fm);
     if (HalasztottPeldanyszam() && fm.halasztott_fizetesu == 1) Tag = BeallitasInt(elotag + QStringLiteral("peldanyszam_halasztott"));
 
     QString tulajdonos;
-    if (TZQuery* t = m_dm.TulajdonosZQuery(); t && t->isActive() && !t->isEmpty() && t->findField(QStringLiteral("nev1")))
+    if (TZQuery* t = ownerRowOf(m_dm); t && t->isActive() && !t->isEmpty() && t->findField(QStringLiteral("nev1")))
         tulajdonos = t->fieldByName(QStringLiteral("nev1")).asString();
     else
-        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT nev1 FROM tulajdonos LIMIT 1"), tulajdonos);
+        dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT nev1 FROM tulajdonos LIMIT 1"), tulajdonos);
     const QString nevAlap = BiztonsagosNev(tulajdonos) + QStringLiteral("_") + NevCimke() + QStringLiteral("_")
                             + SzamNev(Fej(QStringLiteral("Bizonylatszam")).toString());
     // A draft is not the document yet: it is neither mailed nor archived.
@@ -1024,7 +1030,7 @@ void SzamlaLayout::Print_all(bool Csoportos)
     // (the mailed PDF is its first copy): the first print of the document
     // makes its originals, a later one marked copies numbered on.
     const int darab = std::max(Tag, level ? 1 : 0);
-    if (vegleges && darab > 0 && DokumentumPeldany()) jeloles(IniFunct::PeldanyokFoglalasa(m_dm.ZConnection, BizonylatKod, darab));
+    if (vegleges && darab > 0 && DokumentumPeldany()) jeloles(IniFunct::PeldanyokFoglalasa(mainConnectionOf(m_dm), BizonylatKod, darab));
 
     // e-mail
     if (level) {
@@ -1040,7 +1046,7 @@ void SzamlaLayout::Print_all(bool Csoportos)
         if ((sor == 0 || sor <= -2) && PapirHaNincsLevel()) {
             Tag = rendesTag;
             if (Tag > m_foglalas.darab)
-                m_foglalas.darab += IniFunct::PeldanyokFoglalasa(m_dm.ZConnection, BizonylatKod, Tag - m_foglalas.darab).darab;
+                m_foglalas.darab += IniFunct::PeldanyokFoglalasa(mainConnectionOf(m_dm), BizonylatKod, Tag - m_foglalas.darab).darab;
         }
     }
 
@@ -1054,7 +1060,7 @@ void SzamlaLayout::Print_all(bool Csoportos)
         // Left without printing: the numbers go back unless another print
         // took numbers after them (a mailed copy keeps its number).
         if (!printed && !level && m_foglalas.darab > 0)
-            IniFunct::PeldanyokVisszaadasa(m_dm.ZConnection, m_foglalas);
+            IniFunct::PeldanyokVisszaadasa(mainConnectionOf(m_dm), m_foglalas);
     }
 
     // archive

@@ -8,7 +8,7 @@
 #include <QtCore/QFile>
 
 #include "custom/labels/mozgas_cimke.h"
-#include "data/dm.h"
+#include "data/label_staging.h"
 #include "data/dm_connection.h"
 #include "data/info_queries.h"
 #include "data/owner_switches.h"
@@ -170,20 +170,20 @@ TEST_F(CimkeTest, LabelStoreCopiesDirectlyOrThroughTheDialog)
               QStringLiteral("RM-1"));
     QList<QPair<int, int>> dialogus;
     c.cimkeDialogus = [&dialogus](int tetel, int peldany) { dialogus << qMakePair(tetel, peldany); };
-    dm().Reset_TableTemp_alap();
+    labelsOf(dm()).Reset_TableTemp_alap();
     c.CimkeRogzites();
     EXPECT_TRUE(dialogus.isEmpty());
-    platform::db::MemTable& alap = dm().TableTemp_alap();
+    platform::db::MemTable& alap = labelsOf(dm()).TableTemp_alap();
     QList<int> peldanyok;
     for (alap.first(); !alap.eof(); alap.next()) peldanyok << int(alap.fieldByName(QStringLiteral("peldany")).asInteger());
     std::sort(peldanyok.begin(), peldanyok.end());
     EXPECT_EQ(peldanyok, (QList<int>{1, 2, 10}));
 
     c.adatbazisNev = QStringLiteral("Gorvelin_Data");
-    dm().Reset_TableTemp_alap();
+    labelsOf(dm()).Reset_TableTemp_alap();
     c.CimkeRogzites();
     EXPECT_EQ(dialogus, (QList<QPair<int, int>>{{200, 10}, {201, 2}, {202, 1}}));
-    EXPECT_EQ(dm().TableTemp_alap().recordCount(), 0);
+    EXPECT_EQ(labelsOf(dm()).TableTemp_alap().recordCount(), 0);
 }
 
 } // namespace

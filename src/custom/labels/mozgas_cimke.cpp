@@ -1,7 +1,7 @@
 #include "custom/labels/mozgas_cimke.h"
 
 #include "analyses/osszesito_lista.h"
-#include "data/dm.h"
+#include "data/label_staging.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_names.h"
 #include "data/owner_switches.h"
@@ -286,7 +286,7 @@ void MozgasCimke::CimkeRogzites()
         if (dialogus && cimkeDialogus)
             cimkeDialogus(tetel, peldany);
         else
-            m_dm.AddCimkeTetel(tetel, peldany, QString(), QString(), QString());
+            labelsOf(m_dm).AddCimkeTetel(tetel, peldany, QString(), QString(), QString());
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "data/dm.h"
 #include "data/document_texts.h"
+#include "data/print_support.h"
 #include "data/project_lookups.h"
 #include "data/module/dm_topic_helpers.h"
 #include "data/document_kinds.h"
@@ -198,8 +199,9 @@ QString DocumentTextService::GetMasodik_sor(Dataset& row, const QString& bizonyl
     return line;
 }
 
-void TDM::Raktar_mozgas_fejZaradekCalcFields(Dataset& header, Dataset& lines)
+void PrintSupportService::Raktar_mozgas_fejZaradekCalcFields(Dataset& header, Dataset& lines)
 {
+    Connection& conn = m_dm.ZConnection;
     Field* zaradekField = field(header, "zaradek");
     Field* langField = field(header, "zaradek_langtext");
     if (!zaradekField) return;
@@ -209,15 +211,15 @@ void TDM::Raktar_mozgas_fejZaradekCalcFields(Dataset& header, Dataset& lines)
     // The partner's second language, delivery-note price ban and group
     // remark, from its record.
     TPartnerInfo p;
-    GetPartnerInfo(partner, 0, 0, p);
+    m_dm.GetPartnerInfo(partner, 0, 0, p);
     const bool found = p.Kod > 0;
     const QString lang2 = found ? dmtopic::LangColumn(p.masodik_nyelv).mid(5) : QString();
     const qlonglong noPrices = found ? p.szallitolevel_ar_tiltasa : 0;
     const QString groupRemark = found ? p.csoport_megjegyzes_biz : QString();
     const bool withLang = langField && !lang2.isEmpty();
-    const auto phrase = [&](int n) { return dmtopic::DocumentPhrase(*this, n, lang2); };
-    const Settings st = clauseSettings(ZConnection);
-    const auto own = ZConnection.exec(QStringLiteral("SELECT COALESCE(adoszam, '') FROM tulajdonos ORDER BY kod LIMIT 1"));
+    const auto phrase = [&](int n) { return dmtopic::DocumentPhrase(m_dm, n, lang2); };
+    const Settings st = clauseSettings(conn);
+    const auto own = conn.exec(QStringLiteral("SELECT COALESCE(adoszam, '') FROM tulajdonos ORDER BY kod LIMIT 1"));
     const QString ownerTax = own.rowCount() ? own.asString(0, 0) : QString();
 
     QString z, zl;
@@ -278,9 +280,9 @@ void TDM::Raktar_mozgas_fejZaradekCalcFields(Dataset& header, Dataset& lines)
     if (!payment.isEmpty()) {
         z += CR + payment;
         if (withLang) {
-            const auto r = ZConnection.exec(QStringLiteral("SELECT COALESCE(zaradek_lang_") + lang2 +
-                                                QStringLiteral(", '') FROM fizetesmod WHERE kod = $1::integer"),
-                                            {num(header, "fizetesmod_kod")});
+            const auto r = conn.exec(QStringLiteral("SELECT COALESCE(zaradek_lang_") + lang2 +
+                                         QStringLiteral(", '') FROM fizetesmod WHERE kod = $1::integer"),
+                                     {num(header, "fizetesmod_kod")});
             addLang(CR + (r.rowCount() ? r.asString(0, 0) : QString()));
         }
     }
@@ -288,9 +290,9 @@ void TDM::Raktar_mozgas_fejZaradekCalcFields(Dataset& header, Dataset& lines)
     Field* projektField = field(header, "projekt_zaradek");
     if (projektField && num(header, "projekt") != 0) {
         TProjektInfo pi;
-        dmprojects::GetProjektInfo(ZConnection, int(num(header, "projekt")), pi);
-        const auto pn = ZConnection.exec(QStringLiteral("SELECT nev FROM partner WHERE kod = $1::integer"),
-                                         {qlonglong(pi.partner_kod)});
+        dmprojects::GetProjektInfo(conn, int(num(header, "projekt")), pi);
+        const auto pn = conn.exec(QStringLiteral("SELECT nev FROM partner WHERE kod = $1::integer"),
+                                  {qlonglong(pi.partner_kod)});
         const QString partnerName = pn.rowCount() && !pn.isNull(0, 0) ? pn.asString(0, 0) : QString();
         if (owners::ownerSwitches(ownerTax).shortProjectClause) {
             projektField->setValue(QStringLiteral("Projekt: ") + pi.leiras);
@@ -305,8 +307,8 @@ void TDM::Raktar_mozgas_fejZaradekCalcFields(Dataset& header, Dataset& lines)
 
     if (st.egyenleg == 1 && field(header, "kiallitaskori_egyenleg") && !dec(header, "kiallitaskori_egyenleg").isZero() &&
         kind == Fajta::Szamla) {
-        const auto f = ZConnection.exec(QStringLiteral("SELECT halasztott_fizetesu FROM fizetesmod WHERE kod = $1::integer"),
-                                        {num(header, "fizetesmod_kod")});
+        const auto f = conn.exec(QStringLiteral("SELECT halasztott_fizetesu FROM fizetesmod WHERE kod = $1::integer"),
+                                 {num(header, "fizetesmod_kod")});
         if (f.rowCount() && !f.isNull(0, 0) && f.asInteger(0, 0) == 1)
             z += CR + QStringLiteral("Könyvelésünk szerint a számla kelte pillanatában az Ön egyenlege: ") +
                  masked(dec(header, "kiallitaskori_egyenleg"), "###,###,##0") +
@@ -315,8 +317,8 @@ void TDM::Raktar_mozgas_fejZaradekCalcFields(Dataset& header, Dataset& lines)
 
     const qlonglong shipping = num(header, "szallitasmod_kod");
     if (st.kezbesites == 1 && shipping != 0 && kind != Fajta::KomissioBevet && kind != Fajta::KomissioSzallito && kind != Fajta::KomissioSzamla) {
-        const auto r = ZConnection.exec(QStringLiteral("SELECT lang_0000040e FROM szallitasmod WHERE kod = $1::integer"),
-                                        {shipping});
+        const auto r = conn.exec(QStringLiteral("SELECT lang_0000040e FROM szallitasmod WHERE kod = $1::integer"),
+                                 {shipping});
         z += CR + QStringLiteral("Szállítási mód: ") + (r.rowCount() && !r.isNull(0, 0) ? r.asString(0, 0) : QString());
     }
 
@@ -331,6 +333,12 @@ void TDM::Raktar_mozgas_fejZaradekCalcFields(Dataset& header, Dataset& lines)
 
     zaradekField->setValue(z);
     if (langField) langField->setValue(zl);
+}
+
+// The clause block is PrintSupportService's.
+void TDM::Raktar_mozgas_fejZaradekCalcFields(Dataset& header, Dataset& lines)
+{
+    printSupportOf(*this).Raktar_mozgas_fejZaradekCalcFields(header, lines);
 }
 
 // ---- The data module's printed item names are DocumentTextService's ---------------

@@ -5,6 +5,7 @@
 #include <QtCore/QDateTime>
 
 #include "data/dm.h"
+#include "data/label_staging.h"
 #include "data/price_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/dm_formula.h"
@@ -82,16 +83,19 @@ Decimal nyomtatottBrutto(const Decimal& brutto, const QString& deviza)
 } // namespace
 
 // Both tables are made together, on the first use of either.
-platform::db::MemTable& TDM::TableTemp_alap()
+platform::db::MemTable& LabelStagingService::TableTemp_alap()
 {
-    if (m_cimke) return m_cimke->alap;
-    m_cimke = std::make_shared<CimkeTables>();
-    MemTable& alap = m_cimke->alap;
+    if (m_dm.m_cimke) return m_dm.m_cimke->alap;
+    m_dm.m_cimke = std::make_shared<TDM::CimkeTables>();
+    MemTable& alap = m_dm.m_cimke->alap;
     defineStaging(alap);
+    // The tables live as long as the data module: their handlers reach it,
+    // not this handle.
+    TDM& dm = m_dm;
     // Setting the item, whoever sets it, brings its names and categories.
-    alap.fieldByName(QStringLiteral("tetel_kod")).setOnChange([this, &alap](platform::db::Field& f) {
+    alap.fieldByName(QStringLiteral("tetel_kod")).setOnChange([&dm, &alap](platform::db::Field& f) {
         TTetelInfo info;
-        GetTetelInfo(int(f.asInteger()), QString(), QString(), QString(), info);
+        dm.GetTetelInfo(int(f.asInteger()), QString(), QString(), QString(), info);
         alap.fieldByName(QStringLiteral("tetel_info")).setAsString(info.bizonylat_nev);
         alap.fieldByName(QStringLiteral("tetel_nev")).setAsString(info.nev);
         alap.fieldByName(QStringLiteral("tetel_sor2")).setAsString(info.sor2);
@@ -100,7 +104,7 @@ platform::db::MemTable& TDM::TableTemp_alap()
         const int kodok[6] = {info.fajta1, info.fajta2, info.fajta3, info.fajta4, info.fajta5, info.fajta6};
         for (int i = 1; i <= 6; ++i) {
             alap.fieldByName(fajtaMezo(i) + QStringLiteral("_kod")).setAsInteger(kodok[i - 1]);
-            alap.fieldByName(fajtaMezo(i)).setAsString(GetFajtaNev(kodok[i - 1]));
+            alap.fieldByName(fajtaMezo(i)).setAsString(dm.GetFajtaNev(kodok[i - 1]));
         }
     });
     // The staging window follows the list through these; a row added by
@@ -109,33 +113,33 @@ platform::db::MemTable& TDM::TableTemp_alap()
     const auto call = [](const std::function<void()>& f) {
         if (f) f();
     };
-    ev.beforeInsert = [this, call](Dataset&) { call(CimkeStaging.beforeInsert); };
-    ev.afterInsert = [this, call](Dataset& d) {
+    ev.beforeInsert = [&dm, call](Dataset&) { call(dm.CimkeStaging.beforeInsert); };
+    ev.afterInsert = [&dm, call](Dataset& d) {
         d.fieldByName(QStringLiteral("peldany")).setAsInteger(1);
-        call(CimkeStaging.afterInsert);
+        call(dm.CimkeStaging.afterInsert);
     };
-    ev.afterEdit = [this, call](Dataset&) { call(CimkeStaging.afterEdit); };
-    ev.afterPost = [this, call](Dataset&) { call(CimkeStaging.afterPost); };
-    ev.beforeCancel = [this, call](Dataset&) { call(CimkeStaging.beforeCancel); };
-    ev.afterCancel = [this, call](Dataset&) { call(CimkeStaging.afterCancel); };
-    definePrint(m_cimke->nyomt);
-    return m_cimke->alap;
+    ev.afterEdit = [&dm, call](Dataset&) { call(dm.CimkeStaging.afterEdit); };
+    ev.afterPost = [&dm, call](Dataset&) { call(dm.CimkeStaging.afterPost); };
+    ev.beforeCancel = [&dm, call](Dataset&) { call(dm.CimkeStaging.beforeCancel); };
+    ev.afterCancel = [&dm, call](Dataset&) { call(dm.CimkeStaging.afterCancel); };
+    definePrint(m_dm.m_cimke->nyomt);
+    return m_dm.m_cimke->alap;
 }
 
-platform::db::MemTable& TDM::TableTemp()
+platform::db::MemTable& LabelStagingService::TableTemp()
 {
     TableTemp_alap();
-    return m_cimke->nyomt;
+    return m_dm.m_cimke->nyomt;
 }
 
-void TDM::Reset_TableTemp_alap()
+void LabelStagingService::Reset_TableTemp_alap()
 {
     MemTable& t = TableTemp_alap();
     t.close();
     t.open();
 }
 
-bool TDM::AddCimkeTetel(int tetelKod, int peldany, const QString& adat1, const QString& adat2, const QString& adat3)
+bool LabelStagingService::AddCimkeTetel(int tetelKod, int peldany, const QString& adat1, const QString& adat2, const QString& adat3)
 {
     MemTable& t = TableTemp_alap();
     try {
@@ -155,7 +159,7 @@ bool TDM::AddCimkeTetel(int tetelKod, int peldany, const QString& adat1, const Q
     }
 }
 
-bool TDM::BuildCimkeTable(int uresCimkek)
+bool LabelStagingService::BuildCimkeTable(int uresCimkek)
 {
     MemTable& alap = TableTemp_alap();
     MemTable& nyomt = TableTemp();
@@ -190,14 +194,15 @@ bool TDM::BuildCimkeTable(int uresCimkek)
     }
 }
 
-void TDM::InsertCimkeRecord(int tetelKod, int peldany, const QString& adat1, const QString& adat2, const QString& adat3)
+void LabelStagingService::InsertCimkeRecord(int tetelKod, int peldany, const QString& adat1, const QString& adat2, const QString& adat3)
 {
-    const int egysegarKod = dmprices::GetAlapertelmezettEgysegar(ZConnection, QString());
+    platform::db::Connection& conn = m_dm.ZConnection;
+    const int egysegarKod = dmprices::GetAlapertelmezettEgysegar(conn, QString());
     QString masodlagos;
-    dmsql::GetSQLResult(ZConnection, QStringLiteral("SELECT COALESCE(deviza_nev_masodlagos, '') FROM _setup_main LIMIT 1"), masodlagos);
+    dmsql::GetSQLResult(conn, QStringLiteral("SELECT COALESCE(deviza_nev_masodlagos, '') FROM _setup_main LIMIT 1"), masodlagos);
     masodlagos = masodlagos.trimmed();
 
-    TZReadOnlyQuery tetel(&ZConnection);
+    TZReadOnlyQuery tetel(&conn);
     tetel.setName(QStringLiteral("InsertCimkeRecordSQL"));
     tetel.sql().setText(QStringLiteral("SELECT * FROM tetel WHERE kod = :kod"));
     tetel.setParam(QStringLiteral("kod"), tetelKod);
@@ -205,13 +210,13 @@ void TDM::InsertCimkeRecord(int tetelKod, int peldany, const QString& adat1, con
     if (tetel.isEmpty() || peldany <= 0) return;
 
     TEgysegar ar;
-    dmprices::GetTetelEgysegar(ZConnection, tetelKod, egysegarKod, ar);
+    dmprices::GetTetelEgysegar(conn, tetelKod, egysegarKod, ar);
     TEgysegar masodik;
-    ConvertEgysegar(masodlagos, ar, QDateTime::currentDateTime(), masodik);
+    m_dm.ConvertEgysegar(masodlagos, ar, QDateTime::currentDateTime(), masodik);
     TMennyisegiEgysegInfo mee;
-    GetMennyisegiEgysegInfo(int(tetel.fieldByName(QStringLiteral("mennyisegi_egyseg")).asInteger()), QString(), mee);
+    m_dm.GetMennyisegiEgysegInfo(int(tetel.fieldByName(QStringLiteral("mennyisegi_egyseg")).asInteger()), QString(), mee);
     QString fajtak[6];
-    for (int i = 1; i <= 6; ++i) fajtak[i - 1] = GetFajtaNev(int(tetel.fieldByName(fajtaMezo(i)).asInteger()));
+    for (int i = 1; i <= 6; ++i) fajtak[i - 1] = m_dm.GetFajtaNev(int(tetel.fieldByName(fajtaMezo(i)).asInteger()));
 
     MemTable& t = TableTemp();
     for (int n = 0; n < peldany; ++n) {
@@ -234,8 +239,37 @@ void TDM::InsertCimkeRecord(int tetelKod, int peldany, const QString& adat1, con
     }
 }
 
-void TDM::DeleteCimke(int kod)
+void LabelStagingService::DeleteCimke(int kod)
 {
-    dmsql::ExecSQL(ZConnection, QStringLiteral("delete from _cimke_fej where kod = $1::integer"), {kod});
-    dmsql::ExecSQL(ZConnection, QStringLiteral("delete from _cimke where fej_kod = $1::integer"), {kod});
+    dmsql::ExecSQL(m_dm.ZConnection, QStringLiteral("delete from _cimke_fej where kod = $1::integer"), {kod});
+    dmsql::ExecSQL(m_dm.ZConnection, QStringLiteral("delete from _cimke where fej_kod = $1::integer"), {kod});
 }
+
+TCimkeStagingObserver& LabelStagingService::Observer() { return m_dm.CimkeStaging; }
+
+// ---- The data module's label staging is LabelStagingService's ------------------------
+
+LabelStagingService labelsOf(TDM& dm)
+{
+    return LabelStagingService(dm);
+}
+
+platform::db::MemTable& TDM::TableTemp_alap() { return labelsOf(*this).TableTemp_alap(); }
+
+platform::db::MemTable& TDM::TableTemp() { return labelsOf(*this).TableTemp(); }
+
+void TDM::Reset_TableTemp_alap() { labelsOf(*this).Reset_TableTemp_alap(); }
+
+bool TDM::AddCimkeTetel(int tetelKod, int peldany, const QString& adat1, const QString& adat2, const QString& adat3)
+{
+    return labelsOf(*this).AddCimkeTetel(tetelKod, peldany, adat1, adat2, adat3);
+}
+
+bool TDM::BuildCimkeTable(int uresCimkek) { return labelsOf(*this).BuildCimkeTable(uresCimkek); }
+
+void TDM::InsertCimkeRecord(int tetelKod, int peldany, const QString& adat1, const QString& adat2, const QString& adat3)
+{
+    labelsOf(*this).InsertCimkeRecord(tetelKod, peldany, adat1, adat2, adat3);
+}
+
+void TDM::DeleteCimke(int kod) { labelsOf(*this).DeleteCimke(kod); }

@@ -7,6 +7,7 @@
 #include <QtGui/QTextDocument>
 
 #include "data/dm.h"
+#include "data/print_support.h"
 #include "data/module/dm_topic_helpers.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_log.h"
@@ -48,19 +49,19 @@ struct TDM::MergeTables {
     }
 };
 
-MemTable& TDM::RxMemoryData() { return dmtopic::madeOnFirstUse(m_mergeTables).printVariables; }
+MemTable& PrintSupportService::RxMemoryData() { return dmtopic::madeOnFirstUse(m_dm.m_mergeTables).printVariables; }
 MemTable& TDM::ANYK_kbmMemTable() { return dmtopic::madeOnFirstUse(m_mergeTables).anykFields; }
 
 // ---- print variables ----------------------------------------------------------------
 
-void TDM::Reset_RxMemoryData()
+void PrintSupportService::Reset_RxMemoryData()
 {
     MemTable& t = RxMemoryData();
     t.close();
     t.open();
 }
 
-void TDM::SetPrintVariable(const QString& name, const QString& value, const QString& description)
+void PrintSupportService::SetPrintVariable(const QString& name, const QString& value, const QString& description)
 {
     MemTable& t = RxMemoryData();
     if (!t.isActive()) t.open();
@@ -84,11 +85,11 @@ void TDM::SetPrintVariable(const QString& name, const QString& value, const QStr
 
 // ---- form headers ---------------------------------------------------------------------
 
-TDM::TNyomtatvanyInfo TDM::GetNyomtatvanyInfo(int kod)
+TNyomtatvanyInfo PrintSupportService::GetNyomtatvanyInfo(int kod)
 {
     TNyomtatvanyInfo info;
     if (kod == 0) return info;
-    const Result r = ZConnection.exec(
+    const Result r = m_dm.ZConnection.exec(
         QStringLiteral("SELECT kod, nev, fejlec_kapcsolodik, fejlec, alapertelmezett, hasznalatban, azonosito, leiras "
                        "FROM doc_fej WHERE kod = $1"),
         {kod});
@@ -133,9 +134,9 @@ QString partnerValueText(const Result& row, int column)
 
 } // namespace
 
-void TDM::ChangeFields(QTextDocument& doc, int partnerKod)
+void PrintSupportService::ChangeFields(QTextDocument& doc, int partnerKod)
 {
-    const Result partner = ZConnection.exec(QStringLiteral("SELECT * FROM partner WHERE kod = $1"), {partnerKod});
+    const Result partner = m_dm.ZConnection.exec(QStringLiteral("SELECT * FROM partner WHERE kod = $1"), {partnerKod});
     MemTable& valtozok = RxMemoryData();
     const QString tilde = QStringLiteral("~");
 
@@ -178,6 +179,26 @@ void TDM::ChangeFields(QTextDocument& doc, int partnerKod)
         pos = c + int(replacement.size());
     }
 }
+
+// ---- The data module's print variables and mail merge are PrintSupportService's ------
+
+PrintSupportService printSupportOf(TDM& dm)
+{
+    return PrintSupportService(dm);
+}
+
+MemTable& TDM::RxMemoryData() { return printSupportOf(*this).RxMemoryData(); }
+
+void TDM::Reset_RxMemoryData() { printSupportOf(*this).Reset_RxMemoryData(); }
+
+void TDM::SetPrintVariable(const QString& name, const QString& value, const QString& description)
+{
+    printSupportOf(*this).SetPrintVariable(name, value, description);
+}
+
+TDM::TNyomtatvanyInfo TDM::GetNyomtatvanyInfo(int kod) { return printSupportOf(*this).GetNyomtatvanyInfo(kod); }
+
+void TDM::ChangeFields(QTextDocument& doc, int partnerKod) { printSupportOf(*this).ChangeFields(doc, partnerKod); }
 
 // ---- hand-over lists -----------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include <QtCore/QRegularExpression>
 
 #include "data/dm.h"
+#include "data/print_support.h"
 #include "data/document_texts.h"
 #include "data/document_snapshot.h"
 #include "data/module/dm_topic_helpers.h"
@@ -644,8 +645,9 @@ QStringList TDM::GetVevoStringList(Dataset& row, const QString& nyelv)
     return vevoSorok(*this, forras, nyelv, b);
 }
 
-bool TDM::ErasePrev(int fejKod)
+bool PrintSupportService::ErasePrev(int fejKod)
 {
+    platform::db::Connection& conn = m_dm.ZConnection;
     // Dependent rows first, while the preview lines that name them exist.
     static const char* const statements[] = {
         "DELETE FROM _prev_bizonylatszoveg WHERE sor_kod IN (SELECT kod FROM _prev_raktar_mozgas WHERE fej_kod = $1)",
@@ -657,14 +659,17 @@ bool TDM::ErasePrev(int fejKod)
         "DELETE FROM _prev_raktar_mozgas_fej WHERE kod = $1",
     };
     try {
-        dmtx::InCallerTransaction(ZConnection, [&] {
-            for (const char* sql : statements) ZConnection.exec(QString::fromLatin1(sql), {qlonglong(fejKod)});
+        dmtx::InCallerTransaction(conn, [&] {
+            for (const char* sql : statements) conn.exec(QString::fromLatin1(sql), {qlonglong(fejKod)});
         });
         return true;
     } catch (const std::exception&) {
         return false;
     }
 }
+
+// The preview's erasing is PrintSupportService's.
+bool TDM::ErasePrev(int fejKod) { return printSupportOf(*this).ErasePrev(fejKod); }
 
 TZQuery* TDM::Raktar_mozgasZQuery()
 {

@@ -8,6 +8,7 @@
 
 #include "data/dm.h"
 #include "data/user_layouts.h"
+#include "data/print_support.h"
 #include "data/module/dm_topic_helpers.h"
 #include "data/module/dm_sql_internal.h"
 #include "data/document_series.h"
@@ -367,10 +368,10 @@ void UserLayoutService::SetGrid(const QString& user, const QString& formName, in
 
 // ---------------------------------------------------------------- list reports
 
-void TDM::GetReport(const QString& user, const QString& reportName, TReportPage& page)
+void PrintSupportService::GetReport(const QString& user, const QString& reportName, TReportPage& page)
 {
     page = TReportPage{};
-    const Result r = ZConnection.exec(
+    const Result r = m_dm.ZConnection.exec(
         QStringLiteral("SELECT kod, oriental, page, margin_left, margin_right, margin_top, margin_bottom, emptycol "
                        "FROM _reports WHERE userid = $1 AND reportname = $2"),
         {user, reportName});
@@ -392,12 +393,12 @@ void TDM::GetReport(const QString& user, const QString& reportName, TReportPage&
     page.emptycol = integer(QStringLiteral("emptycol"), 0);
 }
 
-void TDM::GetReportItem(int reportKod, int fieldId, TReportItem& item)
+void PrintSupportService::GetReportItem(int reportKod, int fieldId, TReportItem& item)
 {
     item = TReportItem{};
-    const Result r = ZConnection.exec(QStringLiteral("SELECT fieldno, fieldcheck, size_min, size_max "
-                                                     "FROM _reports_items WHERE report_kod = $1 AND fieldid = $2"),
-                                      {reportKod, fieldId});
+    const Result r = m_dm.ZConnection.exec(QStringLiteral("SELECT fieldno, fieldcheck, size_min, size_max "
+                                                          "FROM _reports_items WHERE report_kod = $1 AND fieldid = $2"),
+                                           {reportKod, fieldId});
     if (r.rowCount() == 0) return;
     const auto integer = [&](const QString& c, int missing) {
         return r.isNull(0, c) ? missing : int(r.asInteger(0, c));
@@ -408,9 +409,9 @@ void TDM::GetReportItem(int reportKod, int fieldId, TReportItem& item)
     item.Size_max = integer(QStringLiteral("size_max"), 0);
 }
 
-int TDM::SetReport(const QString& user, const QString& reportName, const TReportPage& page)
+int PrintSupportService::SetReport(const QString& user, const QString& reportName, const TReportPage& page)
 {
-    const Result r = ZConnection.exec(
+    const Result r = m_dm.ZConnection.exec(
         QStringLiteral("INSERT INTO _reports (userid, reportname, oriental, page, margin_left, margin_right, "
                        "margin_top, margin_bottom, emptycol) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) "
                        "ON CONFLICT (userid, reportname) DO UPDATE SET oriental = EXCLUDED.oriental, "
@@ -423,32 +424,55 @@ int TDM::SetReport(const QString& user, const QString& reportName, const TReport
     return int(r.asInteger(0, 0));
 }
 
-void TDM::ClearAllReportItem(int reportKod)
+void PrintSupportService::ClearAllReportItem(int reportKod)
 {
-    ZConnection.exec(QStringLiteral("DELETE FROM _reports_items WHERE report_kod = $1"), {reportKod});
+    m_dm.ZConnection.exec(QStringLiteral("DELETE FROM _reports_items WHERE report_kod = $1"), {reportKod});
 }
+
+void PrintSupportService::SetReportItem(int reportKod, int fieldId, int sizeMax, int sizeMin, int fieldCheck, int fieldNo)
+{
+    m_dm.ZConnection.exec(QStringLiteral("INSERT INTO _reports_items (report_kod, fieldid, fieldno, fieldcheck, size_min, "
+                                         "size_max) VALUES ($1, $2, $3, $4, $5, $6) "
+                                         "ON CONFLICT (report_kod, fieldid) DO UPDATE SET fieldno = EXCLUDED.fieldno, "
+                                         "fieldcheck = EXCLUDED.fieldcheck, size_min = EXCLUDED.size_min, "
+                                         "size_max = EXCLUDED.size_max"),
+                          {reportKod, fieldId, fieldNo, fieldCheck, sizeMin, sizeMax});
+}
+
+// The list reports' page settings and columns are PrintSupportService's.
+void TDM::GetReport(const QString& user, const QString& reportName, TReportPage& page)
+{
+    printSupportOf(*this).GetReport(user, reportName, page);
+}
+
+void TDM::GetReportItem(int reportKod, int fieldId, TReportItem& item)
+{
+    printSupportOf(*this).GetReportItem(reportKod, fieldId, item);
+}
+
+int TDM::SetReport(const QString& user, const QString& reportName, const TReportPage& page)
+{
+    return printSupportOf(*this).SetReport(user, reportName, page);
+}
+
+void TDM::ClearAllReportItem(int reportKod) { printSupportOf(*this).ClearAllReportItem(reportKod); }
 
 void TDM::SetReportItem(int reportKod, int fieldId, int sizeMax, int sizeMin, int fieldCheck, int fieldNo)
 {
-    ZConnection.exec(QStringLiteral("INSERT INTO _reports_items (report_kod, fieldid, fieldno, fieldcheck, size_min, "
-                                    "size_max) VALUES ($1, $2, $3, $4, $5, $6) "
-                                    "ON CONFLICT (report_kod, fieldid) DO UPDATE SET fieldno = EXCLUDED.fieldno, "
-                                    "fieldcheck = EXCLUDED.fieldcheck, size_min = EXCLUDED.size_min, "
-                                    "size_max = EXCLUDED.size_max"),
-                     {reportKod, fieldId, fieldNo, fieldCheck, sizeMin, sizeMax});
+    printSupportOf(*this).SetReportItem(reportKod, fieldId, sizeMax, sizeMin, fieldCheck, fieldNo);
 }
 
 // ---------------------------------------------------------------- printed document columns
 
-std::vector<TDM::TReportLabelPlacement> Reports_bizonylatPlan(TDM& dm, int bizonylatFajta, double bandWidth,
-                                                              const std::vector<TDM::TReportLabelState>& labels)
+std::vector<TReportLabelPlacement> Reports_bizonylatPlan(TDM& dm, int bizonylatFajta, double bandWidth,
+                                                         const std::vector<TReportLabelState>& labels)
 {
-    std::vector<TDM::TReportLabelPlacement> plan;
+    std::vector<TReportLabelPlacement> plan;
     const Result r = dm.ZConnection.exec(QStringLiteral("SELECT tag_no, width_px, left_px, caption, font_name "
                                                      "FROM _reports_bizonylat WHERE bizonylat_fajta = $1 "
                                                      "ORDER BY sequence_no DESC, kod DESC"),
                                       {bizonylatFajta});
-    std::vector<TDM::TReportLabelState> state = labels;
+    std::vector<TReportLabelState> state = labels;
     double edge = bandWidth;
     const int tagCol = r.requireColumn(QStringLiteral("tag_no"));
     const int widthCol = r.requireColumn(QStringLiteral("width_px"));
@@ -461,9 +485,9 @@ std::vector<TDM::TReportLabelPlacement> Reports_bizonylatPlan(TDM& dm, int bizon
         const int leftPx = r.isNull(row, leftCol) ? 0 : int(r.asInteger(row, leftCol));
         const QString caption = r.isNull(row, captionCol) ? QString() : r.asString(row, captionCol);
         const QString font = r.isNull(row, fontCol) ? QString() : r.asString(row, fontCol);
-        for (TDM::TReportLabelState& label : state) {
+        for (TReportLabelState& label : state) {
             if (!label.enabled || label.tag != tag) continue;
-            TDM::TReportLabelPlacement step{label.name, label.enabled, label.left, label.width, {}, {}};
+            TReportLabelPlacement step{label.name, label.enabled, label.left, label.width, {}, {}};
             if ((widthPx == 0 && leftPx == 0) || widthPx == -1 || leftPx == -1) {
                 label.enabled = step.enabled = false;
                 plan.push_back(step);

@@ -2,12 +2,13 @@
 // places and properties.
 
 #include "data/dm.h"
+#include "data/print_support.h"
 #include "data/ini_funct_themes.h"
 #include "platform/report/report.h"
 
 // ---------------------------------------------------------------- printed document bands
 
-bool TDM::RefresReports_bizonylat_item(int bizonylatFajta, platform::report::Band& band)
+bool PrintSupportService::RefresReports_bizonylat_item(int bizonylatFajta, platform::report::Band& band)
 {
     using platform::report::mmToPx;
     using platform::report::pxToMm;
@@ -17,7 +18,7 @@ bool TDM::RefresReports_bizonylat_item(int bizonylatFajta, platform::report::Ban
     for (const auto& c : band.controls())
         if (c->kind == platform::report::ControlKind::Label && c->enabled)
             labels.push_back({c->name, c->tag, true, mmToPx(c->geometry.left()), mmToPx(c->geometry.width())});
-    for (const TReportLabelPlacement& step : Reports_bizonylatPlan(*this, bizonylatFajta, mmToPx(widthMm), labels)) {
+    for (const TReportLabelPlacement& step : Reports_bizonylatPlan(m_dm, bizonylatFajta, mmToPx(widthMm), labels)) {
         platform::report::Control* c = band.control(step.name);
         if (!c) continue;
         c->enabled = step.enabled;
@@ -30,7 +31,7 @@ bool TDM::RefresReports_bizonylat_item(int bizonylatFajta, platform::report::Ban
     return true;
 }
 
-bool TDM::CopyReports_bizonylat_items_prop(platform::report::Band& from, platform::report::Band& to)
+bool PrintSupportService::CopyReports_bizonylat_items_prop(platform::report::Band& from, platform::report::Band& to)
 {
     for (const auto& a : from.controls())
         if (a->kind == platform::report::ControlKind::Label)
@@ -40,7 +41,7 @@ bool TDM::CopyReports_bizonylat_items_prop(platform::report::Band& from, platfor
     return true;
 }
 
-bool TDM::MoveReports_bizonylat_items(platform::report::Band& child, platform::report::Band& band)
+bool PrintSupportService::MoveReports_bizonylat_items(platform::report::Band& child, platform::report::Band& band)
 {
     QStringList names;
     for (const auto& c : child.controls())
@@ -48,4 +49,20 @@ bool TDM::MoveReports_bizonylat_items(platform::report::Band& child, platform::r
     for (const QString& name : names) child.moveControlTo(name, band);
     child.enabled = false;
     return true;
+}
+
+// The printed document bands are PrintSupportService's.
+bool TDM::RefresReports_bizonylat_item(int bizonylatFajta, platform::report::Band& band)
+{
+    return printSupportOf(*this).RefresReports_bizonylat_item(bizonylatFajta, band);
+}
+
+bool TDM::CopyReports_bizonylat_items_prop(platform::report::Band& from, platform::report::Band& to)
+{
+    return printSupportOf(*this).CopyReports_bizonylat_items_prop(from, to);
+}
+
+bool TDM::MoveReports_bizonylat_items(platform::report::Band& child, platform::report::Band& band)
+{
+    return printSupportOf(*this).MoveReports_bizonylat_items(child, band);
 }

@@ -1,6 +1,8 @@
 #include "printing/delivery/raktarmozgasbizonylat.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/document_texts.h"
+#include "data/print_support.h"
 #include "data/price_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_names.h"
@@ -106,7 +108,7 @@ void TQuickRep_raktarmozgasbizonylat::TetelSzamitott(Dataset& ds)
         case 2: {
             const int tetel = f("tetel_kod").asInteger();
             const auto it = m_kiskerar.constFind(tetel);
-            egysegar = it != m_kiskerar.constEnd() ? *it : dmprices::Kiskerar(dm().ZConnection, tetel, Fej(QStringLiteral("datum")).toDate());
+            egysegar = it != m_kiskerar.constEnd() ? *it : dmprices::Kiskerar(mainConnectionOf(dm()), tetel, Fej(QStringLiteral("datum")).toDate());
             break;
         }
         default:
@@ -126,11 +128,11 @@ void TQuickRep_raktarmozgasbizonylat::TetelSzamitott(Dataset& ds)
         sor = teljes + NevElvalaszto() + f("megjegyzes").asString().trimmed() + QStringLiteral(" ")
               + f("egyed_info").asString();
     else
-        sor = dm().GetMasodik_sor(ds, QStringLiteral("1"), Prev);
+        sor = textsOf(dm()).GetMasodik_sor(ds, QStringLiteral("1"), Prev);
     const Decimal lista = f("lista_egysegar_netto").asDecimal();
     if (Fej(QStringLiteral("bizonylat_fajta")).toInt() == 6 && !lista.isZero()) {
         QString adoszam;
-        dmsql::GetSQLResult(dm().ZConnection, QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
+        dmsql::GetSQLResult(mainConnectionOf(dm()), QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), adoszam);
         if (owners::ownerSwitches(adoszam.trimmed()).transferShowsListPrice)
             sor += QStringLiteral(" Listaár: ") + lista.toString();
     }
@@ -142,7 +144,7 @@ void TQuickRep_raktarmozgasbizonylat::TetelParameterek(TZReadOnlyQuery&)
     m_kiskerar.clear();
     if (BeallitasInt(QStringLiteral("arnyilvantartas_modja")) != 2) return;
     // One statement for the document instead of one per line.
-    const auto r = dm().ZConnection.exec(QStringLiteral("SELECT t.tetel_kod, get_kiskerar($2::date, t.tetel_kod) FROM "
+    const auto r = mainConnectionOf(dm()).exec(QStringLiteral("SELECT t.tetel_kod, get_kiskerar($2::date, t.tetel_kod) FROM "
                                                         "(SELECT DISTINCT tetel_kod FROM ")
                                              + P()
                                              + QStringLiteral("raktar_mozgas WHERE fej_kod = $1::int) t"),
@@ -383,7 +385,7 @@ void TQuickRep_raktarmozgasbizonylat::ElotteNyomtat()
     SzallitoLayout::ElotteNyomtat();
     // The movement sentence always.
     if (Control* c = Elem(QStringLiteral("QRLabel_mozgasnemleiras")))
-        c->caption = IniFunct::GetMovementDescription(dm().ZConnection, Fej(QStringLiteral("mozgasnem_kod")).toInt(),
+        c->caption = IniFunct::GetMovementDescription(mainConnectionOf(dm()), Fej(QStringLiteral("mozgasnem_kod")).toInt(),
                                                       Fej(QStringLiteral("forras_raktar_kod")).toInt(),
                                                       Fej(QStringLiteral("cel_raktar_kod")).toInt());
     // A draft's new stocks are not known yet.
@@ -419,7 +421,7 @@ void TQuickRep_raktarmozgasbizonylat::EgysorosSorok()
     for (const char* n : {"QRLabel_mennyiseg", "QRLabel_mee", "QRLabel_Egysegar_c", "QRLabel_Osszeg_c",
                           "QRLabel_brutto_osszeg_huf"})
         if (Control* c = fej->control(QString::fromLatin1(n))) c->geometry.moveTop(pxToMm(2));
-    dm().RefresReports_bizonylat_item(EgysorosFajta(), *fej);
+    printSupportOf(dm()).RefresReports_bizonylat_item(EgysorosFajta(), *fej);
     for (const char* n : {"QRBand_Detail2", "ChildBand11", "QRBand_Summary", "ChildBand_devizabevet_osszesen"})
         if (Band* b = Sav(QString::fromLatin1(n))) OszlopokMasolasa(*fej, *b);
 }

@@ -4,7 +4,8 @@
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocumentFragment>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/print_support.h"
 #include "data/esemeny_naplo.h"
 #include "data/ini_funct_log.h"
 #include "data/message_box.h"
@@ -58,7 +59,7 @@ bool RichPreview::UresOldal(int n) const { return m_oldalak.at(size_t(n - 1))->i
 
 void RichPreview::LoadDocument()
 {
-    auto& db = m_dm.ZConnection;
+    auto& db = mainConnectionOf(m_dm);
     for (auto& o : m_oldalak)
         o->clear();
     const auto fej = db.exec(QStringLiteral("SELECT COALESCE(azonosito, ''), COALESCE(fejlec_kapcsolodik, 0), "
@@ -86,7 +87,7 @@ void RichPreview::LoadDocument()
         }
         QTextDocument& oldal = Oldal(lap);
         betolt(v.asBytes(valasztott, 1), oldal);
-        m_dm.ChangeFields(oldal, PartnerKod);
+        printSupportOf(m_dm).ChangeFields(oldal, PartnerKod);
 
         if (fejlecKell && lap == 1) {
             // The default letterhead first, then any other.
@@ -96,7 +97,7 @@ void RichPreview::LoadDocument()
             if (fl.rowCount() == 1) {
                 QTextDocument fejlec;
                 betolt(fl.asBytes(0, 0), fejlec);
-                m_dm.ChangeFields(fejlec, PartnerKod);
+                printSupportOf(m_dm).ChangeFields(fejlec, PartnerKod);
                 QTextCursor c(&oldal);
                 c.movePosition(QTextCursor::Start);
                 c.insertFragment(QTextDocumentFragment(&fejlec));
@@ -127,7 +128,7 @@ void RichPreview::OldalakBetoltese(const QList<QByteArray>& rtf)
         o->clear();
     m_azonosito.clear();
     if (DocFejKod != 0) {
-        const auto fej = m_dm.ZConnection.exec(
+        const auto fej = mainConnectionOf(m_dm).exec(
             QStringLiteral("SELECT COALESCE(azonosito, '') FROM doc_fej WHERE kod = $1::integer"), {DocFejKod});
         if (fej.rowCount() == 1) m_azonosito = fej.asString(0, 0);
     }

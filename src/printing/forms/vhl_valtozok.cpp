@@ -4,14 +4,15 @@
 
 #include <QtGui/QFontMetrics>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/print_support.h"
 #include "data/ini_funct_numbers.h"
 
 namespace printing::forms {
 
 QList<VhlValtozo> Valtozok(TDM& dm, int nyomtatvanyKod)
 {
-    const auto r = dm.ZConnection.exec(
+    const auto r = mainConnectionOf(dm).exec(
         QStringLiteral("SELECT kod, var_id, COALESCE(var_nev, '') AS var_nev, COALESCE(var_type, '') AS var_type, "
                        "COALESCE(var_variablename, '') AS var_variablename, "
                        "COALESCE(var_default, '') AS var_default, COALESCE(var_combo, '') AS var_combo "
@@ -118,7 +119,7 @@ void Rogzites(TDM& dm, const QList<VhlValtozo>& valtozok, const QStringList& ert
         const VhlValtozo& v = valtozok.at(i);
         const VhlTipus t = Tipus(v.var_type);
         if (t == VhlTipus::Nincs || t == VhlTipus::UjSor) continue;
-        dm.SetPrintVariable(v.var_variablename.toUpper(), ertekek.at(i), v.var_nev);
+        printSupportOf(dm).SetPrintVariable(v.var_variablename.toUpper(), ertekek.at(i), v.var_nev);
     }
 }
 

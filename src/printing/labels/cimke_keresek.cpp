@@ -5,7 +5,8 @@
 
 #include <QtCore/QStringList>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/label_staging.h"
 #include "data/ini_funct_log.h"
 #include "platform/db/mem_table.h"
 #include "platform/db/result.h"
@@ -29,10 +30,10 @@ QString joined(const QSet<int>& keys)
 bool printRequest(TDM& dm, int sablonKod, int tetelKod, int peldany, CimkeKeresNyomtatas& state, QString& error)
 {
     // The print table only: the user's staging list stays as it is.
-    platform::db::MemTable& t = dm.TableTemp();
+    platform::db::MemTable& t = labelsOf(dm).TableTemp();
     t.close();
     t.open();
-    dm.InsertCimkeRecord(tetelKod, peldany, QString(), QString(), QString());
+    labelsOf(dm).InsertCimkeRecord(tetelKod, peldany, QString(), QString(), QString());
     if (t.isEmpty()) return true; // nothing to print for no copies
     TQuickRepHot rep(dm);
     rep.Kihagy = 0;
@@ -57,7 +58,7 @@ bool printRequest(TDM& dm, int sablonKod, int tetelKod, int peldany, CimkeKeresN
 CimkeKeresEredmeny NyomtatFuggoCimkeKeresek(TDM& dm, int sablonKod, CimkeKeresNyomtatas& state)
 {
     CimkeKeresEredmeny result;
-    platform::db::Connection& conn = dm.ZConnection;
+    platform::db::Connection& conn = mainConnectionOf(dm);
     for (int n = 0; n < state.limit; ++n) {
         // One request per transaction: its row stays locked while it prints
         // (another workstation passes it by) and its mark is committed as

@@ -5,7 +5,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/label_staging.h"
 #include "data/dm_windows.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"
@@ -66,11 +67,11 @@ QString TQuickRepHot::PrinterName()
 bool TQuickRepHot::InitReport(int kod)
 {
     StoredLayout l;
-    if (!loadLayout(m_dm.ZConnection, kod, l)) return false;
+    if (!loadLayout(mainConnectionOf(m_dm), kod, l)) return false;
     m_objektumok.clear();
     m_pictures.clear();
     m_codes.clear();
-    m_source = std::make_unique<platform::report::DatasetSource>(m_dm.TableTemp());
+    m_source = std::make_unique<platform::report::DatasetSource>(labelsOf(m_dm).TableTemp());
     m_report = std::make_unique<platform::report::Report>(QStringLiteral("QuickReportHot"));
     auto& r = *m_report;
     r.title = l.name;

@@ -8,7 +8,10 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/document_texts.h"
+#include "data/info_lookups.h"
+#include "data/print_support.h"
 #include "data/document_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_names.h"
@@ -167,7 +170,7 @@ Adatok TDM_FR_BIZ::Szallito_report_elokeszites() { return elokeszit(false); }
 
 Adatok TDM_FR_BIZ::elokeszit(bool szamla)
 {
-    auto& db = m_dm.ZConnection;
+    auto& db = mainConnectionOf(m_dm);
     const QString P = Prev == 1 ? QStringLiteral("_prev_") : QString();
 
     TZReadOnlyQuery fej(&db), tetel(&db);
@@ -184,7 +187,7 @@ Adatok TDM_FR_BIZ::elokeszit(bool szamla)
     for (const char* f : {"zaradek", "zaradek_langtext", "projekt_zaradek", "projekt_zaradek_langtext"})
         fej.addCalculatedField(QString::fromLatin1(f), FieldType::String);
     fej.events().onCalcFields = [this, &tetel](Dataset& ds) {
-        if (tetel.isActive()) m_dm.Raktar_mozgas_fejZaradekCalcFields(ds, tetel);
+        if (tetel.isActive()) printSupportOf(m_dm).Raktar_mozgas_fejZaradekCalcFields(ds, tetel);
     };
     fej.open();
     if (fej.isEmpty()) throw NyomtatasiHiba("A nyomtatandó bizonylat nem található.");
@@ -255,18 +258,18 @@ Adatok TDM_FR_BIZ::elokeszit(bool szamla)
     set("mozgasnem_leiras", mozgas);
 
     QString csoport;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT lang_0000040e FROM partner_csoport WHERE kod in "
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT lang_0000040e FROM partner_csoport WHERE kod in "
                                                          "(SELECT partner_csoport_kod FROM partner WHERE kod = $1::integer LIMIT 1)"),
                         csoport, {egesz(h, "partner_kod")});
     set("partner_csoport_nev", csoport);
 
     TPartnerInfo partner;
-    m_dm.GetPartnerInfo(egesz(h, "partner_kod"), 0, 0, partner);
+    lookupsOf(m_dm).GetPartnerInfo(egesz(h, "partner_kod"), 0, 0, partner);
 
     if (szamla) {
         QString sz;
         if (sztornozott != 0)
-            sz = QStringLiteral("Ez az okirat érvényteleníti a ") + dmdoc::GetFobizonylat(m_dm.ZConnection, sztornozott)
+            sz = QStringLiteral("Ez az okirat érvényteleníti a ") + dmdoc::GetFobizonylat(mainConnectionOf(m_dm), sztornozott)
                  + QStringLiteral(" számú számlát!");
         if (forrasFajta == ProformaFajta) {
             sz += (sz.isEmpty() ? QString() : QStringLiteral("\r")) + proformaMondat;
@@ -296,7 +299,7 @@ Adatok TDM_FR_BIZ::elokeszit(bool szamla)
                  szam(szazalek(nk, dec(h, "netto_arbevetel_vegosszeg") + nk).rounded(0, platform::RoundingMode::HalfEven)));
 
         QString elojel;
-        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT MAX(elojel_db) FROM (select afakulcs, count(elojel_db) as elojel_db "
+        dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT MAX(elojel_db) FROM (select afakulcs, count(elojel_db) as elojel_db "
                                                              "from (select rm.afakulcs, sign(rm.netto_arbevetel) as elojel_db from ")
                                                   + P
                                                   + QStringLiteral("raktar_mozgas rm where rm.fej_kod = $1::integer and "
@@ -306,11 +309,11 @@ Adatok TDM_FR_BIZ::elokeszit(bool szamla)
         set("elojel", elojel.toInt() > 0 ? QStringLiteral("1") : QStringLiteral("0"));
 
         TFizmodInfo fm;
-        m_dm.GetFizmodInfo(egesz(h, "fizetesmod_kod"), QString(), fm);
+        lookupsOf(m_dm).GetFizmodInfo(egesz(h, "fizetesmod_kod"), QString(), fm);
         set("fizetve", fm.halasztott_fizetesu == 1 ? QString() : QStringLiteral("FIZETVE"));
     } else {
         set("sztorno_megjegyzes", sztornozott != 0 ? QStringLiteral("Ez a szállító sztornózza a ")
-                                                         + dmdoc::GetFobizonylat(m_dm.ZConnection, sztornozott)
+                                                         + dmdoc::GetFobizonylat(mainConnectionOf(m_dm), sztornozott)
                                                          + QStringLiteral(" számú szállítót!")
                                                    : QString());
         QString cim = QStringLiteral("SZÁLLÍTÓ");
@@ -328,7 +331,7 @@ Adatok TDM_FR_BIZ::elokeszit(bool szamla)
         const QString nevTeljes = txt(s, "nev_teljes");
         tset("Masodik_sor", !nevTeljes.isEmpty() ? nevTeljes + txt(s, "megjegyzes").trimmed() + QStringLiteral(" ")
                                                        + txt(s, "egyed_info")
-                                                 : m_dm.GetMasodik_sor(tetel, szamla ? QStringLiteral("3")
+                                                 : textsOf(m_dm).GetMasodik_sor(tetel, szamla ? QStringLiteral("3")
                                                                                      : QStringLiteral("4"),
                                                                        Prev));
         s.insert(QStringLiteral("afa_arbevetel_huf"), szam(dec(s, "brutto_arbevetel_huf") - dec(s, "netto_arbevetel_huf")));

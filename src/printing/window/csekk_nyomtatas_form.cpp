@@ -11,6 +11,8 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/document_lookups.h"
 #include "data/ini_funct_dates.h"
 #include "data/windows/ini_funct_forms.h"
@@ -147,7 +149,7 @@ void TCsekkNyomtatasForm::showEvent(QShowEvent* e)
         setPartner(0);
         setFizetesmod(0);
         TRaktar_mozgas_fejInfo info;
-        dmdoc::GetRaktar_mozgas_fejInfo(m_dm.ZConnection, BizonylatKod, info);
+        dmdoc::GetRaktar_mozgas_fejInfo(mainConnectionOf(m_dm), BizonylatKod, info);
         Edit_szamlaszam->setText(info.bizonylatszam);
         DateTimePicker1->setDate(info.kelte);
         DateTimePicker2->setDate(info.kelte);
@@ -197,7 +199,7 @@ void TCsekkNyomtatasForm::setPartner(int kod)
 {
     m_partnerKod = kod;
     TPartnerInfo info;
-    m_dm.GetPartnerInfo(kod, 0, 0, info);
+    lookupsOf(m_dm).GetPartnerInfo(kod, 0, 0, info);
     Edit_partner->setText(kod > 0 && info.Kod > 0 ? info.nev : QString());
 }
 
@@ -205,7 +207,7 @@ void TCsekkNyomtatasForm::setFizetesmod(int kod)
 {
     m_fizetesmodKod = kod;
     TFizmodInfo info;
-    m_dm.GetFizmodInfo(kod, LangInForce(m_dm), info);
+    lookupsOf(m_dm).GetFizmodInfo(kod, LangInForce(m_dm), info);
     Edit_fizmod->setText(kod > 0 ? info.nev : QString());
 }
 
@@ -229,7 +231,7 @@ void TCsekkNyomtatasForm::chooseFizetesmod()
 
 std::unique_ptr<Report> TCsekkNyomtatasForm::prepareReport()
 {
-    auto q = std::make_unique<TZReadOnlyQuery>(&m_dm.ZConnection);
+    auto q = std::make_unique<TZReadOnlyQuery>(&mainConnectionOf(m_dm));
     QStringList lines = csekkQueryLines();
     QVariantMap params;
     setCsekkFilters(lines, params, m_partnerKod, m_fizetesmodKod, BizonylatKod);
@@ -239,7 +241,7 @@ std::unique_ptr<Report> TCsekkNyomtatasForm::prepareReport()
     for (auto it = params.cbegin(); it != params.cend(); ++it) q->setParam(it.key(), it.value());
     q->open();
 
-    const CsekkLayout layout = loadCsekkLayout(m_dm.ZConnection);
+    const CsekkLayout layout = loadCsekkLayout(mainConnectionOf(m_dm));
 
     const PrintSettings settings = machinePrintSettings();
 

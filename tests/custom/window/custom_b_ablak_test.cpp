@@ -28,7 +28,6 @@
 #include "custom/exports/arjegy_dbf.h"
 #include "custom/window/custom_b_analysers_forms.h"
 #include "custom/window/custom_b_exports_forms.h"
-#include "data/dm.h"
 #include "platform/core/format_settings.h"
 #include "platform/db/mem_table.h"
 #include "support/fake_xdg_email.h"

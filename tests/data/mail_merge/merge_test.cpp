@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "data/audit_service.h"
-#include "data/dm.h"
+#include "data/print_support.h"
 #include "data/ini_funct_nyomtatvany.h"
 #include "data/services.h"
 #include "platform/db/mem_table.h"
@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         FirmSuiteTest::SetUp();
-        dm().Reset_RxMemoryData();
+        printSupportOf(dm()).Reset_RxMemoryData();
     }
 
     // The plain text after merging `text` for `partner`.
@@ -53,11 +53,11 @@ protected:
     {
         QTextDocument doc;
         doc.setPlainText(text);
-        dm().ChangeFields(doc, partner);
+        printSupportOf(dm()).ChangeFields(doc, partner);
         return doc.toPlainText();
     }
 
-    static int rows() { return dm().RxMemoryData().recordCount(); }
+    static int rows() { return printSupportOf(dm()).RxMemoryData().recordCount(); }
 };
 
 // Ends the test program when the scope is still running after `seconds`: a
@@ -94,7 +94,7 @@ private:
 
 TEST_F(MergeTest, PlaceholdersTakeThePartnersColumnsAndThePrintVariables)
 {
-    dm().SetPrintVariable(QStringLiteral("datum"), QStringLiteral("2026. december 14."), QString());
+    printSupportOf(dm()).SetPrintVariable(QStringLiteral("datum"), QStringLiteral("2026. december 14."), QString());
     struct Case {
         const char* text;
         QString expected;
@@ -133,9 +133,9 @@ TEST_F(MergeTest, PlaceholdersTakeThePartnersColumnsAndThePrintVariables)
 
 TEST_F(MergeTest, AValueHoldingAPlaceholderIsWrittenOnceAndNeverMergedAgain)
 {
-    dm().SetPrintVariable(QStringLiteral("X"), QStringLiteral("~X~"), QString());
-    dm().SetPrintVariable(QStringLiteral("Y"), QStringLiteral("a ~P.nev~ b"), QString());
-    dm().SetPrintVariable(QStringLiteral("Z"), QStringLiteral("~"), QString());
+    printSupportOf(dm()).SetPrintVariable(QStringLiteral("X"), QStringLiteral("~X~"), QString());
+    printSupportOf(dm()).SetPrintVariable(QStringLiteral("Y"), QStringLiteral("a ~P.nev~ b"), QString());
+    printSupportOf(dm()).SetPrintVariable(QStringLiteral("Z"), QStringLiteral("~"), QString());
     const Watchdog watchdog(60);
     EXPECT_EQ(merged(QStringLiteral("~X~")), QStringLiteral("~X~"));
     EXPECT_EQ(merged(QStringLiteral("<~X~|~X~>")), QStringLiteral("<~X~|~X~>"));
@@ -152,8 +152,8 @@ TEST_F(MergeTest, AFormReadFromRtfKeepsTheOpeningTildesFormat)
     QTextDocument doc;
     QString error;
     ASSERT_TRUE(platform::rtf::readRtf(rtf, doc, &error)) << error.toStdString();
-    dm().SetPrintVariable(QStringLiteral("DATUM"), QStringLiteral("ma"), QString());
-    dm().ChangeFields(doc, kPartner);
+    printSupportOf(dm()).SetPrintVariable(QStringLiteral("DATUM"), QStringLiteral("ma"), QString());
+    printSupportOf(dm()).ChangeFields(doc, kPartner);
 
     EXPECT_TRUE(doc.toPlainText().startsWith(QStringLiteral("Tisztelt ") + kNev
                                              + QStringLiteral("! \n___ ___ __1 234 és ma")))
@@ -176,10 +176,10 @@ TEST_F(MergeTest, AFormReadFromRtfKeepsTheOpeningTildesFormat)
 
 TEST_F(MergeTest, AVariableIsStoredOnceUnderItsUpperCaseName)
 {
-    dm().SetPrintVariable(QStringLiteral("nev"), QStringLiteral("első"), QStringLiteral("Név"));
-    dm().SetPrintVariable(QStringLiteral("NEV"), QStringLiteral("második"), QStringLiteral("Név 2"));
-    dm().SetPrintVariable(QStringLiteral("cím"), QStringLiteral("Pécs"), QString());
-    platform::db::MemTable& t = dm().RxMemoryData();
+    printSupportOf(dm()).SetPrintVariable(QStringLiteral("nev"), QStringLiteral("első"), QStringLiteral("Név"));
+    printSupportOf(dm()).SetPrintVariable(QStringLiteral("NEV"), QStringLiteral("második"), QStringLiteral("Név 2"));
+    printSupportOf(dm()).SetPrintVariable(QStringLiteral("cím"), QStringLiteral("Pécs"), QString());
+    platform::db::MemTable& t = printSupportOf(dm()).RxMemoryData();
     ASSERT_EQ(rows(), 2);
     ASSERT_TRUE(t.locate(QStringLiteral("mezonev"), QStringLiteral("NEV")));
     EXPECT_EQ(t.fieldByName(QStringLiteral("mezoertek")).asString(), QStringLiteral("második"));
@@ -188,13 +188,13 @@ TEST_F(MergeTest, AVariableIsStoredOnceUnderItsUpperCaseName)
     EXPECT_EQ(merged(QStringLiteral("~nev~, ~Cím~")), QStringLiteral("második, Pécs"));
 
     // A value over 5000 characters is refused and the table stays usable.
-    EXPECT_THROW(dm().SetPrintVariable(QStringLiteral("HOSSZU"), QString(5001, u'x'), QString()),
+    EXPECT_THROW(printSupportOf(dm()).SetPrintVariable(QStringLiteral("HOSSZU"), QString(5001, u'x'), QString()),
                  platform::db::DbError);
     EXPECT_EQ(rows(), 2);
-    dm().SetPrintVariable(QStringLiteral("HOSSZU"), QString(5000, u'x'), QString());
+    printSupportOf(dm()).SetPrintVariable(QStringLiteral("HOSSZU"), QString(5000, u'x'), QString());
     EXPECT_EQ(rows(), 3);
 
-    dm().Reset_RxMemoryData();
+    printSupportOf(dm()).Reset_RxMemoryData();
     EXPECT_EQ(rows(), 0);
 }
 
@@ -214,17 +214,17 @@ TEST_F(MergeTest, TheFormHeaderAndItsDisplayName)
         {99, 0, ""},
     };
     for (const Case& c : cases) {
-        const TDM::TNyomtatvanyInfo info = dm().GetNyomtatvanyInfo(c.kod);
+        const TNyomtatvanyInfo info = printSupportOf(dm()).GetNyomtatvanyInfo(c.kod);
         EXPECT_EQ(info.kod, c.expectedKod) << c.kod;
         EXPECT_EQ(info.megjelenites, QString::fromUtf8(c.megjelenites)) << c.kod;
     }
-    const TDM::TNyomtatvanyInfo egy = dm().GetNyomtatvanyInfo(1);
+    const TNyomtatvanyInfo egy = printSupportOf(dm()).GetNyomtatvanyInfo(1);
     EXPECT_EQ(egy.nev, QStringLiteral("Felszólítás"));
     EXPECT_EQ(egy.fejlec, 1);
     EXPECT_EQ(egy.fejlec_kapcsolodik, 2);
     EXPECT_EQ(egy.alapertelmezett, 0);
     EXPECT_EQ(egy.hasznalatban, 1);
-    EXPECT_EQ(dm().GetNyomtatvanyInfo(3).hasznalatban, 0);
+    EXPECT_EQ(printSupportOf(dm()).GetNyomtatvanyInfo(3).hasznalatban, 0);
 }
 
 // The three windows of the print, answering as the test sets them and
@@ -245,12 +245,13 @@ public:
     bool Valtozok(int kod, int partner) override
     {
         calls << QStringLiteral("valtozok %1 %2").arg(kod).arg(partner);
-        variablesWhenShown = TDM::instance().RxMemoryData().recordCount();
-        TDM::instance().SetPrintVariable(QStringLiteral("hatarido"), QStringLiteral("2027.01.15."),
-                                         QStringLiteral("Fizetési határidő"));
-        TDM::instance().SetPrintVariable(QStringLiteral("belso"), QStringLiteral("x"), QString());
-        TDM::instance().SetPrintVariable(QStringLiteral("osszeg"), QStringLiteral("12 000 Ft"),
-                                         QStringLiteral("Összeg"));
+        // The suite's data module is the one the print runs on.
+        PrintSupportService print = printSupportOf(MergeTest::dm());
+        variablesWhenShown = print.RxMemoryData().recordCount();
+        print.SetPrintVariable(QStringLiteral("hatarido"), QStringLiteral("2027.01.15."),
+                               QStringLiteral("Fizetési határidő"));
+        print.SetPrintVariable(QStringLiteral("belso"), QStringLiteral("x"), QString());
+        print.SetPrintVariable(QStringLiteral("osszeg"), QStringLiteral("12 000 Ft"), QStringLiteral("Összeg"));
         return confirm;
     }
     void Elonezet(const IniFunct::NyomtatvanyElonezet& adatok) override
@@ -267,7 +268,7 @@ protected:
         MergeTest::SetUp();
         app::services().nyomtatvanyAblakok = windows;
         // Stale variables of an earlier print must not reach this one.
-        dm().SetPrintVariable(QStringLiteral("REGI"), QStringLiteral("régi"), QStringLiteral("Régi"));
+        printSupportOf(dm()).SetPrintVariable(QStringLiteral("REGI"), QStringLiteral("régi"), QStringLiteral("Régi"));
     }
     void TearDown() override { app::services().nyomtatvanyAblakok.reset(); }
 

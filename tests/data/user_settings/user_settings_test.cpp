@@ -10,6 +10,7 @@
 
 #include "data/dm.h"
 #include "data/dm_connection.h"
+#include "data/print_support.h"
 #include "data/ini_funct_settings.h"
 #include "data/user_layouts.h"
 #include "data/z_query.h"
@@ -216,33 +217,33 @@ TEST_F(UserSettings, GridColumnWrittenOnlyWhenSomethingChanged)
 
 TEST_F(UserSettings, ListReportRowsRoundTrip)
 {
-    TDM::TReportPage page;
-    dm().GetReport("bela", "PartnerQuickRep", page);
+    TReportPage page;
+    printSupportOf(dm()).GetReport("bela", "PartnerQuickRep", page);
     EXPECT_EQ(page.Kod, -1);
     EXPECT_EQ(page.margin_bottom, platform::Decimal(15));
     page.oriental = 1;
     page.margin_left = platform::Decimal::parse(QStringLiteral("12.5")).value();
-    const int kod = dm().SetReport("bela", "PartnerQuickRep", page);
-    EXPECT_EQ(dm().SetReport("bela", "PartnerQuickRep", page), kod); // updated, not added
-    TDM::TReportPage back;
-    dm().GetReport("bela", "PartnerQuickRep", back);
+    const int kod = printSupportOf(dm()).SetReport("bela", "PartnerQuickRep", page);
+    EXPECT_EQ(printSupportOf(dm()).SetReport("bela", "PartnerQuickRep", page), kod); // updated, not added
+    TReportPage back;
+    printSupportOf(dm()).GetReport("bela", "PartnerQuickRep", back);
     EXPECT_EQ(back.Kod, kod);
     EXPECT_EQ(back.oriental, 1);
     EXPECT_EQ(back.margin_left, page.margin_left);
 
-    TDM::TReportItem item;
-    dm().GetReportItem(kod, 0, item);
+    TReportItem item;
+    printSupportOf(dm()).GetReportItem(kod, 0, item);
     EXPECT_EQ(item.fieldno, -1);
     EXPECT_EQ(item.fieldcheck, -1);
-    dm().SetReportItem(kod, 0, 40, 10, 1, 3);
-    dm().SetReportItem(kod, 0, 44, 11, 0, 2);
-    dm().GetReportItem(kod, 0, item);
+    printSupportOf(dm()).SetReportItem(kod, 0, 40, 10, 1, 3);
+    printSupportOf(dm()).SetReportItem(kod, 0, 44, 11, 0, 2);
+    printSupportOf(dm()).GetReportItem(kod, 0, item);
     EXPECT_EQ(item.fieldno, 2);
     EXPECT_EQ(item.fieldcheck, 0);
     EXPECT_EQ(item.Size_min, 11);
     EXPECT_EQ(item.Size_max, 44);
-    dm().ClearAllReportItem(kod);
-    dm().GetReportItem(kod, 0, item);
+    printSupportOf(dm()).ClearAllReportItem(kod);
+    printSupportOf(dm()).GetReportItem(kod, 0, item);
     EXPECT_EQ(item.fieldno, -1);
 }
 
@@ -251,7 +252,7 @@ TEST_F(UserSettings, DocumentColumnPlanFromTheRowsOfTheKind)
     exec("INSERT INTO _reports_bizonylat (bizonylat_fajta, sequence_no, tag_no, width_px, left_px, caption, font_name) "
          "VALUES (5, 3, 1, 100, 0, 'Összeg', 'Liberation Sans'), (5, 2, 2, 0, 300, '', ''), "
          "(5, 1, 3, -1, 0, '', ''), (4, 1, 1, -1, 0, '', '')");
-    std::vector<TDM::TReportLabelState> labels = {
+    std::vector<TReportLabelState> labels = {
         {"Label_osszeg", 1, true, 600, 50}, {"Label_nev", 2, true, 10, 200}, {"Label_kedv", 3, true, 400, 60},
         {"Label_ki", 4, false, 0, 0}};
     const auto plan = Reports_bizonylatPlan(dm(), 5, 700, labels);
@@ -337,7 +338,7 @@ TEST_F(UserSettings, DocumentBandRearrangedByTheRowsOfTheKind)
     discount.tag = 3;
     auto& name = band.addLabel("Label_nev", QString::fromUtf8("Név"), QRectF(0, 0, 90, 5));
     name.tag = 2;
-    EXPECT_TRUE(dm().RefresReports_bizonylat_item(5, band));
+    EXPECT_TRUE(printSupportOf(dm()).RefresReports_bizonylat_item(5, band));
     const double right = mmToPx(210 - 10 - 10); // A4 between the margins
     EXPECT_NEAR(mmToPx(value.geometry.left()), right - 100, 0.01);
     EXPECT_NEAR(mmToPx(value.geometry.width()), 100, 0.01);
@@ -351,10 +352,10 @@ TEST_F(UserSettings, DocumentBandRearrangedByTheRowsOfTheKind)
     auto& child = report.addChild(band, "TetelekChild", 5);
     auto& second = child.addLabel("Label_ertek2", "", QRectF(0, 0, 10, 5));
     second.tag = 1;
-    EXPECT_TRUE(dm().CopyReports_bizonylat_items_prop(band, child));
+    EXPECT_TRUE(printSupportOf(dm()).CopyReports_bizonylat_items_prop(band, child));
     EXPECT_EQ(second.geometry.left(), value.geometry.left());
     EXPECT_EQ(second.geometry.width(), value.geometry.width());
-    EXPECT_TRUE(dm().MoveReports_bizonylat_items(child, band));
+    EXPECT_TRUE(printSupportOf(dm()).MoveReports_bizonylat_items(child, band));
     EXPECT_FALSE(child.enabled);
     EXPECT_TRUE(child.controls().empty());
     EXPECT_NE(band.control("Label_ertek2"), nullptr);

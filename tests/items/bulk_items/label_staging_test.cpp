@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/dm.h"
+#include "data/label_staging.h"
 #include "data/dm_connection.h"
 #include "platform/db/mem_table.h"
 #include "support/firm_fixture.h"
@@ -28,12 +28,12 @@ INSERT INTO _cimke (fej_kod, fieldname) VALUES (7, 'kod'), (7, 'vonalkod'), (8, 
     void SetUp() override
     {
         FirmSuiteTest::SetUp();
-        dm().Reset_TableTemp_alap();
+        labelsOf(dm()).Reset_TableTemp_alap();
     }
     static QStringList printOrder()
     {
         QStringList out;
-        platform::db::MemTable& t = dm().TableTemp();
+        platform::db::MemTable& t = labelsOf(dm()).TableTemp();
         for (t.first(); !t.eof(); t.next())
             out << (t.fieldByName("kod").isNull() ? QStringLiteral("empty") : t.fieldByName("lang_0000040e").asString());
         return out;
@@ -42,18 +42,18 @@ INSERT INTO _cimke (fej_kod, fieldname) VALUES (7, 'kod'), (7, 'vonalkod'), (8, 
 
 TEST_F(LabelStaging, EmptyLabelsFirstThenTheStagingRowsFromTheLast)
 {
-    ASSERT_TRUE(dm().AddCimkeTetel(100, 2, "a1", "a2", "a3"));
-    ASSERT_TRUE(dm().AddCimkeTetel(101, 1, "b1", "", ""));
-    platform::db::MemTable& alap = dm().TableTemp_alap();
+    ASSERT_TRUE(labelsOf(dm()).AddCimkeTetel(100, 2, "a1", "a2", "a3"));
+    ASSERT_TRUE(labelsOf(dm()).AddCimkeTetel(101, 1, "b1", "", ""));
+    platform::db::MemTable& alap = labelsOf(dm()).TableTemp_alap();
     alap.first();
     EXPECT_EQ(alap.fieldByName("tetel_nev").asString(), "Áru");
     EXPECT_EQ(alap.fieldByName("peldany").asInteger(), 2);
     alap.last();
     EXPECT_EQ(alap.fieldByName("tetel_sor2").asString(), "tavaszi");
 
-    ASSERT_TRUE(dm().BuildCimkeTable(2));
+    ASSERT_TRUE(labelsOf(dm()).BuildCimkeTable(2));
     EXPECT_EQ(printOrder(), QStringList({"empty", "empty", "Bárány", "Áru", "Áru"}));
-    platform::db::MemTable& t = dm().TableTemp();
+    platform::db::MemTable& t = labelsOf(dm()).TableTemp();
     t.setRecNo(3);
     EXPECT_EQ(t.fieldByName("kod").asInteger(), 101);
     EXPECT_EQ(t.fieldByName("vonalkod").asString(), "5991234");
@@ -76,11 +76,11 @@ TEST_F(LabelStaging, TheSecondPriceIsTheForintPriceAtTheRateOfTheMoment)
         "INSERT INTO deviza (nev, megjegyzes) VALUES ('EUR', 'Euró') ON CONFLICT DO NOTHING;"
         "INSERT INTO deviza_arfolyam (deviza_nev, datum, huf_ertek) VALUES ('EUR', CURRENT_DATE, 390);"
         "UPDATE _setup_main SET deviza_nev_masodlagos = 'EUR';"));
-    ASSERT_TRUE(dm().AddCimkeTetel(101, 1, "", "", ""));
-    const bool built = dm().BuildCimkeTable(0);
+    ASSERT_TRUE(labelsOf(dm()).AddCimkeTetel(101, 1, "", "", ""));
+    const bool built = labelsOf(dm()).BuildCimkeTable(0);
     mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup_main SET deviza_nev_masodlagos = ''"));
     ASSERT_TRUE(built);
-    platform::db::MemTable& t = dm().TableTemp();
+    platform::db::MemTable& t = labelsOf(dm()).TableTemp();
     t.first();
     EXPECT_EQ(t.fieldByName("deviza_nev_masodlagos").asString(), "EUR");
     // 972.05 / 390 and 1234.5 / 390, to 4 decimals; a euro gross stays as it is
@@ -91,24 +91,24 @@ TEST_F(LabelStaging, TheSecondPriceIsTheForintPriceAtTheRateOfTheMoment)
 
 TEST_F(LabelStaging, AMissingItemOrNoCopiesAddNoLabel)
 {
-    ASSERT_TRUE(dm().AddCimkeTetel(100, 3, "", "", ""));
-    ASSERT_TRUE(dm().AddCimkeTetel(999, 2, "", "", ""));
-    ASSERT_TRUE(dm().AddCimkeTetel(101, 0, "", "", ""));
-    ASSERT_TRUE(dm().BuildCimkeTable(0));
+    ASSERT_TRUE(labelsOf(dm()).AddCimkeTetel(100, 3, "", "", ""));
+    ASSERT_TRUE(labelsOf(dm()).AddCimkeTetel(999, 2, "", "", ""));
+    ASSERT_TRUE(labelsOf(dm()).AddCimkeTetel(101, 0, "", "", ""));
+    ASSERT_TRUE(labelsOf(dm()).BuildCimkeTable(0));
     EXPECT_EQ(printOrder(), QStringList({"Áru", "Áru", "Áru"}));
 }
 
 TEST_F(LabelStaging, TheStagingWindowIsToldOfTheListsEvents)
 {
     QStringList events;
-    auto& o = dm().CimkeStaging;
+    auto& o = labelsOf(dm()).Observer();
     o.beforeInsert = [&] { events << "beforeInsert"; };
     o.afterInsert = [&] { events << "afterInsert"; };
     o.afterEdit = [&] { events << "afterEdit"; };
     o.afterPost = [&] { events << "afterPost"; };
     o.beforeCancel = [&] { events << "beforeCancel"; };
     o.afterCancel = [&] { events << "afterCancel"; };
-    platform::db::MemTable& alap = dm().TableTemp_alap();
+    platform::db::MemTable& alap = labelsOf(dm()).TableTemp_alap();
     alap.append(); // a row added by hand
     EXPECT_EQ(alap.fieldByName("peldany").asInteger(), 1);
     alap.fieldByName("tetel_kod").setAsInteger(101);
@@ -123,7 +123,7 @@ TEST_F(LabelStaging, TheStagingWindowIsToldOfTheListsEvents)
 
 TEST_F(LabelStaging, DeletingALayoutTakesItsLinesWithIt)
 {
-    dm().DeleteCimke(7);
+    labelsOf(dm()).DeleteCimke(7);
     EXPECT_EQ(one("SELECT count(*) FROM _cimke_fej"), "1");
     EXPECT_EQ(one("SELECT string_agg(fej_kod::text, ',') FROM _cimke"), "8");
 }

@@ -5,7 +5,7 @@
 #include "printing/delivery/atadas_atvetel.h"
 #include "data/sql_helpers.h"
 #include "data/dm_connection.h"
-#include "data/dm.h"
+#include "data/print_support.h"
 
 using namespace deliverytest;
 using printing::TQuickRep_atveteli_jegy;
@@ -162,7 +162,7 @@ TEST_F(HandoverPapersTest, DraftsPrintQuestionMarksForTheNumbers)
                                    : layout<TQuickRep_bizomanybaadasbizonylat>(kod, 1)->Elrendez(1);
         EXPECT_EQ(controlTexts(d, "QRDBText_bizonylatszam"), QStringList{"????????"}) << fajta;
         EXPECT_EQ(controlTexts(d, "QRDBText_bizonylatszam2"), QStringList{"????????"}) << fajta;
-        dm().ErasePrev(kod);
+        printSupportOf(dm()).ErasePrev(kod);
     }
 }
 

@@ -15,7 +15,7 @@
 #include "data/sql_helpers.h"
 #include "data/document_lookups.h"
 #include "data/dm_connection.h"
-#include "data/dm.h"
+#include "data/print_support.h"
 
 using namespace deliverytest;
 using printing::TQuickRep_komissio;
@@ -199,7 +199,7 @@ TEST_F(PickingListTest, BarcodeCarriesTheNumberADraftsToo)
                       .trimmed(),
                   szam)
             << prev;
-        if (prev) dm().ErasePrev(kod);
+        if (prev) printSupportOf(dm()).ErasePrev(kod);
     }
 }
 

@@ -6,7 +6,7 @@
 #include "data/sql_helpers.h"
 #include "data/price_lookups.h"
 #include "data/dm_connection.h"
-#include "data/dm.h"
+#include "data/print_support.h"
 
 using namespace deliverytest;
 using printing::TQuickRep_raktarmozgasbizonylat;
@@ -113,7 +113,7 @@ TEST_F(StockDocumentTest, DraftShowsQuestionMarks)
     EXPECT_EQ(controlTexts(d, "QRDBText_raktar_mozgas_bizonylat"), QStringList{"????????"});
     EXPECT_EQ(controlTexts(d, "QRDBText_bizonylatszam2"), QStringList{"????????"});
     EXPECT_EQ(controlTexts(d, "QRDBText_forras_raktar_ujkeszlet"), QStringList{"?"});
-    dm().ErasePrev(kod);
+    printSupportOf(dm()).ErasePrev(kod);
 }
 
 // The first printed item of `control`.

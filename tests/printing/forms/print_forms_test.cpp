@@ -23,7 +23,7 @@
 #include "support/firm_fixture.h"
 #include "data/sql_helpers.h"
 #include "data/dm_connection.h"
-#include "data/dm.h"
+#include "data/print_support.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ protected:
     {
         FirmSuiteTest::SetUp();
         mainConnectionOf(dm()).execScript(QStringLiteral("DELETE FROM doc_fej; DELETE FROM esemeny_naplo"));
-        dm().Reset_RxMemoryData();
+        printSupportOf(dm()).Reset_RxMemoryData();
     }
 
     static int form(const char* nev, int alap, int fejlec, int a5 = 0, int fejlecKapcs = 0)
@@ -218,7 +218,7 @@ TEST_F(PrintFormsTest, EarlierVariableOfOneNameWins)
     const QList<VhlValtozo> v = Valtozok(dm(), f);
     ASSERT_EQ(v.size(), 4);
     Rogzites(dm(), v, {QStringLiteral("első"), QString(), QStringLiteral("második"), SzamErtek(QStringLiteral("24680"))});
-    auto& t = dm().RxMemoryData();
+    auto& t = printSupportOf(dm()).RxMemoryData();
     QStringList sorok;
     for (t.first(); !t.eof(); t.next())
         sorok << t.fieldByName(QStringLiteral("mezonev")).asString() + u'=' + t.fieldByName(QStringLiteral("mezoertek")).asString()
@@ -227,9 +227,9 @@ TEST_F(PrintFormsTest, EarlierVariableOfOneNameWins)
     EXPECT_EQ(sorok, QStringList({QStringLiteral("NEV=első|Első"), QStringLiteral("SZAM=___ ___ _24 680|Szám")}));
 
     // A form without variables stores nothing and the print goes on.
-    dm().Reset_RxMemoryData();
+    printSupportOf(dm()).Reset_RxMemoryData();
     Rogzites(dm(), Valtozok(dm(), form("Üres", 0, 0)), {});
-    EXPECT_EQ(dm().RxMemoryData().recordCount(), 0);
+    EXPECT_EQ(printSupportOf(dm()).RxMemoryData().recordCount(), 0);
 }
 
 // ---- the pages of a print -----------------------------------------------------

@@ -10,7 +10,7 @@
 #include <QtWidgets/QTextEdit>
 #include <gtest/gtest.h>
 
-#include "data/dm.h"
+#include "data/print_support.h"
 #include "data/dm_connection.h"
 #include "data/services.h"
 #include "platform/db/mem_table.h"
@@ -48,7 +48,7 @@ protected:
     {
         FirmSuiteTest::SetUp();
         mainConnectionOf(dm()).execScript(QStringLiteral("DELETE FROM doc_fej; DELETE FROM esemeny_naplo"));
-        dm().Reset_RxMemoryData();
+        printSupportOf(dm()).Reset_RxMemoryData();
         m_form = one(QStringLiteral("INSERT INTO doc_fej (nev, azonosito) VALUES ('Levél', 'L1') RETURNING kod")).toInt();
     }
     void var(int id, const QString& nev, const char* tipus, const char* valtozo, const char* alap = "")
@@ -60,7 +60,7 @@ protected:
     }
     QString valtozo(const char* nev)
     {
-        auto& t = dm().RxMemoryData();
+        auto& t = printSupportOf(dm()).RxMemoryData();
         for (t.first(); !t.eof(); t.next())
             if (t.fieldByName(QStringLiteral("mezonev")).asString() == QString::fromLatin1(nev))
                 return t.fieldByName(QStringLiteral("mezoertek")).asString();

@@ -1,7 +1,7 @@
 // Pending label requests: claimed a few at a time, printed, marked only
 // once printed; a failure is logged once and not retried this session.
 
-#include "data/dm.h"
+#include "data/label_staging.h"
 #include "labels_fixture.h"
 #include "platform/db/mem_table.h"
 #include "platform/db/transaction.h"
@@ -133,11 +133,11 @@ TEST_F(LabelRequestsTest, AMissingLayoutIsAFailureOfItsRequest)
 
 TEST_F(LabelRequestsTest, TheStagingListIsLeftAlone)
 {
-    ASSERT_TRUE(dm().AddCimkeTetel(200, 4, {}, {}, {}));
+    ASSERT_TRUE(labelsOf(dm()).AddCimkeTetel(200, 4, {}, {}, {}));
     request(100, 1);
     EXPECT_EQ(NyomtatFuggoCimkeKeresek(dm(), m_sablon, state).printed, 1);
     EXPECT_EQ(m_labels, 1);
-    EXPECT_EQ(dm().TableTemp_alap().recordCount(), 1) << "what the user staged stays staged";
+    EXPECT_EQ(labelsOf(dm()).TableTemp_alap().recordCount(), 1) << "what the user staged stays staged";
 }
 
 } // namespace

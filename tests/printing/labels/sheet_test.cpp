@@ -13,7 +13,7 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTableView>
 
-#include "data/dm.h"
+#include "data/label_staging.h"
 #include "data/ini_funct_settings.h"
 #include "documents/entry/session/entry_windows.h"
 #include "items/tetel_ablakok.h"
@@ -40,7 +40,7 @@ protected:
     {
         FirmTest::SetUp();
         conn().execScript(labeltest::kItemsSql);
-        dm().Reset_TableTemp_alap();
+        labelsOf(dm()).Reset_TableTemp_alap();
     }
     int layout(const std::vector<TRD_Objects_Properties>& objects)
     {
@@ -50,7 +50,7 @@ protected:
     }
     platform::report::Document sheet(int kod, int skip)
     {
-        EXPECT_TRUE(dm().BuildCimkeTable(skip));
+        EXPECT_TRUE(labelsOf(dm()).BuildCimkeTable(skip));
         TQuickRepHot rep(dm());
         rep.Kihagy = skip;
         EXPECT_TRUE(rep.InitReport(kod));
@@ -69,8 +69,8 @@ protected:
 TEST_F(LabelSheetTest, BlankPositionsFirstThenTheLastStagedItemDownTheFirstColumn)
 {
     const int kod = layout({object(kTextField, QStringLiteral("lang_0000040e"), 0, 0)});
-    ASSERT_TRUE(dm().AddCimkeTetel(100, 2, {}, {}, {}));
-    ASSERT_TRUE(dm().AddCimkeTetel(200, 1, {}, {}, {}));
+    ASSERT_TRUE(labelsOf(dm()).AddCimkeTetel(100, 2, {}, {}, {}));
+    ASSERT_TRUE(labelsOf(dm()).AddCimkeTetel(200, 1, {}, {}, {}));
     const auto doc = sheet(kod, 3);
     ASSERT_EQ(doc.pageCount(), 1);
     const auto texts = of(doc.pages[0], QStringLiteral("QRObj1"));
@@ -89,7 +89,7 @@ TEST_F(LabelSheetTest, BlankPositionsFirstThenTheLastStagedItemDownTheFirstColum
 TEST_F(LabelSheetTest, TheNinthLabelOpensTheSecondColumnAndTheTwentyFifthASecondSheet)
 {
     const int kod = layout({object(kTextField, QStringLiteral("kod"), 0, 0)});
-    ASSERT_TRUE(dm().AddCimkeTetel(100, 25, {}, {}, {}));
+    ASSERT_TRUE(labelsOf(dm()).AddCimkeTetel(100, 25, {}, {}, {}));
     const auto doc = sheet(kod, 0);
     ASSERT_EQ(doc.pageCount(), 2);
     const auto first = of(doc.pages[0], QStringLiteral("QRObj1"));
@@ -109,7 +109,7 @@ TEST_F(LabelSheetTest, PositionsPrintInWholeMillimetresHalvesToEven)
         objects.push_back(o);
     }
     const int kod = layout(objects);
-    ASSERT_TRUE(dm().AddCimkeTetel(100, 1, {}, {}, {}));
+    ASSERT_TRUE(labelsOf(dm()).AddCimkeTetel(100, 1, {}, {}, {}));
     const auto doc = sheet(kod, 0);
     ASSERT_EQ(doc.pageCount(), 1);
     const double want[] = {12, 12, 14};
@@ -138,8 +138,8 @@ TEST_F(LabelSheetTest, BarcodesByTypeNameAndAnUnencodableValueLeftBlankLoggedOnc
     TRD_Objects_Properties unknown = object(kBarField, QStringLiteral("vonalkod"), 0, 0);
     unknown.BarCodeType = QStringLiteral("Vonalkód X");
     const int kod = layout({object(kBarField, QStringLiteral("vonalkod"), 0, 0), unknown});
-    ASSERT_TRUE(dm().AddCimkeTetel(100, 1, {}, {}, {}));
-    ASSERT_TRUE(dm().AddCimkeTetel(200, 2, {}, {}, {}));
+    ASSERT_TRUE(labelsOf(dm()).AddCimkeTetel(100, 1, {}, {}, {}));
+    ASSERT_TRUE(labelsOf(dm()).AddCimkeTetel(200, 2, {}, {}, {}));
     dialogs->expectLog(QStringLiteral("ABC"));
     const auto doc = sheet(kod, 0);
     ASSERT_EQ(doc.pageCount(), 1);
@@ -169,8 +169,8 @@ protected:
         code.Leftposition = 31;
         code.BarCodeType = QStringLiteral("Vonalkód X");
         const int kod = layout({nev, ean, code});
-        EXPECT_TRUE(dm().AddCimkeTetel(100, 1, {}, {}, {}));
-        EXPECT_TRUE(dm().AddCimkeTetel(200, 1, {}, {}, {}));
+        EXPECT_TRUE(labelsOf(dm()).AddCimkeTetel(100, 1, {}, {}, {}));
+        EXPECT_TRUE(labelsOf(dm()).AddCimkeTetel(200, 1, {}, {}, {}));
         dialogs->expectLog(QStringLiteral("ABC")); // no EAN-13 for "ABC": left blank
         return sheet(kod, 0);
     }
@@ -215,7 +215,7 @@ TEST_F(PrintedSheetTest, TheSheetPrintedThroughCupsMatchesItsReviewedPage)
 
 TEST_F(LabelSheetTest, TheStagingListsImportEntryHandsItsTableToTheImport)
 {
-    ASSERT_TRUE(dm().AddCimkeTetel(100, 2, {}, {}, {}));
+    ASSERT_TRUE(labelsOf(dm()).AddCimkeTetel(100, 2, {}, {}, {}));
     TReport_cimke_elokeszitestarForm f(dm());
     f.show();
     ASSERT_TRUE(f.PopupMenu->actions().contains(f.Import));
@@ -231,13 +231,13 @@ TEST_F(LabelSheetTest, TheStagingListsImportEntryHandsItsTableToTheImport)
     f.openImport = [&](platform::db::Dataset& target) {
         cel = &target;
         allapot = int(target.state());
-        ASSERT_TRUE(dm().AddCimkeTetel(200, 3, QStringLiteral("importált"), {}, {}));
+        ASSERT_TRUE(labelsOf(dm()).AddCimkeTetel(200, 3, QStringLiteral("importált"), {}, {}));
     };
     f.Ujtetel->trigger();
     f.Import->trigger();
-    EXPECT_EQ(cel, &dm().TableTemp_alap());
+    EXPECT_EQ(cel, &labelsOf(dm()).TableTemp_alap());
     EXPECT_EQ(allapot, int(platform::db::DatasetState::Browse));
-    EXPECT_EQ(dm().TableTemp_alap().recordCount(), 2);
+    EXPECT_EQ(labelsOf(dm()).TableTemp_alap().recordCount(), 2);
     EXPECT_EQ(f.DBGrid1->model()->rowCount(), 2);
     EXPECT_TRUE(f.Kilepes->isEnabled());
     f.close();
@@ -256,9 +256,9 @@ TEST_F(LabelSheetTest, PictureFieldPathsStayInTheProgramFolder)
     EXPECT_TRUE(TQuickRepHot::picturePath(QStringLiteral("$\\..\\kivul.jpg"), IniFunct::ExeDir()).isEmpty());
 
     const int kod = layout({object(kPicField, QStringLiteral("adat1"), 0, 0)});
-    ASSERT_TRUE(dm().AddCimkeTetel(100, 2, QStringLiteral("$\\..\\kivul.jpg"), {}, {}));
-    ASSERT_TRUE(dm().AddCimkeTetel(100, 1, QStringLiteral("$\\kepek\\alma.jpg"), {}, {}));
-    ASSERT_TRUE(dm().AddCimkeTetel(100, 1, QStringLiteral("$\\kepek\\nincs.jpg"), {}, {}));
+    ASSERT_TRUE(labelsOf(dm()).AddCimkeTetel(100, 2, QStringLiteral("$\\..\\kivul.jpg"), {}, {}));
+    ASSERT_TRUE(labelsOf(dm()).AddCimkeTetel(100, 1, QStringLiteral("$\\kepek\\alma.jpg"), {}, {}));
+    ASSERT_TRUE(labelsOf(dm()).AddCimkeTetel(100, 1, QStringLiteral("$\\kepek\\nincs.jpg"), {}, {}));
     dialogs->expectLog(QStringLiteral("kivul.jpg"));
     const auto doc = sheet(kod, 0);
     const auto pics = of(doc.pages[0], QStringLiteral("QRObj1"));
@@ -302,7 +302,7 @@ TEST_F(LabelSheetTest, EntriesStageTheLineQuantityHalvesToEvenAndTheItemOneCopy)
     };
     for (const auto& c : cases) EXPECT_EQ(stageThrough(c.call), c.copies) << c.name;
 
-    platform::db::MemTable& t = dm().TableTemp_alap();
+    platform::db::MemTable& t = labelsOf(dm()).TableTemp_alap();
     ASSERT_EQ(t.recordCount(), 3);
     t.first();
     EXPECT_EQ(t.fieldByName(QStringLiteral("peldany")).asInteger(), 2);
@@ -312,7 +312,7 @@ TEST_F(LabelSheetTest, EntriesStageTheLineQuantityHalvesToEvenAndTheItemOneCopy)
 
 TEST_F(LabelSheetTest, StagingWindowAddsARowAndAsksBeforeDeleting)
 {
-    ASSERT_TRUE(dm().AddCimkeTetel(100, 2, {}, {}, {}));
+    ASSERT_TRUE(labelsOf(dm()).AddCimkeTetel(100, 2, {}, {}, {}));
     TReport_cimke_elokeszitestarForm f(dm());
     f.show();
     EXPECT_FALSE(f.Visszavonas->isEnabled());
@@ -326,7 +326,7 @@ TEST_F(LabelSheetTest, StagingWindowAddsARowAndAsksBeforeDeleting)
     f.Rogzites->trigger();
     EXPECT_FALSE(f.Visszavonas->isEnabled());
     EXPECT_TRUE(f.Kilepes->isEnabled());
-    platform::db::MemTable& t = dm().TableTemp_alap();
+    platform::db::MemTable& t = labelsOf(dm()).TableTemp_alap();
     ASSERT_EQ(t.recordCount(), 2);
 
     dialogs->expect(QStringLiteral("Törölhető a kijelölt tétel?"), platform::ui::DialogButton::No);

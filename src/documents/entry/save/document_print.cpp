@@ -4,7 +4,7 @@
 #include <QtCore/QScopeGuard>
 
 #include "data/cash_service.h"
-#include "data/dm.h"
+#include "data/print_support.h"
 #include "data/ini_funct_print.h"
 #include "documents/entry/session/document_session.h"
 #include "platform/ui/dialog_service.h"
@@ -88,7 +88,7 @@ void DocumentSession::PrevExecute()
                                       .kind = IniFunct::PrintKind::Preview,
                                       .role = printRole(b.bizonylat_fajta),
                                       .draft = true}))
-        m_dm.ErasePrev(b.kod);
+        printSupportOf(m_dm).ErasePrev(b.kod);
 }
 
 } // namespace documents::entry

@@ -7,7 +7,11 @@
 
 #include "data/document_builder.h"
 #include "data/document_kinds.h"
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
+#include "data/info_lookups.h"
+#include "data/label_staging.h"
 #include "data/sql_helpers.h"
 #include "data/dm_info_records.h"
 #include "data/dm_storno_tx.h"
@@ -59,7 +63,7 @@ QString devizaOsszeg(const Decimal& osszeg, const QString& deviza)
 // The date the server gave at the last presence heartbeat.
 QDate rmSzerverDatum(TDM& dm)
 {
-    return IniFunct::MainTable.LastSign.isValid() ? IniFunct::MainTable.LastSign.date() : dm.GetDate();
+    return IniFunct::MainTable.LastSign.isValid() ? IniFunct::MainTable.LastSign.date() : auditOf(dm).GetDate();
 }
 
 bool rmIgen(const QString& kerdes, const QString& cim)
@@ -269,10 +273,10 @@ void EpitRaktarmozgasFej(RaktarSzuro& s, Query& q)
 
 RaktarmozgasBizonylatok::RaktarmozgasBizonylatok(TDM& dm, QObject* parent)
     : QObject(parent)
-    , raktar_mozgas_fej_ZReadOnlyQuery(&dm.ZConnection, this)
-    , raktar_mozgas_ZReadOnlyQuery(&dm.ZConnection, this)
-    , raktar_mozgas_egyediZReadOnlyQuery(&dm.ZConnection, this)
-    , raktar_mozgas_polcZReadOnlyQuery(&dm.ZConnection, this)
+    , raktar_mozgas_fej_ZReadOnlyQuery(&mainConnectionOf(dm), this)
+    , raktar_mozgas_ZReadOnlyQuery(&mainConnectionOf(dm), this)
+    , raktar_mozgas_egyediZReadOnlyQuery(&mainConnectionOf(dm), this)
+    , raktar_mozgas_polcZReadOnlyQuery(&mainConnectionOf(dm), this)
     , m_dm(dm)
     , m_valasztas(dm, Szuro, FrissitesJel)
 {
@@ -353,10 +357,10 @@ void RaktarmozgasBizonylatok::sorCalcFields(Dataset& ds)
         .setAsString(devizas ? devizaOsszeg(ds.fieldByName(QStringLiteral("netto_osszeg")).asDecimal(), deviza)
                              : QString());
     TRaktarInfo r;
-    m_dm.GetRaktarInfo(rmInt(ds, "forras_raktar_kod"), r);
+    lookupsOf(m_dm).GetRaktarInfo(rmInt(ds, "forras_raktar_kod"), r);
     ds.fieldByName(QStringLiteral("forras_raktar")).setAsString(r.nev);
     TRaktarInfo c;
-    m_dm.GetRaktarInfo(rmInt(ds, "cel_raktar_kod"), c);
+    lookupsOf(m_dm).GetRaktarInfo(rmInt(ds, "cel_raktar_kod"), c);
     ds.fieldByName(QStringLiteral("cel_raktar")).setAsString(c.nev);
     ds.fieldByName(QStringLiteral("egyed_info_txt")).setAsString(ds.fieldByName(QStringLiteral("egyed_info")).asString());
 }
@@ -426,7 +430,7 @@ void RaktarmozgasBizonylatok::EgyediPolcMegnyit()
     }
 }
 
-QStringList RaktarmozgasBizonylatok::tetelNevsorCimek() const { return RaktarTetelNevsorCimek(m_dm.ZConnection); }
+QStringList RaktarmozgasBizonylatok::tetelNevsorCimek() const { return RaktarTetelNevsorCimek(mainConnectionOf(m_dm)); }
 
 int RaktarmozgasBizonylatok::kod() const { return RaktarFejKod(raktar_mozgas_fej_ZReadOnlyQuery); }
 
@@ -459,7 +463,7 @@ bool RaktarmozgasBizonylatok::Rendezes(const QString& field)
 
 void RaktarSzuroValasztas::kizarolagosOlvasas()
 {
-    const auto r = m_dm.ZConnection.exec(
+    const auto r = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT COALESCE(kizarolagos_raktar, 0), COALESCE(kizarolagos_raktar_kod, 0) FROM _setup "
                        "WHERE userid = $1 ORDER BY kod LIMIT 1"),
         {IniFunct::MainTable.UserId});
@@ -480,7 +484,7 @@ void RaktarSzuroValasztas::MozgasnemValasztas(int kod)
         return;
     }
     TMozgasnemInfo mn;
-    m_dm.GetMozgasnemInfo(kod, mn);
+    lookupsOf(m_dm).GetMozgasnemInfo(kod, mn);
     m_szuro.SzuroMozgasnem = kod;
     m_mozgasnemTipus = mn.tipus;
     if (!m_szuro.kizarolagos) {
@@ -612,7 +616,7 @@ int RaktarmozgasBizonylatok::BizonylatSztorno()
     // The creator and the user's right are read from the database, not from
     // the list's row, which may be stale; the storno checks them again on
     // the row it locks.
-    if (!dmop::SztornozhatjaAFelhasznalo(m_dm.ZConnection, k)) {
+    if (!dmop::SztornozhatjaAFelhasznalo(mainConnectionOf(m_dm), k)) {
         platform::ui::showMessage(dmop::SztornoJogSzoveg(), kSztornoTiltva);
         return 0;
     }
@@ -636,7 +640,7 @@ int RaktarmozgasBizonylatok::BizonylatSztorno()
 
 void RaktarmozgasBizonylatok::RaktarMasolatToltes(TDM& dm, int kod, docbuild::DocumentBuilder& b)
 {
-    TZReadOnlyQuery forras(&dm.ZConnection);
+    TZReadOnlyQuery forras(&mainConnectionOf(dm));
     forras.sql().setText(QStringLiteral("SELECT * FROM raktar_mozgas_fej WHERE kod = :kod"));
     forras.setParam(QStringLiteral("kod"), kod);
     forras.open();
@@ -669,7 +673,7 @@ void RaktarmozgasBizonylatok::RaktarMasolatToltes(TDM& dm, int kod, docbuild::Do
     h.fieldByName(QStringLiteral("forras_bizonylat_fajta")).setAsInteger(1);
     h.post();
 
-    TZReadOnlyQuery sorok(&dm.ZConnection);
+    TZReadOnlyQuery sorok(&mainConnectionOf(dm));
     sorok.sql().setText(
         QStringLiteral("SELECT * FROM raktar_mozgas WHERE fej_kod = :kod AND csak_fobizonylat_tetel = 0 ORDER BY kod"));
     sorok.setParam(QStringLiteral("kod"), kod);
@@ -701,7 +705,7 @@ void RaktarmozgasBizonylatok::BizonylatMasolas(bool javitas)
     if (javitas) {
         const auto sztornozva = [this, regi] {
             QString s;
-            dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT sztornozo_bizonylat_kod FROM raktar_mozgas_fej WHERE kod = $1"), s,
+            dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT sztornozo_bizonylat_kod FROM raktar_mozgas_fej WHERE kod = $1"), s,
                                 {regi});
             return s.toInt() != 0;
         };
@@ -738,7 +742,7 @@ void RaktarmozgasBizonylatok::CimkeRogzites()
             if (const auto& f = documents::entry::entryWindows().cimkeRogzites) f(tetel, mennyiseg);
         } else {
             const int peldany = int(mennyiseg.rounded(0, platform::RoundingMode::HalfEven).toInt64());
-            m_dm.AddCimkeTetel(tetel, peldany, QString(), QString(), QString());
+            labelsOf(m_dm).AddCimkeTetel(tetel, peldany, QString(), QString(), QString());
         }
     }
     t.first();

@@ -15,7 +15,9 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/info_lookups.h"
+#include "data/label_staging.h"
+#include "data/lang_service.h"
 #include "data/dm_info_records.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_process.h"
@@ -45,7 +47,7 @@ namespace {
 QString tetelNev(TDM& dm, int kod)
 {
     TTetelInfo info;
-    dm.GetTetelInfo(kod, QString(), QString(), QString(), info);
+    lookupsOf(dm).GetTetelInfo(kod, QString(), QString(), QString(), info);
     return info.bizonylat_nev;
 }
 
@@ -92,7 +94,7 @@ std::vector<platform::ui::GridColumn> stagingColumns(const QString& sor2, const 
 QString langText(TDM& dm, const QString& key, const QString& fallback)
 {
     QString t;
-    dm.GetLangText(QStringLiteral("All"), key, t, fallback);
+    langOf(dm).GetLangText(QStringLiteral("All"), key, t, fallback);
     return t;
 }
 
@@ -156,7 +158,7 @@ void TReport_cimke_ujtetelForm::SetTetel(int tetelKod, int peldany)
 void TReport_cimke_ujtetelForm::Rogzites()
 {
     // A failed staging is not reported: the list simply lacks the row.
-    m_dm.AddCimkeTetel(TetelKod, EditPeldany->value(), EditAdat1->text(), EditAdat2->text(), EditAdat3->text());
+    labelsOf(m_dm).AddCimkeTetel(TetelKod, EditPeldany->value(), EditAdat1->text(), EditAdat2->text(), EditAdat3->text());
     IniFunct::BeepSound(500, 100);
     accept();
 }
@@ -222,7 +224,7 @@ void TReport_cimke_nyomtatasForm::FormShow()
     EditCimke->setText(CimkeKod > 0 ? CimkeNev(m_dm, CimkeKod) : QString());
     EditKihagy->setValue(0);
     FajtaKod = IniFunct::MainTable.UresFajtaKod;
-    for (int i = 0; i < 6; ++i) EditFajta[size_t(i)]->setText(m_dm.GetFajtaNev(FajtaKod[size_t(i)]));
+    for (int i = 0; i < 6; ++i) EditFajta[size_t(i)]->setText(lookupsOf(m_dm).GetFajtaNev(FajtaKod[size_t(i)]));
     CheckFajtaSzuro->setChecked(false);
 }
 
@@ -244,7 +246,7 @@ void TReport_cimke_nyomtatasForm::FajtaValasztas()
         const QString key = QStringLiteral("fajta%1").arg(i + 1);
         if (!r.extras.contains(key) || r.extras.value(key).toString().isEmpty()) continue;
         FajtaKod[size_t(i)] = r.extras.value(key).toInt();
-        EditFajta[size_t(i)]->setText(m_dm.GetFajtaNev(FajtaKod[size_t(i)]));
+        EditFajta[size_t(i)]->setText(lookupsOf(m_dm).GetFajtaNev(FajtaKod[size_t(i)]));
         any = true;
     }
     if (any) CheckFajtaSzuro->setChecked(true);
@@ -254,7 +256,7 @@ void TReport_cimke_nyomtatasForm::NyomtatasElonezet()
 {
     // The category filter is offered but the sheet holds every staged item.
     const int n = EditKihagy->value();
-    m_dm.BuildCimkeTable(n);
+    labelsOf(m_dm).BuildCimkeTable(n);
     TQuickRepHot rep(m_dm);
     rep.Kihagy = n;
     if (!rep.InitReport(CimkeKod)) return;
@@ -286,7 +288,7 @@ TReport_cimke_elokeszitestarForm::TReport_cimke_elokeszitestarForm(TDM& dm, QWid
     addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
     for (QAction* a : {Ujtetel, Torles, TeljesTorles, Visszavonas, Nyomtatas, Segitseg, Kilepes}) tb->addAction(a);
 
-    MemTable& t = m_dm.TableTemp_alap();
+    MemTable& t = labelsOf(m_dm).TableTemp_alap();
     if (!t.isActive()) t.open();
     m_model = new platform::ui::DatasetModel(&t, this);
     m_model->setColumns(stagingColumns({}, {}, {}));
@@ -320,12 +322,12 @@ TReport_cimke_elokeszitestarForm::TReport_cimke_elokeszitestarForm(TDM& dm, QWid
     v->addWidget(panel);
 
     const auto editing = [this] {
-        MemTable& t = m_dm.TableTemp_alap();
+        MemTable& t = labelsOf(m_dm).TableTemp_alap();
         return t.state() == platform::db::DatasetState::Edit || t.state() == platform::db::DatasetState::Insert;
     };
     connect(Ujtetel, &QAction::triggered, this, [this] {
         runAction([this] {
-            MemTable& t = m_dm.TableTemp_alap();
+            MemTable& t = labelsOf(m_dm).TableTemp_alap();
             t.insert();
             loadEdits();
             refreshButtons();
@@ -334,7 +336,7 @@ TReport_cimke_elokeszitestarForm::TReport_cimke_elokeszitestarForm(TDM& dm, QWid
     });
     connect(Rogzites, &QAction::triggered, this, [this, editing] {
         runAction([this, editing] {
-            MemTable& t = m_dm.TableTemp_alap();
+            MemTable& t = labelsOf(m_dm).TableTemp_alap();
             if (t.isEmpty() && !editing()) return;
             if (!editing()) t.edit();
             storeEdits();
@@ -345,7 +347,7 @@ TReport_cimke_elokeszitestarForm::TReport_cimke_elokeszitestarForm(TDM& dm, QWid
     });
     connect(Visszavonas, &QAction::triggered, this, [this, editing] {
         runAction([this, editing] {
-            if (editing()) m_dm.TableTemp_alap().cancel();
+            if (editing()) labelsOf(m_dm).TableTemp_alap().cancel();
             loadEdits();
             refreshButtons();
         });
@@ -355,7 +357,7 @@ TReport_cimke_elokeszitestarForm::TReport_cimke_elokeszitestarForm(TDM& dm, QWid
             if (!platform::ui::confirm(langText(m_dm, QStringLiteral("torolheto?"),
                                                 QStringLiteral("Törölhető a kijelölt tétel?"))))
                 return;
-            MemTable& t = m_dm.TableTemp_alap();
+            MemTable& t = labelsOf(m_dm).TableTemp_alap();
             if (t.isEmpty()) return;
             t.deleteRecord();
             loadEdits();
@@ -366,8 +368,8 @@ TReport_cimke_elokeszitestarForm::TReport_cimke_elokeszitestarForm(TDM& dm, QWid
             if (!platform::ui::confirm(langText(m_dm, QStringLiteral("torolheto?"),
                                                 QStringLiteral("Törölhető minden tétel a táblából?"))))
                 return;
-            if (m_dm.TableTemp_alap().isEmpty()) return;
-            m_dm.Reset_TableTemp_alap();
+            if (labelsOf(m_dm).TableTemp_alap().isEmpty()) return;
+            labelsOf(m_dm).Reset_TableTemp_alap();
             loadEdits();
         });
     });
@@ -388,7 +390,7 @@ TReport_cimke_elokeszitestarForm::TReport_cimke_elokeszitestarForm(TDM& dm, QWid
     connect(Import, &QAction::triggered, this, [this] {
         runAction([this] {
             if (!openImport) return master::showNotYetAvailable();
-            MemTable& t = m_dm.TableTemp_alap();
+            MemTable& t = labelsOf(m_dm).TableTemp_alap();
             // A row being typed in is not the import's to finish.
             if (t.state() != platform::db::DatasetState::Browse) t.cancel();
             openImport(t);
@@ -398,7 +400,7 @@ TReport_cimke_elokeszitestarForm::TReport_cimke_elokeszitestarForm(TDM& dm, QWid
     });
     connect(tetelGomb, &QPushButton::clicked, this, [this, editing] {
         runAction([this, editing] {
-            MemTable& t = m_dm.TableTemp_alap();
+            MemTable& t = labelsOf(m_dm).TableTemp_alap();
             const int current = t.isEmpty() ? 0 : int(t.fieldByName(QStringLiteral("tetel_kod")).asInteger());
             const pick::PickResult r = pick::TetelPicker::pick({current, {}});
             if (!r.picked()) return;
@@ -413,7 +415,7 @@ TReport_cimke_elokeszitestarForm::TReport_cimke_elokeszitestarForm(TDM& dm, QWid
     });
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& cur) {
-                MemTable& t = m_dm.TableTemp_alap();
+                MemTable& t = labelsOf(m_dm).TableTemp_alap();
                 if (cur.isValid() && t.state() == platform::db::DatasetState::Browse) t.setRecNo(cur.row() + 1);
                 loadEdits();
             });
@@ -424,7 +426,7 @@ TReport_cimke_elokeszitestarForm::~TReport_cimke_elokeszitestarForm() = default;
 
 void TReport_cimke_elokeszitestarForm::loadEdits()
 {
-    MemTable& t = m_dm.TableTemp_alap();
+    MemTable& t = labelsOf(m_dm).TableTemp_alap();
     const bool has = t.isActive() && (!t.isEmpty() || t.state() == platform::db::DatasetState::Insert);
     EditPeldany->setValue(has ? int(t.fieldByName(QStringLiteral("peldany")).asInteger()) : 0);
     EditTetel->setText(has ? t.fieldByName(QStringLiteral("tetel_info")).asString() : QString());
@@ -435,7 +437,7 @@ void TReport_cimke_elokeszitestarForm::loadEdits()
 
 void TReport_cimke_elokeszitestarForm::storeEdits()
 {
-    MemTable& t = m_dm.TableTemp_alap();
+    MemTable& t = labelsOf(m_dm).TableTemp_alap();
     t.fieldByName(QStringLiteral("peldany")).setAsInteger(EditPeldany->value());
     t.fieldByName(QStringLiteral("adat1")).setAsString(EditAdat1->text());
     t.fieldByName(QStringLiteral("adat2")).setAsString(EditAdat2->text());
@@ -444,7 +446,7 @@ void TReport_cimke_elokeszitestarForm::storeEdits()
 
 void TReport_cimke_elokeszitestarForm::refreshButtons()
 {
-    const auto s = m_dm.TableTemp_alap().state();
+    const auto s = labelsOf(m_dm).TableTemp_alap().state();
     const bool editing = s == platform::db::DatasetState::Edit || s == platform::db::DatasetState::Insert;
     Visszavonas->setEnabled(editing);
     Kilepes->setEnabled(!editing);
@@ -454,7 +456,7 @@ void TReport_cimke_elokeszitestarForm::refreshButtons()
 
 void TReport_cimke_elokeszitestarForm::FormShow()
 {
-    MemTable& t = m_dm.TableTemp_alap();
+    MemTable& t = labelsOf(m_dm).TableTemp_alap();
     if (!t.isActive()) t.open();
     QString sor[3];
     for (int i = 0; i < 3; ++i) sor[i] = TetelNevsor(m_dm, i + 2);
@@ -465,7 +467,7 @@ void TReport_cimke_elokeszitestarForm::FormShow()
 
 bool TReport_cimke_elokeszitestarForm::EscapeKey()
 {
-    MemTable& t = m_dm.TableTemp_alap();
+    MemTable& t = labelsOf(m_dm).TableTemp_alap();
     if (t.state() == platform::db::DatasetState::Edit || t.state() == platform::db::DatasetState::Insert) {
         Visszavonas->trigger();
         return true;
@@ -475,12 +477,12 @@ bool TReport_cimke_elokeszitestarForm::EscapeKey()
 
 void TReport_cimke_elokeszitestarForm::closeEvent(QCloseEvent* e)
 {
-    MemTable& t = m_dm.TableTemp_alap();
+    MemTable& t = labelsOf(m_dm).TableTemp_alap();
     if (t.state() == platform::db::DatasetState::Edit || t.state() == platform::db::DatasetState::Insert) {
         QString cim, kerdes;
-        m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("TranzakcioMegszakitas?_cim"), cim,
+        langOf(m_dm).GetLangText(QStringLiteral("All"), QStringLiteral("TranzakcioMegszakitas?_cim"), cim,
                          QStringLiteral("Folyamatban lévő tranzakció"));
-        m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("TranzakcioMegszakitas?"), kerdes,
+        langOf(m_dm).GetLangText(QStringLiteral("All"), QStringLiteral("TranzakcioMegszakitas?"), kerdes,
                          QStringLiteral("Az ablak bezárása a jelenlegi tranzakció megszakításával fog "
                                         "járni.\rJóváhagyja a tranzakció megszakítását?"));
         if (platform::ui::askQuestion(kerdes, cim, platform::ui::DialogButton::Yes | platform::ui::DialogButton::No,
