@@ -22,7 +22,9 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
 #include "items/fajta_helpers.h"
 #include "items/rules/item_reads.h"
 #include "data/ini_funct_env.h"
@@ -126,7 +128,7 @@ const char* const kHigherCaption[5] = {
 TFajtaForm::TFajtaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : LumaroForm(dm, parent)
     , m_dm(dm)
-    , m_conn(conn ? conn : &m_dm.ZConnection)
+    , m_conn(conn ? conn : &mainConnectionOf(m_dm))
 {
     setObjectName(QStringLiteral("FajtaForm"));
     setWindowTitle(QStringLiteral("Fajtatörzs"));
@@ -154,7 +156,7 @@ TFajtaForm::TFajtaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
                 }
                 master::ImportRequest r;
                 r.dataset = &Fajta(1);
-                r.conn = &m_dm.ZConnection;
+                r.conn = &mainConnectionOf(m_dm);
                 run(r);
                 FrissitExecute();
             }));
@@ -380,7 +382,7 @@ void TFajtaForm::wireLevel(int n)
     };
     ev.onDeleteError = [this](Dataset& ds, const platform::db::DbError& e) {
         TDataAction action = TDataAction::daFail;
-        m_dm.DeleteError(ds, e, action);
+        auditOf(m_dm).DeleteError(ds, e, action);
         return platform::db::ErrorAction::Abort;
     };
 }
@@ -690,7 +692,7 @@ void TFajtaForm::done(int result)
 void TFajtaForm::FormClose()
 {
     // The item windows show category names from the data module's cache.
-    if (TDM::hasInstance()) CloseLookup(m_dm, QStringLiteral("tetel_fajtak"));
+    CloseLookup(m_dm, QStringLiteral("tetel_fajtak"));
     KivalasztoMod = false;
 }
 

@@ -19,7 +19,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/price_lookups.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
@@ -57,12 +58,12 @@ TTetel_ListaForm::TTetel_ListaForm(TDM& dm, QWidget* parent, platform::db::Conne
     setObjectName(QStringLiteral("Tetel_ListaForm"));
     setWindowTitle(QStringLiteral("Tétel lista"));
     TetelBeallitasok b;
-    if (TDM::hasInstance()) b = loadTetelBeallitasok(m_dm);
+    b = loadTetelBeallitasok(m_dm);
     m_sor2Cim = b.tetelNevsor2;
     m_sor3Cim = b.tetelNevsor3;
     m_sor4Cim = b.tetelNevsor4;
     m_fajtaCimek = b.fajtaNevek;
-    m_lista = std::make_unique<SzurtLista>(tetelListaProfil(b), conn ? conn : &m_dm.ZConnection);
+    m_lista = std::make_unique<SzurtLista>(tetelListaProfil(b), conn ? conn : &mainConnectionOf(m_dm));
 
     auto* outer = new QVBoxLayout(this);
     auto* scroll = new QScrollArea(this);
@@ -193,9 +194,9 @@ TTetel_ListaForm::~TTetel_ListaForm() = default;
 
 QString TTetel_ListaForm::raktarNev(int kod) const
 {
-    if (kod == 0 || !TDM::hasInstance()) return {};
+    if (kod == 0) return {};
     TRaktarInfo info;
-    m_dm.GetRaktarInfo(kod, info);
+    lookupsOf(m_dm).GetRaktarInfo(kod, info);
     return info.nev;
 }
 
@@ -215,8 +216,7 @@ void TTetel_ListaForm::keszletRaktarMutat()
 void TTetel_ListaForm::fajtaNevek()
 {
     for (int i = 0; i < 6; ++i)
-        Edit_Fajta[size_t(i)]->setText(TDM::hasInstance() ? m_dm.GetFajtaNev(FajtaSzuroKod[size_t(i)])
-                                                          : QString());
+        Edit_Fajta[size_t(i)]->setText(lookupsOf(m_dm).GetFajtaNev(FajtaSzuroKod[size_t(i)]));
 }
 
 void TTetel_ListaForm::atvesz(const TetelSzuro& szuro)
@@ -229,7 +229,7 @@ void TTetel_ListaForm::atvesz(const TetelSzuro& szuro)
 
 void TTetel_ListaForm::FormShow()
 {
-    AlapRaktarKod = TDM::hasInstance() ? tetelListaAlapRaktar(m_dm) : 0;
+    AlapRaktarKod = tetelListaAlapRaktar(m_dm);
     ListaRaktarKod = AlapRaktarKod;
     keszletRaktarMutat();
     // Reset; the "Raktár:" choice and the stock mode keep their values.
@@ -246,12 +246,10 @@ void TTetel_ListaForm::FormShow()
     CheckBox_fajta->setChecked(false);
     for (QButtonGroup* g : {RadioGroup_teteltipus, RadioGroup_akcios, RadioGroup_engkot, RadioGroup_sorrend})
         select(g, 0);
-    if (TDM::hasInstance()) {
-        const items::KizarolagosRaktar kizarolagos = items::kizarolagosRaktar(m_dm.ZConnection);
-        if (kizarolagos.kotott && kizarolagos.kod != 0) RaktarSzuroKod = kizarolagos.kod;
-        Edit_raktar_kod->setEnabled(!kizarolagos.kotott);
-        if (auto* b = findChild<QToolButton*>(QStringLiteral("Edit_raktar_kod_gomb"))) b->setEnabled(!kizarolagos.kotott);
-    }
+    const items::KizarolagosRaktar kizarolagos = items::kizarolagosRaktar(mainConnectionOf(m_dm));
+    if (kizarolagos.kotott && kizarolagos.kod != 0) RaktarSzuroKod = kizarolagos.kod;
+    Edit_raktar_kod->setEnabled(!kizarolagos.kotott);
+    if (auto* b = findChild<QToolButton*>(QStringLiteral("Edit_raktar_kod_gomb"))) b->setEnabled(!kizarolagos.kotott);
     Edit_raktar_kod->setText(raktarNev(RaktarSzuroKod));
     if (m_atvett) {
         m_atvett = false;
@@ -269,12 +267,10 @@ void TTetel_ListaForm::FormShow()
         }
     }
     fajtaNevek();
-    if (TDM::hasInstance()) {
-        ListaEgysegarKod = dmprices::GetAlapertelmezettEgysegar(m_dm.ZConnection, QString());
-        TEgysegarInfo info;
-        m_dm.GetEgysegarInfo(ListaEgysegarKod, info);
-        Edit_egysegar_kod->setText(info.nev);
-    }
+    ListaEgysegarKod = dmprices::GetAlapertelmezettEgysegar(mainConnectionOf(m_dm), QString());
+    TEgysegarInfo info;
+    lookupsOf(m_dm).GetEgysegarInfo(ListaEgysegarKod, info);
+    Edit_egysegar_kod->setText(info.nev);
 }
 
 TetelListaSzurok TTetel_ListaForm::szurok() const
@@ -337,7 +333,7 @@ void TTetel_ListaForm::BeszallitoValasztas()
     const pick::PickResult r = pick::PartnerPicker::pick(req);
     if (!r.picked()) return;
     JellemzoBeszallitoKod = r.KivalasztottKod.toInt();
-    Edit_partner_kod->setText(TDM::hasInstance() ? items::partnerNev(m_dm, JellemzoBeszallitoKod) : QString());
+    Edit_partner_kod->setText(items::partnerNev(m_dm, JellemzoBeszallitoKod));
 }
 
 void TTetel_ListaForm::EgysegarValasztas()
@@ -348,9 +344,9 @@ void TTetel_ListaForm::EgysegarValasztas()
     if (!r.picked()) return;
     ListaEgysegarKod = r.KivalasztottKod.toInt();
     QString nev = r.extras.value(QStringLiteral("KivalasztottNev")).toString();
-    if (nev.isEmpty() && TDM::hasInstance()) {
+    if (nev.isEmpty()) {
         TEgysegarInfo info;
-        m_dm.GetEgysegarInfo(ListaEgysegarKod, info);
+        lookupsOf(m_dm).GetEgysegarInfo(ListaEgysegarKod, info);
         nev = info.nev;
     }
     Edit_egysegar_kod->setText(nev);

@@ -11,7 +11,7 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_env.h"
 #include "data/message_box.h"
 #include "items/rules/tetel_torzs.h"
@@ -24,7 +24,7 @@ using platform::ui::guarded;
 
 TVonalkodForm::TVonalkodForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : LumaroForm(dm, parent)
-    , m_dm(dm), m_kereso(conn ? conn : &dm.ZConnection)
+    , m_dm(dm), m_kereso(conn ? conn : &mainConnectionOf(dm))
 {
     setObjectName(QStringLiteral("VonalkodForm"));
     setWindowTitle(QStringLiteral("Vonalkód bekérés"));
@@ -113,7 +113,7 @@ void TVonalkodForm::FormShow()
     m_kereso.bezar();
     {
         TetelBeallitasok b;
-        if (TDM::hasInstance()) b = loadTetelBeallitasok(m_dm);
+        b = loadTetelBeallitasok(m_dm);
         auto col = [](const QString& field, const QString& title, const QString& format = {}) {
             platform::ui::GridColumn c;
             c.fieldName = field;

@@ -11,13 +11,14 @@
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_env.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/ini_funct_settings.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/button_manager_dialog_form.h"
+#include "shell/data_module.h"
 #include "shell/ini_button_manager.h"
 #include "shell/ini_menu_manager.h"
 #include "shell/menu_form.h"
@@ -125,7 +126,7 @@ void TBMForm::FillFromButtonList()
 void TBMForm::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    IniFunct::SetFormAppearance(TDM::instance(), this);
+    IniFunct::SetFormAppearance(shell::dataModule(), this);
     FillFromButtonList();
     Mentes->setEnabled(false);
     Kilepes->setEnabled(true);
@@ -227,7 +228,7 @@ void TBMForm::TulajdonsagokExecute()
 void TBMForm::MentesExecute()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    TDM& dm = TDM::instance();
+    TDM& dm = shell::dataModule();
     const QString user = IniFunct::MainTable.UserId;
     // One transaction: a failed save keeps the old buttons.
     try {
@@ -240,7 +241,7 @@ void TBMForm::MentesExecute()
             const int icon = name.isEmpty() ? 0 : std::max(0, IconOf(item));
             gombok.push_back({caption, icon, name.isEmpty() ? QStringLiteral("nil") : name});
         }
-        shell::SaveButtons(dm.ZConnection, user, gombok);
+        shell::SaveButtons(mainConnectionOf(dm), user, gombok);
         Mentes->setEnabled(false);
         Kilepes->setEnabled(true);
     } catch (const std::exception&) {
@@ -251,7 +252,7 @@ void TBMForm::MentesExecute()
     }
     QApplication::restoreOverrideCursor();
     if (Ini_ButtonManager::LoadButtons(m_menuForm)) Ini_ButtonManager::RebuildToolbar(m_menuForm);
-    IniFunct::SetFormAppearance(TDM::instance(), &m_menuForm);
+    IniFunct::SetFormAppearance(shell::dataModule(), &m_menuForm);
     close();
 }
 

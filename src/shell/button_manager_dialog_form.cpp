@@ -9,8 +9,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
 #include "data/windows/ini_funct_forms.h"
+#include "shell/data_module.h"
 #include "shell/ini_button_manager.h"
 
 TButtonManager_DialogForm::TButtonManager_DialogForm(QWidget* parent)
@@ -79,7 +79,7 @@ void TButtonManager_DialogForm::ChooseIcon(int icon)
 void TButtonManager_DialogForm::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    IniFunct::SetFormAppearance(TDM::instance(), this);
+    IniFunct::SetFormAppearance(shell::dataModule(), this);
     SpeedButton_minta->setText(Edit_GombAliras->text());
     ListView2->clear();
     for (int i = 0; i < Ini_ButtonManager::ImageCount(); ++i) {

@@ -25,6 +25,7 @@
 #include "platform/ui/action_boundary.h"
 #include "printing/labels/cimke_keresek.h"
 #include "platform/ui/dialog_service.h"
+#include "shell/data_module.h"
 #include "shell/menu_form.h"
 #include "shell/menu_rights.h"
 #include "shell/rules/heartbeat_reads.h"
@@ -50,12 +51,12 @@ HeartbeatHooks withDefaults(HeartbeatHooks h)
     if (!h.serverTime)
         h.serverTime = [] {
             TDateTimeRec r;
-            TDM::instance().GetDateTime(r);
+            shell::dataModule().GetDateTime(r);
             return r;
         };
     if (!h.fetchRates)
         h.fetchRates = [] {
-            const mnb::ImportResult r = mnb::NapiArfolyamImport(TDM::instance());
+            const mnb::ImportResult r = mnb::NapiArfolyamImport(shell::dataModule());
             if (!r.ok) IniFunct::WriteLog(mnb::ImportMessage(r));
         };
     if (!h.printLabelRequests) {
@@ -64,7 +65,7 @@ HeartbeatHooks withDefaults(HeartbeatHooks h)
         // prints at most its fixed number of labels whatever `limit` says.
         auto state = std::make_shared<printing::labels::CimkeKeresNyomtatas>();
         h.printLabelRequests = [state](int) {
-            return printing::labels::NyomtatFuggoCimkeKeresek(TDM::instance(),
+            return printing::labels::NyomtatFuggoCimkeKeresek(shell::dataModule(),
                                                             IniFunct::MainTable.autnyomtatottcimkesablonkod, *state)
                 .printed;
         };
@@ -128,7 +129,7 @@ void Heartbeat::run()
 
 void Heartbeat::steps(int interval)
 {
-    TDM& dm = TDM::instance();
+    TDM& dm = shell::dataModule();
     const bool first = interval == kFirstRunMs;
     const QDate today = QDate::currentDate();
 
@@ -186,7 +187,7 @@ void Heartbeat::steps(int interval)
 
 void Heartbeat::signAndCommands(int interval, const TDateTimeRec& now, bool first)
 {
-    TDM& dm = TDM::instance();
+    TDM& dm = shell::dataModule();
     QString command;
     if (!dmpresence::SignSuppressed) dmpresence::SendIPSign(dm.ZConnection, first, now, command);
 
@@ -213,7 +214,7 @@ void Heartbeat::signAndCommands(int interval, const TDateTimeRec& now, bool firs
 void Heartbeat::claimRates(const TDateTimeRec& now)
 {
     if (now.Time <= QTime(14, 0, 0)) return;
-    TDM& dm = TDM::instance();
+    TDM& dm = shell::dataModule();
     try {
         // One conditional statement claims the day: of several workstations
         // only the one whose update changed the row fetches, and a failed
@@ -227,7 +228,7 @@ void Heartbeat::claimRates(const TDateTimeRec& now)
 
 void Heartbeat::convertPickings()
 {
-    TDM& dm = TDM::instance();
+    TDM& dm = shell::dataModule();
     for (const int kod : heartbeat::ReadyPickings(dm.ZConnection, hbMain().komissiopolckezelesraktar)) {
         m_hooks.processEvents();
         // Read again: another workstation may have turned it meanwhile.

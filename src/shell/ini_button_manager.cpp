@@ -6,10 +6,11 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "platform/db/result.h"
 #include "platform/ui/dialog_service.h"
+#include "shell/data_module.h"
 #include "shell/ini_menu_manager.h"
 #include "shell/menu_form.h"
 #include "shell/menu_table.h"
@@ -81,7 +82,7 @@ bool LoadButtons(TMenuForm& form)
     auto& list = ButtonList();
     try {
         const std::vector<shell::GyorsGomb> gombok
-            = shell::LoadButtonRows(TDM::instance().ZConnection, IniFunct::MainTable.UserId);
+            = shell::LoadButtonRows(mainConnectionOf(shell::dataModule()), IniFunct::MainTable.UserId);
         list.clear();
         for (const shell::GyorsGomb& gomb : gombok) {
             QString caption = gomb.caption;

@@ -9,6 +9,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/windows/progress_form.h"
 #include "platform/ui/dialog_service.h"
+#include "shell/data_module.h"
 #include "shell/menu_form.h"
 #include "shell/menu_rights.h"
 #include "shell/menu_table.h"
@@ -38,7 +39,7 @@ void ActivateMenuItem(TMenuForm& form, const QString& name)
     QAction* a = form.MenuAction(name);
     if (!d || !a) return;
     if (PlainCaption(d->Caption()).isEmpty()) return;
-    bool visible = TDM::instance().GetMenuVisible(IniFunct::MainTable.UserId, name) >= 0;
+    bool visible = shell::dataModule().GetMenuVisible(IniFunct::MainTable.UserId, name) >= 0;
     if (ForcedItems().contains(name)) visible = true;
     a->setVisible(visible);
     a->setEnabled(visible);
@@ -62,7 +63,7 @@ bool ActivateMenu(TMenuForm& form)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             ActivateMenuItem(form, item->Name());
         }
-        CloseMenuQuery(TDM::instance());
+        CloseMenuQuery(shell::dataModule());
     } catch (const std::exception&) {
         ok = false;
     }

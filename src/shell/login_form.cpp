@@ -12,13 +12,16 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_env.h"
+#include "data/user_layouts.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/ini_funct_settings.h"
 #include "printing/window/ini_funct_report_formats.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
+#include "shell/data_module.h"
 #include "shell/ini_button_manager.h"
 #include "shell/ini_menu_manager.h"
 #include "shell/menu_form.h"
@@ -128,8 +131,8 @@ bool TLoginForm::BelepesExecute()
         return false;
     }
     // The stored hash is read for this check only.
-    TDM& dm = TDM::instance();
-    const shell::LoginUser user = shell::CheckLogin(dm.ZConnection, userId, EditPass->text());
+    TDM& dm = shell::dataModule();
+    const shell::LoginUser user = shell::CheckLogin(mainConnectionOf(dm), userId, EditPass->text());
     EditPass->clear();
     if (!user.match) {
         failure(QStringLiteral("Hibás név vagy jelszó!"));
@@ -146,22 +149,22 @@ bool TLoginForm::BelepesExecute()
     t.UserNev = user.nev;
     t.UserSuperuser = user.superuser;
     if (m_menuForm) m_menuForm->update();
-    dm.SetSetup(userId);
+    layoutsOf(dm).SetSetup(userId);
     if (m_menuForm) m_menuForm->SetUserPanel(QStringLiteral("Felhasználó: ") + userId);
     // Failures of the toolbar and the menu are told by their own code
     // and do not undo the login.
-    IniFunct::LoadReportFormats(dm.ZConnection);
+    IniFunct::LoadReportFormats(mainConnectionOf(dm));
     if (m_menuForm) {
         if (Ini_ButtonManager::LoadButtons(*m_menuForm)) Ini_ButtonManager::RebuildToolbar(*m_menuForm);
     }
-    IniFunct::RefreshOpenForms(TDM::instance());
-    if (m_menuForm) IniFunct::SetFormAppearance(TDM::instance(), m_menuForm);
+    IniFunct::RefreshOpenForms(shell::dataModule());
+    if (m_menuForm) IniFunct::SetFormAppearance(shell::dataModule(), m_menuForm);
     ActivateMenus();
     if (!m_users.contains(userId)) {
         m_users << userId;
         EditUserId->addItem(userId);
     }
-    dm.AddLogItem(QStringLiteral("BELÉPÉS"), QStringLiteral("UserID: ") + userId + QStringLiteral(" CurrentIP: ")
+    auditOf(dm).AddLogItem(QStringLiteral("BELÉPÉS"), QStringLiteral("UserID: ") + userId + QStringLiteral(" CurrentIP: ")
                                                  + t.PublicIP + QStringLiteral(" CurrentLocalIP: ") + t.LocalIP
                                                  + QStringLiteral(" Program kliens: V") + IniFunct::GetExeVersion());
     accept();

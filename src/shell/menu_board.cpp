@@ -9,13 +9,16 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QListWidget>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
 #include "data/calendar_alarms.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
+#include "shell/data_module.h"
 #include "shell/heartbeat.h"
 #include "shell/menu_form.h"
 #include "shell/menu_rights.h"
@@ -145,10 +148,10 @@ void TMenuForm::InfoItemClick(int index)
             w->setProperty("SelectedDate", QDate::fromString(parts.value(0), QStringLiteral("yyyy.MM.dd.")));
             w->setProperty("SelectedKod", parts.value(1).toInt());
             shell::ShowModal(w);
-            TDM& dm = TDM::instance();
+            TDM& dm = shell::dataModule();
             TDateTimeRec most;
-            dm.GetDateTime(most);
-            dmalarms::Naptar_hangjelzes_visszaigazolas(dm.ZConnection, parts.value(1).toInt(), most);
+            auditOf(dm).GetDateTime(most);
+            dmalarms::Naptar_hangjelzes_visszaigazolas(mainConnectionOf(dm), parts.value(1).toInt(), most);
             DeleteInfoItem(kind, key);
             return;
         }
@@ -157,7 +160,7 @@ void TMenuForm::InfoItemClick(int index)
             if (a && a->isVisible()) RunMenuItem(QStringLiteral("Projektek1"));
             return;
         }
-        case 4: platform::ui::showMessage(shell::Heartbeat::PendingPickingMessage(TDM::instance())); return;
+        case 4: platform::ui::showMessage(shell::Heartbeat::PendingPickingMessage(shell::dataModule())); return;
         default: return;
         }
     });

@@ -23,11 +23,12 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/activation_service.h"
+#include "data/dm_connection.h"
 #include "data/document_kinds.h"
 #include "data/ini_formula.h"
 #include "data/ini_funct_env.h"
+#include "data/user_layouts.h"
 #include "data/windows/ini_funct_forms.h"
-#include "data/dm.h"
 #include "data/presence_sign.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
@@ -36,6 +37,7 @@
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "printing/window/preview_interface.h"
+#include "shell/data_module.h"
 #include "shell/ini_button_manager.h"
 #include "shell/login_form.h"
 #include "shell/menu_rights.h"
@@ -439,7 +441,7 @@ void TMenuForm::FirstShow()
     Edit_komissio->clear();
     Ini_ButtonManager::ButtonList().clear();
     if (!Relogin()) return;
-    IniFunct::SetFormAppearance(TDM::instance(), this);
+    IniFunct::SetFormAppearance(shell::dataModule(), this);
     MainMenu1->update();
     Timer1->start();
     IniFunct::CheckPrinter();
@@ -554,7 +556,7 @@ void TMenuForm::RunMenuItem(const QString& name, const std::function<void(QWidge
     if (!d || d->isSubmenu() || d->isSeparator()) return;
     platform::ui::runAction([&] {
         if (!IniFunct::MainTable.LoggedIn) return;
-        if (TDM::instance().GetMenuVisible(IniFunct::MainTable.UserId, name) < 0) {
+        if (layoutsOf(shell::dataModule()).GetMenuVisible(IniFunct::MainTable.UserId, name) < 0) {
             platform::ui::showMessage(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
             return;
         }
@@ -644,8 +646,8 @@ void TMenuForm::Edit_komissioEnter()
     const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
     const QString szam = KomissioBizonylatszam(Edit_komissio->text(), now.date().year());
     platform::ui::runAction([&] {
-        TDM& dm = TDM::instance();
-        const shell::KomissioTalalat talalat = shell::FindKomissio(dm.ZConnection, szam);
+        TDM& dm = shell::dataModule();
+        const shell::KomissioTalalat talalat = shell::FindKomissio(mainConnectionOf(dm), szam);
         if (talalat.kod == 0) {
             paintPanel(ClockPanel, talalat.elo > 0 ? QColor(Qt::yellow) : QColor(Qt::red));
             Edit_komissio->selectAll();

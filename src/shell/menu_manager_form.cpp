@@ -20,6 +20,7 @@
 #include "data/windows/progress_form.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
+#include "shell/data_module.h"
 #include "shell/ini_menu_manager.h"
 #include "shell/menu_form.h"
 #include "shell/menu_rights.h"
@@ -155,7 +156,7 @@ void TMenuManagerForm::ReloadUsers()
     const QString keep = ChosenUser();
     RxLookupEditUserId->blockSignals(true);
     RxLookupEditUserId->clear();
-    for (const auto& [nev, userId] : shell::ActiveUsers(TDM::instance().ZConnection))
+    for (const auto& [nev, userId] : shell::ActiveUsers(shell::dataModule().ZConnection))
         RxLookupEditUserId->addItem(nev, userId);
     const int at = RxLookupEditUserId->findData(keep);
     RxLookupEditUserId->setCurrentIndex(at);
@@ -165,7 +166,7 @@ void TMenuManagerForm::ReloadUsers()
 void TMenuManagerForm::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    IniFunct::SetFormAppearance(TDM::instance(), this);
+    IniFunct::SetFormAppearance(shell::dataModule(), this);
     platform::ui::runAction([this] {
         ReloadUsers();
         RxLookupEditUserId->setCurrentIndex(RxLookupEditUserId->findData(IniFunct::MainTable.UserId));
@@ -203,7 +204,7 @@ void TMenuManagerForm::BetoltesExecute()
     Label_Felhasznalo->setText(RxLookupEditUserId->currentText());
     m_loadedUser = ChosenUser();
     Betoltes->setProperty("ImageIndex", 10);
-    CloseMenuQuery(TDM::instance());
+    CloseMenuQuery(shell::dataModule());
     ReadMenuData(QString(), nullptr);
     m_modified = false;
 }
@@ -216,7 +217,7 @@ void TMenuManagerForm::ReadMenuData(const QString& parentItem, QTreeWidgetItem* 
         auto* node = parentNode ? new QTreeWidgetItem(parentNode) : new QTreeWidgetItem(TreeView1);
         node->setText(0, caption);
         node->setData(0, kMenuItemRole, d->Name());
-        int state = TDM::instance().GetMenuVisible(m_loadedUser, d->Name());
+        int state = shell::dataModule().GetMenuVisible(m_loadedUser, d->Name());
         if (state == 1) state = 0;
         if (caption == QStringLiteral("Kilépés") || caption == QStringLiteral("Fájl")) state = 3;
         SetState(node, state);
@@ -297,7 +298,7 @@ void TMenuManagerForm::MentesExecute()
         return;
     }
     Mentes->setEnabled(false);
-    TDM& dm = TDM::instance();
+    TDM& dm = shell::dataModule();
     bool chosenIsSuperuser = false;
     try {
         chosenIsSuperuser = shell::IsSuperuser(dm.ZConnection, m_loadedUser);

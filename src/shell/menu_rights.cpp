@@ -3,6 +3,7 @@
 #include <QtCore/QVariantList>
 
 #include "data/dm.h"
+#include "shell/data_module.h"
 #include "shell/menu_table.h"
 #include "shell/rules/shell_rules.h"
 
@@ -12,7 +13,7 @@ void InsertMissingSuperuserRows(const QString& userId)
 {
     QVariantList names;
     for (const MenuItemDef& d : MenuTable()) names << d.Name();
-    TDM& dm = TDM::instance();
+    TDM& dm = shell::dataModule();
     AddMissingMenuRows(dm.ZConnection, userId, names);
     CloseMenuQuery(dm);
 }

@@ -17,6 +17,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
+#include "shell/data_module.h"
 #include "shell/menu_form.h"
 #include "shell/rules/shell_rules.h"
 #include "shell/runtime_errors.h"
@@ -121,7 +122,7 @@ void MenuRuntime::Timer1Timer()
                       ? qobject_cast<TTeendokForm*>(Windows().Window(QStringLiteral("TTeendokForm")))
                       : nullptr;
     if (!hints) {
-        if (!m_hints) m_hints = std::make_unique<TTeendokForm>(TDM::instance(), &m_form);
+        if (!m_hints) m_hints = std::make_unique<TTeendokForm>(shell::dataModule(), &m_form);
         hints = m_hints.get();
     }
     if (hints->TeendokRefresh() > 0) {
@@ -155,7 +156,7 @@ void MenuRuntime::Timer1Timer()
 
 void MenuRuntime::StartOnlineSender()
 {
-    TDM& dm = TDM::instance();
+    TDM& dm = shell::dataModule();
     const QString login = NavLoginName(dm.ZConnection);
     if (login.trimmed().isEmpty()) return;
     const QString path = rtSenderPath();
@@ -185,7 +186,7 @@ void MenuRuntime::TimerPingTimer()
     }
     m_form.Panel_ping->show();
     m_form.Shape_circle_ping->show();
-    const platform::db::ConnectionParams p = TDM::instance().ZConnection.params();
+    const platform::db::ConnectionParams p = shell::dataModule().ZConnection.params();
     const QString host = p.host.isEmpty() ? QStringLiteral("localhost") : p.host;
     m_jobs->startPing(host, p.port, [this, host](int ms) {
         platform::ui::runAction([&] { ApplyPing(host, ms); });
@@ -213,7 +214,7 @@ void MenuRuntime::TimerOnlineszamlaHibajelTimer()
     m_form.Timer_onlineszamla_hibajel->setInterval(300000);
     m_form.Shape_circle_onlineszamla->show();
     // A copy of the settings crosses to the worker, never a connection.
-    m_jobs->startWatch(TDM::instance().ZConnection.params(), [this](const NavWarnings& w) { ApplyNavWarnings(w); });
+    m_jobs->startWatch(shell::dataModule().ZConnection.params(), [this](const NavWarnings& w) { ApplyNavWarnings(w); });
 }
 
 void MenuRuntime::ApplyNavWarnings(const NavWarnings& w)
@@ -249,7 +250,7 @@ void MenuRuntime::Timer5Timer()
 void MenuRuntime::TimerDunelTimer()
 {
     m_form.Timer_dunel_atadasijegy->stop();
-    platform::ui::runAction([] { TDM::instance().dunel_volt_atadasijegyzek_nyomtato_automata(); });
+    platform::ui::runAction([] { shell::dataModule().dunel_volt_atadasijegyzek_nyomtato_automata(); });
     m_form.Timer_dunel_atadasijegy->setInterval(300000);
     m_form.Timer_dunel_atadasijegy->start();
 }

@@ -9,10 +9,11 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QToolButton>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "platform/db/result.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
+#include "shell/data_module.h"
 #include "shell/rules/db_watch.h"
 #include "shell/menu_form.h"
 
@@ -88,5 +89,5 @@ void TMenuForm::WarningPanelClick(QFrame* panel)
 
 QString TMenuForm::OverdueMessage()
 {
-    return shell::OverdueMessage(TDM::instance().ZConnection);
+    return shell::OverdueMessage(mainConnectionOf(shell::dataModule()));
 }

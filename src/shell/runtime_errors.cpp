@@ -6,15 +6,17 @@
 #include <QtDBus/QDBusConnection>
 #endif
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"
+#include "data/user_layouts.h"
 #include "data/z_query.h"
 #include "platform/core/user_error.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/exception_handler.h"
 #include "platform/ui/dialog_service.h"
+#include "shell/data_module.h"
 
 namespace shell {
 
@@ -47,11 +49,11 @@ bool errEditing(const platform::db::Dataset* d)
 // edit, so that no typed value is lost.
 void reopenDataModule()
 {
-    if (!TDM::hasInstance()) return;
-    TDM* dm = &TDM::instance();
-    if (!dm->ZConnection.isConnected()) return;
-    for (platform::db::Dataset* q : {static_cast<platform::db::Dataset*>(dm->TulajdonosZQuery()),
-                                     static_cast<platform::db::Dataset*>(dm->_setup_mainSQL())}) {
+    if (!shell::hasDataModule()) return;
+    TDM* dm = &shell::dataModule();
+    if (!mainConnectionOf(*dm).isConnected()) return;
+    for (platform::db::Dataset* q : {static_cast<platform::db::Dataset*>(ownerRowOf(*dm)),
+                                     static_cast<platform::db::Dataset*>(layoutsOf(*dm)._setup_mainSQL())}) {
         if (!q || errEditing(q)) continue;
         try {
             q->close();
@@ -60,9 +62,9 @@ void reopenDataModule()
             IniFunct::WriteLog(QString::fromUtf8(e.what()));
         }
     }
-    if (errEditing(dm->_setupSQL()) || IniFunct::MainTable.UserId.isEmpty()) return;
+    if (errEditing(layoutsOf(*dm)._setupSQL()) || IniFunct::MainTable.UserId.isEmpty()) return;
     try {
-        dm->SetSetup(IniFunct::MainTable.UserId);
+        layoutsOf(*dm).SetSetup(IniFunct::MainTable.UserId);
     } catch (const std::exception& e) {
         IniFunct::WriteLog(QString::fromUtf8(e.what()));
     }
@@ -109,9 +111,9 @@ void InstallErrorHandler()
 
 void ResumeFromSleep()
 {
-    if (!TDM::hasInstance()) return;
-    TDM* dm = &TDM::instance();
-    TZQuery* q = dm->_setupSQL();
+    if (!shell::hasDataModule()) return;
+    TDM* dm = &shell::dataModule();
+    TZQuery* q = layoutsOf(*dm)._setupSQL();
     if (!q) return;
     // Waking always checks, whether or not queries ping before they open.
     const bool pings = q->PingServerBeforeOpen();

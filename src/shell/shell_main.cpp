@@ -32,6 +32,7 @@
 #include "documents/registers/rules/sztorno_javitas.h"
 #include "items/mennyisegi_egyseg_form.h"
 #include "items/termekdij_form.h"
+#include "shell/data_module.h"
 #include "shell/download_form.h"
 #include "shell/wire_bulk_items.h"
 #include "shell/wire_importexport.h"
@@ -133,7 +134,7 @@ QString InstanceLockPath(const QString& key)
 void BuildServices()
 {
     app::Services& s = app::services();
-    if (!s.printer) s.printer = std::make_shared<printing::BizonylatNyomtato>([]() -> TDM& { return TDM::instance(); });
+    if (!s.printer) s.printer = std::make_shared<printing::BizonylatNyomtato>([]() -> TDM& { return shell::dataModule(); });
     // Outside programs start detached, with an argument list, never through
     // a shell.
     if (!s.startProcess)
@@ -182,7 +183,7 @@ void runListReport(const master::ListReportRequest& r)
     form.SummaryBand = r.summaryBand;
     form.ReportType = r.reportMode;
     form.ReportNumber = r.reportNumber;
-    form.saveReportFormat = [](int number) { IniFunct::SaveReportFormat(TDM::instance().ZConnection, number); };
+    form.saveReportFormat = [](int number) { IniFunct::SaveReportFormat(shell::dataModule().ZConnection, number); };
     form.preview = [](platform::report::Report& report) { report.PreviewModal(); };
     form.FormShow();
     form.exec();
@@ -214,7 +215,7 @@ void RegisterWindows()
     WindowRegistry& reg = Windows();
     reg.RegisterWindow(QStringLiteral("TCsekkNyomtatasForm"),
                        [] {
-                           auto* f = new printing::TCsekkNyomtatasForm(TDM::instance());
+                           auto* f = new printing::TCsekkNyomtatasForm(shell::dataModule());
                            wireCsekkPickers(*f);
                            return f;
                        },
@@ -223,11 +224,11 @@ void RegisterWindows()
                            // for one preset invoice.
                            static_cast<printing::TCsekkNyomtatasForm*>(w)->BizonylatKod = 0;
                        });
-    reg.RegisterWindow(QStringLiteral("TMennyisegi_egysegForm"), [] { return new TMennyisegi_egysegForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TTermekdijForm"), [] { return new TTermekdijForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TMennyisegi_egysegForm"), [] { return new TMennyisegi_egysegForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TTermekdijForm"), [] { return new TTermekdijForm(shell::dataModule()); });
     wireMasterPicker<pick::MennyisegiEgysegPicker>(QStringLiteral("TMennyisegi_egysegForm"));
     wireMasterPicker<pick::TermekdijPicker>(QStringLiteral("TTermekdijForm"));
-    reg.RegisterWindow(QStringLiteral("TRaktarmozgasForm"), [] { return new TRaktarmozgasForm(TDM::instance()); },
+    reg.RegisterWindow(QStringLiteral("TRaktarmozgasForm"), [] { return new TRaktarmozgasForm(shell::dataModule()); },
                        [](QWidget* w, const MenuItemDef& item) {
                            // An empty document of the item's kind, in the
                            // item's consignment mode.
@@ -236,24 +237,24 @@ void RegisterWindows()
                            f->session().BizomanyosMod = item.bizomanyos;
                            f->pressTypeButton(item.kind);
                        });
-    reg.RegisterWindow(QStringLiteral("TPartnerForm"), [] { return partners::CreatePartnerForm(TDM::instance(), MenuForm); },
+    reg.RegisterWindow(QStringLiteral("TPartnerForm"), [] { return partners::CreatePartnerForm(shell::dataModule(), MenuForm); },
                        [](QWidget* w, const MenuItemDef&) { partners::PrepareFromMenu(w); });
     partners::WirePartnerPickers(
         [] { return static_cast<partners::TPartnerForm*>(Windows().Window(QStringLiteral("TPartnerForm"))); });
-    reg.RegisterWindow(QStringLiteral("TPartner_csoportForm"), [] { return new partners::TPartner_csoportForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TPartner_csoportForm"), [] { return new partners::TPartner_csoportForm(shell::dataModule()); });
     wireMasterPicker<pick::PartnerCsoportPicker>(QStringLiteral("TPartner_csoportForm"));
-    reg.RegisterWindow(QStringLiteral("TKedvezmenyForm"), [] { return new partners::TKedvezmenyForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TKedvezmenyForm"), [] { return new partners::TKedvezmenyForm(shell::dataModule()); });
     wireMasterPicker<pick::KedvezmenyPicker>(QStringLiteral("TKedvezmenyForm"));
     reg.RegisterWindow(QStringLiteral("Tpartner_csoport_tetel_kampanyForm"),
-                       [] { return new partners::Tpartner_csoport_tetel_kampanyForm(TDM::instance()); });
+                       [] { return new partners::Tpartner_csoport_tetel_kampanyForm(shell::dataModule()); });
     wireMasterPicker<pick::KampanyPicker>(QStringLiteral("Tpartner_csoport_tetel_kampanyForm"));
-    reg.RegisterWindow(QStringLiteral("TFajtaForm"), [] { return new TFajtaForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TFajtaForm"), [] { return new TFajtaForm(shell::dataModule()); });
     app::services().picker<pick::FajtaPicker>() = std::make_shared<FajtaFormPicker>(
         [] { return static_cast<TFajtaForm*>(Windows().Window(QStringLiteral("TFajtaForm"))); });
-    reg.RegisterWindow(QStringLiteral("TEgysegarakForm"), [] { return new TEgysegarakForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TEgysegarakForm"), [] { return new TEgysegarakForm(shell::dataModule()); });
     wireMasterPicker<pick::EgysegarPicker>(QStringLiteral("TEgysegarakForm"));
     // The item window, and the item pickers on it.
-    reg.RegisterWindow(QStringLiteral("TTetelForm"), [] { return new items::TTetelForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TTetelForm"), [] { return new items::TTetelForm(shell::dataModule()); });
     app::services().itemPicker = std::make_shared<RegisteredTetelValaszto>();
     app::services().picker<pick::TetelPicker>() = std::make_shared<items::TetelPickSlotAdapter>();
     wireItemsWin(reg);
@@ -287,21 +288,21 @@ void RegisterWindows()
     wireCustom(reg);
     wireMaintenance(reg);
     // Warehouses, movement types and the reference tables.
-    reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm(shell::dataModule()); });
     wireMasterPicker<pick::RaktarPicker>(QStringLiteral("Traktar_nevekForm"));
-    reg.RegisterWindow(QStringLiteral("TMozgasnemForm"), [] { return new TMozgasnemForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TMozgasnemForm"), [] { return new TMozgasnemForm(shell::dataModule()); });
     wireMasterPicker<pick::MozgasnemPicker>(QStringLiteral("TMozgasnemForm"));
-    reg.RegisterWindow(QStringLiteral("TFizetesmodForm"), [] { return new TFizetesmodForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TAFAkulcsForm"), [] { return new TAFAkulcsForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TDevizaForm"), [] { return new TDevizaForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TUzletkotoForm"), [] { return new TUzletkotoForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TISO_statuszForm"), [] { return new TISO_statuszForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TMunkalapStatuszokForm"), [] { return new TMunkalapStatuszokForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TfokonyviszamForm"), [] { return new TfokonyviszamForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TBesorolasokForm"), [] { return new TBesorolasokForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TIrszkodForm"), [] { return new TIrszkodForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TszallitasmodForm"), [] { return new TszallitasmodForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TDeviza_arfolyamForm"), [] { return new TDeviza_arfolyamForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TFizetesmodForm"), [] { return new TFizetesmodForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TAFAkulcsForm"), [] { return new TAFAkulcsForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TDevizaForm"), [] { return new TDevizaForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TUzletkotoForm"), [] { return new TUzletkotoForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TISO_statuszForm"), [] { return new TISO_statuszForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TMunkalapStatuszokForm"), [] { return new TMunkalapStatuszokForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TfokonyviszamForm"), [] { return new TfokonyviszamForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TBesorolasokForm"), [] { return new TBesorolasokForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TIrszkodForm"), [] { return new TIrszkodForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TszallitasmodForm"), [] { return new TszallitasmodForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TDeviza_arfolyamForm"), [] { return new TDeviza_arfolyamForm(shell::dataModule()); });
     // The reference pickers of the document header and of each other.
     wireMasterPicker<pick::FizetesmodPicker>(QStringLiteral("TFizetesmodForm"));
     wireMasterPicker<pick::SzallitasmodPicker>(QStringLiteral("TszallitasmodForm"));
@@ -314,7 +315,7 @@ void RegisterWindows()
     // The main documents window, opened for the menu item's kind; the agent
     // filter picks from the agent master.
     reg.RegisterWindow(QStringLiteral("TFoBizonylatok_Form"),
-                       [] { return new documents::registers::TFoBizonylatok_Form(TDM::instance()); },
+                       [] { return new documents::registers::TFoBizonylatok_Form(shell::dataModule()); },
                        [](QWidget* w, const MenuItemDef& item) {
                            auto* f = static_cast<documents::registers::TFoBizonylatok_Form*>(w);
                            f->Fajta = item.kind;
@@ -330,13 +331,13 @@ void RegisterWindows()
                 QStringLiteral("Frissítés letöltés")))
             return;
         const auto& t = IniFunct::MainTable;
-        TDM::instance().AddLogItem(QStringLiteral("FRISSÍTÉS"),
+        shell::dataModule().AddLogItem(QStringLiteral("FRISSÍTÉS"),
                                    QStringLiteral("UserID: ") + t.UserId + QStringLiteral(" CurrentIP: ") + t.PublicIP
                                        + QStringLiteral(" CurrentLocalIP: ") + t.LocalIP
                                        + QStringLiteral(" Frissítés előtti verzió: V") + IniFunct::GetExeVersion());
         // A started updater replaces the program: this one ends.
         if (DownloadUpdaterShown()) {
-            TDM::instance().ZConnection.disconnect();
+            shell::dataModule().ZConnection.disconnect();
             QCoreApplication::exit(0);
         }
     });

@@ -7,12 +7,14 @@
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/info_queries.h"
 #include "data/dm_info_records.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/z_query.h"
 #include "platform/ui/action_boundary.h"
+#include "shell/data_module.h"
 #include "shell/window_registry.h"
 #include "platform/ui/dialog_service.h"
 
@@ -63,8 +65,8 @@ TTeendokForm::TTeendokForm(TDM& dm, QWidget* parent)
 int TTeendokForm::TeendokRefresh()
 {
     m_count = 0;
-    TDM& dm = TDM::instance();
-    TZQuery* owner = dm.TulajdonosZQuery();
+    TDM& dm = shell::dataModule();
+    TZQuery* owner = ownerRowOf(dm);
     if (teendokOwnerText(owner, "segitseg_a_munka_megkezdesehez") != QStringLiteral("1")) return 0;
     QStringList lines;
     const auto add = [&](const QString& text) { lines << QString::number(++m_count) + text; };
@@ -75,11 +77,11 @@ int TTeendokForm::TeendokRefresh()
     if (teendokOwnerText(owner, "adoszam").isEmpty())
         add(QStringLiteral(".) A tulajdonos adatok táblán a tulajdonos adószáma üres, kitöltését el kell végezni!"));
     TPenzeszkozInfo bank;
-    dm.GetPenzeszkozInfo(dminfo::GetAlapertelmezettPenzeszkoz(dm.ZConnection, 2, QStringLiteral("HUF")), bank);
+    lookupsOf(dm).GetPenzeszkozInfo(dminfo::GetAlapertelmezettPenzeszkoz(mainConnectionOf(dm), 2, QStringLiteral("HUF")), bank);
     if (bank.bank_szamlaszam.trimmed().isEmpty())
         add(QStringLiteral(".) A pénzeszköz törzsben az alapértelmezett bank bankszámla száma nincs kitöltve. A kitöltését "
                            "el kell végezni, amennyiben halasztott fizetésű számlát kíván készíteni!"));
-    if (dminfo::GetMunkatarsCount(dm.ZConnection) <= 2) {
+    if (dminfo::GetMunkatarsCount(mainConnectionOf(dm)) <= 2) {
         add(QStringLiteral(".) A biztonsági szint emelése érdekében hozzon létre munkatársakat a munkatárs törzsben, és a "
                            "továbbiakban mindeki a saját nevével és jelszavával lépjen a rendszerbe!"));
         lines << QStringLiteral(" Így felhasználónként állítható a jogosultság, továbbá egy-egy változtatás egy-egy "
@@ -92,14 +94,14 @@ int TTeendokForm::TeendokRefresh()
 
 void TTeendokForm::FormShow()
 {
-    TZQuery* owner = TDM::instance().TulajdonosZQuery();
+    TZQuery* owner = ownerRowOf(shell::dataModule());
     const QSignalBlocker block(DBCheckBox_igen);
     DBCheckBox_igen->setChecked(teendokOwnerText(owner, "segitseg_a_munka_megkezdesehez") == QStringLiteral("1"));
 }
 
 void TTeendokForm::checkBoxToggled(bool on)
 {
-    TZQuery* owner = TDM::instance().TulajdonosZQuery();
+    TZQuery* owner = ownerRowOf(shell::dataModule());
     if (!owner || !owner->isActive() || owner->isEmpty()) return;
     if (owner->state() == platform::db::DatasetState::Browse) owner->edit();
     owner->fieldByName(kTeendokSwitch).setAsInteger(on ? 1 : 0);
@@ -107,7 +109,7 @@ void TTeendokForm::checkBoxToggled(bool on)
 
 void TTeendokForm::FormClose()
 {
-    TZQuery* owner = TDM::instance().TulajdonosZQuery();
+    TZQuery* owner = ownerRowOf(shell::dataModule());
     if (owner && owner->state() == platform::db::DatasetState::Edit)
         platform::ui::runAction([owner] { owner->post(); });
 }

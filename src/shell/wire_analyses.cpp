@@ -6,9 +6,10 @@
 #include "analyses/window/haszon_lista_form.h"
 #include "analyses/window/osszesito_lista_form.h"
 #include "analyses/window/teteles_lista_form.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/services.h"
 #include "data/windows/master_form.h"
+#include "shell/data_module.h"
 #include "shell/window_registry.h"
 
 namespace shell {
@@ -20,8 +21,8 @@ namespace {
 template <class Form>
 Form* szuroAblak()
 {
-    TDM& dm = TDM::instance();
-    auto* f = new Form(dm, nullptr, &dm.ZConnection);
+    TDM& dm = shell::dataModule();
+    auto* f = new Form(dm, nullptr, &mainConnectionOf(dm));
     f->setDataModule(&dm);
     return f;
 }
@@ -40,9 +41,9 @@ void wireAnalyses(WindowRegistry& reg)
     reg.RegisterWindow(QStringLiteral("Tertekesites_afabontasos_listaForm"),
                        [] { return szuroAblak<analyses::Tertekesites_afabontasos_listaForm>(); });
     reg.RegisterWindow(QStringLiteral("TEgysegar_ellenorzo_listaForm"),
-                       [] { return new analyses::TEgysegar_ellenorzo_listaForm(TDM::instance(), nullptr, &TDM::instance().ZConnection); });
+                       [] { return new analyses::TEgysegar_ellenorzo_listaForm(shell::dataModule(), nullptr, &mainConnectionOf(shell::dataModule())); });
     reg.RegisterWindow(QStringLiteral("Tfelvasarlas_osszesites_listaForm"),
-                       [] { return new analyses::Tfelvasarlas_osszesites_listaForm(TDM::instance(), nullptr, &TDM::instance().ZConnection); });
+                       [] { return new analyses::Tfelvasarlas_osszesites_listaForm(shell::dataModule(), nullptr, &mainConnectionOf(shell::dataModule())); });
     app::services().picker<pick::UzletkotoPicker>() = std::make_shared<master::FormPicker>(
         [] { return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("TUzletkotoForm"))); });
 }

@@ -10,7 +10,8 @@
 #include "crm/mail/window/emailtar_bejegyzes_form.h"
 #include "crm/mail/window/explorer_form.h"
 #include "crm/mail/window/mail_master_forms.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/ini_funct_office.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
@@ -18,6 +19,7 @@
 #include "platform/core/user_error.h"
 #include "printing/print_settings.h"
 #include "printing/window/preview_form.h"
+#include "shell/data_module.h"
 #include "shell/window_registry.h"
 
 namespace shell {
@@ -60,17 +62,17 @@ pick::PickResult pickFrom(const char* className, int current)
 
 void wireCorrespondence(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TEmail_listaForm"), [] { return new TEmail_listaForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TFax_listaForm"), [] { return new TFax_listaForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("Tsms_listaForm"), [] { return new Tsms_listaForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TexplorerForm"), [] { return new TexplorerForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TEmail_listaForm"), [] { return new TEmail_listaForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TFax_listaForm"), [] { return new TFax_listaForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("Tsms_listaForm"), [] { return new Tsms_listaForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TexplorerForm"), [] { return new TexplorerForm(shell::dataModule()); });
     reg.RegisterWindow(QStringLiteral("Temail_sablon_torzsForm"), [] {
-        auto* f = new Temail_sablon_torzsForm(TDM::instance());
+        auto* f = new Temail_sablon_torzsForm(shell::dataModule());
         f->previewHtml = previewHtml;
         return f;
     });
     reg.RegisterWindow(QStringLiteral("TemailkuldesForm"), [] {
-        auto* f = new TemailkuldesForm(TDM::instance());
+        auto* f = new TemailkuldesForm(shell::dataModule());
         f->previewHtml = previewHtml;
         f->pickPartner = [](int current) -> std::optional<std::pair<int, QString>> {
             pick::PickRequest req;
@@ -78,7 +80,7 @@ void wireCorrespondence(WindowRegistry& reg)
             const pick::PickResult r = pick::PartnerPicker::pick(req);
             if (!r.picked()) return std::nullopt;
             TPartnerInfo info;
-            TDM::instance().GetPartnerInfo(r.KivalasztottKod.toInt(), 0, 0, info);
+            lookupsOf(shell::dataModule()).GetPartnerInfo(r.KivalasztottKod.toInt(), 0, 0, info);
             return std::make_pair(r.KivalasztottKod.toInt(), info.nev);
         };
         f->pickSablon = [](int current) -> std::optional<crm::SablonValasztas> {
@@ -98,7 +100,7 @@ void wireCorrespondence(WindowRegistry& reg)
         return true;
     };
     reg.RegisterWindow(QStringLiteral("TEmailtar_bejegyzesForm"), [] {
-        auto* f = new TEmailtar_bejegyzesForm(TDM::instance());
+        auto* f = new TEmailtar_bejegyzesForm(shell::dataModule());
         f->pickLista = [](int current) { return pickFrom("TEmail_listaForm", current).KivalasztottKod.toInt(); };
         return f;
     });
@@ -110,9 +112,9 @@ void wireCorrespondence(WindowRegistry& reg)
         return text;
     };
     reg.RegisterWindow(QStringLiteral("TKorlevelForm"), [] {
-        auto* f = new TKorlevelForm(TDM::instance());
+        auto* f = new TKorlevelForm(shell::dataModule());
         f->mintaMegjelenites = [](int levelKod) {
-            crm::KorlevelNyomtatas ny(TDM::instance());
+            crm::KorlevelNyomtatas ny(shell::dataModule());
             ny.levelKod = levelKod;
             const platform::report::Document doc = ny.kep();
             if (doc.pageCount() > 0) previewDocument(doc);
@@ -121,20 +123,20 @@ void wireCorrespondence(WindowRegistry& reg)
     });
     auto boritekNyomtatas = [](int boritekKod, int partnerKod) {
         QString error;
-        const bool ok = crm::boritekNyomtatas(TDM::instance().ZConnection, boritekKod, partnerKod,
+        const bool ok = crm::boritekNyomtatas(mainConnectionOf(shell::dataModule()), boritekKod, partnerKod,
                                               printing::machinePrintSettings(), printing::defaultPrintOutput(), &error);
         if (!ok && !error.isEmpty()) throw platform::UserError(error);
         return ok;
     };
     reg.RegisterWindow(QStringLiteral("TBoritekForm"), [boritekNyomtatas] {
-        auto* f = new TBoritekForm(TDM::instance());
+        auto* f = new TBoritekForm(shell::dataModule());
         f->nyomtat = boritekNyomtatas;
         return f;
     });
     reg.RegisterWindow(QStringLiteral("Tpartner_egyedilevelForm"), [] {
-        auto* f = new Tpartner_egyedilevelForm(TDM::instance());
+        auto* f = new Tpartner_egyedilevelForm(shell::dataModule());
         f->nyomtat = [](int partnerKod, int esemenyKod, QString* error) {
-            crm::KorlevelNyomtatas ny(TDM::instance());
+            crm::KorlevelNyomtatas ny(shell::dataModule());
             ny.partnerKod = partnerKod;
             ny.esemenyKod = esemenyKod;
             return ny.nyomtat(printing::defaultPrintOutput(), levelNyomtato(), error);
@@ -157,7 +159,7 @@ void wireCorrespondence(WindowRegistry& reg)
                                            r.extras.value(QStringLiteral("leiras")).toString()};
     };
     a.korlevelNyomtat = [](int partnerKod, int levelKod) {
-        crm::KorlevelNyomtatas ny(TDM::instance());
+        crm::KorlevelNyomtatas ny(shell::dataModule());
         ny.partnerKod = partnerKod;
         ny.levelKod = levelKod;
         partners::KorlevelNyomat n;

@@ -8,9 +8,10 @@
 #include "custom/window/munkalapok_form.h"
 #include "custom/window/webaruhaz_beallitas_form.h"
 #include "custom/window/osszevont_statisztika_form.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "documents/registers/raktarmozgas_bizonylatok_mn_csere_form.h"
 #include "printing/labels/window/cimke_forms.h"
+#include "shell/data_module.h"
 #include "shell/window_registry.h"
 
 namespace shell {
@@ -21,7 +22,7 @@ namespace {
 void wireMultipliers(WindowRegistry& reg)
 {
     reg.RegisterWindow(QStringLiteral("TEGYEDI_65_fajta_dunel_szorzoForm"), [] {
-        return new custom::TEGYEDI_65_fajta_dunel_szorzoForm(TDM::instance(), TDM::instance().ZConnection);
+        return new custom::TEGYEDI_65_fajta_dunel_szorzoForm(shell::dataModule(), mainConnectionOf(shell::dataModule()));
     });
 }
 
@@ -29,10 +30,10 @@ void wireMultipliers(WindowRegistry& reg)
 void wireStatistics(WindowRegistry& reg)
 {
     reg.RegisterWindow(QStringLiteral("TEGYEDI_70_osszevont_listazo_forgalom_rendeles_keszletForm"), [] {
-        return new custom::TEGYEDI_70_osszevont_listazo_forgalom_rendeles_keszletForm(TDM::instance(), TDM::instance().ZConnection);
+        return new custom::TEGYEDI_70_osszevont_listazo_forgalom_rendeles_keszletForm(shell::dataModule(), mainConnectionOf(shell::dataModule()));
     });
     reg.RegisterWindow(QStringLiteral("T_73_egyedi_statisztika_zuboForm"), [] {
-        return new custom::T_73_egyedi_statisztika_zuboForm(TDM::instance(), TDM::instance().ZConnection);
+        return new custom::T_73_egyedi_statisztika_zuboForm(shell::dataModule(), mainConnectionOf(shell::dataModule()));
     });
 }
 
@@ -40,9 +41,9 @@ void wireStatistics(WindowRegistry& reg)
 void wireMovementLabels(WindowRegistry& reg)
 {
     reg.RegisterWindow(QStringLiteral("TEGYEDI_60_raktarmozgas_cimke_Form"), [] {
-        auto* f = new custom::TEGYEDI_60_raktarmozgas_cimke_Form(TDM::instance(), TDM::instance().ZConnection);
+        auto* f = new custom::TEGYEDI_60_raktarmozgas_cimke_Form(shell::dataModule(), mainConnectionOf(shell::dataModule()));
         f->mozgasnemCsere = [f](int fejKod) {
-            documents::registers::Traktarmozgas_bizonylatok_mn_csereForm w(TDM::instance(), f);
+            documents::registers::Traktarmozgas_bizonylatok_mn_csereForm w(shell::dataModule(), f);
             w.setBizKod(fejKod);
             return w.exec() == QDialog::Accepted;
         };
@@ -61,9 +62,9 @@ void wireMovementLabels(WindowRegistry& reg)
 void wireWorksheetsWebshop(WindowRegistry& reg)
 {
     reg.RegisterWindow(QStringLiteral("TEGYEDI_56_Munkalap_WQTM_Form"),
-                       [] { return new custom::TEGYEDI_56_Munkalap_WQTM_Form(TDM::instance()); });
+                       [] { return new custom::TEGYEDI_56_Munkalap_WQTM_Form(shell::dataModule()); });
     reg.RegisterWindow(QStringLiteral("T_59_webaruhaz_beallitasForm"), [] {
-        return new custom::T_59_webaruhaz_beallitasForm(TDM::instance(), TDM::instance().ZConnection);
+        return new custom::T_59_webaruhaz_beallitasForm(shell::dataModule(), mainConnectionOf(shell::dataModule()));
     });
 }
 
@@ -73,25 +74,25 @@ void wireWorksheetsWebshop(WindowRegistry& reg)
 void wireCustomB(WindowRegistry& reg)
 {
     reg.RegisterWindow(QStringLiteral("TEgyedi_KeszletvaltozasElemzoForm"), [] {
-        return new custom::TEgyedi_KeszletvaltozasElemzoForm(TDM::instance(), TDM::instance().ZConnection);
+        return new custom::TEgyedi_KeszletvaltozasElemzoForm(shell::dataModule(), mainConnectionOf(shell::dataModule()));
     });
     reg.RegisterWindow(QStringLiteral("TEGYEDI_eladas_elemzo_ZQVForm"), [] {
-        return new custom::TEGYEDI_eladas_elemzo_ZQVForm(TDM::instance(), TDM::instance().ZConnection);
+        return new custom::TEGYEDI_eladas_elemzo_ZQVForm(shell::dataModule(), mainConnectionOf(shell::dataModule()));
     });
     reg.RegisterWindow(QStringLiteral("TBeerkezett_rendelesek_listazasa_QJDForm"), [] {
-        return new custom::TBeerkezett_rendelesek_listazasa_QJDForm(TDM::instance(), TDM::instance().ZConnection);
+        return new custom::TBeerkezett_rendelesek_listazasa_QJDForm(shell::dataModule(), mainConnectionOf(shell::dataModule()));
     });
     reg.RegisterWindow(QStringLiteral("TEGYEDI_61_tetelek_listazasaForm"), [] {
-        return new custom::TEGYEDI_61_tetelek_listazasaForm(TDM::instance(), TDM::instance().ZConnection);
+        return new custom::TEGYEDI_61_tetelek_listazasaForm(shell::dataModule(), mainConnectionOf(shell::dataModule()));
     });
     reg.RegisterWindow(QStringLiteral("T_68_adatok_kuldese_sorvaneForm"), [] {
-        return new custom::T_68_adatok_kuldese_sorvaneForm(TDM::instance(), TDM::instance().ZConnection);
+        return new custom::T_68_adatok_kuldese_sorvaneForm(shell::dataModule(), mainConnectionOf(shell::dataModule()));
     });
     reg.RegisterWindow(QStringLiteral("TEGYEDI_71_felvasarloi_jegy_exporterForm"), [] {
-        return new custom::TEGYEDI_71_felvasarloi_jegy_exporterForm(TDM::instance(), TDM::instance().ZConnection);
+        return new custom::TEGYEDI_71_felvasarloi_jegy_exporterForm(shell::dataModule(), mainConnectionOf(shell::dataModule()));
     });
     reg.RegisterWindow(QStringLiteral("Ttoviksarlen_fajl_exportForm"), [] {
-        return new custom::Ttoviksarlen_fajl_exportForm(TDM::instance(), TDM::instance().ZConnection);
+        return new custom::Ttoviksarlen_fajl_exportForm(shell::dataModule(), mainConnectionOf(shell::dataModule()));
     });
 }
 

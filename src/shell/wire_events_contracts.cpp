@@ -4,12 +4,12 @@
 #include "crm/contracts/window/szerzodesek_listazasa_form.h"
 #include "crm/events/window/esemeny_lista_form.h"
 #include "crm/events/window/esemenyek_form.h"
-#include "data/dm.h"
 #include "data/message_box.h"
 #include "data/pick_events.h"
 #include "data/services.h"
 #include "partners/partner_actions.h"
 #include "printing/forms/window/rich_preview_form.h"
+#include "shell/data_module.h"
 #include "shell/menu_table.h"
 #include "shell/window_registry.h"
 
@@ -52,15 +52,15 @@ void openContractsOf(int partnerKod)
 
 void wireEventsContracts(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TEsemenyekForm"), [] { return new TEsemenyekForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TEsemenyekForm"), [] { return new TEsemenyekForm(shell::dataModule()); });
     app::services().picker<pick::EsemenyPicker>() = std::make_shared<master::FormPicker>(
         [] { return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("TEsemenyekForm"))); });
     reg.RegisterWindow(QStringLiteral("TEsemenyNaploForm"), [] {
-        auto* f = new TEsemenyNaploForm(TDM::instance());
+        auto* f = new TEsemenyNaploForm(shell::dataModule());
         // "Kapcsolt dokumentum": the entry's pages in the print window, held
         // in memory; what comes back is written over what was shown.
         f->linkedPagesWindow = [f](const QList<QByteArray>& pages, const QString& doccode, int) {
-            printing::forms::TRichPreviewForm w(TDM::instance(), f);
+            printing::forms::TRichPreviewForm w(shell::dataModule(), f);
             w.adatok().DocFejKod = doccode.toInt();
             w.adatok().EsemenyRogzites = false;
             w.LoadPages(pages);
@@ -70,11 +70,11 @@ void wireEventsContracts(WindowRegistry& reg)
         return f;
     });
     app::services().picker<pick::EsemenyNaploPicker>() = std::make_shared<EventLogPicker>();
-    reg.RegisterWindow(QStringLiteral("Tesemeny_listaForm"), [] { return new Tesemeny_listaForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("Tesemeny_listaForm"), [] { return new Tesemeny_listaForm(shell::dataModule()); });
     reg.RegisterWindow(
         QStringLiteral("TSzerzodesekForm"),
         [] {
-            auto* f = new TSzerzodesekForm(TDM::instance());
+            auto* f = new TSzerzodesekForm(shell::dataModule());
             f->openList = [] {
                 if (QWidget* w = Windows().Window(QStringLiteral("Tszerzodesek_listazasaForm"))) ShowModal(w);
             };
@@ -85,7 +85,7 @@ void wireEventsContracts(WindowRegistry& reg)
                 f->PartnerKod = 0;
         });
     reg.RegisterWindow(QStringLiteral("Tszerzodesek_listazasaForm"),
-                       [] { return new Tszerzodesek_listazasaForm(TDM::instance()); });
+                       [] { return new Tszerzodesek_listazasaForm(shell::dataModule()); });
     partners::PartnerAblakok& a = partners::partnerAblakok();
     a.esemenyNaplo = openEventLog;
     a.szerzodesek = openContractsOf;

@@ -7,10 +7,10 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
 #include "printing/forms/window/nyomtatvany_ablakok.h"
 #include "printing/forms/window/nyomtatvany_edit_form.h"
 #include "printing/matrix/dm_fr_biz.h"
+#include "shell/data_module.h"
 #include "shell/window_registry.h"
 
 namespace shell {
@@ -44,11 +44,11 @@ void kepernyosNezet(const QString& cim, const QString& szoveg)
 
 void wireForms(WindowRegistry& reg)
 {
-    printing::matrix::InstallMatrixNyomtatas([]() -> TDM& { return TDM::instance(); }, kepernyosNezet);
+    printing::matrix::InstallMatrixNyomtatas([]() -> TDM& { return shell::dataModule(); }, kepernyosNezet);
     using printing::forms::TNyomtatvanyEditForm;
-    reg.RegisterWindow(QStringLiteral("TNyomtatvanyEditForm"), [] { return new TNyomtatvanyEditForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TNyomtatvanyEditForm"), [] { return new TNyomtatvanyEditForm(shell::dataModule()); });
     // A print picks its form in the register window, in pick mode.
-    printing::forms::InstallNyomtatvanyAblakok([]() -> TDM& { return TDM::instance(); }, [] {
+    printing::forms::InstallNyomtatvanyAblakok([]() -> TDM& { return shell::dataModule(); }, [] {
         auto* f = qobject_cast<TNyomtatvanyEditForm*>(Windows().Window(QStringLiteral("TNyomtatvanyEditForm")));
         return f ? f->Valasztas() : 0;
     });

@@ -1,6 +1,6 @@
 #include "shell/wire_importexport.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/windows/master_form.h"
 #include "data/windows/rules/master_editor.h"
 #include "importexport/window/arjegyzek_betoltes_form.h"
@@ -12,28 +12,29 @@
 #include "importexport/migrations/window/egyedi_63_tovik2003_import_form.h"
 #include "importexport/migrations/window/gkl_halmaszegi_import_vegleges_form.h"
 #include "partners/partner_actions.h"
+#include "shell/data_module.h"
 #include "shell/window_registry.h"
 
 namespace shell {
 
 void wireImportExport(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TForm_export_ablak"), [] { return new TForm_export_ablak(TDM::instance(), TDM::instance().ZConnection); });
+    reg.RegisterWindow(QStringLiteral("TForm_export_ablak"), [] { return new TForm_export_ablak(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
     reg.RegisterWindow(QStringLiteral("Tuniverzalis_import_xlsbolForm"),
-                       [] { return new Tuniverzalis_import_xlsbolForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TImport_dialogForm"), [] { return new TImport_dialogForm(TDM::instance(), TDM::instance().ZConnection); });
+                       [] { return new Tuniverzalis_import_xlsbolForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TImport_dialogForm"), [] { return new TImport_dialogForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
     // Items and prices from a supplier's files.
     reg.RegisterWindow(QStringLiteral("Ttetel_importForm"),
-                       [] { return new importexport::Ttetel_importForm(TDM::instance()); });
+                       [] { return new importexport::Ttetel_importForm(shell::dataModule()); });
     reg.RegisterWindow(QStringLiteral("Tarjegyzek_betoltesForm"),
-                       [] { return new importexport::Tarjegyzek_betoltesForm(TDM::instance()); });
+                       [] { return new importexport::Tarjegyzek_betoltesForm(shell::dataModule()); });
     // The migrations from older programs.
     reg.RegisterWindow(QStringLiteral("TEGYEDI_62_pelsor2000_importForm"),
-                       [] { return new TEGYEDI_62_pelsor2000_importForm(TDM::instance()); });
+                       [] { return new TEGYEDI_62_pelsor2000_importForm(shell::dataModule()); });
     reg.RegisterWindow(QStringLiteral("TEGYEDI_63_tovik2003_importForm"),
-                       [] { return new TEGYEDI_63_tovik2003_importForm(TDM::instance()); });
+                       [] { return new TEGYEDI_63_tovik2003_importForm(shell::dataModule()); });
     reg.RegisterWindow(QStringLiteral("TGKL_halmaszegi_import_veglegesForm"),
-                       [] { return new TGKL_halmaszegi_import_veglegesForm(TDM::instance()); });
+                       [] { return new TGKL_halmaszegi_import_veglegesForm(shell::dataModule()); });
 
     master::setExportRunner([](const master::ExportRequest& request) {
         auto* w = qobject_cast<TForm_export_ablak*>(Windows().Window(QStringLiteral("TForm_export_ablak")));

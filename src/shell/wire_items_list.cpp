@@ -1,6 +1,5 @@
 #include "shell/wire_items_list.h"
 
-#include "data/dm.h"
 #include "items/tetel_ablakok.h"
 #include "items/tetel_egyedi_form.h"
 #include "items/tetel_form.h"
@@ -9,16 +8,17 @@
 #include "items/vonalkod_bekeres.h"
 #include "items/vonalkod_form.h"
 #include "planning/shelves/window/tetel_egyed_nyilvantarto_form.h"
+#include "shell/data_module.h"
 #include "shell/window_registry.h"
 
 namespace shell {
 
 void wireItemsList(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TTetel_egyediForm"), [] { return new items::TTetel_egyediForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TTetel_egyediForm"), [] { return new items::TTetel_egyediForm(shell::dataModule()); });
     reg.RegisterWindow(QStringLiteral("Ttetel_kizart_vonalkodokForm"),
-                       [] { return new items::Ttetel_kizart_vonalkodokForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TVonalkodForm"), [] { return new items::TVonalkodForm(TDM::instance()); });
+                       [] { return new items::Ttetel_kizart_vonalkodokForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TVonalkodForm"), [] { return new items::TVonalkodForm(shell::dataModule()); });
 
     // Document entry and stocktaking ask for a barcode through this road.
     items::vonalkodBekeresAblak() = [](const items::VonalkodKeres& keres) {
@@ -28,11 +28,11 @@ void wireItemsList(WindowRegistry& reg)
 
     items::TetelAblakok& a = items::tetelAblakok();
     a.vonalkodok = [](int tetelKod, int) {
-        items::Ttetel_vonalkodForm form(TDM::instance());
+        items::Ttetel_vonalkodForm form(shell::dataModule());
         form.megnyit(tetelKod);
     };
     a.tetelLista = [](int, int) {
-        items::TTetel_ListaForm form(TDM::instance());
+        items::TTetel_ListaForm form(shell::dataModule());
         // The list starts from the item window's filters.
         if (auto* t = dynamic_cast<items::TTetelForm*>(Windows().Existing(QStringLiteral("TTetelForm"))))
             form.atvesz(t->torzs().szuro);

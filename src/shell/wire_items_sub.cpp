@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
 #include "data/services.h"
@@ -12,6 +12,7 @@
 #include "items/tetel_tulajdonsagok_form.h"
 #include "masters/memo_editor_form.h"
 #include "platform/db/connection.h"
+#include "shell/data_module.h"
 #include "shell/window_registry.h"
 
 namespace shell {
@@ -22,15 +23,15 @@ namespace {
 // picker listing by key can stand on a field that stores the text.
 int kodSzovegbol(int (*olvas)(platform::db::Connection&, const QString&), const QString& text)
 {
-    if (text.isEmpty() || !TDM::hasInstance()) return 0;
-    return olvas(TDM::instance().ZConnection, text);
+    if (text.isEmpty() || !shell::hasDataModule()) return 0;
+    return olvas(mainConnectionOf(shell::dataModule()), text);
 }
 
 } // namespace
 
 void WireItemRecordWindows()
 {
-    Windows().RegisterWindow(QStringLiteral("Ttetel_tulajdonsagokForm"), [] { return new Ttetel_tulajdonsagokForm(TDM::instance()); });
+    Windows().RegisterWindow(QStringLiteral("Ttetel_tulajdonsagokForm"), [] { return new Ttetel_tulajdonsagokForm(shell::dataModule()); });
     app::services().picker<pick::TulajdonsagPicker>() = std::make_shared<master::FormPicker>([] {
         return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("Ttetel_tulajdonsagokForm")));
     });

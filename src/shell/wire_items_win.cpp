@@ -1,22 +1,22 @@
 #include "shell/wire_items_win.h"
 
-#include "data/dm.h"
 #include "data/pick_contract.h"
 #include "items/tetel_ablakok.h"
 #include "items/tetel_form_valaszto.h"
 #include "items/tetel_hiany_rogzites_form.h"
 #include "items/tetel_kapcsolat_szulo_form.h"
+#include "shell/data_module.h"
 #include "shell/window_registry.h"
 
 namespace shell {
 
 void wireItemsWin(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TTetelForm_"), [] { return new items::TTetelForm_(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TTetelForm_"), [] { return new items::TTetelForm_(shell::dataModule()); });
     reg.RegisterWindow(QStringLiteral("Ttetel_kapcsolat_szuloForm"),
-                       [] { return new items::Ttetel_kapcsolat_szuloForm(TDM::instance()); });
+                       [] { return new items::Ttetel_kapcsolat_szuloForm(shell::dataModule()); });
     reg.RegisterWindow(QStringLiteral("Ttetel_hiany_rogzitesForm"),
-                       [] { return new items::Ttetel_hiany_rogzitesForm(TDM::instance()); });
+                       [] { return new items::Ttetel_hiany_rogzitesForm(shell::dataModule()); });
     items::TetelAblakok& a = items::tetelAblakok();
     a.tetel = [](const QString& kod) {
         auto* f = dynamic_cast<items::TTetelForm_*>(Windows().Window(QStringLiteral("TTetelForm_")));

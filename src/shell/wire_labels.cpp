@@ -1,6 +1,6 @@
 #include "shell/wire_labels.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/services.h"
 #include "data/windows/master_form.h"
 #include "documents/entry/session/entry_windows.h"
@@ -9,6 +9,7 @@
 #include "printing/labels/window/cimke_forms.h"
 #include "printing/labels/window/designer_form.h"
 #include "printing/labels/window/report_designer_cimkek_form.h"
+#include "shell/data_module.h"
 #include "shell/window_registry.h"
 
 namespace shell {
@@ -31,14 +32,14 @@ void stage(int tetelKod, int peldany)
 void wireLabels(WindowRegistry& reg)
 {
     using namespace printing::labels;
-    reg.RegisterWindow(QStringLiteral("TDesignerForm"), [] { return new TDesignerForm(TDM::instance(), TDM::instance().ZConnection); });
-    reg.RegisterWindow(QStringLiteral("TReportDesigner_CimkekForm"), [] { return new TReportDesigner_CimkekForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TDesignerForm"), [] { return new TDesignerForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
+    reg.RegisterWindow(QStringLiteral("TReportDesigner_CimkekForm"), [] { return new TReportDesigner_CimkekForm(shell::dataModule()); });
     reg.RegisterWindow(QStringLiteral("TReport_cimke_ujtetelForm"),
-                       [] { return new TReport_cimke_ujtetelForm(TDM::instance()); });
+                       [] { return new TReport_cimke_ujtetelForm(shell::dataModule()); });
     reg.RegisterWindow(QStringLiteral("TReport_cimke_nyomtatasForm"),
-                       [] { return new TReport_cimke_nyomtatasForm(TDM::instance()); });
+                       [] { return new TReport_cimke_nyomtatasForm(shell::dataModule()); });
     reg.RegisterWindow(QStringLiteral("TReport_cimke_elokeszitestarForm"), [] {
-        auto* f = new TReport_cimke_elokeszitestarForm(TDM::instance());
+        auto* f = new TReport_cimke_elokeszitestarForm(shell::dataModule());
         f->openPrintWindow = [] { ShowModal(Windows().Window(QStringLiteral("TReport_cimke_nyomtatasForm"))); };
         return f;
     });

@@ -1,10 +1,11 @@
 #include "shell/wire_lists.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "lists/stock/window/elfekvo_lista_form.h"
 #include "lists/stock/window/raktarmozgas_osszesites_lista_form.h"
 #include "lists/stock/window/rkmozg_listazasa_form.h"
 #include "lists/stock/window/tetelek_listazasa_form.h"
+#include "shell/data_module.h"
 #include "shell/window_registry.h"
 
 namespace shell {
@@ -16,8 +17,8 @@ namespace {
 template <class Form>
 Form* listaAblak()
 {
-    TDM& dm = TDM::instance();
-    auto* f = new Form(dm, nullptr, &dm.ZConnection);
+    TDM& dm = shell::dataModule();
+    auto* f = new Form(dm, nullptr, &mainConnectionOf(dm));
     f->setDataModule(&dm);
     return f;
 }

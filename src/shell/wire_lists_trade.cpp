@@ -1,6 +1,6 @@
 #include "shell/wire_lists_trade.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/pick_reference.h"
 #include "data/services.h"
 #include "data/windows/master_form.h"
@@ -14,6 +14,7 @@
 #include "lists/trade/window/partner_lista_form.h"
 #include "lists/trade/window/szallitas_szervezo_form.h"
 #include "lists/trade/window/tetel_lista_egyedikod_form.h"
+#include "shell/data_module.h"
 #include "shell/menu_form.h"
 #include "shell/menu_table.h"
 #include "shell/window_registry.h"
@@ -23,19 +24,19 @@ namespace shell {
 void wireListsTrade(WindowRegistry& reg)
 {
     reg.RegisterWindow(QStringLiteral("Tbizomanyban_levo_tetelek_listaForm"),
-                       [] { return new lists::Tbizomanyban_levo_tetelek_listaForm(TDM::instance(), TDM::instance().ZConnection); });
+                       [] { return new lists::Tbizomanyban_levo_tetelek_listaForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
     reg.RegisterWindow(QStringLiteral("TEgyed_mozgas_listazoForm"),
-                       [] { return new lists::TEgyed_mozgas_listazoForm(TDM::instance(), TDM::instance().ZConnection); });
+                       [] { return new lists::TEgyed_mozgas_listazoForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
     reg.RegisterWindow(QStringLiteral("TEgyedi_listazoForm"),
-                       [] { return new lists::TEgyedi_listazoForm(TDM::instance(), TDM::instance().ZConnection); });
+                       [] { return new lists::TEgyedi_listazoForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
     // The serial lists pick a unit from the unit register.
     app::services().picker<pick::TetelEgyediPicker>() = std::make_shared<master::FormPicker>(
         [] { return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("TTetel_egyediForm"))); });
     reg.RegisterWindow(QStringLiteral("TArjegyzek_listazasaForm"),
-                       [] { return new lists::TArjegyzek_listazasaForm(TDM::instance()); });
+                       [] { return new lists::TArjegyzek_listazasaForm(shell::dataModule()); });
     // The item-code list starts from the item window's filters when that is on screen.
     reg.RegisterWindow(QStringLiteral("Ttetel_lista_egyedikodForm"), [] {
-        auto* f = new lists::Ttetel_lista_egyedikodForm(TDM::instance());
+        auto* f = new lists::Ttetel_lista_egyedikodForm(shell::dataModule());
         f->tetelAblakSzuro = []() -> const items::TetelSzuro* {
             auto* t = dynamic_cast<items::TTetelForm*>(Windows().Existing(QStringLiteral("TTetelForm")));
             return t && t->isVisible() ? &t->torzs().szuro : nullptr;
@@ -44,7 +45,7 @@ void wireListsTrade(WindowRegistry& reg)
     });
     // The partner list, from the partner window's print with its filters.
     reg.RegisterWindow(QStringLiteral("Tpartner_listaForm"),
-                       [] { return new lists::Tpartner_listaForm(TDM::instance(), TDM::instance().ZConnection); });
+                       [] { return new lists::Tpartner_listaForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
     partners::partnerAblakok().partnerLista = [](const partners::PartnerFilter& szuro) {
         auto* f = qobject_cast<lists::Tpartner_listaForm*>(Windows().Window(QStringLiteral("Tpartner_listaForm")));
         if (!f) return;
@@ -55,7 +56,7 @@ void wireListsTrade(WindowRegistry& reg)
     // the item window its item at the forint default price kind.
     using lists::TArnyilvantartas_listaForm;
     reg.RegisterWindow(
-        QStringLiteral("TArnyilvantartas_listaForm"), [] { return new TArnyilvantartas_listaForm(TDM::instance(), TDM::instance().ZConnection); },
+        QStringLiteral("TArnyilvantartas_listaForm"), [] { return new TArnyilvantartas_listaForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); },
         [](QWidget* w, const MenuItemDef& item) {
             if (auto* f = qobject_cast<TArnyilvantartas_listaForm*>(w);
                 f && QLatin1String(item.preset) == QLatin1String("ClearFilters")) {
@@ -72,7 +73,7 @@ void wireListsTrade(WindowRegistry& reg)
     };
     // The shipping organiser.
     reg.RegisterWindow(QStringLiteral("Tszallitas_szervezo_Form"),
-                       [] { return new lists::Tszallitas_szervezo_Form(TDM::instance()); });
+                       [] { return new lists::Tszallitas_szervezo_Form(shell::dataModule()); });
 }
 
 } // namespace shell

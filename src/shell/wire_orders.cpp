@@ -1,6 +1,6 @@
 #include "shell/wire_orders.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "items/tetel_ablakok.h"
 #include "partners/partner_actions.h"
 #include "planning/levels/window/keszlet_optimalizalo_form.h"
@@ -12,6 +12,7 @@
 #include "planning/orders/window/rendeles_elokeszites_form.h"
 #include "planning/orders/window/rendelesek_torlese_form.h"
 #include "documents/entry/session/entry_windows.h"
+#include "shell/data_module.h"
 #include "shell/menu_form.h"
 #include "shell/menu_table.h"
 #include "shell/window_registry.h"
@@ -23,7 +24,7 @@ void wireOrders(WindowRegistry& reg)
     using planning::orders::TFoglalasokForm;
     // The menu opens the table without filters.
     reg.RegisterWindow(
-        QStringLiteral("TFoglalasokForm"), [] { return new TFoglalasokForm(TDM::instance(), TDM::instance().ZConnection); },
+        QStringLiteral("TFoglalasokForm"), [] { return new TFoglalasokForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); },
         [](QWidget* w, const MenuItemDef& item) {
             if (auto* f = qobject_cast<TFoglalasokForm*>(w); f && QLatin1String(item.preset) == QLatin1String("ClearFilters")) {
                 f->TetelKod = 0;
@@ -38,11 +39,11 @@ void wireOrders(WindowRegistry& reg)
         f->PartnerKod = partnerKod;
         ShowModal(f);
     };
-    reg.RegisterWindow(QStringLiteral("TrendelesekForm"), [] { return new planning::orders::TrendelesekForm(TDM::instance(), TDM::instance().ZConnection); });
-    reg.RegisterWindow(QStringLiteral("TBeszerzesTervezesForm"), [] { return new planning::orders::TBeszerzesTervezesForm(TDM::instance(), TDM::instance().ZConnection); });
+    reg.RegisterWindow(QStringLiteral("TrendelesekForm"), [] { return new planning::orders::TrendelesekForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
+    reg.RegisterWindow(QStringLiteral("TBeszerzesTervezesForm"), [] { return new planning::orders::TBeszerzesTervezesForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
     // An item's pending orders in the chosen stock row's warehouse (none without one).
-    reg.RegisterWindow(QStringLiteral("Ttetel_rendelt_tablaForm"), [] { return new planning::orders::Ttetel_rendelt_tablaForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("Ttetel_foglalas_tablaForm"), [] { return new planning::orders::Ttetel_foglalas_tablaForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("Ttetel_rendelt_tablaForm"), [] { return new planning::orders::Ttetel_rendelt_tablaForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("Ttetel_foglalas_tablaForm"), [] { return new planning::orders::Ttetel_foglalas_tablaForm(shell::dataModule()); });
     auto fuggo = [](const QString& ablak) {
         return [ablak](int tetelKod, int raktarKod) {
             if (raktarKod == 0) return;
@@ -64,24 +65,24 @@ void wireOrders(WindowRegistry& reg)
         ShowModal(f);
     };
     reg.RegisterWindow(QStringLiteral("Tminimal_maximum_keszlet_optimalizaloForm"),
-                       [] { return new planning::levels::Tminimal_maximum_keszlet_optimalizaloForm(TDM::instance()); });
+                       [] { return new planning::levels::Tminimal_maximum_keszlet_optimalizaloForm(shell::dataModule()); });
     wireOrderAnalysis(reg);
 }
 
 void wireOrderAnalysis(WindowRegistry& reg)
 {
     using planning::orders::Tfoglalasok_miniForm;
-    reg.RegisterWindow(QStringLiteral("Tfoglalasok_miniForm"), [] { return new Tfoglalasok_miniForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("Tfoglalasok_miniForm"), [] { return new Tfoglalasok_miniForm(shell::dataModule()); });
     reg.RegisterWindow(QStringLiteral("Tfoglalasok_torleseForm"), [] {
-        TDM& dm = TDM::instance();
-        return new planning::orders::Tfoglalasok_torleseForm(dm, dm.ZConnection);
+        TDM& dm = shell::dataModule();
+        return new planning::orders::Tfoglalasok_torleseForm(dm, mainConnectionOf(dm));
     });
     reg.RegisterWindow(QStringLiteral("Trendelesek_torleseForm"), [] {
-        TDM& dm = TDM::instance();
-        return new planning::orders::Trendelesek_torleseForm(dm, dm.ZConnection);
+        TDM& dm = shell::dataModule();
+        return new planning::orders::Trendelesek_torleseForm(dm, mainConnectionOf(dm));
     });
     // Built at start-up like every window; nothing opens it.
-    reg.RegisterWindow(QStringLiteral("Trendeles_elokeszitesForm"), [] { return new planning::orders::Trendeles_elokeszitesForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("Trendeles_elokeszitesForm"), [] { return new planning::orders::Trendeles_elokeszitesForm(shell::dataModule()); });
     // The analysis from the item window (on its item) and from the document
     // window (on its partner), through the menu item's right.
     auto elemzes = [](int tetelKod, int partnerKod) {

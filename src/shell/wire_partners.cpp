@@ -4,11 +4,11 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSpinBox>
 
-#include "data/dm.h"
 #include "documents/registers/fo_bizonylatok_form.h"
 #include "masters/megjegyzes_szovegreszek_form.h"
 #include "partners/partner_actions.h"
 #include "partners/partner_kapcsolat_form.h"
+#include "shell/data_module.h"
 #include "shell/menu_table.h"
 #include "shell/window_registry.h"
 
@@ -40,9 +40,9 @@ void partnerMenuPontok(partners::PartnerAblakok& a)
 
 void wirePartners(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("Tmegjegyzes_szovegreszekForm"), [] { return new Tmegjegyzes_szovegreszekForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("Tmegjegyzes_szovegreszekForm"), [] { return new Tmegjegyzes_szovegreszekForm(shell::dataModule()); });
     reg.RegisterWindow(QStringLiteral("Tpartner_kapcsolatForm"),
-                       [] { return new partners::Tpartner_kapcsolatForm(TDM::instance()); });
+                       [] { return new partners::Tpartner_kapcsolatForm(shell::dataModule()); });
 
     partners::PartnerAblakok& a = partners::partnerAblakok();
     partnerMenuPontok(a);

@@ -1,6 +1,6 @@
 #include "shell/wire_production.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/egyed_valaszto.h"
 #include "data/services.h"
 #include "planning/production/window/gyartas_form.h"
@@ -8,19 +8,20 @@
 #include "planning/production/window/gyartas_lista_form.h"
 #include "planning/production/window/gyartas_szukseglet_lista_form.h"
 #include "planning/shelves/window/tetel_egyed_nyilvantarto_form.h"
+#include "shell/data_module.h"
 #include "shell/window_registry.h"
 
 namespace shell {
 
 void wireProduction(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TGyartasForm"), [] { return new planning::production::TGyartasForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TGyartas_inditasForm"), [] { return new planning::production::TGyartas_inditasForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("Tgyartas_listaForm"), [] { return new planning::production::Tgyartas_listaForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TGyartasForm"), [] { return new planning::production::TGyartasForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TGyartas_inditasForm"), [] { return new planning::production::TGyartas_inditasForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("Tgyartas_listaForm"), [] { return new planning::production::Tgyartas_listaForm(shell::dataModule()); });
     reg.RegisterWindow(QStringLiteral("TGyartas_szukseglet_listaForm"),
-                       [] { return new planning::production::TGyartas_szukseglet_listaForm(TDM::instance(), TDM::instance().ZConnection); });
+                       [] { return new planning::production::TGyartas_szukseglet_listaForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
     reg.RegisterWindow(QStringLiteral("TTetel_egyed_nyilvantartoForm"),
-                       [] { return new planning::shelves::TTetel_egyed_nyilvantartoForm(TDM::instance()); });
+                       [] { return new planning::shelves::TTetel_egyed_nyilvantartoForm(shell::dataModule()); });
     // A document line's unit is picked in the unit register.
     app::services().unitPicker = [](const QList<egyedvalaszto::EgyedSor>& egyedek, int tetelKod, int raktarKod, int rmKod) {
         auto* form = qobject_cast<planning::shelves::TTetel_egyed_nyilvantartoForm*>(

@@ -2,6 +2,7 @@
 
 #include <QtWidgets/QApplication>
 
+#include "data/dm_connection.h"
 #include "data/services.h"
 #include "crm/projects/window/projekt_form.h"
 #include "crm/projects/window/projekt_idorend_form.h"
@@ -11,7 +12,6 @@
 #include "crm/projects/window/projektek_form.h"
 #include "crm/projects/window/projektek_lista_form.h"
 #include "partners/partner_actions.h"
-#include "data/dm.h"
 #include "data/project_lookups.h"
 #include "data/message_box.h"
 #include "data/pick_projects.h"
@@ -19,6 +19,7 @@
 #include "data/project_turnover.h"
 #include "printing/print_settings.h"
 #include "printing/window/preview_form.h"
+#include "shell/data_module.h"
 #include "shell/menu_form.h"
 #include "shell/window_registry.h"
 #include "shell/wire_workgroup.h"
@@ -48,16 +49,16 @@ void openOnProject(const QString& className, int projekt)
 
 void wireProjects(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TProjekt_utemezesForm"), [] { return new TProjekt_utemezesForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TProjekt_statuszForm"), [] { return new TProjekt_statuszForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TProjekt_besorolasForm"), [] { return new TProjekt_besorolasForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TProjekt_utemezesForm"), [] { return new TProjekt_utemezesForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TProjekt_statuszForm"), [] { return new TProjekt_statuszForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TProjekt_besorolasForm"), [] { return new TProjekt_besorolasForm(shell::dataModule()); });
     wireCodeTablePicker<pick::ProjektUtemezesPicker>(QStringLiteral("TProjekt_utemezesForm"));
     wireCodeTablePicker<pick::ProjektStatuszPicker>(QStringLiteral("TProjekt_statuszForm"));
     wireCodeTablePicker<pick::ProjektBesorolasPicker>(QStringLiteral("TProjekt_besorolasForm"));
     reg.RegisterWindow(QStringLiteral("TProjekt_osszesitoForm"), [] {
-        auto* f = new TProjekt_osszesitoForm(TDM::instance(), [] {
+        auto* f = new TProjekt_osszesitoForm(shell::dataModule(), [] {
             TProjektForgalomInfo info;
-            dmprojects::GetProjektForgalomInfo(TDM::instance().ZConnection, 0, QString(), info);
+            dmprojects::GetProjektForgalomInfo(mainConnectionOf(shell::dataModule()), 0, QString(), info);
             return info;
         });
         f->openDataSheet = [](int projekt) { openOnProject(QStringLiteral("TProjekt_idorendForm"), projekt); };
@@ -66,15 +67,15 @@ void wireProjects(WindowRegistry& reg)
     // The project window, its customer documents' list and its data sheet,
     // each opened on a project (see openOnProject).
     reg.RegisterWindow(QStringLiteral("TprojektForm"), [] {
-        auto* f = new TprojektForm(TDM::instance());
+        auto* f = new TprojektForm(shell::dataModule());
         f->openLinkedFiles = [](int partner, int projekt) { openLinkedFiles(partner, 0, projekt); };
         f->openDataSheet = [](int projekt) { openOnProject(QStringLiteral("TProjekt_idorendForm"), projekt); };
         f->openCustomerList = [](int projekt) { openOnProject(QStringLiteral("Tprojekt_vevo_listaForm"), projekt); };
         return f;
     });
-    reg.RegisterWindow(QStringLiteral("Tprojekt_vevo_listaForm"), [] { return new Tprojekt_vevo_listaForm(TDM::instance(), TDM::instance().ZConnection); });
+    reg.RegisterWindow(QStringLiteral("Tprojekt_vevo_listaForm"), [] { return new Tprojekt_vevo_listaForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
     reg.RegisterWindow(QStringLiteral("TProjekt_idorendForm"), [] {
-        auto* f = new TProjekt_idorendForm(TDM::instance());
+        auto* f = new TProjekt_idorendForm(shell::dataModule());
         f->previewDocument = [](const platform::report::Document& doc) {
             // The preview window keeps a reference to the settings.
             static printing::PrintSettings settings;
@@ -89,7 +90,7 @@ void wireProjects(WindowRegistry& reg)
     // The project master, also the program's project picker and the
     // partner window's list of one partner's projects.
     reg.RegisterWindow(QStringLiteral("TProjektekForm"), [] {
-        auto* f = new TProjektekForm(TDM::instance());
+        auto* f = new TProjektekForm(shell::dataModule());
         f->openLinkedFiles = [](int partner, int projekt) { openLinkedFiles(partner, 0, projekt); };
         f->openProject = [](int kod) { openOnProject(QStringLiteral("TprojektForm"), kod); };
         f->openSummary = [] {
@@ -104,8 +105,8 @@ void wireProjects(WindowRegistry& reg)
         return f;
     });
     reg.RegisterWindow(QStringLiteral("Tprojektek_listaForm"), [] {
-        TDM& dm = TDM::instance();
-        return new Tprojektek_listaForm(dm, dm.ZConnection);
+        TDM& dm = shell::dataModule();
+        return new Tprojektek_listaForm(dm, mainConnectionOf(dm));
     });
     app::services().picker<pick::ProjektPicker>() = std::make_shared<master::FormPicker>(
         [] { return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("TProjektekForm"))); });

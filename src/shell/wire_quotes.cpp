@@ -2,12 +2,12 @@
 
 #include <QtWidgets/QApplication>
 
-#include "data/dm.h"
 #include "data/services.h"
 #include "printing/delivery/arajanlat.h"
 #include "printing/print_settings.h"
 #include "printing/window/arajanlat_print_dialog_form.h"
 #include "printing/window/preview_form.h"
+#include "shell/data_module.h"
 #include "shell/window_registry.h"
 
 namespace shell {
@@ -15,7 +15,7 @@ namespace shell {
 void wireQuotes(WindowRegistry& reg)
 {
     using printing::Tarajanlat_print_dialogForm;
-    reg.RegisterWindow(QStringLiteral("Tarajanlat_print_dialogForm"), [] { return new Tarajanlat_print_dialogForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("Tarajanlat_print_dialogForm"), [] { return new Tarajanlat_print_dialogForm(shell::dataModule()); });
     app::services().quoteOptions = []() -> std::optional<printing::ArajanlatOpciok> {
         auto* f = qobject_cast<Tarajanlat_print_dialogForm*>(Windows().Window(QStringLiteral("Tarajanlat_print_dialogForm")));
         if (!f) return std::nullopt;

@@ -6,7 +6,8 @@
 #include "analyses/uninvoiced/window/nemszlapszall_lista_form.h"
 #include "analyses/uninvoiced/window/nemszlaszall_lista_form.h"
 #include "analyses/uninvoiced/window/szlaszall_lista_form.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "shell/data_module.h"
 #include "shell/window_registry.h"
 
 namespace shell {
@@ -14,25 +15,25 @@ namespace shell {
 void wireRegisters(WindowRegistry& reg)
 {
     reg.RegisterWindow(QStringLiteral("TVevoi_szla_nyilv_listazasaForm"),
-                       [] { return new analyses::TVevoi_szla_nyilv_listazasaForm(TDM::instance(), nullptr, &TDM::instance().ZConnection); });
+                       [] { return new analyses::TVevoi_szla_nyilv_listazasaForm(shell::dataModule(), nullptr, &mainConnectionOf(shell::dataModule())); });
     // The balance letters drive the register's one instance.
     reg.RegisterWindow(QStringLiteral("Tegyenlegkozlo_level_Form"), [] {
         auto* r = qobject_cast<analyses::TVevoi_szla_nyilv_listazasaForm*>(
             Windows().Window(QStringLiteral("TVevoi_szla_nyilv_listazasaForm")));
-        return new analyses::Tegyenlegkozlo_level_Form(TDM::instance(), nullptr, nullptr, r);
+        return new analyses::Tegyenlegkozlo_level_Form(shell::dataModule(), nullptr, nullptr, r);
     });
     reg.RegisterWindow(QStringLiteral("Tszallitoi_szla_nyilv_listazasaForm"),
                        [] {
-                           TDM& dm = TDM::instance();
-                           return new analyses::Tszallitoi_szla_nyilv_listazasaForm(dm, dm.ZConnection);
+                           TDM& dm = shell::dataModule();
+                           return new analyses::Tszallitoi_szla_nyilv_listazasaForm(dm, mainConnectionOf(dm));
                        });
-    reg.RegisterWindow(QStringLiteral("TNemszlaszall_listaForm"), [] { return new analyses::TNemszlaszall_listaForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("Tnemszlaeloleg_listaForm"), [] { return new analyses::Tnemszlaeloleg_listaForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TNemszlaszall_listaForm"), [] { return new analyses::TNemszlaszall_listaForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("Tnemszlaeloleg_listaForm"), [] { return new analyses::Tnemszlaeloleg_listaForm(shell::dataModule()); });
     reg.RegisterWindow(QStringLiteral("TNemszlapszall_listaForm"), [] {
-        TDM& dm = TDM::instance();
-        return new analyses::TNemszlapszall_listaForm(dm, dm.ZConnection);
+        TDM& dm = shell::dataModule();
+        return new analyses::TNemszlapszall_listaForm(dm, mainConnectionOf(dm));
     });
-    reg.RegisterWindow(QStringLiteral("Tszlaszall_listaForm"), [] { return new analyses::Tszlaszall_listaForm(TDM::instance(), nullptr, &TDM::instance().ZConnection); });
+    reg.RegisterWindow(QStringLiteral("Tszlaszall_listaForm"), [] { return new analyses::Tszlaszall_listaForm(shell::dataModule(), nullptr, &mainConnectionOf(shell::dataModule())); });
 }
 
 } // namespace shell

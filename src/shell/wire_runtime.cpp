@@ -1,6 +1,6 @@
 #include "shell/wire_runtime.h"
 
-#include "data/dm.h"
+#include "shell/data_module.h"
 #include "shell/teendok_form.h"
 #include "shell/window_registry.h"
 
@@ -8,7 +8,7 @@ namespace shell {
 
 void wireRuntime(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TTeendokForm"), [] { return new TTeendokForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TTeendokForm"), [] { return new TTeendokForm(shell::dataModule()); });
 }
 
 } // namespace shell

@@ -1,6 +1,6 @@
 #include "shell/wire_settings.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/pick_contract.h"
 #include "data/services.h"
 #include "data/windows/master_form.h"
@@ -12,6 +12,7 @@
 #include "settings/window/alap_mukodesi_form.h"
 #include "settings/window/passwd_form.h"
 #include "settings/window/tulajdonos_form.h"
+#include "shell/data_module.h"
 #include "shell/window_registry.h"
 #include "tax/window/abev_nyomtatvanyok_mezoi_form.h"
 
@@ -19,23 +20,23 @@ namespace shell {
 
 void wireSettings(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TMunkatarsForm"), [] { return new TMunkatarsForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TMunkatarsForm"), [] { return new TMunkatarsForm(shell::dataModule()); });
     app::services().picker<pick::MunkatarsPicker>() = std::make_shared<master::FormPicker>(
         [] { return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("TMunkatarsForm"))); });
-    reg.RegisterWindow(QStringLiteral("TPasswdForm"), [] { return new TPasswdForm(TDM::instance(), TDM::instance().ZConnection); });
-    reg.RegisterWindow(QStringLiteral("TAlap_masolasForm"), [] { return new TAlap_masolasForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TTulajdonosForm"), [] { return new TTulajdonosForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TAlap_mukodesiForm"), [] { return new TAlap_mukodesiForm(TDM::instance()); });
-    reg.RegisterWindow(QStringLiteral("TAlapForm"), [] { return new TAlapForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TPasswdForm"), [] { return new TPasswdForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
+    reg.RegisterWindow(QStringLiteral("TAlap_masolasForm"), [] { return new TAlap_masolasForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TTulajdonosForm"), [] { return new TTulajdonosForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TAlap_mukodesiForm"), [] { return new TAlap_mukodesiForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TAlapForm"), [] { return new TAlapForm(shell::dataModule()); });
     reg.RegisterWindow(QStringLiteral("TAlap_mainForm"), [] {
-        auto* f = new TAlap_mainForm(TDM::instance());
+        auto* f = new TAlap_mainForm(shell::dataModule());
         f->openAbevFields = [f] {
-            tax::Tabev_nyomtatvanyok_mezoiForm fields(TDM::instance(), f);
+            tax::Tabev_nyomtatvanyok_mezoiForm fields(shell::dataModule(), f);
             fields.exec();
         };
         return f;
     });
-    reg.RegisterWindow(QStringLiteral("TBizonylat_nyelvForm"), [] { return new TBizonylat_nyelvForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TBizonylat_nyelvForm"), [] { return new TBizonylat_nyelvForm(shell::dataModule()); });
 }
 
 } // namespace shell

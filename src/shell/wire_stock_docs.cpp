@@ -2,7 +2,6 @@
 
 #include <QtWidgets/QApplication>
 
-#include "data/dm.h"
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "documents/registers/egysegar_ellenorzo_ablak_form.h"
 #include "documents/registers/rules/fo_bizonylatok_muveletek.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "printing/delivery/munkalap.h"
+#include "shell/data_module.h"
 #include "shell/window_registry.h"
 #include "shell/wire_events_contracts.h"
 
@@ -21,24 +21,24 @@ void wireStockDocs(WindowRegistry& reg)
 {
     using namespace documents::registers;
     reg.RegisterWindow(QStringLiteral("Traktarmozgas_bizonylatok_Form"),
-                       [] { return new Traktarmozgas_bizonylatok_Form(TDM::instance()); });
+                       [] { return new Traktarmozgas_bizonylatok_Form(shell::dataModule()); });
     reg.RegisterWindow(QStringLiteral("TNAV_szallitoiszamlak_Form"),
-                       [] { return new TNAV_szallitoiszamlak_Form(TDM::instance()); });
+                       [] { return new TNAV_szallitoiszamlak_Form(shell::dataModule()); });
     reg.RegisterWindow(QStringLiteral("Trendszeres_szamlaForm"), [] {
-        auto* f = new Trendszeres_szamlaForm(TDM::instance());
+        auto* f = new Trendszeres_szamlaForm(shell::dataModule());
         f->openContracts = openContractsOf;
         return f;
     });
-    reg.RegisterWindow(QStringLiteral("TSzallitoi_szamlakForm"), [] { return new TSzallitoi_szamlakForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("TSzallitoi_szamlakForm"), [] { return new TSzallitoi_szamlakForm(shell::dataModule()); });
     TRaktarmozgasForm::egysegarEllenorzoAblak() = [](int kod) {
-        Tegysegar_ellenorzo_ablakForm w(TDM::instance(), QApplication::activeWindow());
+        Tegysegar_ellenorzo_ablakForm w(shell::dataModule(), QApplication::activeWindow());
         w.setBizKod(kod);
         w.exec();
     };
     // The work sheet's hand-over paper: after saving a sheet of a machine
     // taken in (the entry window asks), and from the documents window.
     TRaktarmozgasForm::munkalapAtvetelNyomtatas() = [](int kod) {
-        printing::AtveteliElismervenyNyomtatas(TDM::instance(), kod);
+        printing::AtveteliElismervenyNyomtatas(shell::dataModule(), kod);
     };
     RegisterFoBizonylatMuvelet(QStringLiteral("Atveteli_elismerveny_nyomtatas"), [](FoBizonylatKornyezet& env) {
         if (!env.dm || env.kod == 0) return;

@@ -1,7 +1,8 @@
 #include "shell/wire_tax.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "masters/deviza_arfolyam_form.h"
+#include "shell/data_module.h"
 #include "shell/menu_form.h"
 #include "shell/window_registry.h"
 #include "tax/window/abev_felvasarlasi_jegyek_form.h"
@@ -18,29 +19,29 @@ namespace shell {
 void wireTax(WindowRegistry& reg)
 {
     reg.RegisterWindow(QStringLiteral("Tnav_invoicesForm"), [] {
-        TDM& dm = TDM::instance();
-        return new tax::Tnav_invoicesForm(dm, dm.ZConnection);
+        TDM& dm = shell::dataModule();
+        return new tax::Tnav_invoicesForm(dm, mainConnectionOf(dm));
     });
-    reg.RegisterWindow(QStringLiteral("Tdeviza_napi_arfolyamForm"), [] { return new tax::Tdeviza_napi_arfolyamForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("Tdeviza_napi_arfolyamForm"), [] { return new tax::Tdeviza_napi_arfolyamForm(shell::dataModule()); });
     reg.RegisterWindow(QStringLiteral("TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm"),
-                       [] { return new tax::TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm(TDM::instance()); });
+                       [] { return new tax::TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm(shell::dataModule()); });
     reg.RegisterWindow(QStringLiteral("TAbev_felvasarlasi_jegyekForm"),
                        [] {
-                           TDM& dm = TDM::instance();
-                           return new tax::TAbev_felvasarlasi_jegyekForm(dm, dm.ZConnection);
+                           TDM& dm = shell::dataModule();
+                           return new tax::TAbev_felvasarlasi_jegyekForm(dm, mainConnectionOf(dm));
                        });
     reg.RegisterWindow(QStringLiteral("TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm"),
-                       [] { return new tax::TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm(TDM::instance()); });
+                       [] { return new tax::TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm(shell::dataModule()); });
     reg.RegisterWindow(QStringLiteral("TEGYEDI_65_szigoruszamadasu_bizonylatokForm"),
-                       [] { return new tax::TEGYEDI_65_szigoruszamadasu_bizonylatokForm(TDM::instance()); });
+                       [] { return new tax::TEGYEDI_65_szigoruszamadasu_bizonylatokForm(shell::dataModule()); });
     // The settings window's button opens it.
     reg.RegisterWindow(QStringLiteral("Tabev_nyomtatvanyok_mezoiForm"),
-                       [] { return new tax::Tabev_nyomtatvanyok_mezoiForm(TDM::instance()); });
+                       [] { return new tax::Tabev_nyomtatvanyok_mezoiForm(shell::dataModule()); });
     // Made with the others; nothing in the program opens it.
     reg.RegisterWindow(QStringLiteral("Tekaer_szallito_kuld_ablakForm"),
                        [] {
-                           TDM& dm = TDM::instance();
-                           return new tax::Tekaer_szallito_kuld_ablakForm(dm, dm.ZConnection);
+                           TDM& dm = shell::dataModule();
+                           return new tax::Tekaer_szallito_kuld_ablakForm(dm, mainConnectionOf(dm));
                        });
     // The exchange-rate window's action goes the menu item's road, so that
     // the item's rights hold for it too.

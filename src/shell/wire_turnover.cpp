@@ -1,10 +1,10 @@
 #include "shell/wire_turnover.h"
 
-#include "data/dm.h"
 #include "documents/entry/session/entry_windows.h"
 #include "items/tetel_ablakok.h"
 #include "items/tetel_info_ablak_form.h"
 #include "items/tetel_mozgas_megjelenito_form.h"
+#include "shell/data_module.h"
 #include "shell/window_registry.h"
 
 namespace shell {
@@ -23,9 +23,9 @@ void forgalom(int tetelKod, int raktarKod, int partnerKod, int hivoFajta)
 void wireTurnover(WindowRegistry& reg)
 {
     reg.RegisterWindow(QStringLiteral("Ttetel_mozgas_megjelenitoForm"),
-                       [] { return new items::Ttetel_mozgas_megjelenitoForm(TDM::instance()); });
+                       [] { return new items::Ttetel_mozgas_megjelenitoForm(shell::dataModule()); });
     reg.RegisterWindow(QStringLiteral("Ttetel_info_ablakForm"),
-                       [] { return new items::Ttetel_info_ablakForm(TDM::instance()); });
+                       [] { return new items::Ttetel_info_ablakForm(shell::dataModule()); });
     // The item window keeps the partner filter of the previous opening.
     items::tetelAblakok().forgalmiAdatlap = [](int tetelKod, int raktarKod) {
         auto* form = qobject_cast<items::Ttetel_mozgas_megjelenitoForm*>(

@@ -6,9 +6,10 @@
 #include "crm/messages/window/ip_messages_client_form.h"
 #include "crm/messages/window/ip_messages_form.h"
 #include "crm/processes/window/folyamat_forms.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "partners/partner_actions.h"
+#include "shell/data_module.h"
 #include "shell/window_registry.h"
 
 namespace shell {
@@ -44,29 +45,29 @@ crm::Kliens ownWorkstation()
 void wireWorkgroup(WindowRegistry& reg)
 {
     reg.RegisterWindow(QStringLiteral("Tfile_TarForm"), [] {
-        TDM& dm = TDM::instance();
-        return new Tfile_TarForm(dm, dm.ZConnection);
+        TDM& dm = shell::dataModule();
+        return new Tfile_TarForm(dm, mainConnectionOf(dm));
     });
     reg.RegisterWindow(QStringLiteral("Tfile_listaForm"), [] {
-        TDM& dm = TDM::instance();
-        return new Tfile_listaForm(dm, dm.ZConnection);
+        TDM& dm = shell::dataModule();
+        return new Tfile_listaForm(dm, mainConnectionOf(dm));
     });
     partners::partnerAblakok().kapcsoltFajlok = [](int partnerKod) { openLinkedFiles(partnerKod, 0, 0); };
 
     // Processes.
-    reg.RegisterWindow(QStringLiteral("Tfolyamat_def_blokkForm"), [] { return new Tfolyamat_def_blokkForm(TDM::instance()); });
+    reg.RegisterWindow(QStringLiteral("Tfolyamat_def_blokkForm"), [] { return new Tfolyamat_def_blokkForm(shell::dataModule()); });
     reg.RegisterWindow(QStringLiteral("Tfolyamat_defForm"), [] {
-        auto* f = new Tfolyamat_defForm(TDM::instance(), IniFunct::MainTable.UserId);
+        auto* f = new Tfolyamat_defForm(shell::dataModule(), IniFunct::MainTable.UserId);
         f->setBlokkValaszto(pickBlock);
         return f;
     });
     reg.RegisterWindow(QStringLiteral("Tfolyamat_blokkokForm"), [] {
-        auto* f = new Tfolyamat_blokkokForm(TDM::instance(), TDM::instance().ZConnection, IniFunct::MainTable.UserId);
+        auto* f = new Tfolyamat_blokkokForm(shell::dataModule(), mainConnectionOf(shell::dataModule()), IniFunct::MainTable.UserId);
         f->setBlokkValaszto(pickBlock);
         return f;
     });
     reg.RegisterWindow(QStringLiteral("TfolyamatForm"), [] {
-        auto* f = new TfolyamatForm(TDM::instance(), IniFunct::MainTable.UserId);
+        auto* f = new TfolyamatForm(shell::dataModule(), IniFunct::MainTable.UserId);
         f->sablonValaszto = [](const pick::PickRequest& req) { return PickFromWindow(QStringLiteral("Tfolyamat_defForm"), req); };
         f->blokkokAblak = [](int kod) {
             auto* b = qobject_cast<Tfolyamat_blokkokForm*>(Windows().Window(QStringLiteral("Tfolyamat_blokkokForm")));
@@ -78,14 +79,14 @@ void wireWorkgroup(WindowRegistry& reg)
     });
 
     // The calendar; its alarms come from the main window's heartbeat.
-    reg.RegisterWindow(QStringLiteral("TNaptarForm"), [] { return new TNaptarForm(TDM::instance(), IniFunct::MainTable.UserId); });
+    reg.RegisterWindow(QStringLiteral("TNaptarForm"), [] { return new TNaptarForm(shell::dataModule(), IniFunct::MainTable.UserId); });
 
     // Messages between workstations.
     reg.RegisterWindow(QStringLiteral("TIp_messagesForm"), [] {
-        return new TIp_messagesForm(TDM::instance(), TDM::instance().ZConnection, IniFunct::MainTable.UserId);
+        return new TIp_messagesForm(shell::dataModule(), mainConnectionOf(shell::dataModule()), IniFunct::MainTable.UserId);
     });
     reg.RegisterWindow(QStringLiteral("Tip_messages_clientForm"), [] {
-        auto* f = new Tip_messages_clientForm(TDM::instance(), TDM::instance().ZConnection, IniFunct::MainTable.UserId,
+        auto* f = new Tip_messages_clientForm(shell::dataModule(), mainConnectionOf(shell::dataModule()), IniFunct::MainTable.UserId,
                                               ownWorkstation());
         f->uzenetAblak = [] {
             if (QWidget* w = Windows().Window(QStringLiteral("TIp_messagesForm"))) ShowModal(w);

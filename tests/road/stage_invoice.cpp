@@ -22,7 +22,6 @@
 #include <QtWidgets/QToolButton>
 
 #include "cash/desk/penztarbizonylat_nyomtatas.h"
-#include "data/dm.h"
 #include "data/ini_funct_numbers.h"
 #include "documents/entry/window/raktarmozgas_form.h"
 #include "items/tetel_form.h"
@@ -31,6 +30,7 @@
 #include "printing/window/preview_form.h"
 #include "printing/window/report_init2_form.h"
 #include "printing/szamla_layout.h"
+#include "shell/data_module.h"
 #include "support/page_reference.h"
 
 namespace road {
@@ -427,7 +427,7 @@ void StageInvoice(Road& road)
                   "Azonnali fizetésmódú bizonylat / azonnal fizetve: " + road.state.invoiceNumber);
 
         // What was printed: two copies of the invoice.
-        auto layout = printing::CreateLayout(QStringLiteral("TQuickRep_szamlabizonylat"), TDM::instance());
+        auto layout = printing::CreateLayout(QStringLiteral("TQuickRep_szamlabizonylat"), shell::dataModule());
         auto* szamla = dynamic_cast<printing::SzamlaLayout*>(layout.get());
         ASSERT_NE(szamla, nullptr);
         std::vector<platform::report::Document> copies;
@@ -504,7 +504,7 @@ void StageInvoice(Road& road)
         {
             const QString voucher = QString::fromStdString(road.scalar(
                 "SELECT penztar_bizonylat FROM penzeszkoz_iktato WHERE raktar_mozgas_fej_kod = " + fej));
-            cash::TQuickReportBPenzt layout(TDM::instance());
+            cash::TQuickReportBPenzt layout(shell::dataModule());
             layout.Irany = 1;
             layout.Bizonylatszam = voucher;
             ASSERT_EQ(layout.Elokeszites(), 1);

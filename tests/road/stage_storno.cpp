@@ -8,9 +8,9 @@
 
 #include <map>
 
-#include "data/dm.h"
 #include "data/storno_service.h"
 #include "data/windows/sztorno_dialog_form.h"
+#include "shell/data_module.h"
 
 namespace road {
 
@@ -163,7 +163,7 @@ void StageStorno(Road& road)
 
     // A second storno finds the invoice cancelled: nothing made, nothing written.
     road.checker->begin();
-    EXPECT_EQ(stornoOf(TDM::instance()).BizonylatSztorno(std::stoi(invoice), false, true), 0);
+    EXPECT_EQ(stornoOf(shell::dataModule()).BizonylatSztorno(std::stoi(invoice), false, true), 0);
     EXPECT_TRUE(road.checker->end(StageExpectation()));
     ++road.stagesDone;
 }

@@ -39,8 +39,9 @@ struct InvoiceHeader {
     QString szam;
 };
 
-// The saved document's key; a refused save fails the test and gives 0.
-inline int saveInvoice(const QList<InvoiceLine>& lines, const InvoiceHeader& header = {})
+// The saved document's key; a refused save fails the test and gives 0. A
+// fixed number is written on the suite's data module `dm`.
+inline int saveInvoice(TDM& dm, const QList<InvoiceLine>& lines, const InvoiceHeader& header = {})
 {
     auto b = docbuild::create();
     b->openAutomatic(header.fajta);
@@ -69,7 +70,7 @@ inline int saveInvoice(const QList<InvoiceLine>& lines, const InvoiceHeader& hea
     const TBizonylat saved = b->Rogzites();
     EXPECT_NE(saved.kod, 0) << b->refusalText().toStdString();
     if (saved.kod != 0 && !header.szam.isEmpty())
-        dmsql::ExecSQL(mainConnectionOf(TDM::instance()), QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = $1 WHERE kod = $2::integer"),
+        dmsql::ExecSQL(mainConnectionOf(dm), QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = $1 WHERE kod = $2::integer"),
                        {header.szam, saved.kod});
     return saved.kod;
 }

@@ -45,7 +45,6 @@
 #include <iostream>
 #include <set>
 
-#include "data/dm.h"
 #include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "data/services.h"
@@ -54,6 +53,7 @@
 #include "platform/password/password.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/guarded_application.h"
+#include "shell/data_module.h"
 #include "shell/login_form.h"
 #include "shell/menu_form.h"
 #include "shell/menu_table.h"
@@ -524,7 +524,7 @@ TEST_F(WindowWalk, EveryWindowOpensFitsAndTakesEveryPress)
             if (!TLoginForm::LoggedIn() || !MenuForm || (form && form->isVisible())) return;
             login->stop();
             login->deleteLater();
-            testsupport::TransactionWatch watch(mainConnectionOf(TDM::instance()));
+            testsupport::TransactionWatch watch(mainConnectionOf(shell::dataModule()));
             CloseStrays();
             m_closer.setInterval(20);
             QObject::connect(&m_closer, &QTimer::timeout, [this] { CloseStrays(); });

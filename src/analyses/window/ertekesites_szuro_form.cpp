@@ -22,7 +22,6 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
@@ -184,7 +183,7 @@ TErtekesitesSzuroForm::TErtekesitesSzuroForm(TDM& dm, PanelValtozat valtozat, QW
     listaAkciok();
     addGombsor(this, outer, {Nyomtatas, Kilepes, Segitseg}, Nyomtatas);
 
-    if (TDM::hasInstance()) FajtaKod = IniFunct::MainTable.UresFajtaKod;
+    FajtaKod = IniFunct::MainTable.UresFajtaKod;
 }
 
 TErtekesitesSzuroForm::~TErtekesitesSzuroForm() = default;

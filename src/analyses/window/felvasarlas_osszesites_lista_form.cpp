@@ -18,7 +18,6 @@
 #include "analyses/kod_nevek.h"
 #include "analyses/window/ablak_reszek.h"
 #include "analyses/window/ertekesites_szuro_form.h"
-#include "data/dm.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
@@ -70,7 +69,7 @@ Tfelvasarlas_osszesites_listaForm::Tfelvasarlas_osszesites_listaForm(TDM& dm, QW
     partner_iso->setEnabled(false);
     connect(RadioGroup_Lista, &QButtonGroup::idToggled, this,
             [this](int, bool) { partner_iso->setEnabled(RadioGroup_Lista->checkedId() == kPartnerTetelFajta); });
-    if (TDM::hasInstance()) FajtaKod = IniFunct::MainTable.UresFajtaKod;
+    FajtaKod = IniFunct::MainTable.UresFajtaKod;
     resize(513, 476);
     FormCreate();
 }

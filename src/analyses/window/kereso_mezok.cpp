@@ -12,7 +12,7 @@
 #include <QtWidgets/QRadioButton>
 
 #include "analyses/window/ertekesites_szuro_form.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/project_lookups.h"
 #include "data/pick_reference.h"
 #include "data/projekt_info.h"
@@ -72,7 +72,7 @@ bool projektValaszt(TDM& dm, int& kod, QLineEdit* edit)
     if (!r.picked()) return false;
     kod = r.KivalasztottKod.toInt();
     TProjektInfo info;
-    if (TDM::hasInstance()) dmprojects::GetProjektInfo(dm.ZConnection, kod, info);
+    dmprojects::GetProjektInfo(mainConnectionOf(dm), kod, info);
     edit->setText(QStringList{info.helyszin, info.leiras, info.megjegyzes}.join(QStringLiteral("; ")));
     return true;
 }

@@ -1,6 +1,6 @@
 #include "shell/rules/heartbeat_reads.h"
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/sql_helpers.h"
 #include "data/document_kinds.h"
 #include "platform/db/connection.h"
@@ -13,7 +13,7 @@ namespace {
 QString firstText(TDM& dm, const QString& sql, const QVariantList& params = {})
 {
     QString result;
-    dmsql::GetSQLResult(dm.ZConnection, sql, result, params);
+    dmsql::GetSQLResult(mainConnectionOf(dm), sql, result, params);
     return result;
 }
 
@@ -124,7 +124,7 @@ QString PickingsTotal(TDM& dm)
 QStringList PickingNumbers(TDM& dm, int fajta)
 {
     return dmsql::GetSQLResultList(
-        dm.ZConnection, QStringLiteral("SELECT COALESCE(raktar_mozgas_bizonylat, '') FROM raktar_mozgas_fej WHERE "
+        mainConnectionOf(dm), QStringLiteral("SELECT COALESCE(raktar_mozgas_bizonylat, '') FROM raktar_mozgas_fej WHERE "
                        "sztornozo_bizonylat_kod = 0 AND sztornozott_bizonylat_kod = 0 AND bizonylat_fajta = $1 "
                        "ORDER BY kod"),
         {fajta});

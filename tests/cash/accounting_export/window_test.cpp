@@ -38,7 +38,7 @@ protected:
         const QDate today = QDate::currentDate();
         document(101, 5, QStringLiteral("W-1"), 1, 1, today.toString(Qt::ISODate), QStringLiteral("127"));
         line(101, 1, QStringLiteral("100"), QStringLiteral("127"));
-        form = std::make_unique<cash::Telektr_feladasForm>(TDM::instance());
+        form = std::make_unique<cash::Telektr_feladasForm>(dm());
         form->show();
     }
     void TearDown() override

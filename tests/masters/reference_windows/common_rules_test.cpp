@@ -31,32 +31,32 @@ std::vector<WindowCase> allCases()
     return {
     {"Fizetesmod", windowFactory<TFizetesmodForm>(), "fizetesmod", "fizmod", "FIZETÉSMÓD", "lang_0000040e",
      "A fizetésmód szöveg mező nem maradhat üresen!", false, true,
-     [](int kod) {
+     [](TDM& dm, int kod) {
          TFizmodInfo i;
-         lookupsOf(TDM::instance()).GetFizmodInfo(kod, QString(), i);
+         lookupsOf(dm).GetFizmodInfo(kod, QString(), i);
          return i.nev;
      }},
     {"AFAkulcs", windowFactory<TAFAkulcsForm>(), "afa_kulcs", "afa", "ÁFAKULCS", "lang_0000040e",
      "Az ÁFA-kulcs mező nem maradhat üresen!", false, true,
-     [](int kod) {
+     [](TDM& dm, int kod) {
          TAFAInfo i;
-         lookupsOf(TDM::instance()).GetAFAInfo(kod, QString(), i);
+         lookupsOf(dm).GetAFAInfo(kod, QString(), i);
          return i.nev;
      }},
     {"Uzletkoto", windowFactory<TUzletkotoForm>(), "uzletkoto", "uzletkoto", "ÜZLETKÖTŐ", "nev",
      "A nev mező nem maradhat üresen!", true, false,
-     [](int kod) {
+     [](TDM& dm, int kod) {
          TUzletkotoInfo i;
-         lookupsOf(TDM::instance()).GetUzletkotoInfo(kod, i);
+         lookupsOf(dm).GetUzletkotoInfo(kod, i);
          return i.nev;
      }},
     {"MunkalapStatuszok", windowFactory<TMunkalapStatuszokForm>(), "munkalap_statuszok", "afa", "MUNKALAPSTATUSZKULCS",
      "statusz", "A státusz mező nem maradhat üresen!", false, true, nullptr},
     {"ISO_statusz", windowFactory<TISO_statuszForm>(), "iso_statusz", "iso", "ISO STÁTUSZ", "lang_0000040e",
      "A státusz leírása mező nem maradhat üresen!", false, false,
-     [](int kod) {
+     [](TDM& dm, int kod) {
          TIso_StatuszInfo i;
-         lookupsOf(TDM::instance()).GetIso_StatuszInfo(kod, i);
+         lookupsOf(dm).GetIso_StatuszInfo(kod, i);
          return i.nev;
      }},
     };
@@ -88,7 +88,7 @@ protected:
                 exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'kod'), (SELECT max(kod) FROM %1))")
                          .arg(QLatin1String(t)));
         }
-        form = GetParam().make();
+        form = GetParam().make(dm());
     }
     void TearDown() override
     {
@@ -252,13 +252,13 @@ TEST_P(LookupTest, ALookUpReadsARenamedRowAfterTheWindowCloses)
     showForm(*form);
     firstRealRow();
     const int kod = int(ds().fieldByName("kod").asInteger());
-    const QString old = c.lookup(kod);
+    const QString old = c.lookup(dm(), kod);
     ASSERT_FALSE(old.isEmpty());
     platform::ui::runAction([&] { ed().Modositas(); });
     ds().fieldByName(c.nameField).setValue(QStringLiteral("Átnevezett"));
     platform::ui::runAction([&] { ed().Rogzites(); });
     form->close();
-    EXPECT_EQ(c.lookup(kod), "Átnevezett");
+    EXPECT_EQ(c.lookup(dm(), kod), "Átnevezett");
 }
 
 const auto caseName = [](const auto& info) { return std::string(info.param.name); };

@@ -245,7 +245,7 @@ protected:
     {
         MasterFixture::SetUp();
         seed([this](const QString& s) { exec(s); });
-        form = std::make_unique<TDeviza_arfolyamForm>(TDM::instance());
+        form = std::make_unique<TDeviza_arfolyamForm>(dm());
     }
     void TearDown() override
     {

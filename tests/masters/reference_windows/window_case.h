@@ -12,13 +12,14 @@
 
 #include <QtCore/QString>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/windows/master_form.h"
 #include "platform/db/dataset.h"
 
 struct WindowCase {
     const char* name;
-    std::function<std::unique_ptr<master::MasterForm>()> make;
+    // The window on the suite's data module.
+    std::function<std::unique_ptr<master::MasterForm>(TDM&)> make;
     const char* table;
     const char* right;
     const char* category;
@@ -27,7 +28,7 @@ struct WindowCase {
     bool placeholderListed = false;
     bool singleDefault = false;
     // The name the data module's look-up gives for a code; null: no look-up.
-    std::function<QString(int)> lookup = nullptr;
+    std::function<QString(TDM&, int)> lookup = nullptr;
     // The rows the window starts from; null: the common windows' rows.
     std::function<void(const std::function<void(const QString&)>& exec)> seed = nullptr;
     // Fills a new row's mandatory fields and changes the current row; null:
@@ -39,13 +40,13 @@ struct WindowCase {
 };
 
 template <typename F>
-std::function<std::unique_ptr<master::MasterForm>()> windowFactory()
+std::function<std::unique_ptr<master::MasterForm>(TDM&)> windowFactory()
 {
     // A window wired with its data module gets the suite's.
     if constexpr (std::is_constructible_v<F, TDM&>)
-        return [] { return std::unique_ptr<master::MasterForm>(new F(TDM::instance())); };
+        return [](TDM& dm) { return std::unique_ptr<master::MasterForm>(new F(dm)); };
     else
-        return [] { return std::unique_ptr<master::MasterForm>(new F()); };
+        return [](TDM&) { return std::unique_ptr<master::MasterForm>(new F()); };
 }
 
 // The shipping-method and exchange-rate windows (shipping_rates_test.cpp).

@@ -136,7 +136,7 @@ UPDATE tulajdonos SET nev1 = 'Lumaro Kft.', iszam = '1111', telepules = 'Budapes
     static int mentSzamla(const QList<Sor>& sorok, int partner = 504, int fizetesmod = 2, int penzeszkoz = 20,
                           int fajta = 5)
     {
-        return testsupport::saveInvoice(sorok, {partner, fizetesmod, penzeszkoz, fajta, QString()});
+        return testsupport::saveInvoice(dm(), sorok, {partner, fizetesmod, penzeszkoz, fajta, QString()});
     }
 
     QTemporaryDir m_tmp;

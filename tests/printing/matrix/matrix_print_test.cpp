@@ -96,7 +96,7 @@ UPDATE _setup_main SET deviza_nev = '', szamla_mozgasnemleiras = 0;
     // depend on the order the tests run in.
     static int ment(const QList<testsupport::InvoiceLine>& sorok, const QString& szam, int fajta = 5)
     {
-        return testsupport::saveInvoice(sorok, {.fajta = fajta, .szam = szam});
+        return testsupport::saveInvoice(dm(), sorok, {.fajta = fajta, .szam = szam});
     }
 
     // Copies a saved document into the draft tables.

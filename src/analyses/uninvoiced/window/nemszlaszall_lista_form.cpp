@@ -22,7 +22,7 @@
 #include "analyses/uninvoiced/szallito_megujito.h"
 #include "analyses/window/ertekesites_szuro_form.h"
 #include "analyses/window/kereso_mezok.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
@@ -50,7 +50,6 @@ void megujitasFuttat(TNemszlaszall_listaForm& f)
     const platform::ui::DialogButtons igenNem = platform::ui::DialogButtons(DialogButton::Yes) | DialogButton::No;
     if (IniFunct::ShowBox(SzallitoMegujito::elsoKerdes(), IniFunct::DialogCaption(), igenNem) != DialogButton::Yes) return;
     if (IniFunct::ShowBox(SzallitoMegujito::masodikKerdes(), IniFunct::DialogCaption(), igenNem) != DialogButton::Yes) return;
-    if (!TDM::hasInstance()) return;
     NemSzamlazottSzuro sz = f.szuro();
     if (sz.raktarak.isEmpty() || sz.fajta != 0) return;
     MegujitasEredmeny e;
@@ -94,7 +93,7 @@ void megujitasFuttat(TNemszlaszall_listaForm& f)
 TNemszlaszall_listaForm::TNemszlaszall_listaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn,
                                                  const NemSzamlazottProfil& profil)
     : DmForm(dm, parent)
-    , m_conn(conn ? conn : &m_dm.ZConnection)
+    , m_conn(conn ? conn : &mainConnectionOf(m_dm))
     , m_lista(std::make_unique<NemSzamlazottLista>(profil, m_conn))
 {
     setObjectName(profil.bizonylatFajta == 4 ? QStringLiteral("Nemszlaszall_listaForm") : QStringLiteral("nemszlaeloleg_listaForm"));
