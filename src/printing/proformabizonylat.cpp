@@ -52,11 +52,7 @@ void TQuickRep_proformabizonylat::Tervez(Report& r)
     TQuickRep_szamlabizonylat::Tervez(r);
     if (Control* c = r.control(QStringLiteral("QRLabel_10000"))) c->caption = Cim();
     // No stock-document and source-warehouse columns.
-    for (const char* n : {"QRLabel_10075", "QRLabel_10075_lang", "QRDBText_raktar_mozgas_bizonylat", "QRLabel_R",
-                          "QRDBText_forras_raktar_kod"})
-        if (Control* c = r.control(QString::fromLatin1(n))) c->enabled = false;
-    for (const char* n : {"ChildBand4", "ChildBand_Lang1", "ChildBand7"})
-        if (Band* b = r.band(QString::fromLatin1(n))) b->beforePrint = nullptr;
+    tervezo::raktariOszlopokNelkul(r);
     // The item name and the classification carry each other's tags against
     // the invoice: the stored one-line column layout of kind 9 names them so.
     for (Band* b : r.bands())

@@ -61,11 +61,7 @@ void SzamlaLayout::Egyedi67Tervez(Report& r, bool rendelesSzam)
 
     // The document data: no stock document and warehouse; payment method
     // and currency wider, the order number between them.
-    for (const char* n : {"QRLabel_10075", "QRLabel_10075_lang", "QRDBText_raktar_mozgas_bizonylat", "QRLabel_R",
-                          "QRDBText_forras_raktar_kod"})
-        if (Control* c = r.control(QString::fromLatin1(n))) c->enabled = false;
-    for (const char* n : {"ChildBand4", "ChildBand_Lang1", "ChildBand7"})
-        if (Band* b = r.band(QString::fromLatin1(n))) b->beforePrint = nullptr;
+    tervezo::raktariOszlopokNelkul(r);
     auto helyez = [&r](std::initializer_list<const char*> nevek, double x, double w) {
         for (const char* n : nevek)
             if (Control* c = r.control(QString::fromLatin1(n))) {

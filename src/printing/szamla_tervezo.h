@@ -295,4 +295,16 @@ inline void feltetel(platform::report::Band* b, std::function<bool()> cond)
     };
 }
 
+// The invoice face without the stock-document and source-warehouse columns:
+// their captions and fields off, and the print conditions of the bands that
+// held them dropped.
+inline void raktariOszlopokNelkul(Report& r)
+{
+    for (const char* n : {"QRLabel_10075", "QRLabel_10075_lang", "QRDBText_raktar_mozgas_bizonylat", "QRLabel_R",
+                          "QRDBText_forras_raktar_kod"})
+        if (Control* c = r.control(QString::fromLatin1(n))) c->enabled = false;
+    for (const char* n : {"ChildBand4", "ChildBand_Lang1", "ChildBand7"})
+        if (Band* b = r.band(QString::fromLatin1(n))) b->beforePrint = nullptr;
+}
+
 } // namespace printing::tervezo

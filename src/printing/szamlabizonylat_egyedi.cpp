@@ -304,11 +304,7 @@ void TQuickRep_szamlabizonylat_DUNEL::Tervez(Report& r)
         }
     };
     // No stock-document and source-warehouse columns.
-    for (const char* n : {"QRLabel_10075", "QRLabel_10075_lang", "QRDBText_raktar_mozgas_bizonylat", "QRLabel_R",
-                          "QRDBText_forras_raktar_kod"})
-        if (Control* c = r.control(QString::fromLatin1(n))) c->enabled = false;
-    for (const char* n : {"ChildBand4", "ChildBand_Lang1", "ChildBand7"})
-        if (Band* b = r.band(QString::fromLatin1(n))) b->beforePrint = nullptr;
+    tervezo::raktariOszlopokNelkul(r);
     // No discount detail, no envelope address, no owner line.
     for (const char* n : {"ChildBand_kedvezmeny", "ChildBand_Lang15", "ChildBandPostaiCimzes", "ChildBand_tulajdonos"})
         if (Band* b = r.band(QString::fromLatin1(n))) b->beforePrint = [](Band&, bool& print) { print = false; };

@@ -31,6 +31,18 @@ void statuszAdatlap(FoBizonylatKornyezet& env, Sheet& d)
     if (env.frissit) env.frissit();
 }
 
+// A sheet that names the document's kind in its title, for the selected
+// document; the sheet is made only when a document is selected.
+template <class Sheet>
+void fajtaAdatlap(FoBizonylatKornyezet& env, Sheet& (*adatlap)(TDM&))
+{
+    if (env.kod == 0) return;
+    Sheet& d = adatlap(*env.dm);
+    d.kod = env.kod;
+    d.fajta = env.Fajta;
+    AdatlapMegjelenit(d);
+}
+
 } // namespace
 
 void InstallAdatlapokMuveletek()
@@ -51,20 +63,8 @@ void InstallAdatlapokMuveletek()
     reg("ElolegszamlaBeszamitott", [](FoBizonylatKornyezet& env) { ElolegszamlaBeszamitott(env); });
     reg("ArajanlatAdatlap", [](FoBizonylatKornyezet& env) { statuszAdatlap(env, ArajanlatAdatlap(*env.dm)); });
     reg("AtveteliJegyAdatlap", [](FoBizonylatKornyezet& env) { statuszAdatlap(env, AtveteliJegyAdatlap(*env.dm)); });
-    reg("MunkalapAdatlap", [](FoBizonylatKornyezet& env) {
-        if (env.kod == 0) return;
-        auto& d = MunkalapAdatlap(*env.dm);
-        d.kod = env.kod;
-        d.fajta = env.Fajta;
-        AdatlapMegjelenit(d);
-    });
-    reg("BizMegjMod", [](FoBizonylatKornyezet& env) {
-        if (env.kod == 0) return;
-        auto& d = MegjegyzesAdatlap(*env.dm);
-        d.kod = env.kod;
-        d.fajta = env.Fajta;
-        AdatlapMegjelenit(d);
-    });
+    reg("MunkalapAdatlap", [](FoBizonylatKornyezet& env) { fajtaAdatlap(env, MunkalapAdatlap); });
+    reg("BizMegjMod", [](FoBizonylatKornyezet& env) { fajtaAdatlap(env, MegjegyzesAdatlap); });
     reg("Kezbesitesi_azonosito_adatlap", [](FoBizonylatKornyezet& env) {
         if (env.kod == 0) return;
         auto& d = KezbesitesiAzonositoAdatlap(*env.dm);

@@ -177,20 +177,19 @@ void EgysegarEllenorzo::installPriceRules()
             return afa.afakulcs;
         };
         // Net and gross follow each other by the row's own VAT key, unrounded.
-        ds.fieldByName(QStringLiteral("egysegar")).setOnChange([this, kulcs](Field& f) {
-            if (m_arKotes) return;
-            m_arKotes = true;
-            f.dataset().fieldByName(QStringLiteral("egysegar_brutto"))
-                .setAsDecimal(items::bruttoNettobol(f.asDecimal(), kulcs(f.dataset())));
-            m_arKotes = false;
-        });
-        ds.fieldByName(QStringLiteral("egysegar_brutto")).setOnChange([this, kulcs](Field& f) {
-            if (m_arKotes) return;
-            m_arKotes = true;
-            f.dataset().fieldByName(QStringLiteral("egysegar"))
-                .setAsDecimal(items::nettoBruttobol(f.asDecimal(), kulcs(f.dataset())));
-            m_arKotes = false;
-        });
+        using Atszamitas = platform::Decimal (*)(const platform::Decimal&, const platform::Decimal&);
+        const auto kotes = [this, kulcs](const QString& masik, Atszamitas atszamitas) {
+            return [this, kulcs, masik, atszamitas](Field& f) {
+                if (m_arKotes) return;
+                m_arKotes = true;
+                f.dataset().fieldByName(masik).setAsDecimal(atszamitas(f.asDecimal(), kulcs(f.dataset())));
+                m_arKotes = false;
+            };
+        };
+        ds.fieldByName(QStringLiteral("egysegar"))
+            .setOnChange(kotes(QStringLiteral("egysegar_brutto"), &items::bruttoNettobol));
+        ds.fieldByName(QStringLiteral("egysegar_brutto"))
+            .setOnChange(kotes(QStringLiteral("egysegar"), &items::nettoBruttobol));
     };
 }
 

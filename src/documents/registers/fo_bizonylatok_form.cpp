@@ -1076,27 +1076,26 @@ void TFoBizonylatok_Form::PartnerValasztas()
     setStale(true);
 }
 
-void TFoBizonylatok_Form::FizetesmodValasztas()
+void TFoBizonylatok_Form::kodValasztas(int& kod, QLineEdit* edit, SzuroNev mi,
+                                       pick::PickResult (*valaszto)(const pick::PickRequest&))
 {
     pick::PickRequest req;
-    req.KeresettKod = FizetesmodKod;
-    const pick::PickResult r = pick::FizetesmodPicker::pick(req);
+    req.KeresettKod = kod;
+    const pick::PickResult r = valaszto(req);
     if (!r.picked()) return;
-    FizetesmodKod = r.KivalasztottKod.toInt();
-    Edit_fizetesmod->setText(
-        nameOf(SzuroNev::Fizetesmod, FizetesmodKod));
+    kod = r.KivalasztottKod.toInt();
+    edit->setText(nameOf(mi, kod));
     setStale(true);
+}
+
+void TFoBizonylatok_Form::FizetesmodValasztas()
+{
+    kodValasztas(FizetesmodKod, Edit_fizetesmod, SzuroNev::Fizetesmod, &pick::FizetesmodPicker::pick);
 }
 
 void TFoBizonylatok_Form::UzletkotoValasztas()
 {
-    pick::PickRequest req;
-    req.KeresettKod = UzletkotoKod;
-    const pick::PickResult r = pick::UzletkotoPicker::pick(req);
-    if (!r.picked()) return;
-    UzletkotoKod = r.KivalasztottKod.toInt();
-    Edit_uzletkoto->setText(nameOf(SzuroNev::Uzletkoto, UzletkotoKod));
-    setStale(true);
+    kodValasztas(UzletkotoKod, Edit_uzletkoto, SzuroNev::Uzletkoto, &pick::UzletkotoPicker::pick);
 }
 
 void TFoBizonylatok_Form::SzuresTorlese()

@@ -187,6 +187,9 @@ private:
     void loadLayouts();
     QString layoutKey() const;
     QString nameOf(SzuroNev mi, int kod) const;
+    // A code filter picked through `valaszto`, starting on `kod`: the code
+    // and its name in `edit` change only when one is picked.
+    void kodValasztas(int& kod, QLineEdit* edit, SzuroNev mi, pick::PickResult (*valaszto)(const pick::PickRequest&));
     void readUserSettings();
     void onMainTitleClicked(int section);
     void setWarehouse(bool cel, int kod);

@@ -134,6 +134,17 @@ void FobizonylatAdatlapAlap::addDataset(TZQuery* q, bool insertIs)
     connect(q, &Dataset::stateChanged, this, [this] { allapotFrissites(); });
 }
 
+TZQuery* FobizonylatAdatlapAlap::fejDataset(const QStringList& sql, bool insertIs)
+{
+    auto* q = new TZQuery(&mainConnectionOf(m_dm), this);
+    q->setName(QStringLiteral("raktar_mozgas_fejZQuery"));
+    q->sql().setLines(sql);
+    q->setUpdateTable(QStringLiteral("raktar_mozgas_fej"));
+    q->setKeyFields({QStringLiteral("kod")});
+    addDataset(q, insertIs);
+    return q;
+}
+
 bool FobizonylatAdatlapAlap::Szerkesztes() const
 {
     for (int i = 0; i < m_datasets.size(); ++i)
@@ -195,13 +206,8 @@ FobizonylatStatuszAdatlap::FobizonylatStatuszAdatlap(TDM& dm, QWidget* parent, c
     , m_kategoria(naploKategoria)
 {
     setWindowTitle(caption);
-    auto* q = new TZQuery(&mainConnectionOf(dm), this);
+    auto* q = fejDataset(adatlapsql::statuszFej(), true);
     raktar_mozgas_fejZQuery = q;
-    q->setName(QStringLiteral("raktar_mozgas_fejZQuery"));
-    q->sql().setLines(adatlapsql::statuszFej());
-    q->setUpdateTable(QStringLiteral("raktar_mozgas_fej"));
-    q->setKeyFields({QStringLiteral("kod")});
-    addDataset(q, true);
     auto& ev = q->events();
     ev.beforeEdit = [this](Dataset&) {
         if (adatlapsql::arajanlatAdatlapJog(mainConnectionOf(m_dm))) return;
@@ -299,13 +305,8 @@ Tfobizonylatok_munkalap_adatlapForm::Tfobizonylatok_munkalap_adatlapForm(TDM& dm
     : FobizonylatAdatlapAlap(dm, parent)
 {
     setObjectName(QStringLiteral("fobizonylatok_munkalap_adatlapForm"));
-    auto* q = new TZQuery(&mainConnectionOf(dm), this);
+    auto* q = fejDataset(adatlapsql::munkalapFej(), false);
     raktar_mozgas_fejZQuery = q;
-    q->setName(QStringLiteral("raktar_mozgas_fejZQuery"));
-    q->sql().setLines(adatlapsql::munkalapFej());
-    q->setUpdateTable(QStringLiteral("raktar_mozgas_fej"));
-    q->setKeyFields({QStringLiteral("kod")});
-    addDataset(q, false);
     auto* z = new TZQuery(&mainConnectionOf(dm), this);
     bizonylatszoveg_fejZQuery = z;
     z->setName(QStringLiteral("bizonylatszoveg_fejZQuery"));
@@ -384,13 +385,8 @@ Tfobizonylatok_megjegyzes_modositasForm::Tfobizonylatok_megjegyzes_modositasForm
     : FobizonylatAdatlapAlap(dm, parent)
 {
     setObjectName(QStringLiteral("fobizonylatok_megjegyzes_modositasForm"));
-    auto* q = new TZQuery(&mainConnectionOf(dm), this);
+    auto* q = fejDataset(adatlapsql::megjegyzesFej(), false);
     raktar_mozgas_fejZQuery = q;
-    q->setName(QStringLiteral("raktar_mozgas_fejZQuery"));
-    q->sql().setLines(adatlapsql::megjegyzesFej());
-    q->setUpdateTable(QStringLiteral("raktar_mozgas_fej"));
-    q->setKeyFields({QStringLiteral("kod")});
-    addDataset(q, false);
     auto* root = new QVBoxLayout(this);
     root->addWidget(gombsor(false));
     auto* form = new QFormLayout;

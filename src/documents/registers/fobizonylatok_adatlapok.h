@@ -44,6 +44,9 @@ public:
 
 protected:
     void addDataset(TZQuery* q, bool insertIs);
+    // The document header's dataset ("raktar_mozgas_fejZQuery", posted to
+    // raktar_mozgas_fej by its key) with the statement given, added as above.
+    TZQuery* fejDataset(const QStringList& sql, bool insertIs);
     void allapotFrissites();
     void done(int result) override;
     void FormShow() override;

@@ -110,6 +110,18 @@ void TQuickRep_komissio::MegjegyzesFejlecElott(Report& r)
     };
 }
 
+void TQuickRep_komissio::EgySorosLista(Report& r, const int (*helyek)[2], const QString& nevFelirat)
+{
+    valtozat::egySorba(r, helyek, 2, QStringLiteral("Sor2"));
+    r.relabel(QStringLiteral("QRLabel_10085"), nevFelirat);
+    for (const char* n : {"QRLabel_10095", "QRLabel_10100"})
+        if (Control* c = r.control(QString::fromLatin1(n))) c->font.setBold(true);
+    EgySorosTetel(r);
+    valtozat::csakElsoLapon(this, r, {"ChildBand2", "ChildBand4", "ChildBand7"});
+    // The picking-only note stands before the column header, when there is one.
+    MegjegyzesFejlecElott(r);
+}
+
 void TQuickRep_komissio::NegyTizedesMennyiseg()
 {
     if (Control* c = Elem(QStringLiteral("QRLabel_sor2"))) {
@@ -290,14 +302,7 @@ void TQuickRep_komissio_PRAD::Tervez(Report& r)
     // name line, the description, the stock.
     static const int helyek[11][2] = {{0, 0}, {0, 29}, {151, 97}, {249, 388}, {30, 80}, {111, 38},
                                       {639, 79}, {0, 0}, {0, 0},    {0, 0},     {0, 0}};
-    valtozat::egySorba(r, helyek, 2, QStringLiteral("Sor2"));
-    r.relabel(QStringLiteral("QRLabel_10085"), QStringLiteral("Leírás"));
-    for (const char* n : {"QRLabel_10095", "QRLabel_10100"})
-        if (Control* c = r.control(QString::fromLatin1(n))) c->font.setBold(true);
-    EgySorosTetel(r);
-    valtozat::csakElsoLapon(this, r, {"ChildBand2", "ChildBand4", "ChildBand7"});
-    // The picking-only note stands before the column header, when there is one.
-    MegjegyzesFejlecElott(r);
+    EgySorosLista(r, helyek, QStringLiteral("Leírás"));
 }
 
 QString TQuickRep_komissio_PRAD::CimAlap() const
@@ -401,14 +406,8 @@ void TQuickRep_komissio_DUNEL::Tervez(Report& r)
             .tag = 6;
     static const int helyek[11][2] = {{0, 0},   {0, 29}, {358, 158}, {30, 326}, {599, 80}, {680, 38},
                                       {517, 80}, {0, 0},  {0, 0},     {0, 0},    {0, 0}};
-    valtozat::egySorba(r, helyek, 2, QStringLiteral("Sor2"));
-    r.relabel(QStringLiteral("QRLabel_10085"), QStringLiteral("Név"));
+    EgySorosLista(r, helyek, QStringLiteral("Név"));
     if (Control* c = r.control(QStringLiteral("QRDBText_sor2"))) c->field = QStringLiteral("sor2_f_kod");
-    for (const char* n : {"QRLabel_10095", "QRLabel_10100"})
-        if (Control* c = r.control(QString::fromLatin1(n))) c->font.setBold(true);
-    EgySorosTetel(r);
-    valtozat::csakElsoLapon(this, r, {"ChildBand2", "ChildBand4", "ChildBand7"});
-    MegjegyzesFejlecElott(r);
     // The totals row, lines or not: net and gross of the document.
     if (Band* s = r.band(QStringLiteral("ChildBand_sum2"))) {
         for (auto [nev, x, w] : {std::tuple{"QRDBText_netto_arbevetel_vegosszeg", 480, 110},

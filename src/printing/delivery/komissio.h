@@ -53,6 +53,12 @@ protected:
     // The picking-only note moves before the column header and prints only
     // when there is one.
     void MegjegyzesFejlecElott(platform::report::Report& r);
+    // A list whose line is one row: the columns at `helyek` (pixel place
+    // and width by column number) with the second name line, the item
+    // column titled `nevFelirat`, quantity and unit titles bold, the line as
+    // EgySorosTetel, the header bands on the first page only and the
+    // picking-only note before the column header.
+    void EgySorosLista(platform::report::Report& r, const int (*helyek)[2], const QString& nevFelirat);
     // The second name line's caption from the settings, quantities with up
     // to four decimals.
     void NegyTizedesMennyiseg();

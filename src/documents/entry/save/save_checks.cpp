@@ -65,6 +65,14 @@ bool SaveChecks::refuse(const QString& text, const QString& caption) const
     return false;
 }
 
+bool SaveChecks::requiredDate(const QDate& date, const char* control, const QString& missing,
+                              const QString& tooEarly) const
+{
+    if (date.isValid() && date >= kLegkorabbiDatum) return true;
+    focus(control);
+    return refuse(date.isValid() ? tooEarly : missing);
+}
+
 // A confirmation of what the user entered; an automatic build stands by its
 // document.
 bool SaveChecks::confirm(const QString& text, const QString& caption) const
@@ -233,33 +241,21 @@ bool SaveChecks::pass(int preview)
             return refuse(QStringLiteral("A bizonylat kelte mezőt kötelező kitölteni!"));
         }
         const QDate telj = headerDate(h, "telj_datum");
-        if (has(kind, KindTrait::FulfilmentDateRequired)) {
-            if (!telj.isValid()) {
-                focus("DBDateEdit_teljdatum");
-                return refuse(QStringLiteral("A Teljesítés dátum mezőt kötelező kitölteni!"));
-            }
-            if (telj < kLegkorabbiDatum) {
-                focus("DBDateEdit_teljdatum");
-                return refuse(QStringLiteral("A Teljesítés dátum mező nem lehet kisebb 2010.01.01-nél!"));
-            }
-        }
+        if (has(kind, KindTrait::FulfilmentDateRequired)
+            && !requiredDate(telj, "DBDateEdit_teljdatum", QStringLiteral("A Teljesítés dátum mezőt kötelező kitölteni!"),
+                             QStringLiteral("A Teljesítés dátum mező nem lehet kisebb 2010.01.01-nél!")))
+            return false;
         if (has(kind, KindTrait::InvoiceNotAdvance) && preview == 0 && telj.isValid() && kelte > telj
             && !confirm(QStringLiteral("A Teljesítés dátum mező értéke kisebb a számla kelténél. A bizonylat rögzítését "
                                        "jóváhagyja?"))) {
             focus("DBDateEdit_teljdatum");
             return false;
         }
-        if (has(kind, KindTrait::InvoiceInclPicking)) {
-            const QDate hatarido = headerDate(h, "fiz_hatarido");
-            if (!hatarido.isValid()) {
-                focus("DBDateEdit_fizhat");
-                return refuse(QStringLiteral("A Fizetési határidő mezőt kötelező kitölteni!"));
-            }
-            if (hatarido < kLegkorabbiDatum) {
-                focus("DBDateEdit_fizhat");
-                return refuse(QStringLiteral("A Fizetési határidő mezőnem lehet kisebb 2010.01.01-nél!"));
-            }
-        }
+        if (has(kind, KindTrait::InvoiceInclPicking)
+            && !requiredDate(headerDate(h, "fiz_hatarido"), "DBDateEdit_fizhat",
+                             QStringLiteral("A Fizetési határidő mezőt kötelező kitölteni!"),
+                             QStringLiteral("A Fizetési határidő mezőnem lehet kisebb 2010.01.01-nél!")))
+            return false;
 
         // A supplier order needs no payment method.
         if (!m_env.hidden(QStringLiteral("DBEdit_fizetesmod_str")) && fizmodKod == 0 && kind != Fajta::SzallitoiRendeles) {

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+#include <QtCore/QDate>
 #include <QtCore/QString>
 
 #include "data/dm_info_records.h"
@@ -69,6 +70,9 @@ private:
     // Shows the refusal (caption "Rögzítési hiba" unless given); false.
     bool refuse(const QString& text) const;
     bool refuse(const QString& text, const QString& caption) const;
+    // A date the document must have: refused with `missing` when empty and
+    // with `tooEarly` before 2010-01-01, the focus put on `control`.
+    bool requiredDate(const QDate& date, const char* control, const QString& missing, const QString& tooEarly) const;
     bool confirm(const QString& text, const QString& caption = QString()) const;
     // The user's restriction of payment methods on sales documents.
     int paymentMethodsAllowed() const;
