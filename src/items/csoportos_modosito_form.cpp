@@ -178,6 +178,37 @@ bool tetelSzuroF2(const TetelSzuroVezerlok& v, QObject* watched, QEvent* event, 
     return false;
 }
 
+std::unique_ptr<SzurtLista> tetelSzurtLista(platform::db::Connection& conn, const QString& name, const QString& cim,
+                                            std::vector<SzurtListaOszlop> oszlopok, const QStringList& sorCimek)
+{
+    SzurtListaProfil p;
+    p.formName = name;
+    p.queryName = QStringLiteral("TetelZQuery");
+    p.title = cim;
+    p.sorokSzama = 1;
+    p.fej = {QString()};
+    p.oszlopok = std::move(oszlopok);
+    p.oszlopok.push_back({6, sorCimek.value(0), QStringLiteral("sor2"), {}});
+    p.oszlopok.push_back({7, sorCimek.value(1), QStringLiteral("sor3"), {}});
+    p.oszlopok.push_back({8, sorCimek.value(2), QStringLiteral("sor4"), {}});
+    return std::make_unique<SzurtLista>(p, &conn);
+}
+
+TetelAblakVaz tetelAblakVaz(QWidget* w)
+{
+    TetelAblakVaz v;
+    v.outer = new QVBoxLayout(w);
+    v.sajatPanel = new QVBoxLayout;
+    v.outer->addLayout(v.sajatPanel);
+    auto* scroll = new QScrollArea(w);
+    scroll->setWidgetResizable(true);
+    v.host = new QWidget(scroll);
+    scroll->setWidget(v.host);
+    v.outer->addWidget(scroll, 1);
+    v.col = new QVBoxLayout(v.host);
+    return v;
+}
+
 void tetelBeszallitoValasztas(TDM& dm, const TetelSzuroVezerlok& v, int& kod)
 {
     const int uj = partnerValasztas(kod);
@@ -252,29 +283,17 @@ TCsoportosModositoForm::TCsoportosModositoForm(TDM& dm, CsoportosValtozat valtoz
     m_sor3Cim = b.tetelNevsor3;
     m_sor4Cim = b.tetelNevsor4;
 
-    SzurtListaProfil p;
-    p.formName = name;
-    p.queryName = QStringLiteral("TetelZQuery");
-    p.title = m_svc.cim();
-    p.sorokSzama = 1;
-    p.fej = {QString()};
-    p.oszlopok = {{1, QStringLiteral("Név"), QStringLiteral("lang_0000040e"), {}},
-                  {2, m_svc.ertekFejlec(), m_svc.ertekOszlop(), {}},
-                  {3, m_svc.ujErtekFejlec(), m_svc.ujErtekOszlop(), {}},
-                  {6, m_sor2Cim, QStringLiteral("sor2"), {}},
-                  {7, m_sor3Cim, QStringLiteral("sor3"), {}},
-                  {8, m_sor4Cim, QStringLiteral("sor4"), {}}};
-    m_lista = std::make_unique<SzurtLista>(p, &mainConnectionOf(m_dm));
+    m_lista = tetelSzurtLista(mainConnectionOf(m_dm), name, m_svc.cim(),
+                              {{1, QStringLiteral("Név"), QStringLiteral("lang_0000040e"), {}},
+                               {2, m_svc.ertekFejlec(), m_svc.ertekOszlop(), {}},
+                               {3, m_svc.ujErtekFejlec(), m_svc.ujErtekOszlop(), {}}},
+                              {m_sor2Cim, m_sor3Cim, m_sor4Cim});
 
-    auto* outer = new QVBoxLayout(this);
-    m_ujPanel = new QVBoxLayout;
-    outer->addLayout(m_ujPanel);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    auto* host = new QWidget(scroll);
-    scroll->setWidget(host);
-    outer->addWidget(scroll, 1);
-    auto* col = new QVBoxLayout(host);
+    const TetelAblakVaz vaz = tetelAblakVaz(this);
+    auto* outer = vaz.outer;
+    m_ujPanel = vaz.sajatPanel;
+    QWidget* host = vaz.host;
+    QVBoxLayout* col = vaz.col;
 
     Szurok = tetelSzuroVezerlok(host, col, this,
                                 {"Edit_beszallito", "CheckBox_beszallito", m_sor2Cim, m_sor3Cim, m_sor4Cim, QString(), true});

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "data/tetel_csoportos_modositas.h"
 #include "data/windows/lumaro_form.h"
@@ -23,6 +24,10 @@ class QLayout;
 class QLineEdit;
 class QToolButton;
 class QVBoxLayout;
+
+namespace platform::db {
+class Connection;
+}
 
 namespace items {
 
@@ -104,6 +109,22 @@ QHBoxLayout* tetelFutasSor(QWidget* host, const std::function<void(QAction*&, co
                            const TetelFutasAkciok& a, const TetelFutasSor& s);
 
 class SzurtLista;
+struct SzurtListaOszlop;
+
+// The bulk item tools' printed list on `conn`: the window's `name`, the
+// `cim` as its title, a one-line statement, the window's `oszlopok`, then
+// the item's name lines 2-4 (`sorCimek`) as columns 6, 7 and 8.
+std::unique_ptr<SzurtLista> tetelSzurtLista(platform::db::Connection& conn, const QString& name, const QString& cim,
+                                            std::vector<SzurtListaOszlop> oszlopok, const QStringList& sorCimek);
+// The bulk item tools' window frame: the window's own panel on top
+// (`sajatPanel`) and below it the scrolled `host` with its column `col`.
+struct TetelAblakVaz {
+    QVBoxLayout* outer;
+    QVBoxLayout* sajatPanel;
+    QWidget* host;
+    QVBoxLayout* col;
+};
+TetelAblakVaz tetelAblakVaz(QWidget* w);
 
 // The bulk item tools' list preview (under the wait cursor): `lista` emptied,
 // filled with `sql` and its `params`, the subtitle and the filter parts,

@@ -57,27 +57,16 @@ TTomegesTetelForm::TTomegesTetelForm(TDM& dm, const Profil& profil, QWidget* par
     m_sor3Cim = b.tetelNevsor3;
     m_sor4Cim = b.tetelNevsor4;
 
-    items::SzurtListaProfil p;
-    p.formName = profil.name;
-    p.queryName = QStringLiteral("TetelZQuery");
-    p.title = profil.cim;
-    p.sorokSzama = 1;
-    p.fej = {QString()};
-    for (const auto& [szam, o] : profil.oszlopok) p.oszlopok.push_back({szam, o.first, o.second, {}});
-    p.oszlopok.push_back({6, m_sor2Cim, QStringLiteral("sor2"), {}});
-    p.oszlopok.push_back({7, m_sor3Cim, QStringLiteral("sor3"), {}});
-    p.oszlopok.push_back({8, m_sor4Cim, QStringLiteral("sor4"), {}});
-    m_lista = std::make_unique<items::SzurtLista>(p, &mainConnectionOf(m_dm));
+    std::vector<items::SzurtListaOszlop> oszlopok;
+    for (const auto& [szam, o] : profil.oszlopok) oszlopok.push_back({szam, o.first, o.second, {}});
+    m_lista = items::tetelSzurtLista(mainConnectionOf(m_dm), profil.name, profil.cim, std::move(oszlopok),
+                                     {m_sor2Cim, m_sor3Cim, m_sor4Cim});
 
-    auto* outer = new QVBoxLayout(this);
-    m_sajatPanel = new QVBoxLayout;
-    outer->addLayout(m_sajatPanel);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    auto* host = new QWidget(scroll);
-    scroll->setWidget(host);
-    outer->addWidget(scroll, 1);
-    auto* col = new QVBoxLayout(host);
+    const items::TetelAblakVaz vaz = items::tetelAblakVaz(this);
+    auto* outer = vaz.outer;
+    m_sajatPanel = vaz.sajatPanel;
+    QWidget* host = vaz.host;
+    QVBoxLayout* col = vaz.col;
 
     Szurok = items::tetelSzuroVezerlok(host, col, this,
                                        {"Edit_jellemzo_beszallito", "CheckBox_jellemzo_beszallito", m_sor2Cim, m_sor3Cim,
