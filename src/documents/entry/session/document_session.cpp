@@ -33,6 +33,15 @@ QString textOf(const platform::db::Result& q, const QString& column)
     return c >= 0 && !q.isNull(0, c) ? q.asString(0, c) : QString();
 }
 
+// Empties the session's five text lists (collected and referenced delivery
+// notes, their fulfilment dates, the item codes, the consignment lines).
+void szovegListakUritese(DocumentSession& s)
+{
+    for (QStringList* l : {&s.GyujtottSzallitok, &s.SzallitoTeljesitesek, &s.HivatkozottSzallitok, &s.TetelKodLista,
+                           &s.BizomanyosTetelLista})
+        l->clear();
+}
+
 } // namespace
 
 QStringList mozgasnemPresetColumns()
@@ -228,11 +237,7 @@ DocumentSession::DocumentSession(TDM& dm, QObject* parent)
     KulsoFeltoltes = false;
     FejRogzitesFolyamatban = false;
     UtolsoFejKod = 0;
-    GyujtottSzallitok.clear();
-    SzallitoTeljesitesek.clear();
-    HivatkozottSzallitok.clear();
-    TetelKodLista.clear();
-    BizomanyosTetelLista.clear();
+    szovegListakUritese(*this);
     m_lines.OsszegFrissitesFolyamatban = false;
     FokuszMezo = QStringLiteral("DBEdit_mennyiseg");
     TetelTabla = &m_model.MemoryTable;
@@ -697,11 +702,7 @@ void DocumentSession::FormClose()
     KulsoFeltoltes = false;
     FejRogzitesFolyamatban = false;
     m_model.closeTables();
-    GyujtottSzallitok.clear();
-    SzallitoTeljesitesek.clear();
-    HivatkozottSzallitok.clear();
-    TetelKodLista.clear();
-    BizomanyosTetelLista.clear();
+    szovegListakUritese(*this);
     ElozmenyKod = 0;
     for (TZQuery* q : {&MozgasnemZQuery, &Raktar_nevek_forrasZQuery, &Raktar_nevek_celZQuery, &munkalap_statuszokZQuery,
                        &ZQueryStatusz})
