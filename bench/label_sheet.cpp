@@ -14,10 +14,11 @@
 #include <QtWidgets/QApplication>
 #include <benchmark/benchmark.h>
 
-#include "data/dm.h"
+#include "data/label_staging.h"
 #include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "interleave.h"
+#include "platform/db/connection.h"
 #include "platform/db/mem_table.h"
 #include "platform/report/barcode.h"
 #include "platform/report/painter.h"
@@ -146,10 +147,10 @@ int main(int argc, char** argv)
                           {text(kTextField, QStringLiteral("lang_0000040e"), 1, 1, 50),
                            text(kTextField, QStringLiteral("kod"), 1, 6, 30), ar,
                            text(kBarField, QStringLiteral("vonalkod"), 1, 12, 40)});
-    dm.Reset_TableTemp_alap();
-    for (int i = 0; i < 10; ++i) dm.AddCimkeTetel(1000 + i, 100, {}, {}, {});
-    dm.BuildCimkeTable(0);
-    platform::db::MemTable& t = dm.TableTemp();
+    labelsOf(dm).Reset_TableTemp_alap();
+    for (int i = 0; i < 10; ++i) labelsOf(dm).AddCimkeTetel(1000 + i, 100, {}, {}, {});
+    labelsOf(dm).BuildCimkeTable(0);
+    platform::db::MemTable& t = labelsOf(dm).TableTemp();
     for (t.first(); !t.eof(); t.next())
         g_labels.push_back({t.fieldByName(QStringLiteral("lang_0000040e")).asString(),
                             t.fieldByName(QStringLiteral("kod")).asString(),

@@ -13,7 +13,6 @@
 #include "analyses/osszesito_lista.h"
 #include "bare_query.h"
 #include "custom/analysers/keszletvaltozas.h"
-#include "data/dm.h"
 #include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "interleave.h"

@@ -9,6 +9,8 @@
 #include "data/ini_funct_settings.h"
 #include "data/owner_switches.h"
 #include "data/services.h"
+#include "platform/db/connection.h"
+#include "platform/db/result.h"
 #include "platform/ui/dialog_service.h"
 #include "printing/print_settings.h"
 #include "printing/szamla_layout.h"

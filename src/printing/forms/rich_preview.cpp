@@ -9,6 +9,7 @@
 #include "data/esemeny_naplo.h"
 #include "data/ini_funct_log.h"
 #include "data/message_box.h"
+#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"

@@ -7,6 +7,7 @@
 #include "data/dm_connection.h"
 #include "data/print_support.h"
 #include "data/ini_funct_numbers.h"
+#include "platform/db/connection.h"
 
 namespace printing::forms {
 
