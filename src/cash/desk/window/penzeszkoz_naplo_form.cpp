@@ -19,6 +19,7 @@
 #include "cash/desk/cash_text.h"
 #include "cash/desk/penzeszkoz_mozgasok.h"
 #include "cash/desk/window/cash_list_report.h"
+#include "cash/desk/window/cash_window_parts.h"
 #include "data/dm_connection.h"
 #include "data/info_lookups.h"
 #include "data/info_queries.h"
@@ -38,15 +39,6 @@ namespace cash {
 namespace {
 
 QString shortDate(const QDate& d) { return d.toString(QStringLiteral("yyyy.MM.dd.")); }
-
-QDateEdit* dateEdit(QWidget* parent, const char* name)
-{
-    auto* d = new QDateEdit(QDate::currentDate(), parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    return d;
-}
 
 QAction* windowButton(QWidget* w, QHBoxLayout* row, QAction* a)
 {
@@ -124,12 +116,7 @@ PenzeszkozListaForm::PenzeszkozListaForm(TDM& dm, QWidget* parent, const QString
     setWindowTitle(title);
     m_root = new QVBoxLayout(this);
     m_filters = new QFormLayout;
-    auto* dates = new QHBoxLayout;
-    Datum1 = dateEdit(this, "Datum1");
-    Datum2 = dateEdit(this, "Datum2");
-    dates->addWidget(Datum1);
-    dates->addWidget(Datum2);
-    m_filters->addRow(QStringLiteral("Pénzmozgás dátuma:"), dates);
+    addPenzmozgasDatuma(this, m_filters, Datum1, Datum2);
     auto* means = new QHBoxLayout;
     PenzeszkozEdit = new QLineEdit(this);
     PenzeszkozEdit->setObjectName(QStringLiteral("PenzeszkozEdit"));

@@ -11,6 +11,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "cash/desk/penztarbizonylat_nyomtatas.h"
+#include "cash/desk/window/cash_window_parts.h"
 #include "data/dm_fwd.h"
 #include "data/ini_funct_print.h"
 #include "data/ini_funct_settings.h"
@@ -30,13 +31,24 @@ void PrintPenztarbizonylat(TDM& dm, const IniFunct::PrintRequest& request)
     else PreviewPenztarbizonylat(dm, request.voucher.irany, request.voucher.szam);
 }
 
-void PrintPenztarbizonylatDirect(TDM& dm, int irany, const QString& szam)
+namespace {
+
+// The single voucher `szam` of direction `irany` made ready; false when
+// there is none to print.
+bool egyBizonylat(TQuickReportBPenzt& rep, int irany, const QString& szam)
 {
-    TQuickReportBPenzt rep(dm);
     rep.Irany = irany;
     rep.Mod = 1;
     rep.Bizonylatszam = szam;
-    if (rep.Elokeszites() == 0) return;
+    return rep.Elokeszites() != 0;
+}
+
+} // namespace
+
+void PrintPenztarbizonylatDirect(TDM& dm, int irany, const QString& szam)
+{
+    TQuickReportBPenzt rep(dm);
+    if (!egyBizonylat(rep, irany, szam)) return;
     printing::PrintOutput& out = app::services().printOutput ? *app::services().printOutput : printing::defaultPrintOutput();
     platform::report::PrintJob job;
     job.documentName = QStringLiteral("Pénztárbizonylat ") + szam;
@@ -53,10 +65,7 @@ void PrintPenztarbizonylatDirect(TDM& dm, int irany, const QString& szam)
 void PreviewPenztarbizonylat(TDM& dm, int irany, const QString& szam)
 {
     TQuickReportBPenzt rep(dm);
-    rep.Irany = irany;
-    rep.Mod = 1;
-    rep.Bizonylatszam = szam;
-    if (rep.Elokeszites() == 0) return;
+    if (!egyBizonylat(rep, irany, szam)) return;
     rep.report().PreviewModal();
 }
 
@@ -68,17 +77,7 @@ Tpenztarbizonylat_nyomtatasForm::Tpenztarbizonylat_nyomtatasForm(TDM& dm, QWidge
     setWindowTitle(QStringLiteral("Pénztárbizonylatok csoportos nyomtatása"));
     auto* root = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    auto* dates = new QHBoxLayout;
-    Datum1 = new QDateEdit(QDate::currentDate(), this);
-    Datum1->setObjectName(QStringLiteral("Datum1"));
-    Datum2 = new QDateEdit(QDate::currentDate(), this);
-    Datum2->setObjectName(QStringLiteral("Datum2"));
-    for (QDateEdit* d : {Datum1, Datum2}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        dates->addWidget(d);
-    }
-    form->addRow(QStringLiteral("Pénzmozgás dátuma:"), dates);
+    addPenzmozgasDatuma(this, form, Datum1, Datum2);
     auto* dir = new QHBoxLayout;
     BeRadio = new QRadioButton(QStringLiteral("BE"), this);
     BeRadio->setObjectName(QStringLiteral("BeRadio"));

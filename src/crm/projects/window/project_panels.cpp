@@ -1,5 +1,8 @@
 #include "crm/projects/window/project_panels.h"
 
+#include <utility>
+#include <vector>
+
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
@@ -25,45 +28,52 @@ QLabel* heading(QWidget* parent, const QString& text)
     return l;
 }
 
+// A row of a figure panel: its label and its figures (where each is kept,
+// its name).
+struct FigureRow {
+    QString label;
+    std::vector<std::pair<QLabel**, const char*>> figures;
+};
+
+// A titled panel: the column headings on top, each row's label before its
+// figures.
+QGroupBox* figurePanel(QWidget* parent, const QString& title, const char* name, const QStringList& headings,
+                       const std::vector<FigureRow>& rows)
+{
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(QLatin1String(name));
+    auto* g = new QGridLayout(box);
+    for (int c = 0; c < headings.size(); ++c) g->addWidget(heading(box, headings[c]), 0, c + 1);
+    for (int r = 0; r < int(rows.size()); ++r) g->addWidget(new QLabel(rows[r].label, box), r + 1, 0);
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int c = 0; c < int(rows[r].figures.size()); ++c) {
+            const auto& [into, figureName] = rows[r].figures[c];
+            *into = figure(box, figureName);
+            g->addWidget(*into, r + 1, c + 1);
+        }
+    return box;
+}
+
 } // namespace
 
 ProjectPanels::ProjectPanels(QWidget* parent) : QWidget(parent)
 {
     auto* row = new QHBoxLayout(this);
-    auto* forgalom = new QGroupBox(QStringLiteral("FORGALOM"), this);
-    forgalom->setObjectName(QStringLiteral("PanelForgalom"));
-    auto* f = new QGridLayout(forgalom);
-    f->addWidget(heading(forgalom, QStringLiteral("Bevétel")), 0, 1);
-    f->addWidget(heading(forgalom, QStringLiteral("Kiadás")), 0, 2);
-    f->addWidget(heading(forgalom, QStringLiteral("Egyenleg")), 0, 3);
-    f->addWidget(new QLabel(QStringLiteral("Tervezett:"), forgalom), 1, 0);
-    f->addWidget(new QLabel(QStringLiteral("Tényleges:"), forgalom), 2, 0);
-    f->addWidget(TervBevetel = figure(forgalom, "TervBevetel"), 1, 1);
-    f->addWidget(TervKiadas = figure(forgalom, "TervKiadas"), 1, 2);
-    f->addWidget(TervEgyenleg = figure(forgalom, "TervEgyenleg"), 1, 3);
-    f->addWidget(TenyBevetel = figure(forgalom, "TenyBevetel"), 2, 1);
-    f->addWidget(TenyKiadas = figure(forgalom, "TenyKiadas"), 2, 2);
-    f->addWidget(TenyEgyenleg = figure(forgalom, "TenyEgyenleg"), 2, 3);
-    row->addWidget(forgalom);
-
-    auto* penzugy = new QGroupBox(QStringLiteral("PÉNZÜGY"), this);
-    penzugy->setObjectName(QStringLiteral("PanelPenzugy"));
-    auto* p = new QGridLayout(penzugy);
-    p->addWidget(heading(penzugy, QStringLiteral("Bizonylatolt")), 0, 1);
-    p->addWidget(heading(penzugy, QStringLiteral("Kiegyenlítés")), 0, 2);
-    p->addWidget(heading(penzugy, QStringLiteral("Korrekció")), 0, 3);
-    p->addWidget(heading(penzugy, QStringLiteral("Egyenleg")), 0, 4);
-    p->addWidget(new QLabel(QStringLiteral("Követelés:"), penzugy), 1, 0);
-    p->addWidget(new QLabel(QStringLiteral("Kötelezettség:"), penzugy), 2, 0);
-    p->addWidget(KovBizonylatolt = figure(penzugy, "KovBizonylatolt"), 1, 1);
-    p->addWidget(KovKiegyenlites = figure(penzugy, "KovKiegyenlites"), 1, 2);
-    p->addWidget(KovKorrekcio = figure(penzugy, "KovKorrekcio"), 1, 3);
-    p->addWidget(KovEgyenleg = figure(penzugy, "KovEgyenleg"), 1, 4);
-    p->addWidget(KotBizonylatolt = figure(penzugy, "KotBizonylatolt"), 2, 1);
-    p->addWidget(KotKiegyenlites = figure(penzugy, "KotKiegyenlites"), 2, 2);
-    p->addWidget(KotKorrekcio = figure(penzugy, "KotKorrekcio"), 2, 3);
-    p->addWidget(KotEgyenleg = figure(penzugy, "KotEgyenleg"), 2, 4);
-    row->addWidget(penzugy);
+    row->addWidget(figurePanel(this, QStringLiteral("FORGALOM"), "PanelForgalom",
+                               {QStringLiteral("Bevétel"), QStringLiteral("Kiadás"), QStringLiteral("Egyenleg")},
+                               {{QStringLiteral("Tervezett:"),
+                                 {{&TervBevetel, "TervBevetel"}, {&TervKiadas, "TervKiadas"}, {&TervEgyenleg, "TervEgyenleg"}}},
+                                {QStringLiteral("Tényleges:"),
+                                 {{&TenyBevetel, "TenyBevetel"}, {&TenyKiadas, "TenyKiadas"}, {&TenyEgyenleg, "TenyEgyenleg"}}}}));
+    row->addWidget(figurePanel(this, QStringLiteral("PÉNZÜGY"), "PanelPenzugy",
+                               {QStringLiteral("Bizonylatolt"), QStringLiteral("Kiegyenlítés"), QStringLiteral("Korrekció"),
+                                QStringLiteral("Egyenleg")},
+                               {{QStringLiteral("Követelés:"),
+                                 {{&KovBizonylatolt, "KovBizonylatolt"}, {&KovKiegyenlites, "KovKiegyenlites"},
+                                  {&KovKorrekcio, "KovKorrekcio"}, {&KovEgyenleg, "KovEgyenleg"}}},
+                                {QStringLiteral("Kötelezettség:"),
+                                 {{&KotBizonylatolt, "KotBizonylatolt"}, {&KotKiegyenlites, "KotKiegyenlites"},
+                                  {&KotKorrekcio, "KotKorrekcio"}, {&KotEgyenleg, "KotEgyenleg"}}}}));
 }
 
 void ProjectPanels::clear()

@@ -96,34 +96,15 @@ EtkezesiIgenyRiport etkezesiIgenyRiport(TDM& dm, const std::vector<EtkezesiIgeny
 } // namespace hotel
 
 TEGYEDI_57_etkezesi_igeny_listaForm::TEGYEDI_57_etkezesi_igeny_listaForm(TDM& dm, QWidget* parent)
-    : LumaroForm(dm, parent)
-    , m_dm(dm)
+    : HotelIdoszakListaForm(dm, parent)
 {
     setObjectName(QStringLiteral("EGYEDI_57_etkezesi_igeny_listaForm"));
     setWindowTitle(QStringLiteral("Étkezési igény lista"));
-    auto* fo = new QVBoxLayout(this);
-    auto* eszkoz = new QToolBar(this);
-    const auto akcio = [&](QAction*& a, const char* nev, const QString& szoveg, std::function<void()> fn) {
-        addWindowAction(a, nev, szoveg);
-        connect(a, &QAction::triggered, this, platform::ui::guarded(std::move(fn)));
-        eszkoz->addAction(a);
-    };
     akcio(Elonezet, "Elonezet", QStringLiteral("Lista előnézet"), [this] { ElonezetExecute(); });
     akcio(Kilepes, "Kilepes", QStringLiteral("Kilépés"), [this] { reject(); });
     akcio(Segitseg, "Segitseg", QStringLiteral("Segítség"), [] { IniFunct::ShowHelpPage(288); });
-    fo->addWidget(eszkoz);
-    auto* sor = new QHBoxLayout;
-    sor->addWidget(new QLabel(QStringLiteral("Dátum:"), this));
-    for (QDateEdit** e : {&DateEdit1, &DateEdit2}) {
-        *e = new QDateEdit(this);
-        (*e)->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        (*e)->setCalendarPopup(true);
-        (*e)->setDate(auditOf(dm).GetDate());
-        sor->addWidget(*e);
-    }
-    DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
-    DateEdit2->setObjectName(QStringLiteral("DateEdit2"));
-    fo->addLayout(sor);
+    idoszakSor(QStringLiteral("Dátum:"));
+    for (QDateEdit* e : {DateEdit1, DateEdit2}) e->setDate(auditOf(dm).GetDate());
     FormCreate();
 }
 

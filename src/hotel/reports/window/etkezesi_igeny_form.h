@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "data/windows/lumaro_form.h"
 #include "hotel/reports/etkezesi_igeny.h"
+#include "hotel/reports/window/idoszak_lista_form.h"
 
 class QAction;
 class QDateEdit;
@@ -34,16 +34,10 @@ EtkezesiIgenyRiport etkezesiIgenyRiport(TDM& dm, const std::vector<EtkezesiIgeny
 
 } // namespace hotel
 
-class TEGYEDI_57_etkezesi_igeny_listaForm : public LumaroForm {
+class TEGYEDI_57_etkezesi_igeny_listaForm : public HotelIdoszakListaForm {
     Q_OBJECT
 public:
     explicit TEGYEDI_57_etkezesi_igeny_listaForm(TDM& dm, QWidget* parent = nullptr);
-
-    QDateEdit* DateEdit1 = nullptr;
-    QDateEdit* DateEdit2 = nullptr;
-    QAction* Elonezet = nullptr;
-    QAction* Segitseg = nullptr;
-    QAction* Kilepes = nullptr;
 
     // Shows the report; unset: its preview, modally.
     std::function<void(platform::report::Report&)> elonezetMutat;
@@ -51,7 +45,4 @@ public:
 
 protected:
     void FormShow() override;
-
-private:
-    TDM& m_dm;
 };

@@ -168,38 +168,19 @@ TEGYEDI_57_havi_jelentesForm::TEGYEDI_57_havi_jelentesForm(TDM& dm, QWidget* par
 }
 
 TEGYEDI_57_havi_jelentesForm::TEGYEDI_57_havi_jelentesForm(TDM& dm, bool forgalom, QWidget* parent)
-    : LumaroForm(dm, parent)
-    , m_dm(dm)
+    : HotelIdoszakListaForm(dm, parent)
     , m_forgalom(forgalom)
 {
     setObjectName(forgalom ? QStringLiteral("EGYEDI_57_havi_forgalom_listaForm") : QStringLiteral("EGYEDI_57_havi_jelentesForm"));
     setWindowTitle(forgalom ? QStringLiteral("Forgalom összesítő - foglalási lapokra alapozva")
                             : QStringLiteral("Összesítő táblázat a vendégek fajtája szerint (pl. IFA bevalláshoz)"));
-    auto* fo = new QVBoxLayout(this);
-    auto* eszkoz = new QToolBar(this);
-    const auto akcio = [&](QAction*& a, const char* nev, const QString& szoveg, std::function<void()> fn) {
-        addWindowAction(a, nev, szoveg);
-        connect(a, &QAction::triggered, this, platform::ui::guarded(std::move(fn)));
-        eszkoz->addAction(a);
-    };
     akcio(Elonezet, "Elonezet", QStringLiteral("Lista előnézet"), [this] { ElonezetExecute(); });
     akcio(Segitseg, "Segitseg", QStringLiteral("Segítség"), [forgalom] {
         if (forgalom) IniFunct::ShowHelpMain();
         else IniFunct::ShowHelpPage(292);
     });
     akcio(Kilepes, "Kilepes", QStringLiteral("Kilépés"), [this] { reject(); });
-    fo->addWidget(eszkoz);
-    auto* s1 = new QHBoxLayout;
-    s1->addWidget(new QLabel(forgalom ? QStringLiteral("Érkezés dátuma:") : QStringLiteral("Időszak:"), this));
-    for (QDateEdit** e : {&DateEdit1, &DateEdit2}) {
-        *e = new QDateEdit(this);
-        (*e)->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        (*e)->setCalendarPopup(true);
-        s1->addWidget(*e);
-    }
-    DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
-    DateEdit2->setObjectName(QStringLiteral("DateEdit2"));
-    fo->addLayout(s1);
+    idoszakSor(forgalom ? QStringLiteral("Érkezés dátuma:") : QStringLiteral("Időszak:"));
     auto* s2 = new QHBoxLayout;
     s2->addWidget(new QLabel(QStringLiteral("Partner:"), this));
     Edit_partner = new QLineEdit(this);

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "data/windows/lumaro_form.h"
 #include "hotel/reports/vendeg_osszesito.h"
+#include "hotel/reports/window/idoszak_lista_form.h"
 
 class QAction;
 class QCheckBox;
@@ -36,19 +36,14 @@ VendegOsszesitoRiport forgalomRiport(TDM& dm, const std::vector<ForgalomSor>& so
 
 } // namespace hotel
 
-class TEGYEDI_57_havi_jelentesForm : public LumaroForm {
+class TEGYEDI_57_havi_jelentesForm : public HotelIdoszakListaForm {
     Q_OBJECT
 public:
     explicit TEGYEDI_57_havi_jelentesForm(TDM& dm, QWidget* parent = nullptr);
 
-    QDateEdit* DateEdit1 = nullptr;
-    QDateEdit* DateEdit2 = nullptr;
     QLineEdit* Edit_partner = nullptr;
     QCheckBox* CheckBox_szamlazott = nullptr;
-    QAction* Elonezet = nullptr;
     QAction* PartnerTorzs = nullptr;
-    QAction* Segitseg = nullptr;
-    QAction* Kilepes = nullptr;
 
     int partnerKod = 0;
     void ElonezetExecute();
@@ -60,7 +55,6 @@ protected:
     void FormShow() override;
 
 private:
-    TDM& m_dm;
     bool m_forgalom = false;
 };
 

@@ -1,10 +1,12 @@
 // The project code-table windows and the summary window, shown offscreen
-// and driven by real events.
+// and driven by real events; where each balance figure stands in its panel.
 
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTableView>
 
@@ -96,4 +98,51 @@ TEST_F(ProjectWindows, TheSummaryShowsEveryProjectsPanels)
     EXPECT_EQ(f.Panels->TenyEgyenleg->palette().color(QPalette::WindowText),
               f.Panels->TenyKiadas->palette().color(QPalette::WindowText));
     f.reject();
+}
+
+TEST(ProjectPanelsLayout, EachFigureStandsUnderItsHeadingInItsRow)
+{
+    crm::ProjectPanels p;
+    struct Case {
+        QLabel* figure;
+        const char* name;
+        const char* panel;
+        const char* rowLabel;
+        const char* heading;
+    };
+    const Case cases[] = {
+        {p.TervBevetel, "TervBevetel", "PanelForgalom", "Tervezett:", "Bevétel"},
+        {p.TervKiadas, "TervKiadas", "PanelForgalom", "Tervezett:", "Kiadás"},
+        {p.TervEgyenleg, "TervEgyenleg", "PanelForgalom", "Tervezett:", "Egyenleg"},
+        {p.TenyBevetel, "TenyBevetel", "PanelForgalom", "Tényleges:", "Bevétel"},
+        {p.TenyKiadas, "TenyKiadas", "PanelForgalom", "Tényleges:", "Kiadás"},
+        {p.TenyEgyenleg, "TenyEgyenleg", "PanelForgalom", "Tényleges:", "Egyenleg"},
+        {p.KovBizonylatolt, "KovBizonylatolt", "PanelPenzugy", "Követelés:", "Bizonylatolt"},
+        {p.KovKiegyenlites, "KovKiegyenlites", "PanelPenzugy", "Követelés:", "Kiegyenlítés"},
+        {p.KovKorrekcio, "KovKorrekcio", "PanelPenzugy", "Követelés:", "Korrekció"},
+        {p.KovEgyenleg, "KovEgyenleg", "PanelPenzugy", "Követelés:", "Egyenleg"},
+        {p.KotBizonylatolt, "KotBizonylatolt", "PanelPenzugy", "Kötelezettség:", "Bizonylatolt"},
+        {p.KotKiegyenlites, "KotKiegyenlites", "PanelPenzugy", "Kötelezettség:", "Kiegyenlítés"},
+        {p.KotKorrekcio, "KotKorrekcio", "PanelPenzugy", "Kötelezettség:", "Korrekció"},
+        {p.KotEgyenleg, "KotEgyenleg", "PanelPenzugy", "Kötelezettség:", "Egyenleg"},
+    };
+    const auto text = [](QGridLayout* g, int row, int col) {
+        QLayoutItem* item = g->itemAtPosition(row, col);
+        auto* l = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+        return l ? l->text() : QString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.figure, nullptr);
+        EXPECT_EQ(c.figure->objectName(), QLatin1String(c.name));
+        auto* box = qobject_cast<QGroupBox*>(c.figure->parentWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->objectName(), QLatin1String(c.panel));
+        auto* g = qobject_cast<QGridLayout*>(box->layout());
+        ASSERT_NE(g, nullptr);
+        int row = -1, col = -1, rowSpan = 0, colSpan = 0;
+        g->getItemPosition(g->indexOf(c.figure), &row, &col, &rowSpan, &colSpan);
+        EXPECT_EQ(text(g, row, 0), QString::fromUtf8(c.rowLabel));
+        EXPECT_EQ(text(g, 0, col), QString::fromUtf8(c.heading));
+    }
 }

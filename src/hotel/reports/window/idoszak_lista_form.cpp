@@ -1,0 +1,42 @@
+#include "hotel/reports/window/idoszak_lista_form.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QVBoxLayout>
+
+#include "platform/ui/action_boundary.h"
+
+HotelIdoszakListaForm::HotelIdoszakListaForm(TDM& dm, QWidget* parent)
+    : LumaroForm(dm, parent)
+    , fo(new QVBoxLayout(this))
+    , m_dm(dm)
+    , m_eszkoz(new QToolBar(this))
+{
+}
+
+void HotelIdoszakListaForm::akcio(QAction*& a, const char* nev, const QString& szoveg, std::function<void()> fn)
+{
+    addWindowAction(a, nev, szoveg);
+    connect(a, &QAction::triggered, this, platform::ui::guarded(std::move(fn)));
+    m_eszkoz->addAction(a);
+}
+
+QHBoxLayout* HotelIdoszakListaForm::idoszakSor(const QString& felirat)
+{
+    fo->addWidget(m_eszkoz);
+    auto* sor = new QHBoxLayout;
+    sor->addWidget(new QLabel(felirat, this));
+    for (QDateEdit** e : {&DateEdit1, &DateEdit2}) {
+        *e = new QDateEdit(this);
+        (*e)->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+        (*e)->setCalendarPopup(true);
+        sor->addWidget(*e);
+    }
+    DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
+    DateEdit2->setObjectName(QStringLiteral("DateEdit2"));
+    fo->addLayout(sor);
+    return sor;
+}
