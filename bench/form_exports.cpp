@@ -17,11 +17,11 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
-#include "data/dm.h"
 #include "data/dm_connection.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_codepage.h"
 #include "data/ini_funct_settings.h"
+#include "data/tax_forms.h"
 #include "interleave.h"
 #include "platform/db/mem_table.h"
 #include "scale_firm.h"
@@ -194,8 +194,9 @@ struct FieldCodes {
 FieldCodes readCodes(TDM& dm, const QString& form)
 {
     FieldCodes codes;
-    platform::db::MemTable& t = dm.ANYK_kbmMemTable();
-    dm.ANYK_ReadData(t, IniFunct::ExeDir() + QStringLiteral("abev/") + form + QStringLiteral(".csv"));
+    TaxFormsService taxForms = taxFormsOf(dm);
+    platform::db::MemTable& t = taxForms.ANYK_kbmMemTable();
+    taxForms.ANYK_ReadData(t, IniFunct::ExeDir() + QStringLiteral("abev/") + form + QStringLiteral(".csv"));
     for (t.first(); !t.eof(); t.next()) {
         const QByteArray code = t.fieldByName(QStringLiteral("sorszam")).asString().toLatin1();
         codes.byName.emplace(t.fieldByName(QStringLiteral("MezoNeve")).asString(), code);
@@ -382,6 +383,7 @@ int main(int argc, char** argv)
     cp.applicationName = QStringLiteral("lumaro-bench");
     testsupport::OwnedDm owned(cp);
     TDM& dm = owned.dm();
+    TaxFormsService taxForms = taxFormsOf(dm);
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     PGconn* bare = db.connect();
 
@@ -448,8 +450,8 @@ int main(int argc, char** argv)
     const auto ourPtgszlah = [&] {
         ourSheets = 0;
         invoices = 0;
-        dm.ANYK_ReadData(dm.ANYK_kbmMemTable(), IniFunct::ExeDir() + QStringLiteral("abev/PTGSZLAH.csv"));
-        dm.RefillANYKMezok(QStringLiteral("PTGSZLAH"));
+        taxForms.ANYK_ReadData(taxForms.ANYK_kbmMemTable(), IniFunct::ExeDir() + QStringLiteral("abev/PTGSZLAH.csv"));
+        taxForms.RefillANYKMezok(QStringLiteral("PTGSZLAH"));
         for (int month = 1; month <= 12; ++month) {
             const QDate day(year, month, 1);
             const auto list = tax::PtgszlahInvoices(dm, day, 0);
@@ -465,7 +467,7 @@ int main(int argc, char** argv)
     const auto ourEszigRun = [&] {
         ourEszig = 0;
         pads = 0;
-        dm.ANYK_ReadData(dm.ANYK_kbmMemTable(), IniFunct::ExeDir() + QStringLiteral("abev/ESZIG.csv"));
+        taxForms.ANYK_ReadData(taxForms.ANYK_kbmMemTable(), IniFunct::ExeDir() + QStringLiteral("abev/ESZIG.csv"));
         for (int quarter = 1; quarter <= 4; ++quarter) {
             tax::EszigSelection s;
             s.year = year;

@@ -529,6 +529,10 @@ public:
     // it keep their stamps. The number of lists printed.
     int dunel_volt_atadasijegyzek_nyomtato_automata();
 
+    // The tax-form data below is TaxFormsService's (tax_forms.h,
+    // taxFormsOf(TDM&)); the methods of the same names forward to it, and
+    // both share the field list and the values kept here.
+
     // The field list of a tax form: nyotmatvany, sorszam, MezoNeve,
     // MezoTipus, MezoHossz, Lap, Sor, Oszlop, Dinamikus, EAzon (in the order
     // a template line gives them).
@@ -626,6 +630,10 @@ public:
 
     // Turning a picking document into its final document is
     // ActivationService's (activation_service.h, activationOf(TDM&)).
+
+    // The label files and the reference downloads below are
+    // CourierImportService's (courier_imports.h, courierImportsOf(TDM&)); the
+    // methods of the same names forward to it.
 
     // The courier label files of a document. GLS and Express One: 1 when the
     // document was written or needs no file of that carrier; 0 when the
@@ -765,6 +773,8 @@ public:
     bool MoveReports_bizonylat_items(platform::report::Band& child, platform::report::Band& band);
 
     // ---- Central bank rates ----
+    // These are ExchangeRateService's (exchange_rates.h, ratesOf(TDM&)); the
+    // methods of the same names forward to it, and the rate table stays here.
     // The central bank's answers (saved as "mnb2.xml" / "info.xml" in the
     // temporary folder) and the rate table read from them. A failed request
     // throws mnb::Error and leaves the table as it was.
@@ -788,6 +798,8 @@ public:
     QString get_engedelyezet_raktar_filter_sql(platform::db::Query& query, const QString& column = QStringLiteral("kod"));
 
     // ==== Mail queue (dm_email.cpp) ==========================================
+    // The queue's writer is MailService's (mail_service.h, mailOf(TDM&)); the
+    // methods below of the same names forward to it.
     // Messages are queued as rows of `sending_mail` on the information
     // database (ZConnection_info); the queue's sender mails them. Each takes
     // a partner code first (0: none): a queued message of a partner is also
@@ -877,6 +889,8 @@ private:
     friend class DocumentTextService;
     friend class LabelStagingService;
     friend class PrintSupportService;
+    friend class TaxFormsService;
+    friend class ExchangeRateService;
 };
 
 // ==== Free helpers around the data module ===================================

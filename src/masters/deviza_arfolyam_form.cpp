@@ -10,7 +10,7 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
-#include "data/dm.h"
+#include "data/exchange_rates.h"
 #include "data/windows/progress_form.h"
 #include "masters/rules/master_profiles.h"
 #include "masters/rules/master_reads.h"
@@ -242,7 +242,7 @@ void TDeviza_arfolyamForm::InfoClick()
 {
     QString text;
     try {
-        m_dm.MNB_GetInfo(text);
+        ratesOf(m_dm).MNB_GetInfo(text);
     } catch (const mnb::Error& e) {
         platform::ui::showError(e.text());
         return;

@@ -2,8 +2,10 @@
 
 #include <QtCore/QDir>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
+#include "data/tax_forms.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
 #include "platform/db/mem_table.h"
@@ -43,15 +45,16 @@ QStringList SyncAbevForms(TDM& dm)
     const QDir dir(IniFunct::ExeDir() + QStringLiteral("abev"));
     const QStringList files = dir.entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name);
     QStringList forms;
-    platform::db::Connection& conn = dm.ZConnection;
+    platform::db::Connection& conn = mainConnectionOf(dm);
     platform::db::Transaction tx = platform::db::Transaction::joinOrBegin(conn);
     conn.exec(QStringLiteral("SELECT pg_advisory_xact_lock($1)"), {kSyncLockKey});
     for (const QString& file : files) {
         const QString form = file.left(file.size() - 4);
         conn.exec(QStringLiteral("INSERT INTO _abev (nev) SELECT $1 WHERE NOT EXISTS (SELECT 1 FROM _abev WHERE nev = $1)"),
                   {form});
-        platform::db::MemTable& table = dm.ANYK_kbmMemTable();
-        if (!dm.ANYK_ReadData(table, dir.filePath(file))) continue;
+        TaxFormsService taxForms = taxFormsOf(dm);
+        platform::db::MemTable& table = taxForms.ANYK_kbmMemTable();
+        if (!taxForms.ANYK_ReadData(table, dir.filePath(file))) continue;
         QStringList names;
         for (table.first(); !table.eof(); table.next()) names << table.fieldByName(QStringLiteral("MezoNeve")).asString();
         const platform::db::Result r =
@@ -75,7 +78,7 @@ QStringList SyncAbevForms(TDM& dm)
 
 QStringList AbevValues(TDM& dm, int kod)
 {
-    const platform::db::Result r = dm.ZConnection.exec(QStringLiteral("SELECT mezok FROM _abev WHERE kod = $1"), {kod});
+    const platform::db::Result r = mainConnectionOf(dm).exec(QStringLiteral("SELECT mezok FROM _abev WHERE kod = $1"), {kod});
     QStringList lines;
     if (r.rowCount() == 0 || r.isNull(0, 0)) return lines;
     for (QString l : r.asString(0, 0).split(u'\n', Qt::SkipEmptyParts)) {
@@ -87,7 +90,7 @@ QStringList AbevValues(TDM& dm, int kod)
 
 void SaveAbevValues(TDM& dm, int kod, const QStringList& lines)
 {
-    dm.ZConnection.exec(QStringLiteral("UPDATE _abev SET mezok = $1 WHERE kod = $2"),
+    mainConnectionOf(dm).exec(QStringLiteral("UPDATE _abev SET mezok = $1 WHERE kod = $2"),
                         {lines.isEmpty() ? QString() : lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), kod});
 }
 
@@ -104,8 +107,8 @@ void DeleteAbevForm(TDM& dm, int kod)
 {
     if (const QString why = AbevDeleteRefusal(); !why.isEmpty()) throw platform::UserError(why);
     const platform::db::Result r =
-        dm.ZConnection.exec(QStringLiteral("DELETE FROM _abev WHERE kod = $1 RETURNING nev"), {kod});
-    if (r.rowCount() > 0) dm.AddLogItem(QStringLiteral("ABEV nyomtatvány törlése"), r.asString(0, 0));
+        mainConnectionOf(dm).exec(QStringLiteral("DELETE FROM _abev WHERE kod = $1 RETURNING nev"), {kod});
+    if (r.rowCount() > 0) auditOf(dm).AddLogItem(QStringLiteral("ABEV nyomtatvány törlése"), r.asString(0, 0));
 }
 
 QStringList AbevListSql()

@@ -11,7 +11,7 @@
 #include <QtCore/QSaveFile>
 #include <QtCore/QStringBuilder>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/sql_helpers.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_codepage.h"
@@ -20,6 +20,7 @@
 #include "data/ini_funct_process.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
+#include "data/tax_forms.h"
 #include "data/temp_folder.h"
 #include "platform/core/format_settings.h"
 #include "platform/core/user_error.h"
@@ -182,7 +183,7 @@ std::vector<PtgszlahInvoice> PtgszlahInvoicesOf(platform::db::Dataset& rows)
 std::vector<PtgszlahInvoice> PtgszlahInvoices(TDM& dm, const QDate& day, int fizetesmodKod)
 {
     const platform::db::Result r =
-        dm.ZConnection.exec(PtgszlahInvoicesSql(fizetesmodKod != 0), PtgszlahInvoicesParams(day, fizetesmodKod));
+        mainConnectionOf(dm).exec(PtgszlahInvoicesSql(fizetesmodKod != 0), PtgszlahInvoicesParams(day, fizetesmodKod));
     std::vector<PtgszlahInvoice> out;
     const int kelte = r.requireColumn(QStringLiteral("kelte")), szam = r.requireColumn(QStringLiteral("bizonylatszam")),
               storno = r.requireColumn(QStringLiteral("sztornozott_bizonylat_kod")),
@@ -207,7 +208,7 @@ std::vector<PtgszlahInvoice> PtgszlahInvoices(TDM& dm, const QDate& day, int fiz
 
 int PtgszlahDefaultFizetesmod(TDM& dm)
 {
-    const platform::db::Result r = dm.ZConnection.exec(QStringLiteral(
+    const platform::db::Result r = mainConnectionOf(dm).exec(QStringLiteral(
         "SELECT kod FROM fizetesmod WHERE keszpenzes = 1 and halasztott_fizetesu = 0 ORDER BY kod LIMIT 1"));
     return r.rowCount() ? int(r.asInteger(0, 0)) : 0;
 }
@@ -220,29 +221,29 @@ namespace {
 // an array, the rest by name and place.
 class FieldCodes {
 public:
-    explicit FieldCodes(TDM& dm) : m_dm(dm) {}
+    explicit FieldCodes(TDM& dm) : m_forms(taxFormsOf(dm)) {}
     QString name(const QString& fieldName)
     {
         auto it = m_names.constFind(fieldName);
-        if (it == m_names.constEnd()) it = m_names.insert(fieldName, m_dm.ANYK_GetSorszam_MezoNev(fieldName));
+        if (it == m_names.constEnd()) it = m_names.insert(fieldName, m_forms.ANYK_GetSorszam_MezoNev(fieldName));
         return *it;
     }
     QString cell(int row, int column)
     {
         if (row >= 1 && row <= kPageRows && column >= 1 && column <= kPageColumns) {
             std::optional<QString>& known = m_page[std::size_t((row - 1) * kPageColumns + column - 1)];
-            if (!known) known = m_dm.ANYK_GetSorszam_SorOszlop(row, column);
+            if (!known) known = m_forms.ANYK_GetSorszam_SorOszlop(row, column);
             return *known;
         }
         const QPair<int, int> key(row, column);
         auto it = m_cells.constFind(key);
-        if (it == m_cells.constEnd()) it = m_cells.insert(key, m_dm.ANYK_GetSorszam_SorOszlop(row, column));
+        if (it == m_cells.constEnd()) it = m_cells.insert(key, m_forms.ANYK_GetSorszam_SorOszlop(row, column));
         return *it;
     }
 
 private:
     static constexpr int kPageRows = 20, kPageColumns = 12;
-    TDM& m_dm;
+    TaxFormsService m_forms;
     QHash<QString, QString> m_names;
     std::array<std::optional<QString>, std::size_t(kPageRows * kPageColumns)> m_page;
     QHash<QPair<int, int>, QString> m_cells;
@@ -256,7 +257,7 @@ AnykSheet BuildPtgszlah(TDM& dm, const QDate& day, const std::vector<PtgszlahInv
     sheet.form = QStringLiteral("PTGSZLAH");
     FieldCodes codes(dm);
     const auto code = [&](const QString& name) { return codes.name(name); };
-    const auto stored = [&](const char* name) { return dm.GetANYKMezo(QString::fromUtf8(name)); };
+    const auto stored = [&](const char* name) { return taxFormsOf(dm).GetANYKMezo(QString::fromUtf8(name)); };
     QStringList& out = sheet.lines;
     out << code(QStringLiteral("adószám")) + u'=' + stored("adószám").remove(u'-');
     for (const char* name : kFirmFields) {
@@ -290,7 +291,7 @@ AnykSheet BuildPtgszlah(TDM& dm, const QDate& day, const std::vector<PtgszlahInv
         cell(2, inv.sztornozottKod != 0 ? QStringLiteral("SZN") : QStringLiteral("NOR"));
         if (inv.sztornozottKod != 0) {
             QString cancelled;
-            dmsql::GetSQLResult(dm.ZConnection, QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = $1"), cancelled,
+            dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = $1"), cancelled,
                                 {inv.sztornozottKod});
             if (!cancelled.isEmpty()) cell(3, cancelled);
         }
@@ -367,7 +368,7 @@ std::vector<EszigLine> EszigLinesOf(platform::db::Dataset& rows)
 
 std::vector<EszigLine> EszigLines(TDM& dm, const EszigSelection& sel)
 {
-    const platform::db::Result r = dm.ZConnection.exec(EszigLinesSql(sel), EszigLinesParams(sel));
+    const platform::db::Result r = mainConnectionOf(dm).exec(EszigLinesSql(sel), EszigLinesParams(sel));
     std::vector<EszigLine> out;
     const auto col = [&](const char* name) { return r.requireColumn(QLatin1String(name)); };
     const int kelte = col("kelte"), szam = col("bizonylatszam"), adoszam = col("partner_adoszam"), nev = col("partner_nev"),
@@ -435,7 +436,7 @@ EszigBuild BuildEszig(TDM& dm, const EszigSelection& sel, const std::vector<Eszi
     QStringList& out = b.sheet.lines;
     FieldCodes codes(dm);
     const auto code = [&](const char* name) { return codes.name(QString::fromUtf8(name)); };
-    const platform::db::Result t = dm.ZConnection.exec(
+    const platform::db::Result t = mainConnectionOf(dm).exec(
         QStringLiteral("SELECT adoszam, nev1, iszam, telepules, utca FROM tulajdonos ORDER BY kod LIMIT 1"));
     const auto owner = [&](int col) { return t.rowCount() && !t.isNull(0, col) ? t.asString(0, col) : QString(); };
     const QString ownerTax = owner(0).remove(u'-');

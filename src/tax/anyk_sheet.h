@@ -73,7 +73,7 @@ std::vector<PtgszlahInvoice> PtgszlahInvoices(TDM& dm, const QDate& anyDayOfMont
 int PtgszlahDefaultFizetesmod(TDM& dm);
 
 // The sheet's data lines from the loaded field list and stored values of
-// the form "PTGSZLAH" (TDM::ANYK_ReadData, TDM::RefillANYKMezok).
+// the form "PTGSZLAH" (taxFormsOf(dm).ANYK_ReadData and RefillANYKMezok).
 AnykSheet BuildPtgszlah(TDM& dm, const QDate& anyDayOfMonth, const std::vector<PtgszlahInvoice>& invoices);
 
 // ---- the quarterly sheet of strict-accountability pads (ESZIG) --------------

@@ -2,7 +2,8 @@
 
 #include <QtCore/QRegularExpression>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/mail_service.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
@@ -34,7 +35,7 @@ void EmailKuldes::cimekFrissitese()
         params << partnerKod;
     }
     sql += QStringLiteral("ORDER BY pe.nev, pe.kod");
-    const auto r = m_dm.ZConnection.exec(sql, params);
+    const auto r = mainConnectionOf(m_dm).exec(sql, params);
     m_cimek.clear();
     for (int i = 0; i < r.rowCount(); ++i)
         m_cimek.append({int(r.asInteger(i, QStringLiteral("kod"))), int(r.asInteger(i, QStringLiteral("partner_kod"))),
@@ -85,7 +86,7 @@ int EmailKuldes::kuld()
     if (!egyCimzett(cimzett)) throw platform::UserError(QStringLiteral("A címzett e-mail címe hibás!"));
     // A recipient typed by hand belongs to no partner: no event is filed.
     if (valasztott < 0) partnerTorles();
-    return m_dm.SendEmail_Tulajdonos(partnerKod, targy, szoveg, cimzett.trimmed(), csatolmany, QString());
+    return mailOf(m_dm).SendEmail_Tulajdonos(partnerKod, targy, szoveg, cimzett.trimmed(), csatolmany, QString());
 }
 
 } // namespace crm

@@ -15,6 +15,7 @@
 #include <QtNetwork/QNetworkRequest>
 
 #include "data/dm.h"
+#include "data/exchange_rates.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
@@ -261,13 +262,13 @@ const QString kRatesFile = QStringLiteral("mnb2.xml");
 const QString kInfoFile = QStringLiteral("info.xml");
 } // namespace
 
-const std::vector<mnb::Rate>& TDM::MNBRateTable() const
+const std::vector<mnb::Rate>& ExchangeRateService::MNBRateTable() const
 {
     static const std::vector<mnb::Rate> empty;
-    return m_mnbRates ? *m_mnbRates : empty;
+    return m_dm.m_mnbRates ? *m_dm.m_mnbRates : empty;
 }
 
-bool TDM::MNB_GetExchangeRates(const QString& currencyNames, const QDate& start, const QDate& end)
+bool ExchangeRateService::MNB_GetExchangeRates(const QString& currencyNames, const QDate& start, const QDate& end)
 {
     const QByteArray answer = mnb::Call(QStringLiteral("GetExchangeRates"),
                                         {{QStringLiteral("startDate"), start.toString(Qt::ISODate)},
@@ -277,35 +278,78 @@ bool TDM::MNB_GetExchangeRates(const QString& currencyNames, const QDate& start,
     return MNB_ReadRates();
 }
 
-bool TDM::MNB_GetCurrentExchangeRates()
+bool ExchangeRateService::MNB_GetCurrentExchangeRates()
 {
     const QByteArray answer = mnb::Call(QStringLiteral("GetCurrentExchangeRates"));
     mnb::saveAnswer(kRatesFile, answer);
     return MNB_ReadRates();
 }
 
-void TDM::MNB_GetInfo(QString& text)
+void ExchangeRateService::MNB_GetInfo(QString& text)
 {
     const QByteArray answer = mnb::Call(QStringLiteral("GetInfo"));
     mnb::saveAnswer(kInfoFile, answer);
     text = QString::fromUtf8(answer);
 }
 
-bool TDM::MNB_ReadRates()
+bool ExchangeRateService::MNB_ReadRates()
 {
     MNB_ClearRates();
-    m_mnbRates = std::make_shared<std::vector<mnb::Rate>>();
-    mnb::ReadRates(mnb::readAnswer(kRatesFile), *m_mnbRates);
+    m_dm.m_mnbRates = std::make_shared<std::vector<mnb::Rate>>();
+    mnb::ReadRates(mnb::readAnswer(kRatesFile), *m_dm.m_mnbRates);
     return true;
+}
+
+bool ExchangeRateService::MNB_ClearRates()
+{
+    m_dm.m_mnbRates.reset();
+    return true;
+}
+
+void ExchangeRateService::GetDevizaNames(QString& names)
+{
+    names = dmsql::GetSQLResultList(m_dm.ZConnection, QStringLiteral("SELECT nev FROM deviza")).join(u',');
+}
+
+// ---- The data module's rate table is ExchangeRateService's ---------------------------
+
+ExchangeRateService ratesOf(TDM& dm)
+{
+    return ExchangeRateService(dm);
+}
+
+const std::vector<mnb::Rate>& TDM::MNBRateTable() const
+{
+    // Only reads the table; the service holds the module as non-const.
+    return ratesOf(const_cast<TDM&>(*this)).MNBRateTable();
+}
+
+bool TDM::MNB_GetExchangeRates(const QString& currencyNames, const QDate& start, const QDate& end)
+{
+    return ratesOf(*this).MNB_GetExchangeRates(currencyNames, start, end);
+}
+
+bool TDM::MNB_GetCurrentExchangeRates()
+{
+    return ratesOf(*this).MNB_GetCurrentExchangeRates();
+}
+
+void TDM::MNB_GetInfo(QString& text)
+{
+    ratesOf(*this).MNB_GetInfo(text);
+}
+
+bool TDM::MNB_ReadRates()
+{
+    return ratesOf(*this).MNB_ReadRates();
 }
 
 bool TDM::MNB_ClearRates()
 {
-    m_mnbRates.reset();
-    return true;
+    return ratesOf(*this).MNB_ClearRates();
 }
 
 void TDM::GetDevizaNames(QString& names)
 {
-    names = dmsql::GetSQLResultList(ZConnection, QStringLiteral("SELECT nev FROM deviza")).join(u',');
+    ratesOf(*this).GetDevizaNames(names);
 }

@@ -12,6 +12,7 @@
 #include "data/ini_funct_codepage.h"
 #include "data/ini_funct_text.h"
 #include "data/message_box.h"
+#include "data/tax_forms.h"
 #include "data/temp_folder.h"
 #include "platform/db/mem_table.h"
 #include "platform/db/result.h"
@@ -34,7 +35,7 @@ QString anykTemplateText(const QByteArray& bytes)
 
 } // namespace
 
-bool TDM::ANYK_ReadData(platform::db::MemTable& table, const QString& fileName)
+bool TaxFormsService::ANYK_ReadData(platform::db::MemTable& table, const QString& fileName)
 {
     QFile file(fileName);
     if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly)) {
@@ -71,25 +72,25 @@ bool TDM::ANYK_ReadData(platform::db::MemTable& table, const QString& fileName)
     return true;
 }
 
-QString TDM::ANYK_GetSorszam_MezoNev(const QString& mezoNev)
+QString TaxFormsService::ANYK_GetSorszam_MezoNev(const QString& mezoNev)
 {
     platform::db::MemTable& t = ANYK_kbmMemTable();
     if (!t.locate(QStringLiteral("MezoNeve"), mezoNev)) return kAnykNincs;
     return t.fieldByName(QStringLiteral("sorszam")).asString();
 }
 
-QString TDM::ANYK_GetSorszam_SorOszlop(int sor, int oszlop)
+QString TaxFormsService::ANYK_GetSorszam_SorOszlop(int sor, int oszlop)
 {
     platform::db::MemTable& t = ANYK_kbmMemTable();
     if (!t.locate(QStringLiteral("Sor;Oszlop"), QVariantList{sor, oszlop})) return kAnykNincs;
     return t.fieldByName(QStringLiteral("sorszam")).asString();
 }
 
-bool TDM::RefillANYKMezok(const QString& nev)
+bool TaxFormsService::RefillANYKMezok(const QString& nev)
 {
-    ANYKMezok.clear();
+    m_dm.ANYKMezok.clear();
     const platform::db::Result r
-        = ZConnection.exec(QStringLiteral("SELECT mezok FROM _abev WHERE nev = $1 ORDER BY kod LIMIT 1"), {nev});
+        = m_dm.ZConnection.exec(QStringLiteral("SELECT mezok FROM _abev WHERE nev = $1 ORDER BY kod LIMIT 1"), {nev});
     const QString text = r.rowCount() && !r.isNull(0, 0) ? r.asString(0, 0) : QString();
     // A form without stored values writes and loads an empty file.
     const QString path = IniFunct::GetTempDir() + kAbevFields;
@@ -113,15 +114,52 @@ bool TDM::RefillANYKMezok(const QString& nev)
     QTextStream lines(&in);
     lines.setEncoding(QStringConverter::Utf8);
     while (!lines.atEnd())
-        if (const QString line = lines.readLine(); !line.isEmpty()) ANYKMezok << line;
+        if (const QString line = lines.readLine(); !line.isEmpty()) m_dm.ANYKMezok << line;
     return true;
 }
 
-QString TDM::GetANYKMezo(const QString& nev)
+const QStringList& TaxFormsService::ANYKMezok() const
 {
-    for (const QString& line : ANYKMezok) {
+    return m_dm.ANYKMezok;
+}
+
+QString TaxFormsService::GetANYKMezo(const QString& nev)
+{
+    for (const QString& line : m_dm.ANYKMezok) {
         const int eq = line.indexOf(u'=');
         if (eq >= 0 && line.left(eq).compare(nev, Qt::CaseInsensitive) == 0) return line.mid(eq + 1);
     }
     return {};
+}
+
+// ---- The data module's tax-form data is TaxFormsService's ---------------------------
+
+TaxFormsService taxFormsOf(TDM& dm)
+{
+    return TaxFormsService(dm);
+}
+
+bool TDM::ANYK_ReadData(platform::db::MemTable& table, const QString& fileName)
+{
+    return taxFormsOf(*this).ANYK_ReadData(table, fileName);
+}
+
+QString TDM::ANYK_GetSorszam_MezoNev(const QString& mezoNev)
+{
+    return taxFormsOf(*this).ANYK_GetSorszam_MezoNev(mezoNev);
+}
+
+QString TDM::ANYK_GetSorszam_SorOszlop(int sor, int oszlop)
+{
+    return taxFormsOf(*this).ANYK_GetSorszam_SorOszlop(sor, oszlop);
+}
+
+bool TDM::RefillANYKMezok(const QString& nev)
+{
+    return taxFormsOf(*this).RefillANYKMezok(nev);
+}
+
+QString TDM::GetANYKMezo(const QString& nev)
+{
+    return taxFormsOf(*this).GetANYKMezo(nev);
 }

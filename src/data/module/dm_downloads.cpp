@@ -5,6 +5,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QHash>
 
+#include "data/courier_imports.h"
 #include "data/dm.h"
 #include "data/reference_lookups.h"
 #include "data/module/dm_reference_download.h"
@@ -71,16 +72,28 @@ void downloadReferenceTable(TDM& dm, const TDM::ReferenceDownload& rd)
     }
 }
 
+void CourierImportService::mpl_tabla_teszt()
+{
+    for (const TDM::ReferenceDownload& rd : kPostalTables) downloadReferenceTable(m_dm, rd);
+    if (m_dm.Startup.Splash()) m_dm.Startup.Splash()->SetTableName(QString());
+}
+
+void CourierImportService::kozterulet_teszt()
+{
+    downloadReferenceTable(m_dm, kKozterulet);
+    if (m_dm.Startup.Splash()) m_dm.Startup.Splash()->SetTableName(QString());
+}
+
+// ---- The data module's reference downloads are CourierImportService's -------------
+
 void TDM::mpl_tabla_teszt()
 {
-    for (const ReferenceDownload& rd : kPostalTables) downloadReferenceTable(*this, rd);
-    if (Startup.Splash()) Startup.Splash()->SetTableName(QString());
+    courierImportsOf(*this).mpl_tabla_teszt();
 }
 
 void TDM::kozterulet_teszt()
 {
-    downloadReferenceTable(*this, kKozterulet);
-    if (Startup.Splash()) Startup.Splash()->SetTableName(QString());
+    courierImportsOf(*this).kozterulet_teszt();
 }
 
 QStringList dmref::GetCountryList_from_database(platform::db::Connection& conn)

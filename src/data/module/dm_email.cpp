@@ -8,6 +8,7 @@
 #include "data/esemeny_naplo.h"
 #include "data/ini_funct_env.h"
 #include "data/mail_hooks.h"
+#include "data/mail_service.h"
 #include "data/message_box.h"
 #include "platform/db/db_error.h"
 #include "platform/db/result.h"
@@ -53,9 +54,9 @@ bool sortores(const QString& s)
 
 } // namespace
 
-int TDM::SendEmail(int partnerKod, const QString& targy, const QString& szoveg, const QString& feladoNev,
-                   const QString& feladoEmail, const QString& cimzett, const QString& csatolmanyUtvonal,
-                   const QString& csatolmanyNev)
+int MailService::SendEmail(int partnerKod, const QString& targy, const QString& szoveg, const QString& feladoNev,
+                           const QString& feladoEmail, const QString& cimzett, const QString& csatolmanyUtvonal,
+                           const QString& csatolmanyNev)
 {
     if (feladoEmail.trimmed().isEmpty()) {
         IniFunct::ShowBox(QStringLiteral("Feladó nélkül nem küldhető levél!"), IniFunct::DialogCaption());
@@ -76,11 +77,11 @@ int TDM::SendEmail(int partnerKod, const QString& targy, const QString& szoveg, 
 
     int kod = 0;
     try {
-        if (!ZConnection_info.isConnected()) {
-            ZConnection_info.connect();
-        } else if (!ZConnection_info.ping()) {
-            ZConnection_info.disconnect();
-            ZConnection_info.connect();
+        if (!m_dm.ZConnection_info.isConnected()) {
+            m_dm.ZConnection_info.connect();
+        } else if (!m_dm.ZConnection_info.ping()) {
+            m_dm.ZConnection_info.disconnect();
+            m_dm.ZConnection_info.connect();
         }
         QVariant bin, ext, fajlnev;
         if (!csatolmanyUtvonal.isEmpty() && fajl.isFile()) {
@@ -92,7 +93,7 @@ int TDM::SendEmail(int partnerKod, const QString& targy, const QString& szoveg, 
             ext = kiterjesztes;
             fajlnev = nev;
         }
-        const auto r = ZConnection_info.exec(
+        const auto r = m_dm.ZConnection_info.exec(
             QStringLiteral("INSERT INTO sending_mail (subject, body, sender_addr, to_addr, attached_bin, attached_ext, "
                            "attached_filename) VALUES ($1, $2, $3, $4, $5::bytea, $6, $7) RETURNING kod"),
             {targy, szoveg, feladoNev + QStringLiteral(" <") + feladoEmail + QStringLiteral(">"), cimzett, bin, ext,
@@ -108,7 +109,7 @@ int TDM::SendEmail(int partnerKod, const QString& targy, const QString& szoveg, 
     if (auto& queued = dmmail::hooks().queued) queued();
 
     if (partnerKod != 0 && kod != 0) {
-        esemenynaplo::AddNew_Esemeny(ZConnection, partnerKod, QStringLiteral("[Email] ") + targy,
+        esemenynaplo::AddNew_Esemeny(m_dm.ZConnection, partnerKod, QStringLiteral("[Email] ") + targy,
                                      QStringLiteral("címzett: ") + cimzett + QStringLiteral("\rCsatolmány: ") + nev
                                                       + QLatin1Char('.') + kiterjesztes + QStringLiteral("\r\r") + szoveg,
                                      QDate::currentDate(), csatolmanyUtvonal, kiterjesztes.toUpper(), kod);
@@ -116,10 +117,10 @@ int TDM::SendEmail(int partnerKod, const QString& targy, const QString& szoveg, 
     return kod;
 }
 
-int TDM::SendEmail_Sablon(int partnerKod, int sablonKod, const QString& cimzett, const QString& csatolmanyUtvonal,
-                          const QString& csatolmanyNev)
+int MailService::SendEmail_Sablon(int partnerKod, int sablonKod, const QString& cimzett,
+                                  const QString& csatolmanyUtvonal, const QString& csatolmanyNev)
 {
-    const auto r = ZConnection.exec(
+    const auto r = m_dm.ZConnection.exec(
         QStringLiteral("SELECT level_targya, html, felado_nev, felado_email, masolat_email FROM email_sablon "
                        "WHERE kod = $1::integer"),
         {sablonKod});
@@ -132,12 +133,12 @@ int TDM::SendEmail_Sablon(int partnerKod, int sablonKod, const QString& cimzett,
                      csatolmanyNev);
 }
 
-int TDM::SendEmail_Levelfajta(int partnerKod, const QString& levelfajta, const QString& cimzett,
-                              const QString& csatolmanyUtvonal, const QString& csatolmanyNev)
+int MailService::SendEmail_Levelfajta(int partnerKod, const QString& levelfajta, const QString& cimzett,
+                                      const QString& csatolmanyUtvonal, const QString& csatolmanyNev)
 {
     // The column is looked up among the row's own columns: the kind never
     // becomes part of the SQL text.
-    const auto r = ZConnection.exec(QStringLiteral("SELECT * FROM _setup_main LIMIT 1"));
+    const auto r = m_dm.ZConnection.exec(QStringLiteral("SELECT * FROM _setup_main LIMIT 1"));
     const int oszlop = r.columnIndex(QStringLiteral("email_sablon_") + levelfajta);
     if (oszlop < 0 || r.rowCount() == 0) {
         IniFunct::ShowBox(QStringLiteral("téves automata_levelkapcsolat !"), IniFunct::DialogCaption());
@@ -159,11 +160,12 @@ int TDM::SendEmail_Levelfajta(int partnerKod, const QString& levelfajta, const Q
     return SendEmail_Sablon(partnerKod, sablon, cimzett, csatolmanyUtvonal, csatolmanyNev);
 }
 
-int TDM::SendEmail_Tulajdonos(int partnerKod, const QString& targy, const QString& szoveg, const QString& cimzett,
-                              const QString& csatolmanyUtvonal, const QString& csatolmanyNev)
+int MailService::SendEmail_Tulajdonos(int partnerKod, const QString& targy, const QString& szoveg,
+                                      const QString& cimzett, const QString& csatolmanyUtvonal,
+                                      const QString& csatolmanyNev)
 {
     auto egy = [this](const QString& sql, const QVariantList& params) {
-        const auto r = ZConnection.exec(sql, params);
+        const auto r = m_dm.ZConnection.exec(sql, params);
         return r.rowCount() ? r.asString(0, 0) : QString();
     };
     const int p = egy(QStringLiteral("SELECT partner_kod FROM tulajdonos LIMIT 1"), {}).toInt();
@@ -187,4 +189,37 @@ int TDM::SendEmail_Tulajdonos(int partnerKod, const QString& targy, const QStrin
         return -1;
     }
     return SendEmail(partnerKod, targy, szoveg, nev, email, cimzett, csatolmanyUtvonal, csatolmanyNev);
+}
+
+// ---- The data module's mail queue is MailService's ----------------------------------
+
+MailService mailOf(TDM& dm)
+{
+    return MailService(dm);
+}
+
+int TDM::SendEmail(int partnerKod, const QString& targy, const QString& szoveg, const QString& feladoNev,
+                   const QString& feladoEmail, const QString& cimzett, const QString& csatolmanyUtvonal,
+                   const QString& csatolmanyNev)
+{
+    return mailOf(*this).SendEmail(partnerKod, targy, szoveg, feladoNev, feladoEmail, cimzett, csatolmanyUtvonal,
+                                   csatolmanyNev);
+}
+
+int TDM::SendEmail_Sablon(int partnerKod, int sablonKod, const QString& cimzett, const QString& csatolmanyUtvonal,
+                          const QString& csatolmanyNev)
+{
+    return mailOf(*this).SendEmail_Sablon(partnerKod, sablonKod, cimzett, csatolmanyUtvonal, csatolmanyNev);
+}
+
+int TDM::SendEmail_Levelfajta(int partnerKod, const QString& levelfajta, const QString& cimzett,
+                              const QString& csatolmanyUtvonal, const QString& csatolmanyNev)
+{
+    return mailOf(*this).SendEmail_Levelfajta(partnerKod, levelfajta, cimzett, csatolmanyUtvonal, csatolmanyNev);
+}
+
+int TDM::SendEmail_Tulajdonos(int partnerKod, const QString& targy, const QString& szoveg, const QString& cimzett,
+                              const QString& csatolmanyUtvonal, const QString& csatolmanyNev)
+{
+    return mailOf(*this).SendEmail_Tulajdonos(partnerKod, targy, szoveg, cimzett, csatolmanyUtvonal, csatolmanyNev);
 }

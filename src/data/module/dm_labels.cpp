@@ -8,6 +8,7 @@
 #include <QtCore/QSaveFile>
 #include <QtCore/QXmlStreamWriter>
 
+#include "data/courier_imports.h"
 #include "data/dm.h"
 #include "data/reference_lookups.h"
 #include "data/mpl_import_xml.h"
@@ -217,17 +218,17 @@ static int csvLabel(TDM& dm, int kod, bool gls)
     return 1;
 }
 
-int TDM::GLS_Import_fajl(int kod)
+int CourierImportService::GLS_Import_fajl(int kod)
 {
-    return csvLabel(*this, kod, true);
+    return csvLabel(m_dm, kod, true);
 }
 
-int TDM::Expressone_Import_fajl(int kod)
+int CourierImportService::Expressone_Import_fajl(int kod)
 {
-    return csvLabel(*this, kod, false);
+    return csvLabel(m_dm, kod, false);
 }
 
-int TDM::MPL_Import_fajl(int kod)
+int CourierImportService::MPL_Import_fajl(int kod)
 {
     auto& sk = dmsql::MT().specialis_kiegeszitesek;
     const QString folder = sk.MPL_import_konyvtar;
@@ -238,11 +239,11 @@ int TDM::MPL_Import_fajl(int kod)
         return 0;
     }
     LabelDoc d;
-    if (!readDoc(ZConnection, kod, d)) return 0;
+    if (!readDoc(m_dm.ZConnection, kod, d)) return 0;
     TSzallitasmodInfo szm;
-    GetSzallitasmodInfo(d.szallitasmodKod, QString(), szm);
+    m_dm.GetSzallitasmodInfo(d.szallitasmodKod, QString(), szm);
     TFizmodInfo fm;
-    GetFizmodInfo(d.fizetesmodKod, QString(), fm);
+    m_dm.GetFizmodInfo(d.fizetesmodKod, QString(), fm);
 
     Tmpl_valaszto_dialogusValues v;
     v.Edit_nev = d.postacimNev;
@@ -258,7 +259,7 @@ int TDM::MPL_Import_fajl(int kod)
     v.Edit_Email = d.email;
     v.Edit_Telefon = d.telefon;
     Tbontott_cim bontott;
-    dmref::cim_bontas(ZConnection, d.postacimCim, bontott);
+    dmref::cim_bontas(m_dm.ZConnection, d.postacimCim, bontott);
     if (!bontott.kozterulet_nev.isEmpty()) {
         v.Edit_Cimzett_kozterulet_nev = bontott.kozterulet_nev;
         v.Edit_Cimzett_kozterulet_jelleg = bontott.kozterulet_jelleg;
@@ -280,8 +281,8 @@ int TDM::MPL_Import_fajl(int kod)
     }
     v.Edit_szolgaltatasok = sk.MPL_szolgaltatasok;
 
-    const bool ok = RunMplDialog ? RunMplDialog(v)
-                            : dmwindows::windows().mplValaszto && dmwindows::windows().mplValaszto(v, *this);
+    const bool ok = m_dm.RunMplDialog ? m_dm.RunMplDialog(v)
+                                      : dmwindows::windows().mplValaszto && dmwindows::windows().mplValaszto(v, m_dm);
     if (!ok) return 1;
 
     if (v.Edit_szolgaltatasok != sk.MPL_szolgaltatasok) {
@@ -341,6 +342,28 @@ int TDM::MPL_Import_fajl(int kod)
         return 0;
     }
     return 1;
+}
+
+// ---- The data module's label files are CourierImportService's ---------------------
+
+CourierImportService courierImportsOf(TDM& dm)
+{
+    return CourierImportService(dm);
+}
+
+int TDM::GLS_Import_fajl(int kod)
+{
+    return courierImportsOf(*this).GLS_Import_fajl(kod);
+}
+
+int TDM::Expressone_Import_fajl(int kod)
+{
+    return courierImportsOf(*this).Expressone_Import_fajl(kod);
+}
+
+int TDM::MPL_Import_fajl(int kod)
+{
+    return courierImportsOf(*this).MPL_Import_fajl(kod);
 }
 
 void dmref::cim_bontas(platform::db::Connection& conn, const QString& cim, Tbontott_cim& bontott)

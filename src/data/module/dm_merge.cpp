@@ -8,6 +8,7 @@
 
 #include "data/dm.h"
 #include "data/print_support.h"
+#include "data/tax_forms.h"
 #include "data/module/dm_topic_helpers.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_log.h"
@@ -50,7 +51,8 @@ struct TDM::MergeTables {
 };
 
 MemTable& PrintSupportService::RxMemoryData() { return dmtopic::madeOnFirstUse(m_dm.m_mergeTables).printVariables; }
-MemTable& TDM::ANYK_kbmMemTable() { return dmtopic::madeOnFirstUse(m_mergeTables).anykFields; }
+MemTable& TaxFormsService::ANYK_kbmMemTable() { return dmtopic::madeOnFirstUse(m_dm.m_mergeTables).anykFields; }
+MemTable& TDM::ANYK_kbmMemTable() { return taxFormsOf(*this).ANYK_kbmMemTable(); }
 
 // ---- print variables ----------------------------------------------------------------
 

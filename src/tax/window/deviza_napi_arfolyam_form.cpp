@@ -10,7 +10,7 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/exchange_rates.h"
 #include "data/ini_funct_env.h"
 #include "data/mnb_client.h"
 #include "data/windows/ini_funct_forms.h"
@@ -110,12 +110,13 @@ void Tdeviza_napi_arfolyamForm::Timer1Timer()
     ProgressBar1->show();
     try {
         TDM& dm = m_dm;
+        ExchangeRateService rates = ratesOf(dm);
         QString names;
-        dm.GetDevizaNames(names);
+        rates.GetDevizaNames(names);
         const QDate today = (clock ? clock() : QDateTime::currentDateTime()).date();
-        dm.MNB_GetExchangeRates(names, today.addDays(-365), today);
-        const mnb::RateTable rows = dm.MNBRateTable();
-        dm.MNB_ClearRates();
+        rates.MNB_GetExchangeRates(names, today.addDays(-365), today);
+        const mnb::RateTable rows = rates.MNBRateTable();
+        rates.MNB_ClearRates();
         ProgressBar1->setRange(0, std::max<int>(1, int(rows.size())));
         // The days go by on screen; the rows are stored at once afterwards.
         for (int i = 0; i < int(rows.size()); i += std::max<int>(1, int(rows.size()) / 50)) {
@@ -130,7 +131,7 @@ void Tdeviza_napi_arfolyamForm::Timer1Timer()
     } catch (const std::exception& e) {
         m_error = QString::fromUtf8(e.what());
     }
-    m_dm.MNB_ClearRates();
+    ratesOf(m_dm).MNB_ClearRates();
     if (cursor) QApplication::restoreOverrideCursor();
     ProgressBar1->hide();
     Kilepes->setEnabled(true);
@@ -160,7 +161,7 @@ void Tdeviza_napi_arfolyamForm::FormClose()
 {
     Timer1->stop();
     Timer2->stop();
-    m_dm.MNB_ClearRates();
+    ratesOf(m_dm).MNB_ClearRates();
 }
 
 } // namespace tax

@@ -12,11 +12,13 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/ini_funct_abev.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_reference.h"
+#include "data/tax_forms.h"
 #include "data/temp_folder.h"
 #include "data/windows/ini_funct_forms.h"
 #include "platform/ui/action_boundary.h"
@@ -82,7 +84,7 @@ void TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::SetFizetesmod(int kod)
 {
     m_fizetesmod = kod;
     TFizmodInfo info;
-    if (kod != 0) m_dm.GetFizmodInfo(kod, QString(), info);
+    if (kod != 0) lookupsOf(m_dm).GetFizmodInfo(kod, QString(), info);
     Edit_Fizetesmod_kod->setText(kod != 0 ? info.nev : QString());
     markPending();
 }
@@ -127,7 +129,7 @@ void TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::FrissitExecute()
     for (int i = 0; i < params.size(); ++i)
         text += QStringLiteral("-- $%1 = %2\n").arg(i + 1).arg(platform::db::valueToString(params[i]));
     IniFunct::WriteTempText(objectName() + QStringLiteral("_raktar_mozgas_fej_ZQuery.sql"), text.toUtf8(), true);
-    openSheetList(m_dm.ZConnection, q, sql, params);
+    openSheetList(mainConnectionOf(m_dm), q, sql, params);
     m_invoices = PtgszlahInvoicesOf(q);
     frissitve();
     ANYK_export->setEnabled(!m_invoices.empty());
@@ -138,8 +140,10 @@ QString TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::ANYK_exportExecute()
     if (m_invoices.empty()) return {};
     if (!IniFunct::CheckAbevSettings(true)) return {};
     TDM& dm = m_dm;
-    if (!dm.ANYK_ReadData(dm.ANYK_kbmMemTable(), IniFunct::ExeDir() + QStringLiteral("abev/PTGSZLAH.csv"))) return {};
-    if (!dm.RefillANYKMezok(QStringLiteral("PTGSZLAH"))) return {};
+    TaxFormsService taxForms = taxFormsOf(dm);
+    if (!taxForms.ANYK_ReadData(taxForms.ANYK_kbmMemTable(), IniFunct::ExeDir() + QStringLiteral("abev/PTGSZLAH.csv")))
+        return {};
+    if (!taxForms.RefillANYKMezok(QStringLiteral("PTGSZLAH"))) return {};
     const AnykSheet sheet = BuildPtgszlah(dm, DateTimePicker_honap->date(), m_invoices);
     const QString path = WriteAnykSheet(sheet, now(), IniFunct::GetExeVersion());
     atadas(path);

@@ -13,9 +13,10 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
+#include "data/tax_forms.h"
 #include "data/windows/grid_column_edit_form.h"
 #include "data/windows/ini_funct_forms.h"
 #include "platform/db/value.h"
@@ -141,7 +142,7 @@ void TEGYEDI_65_szigoruszamadasu_bizonylatokForm::FrissitExecute()
 {
     const EszigSelection sel = CurrentSelection();
     TZReadOnlyQuery& q = raktar_mozgas_szig_ZQuery;
-    openSheetList(m_dm.ZConnection, q, EszigLinesSql(sel), EszigLinesParams(sel));
+    openSheetList(mainConnectionOf(m_dm), q, EszigLinesSql(sel), EszigLinesParams(sel));
     m_lines = EszigLinesOf(q);
     // The user's layout again, as the list came back with its own columns.
     IniFunct::LoadGridLayout(formDataModule(), FormName(), DBGrid1);
@@ -151,7 +152,9 @@ void TEGYEDI_65_szigoruszamadasu_bizonylatokForm::FrissitExecute()
 QString TEGYEDI_65_szigoruszamadasu_bizonylatokForm::ANYK_exportExecute()
 {
     TDM& dm = m_dm;
-    if (!dm.ANYK_ReadData(dm.ANYK_kbmMemTable(), IniFunct::ExeDir() + QStringLiteral("abev/ESZIG.csv"))) return {};
+    TaxFormsService taxForms = taxFormsOf(dm);
+    if (!taxForms.ANYK_ReadData(taxForms.ANYK_kbmMemTable(), IniFunct::ExeDir() + QStringLiteral("abev/ESZIG.csv")))
+        return {};
     const EszigBuild b = BuildEszig(dm, CurrentSelection(), m_lines);
     for (const QString& w : b.warnings) platform::ui::showMessage(w);
     const QString path = WriteAnykSheet(b.sheet, now(), IniFunct::GetExeVersion());

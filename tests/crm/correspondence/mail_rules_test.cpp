@@ -11,7 +11,7 @@
 #include "crm/mail/mail_compose.h"
 #include "crm/mail/mail_lists.h"
 #include "crm/mail/mail_templates.h"
-#include "data/dm.h"
+#include "data/mail_service.h"
 #include "data/dm_connection_params.h"
 #include "data/ini_funct_settings.h"
 #include "platform/core/user_error.h"
@@ -271,7 +271,7 @@ TEST_F(MailRules, ATemplateWithACopyAddressQueuesTwoRowsAndOneEvent)
 {
     exec("INSERT INTO email_sablon (kod, sablonnev, level_targya, html, felado_nev, felado_email, masolat_email) VALUES "
          "(3, 'Számla', 'Számlája', '<p>{partner}</p>', 'Minta', 'szamla@minta.hu', 'archiv@minta.hu')");
-    dm().SendEmail_Sablon(100, 3, QStringLiteral("anna@alfa.hu"), QString(), QString());
+    mailOf(dm()).SendEmail_Sablon(100, 3, QStringLiteral("anna@alfa.hu"), QString(), QString());
     const auto rows = info->rows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].body, "<p>{partner}</p>");

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "data/dm.h"
 #include "data/ini_funct_abev.h"
 #include "data/ini_funct_codepage.h"
 #include "data/ini_funct_settings.h"
+#include "data/tax_forms.h"
 #include "data/temp_folder.h"
 #include "platform/db/mem_table.h"
 #include "support/firm_fixture.h"
@@ -29,7 +29,7 @@ protected:
         return path;
     }
 
-    platform::db::MemTable& table() { return dm().ANYK_kbmMemTable(); }
+    platform::db::MemTable& table() { return taxFormsOf(dm()).ANYK_kbmMemTable(); }
     // The record's values, fields joined by "|" (an empty field as "").
     QString record(int recNo)
     {
@@ -49,7 +49,7 @@ const QByteArray kTemplate = "nyomtatvany,sorszam,mezo,tipus,hossz,lap,sor,oszlo
 
 TEST_F(AnykTest, ATemplateLoadsItsLinesUpToTheFirstEmptyOne)
 {
-    ASSERT_TRUE(dm().ANYK_ReadData(table(), file("lista.csv", kTemplate)));
+    ASSERT_TRUE(taxFormsOf(dm()).ANYK_ReadData(table(), file("lista.csv", kTemplate)));
     ASSERT_EQ(table().recordCount(), 3);
     EXPECT_EQ(record(1), "08A|1|0A0001C001A|N|8|A|1|1||A01");
     // A doubled "," leaves that field empty (a number field too).
@@ -67,16 +67,16 @@ TEST_F(AnykTest, ATemplateLoadsItsLinesUpToTheFirstEmptyOne)
     };
     for (const Case& c : {Case{"0A0001C002A", "2"}, Case{"0B0001C001A", "17"}, Case{"0a0001c002a", "???"},
                           Case{"0C0001C001A", "???"}, Case{"", "???"}})
-        EXPECT_EQ(dm().ANYK_GetSorszam_MezoNev(QString::fromLatin1(c.mezo)), c.sorszam) << c.mezo;
-    EXPECT_EQ(dm().ANYK_GetSorszam_SorOszlop(1, 2), "2");
-    EXPECT_EQ(dm().ANYK_GetSorszam_SorOszlop(1, 1), "1");
-    EXPECT_EQ(dm().ANYK_GetSorszam_SorOszlop(2, 1), "???");
-    EXPECT_EQ(dm().ANYK_GetSorszam_SorOszlop(9, 9), "???");
+        EXPECT_EQ(taxFormsOf(dm()).ANYK_GetSorszam_MezoNev(QString::fromLatin1(c.mezo)), c.sorszam) << c.mezo;
+    EXPECT_EQ(taxFormsOf(dm()).ANYK_GetSorszam_SorOszlop(1, 2), "2");
+    EXPECT_EQ(taxFormsOf(dm()).ANYK_GetSorszam_SorOszlop(1, 1), "1");
+    EXPECT_EQ(taxFormsOf(dm()).ANYK_GetSorszam_SorOszlop(2, 1), "???");
+    EXPECT_EQ(taxFormsOf(dm()).ANYK_GetSorszam_SorOszlop(9, 9), "???");
 
     // Read again, the table holds only the new file's lines.
-    ASSERT_TRUE(dm().ANYK_ReadData(table(), file("masik.csv", "fej\n08B,5,X,N\n")));
+    ASSERT_TRUE(taxFormsOf(dm()).ANYK_ReadData(table(), file("masik.csv", "fej\n08B,5,X,N\n")));
     EXPECT_EQ(table().recordCount(), 1);
-    EXPECT_EQ(dm().ANYK_GetSorszam_MezoNev("0A0001C001A"), "???");
+    EXPECT_EQ(taxFormsOf(dm()).ANYK_GetSorszam_MezoNev("0A0001C001A"), "???");
 }
 
 TEST_F(AnykTest, AccentedTemplatesReadInUtf8OrTheWindowsCodePage)
@@ -84,7 +84,7 @@ TEST_F(AnykTest, AccentedTemplatesReadInUtf8OrTheWindowsCodePage)
     const QString lap = QStringLiteral("Összesítő lap");
     for (const QByteArray& bytes : {("fej\n08A,3,M,A,5," + lap + ",1,1\n").toUtf8(),
                                     IniFunct::ToCp1250("fej\r\n08A,3,M,A,5," + lap + ",1,1\r\n")}) {
-        ASSERT_TRUE(dm().ANYK_ReadData(table(), file("ekezet.csv", bytes)));
+        ASSERT_TRUE(taxFormsOf(dm()).ANYK_ReadData(table(), file("ekezet.csv", bytes)));
         ASSERT_EQ(table().recordCount(), 1);
         EXPECT_EQ(table().fieldByName("Lap").asString(), lap);
     }
@@ -92,13 +92,13 @@ TEST_F(AnykTest, AccentedTemplatesReadInUtf8OrTheWindowsCodePage)
 
 TEST_F(AnykTest, AMissingFileSaysSoAndABadValueIsRaisedWithTheTableKept)
 {
-    ASSERT_TRUE(dm().ANYK_ReadData(table(), file("lista.csv", kTemplate)));
+    ASSERT_TRUE(taxFormsOf(dm()).ANYK_ReadData(table(), file("lista.csv", kTemplate)));
     const QString missing = m_root.path() + "/nincs.csv";
     dialogs->expect("Nem található az adatfeldolgozáshoz szökséges sablon fájl. (" + missing + ")");
-    EXPECT_FALSE(dm().ANYK_ReadData(table(), missing));
+    EXPECT_FALSE(taxFormsOf(dm()).ANYK_ReadData(table(), missing));
     EXPECT_EQ(table().recordCount(), 3);
 
-    EXPECT_THROW(dm().ANYK_ReadData(table(), file("rossz.csv", "fej\n08A,1,A\n08A,egy,B\n")), platform::db::DbError);
+    EXPECT_THROW(taxFormsOf(dm()).ANYK_ReadData(table(), file("rossz.csv", "fej\n08A,1,A\n08A,egy,B\n")), platform::db::DbError);
     EXPECT_EQ(table().state(), platform::db::DatasetState::Browse);
     EXPECT_EQ(table().recordCount(), 1);
 }
@@ -107,30 +107,30 @@ TEST_F(AnykTest, AFormsStoredValuesAreReadByName)
 {
     exec("INSERT INTO _abev (nev, mezok) VALUES ('08A', $1), ('08B', 'x=1')",
          {QStringLiteral("0A0001C001A=12345678\r\nnev=Kovács Anna\ncim=Pécs, Fő u. 1. (B=2)\n\n")});
-    ASSERT_TRUE(dm().RefillANYKMezok("08A"));
-    EXPECT_EQ(dm().ANYKMezok.size(), 3);
+    ASSERT_TRUE(taxFormsOf(dm()).RefillANYKMezok("08A"));
+    EXPECT_EQ(taxFormsOf(dm()).ANYKMezok().size(), 3);
     struct Case {
         const char* nev;
         QString ertek;
     };
     for (const Case& c : {Case{"0A0001C001A", "12345678"}, Case{"NEV", "Kovács Anna"},
                           Case{"cim", "Pécs, Fő u. 1. (B=2)"}, Case{"B", ""}, Case{"x", ""}, Case{"", ""}})
-        EXPECT_EQ(dm().GetANYKMezo(QString::fromLatin1(c.nev)), c.ertek) << c.nev;
+        EXPECT_EQ(taxFormsOf(dm()).GetANYKMezo(QString::fromLatin1(c.nev)), c.ertek) << c.nev;
 
     // A form without stored values leaves none, also of the form before.
-    ASSERT_TRUE(dm().RefillANYKMezok("08C"));
-    EXPECT_TRUE(dm().ANYKMezok.isEmpty());
-    EXPECT_EQ(dm().GetANYKMezo("nev"), "");
+    ASSERT_TRUE(taxFormsOf(dm()).RefillANYKMezok("08C"));
+    EXPECT_TRUE(taxFormsOf(dm()).ANYKMezok().isEmpty());
+    EXPECT_EQ(taxFormsOf(dm()).GetANYKMezo("nev"), "");
     // A name with a quote is just a name.
-    EXPECT_TRUE(dm().RefillANYKMezok("08A' OR '1'='1"));
-    EXPECT_TRUE(dm().ANYKMezok.isEmpty());
+    EXPECT_TRUE(taxFormsOf(dm()).RefillANYKMezok("08A' OR '1'='1"));
+    EXPECT_TRUE(taxFormsOf(dm()).ANYKMezok().isEmpty());
 }
 
 TEST_F(AnykTest, AFormsValuesGoThroughTheTemporaryFileAndAnUnwritableOneIsSaid)
 {
     exec("INSERT INTO _abev (nev, mezok) VALUES ('PTGSZLAH', $1)", {QStringLiteral("ceg=Alfa Kft\r\n\r\nvaros=Győr\r\n")});
-    ASSERT_TRUE(dm().RefillANYKMezok("PTGSZLAH"));
-    EXPECT_EQ(dm().ANYKMezok, (QStringList{"ceg=Alfa Kft", "varos=Győr"}));
+    ASSERT_TRUE(taxFormsOf(dm()).RefillANYKMezok("PTGSZLAH"));
+    EXPECT_EQ(taxFormsOf(dm()).ANYKMezok(), (QStringList{"ceg=Alfa Kft", "varos=Győr"}));
     // What was loaded is the temporary file, closed to other users.
     QFile written(IniFunct::GetTempDir() + "abev_fields.txt");
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
@@ -148,9 +148,9 @@ TEST_F(AnykTest, AFormsValuesGoThroughTheTemporaryFileAndAnUnwritableOneIsSaid)
     } restore{path};
     dialogs->expect("A(z) PTGSZLAH nyomtatvány mezőértékei nem tölthetők be: az átmeneti fájl (" + path
                     + ") nem írható vagy nem olvasható.");
-    EXPECT_FALSE(dm().RefillANYKMezok("PTGSZLAH"));
-    EXPECT_TRUE(dm().ANYKMezok.isEmpty());
-    EXPECT_EQ(dm().GetANYKMezo("ceg"), "");
+    EXPECT_FALSE(taxFormsOf(dm()).RefillANYKMezok("PTGSZLAH"));
+    EXPECT_TRUE(taxFormsOf(dm()).ANYKMezok().isEmpty());
+    EXPECT_EQ(taxFormsOf(dm()).GetANYKMezo("ceg"), "");
 }
 
 // The form program's settings on a workstation whose home and PATH the test

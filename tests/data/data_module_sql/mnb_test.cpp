@@ -3,7 +3,7 @@
 
 #include <thread>
 
-#include "data/dm.h"
+#include "data/exchange_rates.h"
 #include "data/mnb_client.h"
 #include "data/temp_folder.h"
 #include "dm_fixture.h"
@@ -116,7 +116,7 @@ TEST_F(MnbImport, StoresOneUnitsValueOfTheFirmsCurrenciesOnce)
     EXPECT_TRUE(heads[0].contains("MNBArfolyamServiceSoap/GetCurrentExchangeRates"));
     EXPECT_TRUE(bodies[0].contains("GetCurrentExchangeRates"));
     EXPECT_TRUE(QFile::exists(IniFunct::GetTempDir() + "mnb2.xml"));
-    EXPECT_TRUE(dm().MNBRateTable().empty());
+    EXPECT_TRUE(ratesOf(dm()).MNBRateTable().empty());
 
     const mnb::ImportResult again = mnb::NapiArfolyamImport(dm());
     EXPECT_TRUE(again.ok);
@@ -186,12 +186,12 @@ TEST_F(MnbImport, InfoAndCurrencyNames)
 {
     answer.body = soapAnswer(QStringLiteral("GetInfo"), QStringLiteral("<MNBExchangeRatesQueryValues/>"));
     QString info;
-    dm().MNB_GetInfo(info);
+    ratesOf(dm()).MNB_GetInfo(info);
     EXPECT_EQ(info, "<MNBExchangeRatesQueryValues/>");
     EXPECT_TRUE(QFile::exists(IniFunct::GetTempDir() + "info.xml"));
 
     QString names;
-    dm().GetDevizaNames(names);
+    ratesOf(dm()).GetDevizaNames(names);
     EXPECT_EQ(names, "HUF,EUR,JPY");
 }
 
@@ -202,14 +202,14 @@ TEST_F(MnbImport, RatesOfAnIntervalAskForTheNamedCurrencies)
                                  QStringLiteral("<Day date=\"2024-03-01\">%1</Day><Day date=\"2024-03-04\">%2</Day>")
                                      .arg(rate("EUR", "1", "392,35"), rate("EUR", "1", "393"))
                                  + QStringLiteral("</MNBExchangeRates>"));
-    ASSERT_TRUE(dm().MNB_GetExchangeRates(QStringLiteral("EUR,JPY"), QDate(2024, 3, 1), QDate(2024, 3, 4)));
-    EXPECT_EQ(dm().MNBRateTable().size(), 2u);
+    ASSERT_TRUE(ratesOf(dm()).MNB_GetExchangeRates(QStringLiteral("EUR,JPY"), QDate(2024, 3, 1), QDate(2024, 3, 4)));
+    EXPECT_EQ(ratesOf(dm()).MNBRateTable().size(), 2u);
     ASSERT_EQ(bodies.size(), 1);
     EXPECT_TRUE(bodies[0].contains("2024-03-01"));
     EXPECT_TRUE(bodies[0].contains("EUR,JPY"));
 
     // A failed request leaves the table as it was.
     answer = {500, "x"};
-    EXPECT_THROW(dm().MNB_GetCurrentExchangeRates(), mnb::Error);
-    EXPECT_EQ(dm().MNBRateTable().size(), 2u);
+    EXPECT_THROW(ratesOf(dm()).MNB_GetCurrentExchangeRates(), mnb::Error);
+    EXPECT_EQ(ratesOf(dm()).MNBRateTable().size(), 2u);
 }

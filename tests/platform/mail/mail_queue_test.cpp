@@ -7,7 +7,7 @@
 #include "platform/db/db_error.h"
 #include "data/sql_helpers.h"
 #include "data/dm_connection.h"
-#include "data/dm.h"
+#include "data/mail_service.h"
 
 namespace {
 
@@ -37,8 +37,8 @@ TEST_F(MailQueueTest, MailKindsGiveTheirResultsAndRows)
         s_info->clear();
         dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM esemeny_naplo"));
         if (e.doboz) m_boxes.expect(QString::fromUtf8(e.doboz), DialogButton::Ok, Match::Contains);
-        const int r = dm().SendEmail_Levelfajta(504, QString::fromLatin1(e.fajta), QStringLiteral("vevo@vevo.hu"), pdf,
-                                                QStringLiteral("Számla 1"));
+        const int r = mailOf(dm()).SendEmail_Levelfajta(
+            504, QString::fromLatin1(e.fajta), QStringLiteral("vevo@vevo.hu"), pdf, QStringLiteral("Számla 1"));
         const auto sor = rows();
         ASSERT_EQ(int(sor.size()), e.sorok);
         if (e.eredmeny) {
@@ -85,9 +85,9 @@ TEST_F(MailQueueTest, AttachmentsKeepTheirNameAndWholeExtension)
         s_info->clear();
         const QByteArray tartalom = QByteArray("bytes of ") + e.fajl + QByteArray(1, '\0') + "\xff\x01";
         const QString path = file(QString::fromUtf8(e.fajl), tartalom);
-        const int kod = dm().SendEmail(0, QStringLiteral("Tárgy"), QStringLiteral("Szöveg"), QStringLiteral("Lumaro"),
-                                       QStringLiteral("info@lumaro.hu"), QStringLiteral("vevo@vevo.hu"), path,
-                                       QString::fromUtf8(e.megjelenitett));
+        const int kod = mailOf(dm()).SendEmail(
+            0, QStringLiteral("Tárgy"), QStringLiteral("Szöveg"), QStringLiteral("Lumaro"),
+            QStringLiteral("info@lumaro.hu"), QStringLiteral("vevo@vevo.hu"), path, QString::fromUtf8(e.megjelenitett));
         const auto sor = rows();
         ASSERT_EQ(sor.size(), 1u);
         EXPECT_EQ(sor[0].kod, kod);
@@ -99,9 +99,10 @@ TEST_F(MailQueueTest, AttachmentsKeepTheirNameAndWholeExtension)
     // and the event still names the attachment.
     EXPECT_EQ(events(), QString());
     s_info->clear();
-    const int kod = dm().SendEmail(504, QStringLiteral("Tárgy"), QStringLiteral("Szöveg"), QStringLiteral("Lumaro"),
-                                   QStringLiteral("info@lumaro.hu"), QStringLiteral("vevo@vevo.hu"),
-                                   m_tmp.filePath(QStringLiteral("nincs.pdf")), QStringLiteral("Számla"));
+    const int kod =
+        mailOf(dm()).SendEmail(504, QStringLiteral("Tárgy"), QStringLiteral("Szöveg"), QStringLiteral("Lumaro"),
+                               QStringLiteral("info@lumaro.hu"), QStringLiteral("vevo@vevo.hu"),
+                               m_tmp.filePath(QStringLiteral("nincs.pdf")), QStringLiteral("Számla"));
     const auto sor = rows();
     ASSERT_EQ(sor.size(), 1u);
     EXPECT_FALSE(sor[0].hasAttachment);
@@ -113,8 +114,9 @@ TEST_F(MailQueueTest, AttachmentsKeepTheirNameAndWholeExtension)
 TEST_F(MailQueueTest, ALongBodyIsQueuedWhole)
 {
     const QString body = QStringLiteral("<p>%1</p>").arg(QString(7000, QChar(u'ő')));
-    ASSERT_NE(dm().SendEmail(0, QStringLiteral("Hosszú"), body, QStringLiteral("Lumaro"), QStringLiteral("info@lumaro.hu"),
-                             QStringLiteral("vevo@vevo.hu"), QString(), QString()),
+    ASSERT_NE(mailOf(dm()).SendEmail(0, QStringLiteral("Hosszú"), body, QStringLiteral("Lumaro"),
+                                     QStringLiteral("info@lumaro.hu"), QStringLiteral("vevo@vevo.hu"), QString(),
+                                     QString()),
               0);
     ASSERT_EQ(rows().size(), 1u);
     EXPECT_EQ(rows()[0].body, body);
@@ -123,8 +125,8 @@ TEST_F(MailQueueTest, ALongBodyIsQueuedWhole)
 TEST_F(MailQueueTest, RefusalsQueueNothing)
 {
     auto send = [this](const QString& targy, const QString& feladoEmail, const QString& cimzett) {
-        return dm().SendEmail(504, targy, QStringLiteral("x"), QStringLiteral("Lumaro"), feladoEmail, cimzett, QString(),
-                              QString());
+        return mailOf(dm()).SendEmail(504, targy, QStringLiteral("x"), QStringLiteral("Lumaro"), feladoEmail, cimzett,
+                                      QString(), QString());
     };
     // Empty sender: the box, then the silent abort.
     m_boxes.expect(QStringLiteral("Feladó nélkül nem küldhető levél!"));
@@ -149,18 +151,18 @@ TEST_F(MailQueueTest, OwnerAsSenderNeedsItsContact)
 {
     const QString hol = QStringLiteral("Lumaro Kft. nevű belső, 900 kódú partner kapcsolat adatlapján.");
     m_boxes.expect(QStringLiteral("A feladó nevét meg kell adnia a partnertörzsben a \r") + hol);
-    EXPECT_EQ(dm().SendEmail_Tulajdonos(504, QStringLiteral("T"), QStringLiteral("x"), QStringLiteral("vevo@vevo.hu"),
-                                        QString(), QString()),
+    EXPECT_EQ(mailOf(dm()).SendEmail_Tulajdonos(504, QStringLiteral("T"), QStringLiteral("x"),
+                                                QStringLiteral("vevo@vevo.hu"), QString(), QString()),
               -1);
     dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email) VALUES (900, 'Iroda', '')"));
     m_boxes.expect(QStringLiteral("A feladó emailcímét meg kell adnia a partnertörzsben a \r") + hol);
-    EXPECT_EQ(dm().SendEmail_Tulajdonos(504, QStringLiteral("T"), QStringLiteral("x"), QStringLiteral("vevo@vevo.hu"),
-                                        QString(), QString()),
+    EXPECT_EQ(mailOf(dm()).SendEmail_Tulajdonos(504, QStringLiteral("T"), QStringLiteral("x"),
+                                                QStringLiteral("vevo@vevo.hu"), QString(), QString()),
               -1);
     EXPECT_TRUE(rows().empty());
     dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE partner_emailtar SET email = 'iroda@lumaro.hu'"));
-    const int kod = dm().SendEmail_Tulajdonos(504, QStringLiteral("T"), QStringLiteral("x"),
-                                              QStringLiteral("vevo@vevo.hu"), QString(), QString());
+    const int kod = mailOf(dm()).SendEmail_Tulajdonos(504, QStringLiteral("T"), QStringLiteral("x"),
+                                                      QStringLiteral("vevo@vevo.hu"), QString(), QString());
     ASSERT_EQ(rows().size(), 1u);
     EXPECT_EQ(rows()[0].kod, kod);
     EXPECT_EQ(rows()[0].sender, QStringLiteral("Iroda <iroda@lumaro.hu>"));
@@ -178,15 +180,17 @@ TEST_F(MailQueueTest, UnreachableStandInTellsAndQueuesNothing)
     m_boxes.expect({QStringLiteral("Ez emailküldés nem sikerült, internet kapcsolat hiba miatt!\rcímzett:vevo@vevo.hu; "
                                    "tárgy:Tárgy\rHibaüzenet: "),
                     DialogButton::Ok, Match::Contains, IniFunct::DialogCaption()});
-    EXPECT_EQ(dm().SendEmail(504, QStringLiteral("Tárgy"), QStringLiteral("x"), QStringLiteral("Lumaro"),
-                             QStringLiteral("info@lumaro.hu"), QStringLiteral("vevo@vevo.hu"), QString(), QString()),
+    EXPECT_EQ(mailOf(dm()).SendEmail(504, QStringLiteral("Tárgy"), QStringLiteral("x"), QStringLiteral("Lumaro"),
+                                     QStringLiteral("info@lumaro.hu"), QStringLiteral("vevo@vevo.hu"), QString(),
+                                     QString()),
               0);
     EXPECT_EQ(events(), QString());
     EXPECT_EQ(wakes, 0);
     // Back again: the next message is queued and wakes the sender once.
     SetInfoConnectionParams(dm(), s_info->params());
-    EXPECT_NE(dm().SendEmail(504, QStringLiteral("Tárgy"), QStringLiteral("x"), QStringLiteral("Lumaro"),
-                             QStringLiteral("info@lumaro.hu"), QStringLiteral("vevo@vevo.hu"), QString(), QString()),
+    EXPECT_NE(mailOf(dm()).SendEmail(504, QStringLiteral("Tárgy"), QStringLiteral("x"), QStringLiteral("Lumaro"),
+                                     QStringLiteral("info@lumaro.hu"), QStringLiteral("vevo@vevo.hu"), QString(),
+                                     QString()),
               0);
     EXPECT_EQ(rows().size(), 1u);
     EXPECT_EQ(wakes, 1);

@@ -6,7 +6,7 @@
 
 #include <QtCore/QThread>
 
-#include "data/dm.h"
+#include "data/mail_service.h"
 #include "platform/mail/mail_fixture.h"
 #include "platform/mail/mail_queue.h"
 #include "support/smtp_test_server.h"
@@ -34,8 +34,9 @@ protected:
     }
     int queue(const QString& targy, const QString& cimzett, const QString& csatolmany = {})
     {
-        return dm().SendEmail(0, targy, QStringLiteral("<p>Tisztelt Vevőnk!</p>"), QStringLiteral("Lumaro Kft."),
-                              QStringLiteral("szamla@lumaro.hu"), cimzett, csatolmany, QString());
+        return mailOf(dm()).SendEmail(0, targy, QStringLiteral("<p>Tisztelt Vevőnk!</p>"),
+                                      QStringLiteral("Lumaro Kft."), QStringLiteral("szamla@lumaro.hu"), cimzett,
+                                      csatolmany, QString());
     }
     // Waits until no row waits any more.
     void waitForQueue(int ms = 20000)

@@ -7,9 +7,9 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
-#include "data/dm.h"
 #include "data/ini_funct_codepage.h"
 #include "data/ini_funct_settings.h"
+#include "data/tax_forms.h"
 #include "data/temp_folder.h"
 #include "support/firm_fixture.h"
 #include "tax/abev_fields.h"
@@ -51,8 +51,9 @@ protected:
         exec(QStringLiteral("INSERT INTO _abev (nev, mezok) VALUES ('PTGSZLAH', "
                             "E'adószám=12345678-2-41\\r\\nnév=Minta Kft.\\r\\nszékhely_település=\\r\\n"
                             "pénzátvétel_neve=Pult')"));
-        ASSERT_TRUE(dm().ANYK_ReadData(dm().ANYK_kbmMemTable(), IniFunct::ExeDir() + QStringLiteral("abev/PTGSZLAH.csv")));
-        dm().RefillANYKMezok(QStringLiteral("PTGSZLAH"));
+        TaxFormsService forms = taxFormsOf(dm());
+        ASSERT_TRUE(forms.ANYK_ReadData(forms.ANYK_kbmMemTable(), IniFunct::ExeDir() + QStringLiteral("abev/PTGSZLAH.csv")));
+        forms.RefillANYKMezok(QStringLiteral("PTGSZLAH"));
     }
 
     void TearDown() override
@@ -157,7 +158,8 @@ protected:
         exec(QStringLiteral("DELETE FROM tulajdonos"));
         exec(QStringLiteral("INSERT INTO tulajdonos (kod, nev1, iszam, telepules, utca, adoszam) "
                             "VALUES (1, 'Nyomda Kft.', '1111', 'Budapest', 'Fő u. 1.', '11111111-2-41')"));
-        ASSERT_TRUE(dm().ANYK_ReadData(dm().ANYK_kbmMemTable(), IniFunct::ExeDir() + QStringLiteral("abev/ESZIG.csv")));
+        TaxFormsService forms = taxFormsOf(dm());
+        ASSERT_TRUE(forms.ANYK_ReadData(forms.ANYK_kbmMemTable(), IniFunct::ExeDir() + QStringLiteral("abev/ESZIG.csv")));
     }
 
     tax::EszigLine pad(const QString& remark, const char* qty, const QString& name = QStringLiteral("Vevő Bt."))
@@ -368,7 +370,7 @@ protected:
 
 TEST_F(AbevWindow, SavesAsksBeforeLosingEditsAndDeletesOnlyForASuperuser)
 {
-    tax::Tabev_nyomtatvanyok_mezoiForm form(TDM::instance());
+    tax::Tabev_nyomtatvanyok_mezoiForm form(dm());
     form.show();
     EXPECT_EQ(listed(form), (QStringList{"ESZIG", "PTGSZLAH"}));
     ASSERT_TRUE(form.SelectForm(QStringLiteral("PTGSZLAH")));
@@ -414,7 +416,7 @@ TEST_F(AbevWindow, SavesAsksBeforeLosingEditsAndDeletesOnlyForASuperuser)
 
 TEST_F(AbevWindow, InsertMakesNoRowAndAnotherFormDropsUnsavedValues)
 {
-    tax::Tabev_nyomtatvanyok_mezoiForm form(TDM::instance());
+    tax::Tabev_nyomtatvanyok_mezoiForm form(dm());
     form.show();
     form.DBGridMAIN->setFocus();
     QTest::keyClick(form.DBGridMAIN, Qt::Key_Insert);
@@ -437,7 +439,7 @@ TEST_F(AbevWindow, NameFilterBeginsWithAndTheBarBlinksOnlyWhileItFilters)
 {
     csv(QStringLiteral("A_B"), {QStringLiteral("név")});
     csv(QStringLiteral("AXB"), {QStringLiteral("név")});
-    tax::Tabev_nyomtatvanyok_mezoiForm form(TDM::instance());
+    tax::Tabev_nyomtatvanyok_mezoiForm form(dm());
     form.show();
     // With an empty filter the bar keeps its colour.
     form.blinkStep();
@@ -518,7 +520,7 @@ TEST_F(Ptgszlah, WindowListsTheMonthInItsColumnsAndKeepsTheUsersLayout)
                         "VALUES (1, 'Vevő', 'Pécs', 'Fő u. 1.')"));
     const auto clock = [] { return QDateTime(QDate(2024, 4, 20), QTime(9, 0)); }; // 25 days before: March
     {
-        tax::TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm form(TDM::instance());
+        tax::TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm form(dm());
         form.clock = clock;
         form.show();
         form.SetFizetesmod(0);
@@ -545,7 +547,7 @@ TEST_F(Ptgszlah, WindowListsTheMonthInItsColumnsAndKeepsTheUsersLayout)
         form.SaveGridLayouts();
         form.close();
     }
-    tax::TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm again(TDM::instance());
+    tax::TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm again(dm());
     again.clock = clock;
     again.show();
     EXPECT_FALSE(columnVisible(*again.DBGrid1Model, QStringLiteral("partner_kod")));
@@ -561,7 +563,7 @@ TEST_F(Eszig, WindowDrawsCancelledAndBuyBackLinesAndKeepsTheUsersLayout)
                         "(5, 5, 'V1', '2024-02-06', '2024-02-06', 0, 0)"));
     exec(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, mennyiseg, megjegyzes, szigoruszamadasu_nyomtatvany) VALUES "
                         "(1, 1, 'AB X001-X050', 1), (4, -1, 'AB X001-X050', 1), (5, -1, 'AB X051-X100', 1)"));
-    tax::TEGYEDI_65_szigoruszamadasu_bizonylatokForm form(TDM::instance());
+    tax::TEGYEDI_65_szigoruszamadasu_bizonylatokForm form(dm());
     form.clock = [] { return QDateTime(QDate(2024, 5, 6), QTime(9, 0)); }; // 35 days before: April → quarter 1
     form.show();
     EXPECT_EQ(form.SpinEdit_nev->value(), 1);

@@ -21,10 +21,11 @@
 #include "analyses/registers/egyenlegkozlo.h"
 #include "analyses/registers/window/vevoi_szla_nyilv_listazasa_form.h"
 #include "analyses/window/ablak_reszek.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_dates.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_process.h"
+#include "data/mail_service.h"
 #include "data/message_box.h"
 #include "data/windows/ini_funct_forms.h"
 #include "platform/db/connection.h"
@@ -61,7 +62,7 @@ QRadioButton* gomb(QWidget* parent, QHBoxLayout* into, const char* name, const Q
 Tegyenlegkozlo_level_Form::Tegyenlegkozlo_level_Form(TDM& dm, QWidget* parent, platform::db::Connection* conn,
                                                      TVevoi_szla_nyilv_listazasaForm* nyilvantartas)
     : DmForm(dm, parent)
-    , m_conn(conn ? conn : &m_dm.ZConnection)
+    , m_conn(conn ? conn : &mainConnectionOf(m_dm))
     , m_reg(nyilvantartas)
 {
     if (!m_reg) {
@@ -254,8 +255,8 @@ void Tegyenlegkozlo_level_Form::Inditas_()
                     kimaradt << nev;
                 } else {
                     try {
-                        m_dm.SendEmail_Levelfajta(partner, QStringLiteral("egyenlegkozlolevel"), email, fajl,
-                                                             csatolmany);
+                        mailOf(m_dm).SendEmail_Levelfajta(partner, QStringLiteral("egyenlegkozlolevel"), email, fajl,
+                                                          csatolmany);
                     } catch (const platform::db::SilentAbort&) {
                         // The template has no sender: nothing more can go out.
                         QStringList hatra{nev};

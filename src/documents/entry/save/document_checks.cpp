@@ -5,7 +5,9 @@
 
 #include <QtCore/QScopeGuard>
 
-#include "data/dm.h"
+#include "data/courier_imports.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "documents/entry/save/document_save.h"
 #include "documents/entry/save/save_checks.h"
 #include "documents/entry/session/document_session.h"
@@ -70,7 +72,7 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
     // rollback), so each keeps copies of what it needs.
     if (Bizonylat.kod != 0 && Prev == 0) {
         const TBizonylat mentett = Bizonylat;
-        const bool outer = m_writer.holdAfterCommitSteps(m_dm.ZConnection.inTransaction());
+        const bool outer = m_writer.holdAfterCommitSteps(mainConnectionOf(m_dm).inTransaction());
         auto restore = qScopeGuard([&] { m_writer.holdAfterCommitSteps(outer); });
         // The acceptance receipt of a work sheet done at the customer's.
         if (kind == Fajta::Munkalap && helyszin == 2)
@@ -85,11 +87,12 @@ bool DocumentSession::Ellenorzes_es_Rogzites(int Prev, bool Tranz, TBizonylat& B
         if (kind == Fajta::Szallito || kind == Fajta::Szamla)
             m_writer.afterCallersCommit(QStringLiteral("Futárszolgálati import fájl"), [this, szallitasmod, kod = mentett.kod] {
                 TSzallitasmodInfo sm;
-                m_dm.GetSzallitasmodInfo(szallitasmod, QString(), sm);
+                lookupsOf(m_dm).GetSzallitasmodInfo(szallitasmod, QString(), sm);
                 const int pont = sm.atadasi_pont_valaszto;
-                if (pont == 11) m_dm.GLS_Import_fajl(kod);
-                else if (pont == 2 || pont == 10 || pont == 13) m_dm.MPL_Import_fajl(kod);
-                else if (pont == 14) m_dm.Expressone_Import_fajl(kod);
+                CourierImportService courier = courierImportsOf(m_dm);
+                if (pont == 11) courier.GLS_Import_fajl(kod);
+                else if (pont == 2 || pont == 10 || pont == 13) courier.MPL_Import_fajl(kod);
+                else if (pont == 14) courier.Expressone_Import_fajl(kod);
             });
         if (owner().invoiceSummaryMessage && kind == Fajta::Szamla && mentett.szamla_kuldese_emailban == 3)
             m_writer.afterCallersCommit(QStringLiteral("Bizonylat elkészült"), [this, mentett] {

@@ -1,13 +1,17 @@
 #include "documents/registers/rules/bizonylat_jelolesek.h"
 
 #include "data/activation_service.h"
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/courier_imports.h"
+#include "data/dm_connection.h"
 #include "data/delivery_invoicing.h"
 #include "data/dm_info_records.h"
 #include "data/dm_storno_tx.h"
 #include "data/document_kinds.h"
+#include "data/info_lookups.h"
 #include "data/ini_funct_print.h"
 #include "data/ini_funct_settings.h"
+#include "data/lang_service.h"
 #include "documents/entry/session/db_names.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -55,7 +59,7 @@ Fej fejOlvas(TDM& dm, int kod, bool zarolva = false)
 {
     Fej f;
     if (kod == 0) return f;
-    const Result r = dm.ZConnection.exec(
+    const Result r = mainConnectionOf(dm).exec(
         QStringLiteral("SELECT bizonylat_fajta, bizonylatszam, raktar_mozgas_bizonylat, sztornozott_bizonylat_kod, "
                        "sztornozo_bizonylat_kod, szallitasmod_kod, torolve, c_userid FROM raktar_mozgas_fej WHERE kod = $1::integer")
             + (zarolva ? QStringLiteral(" FOR UPDATE") : QString()),
@@ -86,7 +90,7 @@ void frissit(FoBizonylatKornyezet& env)
 QString nincsJog(TDM& dm)
 {
     QString text = QStringLiteral("Nincs jogosultsága ehhez a művelethez!");
-    dm.GetLangText(QStringLiteral("All"), QStringLiteral("Nincsjog!"), text, text);
+    langOf(dm).GetLangText(QStringLiteral("All"), QStringLiteral("Nincsjog!"), text, text);
     return text;
 }
 
@@ -150,11 +154,11 @@ bool SzallitoSzamlazasa(FoBizonylatKornyezet& env)
     // rollback, so they are written only after the commit.
     QStringList naplo;
     try {
-        auto tx = platform::db::Transaction::joinOrBegin(dm.ZConnection);
+        auto tx = platform::db::Transaction::joinOrBegin(mainConnectionOf(dm));
         const Fej f = fejOlvas(dm, env.kod, true);
         if (!f.van || f.fajta != Fajta::Szallito) return false;
         naplo << QStringLiteral("Bizonylat: ") + QString::number(env.kod) + QStringLiteral("; ") + f.bizonylatszam;
-        const Result sorok = dm.ZConnection.exec(
+        const Result sorok = mainConnectionOf(dm).exec(
             QStringLiteral("SELECT kod, tetel_kod, mennyiseg, mennyiseg_szamlazva FROM raktar_mozgas "
                            "WHERE fej_kod = $1::integer ORDER BY kod FOR UPDATE"),
             {env.kod});
@@ -166,18 +170,18 @@ bool SzallitoSzamlazasa(FoBizonylatKornyezet& env)
             // 0 would be refused by the booking).
             if (!nyitott.isZero()) {
                 QString szoveg;
-                if (!dmszamlazas::SzallitoSzamlazas(dm.ZConnection, sorKod, true, szoveg, nyitott)) throw Visszautasitva{};
+                if (!dmszamlazas::SzallitoSzamlazas(mainConnectionOf(dm), sorKod, true, szoveg, nyitott)) throw Visszautasitva{};
                 naplo << QStringLiteral("Tétel: ") + QString::number(sorKod) + QStringLiteral("; ") + tetelKod
                              + QStringLiteral("; ") + nyitott.toString();
             }
-            const Result egyedi = dm.ZConnection.exec(
+            const Result egyedi = mainConnectionOf(dm).exec(
                 QStringLiteral("SELECT kod, mennyiseg, mennyiseg_szamlazva FROM raktar_mozgas_egyedi "
                                "WHERE rm_kod = $1::integer ORDER BY kod FOR UPDATE"),
                 {sorKod});
             for (int j = 0; j < egyedi.rowCount(); ++j) {
                 const Decimal maradek = decOf(egyedi, j, 1) - decOf(egyedi, j, 2);
                 if (maradek.isZero()) continue;
-                if (!dmszamlazas::SzallitoEgyedSzamlazas(dm.ZConnection, int(egyedi.asInteger(j, 0)), true, maradek)) throw Visszautasitva{};
+                if (!dmszamlazas::SzallitoEgyedSzamlazas(mainConnectionOf(dm), int(egyedi.asInteger(j, 0)), true, maradek)) throw Visszautasitva{};
             }
         }
         tx.commit();
@@ -186,7 +190,7 @@ bool SzallitoSzamlazasa(FoBizonylatKornyezet& env)
         frissit(env);
         return false;
     }
-    for (const QString& sor : naplo) dm.AddLogItem(kSzallitoKivetele, sor);
+    for (const QString& sor : naplo) auditOf(dm).AddLogItem(kSzallitoKivetele, sor);
     frissit(env);
     return true;
 }
@@ -209,7 +213,7 @@ bool ElolegszamlaBeszamitott(FoBizonylatKornyezet& env)
     // values from the same old row, and a line already marked is left alone
     // (a repeated marking would otherwise write 0 over the part invoiced
     // outside the program).
-    env.dm->ZConnection.exec(
+    mainConnectionOf(*env.dm).exec(
         QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva_bol_rendszeren_kivul = "
                        "mennyiseg - COALESCE(mennyiseg_szamlazva, 0), mennyiseg_szamlazva = mennyiseg "
                        "WHERE fej_kod = $1::integer AND mennyiseg_szamlazva IS DISTINCT FROM mennyiseg"),
@@ -230,8 +234,8 @@ bool SzigoruszamadasuJel(FoBizonylatKornyezet& env)
     // row may be stale): the right and the flag to flip come from there.
     QString naplo;
     {
-        auto tx = platform::db::Transaction::joinOrBegin(env.dm->ZConnection);
-        const Result r = env.dm->ZConnection.exec(
+        auto tx = platform::db::Transaction::joinOrBegin(mainConnectionOf(*env.dm));
+        const Result r = mainConnectionOf(*env.dm).exec(
             QStringLiteral("SELECT m.szigoruszamadasu_nyomtatvany, m.fej_kod, f.bizonylatszam, f.c_userid "
                            "FROM raktar_mozgas m JOIN raktar_mozgas_fej f ON f.kod = m.fej_kod "
                            "WHERE m.kod = $1::integer FOR UPDATE"),
@@ -244,7 +248,7 @@ bool SzigoruszamadasuJel(FoBizonylatKornyezet& env)
         }
         const int most = intOf(r, "szigoruszamadasu_nyomtatvany");
         const int uj = most == 1 ? 0 : 1;
-        env.dm->ZConnection.exec(
+        mainConnectionOf(*env.dm).exec(
             QStringLiteral("UPDATE raktar_mozgas SET szigoruszamadasu_nyomtatvany = $2::integer WHERE kod = $1::integer"),
             {env.tetelKod, uj});
         tx.commit();
@@ -256,7 +260,7 @@ bool SzigoruszamadasuJel(FoBizonylatKornyezet& env)
                     .arg(uj);
     }
     // The audit row goes to its own connection: only after the commit.
-    env.dm->AddLogItem(kSzigoruJel, naplo);
+    auditOf(*env.dm).AddLogItem(kSzigoruJel, naplo);
     frissit(env);
     return true;
 }
@@ -266,7 +270,7 @@ bool TorolveJel(FoBizonylatKornyezet& env)
     if (env.kod == 0) return false;
     QString naplo;
     {
-        auto tx = platform::db::Transaction::joinOrBegin(env.dm->ZConnection);
+        auto tx = platform::db::Transaction::joinOrBegin(mainConnectionOf(*env.dm));
         const Fej f = fejOlvas(*env.dm, env.kod, true);
         if (!f.van) return false;
         if (!dmop::LetrehozoVagyAdmin(f.letrehozo)) {
@@ -276,11 +280,11 @@ bool TorolveJel(FoBizonylatKornyezet& env)
         }
         // Flipped from the row as it is now, not as the list read it.
         if (f.torolve == 1)
-            env.dm->ZConnection.exec(
+            mainConnectionOf(*env.dm).exec(
                 QStringLiteral("update raktar_mozgas_fej set torolve = 0, torolve_datum = null where kod = $1::integer"),
                 {env.kod});
         else
-            env.dm->ZConnection.exec(QStringLiteral("update raktar_mozgas_fej set torolve = 1, torolve_datum = "
+            mainConnectionOf(*env.dm).exec(QStringLiteral("update raktar_mozgas_fej set torolve = 1, torolve_datum = "
                                                     "LOCALTIMESTAMP where kod = $1::integer"),
                                      {env.kod});
         tx.commit();
@@ -290,7 +294,7 @@ bool TorolveJel(FoBizonylatKornyezet& env)
                     .arg(f.torolve == 1 ? 1 : 0)
                     .arg(f.torolve == 1 ? 0 : 1);
     }
-    env.dm->AddLogItem(kTorolveJel, naplo);
+    auditOf(*env.dm).AddLogItem(kTorolveJel, naplo);
     frissit(env);
     return true;
 }
@@ -303,14 +307,15 @@ int MPL_cimke_keszites(FoBizonylatKornyezet& env)
     const Fej f = fejOlvas(dm, env.kod);
     if (!f.van) return 0;
     TSzallitasmodInfo szm;
-    dm.GetSzallitasmodInfo(f.szallitasmod, QString(), szm);
+    lookupsOf(dm).GetSzallitasmodInfo(f.szallitasmod, QString(), szm);
     const int valaszto = szm.kod == 0 ? 0 : szm.atadasi_pont_valaszto;
+    CourierImportService courier = courierImportsOf(dm);
     switch (valaszto) {
     case 2:
     case 10:
-    case 13: dm.MPL_Import_fajl(env.kod); break;
-    case 11: dm.GLS_Import_fajl(env.kod); break;
-    case 14: dm.Expressone_Import_fajl(env.kod); break;
+    case 13: courier.MPL_Import_fajl(env.kod); break;
+    case 11: courier.GLS_Import_fajl(env.kod); break;
+    case 14: courier.Expressone_Import_fajl(env.kod); break;
     default: break;
     }
     return valaszto;
