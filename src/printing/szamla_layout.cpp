@@ -10,7 +10,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 
-#include "data/dm.h"
+#include "data/mail_service.h"
 #include "data/dm_connection.h"
 #include "data/document_texts.h"
 #include "data/info_lookups.h"
@@ -1037,7 +1037,7 @@ void SzamlaLayout::Print_all(bool Csoportos)
         TempFile pdf(QStringLiteral("pdf"));
         if (pdf.path.isEmpty()) throw std::runtime_error("Nem hozható létre ideiglenes fájl.");
         pdfExport(elsoPeldany(), pdf.path);
-        const int sor = m_dm.SendEmail_Levelfajta(PartnerInfo.Kod, LevelFajta(), PartnerInfo.szamla_email.trimmed(),
+        const int sor = mailOf(m_dm).SendEmail_Levelfajta(PartnerInfo.Kod, LevelFajta(), PartnerInfo.szamla_email.trimmed(),
                                                   pdf.path, nevAlap);
         // A mail that was not queued (no template for the kind: -2 or -3;
         // the insert failed: 0) delivered nothing: the ordinary copies go on

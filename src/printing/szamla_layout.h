@@ -61,7 +61,7 @@ class SzamlaTervezo;
 using Ertek = std::function<QVariant(const QString& field)>;
 } // namespace tervezo
 
-// What a layout hands to the mail queue (TDM::SendEmail_Levelfajta).
+// What a layout hands to the mail queue (mailOf(dm).SendEmail_Levelfajta).
 struct SzamlaLevel {
     QString levelfajta; // "szamla"
     QString nev;
