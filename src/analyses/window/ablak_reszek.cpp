@@ -1,6 +1,7 @@
 #include "analyses/window/ablak_reszek.h"
 
 #include <QtGui/QAction>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialog>
@@ -164,6 +165,15 @@ bool partnerKodValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit)
     kod = r.KivalasztottKod.toInt();
     edit->setText(kodNev(db, KodNev::Partner, kod));
     return true;
+}
+
+void homokoraAlatt(const std::function<void()>& futtat)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    futtat();
 }
 
 QAction* ablakAkcio(QWidget* w, QAction*& action, const char* name, const QString& caption, std::function<void()> futtat)

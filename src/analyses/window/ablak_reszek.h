@@ -69,6 +69,9 @@ void tetelValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit);
 // was picked.
 bool partnerKodValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit);
 
+// Runs `futtat` under the hourglass cursor, put back also when it throws.
+void homokoraAlatt(const std::function<void()>& futtat);
+
 // A window action named `name` with `caption` on `w` (as the window's own
 // actions are made); `futtat` runs at the action boundary.
 QAction* ablakAkcio(QWidget* w, QAction*& action, const char* name, const QString& caption, std::function<void()> futtat);
