@@ -268,10 +268,7 @@ bool TElfekvo_listaForm::raktarVan()
 void TElfekvo_listaForm::Nyomtatas_()
 {
     if (!raktarVan()) return;
-    {
-        VarakozoKurzor kurzor;
-        m_lista->run(keres());
-    }
+    analyses::homokoraAlatt([this] { m_lista->run(keres()); });
     analyses::listaRiportAtad(m_lista->report(), m_lista->query(), 40);
 }
 

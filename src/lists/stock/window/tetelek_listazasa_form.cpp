@@ -207,10 +207,7 @@ void TTetelek_listazasaForm::Nyomtatas_()
 {
     const KeszletKeres k = keres();
     QString refusal;
-    {
-        VarakozoKurzor kurzor;
-        refusal = m_lista->run(k);
-    }
+    analyses::homokoraAlatt([&] { refusal = m_lista->run(k); });
     if (!refusal.isEmpty()) {
         IniFunct::ShowBox(refusal, IniFunct::DialogCaption());
         CheckListBox_raktar_kod->setFocus();
