@@ -94,12 +94,13 @@ void FajtaSzuroResz::valaszt(platform::db::Connection* db)
     CheckBox_fajta->setChecked(true);
 }
 
-void FajtaSzuroResz::toSzuro(ErtekesitesSzuro& sz) const
+void fajtaSzuroOlvas(const QCheckBox* box, const std::array<QLineEdit*, 6>& edits, bool& jelolt, std::array<QString, 6>& nevek)
 {
-    sz.fajtaSzuro = CheckBox_fajta->isChecked();
-    sz.fajtaKod = kod;
-    for (int i = 0; i < 6; ++i) sz.fajtaNev[size_t(i)] = Edit_Fajta[size_t(i)]->text();
+    jelolt = box->isChecked();
+    for (size_t i = 0; i < edits.size(); ++i) nevek[i] = edits[i]->text();
 }
+
+void FajtaSzuroResz::toSzuro(ErtekesitesSzuro& sz) const { fajtaSzuroKitolt(sz, CheckBox_fajta, kod, Edit_Fajta); }
 
 void PartnerListaResz::valaszt(platform::db::Connection* db)
 {

@@ -47,6 +47,17 @@ struct FajtaSzuroResz {
     void toSzuro(ErtekesitesSzuro& sz) const;
 };
 
+// The category filter's state: whether it is ticked and the names the six
+// level edits show.
+void fajtaSzuroOlvas(const QCheckBox* box, const std::array<QLineEdit*, 6>& edits, bool& jelolt, std::array<QString, 6>& nevek);
+// The same with the six codes, into a filter's fajtaSzuro, fajtaKod and fajtaNev.
+template <class Szuro>
+void fajtaSzuroKitolt(Szuro& sz, const QCheckBox* box, const std::array<int, 6>& kod, const std::array<QLineEdit*, 6>& edits)
+{
+    fajtaSzuroOlvas(box, edits, sz.fajtaSzuro, sz.fajtaNev);
+    sz.fajtaKod = kod;
+}
+
 // The picked partners: codes and names in step with the list box.
 struct PartnerListaResz {
     QListWidget* ListBox_partner_nev = nullptr;
