@@ -1,6 +1,7 @@
 #include "analyses/window/ablak_reszek.h"
 
 #include <QtGui/QAction>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialog>
@@ -93,12 +94,13 @@ void FajtaSzuroResz::valaszt(platform::db::Connection* db)
     CheckBox_fajta->setChecked(true);
 }
 
-void FajtaSzuroResz::toSzuro(ErtekesitesSzuro& sz) const
+void fajtaSzuroOlvas(const QCheckBox* box, const std::array<QLineEdit*, 6>& edits, bool& jelolt, std::array<QString, 6>& nevek)
 {
-    sz.fajtaSzuro = CheckBox_fajta->isChecked();
-    sz.fajtaKod = kod;
-    for (int i = 0; i < 6; ++i) sz.fajtaNev[size_t(i)] = Edit_Fajta[size_t(i)]->text();
+    jelolt = box->isChecked();
+    for (size_t i = 0; i < edits.size(); ++i) nevek[i] = edits[i]->text();
 }
+
+void FajtaSzuroResz::toSzuro(ErtekesitesSzuro& sz) const { fajtaSzuroKitolt(sz, CheckBox_fajta, kod, Edit_Fajta); }
 
 void PartnerListaResz::valaszt(platform::db::Connection* db)
 {
@@ -164,6 +166,15 @@ bool partnerKodValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit)
     kod = r.KivalasztottKod.toInt();
     edit->setText(kodNev(db, KodNev::Partner, kod));
     return true;
+}
+
+void homokoraAlatt(const std::function<void()>& futtat)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    futtat();
 }
 
 QAction* ablakAkcio(QWidget* w, QAction*& action, const char* name, const QString& caption, std::function<void()> futtat)

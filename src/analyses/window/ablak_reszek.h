@@ -47,6 +47,17 @@ struct FajtaSzuroResz {
     void toSzuro(ErtekesitesSzuro& sz) const;
 };
 
+// The category filter's state: whether it is ticked and the names the six
+// level edits show.
+void fajtaSzuroOlvas(const QCheckBox* box, const std::array<QLineEdit*, 6>& edits, bool& jelolt, std::array<QString, 6>& nevek);
+// The same with the six codes, into a filter's fajtaSzuro, fajtaKod and fajtaNev.
+template <class Szuro>
+void fajtaSzuroKitolt(Szuro& sz, const QCheckBox* box, const std::array<int, 6>& kod, const std::array<QLineEdit*, 6>& edits)
+{
+    fajtaSzuroOlvas(box, edits, sz.fajtaSzuro, sz.fajtaNev);
+    sz.fajtaKod = kod;
+}
+
 // The picked partners: codes and names in step with the list box.
 struct PartnerListaResz {
     QListWidget* ListBox_partner_nev = nullptr;
@@ -68,6 +79,9 @@ void tetelValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit);
 // takes the code and shows the partner's name in `edit`. False when nothing
 // was picked.
 bool partnerKodValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit);
+
+// Runs `futtat` under the hourglass cursor, put back also when it throws.
+void homokoraAlatt(const std::function<void()>& futtat);
 
 // A window action named `name` with `caption` on `w` (as the window's own
 // actions are made); `futtat` runs at the action boundary.

@@ -1,8 +1,8 @@
 #include "analyses/window/afabontasos_lista_form.h"
 
-#include <QtWidgets/QApplication>
 
 #include "analyses/kod_nevek.h"
+#include "analyses/window/ablak_reszek.h"
 #include "data/windows/master_editor.h"
 #include "platform/report/report.h"
 
@@ -26,13 +26,7 @@ void Tertekesites_afabontasos_listaForm::Nyomtatas_()
     if (!raktarEllenorzes(sz)) return;
     if (sz.uzletkotoKod >= 0)
         sz.uzletkotoNev = kodNev(m_conn, KodNev::Uzletkoto, sz.uzletkotoKod);
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Restore {
-            ~Restore() { QApplication::restoreOverrideCursor(); }
-        } restore;
-        m_lista->run(sz);
-    }
+    homokoraAlatt([&] { m_lista->run(sz); });
     platform::report::Report& r = m_lista->report();
     listaLablec(r);
     listaRiportAtad(r, m_lista->sorok(), 92);

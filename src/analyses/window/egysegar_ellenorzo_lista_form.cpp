@@ -130,9 +130,7 @@ EgysegarKeres TEgysegar_ellenorzo_listaForm::keres() const
     k.akcios = RadioGroup_akcios->checkedId();
     k.engkot = RadioGroup_engkot->checkedId();
     k.sorrend = RadioGroup_sorrend->checkedId();
-    k.fajtaSzuro = CheckBox_fajta->isChecked();
-    k.fajtaKod = FajtaKod;
-    for (int i = 0; i < 6; ++i) k.fajtaNev[size_t(i)] = Edit_Fajta[size_t(i)]->text();
+    fajtaSzuroKitolt(k, CheckBox_fajta, FajtaKod, Edit_Fajta);
     k.sor2Cim = m_sor2Cim;
     k.sor3Cim = m_sor3Cim;
     k.sor4Cim = m_sor4Cim;

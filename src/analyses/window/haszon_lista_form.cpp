@@ -2,12 +2,12 @@
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QAbstractButton>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QVBoxLayout>
 
 #include "analyses/kod_nevek.h"
+#include "analyses/window/ablak_reszek.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
 #include "data/windows/master_editor.h"
@@ -74,13 +74,7 @@ void Thaszon_listaForm::Nyomtatas_()
     if (MunkatarsKod != 0) k.szuro.userId = MunkatarsUserId;
     if (k.szuro.uzletkotoKod >= 0)
         k.szuro.uzletkotoNev = kodNev(m_conn, KodNev::Uzletkoto, k.szuro.uzletkotoKod);
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Restore {
-            ~Restore() { QApplication::restoreOverrideCursor(); }
-        } restore;
-        m_lista->run(k, m_fajtaNevek);
-    }
+    homokoraAlatt([&] { m_lista->run(k, m_fajtaNevek); });
     const bool tetel = k.fajta == HaszonFajta::Tetel;
     listaRiportAtad(m_lista->report(k.fajta), m_lista->query(k.fajta), tetel ? 55 : 56,
                     tetel ? QStringLiteral("HeaderBand2") : QStringLiteral("HeaderBand1"),

@@ -1,13 +1,13 @@
 #include "analyses/window/osszesito_lista_form.h"
 
 #include <QtWidgets/QAbstractButton>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "analyses/window/ablak_reszek.h"
 #include "data/windows/master_editor.h"
 #include "platform/report/report.h"
 #include "platform/widgets/radio_group.h"
@@ -63,14 +63,10 @@ void TOsszesitoListaForm::Nyomtatas_()
     k.szuro = szuro();
     if (!raktarEllenorzes(k.szuro)) return;
     uzletkotoValtozat(k.szuro, db());
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Restore {
-            ~Restore() { QApplication::restoreOverrideCursor(); }
-        } restore;
+    homokoraAlatt([&] {
         const QStringList feliratok = osszesitesFajtaFeliratok(m_mod, m_fajtaNevek);
         m_lista->run(k, feliratok, osszesitesOszlopFeliratok(k.fajta, m_sor2Cim, m_sor3Cim, m_sor4Cim));
-    }
+    });
     listaRiportAtad(m_lista->report(), m_lista->query(), m_mod == OsszesitoMod::Ertekesites ? 33 : 91);
 }
 

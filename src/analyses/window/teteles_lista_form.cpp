@@ -1,12 +1,12 @@
 #include "analyses/window/teteles_lista_form.h"
 
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
 #include "analyses/kod_nevek.h"
+#include "analyses/window/ablak_reszek.h"
 #include "data/windows/master_editor.h"
 #include "platform/report/report.h"
 
@@ -50,13 +50,7 @@ void Tertekesites_teteles_listaForm::Nyomtatas_()
     if (!raktarEllenorzes(k.szuro)) return;
     if (k.szuro.uzletkotoKod >= 0)
         k.szuro.uzletkotoNev = kodNev(m_conn, KodNev::Uzletkoto, k.szuro.uzletkotoKod);
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Restore {
-            ~Restore() { QApplication::restoreOverrideCursor(); }
-        } restore;
-        m_lista->run(k);
-    }
+    homokoraAlatt([&] { m_lista->run(k); });
     listaRiportAtad(m_lista->report(), m_lista->query(), 93);
 }
 

@@ -2,7 +2,6 @@
 
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateTimeEdit>
@@ -176,11 +175,7 @@ void TVevoi_szla_nyilv_listazasaForm::Nyomtatas_elotti_szurobeallitasok()
         master::addListFooter(r, r.pageSize().width() - r.margins.left - r.margins.right);
         m_footer = true;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        ~Restore() { QApplication::restoreOverrideCursor(); }
-    } restore;
-    m_lista->Nyomtatas_elotti_szurobeallitasok(szuro());
+    homokoraAlatt([this] { m_lista->Nyomtatas_elotti_szurobeallitasok(szuro()); });
 }
 
 void TVevoi_szla_nyilv_listazasaForm::NyomtatasExecute()

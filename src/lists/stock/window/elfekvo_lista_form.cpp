@@ -244,9 +244,7 @@ ElfekvoKeres TElfekvo_listaForm::keres() const
     k.engkot = RadioGroup_engkot->checkedId();
     k.teteltipus = RadioGroup_teteltipus->checkedId();
     k.sorrend = RadioGroup_sorrend->checkedId();
-    k.fajtaSzuro = CheckBox_fajta->isChecked();
-    k.fajtaKod = FajtaKod;
-    for (int i = 0; i < 6; ++i) k.fajtaNev[size_t(i)] = Edit_Fajta[size_t(i)]->text();
+    analyses::fajtaSzuroKitolt(k, CheckBox_fajta, FajtaKod, Edit_Fajta);
     k.kesobbiekKizarasa = CheckBox_kesobb_rogzitettek_kizarasa->isChecked();
     k.beszerzesiAr = m_beszerzesiAr;
     k.sor2Cim = m_sor2Cim;
@@ -268,10 +266,7 @@ bool TElfekvo_listaForm::raktarVan()
 void TElfekvo_listaForm::Nyomtatas_()
 {
     if (!raktarVan()) return;
-    {
-        VarakozoKurzor kurzor;
-        m_lista->run(keres());
-    }
+    analyses::homokoraAlatt([this] { m_lista->run(keres()); });
     analyses::listaRiportAtad(m_lista->report(), m_lista->query(), 40);
 }
 

@@ -1,6 +1,5 @@
 #include "lists/stock/window/lista_reszek.h"
 
-#include <QtGui/QGuiApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
@@ -14,10 +13,6 @@
 #include "platform/ui/action_boundary.h"
 
 namespace lists {
-
-VarakozoKurzor::VarakozoKurzor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-
-VarakozoKurzor::~VarakozoKurzor() { QGuiApplication::restoreOverrideCursor(); }
 
 QDateEdit* datumMezo(QWidget* parent, const QString& name, const QDate& datum)
 {

@@ -16,14 +16,6 @@ class QWidget;
 
 namespace lists {
 
-// The wait cursor while a statement runs.
-struct VarakozoKurzor {
-    VarakozoKurzor();
-    ~VarakozoKurzor();
-    VarakozoKurzor(const VarakozoKurzor&) = delete;
-    VarakozoKurzor& operator=(const VarakozoKurzor&) = delete;
-};
-
 // A date edit with the calendar popup and the "yyyy.MM.dd." display, at
 // `datum` when that is valid.
 QDateEdit* datumMezo(QWidget* parent, const QString& name, const QDate& datum);

@@ -161,9 +161,7 @@ MozgasOsszesitesKeres Traktarmozgas_osszesites_listaForm::keres() const
     k.teteltipus = RadioGroup_teteltipus->checkedId();
     k.engkot = RadioGroup_engkot->checkedId();
     k.akcios = RadioGroup_akcios->checkedId();
-    k.fajtaSzuro = CheckBox_fajta->isChecked();
-    k.fajtaKod = FajtaKod;
-    for (int i = 0; i < 6; ++i) k.fajtaNev[size_t(i)] = Edit_Fajta[size_t(i)]->text();
+    analyses::fajtaSzuroKitolt(k, CheckBox_fajta, FajtaKod, Edit_Fajta);
     k.fajtaSzintNevek = m_fajtaSzintNevek;
     k.beszerzesiAr = m_beszerzesiAr;
     return k;

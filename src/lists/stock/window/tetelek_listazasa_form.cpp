@@ -184,9 +184,7 @@ KeszletKeres TTetelek_listazasaForm::keres() const
     k.teteltipus = RadioGroup_teteltipus->checkedId();
     k.engkot = RadioGroup_engkot->checkedId();
     k.sorrend = RadioGroup_sorrend->checkedId();
-    k.fajtaSzuro = CheckBox_fajta->isChecked();
-    k.fajtaKod = FajtaKod;
-    for (int i = 0; i < 6; ++i) k.fajtaNev[size_t(i)] = Edit_Fajta[size_t(i)]->text();
+    analyses::fajtaSzuroKitolt(k, CheckBox_fajta, FajtaKod, Edit_Fajta);
     k.partnerKod = PartnerKod;
     k.partnerNev = Edit_partner_kod->text();
     k.fokonyviszam = Edit_fokonyviszam->text();
@@ -207,10 +205,7 @@ void TTetelek_listazasaForm::Nyomtatas_()
 {
     const KeszletKeres k = keres();
     QString refusal;
-    {
-        VarakozoKurzor kurzor;
-        refusal = m_lista->run(k);
-    }
+    analyses::homokoraAlatt([&] { refusal = m_lista->run(k); });
     if (!refusal.isEmpty()) {
         IniFunct::ShowBox(refusal, IniFunct::DialogCaption());
         CheckListBox_raktar_kod->setFocus();

@@ -164,9 +164,7 @@ ArjegyzekSzuro TArjegyzek_listazasaForm::szuro() const
     sz.akcios = qMax(0, RadioGroup_akcios->checkedId());
     sz.engkot = qMax(0, RadioGroup_engkot->checkedId());
     sz.sorrend = qMax(0, RadioGroup_sorrend->checkedId());
-    sz.fajtaSzuro = CheckBox_fajta->isChecked();
-    sz.fajtaKod = FajtaKod;
-    for (int i = 0; i < 6; ++i) sz.fajtaNev[size_t(i)] = Edit_Fajta[size_t(i)]->text();
+    analyses::fajtaSzuroKitolt(sz, CheckBox_fajta, FajtaKod, Edit_Fajta);
     return sz;
 }
 

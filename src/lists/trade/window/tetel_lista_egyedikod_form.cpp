@@ -143,9 +143,7 @@ EgyedikodSzuro Ttetel_lista_egyedikodForm::szuro() const
     sz.engkot = qMax(0, RadioGroup_engkot->checkedId());
     sz.teteltipus = qMax(0, RadioGroup_teteltipus->checkedId());
     sz.akcios = qMax(0, RadioGroup_akcios->checkedId());
-    sz.fajtaSzuro = CheckBox_fajta->isChecked();
-    sz.fajtaKod = FajtaKod;
-    for (int i = 0; i < 6; ++i) sz.fajtaNev[size_t(i)] = Edit_Fajta[size_t(i)]->text();
+    analyses::fajtaSzuroKitolt(sz, CheckBox_fajta, FajtaKod, Edit_Fajta);
     sz.egysegarKod = EgysegarKod;
     sz.sorrend = qMax(0, RadioGroup_sorrend->checkedId());
     sz.nevsorok = m_nevsorok;
