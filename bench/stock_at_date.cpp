@@ -13,7 +13,7 @@
 #include <QtCore/QTemporaryDir>
 
 #include "bare_query.h"
-#include "data/dm.h"
+#include "data/update_scripts.h"
 #include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
 #include "interleave.h"
@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     IniFunct::MainTable.UserId = QStringLiteral("admin");
     // The copy brought up to this program's schema as its start-up would an
     // installed firm (the generated firm may be older than the update scripts).
-    if (!dm.QueryingUpdateScript()) {
+    if (!scriptsOf(dm).QueryingUpdateScript()) {
         std::printf("FAILED: the generated firm could not be brought up to date\n");
         return 1;
     }

@@ -27,6 +27,7 @@
 #include <QtCore/QVariant>
 #include <QtCore/QVariantList>
 
+#include "data/caller_follow_up.h"
 #include "data/dm_connection_params.h"
 #include "data/dm_info_records.h"
 #include "data/dm_types.h"
@@ -35,6 +36,12 @@
 #include "data/label_staging.h"
 #include "data/print_support.h"
 #include "data/dm_windows.h"
+#include "data/document_keys.h"
+#include "data/lang_service.h"
+#include "data/program_version.h"
+#include "data/startup_report.h"
+#include "data/supplier_invoice_steps.h"
+#include "data/user_layouts.h"
 #include "platform/db/connection.h"
 #include "platform/decimal/decimal.h"
 #include "data/kiallito.h"
@@ -54,10 +61,6 @@ namespace platform::report {
 class Band;
 struct Control;
 } // namespace platform::report
-namespace dmop {
-struct CallerFollowUp;
-CallerFollowUp& callerFollowUpOf(TDM& dm);
-}
 namespace mnb {
 struct Rate;
 } // namespace mnb
@@ -67,23 +70,6 @@ class Query;
 class MemTable;
 class Result;
 } // namespace platform::db
-
-// What the start-up reports to its splash window (may be none; it also shows
-// IniFunct's status texts while it is set), and the last status line.
-class TStartupReport {
-public:
-    void SetSplash(StartupSplash* splash);
-    StartupSplash* Splash() const { return m_splash; }
-    // A start-up step: the splash's progress moves on.
-    void Step(const QString& text);
-    // A status line within a step (also kept for Status()).
-    void StatusLine(const QString& text);
-    QString Status() const { return m_status; }
-
-private:
-    StartupSplash* m_splash = nullptr;
-    QString m_status;
-};
 
 // Where the update scripts come from.
 class TScriptFolders {
@@ -158,7 +144,8 @@ public:
     // The item type most items have (when more than 5 do), else -1.
     int LegtobbTetelTipus = -1;
 
-    // The splash window the start-up reports to, and its last status line.
+    // The splash window the start-up reports to, and its last status line
+    // (also startupOf(TDM&), startup_report.h).
     TStartupReport Startup;
     // The connection attempts' wait window and the connection settings
     // window (made on first use, by the window library).
@@ -271,6 +258,10 @@ public:
     bool LocalShareIsTrue() const { return false; }
 
     // ==== Update scripts and version check (dm_scripts.cpp) ==================
+
+    // The script runs, the script log and the version check are
+    // UpdateScriptService's (update_scripts.h, scriptsOf(TDM&)); the methods
+    // below of the same names forward to it.
 
     // Runs the scripts this database has not run yet: first the program's
     // own schema scripts, in order, stopping at the first that fails; then
@@ -412,14 +403,12 @@ public:
 
     // ==== Document numbering (dm_numbering.cpp) ==============================
 
-    // Counter keys besides the document kinds (which number their main
-    // number): the stock-movement number, a work sheet's reference number,
-    // production runs, hotel bookings; cash vouchers count under 100 plus
-    // their direction (101 incoming, 99 outgoing).
-    static constexpr int kBizszamRaktarMozgas = 1;
-    static constexpr int kBizszamHivszam = 925;
-    static constexpr int kBizszamGyartas = 50;
-    static constexpr int kBizszamSzallofoglalas = 57;
+    // Counter keys besides the document kinds (document_keys.h, namespace
+    // dmkeys), under their older names.
+    static constexpr int kBizszamRaktarMozgas = dmkeys::kBizszamRaktarMozgas;
+    static constexpr int kBizszamHivszam = dmkeys::kBizszamHivszam;
+    static constexpr int kBizszamGyartas = dmkeys::kBizszamGyartas;
+    static constexpr int kBizszamSzallofoglalas = dmkeys::kBizszamSzallofoglalas;
 
     // The numbers themselves are NumberingService's (numbering_service.h,
     // numberingOf(TDM&)).
@@ -430,9 +419,9 @@ public:
     // DocumentTextService's (document_texts.h, textsOf(TDM&)); the methods
     // of the same names forward to it.
 
-    // The preview flag of the snapshot and look-up services: 1 reads and
-    // writes the _prev_ copies of the document and snapshot tables.
-    static constexpr int kPreview = 1;
+    // The preview flag of the snapshot and look-up services
+    // (dmkeys::kPreview).
+    static constexpr int kPreview = dmkeys::kPreview;
 
     // Freezes the texts a printed document shows into its header snapshot
     // (one row per document, rewritten on a second save): the billing and
@@ -891,72 +880,24 @@ private:
     friend class PrintSupportService;
     friend class TaxFormsService;
     friend class ExchangeRateService;
+    friend class UpdateScriptService;
 };
 
 // ==== Free helpers around the data module ===================================
 
-// The language code in force and the reload of the user's language settings.
-QString LangInForce(TDM& dm);
-void ReloadLangSettings(TDM& dm);
-// The type code of a component ("LABL" ... "RBTN"); empty for other kinds.
-QString LangObjectType(const QObject* component);
+// LangInForce, ReloadLangSettings and LangObjectType are declared in
+// lang_service.h; DataRecLimit, DataRecLimitText, CloseMenuQuery and
+// UserSetting in user_layouts.h; the version texts and the maintenance marker
+// in program_version.h; the supplier-invoice steps in
+// supplier_invoice_steps.h.
 
 // The in-memory look-up tables: one forgotten, or every open one read again.
 void CloseLookup(TDM& dm, const QString& tabla);
 void ReopenAll(TDM& dm);
-// Closes the menu query TDM::GetMenuVisible reads.
-void CloseMenuQuery(TDM& dm);
 
 // The data module's windows, made on first use by the window library.
 Tprogress_connect_Form& progressConnectForm(TDM& dm);
 TConnectForm& connectForm(TDM& dm);
 TSztorno_dialogForm& Sztorno_dialogForm(TDM& dm);
 TSzEgytekOkirat_dialogForm& SzEgytekOkirat_dialogForm(TDM& dm);
-
-// The user's row limit (_setup.datareclimit; 50 when not set) and what the
-// limit label says of it.
-int DataRecLimit(TDM& dm);
-QString DataRecLimitText(TDM& dm, int limit, bool off);
-
-// Reads the newest published version from the information database.
-void ReadVersionInfo(TDM& dm);
-// The program's version text in its short form ("7.74" for 7.7.4).
-QString ProgramVersionText();
-// Replaces the version the checks compare with (an empty text restores the
-// built one); for tests and relabelled builds.
-void SetProgramVersionText(const QString& version);
-
-// The marker file that opens the data-maintenance tools on this workstation
-// (in the per-user settings folder; its content is ignored).
-QString MaintenanceMarkerPath();
-// A column of the logged user's open settings row; `fallback` when the row is
-// not open or has no such column.
-QVariant UserSetting(TDM& dm, const QString& column, const QVariant& fallback = {});
-// Reports_bizonylatPlan, the plan of a printed document band's labels, is
-// declared in print_support.h.
-
-// The supplier invoice of a goods receipt in two halves, for a writer that
-// may show no window inside its transaction. SzallitoiSzamlaJavaslat: the
-// values the dialog proposes (forint totals, and the currency totals of a
-// forint invoice, rounded to whole numbers, halves to even), what a save not
-// on screen writes without asking. SzallitoiSzamlaKerdes, before the
-// transaction: the dialog with the values proposed; true when the user
-// records the invoice, `values` then holding what was confirmed.
-// SzallitoiSzamlaIras, inside it: writes the confirmed values and returns the
-// new kod; a failure raises.
-TAddNew_szallitoi_szamla_dlgValues SzallitoiSzamlaJavaslat(const QString& bizonylatszam,
-                                                           const platform::Decimal& netto,
-                                                           const platform::Decimal& brutto,
-                                                           const platform::Decimal& nettoHuf,
-                                                           const platform::Decimal& bruttoHuf,
-                                                           const QString& devizaNev, const QString& fokonyviszam);
-bool SzallitoiSzamlaKerdes(TDM& dm, TAddNew_szallitoi_szamla_dlgValues& values, const QString& bizonylatszam,
-                           const platform::Decimal& netto, const platform::Decimal& brutto,
-                           const platform::Decimal& nettoHuf, const platform::Decimal& bruttoHuf,
-                           const QString& devizaNev, const QString& fokonyviszam);
-int SzallitoiSzamlaIras(TDM& dm, const TAddNew_szallitoi_szamla_dlgValues& values, int partnerKod,
-                        const QDate& teljDatum, const QDate& fizHatarido, int fizetesmodKod, int atvevoKod,
-                        const QDate& kelte, const QString& megjegyzes, int projekt, int penzeszkozKod,
-                        const platform::Decimal& kerekitesHuf, const platform::Decimal& kerekites,
-                        const platform::Decimal& devizaArfolyam);
 

@@ -21,6 +21,12 @@ platform::db::Connection& infoConnectionOf(TDM& dm);
 // transaction).
 platform::db::Connection& clockConnectionOf(TDM& dm);
 
+// Disconnects `conn` (one of the data module's connections) and connects it
+// again, trying about once a second for up to 30 s (the data module's
+// ConnectWindowMs) with the connection attempts' wait window; true when
+// connected.
+bool SafeZConnection(TDM& dm, platform::db::Connection& conn);
+
 class TZQuery;
 // The owner firm's single row ("select *" from tulajdonos), opened at
 // start-up.

@@ -10,3 +10,5 @@ class QString;
 
 // Forgets the in-memory copy of `tabla`; its next use reads the table again.
 void CloseLookup(TDM& dm, const QString& tabla);
+// Reads every open look-up table again (after a dataset error).
+void ReopenAll(TDM& dm);

@@ -17,6 +17,7 @@
 #include <QtCore/QTime>
 #include <QtCore/QVariantList>
 
+#include "data/caller_follow_up.h"
 #include "platform/decimal/decimal.h"
 
 class TDM;
@@ -86,11 +87,6 @@ struct CallerFollowUp {
     // The texts of the failures waiting for run(), oldest first.
     QStringList failureTexts() const;
 };
-
-// The failures and steps waiting for the end of the caller's transaction on
-// the data module's main connection (the services working in the caller's
-// transaction add theirs; the caller runs them once its transaction is over).
-CallerFollowUp& callerFollowUpOf(TDM& dm);
 
 // Runs one document operation on `conn`. With no transaction open it runs in
 // a transaction of its own that is committed at the end; inside the caller's

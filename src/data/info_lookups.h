@@ -43,6 +43,11 @@ public:
     void GetTetelInfo(int tetelKod, const QString& nyelv, const QString& masodikNyelv,
                       const QString& bizonylatFajta, TTetelInfo& info);
     void GetTetelInfo_via_vonalkod(const QString& vonalkod, const QString& bizonylatFajta, TTetelInfo& info);
+    // Joins the caller's transaction. 1 when the item exists and was set.
+    int SetTetelJellemzo_beszallito(int tetelKod, int partnerKod);
+    // The item type most items have (when more than 5 do), else -1; read at
+    // start-up (TDM::LegtobbTetelTipus).
+    int LegtobbTetelTipus();
 
 private:
     explicit InfoLookupService(TDM& dm) : m_dm(dm) {}

@@ -34,3 +34,11 @@ private:
 };
 
 LangService langOf(TDM& dm);
+
+// The language code in force ("0000040E" unless the user's settings row
+// selects another with multi-language mode on), and the reload of the logged
+// user's language settings (after a login or a change of the settings row).
+QString LangInForce(TDM& dm);
+void ReloadLangSettings(TDM& dm);
+// The type code of a component ("LABL" ... "RBTN"); empty for other kinds.
+QString LangObjectType(const QObject* component);

@@ -8,6 +8,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include "data/dm_fwd.h"
 #include "data/dm_types.h"
 
 namespace platform::db {
@@ -22,6 +23,9 @@ void SendIPSign(platform::db::Connection& conn, bool firstSign, const TDateTimeR
 // Leaves `command` for every other workstation signed within 35 s; 1, or 0
 // when a user who is no superuser asks the others to close.
 int RingingAllUser(platform::db::Connection& conn, const QString& command);
+// Leaves `command` for one workstation, on the data module's connection that
+// a rollback of the main one does not touch; 1 when it could be written to.
+int RingingUser(TDM& dm, const QString& ip, const QString& host, const QString& localIp, const QString& command);
 // The users of the workstations signed within 55 s.
 QStringList GetAktivKliens(platform::db::Connection& conn, bool withoutSelf);
 // "nem_fut", "fut_helyben", "fut_masikgepen" or "tobbgepen!": where the

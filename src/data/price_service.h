@@ -27,6 +27,11 @@ public:
     platform::Decimal GetArfolyam(const QString& deviza, bool csendes, const QDateTime& datum);
     void ConvertEgysegar(const QString& cel, const TEgysegar& forras, const QDateTime& datum, TEgysegar& eredmeny);
     int RefreshEgysegAr(int tetelKod, int mod);
+    // Joins the caller's transaction: the item's last purchase price and the
+    // automatic prices that follow from it.
+    int SetTetelUtolsoBeszerzesiAr(int tetelKod, const QString& deviza, const platform::Decimal& arHuf,
+                                   const QDate& datum, const platform::Decimal& arDeviza,
+                                   const platform::Decimal& alapArHuf, const platform::Decimal& alapArDeviza);
 
 private:
     explicit PriceService(TDM& dm) : m_dm(dm) {}

@@ -3,6 +3,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QString>
 
+#include "data/supplier_invoice_steps.h"
 #include "platform/decimal/decimal.h"
 
 // A document header with its customer name from the snapshot.
@@ -30,13 +31,4 @@ struct TSzallitoi_szamlakInfo {
     platform::Decimal deviza_arfolyam;
     int fizetesmod_kod = 0;
     platform::Decimal netto_vegosszeg, brutto_vegosszeg, netto_vegosszeg_huf, brutto_vegosszeg_huf;
-};
-
-// What the supplier-invoice dialog ("Szállítói számla automatikus
-// rögzítése") shows; the user may change the totals and the ledger account.
-struct TAddNew_szallitoi_szamla_dlgValues {
-    QString bizonylatszam;
-    QString deviza_nev;
-    platform::Decimal netto_vegosszeg, brutto_vegosszeg, netto_vegosszeg_huf, brutto_vegosszeg_huf;
-    QString fokonyviszam;
 };

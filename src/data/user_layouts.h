@@ -47,3 +47,14 @@ private:
 };
 
 UserLayoutService layoutsOf(TDM& dm);
+
+// The user's row limit (_setup.datareclimit; 50 when not set) and what the
+// limit label says of it.
+int DataRecLimit(TDM& dm);
+QString DataRecLimitText(TDM& dm, int limit, bool off);
+// Closes the menu query GetMenuVisible reads: the next question reads the
+// rows again (after the menu activation and after the rows were rewritten).
+void CloseMenuQuery(TDM& dm);
+// A column of the logged user's open settings row; `fallback` when the row is
+// not open or has no such column.
+QVariant UserSetting(TDM& dm, const QString& column, const QVariant& fallback = {});

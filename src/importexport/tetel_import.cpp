@@ -7,7 +7,9 @@
 #include <QtCore/QMap>
 #include <QtCore/QSet>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/price_lookups.h"
 #include "data/info_queries.h"
 #include "data/dm_info_records.h"
@@ -100,7 +102,7 @@ TetelImport::TetelImport(TDM& dm)
 
 std::vector<TetelImport::Oszlop> TetelImport::oszlopok(const QString& tabla) const
 {
-    const auto r = m_dm.ZConnection.exec(
+    const auto r = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT column_name::text, udt_name::text FROM information_schema.columns"
                        " WHERE table_schema = 'public' AND table_name = $1 ORDER BY ordinal_position"),
         {tabla});
@@ -120,7 +122,7 @@ QStringList TetelImport::mezok() const
 bool TetelImport::betoltve() const
 {
     return m_fejKod > 0
-        && m_dm.ZConnection.exec(QStringLiteral("SELECT betoltve FROM import_fej WHERE kod = $1"), {m_fejKod})
+        && mainConnectionOf(m_dm).exec(QStringLiteral("SELECT betoltve FROM import_fej WHERE kod = $1"), {m_fejKod})
                    .asInteger(0, 0)
                == 1;
 }
@@ -129,13 +131,13 @@ int TetelImport::betoltottSorok() const
 {
     if (m_fejKod == 0) return 0;
     const auto r =
-        m_dm.ZConnection.exec(QStringLiteral("SELECT betoltott_sorok FROM import_fej WHERE kod = $1"), {m_fejKod});
+        mainConnectionOf(m_dm).exec(QStringLiteral("SELECT betoltott_sorok FROM import_fej WHERE kod = $1"), {m_fejKod});
     return r.rowCount() ? int(r.asInteger(0, 0)) : 0;
 }
 
 QString TetelImport::fajlValasztas(const QString& fajlNev)
 {
-    platform::db::Connection& c = m_dm.ZConnection;
+    platform::db::Connection& c = mainConnectionOf(m_dm);
     {
         platform::db::Transaction tr(c);
         c.exec(QStringLiteral("INSERT INTO import_fej (file_name, c_userid, c_date, c_time)"
@@ -175,7 +177,7 @@ QString TetelImport::fajlValasztas(const QString& fajlNev)
 
 std::vector<TetelImport::Hozzarendeles> TetelImport::hozzarendelesek() const
 {
-    const auto r = m_dm.ZConnection.exec(
+    const auto r = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT kod, fajl_oszlop_neve, tetel_mezo, oszlop_szama FROM import"
                        " WHERE fej_kod = $1 AND torolve = 0 ORDER BY oszlop_szama, kod"),
         {m_fejKod});
@@ -188,8 +190,8 @@ std::vector<TetelImport::Hozzarendeles> TetelImport::hozzarendelesek() const
 void TetelImport::setMezo(int importKod, const QString& mezo)
 {
     const QString m = mezok().contains(mezo) ? mezo : QString();
-    m_dm.ZConnection.exec(QStringLiteral("UPDATE import SET tetel_mezo = $1 WHERE kod = $2 AND fej_kod = $3"),
-                          {m, importKod, m_fejKod});
+    mainConnectionOf(m_dm).exec(QStringLiteral("UPDATE import SET tetel_mezo = $1 WHERE kod = $2 AND fej_kod = $3"),
+                                {m, importKod, m_fejKod});
 }
 
 QString TetelImport::mezoHibaCim() { return QStringLiteral("Betöltési adatok nem állnak rendelkezésre"); }
@@ -218,7 +220,7 @@ TetelImport::Betoltes TetelImport::elozetesBetoltes(const std::function<bool(int
         b.hiba = h;
         return b;
     }
-    platform::db::Connection& c = m_dm.ZConnection;
+    platform::db::Connection& c = mainConnectionOf(m_dm);
     const QString fajlNev =
         c.exec(QStringLiteral("SELECT file_name FROM import_fej WHERE kod = $1"), {m_fejKod}).asString(0, 0);
     QString hiba;
@@ -320,10 +322,10 @@ TetelImport::Betoltes TetelImport::elozetesBetoltes(const std::function<bool(int
 
 void TetelImport::torles()
 {
-    platform::db::Transaction tr(m_dm.ZConnection);
-    m_dm.ZConnection.exec(QStringLiteral("DELETE FROM import_tetel WHERE fej_kod = $1"), {m_fejKod});
-    m_dm.ZConnection.exec(QStringLiteral("UPDATE import_fej SET betoltott_sorok = 0, betoltve = 0 WHERE kod = $1"),
-                          {m_fejKod});
+    platform::db::Transaction tr(mainConnectionOf(m_dm));
+    mainConnectionOf(m_dm).exec(QStringLiteral("DELETE FROM import_tetel WHERE fej_kod = $1"), {m_fejKod});
+    mainConnectionOf(m_dm).exec(QStringLiteral("UPDATE import_fej SET betoltott_sorok = 0, betoltve = 0 WHERE kod = $1"),
+                                {m_fejKod});
     tr.commit();
 }
 
@@ -342,7 +344,7 @@ QStringList TetelImport::kitoltottMezok() const
         default: reszek << QStringLiteral("coalesce(bool_or(%1 IS NOT NULL), false)::int").arg(n);
         }
     }
-    const auto r = m_dm.ZConnection.exec(QStringLiteral("SELECT ") + reszek.join(QStringLiteral(", "))
+    const auto r = mainConnectionOf(m_dm).exec(QStringLiteral("SELECT ") + reszek.join(QStringLiteral(", "))
                                              + QStringLiteral(" FROM import_tetel WHERE fej_kod = $1"),
                                          {m_fejKod});
     QStringList out;
@@ -379,7 +381,7 @@ TetelImport::EllenorzoLista TetelImport::ellenorzoLista(const QString& kulcs, co
     for (const Oszlop& o : oszlopok(QStringLiteral("tetel"))) tetelTipus.insert(o.nev, o.tipus);
     QVariantList params;
     const QString arKod =
-        bulk::param(params, m_dm.ZConnection
+        bulk::param(params, mainConnectionOf(m_dm)
                       .exec(QStringLiteral("SELECT kod FROM egysegarak ORDER BY alapertelmezett DESC, kod LIMIT 1"))
                       .asInteger(0, 0));
     l.oszlopok = kitoltottMezok();
@@ -427,7 +429,7 @@ TetelImport::EllenorzoLista TetelImport::ellenorzoLista(const QString& kulcs, co
         + QStringLiteral(", (tetel.kod IS NULL)::int AS uj_tetel FROM import_tetel LEFT JOIN tetel ON (") + join
         + QStringLiteral(") WHERE import_tetel.fej_kod = ") + bulk::param(params, m_fejKod)
         + QStringLiteral(" ORDER BY import_tetel.kod, tetel.kod");
-    const auto r = m_dm.ZConnection.exec(sql, params);
+    const auto r = mainConnectionOf(m_dm).exec(sql, params);
     const int n = int(l.oszlopok.size());
     const auto igaz = [&](int row, int col) { return !r.isNull(row, col) && r.asInteger(row, col) == 1; };
     for (int row = 0; row < r.rowCount(); ++row) {
@@ -474,31 +476,31 @@ TetelImport::Letrehozas TetelImport::betoltesInditas(const EllenorzoLista& lista
         e.hiba = QStringLiteral("Előbb nyissa meg az ellenőrző listát!");
         return e;
     }
-    if (!bulk::vanJog(m_dm.ZConnection, "torzs_jog_tetel_i")) {
+    if (!bulk::vanJog(mainConnectionOf(m_dm), "torzs_jog_tetel_i")) {
         e.nincsJog = true;
         return e;
     }
-    platform::db::Connection& c = m_dm.ZConnection;
+    platform::db::Connection& c = mainConnectionOf(m_dm);
     QSet<QString> tetelOszlop;
     for (const Oszlop& o : oszlopok(QStringLiteral("tetel"))) tetelOszlop.insert(o.nev);
     const std::vector<Oszlop> importOszlop = oszlopok(QStringLiteral("import_tetel"));
 
     // The defaults of a new item; the sheet's values override them.
     TMennyisegiEgysegInfo mee;
-    m_dm.GetDefaultMennyisegiEgyseg(mee);
+    lookupsOf(m_dm).GetDefaultMennyisegiEgyseg(mee);
     const auto setup = c.exec(QStringLiteral("SELECT coalesce(default_haszonkulcs, 0), coalesce(default_minimum_haszonkulcs, 0)"
                                              " FROM _setup_main ORDER BY kod LIMIT 1"));
-    const int arKod = dmprices::GetAlapertelmezettEgysegar(m_dm.ZConnection, QStringLiteral("HUF"));
+    const int arKod = dmprices::GetAlapertelmezettEgysegar(mainConnectionOf(m_dm), QStringLiteral("HUF"));
     std::vector<std::pair<QString, QVariant>> alap{
         {QStringLiteral("engedely_koteles"), 0},
         {QStringLiteral("egyedi"), 0},
         {QStringLiteral("webboltban"), 1},
         {QStringLiteral("arlistaban"), 1},
-        {QStringLiteral("tetel_tipus"), m_dm.LegtobbTetelTipus >= 1 ? m_dm.LegtobbTetelTipus : 0},
+        {QStringLiteral("tetel_tipus"), lookupsOf(m_dm).LegtobbTetelTipus() >= 1 ? lookupsOf(m_dm).LegtobbTetelTipus() : 0},
         {QStringLiteral("mennyisegi_egyseg"), mee.Kod > 0 ? QVariant(mee.Kod) : QVariant()},
         {QStringLiteral("haszonkulcs"), setup.rowCount() ? setup.asString(0, 0) : QStringLiteral("0")},
         {QStringLiteral("minimum_haszonkulcs"), setup.rowCount() ? setup.asString(0, 1) : QStringLiteral("0")},
-        {QStringLiteral("afa_kulcs"), dminfo::GetAlapertelmezettAfa(m_dm.ZConnection)},
+        {QStringLiteral("afa_kulcs"), dminfo::GetAlapertelmezettAfa(mainConnectionOf(m_dm))},
         {QStringLiteral("tizedesjegy"), 2},
         {QStringLiteral("hasznalatban"), 1},
     };
@@ -584,8 +586,8 @@ TetelImport::Letrehozas TetelImport::betoltesInditas(const EllenorzoLista& lista
     }
     if (halad && !e.megszakitva) halad(db, db);
     if (e.db > 0)
-        m_dm.AddLogItem(QStringLiteral("TÉTEL"),
-                        QStringLiteral("Tétel betöltés: ") + QString::number(e.db) + QStringLiteral(" új tétel"));
+        auditOf(m_dm).AddLogItem(QStringLiteral("TÉTEL"),
+                                 QStringLiteral("Tétel betöltés: ") + QString::number(e.db) + QStringLiteral(" új tétel"));
     return e;
 }
 

@@ -12,7 +12,9 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/info_lookups.h"
+#include "data/lang_service.h"
+#include "data/user_layouts.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
@@ -43,7 +45,7 @@ QString partnerLine(TDM& dm, int partnerKod)
 {
     if (partnerKod == 0) return {};
     TPartnerInfo info;
-    dm.GetPartnerInfo(partnerKod, 0, 0, info);
+    lookupsOf(dm).GetPartnerInfo(partnerKod, 0, 0, info);
     if (info.Kod <= 0) return {};
     return info.nev + QStringLiteral(" (") + info.Telepules + QStringLiteral(", ") + info.Cim + u')';
 }
@@ -68,7 +70,7 @@ master::MasterHooks Traktar_nevekForm::hooks()
         q.sql().setLine(4, StatuszSzuro == 0   ? QStringLiteral(" and (hasznalatban = 1)")
                            : StatuszSzuro == 1 ? QStringLiteral(" and (hasznalatban = 0)")
                                                : QString());
-        q.sql().setLine(9, m_dm.get_engedelyezet_raktar_filter_sql(q, QStringLiteral("kod")));
+        q.sql().setLine(9, layoutsOf(m_dm).get_engedelyezet_raktar_filter_sql(q, QStringLiteral("kod")));
     };
     h.newRecord = [](MasterEditor& ed) {
         ed.query().fieldByName(QStringLiteral("raktar_tipus")).setValue(1);
@@ -102,7 +104,7 @@ master::MasterHooks Traktar_nevekForm::hooks()
                                                   : q.fieldByName(QStringLiteral("kapcsolt_raktar")).oldValue();
             if (link != old.toInt()) {
                 QString text = QStringLiteral("Nincs jogosultsága ehhez a művelethez!");
-                m_dm.GetLangText(QStringLiteral("All"), QStringLiteral("Nincsjog!"), text, text);
+                langOf(m_dm).GetLangText(QStringLiteral("All"), QStringLiteral("Nincsjog!"), text, text);
                 master::refuse(text);
             }
         }
@@ -313,7 +315,7 @@ void Traktar_nevekForm::PartnerValasztas()
     putRowIntoEdit();
     q.fieldByName(QStringLiteral("partner_kod")).setValue(kod);
     TPartnerInfo info;
-    m_dm.GetPartnerInfo(kod, 0, 0, info);
+    lookupsOf(m_dm).GetPartnerInfo(kod, 0, 0, info);
     if (bizomanyos && info.Partner_tipus != 5)
         platform::ui::showWarningIf(editor().interactive(),
                                     QStringLiteral("A kiválasztott partner nem \"Bizományosi értékesítőnk\" besorolású!"),

@@ -1,6 +1,7 @@
 #include "crm/projects/project_master.h"
 
-#include "data/dm.h"
+#include "data/info_lookups.h"
+#include "data/user_layouts.h"
 #include "data/dm_info_records.h"
 #include "data/pick_contract.h"
 #include "data/pick_projects.h"
@@ -82,22 +83,22 @@ QString projectLookupName(TDM& dm, ProjectLookup kind, int code)
     switch (kind) {
     case ProjectLookup::Partner: {
         TPartnerInfo info;
-        dm.GetPartnerInfo(code, 0, 0, info);
+        lookupsOf(dm).GetPartnerInfo(code, 0, 0, info);
         return info.nev;
     }
     case ProjectLookup::Besorolas:
-        if (code != 0) dm.GetProjekt_besorolasNev(code, nev);
+        if (code != 0) lookupsOf(dm).GetProjekt_besorolasNev(code, nev);
         break;
     case ProjectLookup::Statusz:
-        if (code != 0) dm.GetProjekt_statuszNev(code, nev);
+        if (code != 0) lookupsOf(dm).GetProjekt_statuszNev(code, nev);
         break;
     case ProjectLookup::Utemezes:
-        if (code != 0) dm.GetProjekt_utemezesNev(code, nev);
+        if (code != 0) lookupsOf(dm).GetProjekt_utemezesNev(code, nev);
         break;
     case ProjectLookup::Munkatars: {
         if (code == 0) break;
         TMunkatarsInfo info;
-        dm.GetMunkatarsInfo(code, info);
+        lookupsOf(dm).GetMunkatarsInfo(code, info);
         if (info.kod != 0) nev = info.Nev;
         break;
     }

@@ -421,10 +421,10 @@ void InfoLookupService::GetTetelInfo_via_vonalkod(const QString& vonalkod, const
     }
 }
 
-int TDM::SetTetelJellemzo_beszallito(int tetelKod, int partnerKod)
+int InfoLookupService::SetTetelJellemzo_beszallito(int tetelKod, int partnerKod)
 {
-    auto tx = platform::db::Transaction::joinOrBegin(ZConnection);
-    const int n = ZConnection
+    auto tx = platform::db::Transaction::joinOrBegin(m_dm.ZConnection);
+    const int n = m_dm.ZConnection
                       .execPrepared(QStringLiteral("UPDATE tetel SET jellemzo_beszallito = $2::int WHERE kod = $1::int"),
                                     {tetelKod, partnerKod})
                       .affectedRows();
@@ -448,6 +448,16 @@ int TDM::GetPartnerNevDb(const QString& nev, int partnerKod)
 void TDM::GetPartner_Tartozas(int partnerKod, bool datumig, const QDate& datum, TPartnerTartozas& info)
 {
     lookupsOf(*this).GetPartner_Tartozas(partnerKod, datumig, datum, info);
+}
+
+int InfoLookupService::LegtobbTetelTipus()
+{
+    return m_dm.LegtobbTetelTipus;
+}
+
+int TDM::SetTetelJellemzo_beszallito(int tetelKod, int partnerKod)
+{
+    return lookupsOf(*this).SetTetelJellemzo_beszallito(tetelKod, partnerKod);
 }
 
 void TDM::GetTetelInfo(int tetelKod, const QString& nyelv, const QString& masodikNyelv, const QString& bizonylatFajta,

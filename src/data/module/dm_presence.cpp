@@ -79,20 +79,26 @@ bool commandAllowed(platform::db::Connection& conn, const QString& command)
 
 } // namespace
 
-int TDM::RingingUser(const QString& ip, const QString& host, const QString& localIp, const QString& command)
+int dmpresence::RingingUser(TDM& dm, const QString& ip, const QString& host, const QString& localIp,
+                            const QString& command)
 {
-    if (!commandAllowed(ZConnection, command)) return 0;
+    if (!commandAllowed(dm.ZConnection, command)) return 0;
     try {
         // On a connection of its own, so that a rollback of the main
         // connection does not take the command back.
-        dmsql::execKeptOpen(*this, ZConnection_behind,
+        dmsql::execKeptOpen(dm, dm.ZConnection_behind,
                      QStringLiteral("UPDATE _currentip SET message = $4 WHERE ip = $1 AND host = $2 AND local_ip = $3"),
                      {ip, host, localIp, command});
     } catch (const platform::db::DbError&) {
-        if (dmsql::isConnectionLost(ZConnection_behind)) return 0;
+        if (dmsql::isConnectionLost(dm.ZConnection_behind)) return 0;
         throw;
     }
     return 1;
+}
+
+int TDM::RingingUser(const QString& ip, const QString& host, const QString& localIp, const QString& command)
+{
+    return dmpresence::RingingUser(*this, ip, host, localIp, command);
 }
 
 int dmpresence::RingingAllUser(platform::db::Connection& conn, const QString& command)

@@ -636,14 +636,21 @@ int dmprices::utolsoBeszerzesiArEbben(TDM& dm, int tetelKod, const QString& devi
     return updated > 0 ? 1 : 0;
 }
 
+int PriceService::SetTetelUtolsoBeszerzesiAr(int tetelKod, const QString& deviza, const Decimal& arHuf,
+                                             const QDate& datum, const Decimal& arDeviza, const Decimal& alapArHuf,
+                                             const Decimal& alapArDeviza)
+{
+    // Under this write's own savepoint, the automatic prices with it.
+    auto tx = platform::db::Transaction::joinOrBegin(m_dm.ZConnection);
+    const int r = dmprices::utolsoBeszerzesiArEbben(m_dm, tetelKod, deviza, arHuf, datum, arDeviza, alapArHuf, alapArDeviza);
+    tx.commit();
+    return r;
+}
+
 int TDM::SetTetelUtolsoBeszerzesiAr(int tetelKod, const QString& deviza, const Decimal& arHuf, const QDate& datum,
                                     const Decimal& arDeviza, const Decimal& alapArHuf, const Decimal& alapArDeviza)
 {
-    // Under this write's own savepoint, the automatic prices with it.
-    auto tx = platform::db::Transaction::joinOrBegin(ZConnection);
-    const int r = dmprices::utolsoBeszerzesiArEbben(*this, tetelKod, deviza, arHuf, datum, arDeviza, alapArHuf, alapArDeviza);
-    tx.commit();
-    return r;
+    return pricesOf(*this).SetTetelUtolsoBeszerzesiAr(tetelKod, deviza, arHuf, datum, arDeviza, alapArHuf, alapArDeviza);
 }
 
 int PriceService::RefreshEgysegAr(int tetelKod, int mod)

@@ -10,6 +10,7 @@
 #include <QtCore/QSet>
 
 #include "data/dm.h"
+#include "data/update_scripts.h"
 #include "data/presence.h"
 #include "data/sql_helpers.h"
 #include "data/module/dm_seams.h"
@@ -133,51 +134,51 @@ void SetProgramVersionText(const QString& version)
     programVersionOverride() = version;
 }
 
-void TDM::SetNewScriptLogOK()
+void UpdateScriptService::SetNewScriptLogOK()
 {
-    const Result t = ZConnection.exec(QStringLiteral(
+    const Result t = m_dm.ZConnection.exec(QStringLiteral(
         "select *\nfrom information_schema.tables\nwhere table_schema = 'public'\nand  table_name = '_scriptlog'"));
-    m_scriptLogOK = t.rowCount() > 0;
-    m_scriptLogStatus = false;
-    if (m_scriptLogOK)
-        m_scriptLogStatus = ZConnection
+    m_dm.m_scriptLogOK = t.rowCount() > 0;
+    m_dm.m_scriptLogStatus = false;
+    if (m_dm.m_scriptLogOK)
+        m_dm.m_scriptLogStatus = m_dm.ZConnection
                                 .exec(QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = "
                                                      "'public' AND table_name = '_scriptlog' AND column_name = 'statusz'"))
                                 .rowCount()
                             > 0;
 }
 
-int TDM::FindScriptlogItem(const QString& name)
+int UpdateScriptService::FindScriptlogItem(const QString& name)
 {
-    if (!m_scriptLogOK) return -2;
-    auto q = dmsql::tempQuery(ZConnection, QStringLiteral("FindScriptlogItemSQL"),
+    if (!m_dm.m_scriptLogOK) return -2;
+    auto q = dmsql::tempQuery(m_dm.ZConnection, QStringLiteral("FindScriptlogItemSQL"),
                                                   QStringLiteral("SELECT *\n  from _scriptlog\n  where script = $1\n  order by kod"), {name});
     q->open();
     if (q->isEmpty()) return -1;
-    if (!m_scriptLogStatus) return 0;
+    if (!m_dm.m_scriptLogStatus) return 0;
     return int(q->fieldByName(QStringLiteral("statusz")).asInteger());
 }
 
-void TDM::AddScriptLogItem(const QString& name, int status)
+void UpdateScriptService::AddScriptLogItem(const QString& name, int status)
 {
-    if (!m_scriptLogOK) return;
-    if (!m_scriptLogStatus) {
-        ZConnection.exec(QStringLiteral("INSERT INTO _scriptlog (script) SELECT $1::text WHERE NOT EXISTS "
-                                        "(SELECT 1 FROM _scriptlog WHERE script = $1)"),
+    if (!m_dm.m_scriptLogOK) return;
+    if (!m_dm.m_scriptLogStatus) {
+        m_dm.ZConnection.exec(QStringLiteral("INSERT INTO _scriptlog (script) SELECT $1::text WHERE NOT EXISTS "
+                                             "(SELECT 1 FROM _scriptlog WHERE script = $1)"),
                          {name});
         return;
     }
-    const Result u = ZConnection.exec(
+    const Result u = m_dm.ZConnection.exec(
         QStringLiteral("UPDATE _scriptlog SET statusz = $2 WHERE kod = "
                        "(SELECT kod FROM _scriptlog WHERE script = $1 ORDER BY kod LIMIT 1)"),
         {name, status});
     if (u.affectedRows() == 0)
-        ZConnection.exec(QStringLiteral("INSERT INTO _scriptlog (script, statusz) VALUES ($1, $2)"), {name, status});
+        m_dm.ZConnection.exec(QStringLiteral("INSERT INTO _scriptlog (script, statusz) VALUES ($1, $2)"), {name, status});
 }
 
-bool TDM::FindLogItem(const QString& muvelet, const QString& leiras)
+bool UpdateScriptService::FindLogItem(const QString& muvelet, const QString& leiras)
 {
-    auto q = dmsql::tempQuery(ZConnection, QStringLiteral("FindLogItemSQL"),
+    auto q = dmsql::tempQuery(m_dm.ZConnection, QStringLiteral("FindLogItemSQL"),
                                                   QStringLiteral("SELECT kod\n  from _masterlog\n  where \"muvelet\" = $1\n"
                                                                  "   and \"leiras\" = $2\n  LIMIT 1"),
                                                   {muvelet, leiras});
@@ -205,7 +206,7 @@ bool startUpdateScript(TDM& dm, const QString& path, bool log, QString* error = 
         dm.ZConnection.execScript(text);
         // Recorded in the script's own transaction: a start broken off
         // between the two would otherwise run the script again next time.
-        if (log) dm.AddScriptLogItem(name, 1);
+        if (log) scriptsOf(dm).AddScriptLogItem(name, 1);
         tr.commit();
         ok = true;
     } catch (const std::exception& e) {
@@ -218,7 +219,7 @@ bool startUpdateScript(TDM& dm, const QString& path, bool log, QString* error = 
         IniFunct::WriteLog(QStringLiteral("Szkript fájl futtatása HIBA: ") + name + QStringLiteral(": ") + reason);
     }
     if (!dm.ZConnection.autoCommit()) dm.ZConnection.setAutoCommit(true);
-    if (log && !ok) dm.AddScriptLogItem(name, 0);
+    if (log && !ok) scriptsOf(dm).AddScriptLogItem(name, 0);
     dm.Startup.StatusLine(ok ? QStringLiteral("Szkript fájl futtatása: ") + name + QStringLiteral(" (OK)")
               : QStringLiteral("Szkript fájl futtatása HIBA: ") + name);
     return ok;
@@ -226,38 +227,38 @@ bool startUpdateScript(TDM& dm, const QString& path, bool log, QString* error = 
 
 } // namespace
 
-bool TDM::QueryingUpdateScript()
+bool UpdateScriptService::QueryingUpdateScript()
 {
     SetNewScriptLogOK();
     QStringList others;
     try {
-        others = dmpresence::GetAktivKliens(ZConnection, true);
+        others = dmpresence::GetAktivKliens(m_dm.ZConnection, true);
     } catch (const platform::db::DbError& e) {
         // A database from before the presence table: nobody can be seen.
         IniFunct::WriteLog(QStringLiteral("Aktív kliensek nem kérdezhetők le: ") + e.message());
     }
-    if (m_tulajdonos) m_tulajdonos->close();
+    if (m_dm.m_tulajdonos) m_dm.m_tulajdonos->close();
 
     // The program's own schema changes. Done means run successfully: one
     // that failed runs again at the next start, since the program cannot
     // work on a schema that lacks it.
     const auto ownDone = [this](const QString& name) {
         const int status = FindScriptlogItem(name);
-        return status == 1 || (status == 0 && !m_scriptLogStatus);
+        return status == 1 || (status == 0 && !m_dm.m_scriptLogStatus);
     };
     QSet<QString> done; // read at once: the list grows with every release
-    if (m_scriptLogOK) {
-        const Result r = ZConnection.exec(m_scriptLogStatus
+    if (m_dm.m_scriptLogOK) {
+        const Result r = m_dm.ZConnection.exec(m_dm.m_scriptLogStatus
                                               ? QStringLiteral("SELECT script FROM _scriptlog WHERE statusz = 1")
                                               : QStringLiteral("SELECT script FROM _scriptlog"));
         for (int i = 0; i < r.rowCount(); ++i) done.insert(r.asString(i, 0));
     }
-    const QDir ownDir(Scripts.SchemaScriptFolder());
+    const QDir ownDir(m_dm.Scripts.SchemaScriptFolder());
     QStringList own;
-    for (const QString& n : Scripts.SchemaScripts())
+    for (const QString& n : m_dm.Scripts.SchemaScripts())
         if (!done.contains(n)) own << n;
 
-    const QDir dir(Scripts.ScriptFolder());
+    const QDir dir(m_dm.Scripts.ScriptFolder());
     std::vector<ScriptName> scripts;
     if (dir.exists())
         for (const QString& n : dir.entryList({QStringLiteral("*.sql")}, QDir::Files)) scripts.push_back(parseScriptName(n));
@@ -266,7 +267,7 @@ bool TDM::QueryingUpdateScript()
 
     // A workstation starting at the same moment waits here and then finds
     // the scripts recorded.
-    ZConnection.exec(QStringLiteral("SELECT pg_advisory_lock($1)"), {kScriptLockKey});
+    m_dm.ZConnection.exec(QStringLiteral("SELECT pg_advisory_lock($1)"), {kScriptLockKey});
     struct Unlock {
         Connection& c;
         ~Unlock()
@@ -276,7 +277,7 @@ bool TDM::QueryingUpdateScript()
             } catch (const std::exception&) {
             }
         }
-    } unlock{ZConnection};
+    } unlock{m_dm.ZConnection};
 
     // Whether a script may run now: asks once when other workstations are
     // signed in; false (the connection closed) when the user declines.
@@ -301,7 +302,7 @@ bool TDM::QueryingUpdateScript()
                            : Decision::No;
         }
         if (decision == Decision::Yes) return true;
-        ZConnection.disconnect();
+        m_dm.ZConnection.disconnect();
         return false;
     };
 
@@ -309,10 +310,10 @@ bool TDM::QueryingUpdateScript()
         if (ownDone(name)) continue; // another workstation ran it meanwhile
         if (!mayRun()) return false;
         QString error;
-        if (!startUpdateScript(*this, ownDir.filePath(name), true, &error)) {
+        if (!startUpdateScript(m_dm, ownDir.filePath(name), true, &error)) {
             // Nothing after it runs, and the program does not start on a
             // schema only partly brought up to date.
-            ZConnection.disconnect();
+            m_dm.ZConnection.disconnect();
             IniFunct::ShowBox(
                 QStringLiteral("Az adatbázis frissítése nem sikerült: a(z) „%1” frissítő szkript hibát jelzett, "
                                "a módosításai visszavonásra kerültek.\n\n%2\n\n"
@@ -336,7 +337,7 @@ bool TDM::QueryingUpdateScript()
             continue;
         }
         if (!mayRun()) return false;
-        startUpdateScript(*this, dir.filePath(s.name), true);
+        startUpdateScript(m_dm, dir.filePath(s.name), true);
     }
     return true;
 }
@@ -367,14 +368,14 @@ void ReadVersionInfo(TDM& dm)
     }
 }
 
-bool TDM::CheckProgramVersion()
+bool UpdateScriptService::CheckProgramVersion()
 {
-    Startup.StatusLine(QStringLiteral("Verzió ellenőrzés"));
+    m_dm.Startup.StatusLine(QStringLiteral("Verzió ellenőrzés"));
     try {
         IniFunct::ReadSettings();
         const QString program = ProgramVersionText();
         QString database;
-        dmsql::GetSQLResult(ZConnection, QStringLiteral("SELECT aktivalt_verzio FROM tulajdonos LIMIT 1"), database);
+        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT aktivalt_verzio FROM tulajdonos LIMIT 1"), database);
         // Versions compare as texts, character by character.
         if (QString::compare(database, program) > 0) {
             IniFunct::ShowBox(QStringLiteral("A hálózaton a program új verzióját installálták.\n"
@@ -383,11 +384,11 @@ bool TDM::CheckProgramVersion()
                                            "történhet,\nvagy elérhető a következő linken keresztül:\n"),
                             QStringLiteral("Program verzió eltérés."));
             if (askDownload()) dmseam::DownloadUpdater();
-            ZConnection.disconnect();
+            m_dm.ZConnection.disconnect();
             return false;
         }
         if (QString::compare(database, program) < 0)
-            dmsql::ExecSQL(ZConnection, QStringLiteral("UPDATE tulajdonos SET aktivalt_verzio = $1"), {program});
+            dmsql::ExecSQL(m_dm.ZConnection, QStringLiteral("UPDATE tulajdonos SET aktivalt_verzio = $1"), {program});
         if (MT().RequiredVersion == 1 && QString::compare(MT().LastVersion, program) > 0) {
             IniFunct::ShowBox(QStringLiteral("A programból egy KÖTELEZŐEN frissítendő verzió került kiadásra.\n"
                                            "Önnek is át kell térnie az új verzióra, a frissítés nagyon fontos "
@@ -395,7 +396,7 @@ bool TDM::CheckProgramVersion()
                                            "következő ablakban történhet!\n"),
                             QStringLiteral("Kötelező frissítés."));
             if (askDownload()) dmseam::DownloadUpdater();
-            ZConnection.disconnect();
+            m_dm.ZConnection.disconnect();
             return false;
         }
         return true;
@@ -403,4 +404,41 @@ bool TDM::CheckProgramVersion()
         IniFunct::WriteLog(QStringLiteral("Verzió ellenőrzés hiba: ") + QString::fromUtf8(e.what()));
         return true;
     }
+}
+
+// ---- The data module's update scripts are UpdateScriptService's -------------------
+
+UpdateScriptService scriptsOf(TDM& dm)
+{
+    return UpdateScriptService(dm);
+}
+
+bool TDM::QueryingUpdateScript()
+{
+    return scriptsOf(*this).QueryingUpdateScript();
+}
+
+void TDM::SetNewScriptLogOK()
+{
+    scriptsOf(*this).SetNewScriptLogOK();
+}
+
+int TDM::FindScriptlogItem(const QString& name)
+{
+    return scriptsOf(*this).FindScriptlogItem(name);
+}
+
+void TDM::AddScriptLogItem(const QString& name, int status)
+{
+    scriptsOf(*this).AddScriptLogItem(name, status);
+}
+
+bool TDM::FindLogItem(const QString& muvelet, const QString& leiras)
+{
+    return scriptsOf(*this).FindLogItem(muvelet, leiras);
+}
+
+bool TDM::CheckProgramVersion()
+{
+    return scriptsOf(*this).CheckProgramVersion();
 }

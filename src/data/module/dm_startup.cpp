@@ -12,6 +12,7 @@
 #include <QtGui/QGuiApplication>
 
 #include "data/dm.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"
@@ -85,6 +86,11 @@ ConnectionParams InfoConnectionParams()
     return programParams(m.InfoHost, m.InfoPort > 0 ? m.InfoPort : 65432, m.InfoDatabase, m.InfoUser, m.InfoPassword, 10);
 }
 
+TStartupReport& startupOf(TDM& dm)
+{
+    return dm.Startup;
+}
+
 void TStartupReport::SetSplash(StartupSplash* splash)
 {
     m_splash = splash;
@@ -103,16 +109,16 @@ void TStartupReport::Step(const QString& text)
     if (m_splash) m_splash->IncProgress(text);
 }
 
-bool TDM::SafeZConnection(Connection& conn)
+bool SafeZConnection(TDM& dm, Connection& conn)
 {
-    const auto now = ConnectClock ? ConnectClock : std::function<qint64()>(steadyMs);
-    const auto wait = ConnectWait ? ConnectWait : std::function<void(int)>(waitWithEvents);
+    const auto now = dm.ConnectClock ? dm.ConnectClock : std::function<qint64()>(steadyMs);
+    const auto wait = dm.ConnectWait ? dm.ConnectWait : std::function<void(int)>(waitWithEvents);
     const qint64 start = now();
     conn.disconnect();
     int counter = 0;
     // An empty host would be libpq's local socket, never the server meant.
     const bool possible = !conn.params().host.trimmed().isEmpty();
-    while (possible && now() - start < ConnectWindowMs && !conn.isConnected()) {
+    while (possible && now() - start < dm.ConnectWindowMs && !conn.isConnected()) {
         const qint64 attemptStart = now();
         try {
             conn.connect();
@@ -120,17 +126,22 @@ bool TDM::SafeZConnection(Connection& conn)
             conn.disconnect();
         }
         if (conn.isConnected()) break;
-        if (dmwindows::windows().connectAttempt) dmwindows::windows().connectAttempt(*this, ++counter);
+        if (dmwindows::windows().connectAttempt) dmwindows::windows().connectAttempt(dm, ++counter);
         repaintWindows();
         // A refused connect returns at once: keep the attempts about a
         // second apart instead of hammering the server.
         const qint64 left = 1000 - (now() - attemptStart);
-        const qint64 windowLeft = ConnectWindowMs - (now() - start);
+        const qint64 windowLeft = dm.ConnectWindowMs - (now() - start);
         if (left > 0 && windowLeft > 0) wait(int(std::min(left, windowLeft)));
     }
-    if (dmwindows::windows().connectDone) dmwindows::windows().connectDone(*this, conn.isConnected());
+    if (dmwindows::windows().connectDone) dmwindows::windows().connectDone(dm, conn.isConnected());
     repaintWindows();
     return conn.isConnected();
+}
+
+bool TDM::SafeZConnection(Connection& conn)
+{
+    return ::SafeZConnection(*this, conn);
 }
 
 std::unique_ptr<Connection> TDM::TestConnect()

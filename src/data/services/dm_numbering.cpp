@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "data/bizonylatszam_kiosztas_error.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/document_keys.h"
+#include "data/info_lookups.h"
 #include "data/module/dm_local_tx.h"
 #include "data/dm_service_access.h"
 #include "platform/db/db_error.h"
@@ -131,7 +133,7 @@ QString NumberingService::AddNewBizszam2(int key, bool yearFirst, const QDate& d
     const QVariantList params{qlonglong(key), qlonglong(w), qlonglong(year)};
     try {
         // $4: the production runs' counter, which has no last number.
-        auto r = m_conn.execPrepared(fast, params + QVariantList{qlonglong(TDM::kBizszamGyartas)});
+        auto r = m_conn.execPrepared(fast, params + QVariantList{qlonglong(dmkeys::kBizszamGyartas)});
         if (r.rowCount() == 0) r = m_conn.execPrepared(guarded, params);
         if (r.rowCount() != 1 || r.isNull(0, 0)) return {};
         const int counter = int(r.asInteger(0, 0));
@@ -223,9 +225,9 @@ QString NumberingService::TestCurrentBizszam(int key, bool yearFirst, const QDat
 
 NumberingService numberingOf(TDM& dm)
 {
-    return NumberingService(dm.ZConnection, [&dm](int warehouse) {
+    return NumberingService(mainConnectionOf(dm), [&dm](int warehouse) {
         TRaktarInfo info;
-        dm.GetRaktarInfo(warehouse, info);
+        lookupsOf(dm).GetRaktarInfo(warehouse, info);
         return info.kapcsolt_raktar != 0 ? info.kapcsolt_raktar : warehouse;
     });
 }

@@ -11,6 +11,7 @@
 #include "data/delivery_invoicing.h"
 #include "data/dm_storno_tx.h"
 #include "data/foglalas_frissites.h"
+#include "data/numbering_service.h"
 #include "data/dm_windows.h"
 #include "data/document_kinds.h"
 #include "data/storno_service.h"

@@ -13,6 +13,7 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QGroupBox>
@@ -30,7 +31,10 @@
 #include <QtWidgets/QWidget>
 
 #include "data/windows/about_box.h"
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/startup_report.h"
+#include "data/lang_service.h"
+#include "data/user_layouts.h"
 #include "data/module/dm_sql_internal.h"
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"
@@ -60,12 +64,12 @@ const char* const kMenuItemProperty = "MenuItem";
 
 bool mainConnected(TDM& dm)
 {
-    return dm.ZConnection.isConnected();
+    return mainConnectionOf(dm).isConnected();
 }
 
 TAboutBox* visibleSplash(TDM& dm)
 {
-    TAboutBox* s = dynamic_cast<TAboutBox*>(dm.Startup.Splash());
+    TAboutBox* s = dynamic_cast<TAboutBox*>(startupOf(dm).Splash());
     return s && s->isVisible() ? s : nullptr;
 }
 
@@ -234,7 +238,7 @@ void translate(TDM& dm, const QString& formName, QObject* o)
             platform::db::Field* f = ds->findField(c.fieldName);
             if (!f) continue;
             QString text;
-            dm.GetLangSubObject(formName, grid, text, f->index());
+            langOf(dm).GetLangSubObject(formName, grid, text, f->index());
             if (!text.isEmpty() && text != c.title) {
                 c.title = text;
                 changed = true;
@@ -245,7 +249,7 @@ void translate(TDM& dm, const QString& formName, QObject* o)
     }
     if (LangObjectType(o).isEmpty()) return;
     QString text;
-    dm.GetLangObject(formName, o, text);
+    langOf(dm).GetLangObject(formName, o, text);
     if (text.isEmpty()) return;
     if (auto* l = qobject_cast<QLabel*>(o)) l->setText(text);
     else if (auto* b = qobject_cast<QAbstractButton*>(o)) b->setText(text);
@@ -255,7 +259,7 @@ void translate(TDM& dm, const QString& formName, QObject* o)
 
 QString ownerTaxNumber(TDM& dm)
 {
-    TZQuery* q = dm.TulajdonosZQuery();
+    TZQuery* q = ownerRowOf(dm);
     if (!q || !q->isActive() || q->isEmpty()) return {};
     platform::db::Field* f = q->findField(QStringLiteral("adoszam"));
     return f ? f->asString().trimmed() : QString();
@@ -452,7 +456,7 @@ void SaveGridLayout(TDM& dm, const QString& formName, QTableView* grid)
                 const int section = model->columnOf(c.layoutKey());
                 if (section >= 0 && header) width = header->sectionSize(section);
             }
-            dm.SetGrid(MainTable.UserId, formName, c.visible ? 1 : 0, width, int(i), GridColumnKey(grid, c.layoutKey()));
+            layoutsOf(dm).SetGrid(MainTable.UserId, formName, c.visible ? 1 : 0, width, int(i), GridColumnKey(grid, c.layoutKey()));
             if (progress) progress->DuckRepaint(int(i) + 1);
         }
     } catch (...) {
@@ -471,7 +475,7 @@ bool LoadGridLayout(TDM& dm, const QString& formName, QTableView* grid)
         std::vector<int> stored(columns.size(), -1);
         for (size_t i = 0; i < columns.size(); ++i) {
             int position = -1, width = -1, visible = -1;
-            dm.GetGrid(MainTable.UserId, formName, position, width, visible, GridColumnKey(grid, columns[i].layoutKey()));
+            layoutsOf(dm).GetGrid(MainTable.UserId, formName, position, width, visible, GridColumnKey(grid, columns[i].layoutKey()));
             if (position == -1 && width == -1 && visible == -1) continue;
             found = true;
             columns[i].visible = visible == 1;
@@ -582,7 +586,7 @@ void RefreshOpenForms(TDM& dm)
             continue;
         const QString item = FormMenuItem(w);
         if (item.isEmpty()) continue;
-        if (dm.GetMenuVisible(MainTable.UserId, item) < 0) w->close();
+        if (layoutsOf(dm).GetMenuVisible(MainTable.UserId, item) < 0) w->close();
     }
 }
 

@@ -6,7 +6,7 @@
 #include <QtWidgets/QTableView>
 
 #include "data/windows/about_box.h"
-#include "data/dm.h"
+#include "data/startup_report.h"
 #include "data/windows/ini_funct_forms.h"
 
 LumaroForm::LumaroForm(TDM& dm, QWidget* parent)
@@ -17,7 +17,7 @@ LumaroForm::LumaroForm(TDM& dm, QWidget* parent)
 
 void LumaroForm::FormCreate()
 {
-    if (StartupSplash* splash = m_formDm.Startup.Splash())
+    if (StartupSplash* splash = startupOf(m_formDm).Splash())
         splash->IncProgress(QStringLiteral("Ablak létrehozása: ") + windowTitle());
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
+#include "data/user_layouts.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
 #include "platform/core/user_error.h"
@@ -35,7 +37,7 @@ QString s(const platform::db::Result& r, const char* c)
 
 } // namespace
 
-Bejovok::Bejovok(TDM& dm) : Lista(&dm.ZConnection), m_dm(dm)
+Bejovok::Bejovok(TDM& dm) : Lista(&mainConnectionOf(dm)), m_dm(dm)
 {
     Lista.setName(QStringLiteral("bejovoZQuery"));
     Lista.setReadOnly(true);
@@ -77,52 +79,52 @@ void Bejovok::Frissites()
     Lista.setParam(QStringLiteral("szuro"), platform::db::likePattern(szuro) + QLatin1Char('%'));
     const QString mezo = rendezhetok().contains(rendezes) ? rendezes : QStringLiteral("kod");
     Lista.sql().setLine(20, QStringLiteral("  order by ") + mezo + (csokkeno ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
-    OsszesSor = LimitKi ? 0 : dmsql::GetSQLRowCount(m_dm.ZConnection, Lista);
+    OsszesSor = LimitKi ? 0 : dmsql::GetSQLRowCount(mainConnectionOf(m_dm), Lista);
     Lap = std::clamp(Lap, 1, lapokSzama());
-    m_dm.SetDataRecLimit(Lista, Lap - 1, LimitKi);
+    layoutsOf(m_dm).SetDataRecLimit(Lista, Lap - 1, LimitKi);
     Lista.open();
     if (kod != 0) Lista.locate(QStringLiteral("kod"), kod);
 }
 
 bool Bejovok::megjelenitesJelolese(int kod)
 {
-    const auto r = m_dm.ZConnection.execPrepared(
+    const auto r = mainConnectionOf(m_dm).execPrepared(
         QStringLiteral("UPDATE _57_bejovo SET megjelenitve = LOCALTIMESTAMP WHERE kod = $1::integer AND megjelenitve IS NULL"), {kod});
     return r.affectedRows() == 1;
 }
 
 void Bejovok::megjegyzesekIrasa(int kod, const QString& letszam, const QString& elhelyezes, const QString& etkezes)
 {
-    m_dm.ZConnection.execPrepared(QStringLiteral("UPDATE _57_bejovo SET megjegyzes_letszam = $2, megjegyzes_elhelyezes = $3,"
-                                                 " megjegyzes_etkezes = $4 WHERE kod = $1::integer"),
+    mainConnectionOf(m_dm).execPrepared(QStringLiteral("UPDATE _57_bejovo SET megjegyzes_letszam = $2, megjegyzes_elhelyezes = $3,"
+                                                       " megjegyzes_etkezes = $4 WHERE kod = $1::integer"),
                                   {kod, letszam, elhelyezes, etkezes});
 }
 
 int Bejovok::partnerFelvetele(int kod)
 {
-    const auto jog = m_dm.ZConnection.execPrepared(
+    const auto jog = mainConnectionOf(m_dm).execPrepared(
         QStringLiteral("SELECT torzs_jog_partner_i FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"), {IniFunct::MainTable.UserId});
     if (jog.rowCount() == 0 || jog.isNull(0, 0) || jog.asInteger(0, 0) != 1)
         throw platform::UserError(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
-    const auto r = m_dm.ZConnection.execPrepared(QStringLiteral("SELECT * FROM _57_bejovo WHERE kod = $1::integer"), {kod});
+    const auto r = mainConnectionOf(m_dm).execPrepared(QStringLiteral("SELECT * FROM _57_bejovo WHERE kod = $1::integer"), {kod});
     if (r.rowCount() == 0) return 0;
     const QString nev = s(r, "nev");
     // The name is compared as a value, exactly.
-    const auto van = m_dm.ZConnection.execPrepared(QStringLiteral("SELECT kod FROM partner WHERE nev = $1 LIMIT 1"), {nev});
+    const auto van = mainConnectionOf(m_dm).execPrepared(QStringLiteral("SELECT kod FROM partner WHERE nev = $1 LIMIT 1"), {nev});
     if (van.rowCount() > 0 && van.asInteger(0, 0) != 0)
         throw platform::UserError(QStringLiteral("Ilyen nevű partner már van a partnertörzsben!"));
     int fizmod = 0;
-    if (const auto f = m_dm.ZConnection.execPrepared(QStringLiteral("SELECT kod FROM fizetesmod WHERE alapertelmezett = 1 LIMIT 1"));
+    if (const auto f = mainConnectionOf(m_dm).execPrepared(QStringLiteral("SELECT kod FROM fizetesmod WHERE alapertelmezett = 1 LIMIT 1"));
         f.rowCount() > 0)
         fizmod = int(f.asInteger(0, 0));
     TFizmodInfo fi;
-    m_dm.GetFizmodInfo(fizmod, QString(), fi);
+    lookupsOf(m_dm).GetFizmodInfo(fizmod, QString(), fi);
     const QString email = s(r, "email").trimmed(), telefon = s(r, "telefon");
     int ujKod = 0;
     {
         // The partner and its contact together, or neither.
-        platform::db::Transaction tx(m_dm.ZConnection);
-        const auto p = m_dm.ZConnection.execPrepared(
+        platform::db::Transaction tx(mainConnectionOf(m_dm));
+        const auto p = mainConnectionOf(m_dm).execPrepared(
             QStringLiteral("INSERT INTO partner (fizetesmod, fizetesi_hat_ido, partner_csoport_kod, uzletkoto_kod, orszag, hasznalatban,"
                            " gyujto, masodik_nyelv, afa_mentes_forgalom, afa_mentes_forgalom_eu, partner_tipus, nev, iszam, telepules,"
                            " cim, telefon, adoszam, c_userid, c_date, c_time)"
@@ -132,7 +134,7 @@ int Bejovok::partnerFelvetele(int kod)
              IniFunct::MainTable.UserId});
         ujKod = int(p.asInteger(0, 0));
         if (!email.isEmpty() || !telefon.trimmed().isEmpty())
-            m_dm.ZConnection.execPrepared(
+            mainConnectionOf(m_dm).execPrepared(
                 QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, telefon, c_userid, c_date, c_time)"
                                " VALUES ($1::integer, $2, $3, $4, $5, CURRENT_DATE, LOCALTIME(0))"),
                 {ujKod, s(r, "kapcsolattarto"), email, telefon, IniFunct::MainTable.UserId});
@@ -144,7 +146,7 @@ int Bejovok::partnerFelvetele(int kod)
 platform::report::Document bejovoLap(TDM& dm, int kod)
 {
     using namespace platform::report;
-    const auto r = dm.ZConnection.execPrepared(QStringLiteral("SELECT * FROM _57_bejovo WHERE kod = $1::integer"), {kod});
+    const auto r = mainConnectionOf(dm).execPrepared(QStringLiteral("SELECT * FROM _57_bejovo WHERE kod = $1::integer"), {kod});
     QStringList mezok;
     for (int c = 0; c < r.columnCount(); ++c) mezok << r.columnName(c);
     MemoryDataSource adat(mezok);

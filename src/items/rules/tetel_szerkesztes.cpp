@@ -2,7 +2,9 @@
 // the reactions to field changes and what follows a post.
 #include <QtCore/QDateTime>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
 #include "data/stock_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
@@ -149,7 +151,7 @@ void TetelTorzs::wireFields()
         hasznalatban->setOnValidate([this](Field& f, QVariant& v) {
             if (platform::db::isNullValue(v) || v.toInt() != 0) return;
             const int kod = int(f.dataset().fieldByName(QStringLiteral("kod")).asInteger());
-            if (kod != 0 && dmstock::GetKeszlet(m_dm.ZConnection, kod, 0, true) != Decimal(0))
+            if (kod != 0 && dmstock::GetKeszlet(mainConnectionOf(m_dm), kod, 0, true) != Decimal(0))
                 refuse(QStringLiteral("Inaktívvá csak készlettel nem rendelkező tétel tehető!"), TetelFokusz::Hasznalatban);
         });
         ds.fieldByName(QStringLiteral("egyedi")).setOnValidate([this](Field& f, QVariant& v) {
@@ -157,7 +159,7 @@ void TetelTorzs::wireFields()
             const int kod = int(f.dataset().fieldByName(QStringLiteral("kod")).asInteger());
             if (kod == 0) return;
             TTetelEgyediKeszlet k;
-            dmstock::GetTetelEgyediOsszesKeszlet(m_dm.ZConnection, kod, k);
+            dmstock::GetTetelEgyediOsszesKeszlet(mainConnectionOf(m_dm), kod, k);
             if (k.szabad != Decimal(0))
                 refuse(QStringLiteral("Az \"Egyedileg nyilvántartandó\" kapcsoló csak a tételhez kapcsolt egyedi készlet "
                                       "hiányában szüntethető meg!"),
@@ -169,7 +171,7 @@ void TetelTorzs::wireFields()
             const int kod = int(f.dataset().fieldByName(QStringLiteral("kod")).asInteger());
             if (kod == 0 || !interactive()) return;
             QString szabad;
-            dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT SUM(szabad) FROM tetel_raktar WHERE tetel_kod = $1"), szabad, {kod});
+            dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT SUM(szabad) FROM tetel_raktar WHERE tetel_kod = $1"), szabad, {kod});
             const auto s = Decimal::parse(szabad);
             if (s && *s > Decimal(0))
                 platform::ui::showMessage(QStringLiteral("Mennyiségi egység módosítás során legyen figyelemmel a "
@@ -186,7 +188,7 @@ void TetelTorzs::wireFields()
             ArValtozasJelzok[3] = true;
             const DatasetState s = f.dataset().state();
             if (s == DatasetState::Edit || s == DatasetState::Insert)
-                f.dataset().fieldByName(QStringLiteral("utolsobeszerzesiardatuma")).setAsDate(m_dm.GetDate());
+                f.dataset().fieldByName(QStringLiteral("utolsobeszerzesiardatuma")).setAsDate(auditOf(m_dm).GetDate());
         });
         ds.fieldByName(QStringLiteral("afa_kulcs")).setOnChange([this](Field&) { ArValtozasJelzok[0] = true; });
         ds.fieldByName(QStringLiteral("haszonkulcs")).setOnChange([this](Field&) { ArValtozasJelzok[1] = true; });
@@ -205,12 +207,12 @@ void TetelTorzs::newRecord()
         set("nyitas", QDate::currentDate());
         set("webboltban", 1);
         set("arlistaban", 1);
-        const int legtobb = m_dm.LegtobbTetelTipus;
+        const int legtobb = lookupsOf(m_dm).LegtobbTetelTipus();
         set("tetel_tipus", legtobb >= 1 ? legtobb : 1);
         TMennyisegiEgysegInfo mee;
-        m_dm.GetDefaultMennyisegiEgyseg(mee);
+        lookupsOf(m_dm).GetDefaultMennyisegiEgyseg(mee);
         if (mee.Kod != 0) set("mennyisegi_egyseg", mee.Kod);
-        const platform::db::Result g = m_dm.ZConnection.exec(
+        const platform::db::Result g = mainConnectionOf(m_dm).exec(
             QStringLiteral("SELECT coalesce(default_haszonkulcs, 0), coalesce(default_minimum_haszonkulcs, 0) "
                            "FROM _setup_main LIMIT 1"));
         if (g.rowCount() > 0) {
@@ -218,7 +220,7 @@ void TetelTorzs::newRecord()
             set("minimum_haszonkulcs", QVariant::fromValue(g.asDecimal(0, 1)));
         }
         QString afa;
-        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT kod FROM afa_kulcs WHERE alapertelmezett = 1 LIMIT 1"), afa);
+        dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT kod FROM afa_kulcs WHERE alapertelmezett = 1 LIMIT 1"), afa);
         {
             Field& f = ds.fieldByName(QStringLiteral("afa_kulcs"));
             auto quiet = f.detachOnChange();
@@ -240,7 +242,7 @@ void TetelTorzs::newRecord()
     set("hasznalatban", 1);
     UjTetelKiindulo = beallitasok.ujTetelKiindulo;
     QString g;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT uj_tetel_felvitelkor_kiindulo_adatok FROM _setup_main LIMIT 1"), g);
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT uj_tetel_felvitelkor_kiindulo_adatok FROM _setup_main LIMIT 1"), g);
     UjTetelKiindulo = g.toInt();
     m_insertMode = UjTetelKiindulo;
 }
@@ -280,7 +282,7 @@ void TetelTorzs::checks()
                TetelFokusz::PolcMinimum);
     if (ds.state() == DatasetState::Insert) {
         QString db = IniFunct::MainTable.Database;
-        if (db.isEmpty()) db = m_dm.ZConnection.params().database;
+        if (db.isEmpty()) db = mainConnectionOf(m_dm).params().database;
         const int t = int(tipus->asInteger());
         if (db == QLatin1String("Zulmaforika3_Data") && IniFunct::MainTable.UserSuperuser != 1 && t >= 1 && t <= 6) {
             emit fokusz(TetelFokusz::TetelTipus);

@@ -6,7 +6,11 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 
-#include "data/dm.h"
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
+#include "data/info_lookups.h"
+#include "data/lang_service.h"
+#include "data/price_service.h"
 #include "data/stock_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
@@ -55,7 +59,7 @@ QString afaStr(const TAFAInfo& info, int kod)
 TetelBeallitasok loadTetelBeallitasok(TDM& dm)
 {
     TetelBeallitasok b;
-    const platform::db::Result u = dm.ZConnection.exec(
+    const platform::db::Result u = mainConnectionOf(dm).exec(
         QStringLiteral("SELECT * FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"), {IniFunct::MainTable.UserId});
     b.automatikusSzuro = torzsSetupInt(u, "teteltorzsben_automatikus_szuro_bekapcsolas") == 1;
     b.szuroTorlesIndulaskor = torzsSetupInt(u, "teteltorzsben_szurotorles_indulaskor") == 1;
@@ -70,7 +74,7 @@ TetelBeallitasok loadTetelBeallitasok(TDM& dm)
     b.kizarolagosRaktarKod = torzsSetupInt(u, "kizarolagos_raktar_kod");
     b.colorSajatBoltKeszlet = torzsSetupInt(u, "color_sajat_bolt_keszlet");
     b.szuroMezokVillogtatasa = torzsSetupInt(u, "szuro_mezok_villogtatasa") == 1;
-    const platform::db::Result g = dm.ZConnection.exec(QStringLiteral("SELECT * FROM _setup_main LIMIT 1"));
+    const platform::db::Result g = mainConnectionOf(dm).exec(QStringLiteral("SELECT * FROM _setup_main LIMIT 1"));
     b.ujTetelKiindulo = torzsSetupInt(g, "uj_tetel_felvitelkor_kiindulo_adatok");
     b.tetelNevsor2 = setupText(g, "tetel_nevsor2");
     b.tetelNevsor3 = setupText(g, "tetel_nevsor3");
@@ -181,13 +185,13 @@ TetelTorzs::TetelTorzs(TDM& dm, master::MasterEditor* editor, QObject* parent)
         m_editor = editor;
         m_editor->hooks() = std::move(hooks);
     } else {
-        m_ownEditor = std::make_unique<master::MasterEditor>(dm, tetelProfile(), std::move(hooks), &dm.ZConnection);
+        m_ownEditor = std::make_unique<master::MasterEditor>(dm, tetelProfile(), std::move(hooks), &mainConnectionOf(dm));
         m_editor = m_ownEditor.get();
     }
-    m_egysegar = std::make_unique<TZQuery>(&dm.ZConnection);
-    m_raktar = std::make_unique<TZQuery>(&dm.ZConnection);
-    m_raktarOldal = std::make_unique<TZQuery>(&dm.ZConnection);
-    m_raktarOsszeg = std::make_unique<TZQuery>(&dm.ZConnection);
+    m_egysegar = std::make_unique<TZQuery>(&mainConnectionOf(dm));
+    m_raktar = std::make_unique<TZQuery>(&mainConnectionOf(dm));
+    m_raktarOldal = std::make_unique<TZQuery>(&mainConnectionOf(dm));
+    m_raktarOsszeg = std::make_unique<TZQuery>(&mainConnectionOf(dm));
     m_masolat = std::make_unique<platform::db::MemTable>();
     m_masolat->setName(QStringLiteral("kbmMemTable_tetel"));
     wireFields();
@@ -201,7 +205,7 @@ TetelTorzs::~TetelTorzs() = default;
 QString TetelTorzs::lang(const QString& key, const QString& def) const
 {
     QString text = def;
-    m_dm.GetLangText(QStringLiteral("All"), key, text, def);
+    langOf(m_dm).GetLangText(QStringLiteral("All"), key, text, def);
     return text;
 }
 
@@ -235,7 +239,7 @@ void TetelTorzs::FormShow()
     UjTetelKiindulo = beallitasok.ujTetelKiindulo;
     m_insertMode = UjTetelKiindulo;
     QString n;
-    dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT COUNT(*) FROM egysegarak WHERE csak_olvashato = 1"), n);
+    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT COUNT(*) FROM egysegarak WHERE csak_olvashato = 1"), n);
     VanCsakOlvashatoAr = n.toInt() > 0;
     forroArRejtett = true;
     bruttoBevitel = beallitasok.kiskermod;
@@ -257,12 +261,12 @@ void TetelTorzs::FormShow()
         szuro.hasznalatban = hsMind;
     }
     if (beallitasok.szuroTorlesIndulaskor) szures_torles();
-    EgyRaktarEgyAr = dmstock::egy_raktar_egy_egysegar_teszt(m_dm.ZConnection);
-    EgyRaktarKod = dmstock::egy_raktar_kod(m_dm.ZConnection);
+    EgyRaktarEgyAr = dmstock::egy_raktar_egy_egysegar_teszt(mainConnectionOf(m_dm));
+    EgyRaktarKod = dmstock::egy_raktar_kod(mainConnectionOf(m_dm));
     kornyezet.egyRaktar = EgyRaktarEgyAr;
     kornyezet.egyRaktarKod = EgyRaktarKod;
     if (EgyRaktarEgyAr) {
-        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT count(*) from raktar_nevek WHERE kod <> 0"), n);
+        dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT count(*) from raktar_nevek WHERE kod <> 0"), n);
         RaktarDarab = n.toInt();
     }
     // The starting order: the field from the settings, else the name; a
@@ -373,24 +377,24 @@ void TetelTorzs::calcFields(Dataset& ds)
     static const std::array<QString, 6> fajtaNevek = {QStringLiteral("fajta1_nev"), QStringLiteral("fajta2_nev"),
                                                       QStringLiteral("fajta3_nev"), QStringLiteral("fajta4_nev"),
                                                       QStringLiteral("fajta5_nev"), QStringLiteral("fajta6_nev")};
-    for (size_t i = 0; i < fajtak.size(); ++i) ds.fieldByName(fajtaNevek[i]).setValue(m_dm.GetFajtaNev(ival(fajtak[i])));
+    for (size_t i = 0; i < fajtak.size(); ++i) ds.fieldByName(fajtaNevek[i]).setValue(lookupsOf(m_dm).GetFajtaNev(ival(fajtak[i])));
     TAFAInfo afa;
     const int afaKod = ival(QStringLiteral("afa_kulcs"));
-    m_dm.GetAFAInfo(afaKod, QString(), afa);
+    lookupsOf(m_dm).GetAFAInfo(afaKod, QString(), afa);
     fld(QStringLiteral("AFA_kulcs_szazalek")).setAsDecimal(afa.afakulcs);
     fld(QStringLiteral("AFA_kulcs_str")).setValue(afaStr(afa, afaKod));
     fld(QStringLiteral("UtolsoBeszerzesiAr_brutto"))
         .setAsDecimal(fld(QStringLiteral("utolsobeszerzesiar")).asDecimal() * bruttoSzorzo(afa.afakulcs));
     TAFAInfo ford;
-    m_dm.GetAFAInfo(ival(QStringLiteral("forditottado_kulcs")), QString(), ford);
+    lookupsOf(m_dm).GetAFAInfo(ival(QStringLiteral("forditottado_kulcs")), QString(), ford);
     fld(QStringLiteral("forditottado_kulcs_str")).setValue(ford.nev);
     TAFAInfo komp;
     const int kompKod = ival(QStringLiteral("kompenzacio_mezogazd"));
-    m_dm.GetAFAInfo(kompKod, QString(), komp);
+    lookupsOf(m_dm).GetAFAInfo(kompKod, QString(), komp);
     fld(QStringLiteral("Kompenzacio_mezogazd_szazalek")).setAsDecimal(komp.afakulcs);
     fld(QStringLiteral("Kompenzacio_mezogazd_str")).setValue(afaStr(komp, kompKod));
     TMennyisegiEgysegInfo mee;
-    m_dm.GetMennyisegiEgysegInfo(ival(QStringLiteral("mennyisegi_egyseg")), QString(), mee);
+    lookupsOf(m_dm).GetMennyisegiEgysegInfo(ival(QStringLiteral("mennyisegi_egyseg")), QString(), mee);
     fld(QStringLiteral("Mennyisegi_egyseg_str")).setValue(mee.nev);
 
     // The row as read from the list carries its names; a row being edited
@@ -402,7 +406,7 @@ void TetelTorzs::calcFields(Dataset& ds)
     } else {
         QString nev;
         if (ival(QStringLiteral("jellemzo_beszallito")) != 0)
-            dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT nev||' ('||telepules||')' FROM partner WHERE kod = $1"), nev,
+            dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT nev||' ('||telepules||')' FROM partner WHERE kod = $1"), nev,
                                 {ival(QStringLiteral("jellemzo_beszallito"))});
         fld(QStringLiteral("Jellemzo_beszallito_nev")).setValue(nev);
     }
@@ -413,8 +417,8 @@ void TetelTorzs::calcFields(Dataset& ds)
         fld(QStringLiteral("tetel_kapcsolat_szulo_str")).setValue(fld(QStringLiteral("tetel_kapcsolat_szulo_pre")).asString());
     } else {
         QString nev;
-        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT coalesce(Lang_0000040E, '')||' '||coalesce(sor2, '')||' '||"
-                                                             "coalesce(sor3, '')||' '||coalesce(sor4, '') FROM tetel WHERE kod = $1"),
+        dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT coalesce(Lang_0000040E, '')||' '||coalesce(sor2, '')||' '||"
+                                                                   "coalesce(sor3, '')||' '||coalesce(sor4, '') FROM tetel WHERE kod = $1"),
                             nev, {szulo});
         fld(QStringLiteral("tetel_kapcsolat_szulo_str")).setValue(nev);
     }
@@ -425,7 +429,7 @@ void TetelTorzs::calcFields(Dataset& ds)
         fld(QStringLiteral("termekdij_str")).setValue(fld(QStringLiteral("termekdij_pre")).asString());
     } else {
         QString nev;
-        dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT csomagolas_neve FROM termekdij WHERE kod = $1"), nev, {termekdij});
+        dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT csomagolas_neve FROM termekdij WHERE kod = $1"), nev, {termekdij});
         fld(QStringLiteral("termekdij_str")).setValue(nev);
     }
     // Default prices, from the list's own columns.
@@ -442,7 +446,7 @@ void TetelTorzs::calcFields(Dataset& ds)
         if (m_egysegar1Masodlagos) {
             try {
                 TEgysegar m;
-                m_dm.ConvertEgysegar(beallitasok.devizaNevMasodlagos, ar, QDateTime::currentDateTime(), m);
+                pricesOf(m_dm).ConvertEgysegar(beallitasok.devizaNevMasodlagos, ar, QDateTime::currentDateTime(), m);
                 fld(QStringLiteral("egysegar1_netto_masodlagos")).setAsDecimal(m.netto);
                 fld(QStringLiteral("egysegar1_brutto_masodlagos"))
                     .setAsDecimal(beallitasok.devizaNevMasodlagos == QLatin1String("HUF") ? m.brutto.rounded(0) : m.brutto);
@@ -500,7 +504,7 @@ std::array<int, 6> TetelTorzs::uresFajtak()
         if (ures[size_t(i)] == 0) {
             if (m_uresFajtak[size_t(i)] < 0) {
                 QString k;
-                dmsql::GetSQLResult(m_dm.ZConnection, QStringLiteral("SELECT kod FROM tetel_fajtak WHERE fajta_kod = $1 AND ures = 1"), k,
+                dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT kod FROM tetel_fajtak WHERE fajta_kod = $1 AND ures = 1"), k,
                                     {i + 1});
                 m_uresFajtak[size_t(i)] = k.toInt();
             }
@@ -522,7 +526,7 @@ void TetelTorzs::szures_torles()
 
 void TetelTorzs::Fajta_nev_refresh()
 {
-    for (int i = 0; i < 6; ++i) szuro.fajtaNev[size_t(i)] = m_dm.GetFajtaNev(szuro.FajtaSzuroKod[size_t(i)]);
+    for (int i = 0; i < 6; ++i) szuro.fajtaNev[size_t(i)] = lookupsOf(m_dm).GetFajtaNev(szuro.FajtaSzuroKod[size_t(i)]);
 }
 
 void TetelTorzs::sortByField(const QString& fieldName) { m_editor->sortByField(fieldName); }
@@ -575,7 +579,7 @@ bool TetelTorzs::Kivalaszt()
     szuro.vonalkod.clear();
     KivalasztottTetelInfo = TTetelInfo();
     if (TeljesTetelInfo)
-        m_dm.GetTetelInfo(kod, QString(), QString(), QString::number(HivoBizonylatFajta), KivalasztottTetelInfo);
+        lookupsOf(m_dm).GetTetelInfo(kod, QString(), QString(), QString::number(HivoBizonylatFajta), KivalasztottTetelInfo);
     else
         KivalasztottTetelInfo.tetel_tipus = int(q.fieldByName(QStringLiteral("tetel_tipus")).asInteger());
     TeljesTetelInfo = true;

@@ -8,7 +8,10 @@
 #include <QtCore/QHash>
 
 #include "data/bizonylatszam_kiosztas_error.h"
-#include "data/dm.h"
+#include "data/caller_follow_up.h"
+#include "data/dm_connection.h"
+#include "data/document_keys.h"
+#include "data/info_lookups.h"
 #include "data/numbering_service.h"
 #include "data/info_queries.h"
 #include "data/stock_lookups.h"
@@ -58,7 +61,7 @@ void setHead(MemTable& h, const char* field, const QVariant& v)
 int userKod(TDM& dm)
 {
     TUserInfo u;
-    dm.GetUserInfo(IniFunct::MainTable.UserId, u);
+    lookupsOf(dm).GetUserInfo(IniFunct::MainTable.UserId, u);
     return u.kod;
 }
 
@@ -96,7 +99,7 @@ GyartasInditas::GyartasInditas(TDM& dm)
 LapBeallitas GyartasInditas::beallitas()
 {
     LapBeallitas b;
-    const platform::db::Result r = m_dm.ZConnection.execPrepared(
+    const platform::db::Result r = mainConnectionOf(m_dm).execPrepared(
         QStringLiteral(
             "SELECT coalesce(gyartas_anyag_raktar, 0), coalesce(gyartas_keszaru_raktar, 0), "
             "coalesce(gyartas_uzem_raktar, 0), coalesce(gyartas_felhasznalas_mozgasnem, 0), "
@@ -143,7 +146,7 @@ namespace {
 QList<Valasztek> valasztek(TDM& dm, const QString& sql, const QVariantList& params = {})
 {
     QList<Valasztek> out;
-    const platform::db::Result r = dm.ZConnection.execPrepared(sql, params);
+    const platform::db::Result r = mainConnectionOf(dm).execPrepared(sql, params);
     for (int i = 0; i < r.rowCount(); ++i) out << Valasztek{int(r.asInteger(i, 0)), r.asString(i, 1)};
     return out;
 }
@@ -190,7 +193,7 @@ std::optional<Elutasitas> GyartasInditas::mennyisegEllenoriz(const Decimal& menn
 std::optional<Elutasitas> GyartasInditas::ellenoriz(const GyartasLap& lap)
 {
     TRaktarInfo uzem;
-    if (lap.uzemRaktar != 0) m_dm.GetRaktarInfo(lap.uzemRaktar, uzem);
+    if (lap.uzemRaktar != 0) lookupsOf(m_dm).GetRaktarInfo(lap.uzemRaktar, uzem);
     return ellenoriz(lap, beallitas(), uzem);
 }
 
@@ -313,7 +316,7 @@ public:
                     const QString mezo = doc->OsszegMezo();
                     const auto brutto = [&](const Decimal& netto) {
                         TTetelInfo info;
-                        m_dm.GetTetelInfo(s.tetelKod, QString(), QString(), QString::number(f.kind), info);
+                        lookupsOf(m_dm).GetTetelInfo(s.tetelKod, QString(), QString(), QString::number(f.kind), info);
                         return netto * (info.afa_kulcs_szaz + Decimal(100)) / Decimal(100);
                     };
                     if (mezo == QLatin1String("netto_egysegar")) osszeg = *s.osszeg / s.mennyiseg;
@@ -353,7 +356,7 @@ struct Ertek {
 QHash<int, Ertek> tetelErtekek(TDM& dm, int fejKod)
 {
     QHash<int, Ertek> out;
-    const platform::db::Result r = dm.ZConnection.execPrepared(
+    const platform::db::Result r = mainConnectionOf(dm).execPrepared(
         QStringLiteral("SELECT tetel_kod, sum(coalesce(forras_raktar_atlagar, 0) * coalesce(mennyiseg, 0)), "
                        "sum(coalesce(mennyiseg, 0)) FROM raktar_mozgas WHERE fej_kod = $1 GROUP BY tetel_kod"),
         {fejKod});
@@ -382,7 +385,7 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
     // The settings and the plant as the checks read them serve the run.
     const LapBeallitas b = beallitas();
     TRaktarInfo uzem;
-    if (lapBe.uzemRaktar != 0) m_dm.GetRaktarInfo(lapBe.uzemRaktar, uzem);
+    if (lapBe.uzemRaktar != 0) lookupsOf(m_dm).GetRaktarInfo(lapBe.uzemRaktar, uzem);
     if (const auto hiba = ellenoriz(lapBe, b, uzem)) {
         e.uzenet = hiba->uzenet;
         e.cim = hiba->cim;
@@ -400,9 +403,9 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
     int tulajdonosPartner = 0;
     {
         static const QString sql = QStringLiteral("SELECT partner_kod FROM tulajdonos LIMIT 1");
-        tulajdonosPartner = dmcache::firstText(dmcache::settingsRead(m_dm.ZConnection, sql)).toInt();
+        tulajdonosPartner = dmcache::firstText(dmcache::settingsRead(mainConnectionOf(m_dm), sql)).toInt();
     }
-    const int kp = dminfo::GetKpFizmodKod(m_dm.ZConnection);
+    const int kp = dminfo::GetKpFizmodKod(mainConnectionOf(m_dm));
     const int user = userKod(m_dm);
 
     // The requirement's lines, in requirement order, with their units.
@@ -422,7 +425,7 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
     }
 
     QList<TBizonylat> mentett;
-    platform::db::Connection& conn = m_dm.ZConnection;
+    platform::db::Connection& conn = mainConnectionOf(m_dm);
     try {
         platform::db::Transaction tx(conn);
         // Stock first, so that the free stock the lines are checked against
@@ -436,7 +439,7 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
                 && sz.sorok().first().egyedi == 1 && sz.egyedek().size() == 1)
                 lap.gyartasiszam = sz.egyedek().first().egyedi_azonosito;
             if (lap.gyartasiszam.isEmpty()) {
-                const QString szam = numberingOf(m_dm).AddNewBizszam2(TDM::kBizszamGyartas, true, QDate::currentDate(), true, false, 0);
+                const QString szam = numberingOf(m_dm).AddNewBizszam2(dmkeys::kBizszamGyartas, true, QDate::currentDate(), true, false, 0);
                 if (szam.isEmpty()) throw EBizonylatszamKiosztasError(QStringLiteral("Sikertelen bizonylatszám kiosztás !"));
                 lap.gyartasiszam = QStringLiteral("Gy") + szam;
             }
@@ -501,7 +504,7 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
         }
 
         // The production number joins the unit register once, for C and D.
-        dmstock::AddTetelEgyediInfo(m_dm.ZConnection, lap.gyartasiszam, QString(), lap.kelte, user, QString(), 0,
+        dmstock::AddTetelEgyediInfo(mainConnectionOf(m_dm), lap.gyartasiszam, QString(), lap.kelte, user, QString(), 0,
                                     lap.bizonylatszam + QStringLiteral(" / ") + lap.megjegyzes);
         QList<Sor> termekek;
         for (int i = 0; i < lap.sorok.size(); ++i) {

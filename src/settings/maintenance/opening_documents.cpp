@@ -1,7 +1,11 @@
 #include "settings/maintenance/opening_documents.h"
 
 #include "data/bizonylatszam_kiosztas_error.h"
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/document_keys.h"
+#include "data/document_texts.h"
+#include "data/info_lookups.h"
 #include "data/numbering_service.h"
 #include "data/info_queries.h"
 #include "data/document_kinds.h"
@@ -118,7 +122,7 @@ QString OpeningDocuments::stockCorrectionMessage()
 
 bool OpeningDocuments::alreadyOpened(const QDate& closing)
 {
-    const Result r = m_dm.ZConnection.exec(
+    const Result r = mainConnectionOf(m_dm).exec(
         QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej f WHERE f.bizonylat_fajta = $1 AND f.kelte = $2 "
                        "AND EXISTS (SELECT 1 FROM raktar_mozgas rm WHERE rm.fej_kod = f.kod "
                        "AND rm.csak_fobizonylat_tetel = $3)"),
@@ -137,10 +141,10 @@ OpeningOutcome OpeningDocuments::run(const QDate& closing)
                                                   platform::ui::DialogButton::No);
     if (answer != platform::ui::DialogButton::Yes) return {};
 
-    platform::db::Connection& conn = m_dm.ZConnection;
+    platform::db::Connection& conn = mainConnectionOf(m_dm);
     TUserInfo user;
-    m_dm.GetUserInfo(IniFunct::MainTable.UserId, user);
-    const int kp = dminfo::GetKpFizmodKod(m_dm.ZConnection);
+    lookupsOf(m_dm).GetUserInfo(IniFunct::MainTable.UserId, user);
+    const int kp = dminfo::GetKpFizmodKod(mainConnectionOf(m_dm));
     const QDate nyitas = closing.addDays(1);
     const Result raktarak = conn.exec(QStringLiteral("SELECT kod FROM raktar_nevek WHERE kod <> 0 ORDER BY kod"));
 
@@ -153,7 +157,7 @@ OpeningOutcome OpeningDocuments::run(const QDate& closing)
         const int w = int(raktarak.asInteger(i, 0));
         const std::vector<ClosingStockRow> rows = ClosingStock(conn, w, closing);
         const OpeningTotals total = OpeningTotalsOf(rows);
-        const QString szam = numberingOf(m_dm).AddNewBizszam2(TDM::kBizszamRaktarMozgas, true, nyitas, true, true, w);
+        const QString szam = numberingOf(m_dm).AddNewBizszam2(dmkeys::kBizszamRaktarMozgas, true, nyitas, true, true, w);
         if (szam.isEmpty())
             throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::raktarMozgas());
         const Result fej = conn.exec(
@@ -171,8 +175,8 @@ OpeningOutcome OpeningDocuments::run(const QDate& closing)
              QVariant::fromValue(total.brutto), QVariant::fromValue(total.brutto - total.netto),
              IniFunct::MainTable.UserId});
         const int fejKod = int(fej.asInteger(0, 0));
-        m_dm.AddBizonylatszoveg_fej(fejKod, QString(), QString(), QString(), QString(), QString(), 0, 0, QString(),
-                                    QString(), 0);
+        textsOf(m_dm).AddBizonylatszoveg_fej(fejKod, QString(), QString(), QString(), QString(), QString(), 0, 0, QString(),
+                                             QString(), 0);
         // From the last line to the first, as the staging table hands them.
         for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
             const ClosingStockRow& r = *it;
@@ -188,15 +192,15 @@ OpeningOutcome OpeningDocuments::run(const QDate& closing)
                 {fejKod, r.tetel_kod, QVariant::fromValue(r.mennyiseg), r.mee_kod, w, szam, r.afakulcs,
                  QVariant::fromValue(r.netto_osszeg), QVariant::fromValue(r.brutto_osszeg), r.tetel_tipus, kNyitoSor,
                  QVariant::fromValue(atlagar), QVariant::fromValue(r.fifo_osszeg), QVariant::fromValue(fifoAr)});
-            m_dm.AddBizonylatszoveg(int(sor.asInteger(0, 0)), r.tetel_kod, r.mee_kod, r.afakulcs, QString(), 0);
+            textsOf(m_dm).AddBizonylatszoveg(int(sor.asInteger(0, 0)), r.tetel_kod, r.mee_kod, r.afakulcs, QString(), 0);
             ++out.lines;
         }
         ++out.documents;
         out.numbers << szam;
     }
     tx.commit();
-    m_dm.AddLogItem(QStringLiteral("ZÁRÁS - NYITÁS"),
-                    QStringLiteral("Nyitó bizonylatok %1 napra: %2 db").arg(nyitas.toString(QStringLiteral("yyyy.MM.dd.")))
+    auditOf(m_dm).AddLogItem(QStringLiteral("ZÁRÁS - NYITÁS"),
+                             QStringLiteral("Nyitó bizonylatok %1 napra: %2 db").arg(nyitas.toString(QStringLiteral("yyyy.MM.dd.")))
                         .arg(out.documents));
     return out;
 }

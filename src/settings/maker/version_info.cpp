@@ -1,6 +1,7 @@
 #include "settings/maker/version_info.h"
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "platform/db/connection.h"
@@ -25,7 +26,7 @@ bool IsTestedVersion(const VersionRow& row, const QString& testedVersion)
     return !testedVersion.isEmpty() && row.last_version == testedVersion;
 }
 
-bool ConnectInfo(TDM& dm) { return dm.ZConnection_info.isConnected() || dm.SafeZConnection(dm.ZConnection_info); }
+bool ConnectInfo(TDM& dm) { return infoConnectionOf(dm).isConnected() || SafeZConnection(dm, infoConnectionOf(dm)); }
 
 std::unique_ptr<platform::report::Report> VersionReport(const VersionRow& row, const QString& ownerLine)
 {
@@ -81,9 +82,9 @@ bool StartProgramUpdate(TDM& dm, const std::function<bool()>& downloadUpdater)
                                                       | platform::ui::DialogButton::No,
                                                   platform::ui::DialogButton::No);
     if (answer != platform::ui::DialogButton::Yes) return false;
-    dm.AddLogItem(QStringLiteral("FRISSÍTÉS"),
-                  UpdateAuditText(IniFunct::MainTable.UserId, IniFunct::MainTable.PublicIP,
-                                  IniFunct::MainTable.LocalIP, IniFunct::GetExeVersion()));
+    auditOf(dm).AddLogItem(QStringLiteral("FRISSÍTÉS"),
+                           UpdateAuditText(IniFunct::MainTable.UserId, IniFunct::MainTable.PublicIP,
+                                           IniFunct::MainTable.LocalIP, IniFunct::GetExeVersion()));
     return downloadUpdater && downloadUpdater();
 }
 

@@ -3,7 +3,7 @@
 #include "cash/desk/penzeszkoz_mozgasok.h"
 #include "cash/desk/penzeszkoz_naplo.h"
 #include "cash_fixture.h"
-#include "data/dm.h"
+#include "data/user_layouts.h"
 #include "data/ini_funct_numbers.h"
 
 using platform::Decimal;

@@ -6,7 +6,7 @@
 #include "data/info_queries.h"
 #include "data/dm_connection.h"
 #include "data/info_lookups.h"
-#include "data/dm.h"
+#include "data/dm_lookups.h"
 
 using platform::Decimal;
 

@@ -1,4 +1,4 @@
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/dm_connection.h"
 #include "data/info_lookups.h"
 #include "info_fixture.h"
@@ -178,14 +178,14 @@ TEST_F(InfoTest, TypicalSupplierJoinsTheCallersTransaction)
 {
     sql(QString::fromUtf8(kItems));
     sql(QStringLiteral("INSERT INTO partner (kod, nev) VALUES (40, 'Szállító Zrt.')"));
-    EXPECT_EQ(dm().SetTetelJellemzo_beszallito(999, 40), 0);
+    EXPECT_EQ(lookupsOf(dm()).SetTetelJellemzo_beszallito(999, 40), 0);
 
     mainConnectionOf(dm()).begin();
-    EXPECT_EQ(dm().SetTetelJellemzo_beszallito(30, 40), 1);
+    EXPECT_EQ(lookupsOf(dm()).SetTetelJellemzo_beszallito(30, 40), 1);
     EXPECT_TRUE(mainConnectionOf(dm()).inTransaction());
     mainConnectionOf(dm()).rollback();
     EXPECT_EQ(intScalar(QStringLiteral("SELECT jellemzo_beszallito FROM tetel WHERE kod = 30")), 0);
 
-    EXPECT_EQ(dm().SetTetelJellemzo_beszallito(30, 40), 1);
+    EXPECT_EQ(lookupsOf(dm()).SetTetelJellemzo_beszallito(30, 40), 1);
     EXPECT_EQ(intScalar(QStringLiteral("SELECT jellemzo_beszallito FROM tetel WHERE kod = 30")), 40);
 }

@@ -3,7 +3,7 @@
 #include "data/price_lookups.h"
 #include "data/dm_connection.h"
 #include "data/price_service.h"
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 
 using platform::Decimal;
 
@@ -359,12 +359,12 @@ TEST_F(PriceTest, OneCustomersAutomaticPricesAreBandedAndOnlyRise)
 TEST_F(PriceTest, LastPurchasePriceAndDirectPriceWritesJoinTheCallersTransaction)
 {
     sql(QString::fromUtf8(kAutomatic));
-    EXPECT_EQ(dm().SetTetelUtolsoBeszerzesiAr(999, QStringLiteral("EUR"), Decimal(1), QDate(2024, 2, 1), Decimal(1),
-                                              Decimal(1), Decimal(1)),
+    EXPECT_EQ(pricesOf(dm()).SetTetelUtolsoBeszerzesiAr(999, QStringLiteral("EUR"), Decimal(1), QDate(2024, 2, 1), Decimal(1),
+                                                        Decimal(1), Decimal(1)),
               0);
     mainConnectionOf(dm()).begin();
-    EXPECT_EQ(dm().SetTetelUtolsoBeszerzesiAr(40, QStringLiteral("EUR"), Decimal(1100), QDate(2024, 2, 1),
-                                              dec("2.75"), Decimal(1050), dec("2.625")),
+    EXPECT_EQ(pricesOf(dm()).SetTetelUtolsoBeszerzesiAr(40, QStringLiteral("EUR"), Decimal(1100), QDate(2024, 2, 1),
+                                                        dec("2.75"), Decimal(1050), dec("2.625")),
               1);
     EXPECT_TRUE(mainConnectionOf(dm()).inTransaction());
     mainConnectionOf(dm()).commit();

@@ -4,7 +4,7 @@
 
 #include <QtCore/QFile>
 
-#include "data/dm.h"
+#include "data/program_version.h"
 
 void DmFixture::SetUp()
 {

@@ -19,7 +19,7 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
 
-#include "data/dm.h"
+#include "data/user_layouts.h"
 #include "data/ini_funct_settings.h"
 #include "data/windows/progress_form.h"
 #include "partners/partner_actions.h"

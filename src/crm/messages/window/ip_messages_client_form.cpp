@@ -9,7 +9,8 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/info_lookups.h"
+#include "data/presence.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 
@@ -68,7 +69,7 @@ Tip_messages_clientForm::Tip_messages_clientForm(TDM& dm, platform::db::Connecti
 void Tip_messages_clientForm::FormShow()
 {
     TUserInfo info;
-    formDataModule().GetUserInfo(m_user, info);
+    lookupsOf(formDataModule()).GetUserInfo(m_user, info);
     m_superuser = info.superuser == 1;
     for (int c : {kIp, kIdo, kLocalIp, kHost}) Grid->setColumnHidden(c, !m_superuser);
     LeallitasButton->setVisible(m_superuser);
@@ -116,7 +117,7 @@ int Tip_messages_clientForm::Kuldes(const QString& command)
                                       QStringLiteral("Saját kliens hiba."));
             continue;
         }
-        formDataModule().RingingUser(k.ip, k.host, k.local_ip, command);
+        dmpresence::RingingUser(formDataModule(), k.ip, k.host, k.local_ip, command);
         ++count;
     }
     return count;

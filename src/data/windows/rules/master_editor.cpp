@@ -7,7 +7,11 @@
 
 #include <QtCore/QRegularExpression>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/dm_lookups.h"
+#include "data/lang_service.h"
+#include "data/user_layouts.h"
 #include "data/sql_helpers.h"
 #include "data/import_running.h"
 #include "data/ini_funct_names.h"
@@ -206,7 +210,7 @@ MasterEditor::MasterEditor(TDM& dm, MasterProfile profile, MasterHooks hooks, Co
     , m_profile(std::move(profile))
     , m_hooks(std::move(hooks))
 {
-    m_conn = conn ? conn : &m_dm.ZConnection;
+    m_conn = conn ? conn : &mainConnectionOf(m_dm);
     auto q = std::make_unique<WriteQuery>(*this, m_conn);
     q->setName(m_profile.queryName);
     q->setPingServerBeforeOpen(IniFunct::MainTable.PingBeforeOpen);
@@ -225,7 +229,7 @@ Connection& MasterEditor::connection() const { return *m_conn; }
 QString MasterEditor::lang(const QString& key, const QString& def) const
 {
     QString text = def;
-    dm().GetLangText(QStringLiteral("All"), key, text, def);
+    langOf(dm()).GetLangText(QStringLiteral("All"), key, text, def);
     return text;
 }
 
@@ -238,7 +242,7 @@ void MasterEditor::wireEvents()
     auto& ev = m_query->events();
     ev.beforeOpen = [this](Dataset& ds) { applyLines(static_cast<Query&>(ds)); };
     ev.afterOpen = [this](Dataset& ds) {
-        if (m_profile.rowLimit) OsszesSor = dmsql::GetSQLRowCount(dm().ZConnection, static_cast<Query&>(ds));
+        if (m_profile.rowLimit) OsszesSor = dmsql::GetSQLRowCount(mainConnectionOf(dm()), static_cast<Query&>(ds));
         m_opened = true;
         emit listOpened();
     };
@@ -261,7 +265,7 @@ void MasterEditor::wireEvents()
     ev.beforePost = [this](Dataset& ds) {
         checkMandatory();
         if (m_hooks.checks) m_hooks.checks(*this);
-        dm().StoreUserData(ds);
+        auditOf(dm()).StoreUserData(ds);
         m_pendingLogPrefix = ds.state() == DatasetState::Insert ? QStringLiteral("Új tétel rögzítve: ")
                                                                  : QStringLiteral("Módosítás rögzítve: ");
         const Field* def = ds.findField(m_profile.defaultField);
@@ -269,7 +273,7 @@ void MasterEditor::wireEvents()
     };
     ev.afterPost = [this](Dataset&) {
         // The row is committed: only now does the audit row tell of it.
-        dm().AddLogItem(m_profile.logCategory, m_pendingLogPrefix + logText());
+        auditOf(dm()).AddLogItem(m_profile.logCategory, m_pendingLogPrefix + logText());
         emit editingChanged(false);
         if (m_defaultPosted) {
             m_defaultPosted = false;
@@ -303,13 +307,13 @@ void MasterEditor::wireEvents()
         m_pendingLog = logText();
     };
     ev.afterDelete = [this](Dataset&) {
-        dm().AddLogItem(m_profile.logCategory, QStringLiteral("Törölve: ") + m_pendingLog);
+        auditOf(dm()).AddLogItem(m_profile.logCategory, QStringLiteral("Törölve: ") + m_pendingLog);
         m_pendingLog.clear();
         if (m_hooks.afterDeleteCommitted) m_hooks.afterDeleteCommitted(*this);
     };
     ev.onDeleteError = [this](Dataset& ds, const DbError& e) {
         TDataAction action = TDataAction::daFail;
-        dm().DeleteError(ds, e, action);
+        auditOf(dm()).DeleteError(ds, e, action);
         // The later form reports the refusal once; the plain form lets the
         // error go on to the general handler as well.
         return m_profile.laterForm ? ErrorAction::Abort : ErrorAction::Fail;
@@ -329,7 +333,7 @@ void MasterEditor::applyLines(Query& q)
                                    : text);
     }
     if (m_profile.orderLine >= 0 && !RendezoMezo.isEmpty()) q.sql().setLine(m_profile.orderLine, orderClause());
-    if (m_profile.rowLimit) dm().SetDataRecLimit(q, nullptr, Lap - 1, LimitKi);
+    if (m_profile.rowLimit) layoutsOf(dm()).SetDataRecLimit(q, nullptr, Lap - 1, LimitKi);
 }
 
 QString MasterEditor::orderClause() const
@@ -653,13 +657,13 @@ void MasterEditor::lastPage()
 bool askDataRecLimitOff(TDM& dm)
 {
     QString text;
-    dm.GetLangText(QStringLiteral("All"), QStringLiteral("limit_off"), text,
-                   QStringLiteral("A sorlimit kikapcsolása a teljes tétellista megjelenítését eredményezi.\n"
-                                  "Ennek a funkciónak a bekapcsolása internetes elérés esetén több 10 "
-                                  "másodpercig is eltarthat.\n"
-                                  "Végrehajtásra kerülhet a sorlimit kikapcsolása?"));
+    langOf(dm).GetLangText(QStringLiteral("All"), QStringLiteral("limit_off"), text,
+                           QStringLiteral("A sorlimit kikapcsolása a teljes tétellista megjelenítését eredményezi.\n"
+                                         "Ennek a funkciónak a bekapcsolása internetes elérés esetén több 10 "
+                                         "másodpercig is eltarthat.\n"
+                                         "Végrehajtásra kerülhet a sorlimit kikapcsolása?"));
     QString caption;
-    dm.GetLangText(QStringLiteral("All"), QStringLiteral("limit_off_cim"), caption, QStringLiteral("Limit felügyelés"));
+    langOf(dm).GetLangText(QStringLiteral("All"), QStringLiteral("limit_off_cim"), caption, QStringLiteral("Limit felügyelés"));
     return platform::ui::askQuestion(text, caption) == platform::ui::DialogButton::Yes;
 }
 
@@ -719,7 +723,7 @@ QString MasterEditor::filterLine() const
     if (m_hooks.filterLabels) parts << m_hooks.filterLabels(*this);
     if (parts.isEmpty()) return {};
     QString szuro = QStringLiteral("Szűrő:");
-    dm().GetLangText(QStringLiteral("All"), QStringLiteral("Szuro"), szuro, szuro);
+    langOf(dm()).GetLangText(QStringLiteral("All"), QStringLiteral("Szuro"), szuro, szuro);
     return szuro + u' ' + parts.join(QStringLiteral("  *  "));
 }
 

@@ -6,7 +6,10 @@
 
 #include <stdexcept>
 
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/info_lookups.h"
+#include "data/supplier_invoice_steps.h"
 #include "data/cash_service.h"
 #include "data/project_lookups.h"
 #include "data/document_lookups.h"
@@ -49,8 +52,8 @@ bool bizonylattal(const SaveRun& run) { return oneOf(run.penzeszkoz.penztarbiz_k
 int setupMainInt(TDM& dm, const char* column)
 {
     // The column name comes from this file only.
-    const auto r = dm.ZConnection.exec(QStringLiteral("SELECT COALESCE(") + QString::fromLatin1(column) +
-                                       QStringLiteral(", 0) FROM _setup_main ORDER BY kod LIMIT 1"));
+    const auto r = mainConnectionOf(dm).exec(QStringLiteral("SELECT COALESCE(") + QString::fromLatin1(column) +
+                                             QStringLiteral(", 0) FROM _setup_main ORDER BY kod LIMIT 1"));
     return r.rowCount() == 0 ? 0 : int(r.asInteger(0, 0));
 }
 
@@ -59,7 +62,7 @@ int atvettKapcsolat(TDM& dm, const platform::db::MemTable& fej)
 {
     if (!isOrPicks(headerInt(fej, "bizonylat_fajta"), Fajta::RaktariBevet)) return 0;
     TMozgasnemInfo mozgasnem;
-    dm.GetMozgasnemInfo(headerInt(fej, "mozgasnem_kod"), mozgasnem);
+    lookupsOf(dm).GetMozgasnemInfo(headerInt(fej, "mozgasnem_kod"), mozgasnem);
     if (!oneOf(mozgasnem.bizonylat_kapcsolat, {Fajta::Szamla, Fajta::FelvasarlasiJegy, Fajta::ExportSzamla})) return 0;
     if (setupMainInt(dm, "szallitoi_szamla_bevetkor_aut_atvetele") != 1) return 0;
     return mozgasnem.bizonylat_kapcsolat;
@@ -80,7 +83,7 @@ struct FejSor {
 
 FejSor readFejSor(TDM& dm, int fejKod)
 {
-    const auto r = dm.ZConnection.exec(
+    const auto r = mainConnectionOf(dm).exec(
         QStringLiteral("SELECT COALESCE(partner_kod, 0) AS partner_kod, COALESCE(bizonylatszam, '') AS bizonylatszam, "
                        "COALESCE(raktar_mozgas_bizonylat, '') AS raktar_mozgas_bizonylat, kelte, telj_datum, fiz_hatarido, "
                        "COALESCE(fizetesmod_kod, 0) AS fizetesmod_kod, COALESCE(atvevo_kod, 0) AS atvevo_kod, "
@@ -205,9 +208,9 @@ void DocumentWriter::PenzugyiKapcsolatok(SaveRun& run)
     if (eladas) {
         MentesiLepes = QStringLiteral("Pénzügyi kapcsolat");
         if (!run.azonnalFizetve) {
-            m_writerDm.AddLogItem(kNyugtaSzamla, kHalasztott + run.bizonylatszam);
+            auditOf(m_writerDm).AddLogItem(kNyugtaSzamla, kHalasztott + run.bizonylatszam);
         } else {
-            m_writerDm.AddLogItem(kNyugtaSzamla, kAzonnalFizetve + run.bizonylatszam);
+            auditOf(m_writerDm).AddLogItem(kNyugtaSzamla, kAzonnalFizetve + run.bizonylatszam);
             irany = bizonylattal(run) && run.fizmod.bankkartya != 1 ? 1 : 0;
             QString leiras = QStringLiteral("számlás értékesítés");
             int forras = 0;
@@ -232,7 +235,7 @@ void DocumentWriter::PenzugyiKapcsolatok(SaveRun& run)
     if (forrasKod != 0) {
         MentesiLepes = QStringLiteral("DM.SetCelbizonylat");
         const QString szam = forrasFajta == Fajta::RaktariBevet ? run.raktarMozgasBizonylat : run.bizonylatszam;
-        if (!dmdoc::SetCelbizonylat(m_writerDm.ZConnection, forrasKod, run.fejKod, szam, kind))
+        if (!dmdoc::SetCelbizonylat(mainConnectionOf(m_writerDm), forrasKod, run.fejKod, szam, kind))
             throw std::runtime_error("SetCelbizonylat failed for document " + std::to_string(forrasKod));
     }
 
@@ -252,16 +255,16 @@ void DocumentWriter::PenzugyiKapcsolatok(SaveRun& run)
         }
         if (szamlaKod != 0 && konyvelheto(run) && run.fizmod.bankkartya != 1) {
             if (run.azonnalFizetve) {
-                m_writerDm.AddLogItem(kSzallitoiSzamla, kAzonnalFizetve + run.bizonylatszam);
+                auditOf(m_writerDm).AddLogItem(kSzallitoiSzamla, kAzonnalFizetve + run.bizonylatszam);
                 TSzallitoi_szamlakInfo szamla;
-                dmdoc::GetSzallitoi_szamlakInfo(m_writerDm.ZConnection, szamlaKod, szamla);
+                dmdoc::GetSzallitoi_szamlakInfo(mainConnectionOf(m_writerDm), szamlaKod, szamla);
                 irany = bizonylattal(run) ? -1 : 0;
                 voucher = cashOf(m_writerDm).AddNew_PenzeszkozValt(fej.partner_kod, run.bizonylatszam, fej.kelte,
                                                      run.penzeszkoz.kod, 0, szamla.brutto_vegosszeg,
                                                      QStringLiteral("Szállítói számla azonnali fizetéssel"),
                                                      QString(), 0, szamlaKod, irany, QString(), !run.tranz);
             } else {
-                m_writerDm.AddLogItem(kSzallitoiSzamla, kHalasztott + run.bizonylatszam);
+                auditOf(m_writerDm).AddLogItem(kSzallitoiSzamla, kHalasztott + run.bizonylatszam);
             }
         }
     }
@@ -294,9 +297,9 @@ void DocumentWriter::RogzitesUtaniLepesek(SaveRun& run, const TBizonylat& Bizony
         host.pressKindButton(Fajta::ProjektSzallito);
 
         TProjektInfo projektInfo;
-        dmprojects::GetProjektInfo(m_writerDm.ZConnection, projekt, projektInfo);
+        dmprojects::GetProjektInfo(mainConnectionOf(m_writerDm), projekt, projektInfo);
         TPartnerInfo partner;
-        m_writerDm.GetPartnerInfo(projektInfo.partner_kod, 0, 0, partner);
+        lookupsOf(m_writerDm).GetPartnerInfo(projektInfo.partner_kod, 0, 0, partner);
         {
             m_document.editHeader();
             // The lines are refilled below: the new rate must not post them
@@ -349,7 +352,7 @@ void DocumentWriter::RogzitesUtaniLepesek(SaveRun& run, const TBizonylat& Bizony
     // The payable total in large print, not waited for.
     if (vegosszegAblak) {
         MentesiLepes = QStringLiteral("Végösszeg dialog");
-        const auto r = m_writerDm.ZConnection.exec(
+        const auto r = mainConnectionOf(m_writerDm).exec(
             QStringLiteral("SELECT COALESCE(vegosszeg_megjelenites_mp, 0) FROM _setup WHERE userid = $1 LIMIT 1"),
             {IniFunct::MainTable.UserId});
         const int mp = r.rowCount() == 0 ? 0 : int(r.asInteger(0, 0));

@@ -17,7 +17,13 @@
 #include <QtCore/QStringList>
 
 #include "data/bizonylatszam_kiosztas_error.h"
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/caller_follow_up.h"
+#include "data/dm_connection.h"
+#include "data/document_keys.h"
+#include "data/info_lookups.h"
+#include "data/lang_service.h"
+#include "data/price_service.h"
 #include "data/price_lookups.h"
 #include "data/numbering_service.h"
 #include "data/document_lookups.h"
@@ -31,6 +37,7 @@
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_print.h"
 #include "data/ini_funct_settings.h"
+#include "data/owner_switches.h"
 #include "documents/entry/save/document_save.h"
 #include "documents/entry/save/document_save_steps.h"
 #include "documents/entry/session/bizonylat_fajta.h"
@@ -68,7 +75,7 @@ SaveSettings SaveSettings::read(TDM& dm, const QString& userId)
     // Settings no save writes: read once for the documents of a series (a
     // production run's), else once under an automatic build's look-up cache.
     const QVariantList params{userId};
-    const auto r = dmcache::seriesConstant(sql, params, [&] { return dm.ZConnection.execPrepared(sql, params); });
+    const auto r = dmcache::seriesConstant(sql, params, [&] { return mainConnectionOf(dm).execPrepared(sql, params); });
     if (r.rowCount() == 0) return b;
     // By name: a setting added to the list cannot shift the others.
     const auto n = [&r](const char* c) {
@@ -300,7 +307,7 @@ void readDecisions(DocumentWriter& s, SaveRun& run, const SaveSettings& b, bool 
     // A rate recorded meanwhile does not change this document's rate.
     const QString deviza = fejErtek(s, "deviza_nev").toString().trimmed();
     if (interactive && !deviza.isEmpty() && deviza != QLatin1String("HUF")) {
-        const Decimal most = dm.GetArfolyam(deviza, true, QDateTime(fejErtek(s, "telj_datum").toDate(), QTime(0, 0)));
+        const Decimal most = pricesOf(dm).GetArfolyam(deviza, true, QDateTime(fejErtek(s, "telj_datum").toDate(), QTime(0, 0)));
         if (most >= Decimal(0) && most != dec(h, "deviza_arfolyam"))
             platform::ui::showMessage(
                 QStringLiteral("Miközben a bizonylat összeállítását végezte, a teljesítés dátummal - a korábbitól "
@@ -322,9 +329,9 @@ void readDecisions(DocumentWriter& s, SaveRun& run, const SaveSettings& b, bool 
         }
     }
 
-    dm.GetPenzeszkozInfo(fejErtek(s, "penzeszkoz_kod").toInt(), run.penzeszkoz);
-    dm.GetFizmodInfo(fejErtek(s, "fizetesmod_kod").toInt(), QString(), run.fizmod);
-    run.visszadatumozott = dm.GetDate() != fejErtek(s, "Datum").toDate();
+    lookupsOf(dm).GetPenzeszkozInfo(fejErtek(s, "penzeszkoz_kod").toInt(), run.penzeszkoz);
+    lookupsOf(dm).GetFizmodInfo(fejErtek(s, "fizetesmod_kod").toInt(), QString(), run.fizmod);
+    run.visszadatumozott = auditOf(dm).GetDate() != fejErtek(s, "Datum").toDate();
     s.AzonnaliFizetesDontes(run);
 }
 
@@ -372,7 +379,7 @@ void prepareLines(SaveContext& c, bool interactive)
     const bool kedvezmenyMod = b.arazasimod == 3 || b.arazasimod == 4;
     Decimal kedvezmeny;
     if (kedvezmenyMod) {
-        kedvezmeny = dmprices::GetPartnerKedvezmeny(dm.ZConnection, fejErtek(s, "partner_kod").toInt(), fejErtek(s, "fizetesmod_kod").toInt());
+        kedvezmeny = dmprices::GetPartnerKedvezmeny(mainConnectionOf(dm), fejErtek(s, "partner_kod").toInt(), fejErtek(s, "fizetesmod_kod").toInt());
         c.memoria.ment(t, h);
     }
     s.setSaveStep(QStringLiteral("Kedvezmény utólagos érvényesítése"));
@@ -393,7 +400,7 @@ void prepareLines(SaveContext& c, bool interactive)
         const Decimal szorzo = Decimal(1) - kedvezmeny / Decimal(100);
         TRaktarInfo forrasRaktar;
         if (fejErtek(s, "forras_raktar_kod").toInt() != 0)
-            dm.GetRaktarInfo(fejErtek(s, "forras_raktar_kod").toInt(), forrasRaktar);
+            lookupsOf(dm).GetRaktarInfo(fejErtek(s, "forras_raktar_kod").toInt(), forrasRaktar);
         const bool bizomanyosEllenorzes = b.bizatadasTetelazonositassal == 1
             && (host(s).consignment() || (forrasRaktar.Raktar_tipus == 3 && fejErtek(s, "cel_raktar_kod").toInt() != 0));
         const int jel = int(t.recNo());
@@ -544,10 +551,10 @@ void copyHeader(SaveContext& c, platform::db::Connection& conn)
     s.setSaveStep(QStringLiteral("Visszadátumozás kivédése"));
     const int kind = c.run.kind;
     if (has(kind, KindTrait::IssueDateRaisedToLatest) && c.b.visszadatumozas == 0) {
-        const QDate utolso = dmdoc::GetLastFobizBizKelt(s.dm().ZConnection, kind);
+        const QDate utolso = dmdoc::GetLastFobizBizKelt(mainConnectionOf(s.dm()), kind);
         if (utolso.isValid() && utolso > fld(fej, "kelte").asDate()) fld(fej, "kelte").setAsDate(utolso);
     }
-    s.dm().GetDateTime(host(s).serverTime());
+    auditOf(s.dm()).GetDateTime(host(s).serverTime());
     fld(fej, "datum").setAsDate(host(s).serverTime().Date);
     fld(fej, "ido").setValue(host(s).serverTime().Time);
 }
@@ -605,7 +612,7 @@ void claimNumbers(SaveContext& c, platform::db::Connection& conn)
     QString raktarMozgas, foszam, hivszam;
     if (c.run.vanRaktarmozgatoTetel || kind == Fajta::KomissioBevet) {
         s.setSaveStep(QStringLiteral("Bizonylat fej másolása II - raktármozgás bizonylatszám kiosztás"));
-        raktarMozgas = numberingOf(dm).AddNewBizszam2(TDM::kBizszamRaktarMozgas, true, host(s).serverTime().Date, true, false, 0);
+        raktarMozgas = numberingOf(dm).AddNewBizszam2(dmkeys::kBizszamRaktarMozgas, true, host(s).serverTime().Date, true, false, 0);
         if (raktarMozgas.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::raktarMozgas());
     }
     const QDate kelte = c.run.kelte;
@@ -619,7 +626,7 @@ void claimNumbers(SaveContext& c, platform::db::Connection& conn)
         if (foszam.isEmpty()) throw EBizonylatszamKiosztasError(EBizonylatszamKiosztasError::bizonylatszam());
     }
     if (kind == Fajta::Munkalap && c.run.hivszamUres)
-        hivszam = numberingOf(dm).AddNewBizszam2(TDM::kBizszamHivszam, true, kelte, true, false, 0);
+        hivszam = numberingOf(dm).AddNewBizszam2(dmkeys::kBizszamHivszam, true, kelte, true, false, 0);
 
     s.setSaveStep(QStringLiteral("Bizonylat fej másolása II - számok beírása"));
     const bool emel = has(kind, KindTrait::IssueDateRaisedToLatest) && b.visszadatumozas == 0;
@@ -662,11 +669,11 @@ void postHeader(SaveContext& c)
     s.setSaveStep(QStringLiteral("Bizonylat fej másolása II - fej sor postolása"));
     {
         TPartnerTartozas tartozas;
-        dm.GetPartner_Tartozas(fejErtek(s, "partner_kod").toInt(), true, fld(fej, "kelte").asDate(), tartozas);
+        lookupsOf(dm).GetPartner_Tartozas(fejErtek(s, "partner_kod").toInt(), true, fld(fej, "kelte").asDate(), tartozas);
         fld(fej, "kiallitaskori_egyenleg").setAsDecimal(dec(fej, "brutto_arbevetel_vegosszeg") + tartozas.osszes_tartozas);
     }
     if (has(kind, KindTrait::Invoice)) fld(fej, "nav_kuldendo").setAsInteger(1);
-    dm.StoreUserData(fej);
+    auditOf(dm).StoreUserData(fej);
     {
         host(s).headerPosting(true);
         auto vege = qScopeGuard([&s] { host(s).headerPosting(false); });
@@ -682,7 +689,7 @@ void postHeader(SaveContext& c)
     c.run.hivszamUres = txt(fej, "hivszam").isEmpty();
     const int projekt = fejErtek(s, "projekt").toInt();
     if (c.run.prev != 1 && projekt != 0)
-        dm.AddLogItem(QStringLiteral("PROJEKT BESOROLÁS"), QStringLiteral("Rögzítés: ") + QString::number(c.run.fejKod)
+        auditOf(dm).AddLogItem(QStringLiteral("PROJEKT BESOROLÁS"), QStringLiteral("Rögzítés: ") + QString::number(c.run.fejKod)
                                                                + QStringLiteral(" projekt szám: ") + QString::number(projekt));
 }
 
@@ -696,7 +703,7 @@ void writeHeaderText(SaveContext& c)
     // Inside the document's own transaction: a failure rolls it all back.
     dmsnapshot::fejSzoveg(s.dm(), c.run.fejKod, t("partner_nev"), t("partner_iszam"), t("partner_telepules"),
                           t("partner_cim"), t("partner_adoszam"), n("partner_szamlazasi_cim"), n("partner_posta_cim"),
-                          t("egyedi_zaradek"), host(s).partner().masodik_nyelv, c.run.prev == 1 ? TDM::kPreview : 0);
+                          t("egyedi_zaradek"), host(s).partner().masodik_nyelv, c.run.prev == 1 ? dmkeys::kPreview : 0);
 }
 
 // After the lines: a main document needs a line that appears on it.
@@ -719,8 +726,8 @@ void refuseSourceOverrun(SaveContext& c)
 {
     if (!c.run.forrasTullepes) return;
     QString szoveg;
-    c.s.dm().GetLangText(QStringLiteral("All"), QStringLiteral("szalliton_megnem_szamlazott_keszlet_tullepes"), szoveg,
-                         QStringLiteral("Forrás bizonylaton még nem bizonylatolt készlet túllépése.\r\r"));
+    langOf(c.s.dm()).GetLangText(QStringLiteral("All"), QStringLiteral("szalliton_megnem_szamlazott_keszlet_tullepes"), szoveg,
+                                 QStringLiteral("Forrás bizonylaton még nem bizonylatolt készlet túllépése.\r\r"));
     szoveg += c.run.forrasTullepesSzoveg;
     throw SaveAbort(szoveg, {{szoveg, QString()}}, false);
 }
@@ -770,7 +777,7 @@ DocumentWriter::~DocumentWriter() = default;
 bool DocumentWriter::resolvePendingSave(TBizonylat& Bizonylat)
 {
     WriterHost& host = m_host;
-    const platform::db::CommitOutcome outcome = m_pendingSave->commit.resolve(m_writerDm.ZConnection);
+    const platform::db::CommitOutcome outcome = m_pendingSave->commit.resolve(mainConnectionOf(m_writerDm));
     if (outcome == platform::db::CommitOutcome::Unknown) {
         IniFunct::WriteLog(QStringLiteral("Bizonylat rögzítése: az előző mentés eredménye még mindig nem ismert."));
         platform::ui::showMessage(platform::db::CommitUncertain::text());
@@ -867,7 +874,7 @@ void DocumentWriter::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat
 {
     Bizonylat = TBizonylat{};
     WriterHost& host = m_host;
-    platform::db::Connection& conn = m_writerDm.ZConnection;
+    platform::db::Connection& conn = mainConnectionOf(m_writerDm);
     platform::db::MemTable& h = m_document.FejMemoryTable;
     platform::db::MemTable& t = m_document.MemoryTable;
     if (h.state() == DatasetState::Edit || h.state() == DatasetState::Insert) h.post();

@@ -9,7 +9,11 @@
 #include <QtCore/QScopeGuard>
 
 #include "data/beszerzesi_ar.h"
-#include "data/dm.h"
+#include "data/audit_service.h"
+#include "data/dm_connection.h"
+#include "data/document_keys.h"
+#include "data/info_lookups.h"
+#include "data/lang_service.h"
 #include "data/delivery_invoicing.h"
 #include "data/stock_lookups.h"
 #include "data/document_snapshot.h"
@@ -64,7 +68,7 @@ std::vector<int> sorai(platform::db::MemTable& t, qlonglong rmKod)
 void kapcsolattarto(DocumentWriter& s, const QString& nev, const QString& adoazon)
 {
     TDM& dm = s.dm();
-    platform::db::Connection& c = dm.ZConnection;
+    platform::db::Connection& c = mainConnectionOf(dm);
     const int partner = int(fld(doc(s).FejMemoryTable, "partner_kod").asInteger());
     const auto elso = [&](const char* oszlop) {
         const auto r = c.execPrepared(QStringLiteral("SELECT ") + QLatin1String(oszlop)
@@ -145,7 +149,7 @@ struct VaroSorok {
 dmsnapshot::SorSzoveg sorSzovege(TDM& dm, platform::db::MemTable& t, int rmKod)
 {
     TAFAInfo afa;
-    dm.GetAFAInfo(num(t, "afakulcs"), QString(), afa);
+    lookupsOf(dm).GetAFAInfo(num(t, "afakulcs"), QString(), afa);
     return {rmKod, txt(t, "tetel_nev"), txt(t, "sor2"), txt(t, "sor3"), txt(t, "sor4"), txt(t, "tetel_azonosito_kod"),
             txt(t, "Tetel_mee"), afa.nev, txt(t, "szoveges_kod"), txt(t, "Nev_teljes"), txt(t, "zaradek"),
             txt(t, "csomagolasi_egyseg")};
@@ -213,7 +217,7 @@ void writeOneLine(DocumentWriter& s, SaveRun& run, const savesteps::SaveSettings
         Decimal osszes;
         for (int r : sorai(doc(s).EgyediMemoryTable, memKod)) {
             TTetelEgyediInfo info;
-            dmstock::GetTetelEgyediInfo(dm.ZConnection, ertek(doc(s).EgyediMemoryTable, r, "egyedi_azonosito").toString(), true, info);
+            dmstock::GetTetelEgyediInfo(mainConnectionOf(dm), ertek(doc(s).EgyediMemoryTable, r, "egyedi_azonosito").toString(), true, info);
             egyedKod.insert(r, info.kod);
             const Decimal m = ertekDec(doc(s).EgyediMemoryTable, r, "Mennyiseg");
             irasraNyit(egyedi, *run.conn, run.prefix, "raktar_mozgas_egyedi", "raktar_mozgas_egyediZQuery");
@@ -271,7 +275,7 @@ void writeOneLine(DocumentWriter& s, SaveRun& run, const savesteps::SaveSettings
         const int forrasSor = num(t, "szallitos_tetel_kod");
         if (!elonezet) {
             QString szoveg;
-            if (!dmszamlazas::SzallitoSzamlazas(dm.ZConnection, forrasSor, false, szoveg, mennyiseg) && !run.forrasTullepes) {
+            if (!dmszamlazas::SzallitoSzamlazas(mainConnectionOf(dm), forrasSor, false, szoveg, mennyiseg) && !run.forrasTullepes) {
                 run.forrasTullepes = true;
                 run.forrasTullepesSzoveg = szoveg;
             }
@@ -281,14 +285,14 @@ void writeOneLine(DocumentWriter& s, SaveRun& run, const savesteps::SaveSettings
                 for (int r : sorai(doc(s).EgyediMemoryTable, memKod)) {
                     int forrasEgyed = ertek(doc(s).EgyediMemoryTable, r, "szallitos_tetel_kod").toInt();
                     if (forrasEgyed == 0) {
-                        const auto k = dm.ZConnection.execPrepared(
+                        const auto k = mainConnectionOf(dm).execPrepared(
                             QStringLiteral("SELECT kod  FROM raktar_mozgas_egyedi WHERE (rm_kod = $1::integer)"
                                            " AND (egyedi_azonosito_kod = $2::integer)"),
                             {forrasSor, egyedKod.value(r, 0)});
                         forrasEgyed = k.rowCount() == 0 || k.isNull(0, 0) ? 0 : int(k.asInteger(0, 0));
                     }
                     if (!run.forrasTullepes
-                        && !dmszamlazas::SzallitoEgyedSzamlazas(dm.ZConnection, forrasEgyed, false, ertekDec(doc(s).EgyediMemoryTable, r, "Mennyiseg"))) {
+                        && !dmszamlazas::SzallitoEgyedSzamlazas(mainConnectionOf(dm), forrasEgyed, false, ertekDec(doc(s).EgyediMemoryTable, r, "Mennyiseg"))) {
                         run.forrasTullepes = true;
                         run.forrasTullepesSzoveg = szoveg;
                     }
@@ -316,13 +320,13 @@ void writeOneLine(DocumentWriter& s, SaveRun& run, const savesteps::SaveSettings
                                           egysegre("netto_osszeg_HUF"), fld(h, "Datum").asDate(), egysegre("netto_osszeg"),
                                           egysegre("netto_osszeg_HUF_alap"), egysegre("netto_osszeg_alap"));
         if (owners::ownerSwitches(b.tulajdonosAdoszam).receiptSetsItemSupplier)
-            dm.SetTetelJellemzo_beszallito(num(t, "tetel_kod"), int(fld(h, "partner_kod").asInteger()));
+            lookupsOf(dm).SetTetelJellemzo_beszallito(num(t, "tetel_kod"), int(fld(h, "partner_kod").asInteger()));
     }
 
     // A back-dated movement changes the item's average price history.
     s.setSaveStep(QStringLiteral("keszletvaltozas_datum_mezo_valtozott ") + txt(t, "tetel_kod"));
     if (run.visszadatumozott && !elonezet && num(t, "tetel_kod") != 0)
-        dm.ZConnection.execPrepared(QStringLiteral("select atlagar_tetel($1::integer)"), {num(t, "tetel_kod")});
+        mainConnectionOf(dm).execPrepared(QStringLiteral("select atlagar_tetel($1::integer)"), {num(t, "tetel_kod")});
 }
 
 } // namespace
@@ -359,7 +363,7 @@ void tetelekRogzitese(DocumentWriter& s, SaveRun& run, const SaveSettings& b)
     varo.kuld(s, szovegek);
     // Every line's printed texts in one statement.
     s.setSaveStep(QStringLiteral("Bizonylat tétel szöveg"));
-    dmsnapshot::sorSzovegek(s.dm(), szovegek, run.prev == 1 ? TDM::kPreview : 0);
+    dmsnapshot::sorSzovegek(s.dm(), szovegek, run.prev == 1 ? dmkeys::kPreview : 0);
 }
 
 void hivatkozottSzallitokMegjegyzes(DocumentWriter& s, SaveRun&, const SaveSettings& b)
@@ -376,8 +380,8 @@ void hivatkozottSzallitokMegjegyzes(DocumentWriter& s, SaveRun&, const SaveSetti
         const QString nyelv = host(s).partner().masodik_nyelv;
         if (!nyelv.isEmpty()) {
             QString t1, t2;
-            s.dm().GetBizonylat_nyelvInfo(10270, QStringLiteral("lang_") + nyelv, t1);
-            s.dm().GetBizonylat_nyelvInfo(10280, QStringLiteral("lang_") + nyelv, t2);
+            langOf(s.dm()).GetBizonylat_nyelvInfo(10270, QStringLiteral("lang_") + nyelv, t1);
+            langOf(s.dm()).GetBizonylat_nyelvInfo(10280, QStringLiteral("lang_") + nyelv, t2);
             const QString forditas = (t1 + QStringLiteral(" ") + t2).trimmed();
             if (!forditas.isEmpty()) megj += QStringLiteral(" / ") + forditas;
         }
@@ -386,7 +390,7 @@ void hivatkozottSzallitokMegjegyzes(DocumentWriter& s, SaveRun&, const SaveSetti
     if (b.idoszakFeltuntetese == 1)
         megj += QStringLiteral("; Számlázási időszak: ") + kezdete + QStringLiteral(" - ") + vege;
     fld(fej, "megjegyzes").setAsString(megj);
-    s.dm().StoreUserData(fej);
+    auditOf(s.dm()).StoreUserData(fej);
     fej.post();
 }
 

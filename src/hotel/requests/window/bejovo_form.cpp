@@ -15,7 +15,7 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/user_layouts.h"
 #include "data/ini_funct_env.h"
 #include "data/message_box.h"
 #include "data/windows/ini_funct_forms.h"

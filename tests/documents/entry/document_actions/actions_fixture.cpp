@@ -1,6 +1,6 @@
 #include "actions_fixture.h"
 
-#include "data/dm.h"
+#include "data/user_layouts.h"
 
 namespace actionstest {
 

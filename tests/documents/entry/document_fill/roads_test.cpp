@@ -7,7 +7,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QTableView>
 
-#include "data/dm.h"
+#include "data/user_layouts.h"
 #include "data/dm_connection.h"
 #include "documents/entry/session/entry_windows.h"
 #include "documents/entry/window/raktarmozgas_form.h"

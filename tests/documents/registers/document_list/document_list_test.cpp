@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/dm.h"
+#include "data/dm_fwd.h"
 #include "data/dm_connection.h"
 #include "data/sql_helpers.h"
 #include "documents/registers/rules/fo_bizonylatok_lista.h"

@@ -3,7 +3,7 @@
 // levels that change, each with its audit entry.
 
 #include "../../orders/orders/orders_fixture.h"
-#include "data/dm.h"
+#include "data/user_layouts.h"
 #include "data/dm_connection.h"
 #include "planning/levels/keszlet_optimalizalo.h"
 

@@ -8,7 +8,7 @@
 #include "platform/db/query.h"
 #include "data/sql_helpers.h"
 #include "data/dm_connection.h"
-#include "data/dm.h"
+#include "data/user_layouts.h"
 
 namespace orderstest {
 namespace {

@@ -9,7 +9,7 @@
 #include "data/numbering_service.h"
 #include "data/sql_helpers.h"
 #include "data/dm_connection.h"
-#include "data/dm.h"
+#include "data/user_layouts.h"
 
 namespace counttest {
 namespace {

@@ -7,7 +7,7 @@
 #include "support/db_params.h"
 #include "data/sql_helpers.h"
 #include "data/dm_connection.h"
-#include "data/dm.h"
+#include "data/user_layouts.h"
 
 namespace counttest {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "count_fixture.h"
 #include "data/cash_service.h"
-#include "data/dm.h"
+#include "data/user_layouts.h"
 #include "data/dm_connection.h"
 #include "data/sql_helpers.h"
 
