@@ -19,7 +19,6 @@
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_numbers.h"
 #include "data/message_box.h"
-#include "data/numbering_service.h"
 #include "data/z_query.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"

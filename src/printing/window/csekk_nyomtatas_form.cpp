@@ -10,7 +10,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/dm.h"
+#include "data/lang_service.h"
 #include "data/dm_connection.h"
 #include "data/info_lookups.h"
 #include "data/document_lookups.h"

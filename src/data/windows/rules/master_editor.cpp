@@ -333,7 +333,7 @@ void MasterEditor::applyLines(Query& q)
                                    : text);
     }
     if (m_profile.orderLine >= 0 && !RendezoMezo.isEmpty()) q.sql().setLine(m_profile.orderLine, orderClause());
-    if (m_profile.rowLimit) layoutsOf(dm()).SetDataRecLimit(q, nullptr, Lap - 1, LimitKi);
+    if (m_profile.rowLimit) layoutsOf(dm()).SetDataRecLimit(q, Lap - 1, LimitKi);
 }
 
 QString MasterEditor::orderClause() const
