@@ -75,17 +75,13 @@ void Run::partners()
     const int iso = m_w.isoPermission();
     for (int i = 0; i < t.rowCount(); ++i) {
         const SourceRow r(t, i);
-        place(QStringLiteral("TBL_PARTNER"), i);
         const QString kod = r.text(QStringLiteral("kod"));
-        m_w.step(QStringLiteral("%1 (%2 %3) - %4")
-                     .arg(r.text(QStringLiteral("NEV")), r.text(QStringLiteral("iranyitoszam")),
-                          r.text(QStringLiteral("varos")), kod),
-                 i + 1, t.rowCount());
+        atRow(QStringLiteral("TBL_PARTNER"), t, i,
+              QStringLiteral("%1 (%2 %3) - %4")
+                  .arg(r.text(QStringLiteral("NEV")), r.text(QStringLiteral("iranyitoszam")),
+                       r.text(QStringLiteral("varos")), kod));
         const int c = int(r.intOr0(QStringLiteral("kod"))) + kPartnerOffset;
-        if (m_w.partnerExists(c)) {
-            m_w.log(QStringLiteral("Ismétlődő partnerkód: ") + kod);
-            continue;
-        }
+        if (repeatedPartner(c, kod)) continue;
         const int fizmod = int(r.intOr0(QStringLiteral("fizhatmod"))) + 100;
         m_w.ensurePaymentMethod(fizmod);
         m_w.insert(QStringLiteral("partner"),
@@ -108,15 +104,12 @@ void Run::partners()
 
 void Run::items()
 {
-    heading(QStringLiteral("Tétel betöltés"));
-    m_w.setPlace(QStringLiteral("egységár-fajták"));
-    m_w.makePriceKinds(true);
+    startItems(true);
     const SourceTable& t = m_items;
     for (int i = 0; i < t.rowCount(); ++i) {
         const SourceRow r(t, i);
-        place(QStringLiteral("TBL_ARU"), i);
-        m_w.step(QStringLiteral("%1 - %2").arg(r.text(QStringLiteral("NEV")), r.text(QStringLiteral("CIKKSZAM"))), i + 1,
-                 t.rowCount());
+        atRow(QStringLiteral("TBL_ARU"), t, i,
+              QStringLiteral("%1 - %2").arg(r.text(QStringLiteral("NEV")), r.text(QStringLiteral("CIKKSZAM"))));
         const int key = 10000 + i;
         m_w.ensureVatKey(kVatKey);
         const int unit = m_w.unitByName(r.text(QStringLiteral("ME")));

@@ -130,6 +130,11 @@ Decimal grossOf(const Decimal& net, const Decimal& rate)
     return (net * (Decimal(100) + rate) / Decimal(100)).rounded(2, platform::RoundingMode::HalfEven);
 }
 
+int vatKeyOfRate(const Decimal& rate)
+{
+    return rate.isZero() ? 0 : int(rate.truncated().toInt64()) + 100;
+}
+
 // ---- MigrationWriter
 
 MigrationWriter::MigrationWriter(TDM& dm, const MigrationHooks& hooks) : m_dm(dm), m_hooks(hooks) {}

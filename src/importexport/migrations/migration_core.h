@@ -258,6 +258,36 @@ public:
 protected:
     void place(const QString& file, int row) { m_w.setPlace(QStringLiteral("%1 %2. sor").arg(file).arg(row + 1)); }
     void heading(const QString& title) { m_w.log(title + QStringLiteral(" ***********")); }
+    // Row `row` of `t` is next: the place an error names, then the progress.
+    void atRow(const QString& file, const SourceTable& t, int row, const QString& label)
+    {
+        place(file, row);
+        m_w.step(label, row + 1, t.rowCount());
+    }
+    // The items' step begins: its heading, then the price kinds (all six,
+    // or the list price's only).
+    void startItems(bool allPriceKinds)
+    {
+        heading(QStringLiteral("Tétel betöltés"));
+        m_w.setPlace(QStringLiteral("egységár-fajták"));
+        m_w.makePriceKinds(allPriceKinds);
+    }
+    // True, with the log's line, when partner `code` cannot be written:
+    // `unusable`, or there already.
+    bool repeatedPartner(int code, const QString& sourceCode, bool unusable = false)
+    {
+        if (!unusable && !m_w.partnerExists(code)) return false;
+        m_w.log(QStringLiteral("Ismétlődő partnerkód: ") + sourceCode);
+        return true;
+    }
+    // An item's unit from the source's unit number (code + 100), made when
+    // missing; a source without one gives unit 0, made as a placeholder too.
+    int itemUnit(qlonglong mee)
+    {
+        m_w.ensureUnit(int(mee) + 100);
+        if (mee == 0) m_w.ensureUnit(0);
+        return mee != 0 ? int(mee) + 100 : 0;
+    }
 
     const Options& m_o;
     MigrationWriter m_w;
@@ -291,5 +321,21 @@ QString itemFileNote();
 
 // The net price grossed up by `rate` percent, to cents, halves to even.
 platform::Decimal grossOf(const platform::Decimal& net, const platform::Decimal& rate);
+
+// A source's VAT rate as this program's VAT key: 0 for none, otherwise the
+// whole percent + 100.
+int vatKeyOfRate(const platform::Decimal& rate);
+
+// The run of a migration that reads into a `Sources` value first: the
+// superuser check, the read stage, then the write stage in one transaction
+// (see runMigration).
+template <class Run, class Options>
+void readThenWrite(TDM& dm, const Options& o, const MigrationHooks& hooks, const QString& doneLine)
+{
+    requireSuperuser();
+    Run run(dm, o, hooks);
+    const auto sources = run.read();
+    runMigration(run.writer(), hooks, o.teljesTorles, [&] { run.write(sources); }, doneLine);
+}
 
 } // namespace importexport::migrations

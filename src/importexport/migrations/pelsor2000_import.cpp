@@ -66,11 +66,7 @@ private:
     void payments(const SourceTable& t);
     void pricesAfterwards(const SourceTable& t);
 
-    int vatOf(const SourceRow& r) const
-    {
-        const Decimal afa = r.number(QStringLiteral("afa"));
-        return afa.isZero() ? 0 : int(afa.truncated().toInt64()) + 100;
-    }
+    int vatOf(const SourceRow& r) const { return vatKeyOfRate(r.number(QStringLiteral("afa"))); }
 };
 
 Sources Run::read()
@@ -208,8 +204,7 @@ void Run::vatKeys(const SourceTable& t)
     heading(QStringLiteral("ÁFA betöltés"));
     for (int i = 0; i < t.rowCount(); ++i) {
         const SourceRow r(t, i);
-        place(QStringLiteral("afa.dbf"), i);
-        m_w.step(r.text(QStringLiteral("neve")), i + 1, t.rowCount());
+        atRow(QStringLiteral("afa.dbf"), t, i, r.text(QStringLiteral("neve")));
         const int rate = int(r.intOr0(QStringLiteral("afa")));
         QStringList cols{QStringLiteral("lang_0000040e"), QStringLiteral("afakulcs")};
         QVariantList vals{r.text(QStringLiteral("neve")), rate};
@@ -234,17 +229,13 @@ void Run::partners(const Sources& s)
     }
     for (int i = 0; i < t.rowCount(); ++i) {
         const SourceRow r(t, i);
-        place(QStringLiteral("partner.DBF"), i);
         const QString vevokod = r.text(QStringLiteral("vevokod"));
-        m_w.step(QStringLiteral("%1 (%2 %3) - %4")
-                     .arg(r.text(QStringLiteral("NEV")), r.text(QStringLiteral("iszam")), r.text(QStringLiteral("varos")),
-                          vevokod),
-                 i + 1, t.rowCount());
+        atRow(QStringLiteral("partner.DBF"), t, i,
+              QStringLiteral("%1 (%2 %3) - %4")
+                  .arg(r.text(QStringLiteral("NEV")), r.text(QStringLiteral("iszam")), r.text(QStringLiteral("varos")),
+                       vevokod));
         const int c = int(r.intOr0(QStringLiteral("vevokod"))) + m_o.pkodStart;
-        if (c == 0 || m_w.partnerExists(c)) {
-            m_w.log(QStringLiteral("Ismétlődő partnerkód: ") + vevokod);
-            continue;
-        }
+        if (repeatedPartner(c, vevokod, c == 0)) continue;
         const int fizmod = int(r.intOr0(QStringLiteral("fizmod"))) + 100;
         m_w.ensurePaymentMethod(fizmod);
         QVariant agent = 0;
@@ -304,23 +295,16 @@ void Run::partners(const Sources& s)
 
 void Run::items(const SourceTable& t)
 {
-    heading(QStringLiteral("Tétel betöltés"));
-    m_w.setPlace(QStringLiteral("egységár-fajták"));
-    m_w.makePriceKinds(true);
+    startItems(true);
     for (int i = 0; i < t.rowCount(); ++i) {
         const SourceRow r(t, i);
-        place(QStringLiteral("cikk_i.DBF"), i);
         const QString cikkod = r.text(QStringLiteral("cikkod"));
-        m_w.step(QStringLiteral("%1 (%2) - %3").arg(r.text(QStringLiteral("NEV")), r.text(QStringLiteral("TIPUS")), cikkod),
-                 i + 1, t.rowCount());
+        atRow(QStringLiteral("cikk_i.DBF"), t, i,
+              QStringLiteral("%1 (%2) - %3").arg(r.text(QStringLiteral("NEV")), r.text(QStringLiteral("TIPUS")), cikkod));
         const int key = 10000 + i;
         const int vat = vatOf(r);
         m_w.ensureVatKey(vat);
-        const qlonglong mee = r.intOr0(QStringLiteral("mee"));
-        const int unit = int(mee) + 100;
-        m_w.ensureUnit(unit);
-        // An item without a unit points at unit 0, made as a placeholder too.
-        if (mee == 0) m_w.ensureUnit(0);
+        const int unit = itemUnit(r.intOr0(QStringLiteral("mee")));
         int supplier = 0;
         const qlonglong vevokod = r.intOr0(QStringLiteral("vevokod"));
         if (vevokod != 0) {
@@ -342,7 +326,7 @@ void Run::items(const SourceTable& t)
                    {key, r.text(QStringLiteral("NEV")), r.text(QStringLiteral("TIPUS")), r.text(QStringLiteral("ITJ")),
                     cikkod, r.text(QStringLiteral("vonalkod")),
                     r.text(QStringLiteral("TTIPUS")) == QLatin1String("S") ? 0 : 1,
-                    QVariant::fromValue(r.number(QStringLiteral("LEGUEGYSAR"))), 2, vat, mee != 0 ? unit : 0, supplier,
+                    QVariant::fromValue(r.number(QStringLiteral("LEGUEGYSAR"))), 2, vat, unit, supplier,
                     1, category, QDateTime::currentDateTime()}));
         prices(r, key, vat, rows);
         m_w.send(rows);
@@ -364,8 +348,7 @@ void Run::categories(const SourceTable& t)
     heading(QStringLiteral("Tétel-csoport betöltés"));
     for (int i = 0; i < t.rowCount(); ++i) {
         const SourceRow r(t, i);
-        place(QStringLiteral("cikkcsop.dbf"), i);
-        m_w.step(r.text(QStringLiteral("csoportnev")), i + 1, t.rowCount());
+        atRow(QStringLiteral("cikkcsop.dbf"), t, i, r.text(QStringLiteral("csoportnev")));
         const int kod = m_w.categoryByCode(r.text(QStringLiteral("ccs")));
         m_w.conn().exec(QStringLiteral("UPDATE tetel_fajtak SET lang_0000040e = $2 WHERE kod = $1"),
                         {kod, r.text(QStringLiteral("csoportnev"))});
@@ -412,8 +395,7 @@ void Run::stock(const Sources& s)
             const int r0 = positive[std::size_t(i - 1)].row;
             const SourceRow r(t, r0);
             ++taken;
-            place(QStringLiteral("cikk_i.DBF"), r0);
-            m_w.step(QStringLiteral("%1 / %2").arg(r0 + 1).arg(i), r0 + 1, t.rowCount());
+            atRow(QStringLiteral("cikk_i.DBF"), t, r0, QStringLiteral("%1 / %2").arg(r0 + 1).arg(i));
             const auto it = items.constFind(r.text(QStringLiteral("cikkod")));
             if (it == items.constEnd()) continue;
             // A service item has no stock: the receipt would refuse its line.
@@ -522,8 +504,7 @@ void Run::pricesAfterwards(const SourceTable& t)
     const QHash<QString, MigrationWriter::ItemByCode> items = m_w.itemsByCode();
     for (int i = 0; i < t.rowCount(); ++i) {
         const SourceRow r(t, i);
-        place(QStringLiteral("cikk_i.DBF"), i);
-        m_w.step(r.text(QStringLiteral("NEV")), i + 1, t.rowCount());
+        atRow(QStringLiteral("cikk_i.DBF"), t, i, r.text(QStringLiteral("NEV")));
         const auto it = items.constFind(r.text(QStringLiteral("cikkod")));
         if (it == items.constEnd() || it->kod <= 0) continue;
         std::vector<platform::db::BatchStatement> rows;
@@ -536,11 +517,7 @@ void Run::pricesAfterwards(const SourceTable& t)
 
 void Pelsor2000Import::run(const PelsorOptions& o, const MigrationHooks& hooks)
 {
-    requireSuperuser();
-    pelsor::Run run(m_dm, o, hooks);
-    const pelsor::Sources s = run.read();
-    runMigration(run.writer(), hooks, o.teljesTorles, [&] { run.write(s); },
-                 QStringLiteral("A Pelsor 2000 adatainak betöltése befejeződött."));
+    readThenWrite<pelsor::Run>(m_dm, o, hooks, QStringLiteral("A Pelsor 2000 adatainak betöltése befejeződött."));
 }
 
 } // namespace importexport::migrations

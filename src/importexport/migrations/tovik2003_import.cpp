@@ -112,17 +112,13 @@ void Run::partners(const SourceTable& t)
     const int iso = m_w.isoPermission();
     for (int i = 0; i < t.rowCount(); ++i) {
         const SourceRow r(t, i);
-        place(QStringLiteral("partner.db"), i);
         const QString kod = r.text(QStringLiteral("partner_kod"));
-        m_w.step(QStringLiteral("%1 (%2 %3) - %4")
-                     .arg(r.text(QStringLiteral("partner_NEV")), r.text(QStringLiteral("partner_p_iranyitoszam")),
-                          r.text(QStringLiteral("partner_p_telepules")), kod),
-                 i + 1, t.rowCount());
+        atRow(QStringLiteral("partner.db"), t, i,
+              QStringLiteral("%1 (%2 %3) - %4")
+                  .arg(r.text(QStringLiteral("partner_NEV")), r.text(QStringLiteral("partner_p_iranyitoszam")),
+                       r.text(QStringLiteral("partner_p_telepules")), kod));
         const int c = int(r.intOr0(QStringLiteral("partner_kod"))) + kPartnerOffset;
-        if (m_w.partnerExists(c)) {
-            m_w.log(QStringLiteral("Ismétlődő partnerkód: ") + kod);
-            continue;
-        }
+        if (repeatedPartner(c, kod)) continue;
         const int fizmod = int(r.intOr0(QStringLiteral("partner_fizetesmodkod"))) + 100;
         m_w.ensurePaymentMethod(fizmod);
         m_w.insert(QStringLiteral("partner"),
@@ -152,30 +148,24 @@ void Run::partners(const SourceTable& t)
 
 void Run::items(const SourceTable& t)
 {
-    heading(QStringLiteral("Tétel betöltés"));
-    m_w.setPlace(QStringLiteral("egységár-fajták"));
-    m_w.makePriceKinds(false);
+    startItems(false);
     for (int i = 0; i < t.rowCount(); ++i) {
         const SourceRow r(t, i);
-        place(QStringLiteral("csoport.DB"), i);
-        m_w.step(QStringLiteral("%1 (%2) - %3")
-                     .arg(r.text(QStringLiteral("csoport_NEV")), r.text(QStringLiteral("csoport_tetelazon")),
-                          r.text(QStringLiteral("csoport_kod"))),
-                 i + 1, t.rowCount());
+        atRow(QStringLiteral("csoport.DB"), t, i,
+              QStringLiteral("%1 (%2) - %3")
+                  .arg(r.text(QStringLiteral("csoport_NEV")), r.text(QStringLiteral("csoport_tetelazon")),
+                       r.text(QStringLiteral("csoport_kod"))));
         const int key = 10000 + i;
-        const Decimal afa = r.number(QStringLiteral("csoport_afakulcs"));
-        const int vat = afa.isZero() ? 0 : int(afa.truncated().toInt64()) + 100;
+        const int vat = vatKeyOfRate(r.number(QStringLiteral("csoport_afakulcs")));
         m_w.ensureVatKey(vat);
-        const qlonglong mee = r.intOr0(QStringLiteral("csoport_mee"));
-        m_w.ensureUnit(int(mee) + 100);
-        if (mee == 0) m_w.ensureUnit(0);
+        const int unit = itemUnit(r.intOr0(QStringLiteral("csoport_mee")));
         m_w.insert(QStringLiteral("tetel"),
                    {QStringLiteral("kod"), QStringLiteral("lang_0000040e"), QStringLiteral("tetel_azonosito_kod"),
                     QStringLiteral("tetel_tipus"), QStringLiteral("tizedesjegy"), QStringLiteral("afa_kulcs"),
                     QStringLiteral("mennyisegi_egyseg"), QStringLiteral("hasznalatban"), QStringLiteral("nyitas")},
                    {key, r.text(QStringLiteral("csoport_NEV")), r.text(QStringLiteral("csoport_tetelazon")),
                     r.text(QStringLiteral("csoport_TTIPUS")) == QLatin1String("S") ? 0 : 1, 2, vat,
-                    mee != 0 ? int(mee) + 100 : 0, 1, QDateTime::currentDateTime()});
+                    unit, 1, QDateTime::currentDateTime()});
         m_w.setPrice(key, 101, r.number(QStringLiteral("csoport_kiinduloegysegar")), std::nullopt, vat);
     }
 }
@@ -226,11 +216,7 @@ void Run::payments(const SourceTable& t)
 
 void Tovik2003Import::run(const TovikOptions& o, const MigrationHooks& hooks)
 {
-    requireSuperuser();
-    tovik::Run run(m_dm, o, hooks);
-    const tovik::Sources s = run.read();
-    runMigration(run.writer(), hooks, o.teljesTorles, [&] { run.write(s); },
-                 QStringLiteral("A TOVIK 2003 adatainak betöltése befejeződött."));
+    readThenWrite<tovik::Run>(m_dm, o, hooks, QStringLiteral("A TOVIK 2003 adatainak betöltése befejeződött."));
 }
 
 } // namespace importexport::migrations
