@@ -1,8 +1,6 @@
 // The custom layout 67 steps the invoice, export invoice and proforma
 // layouts 67 share: bilingual on each row rather than in language bands.
 
-#include <tuple>
-
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 
@@ -49,15 +47,7 @@ void SzamlaLayout::Egyedi67Tervez(Report& r, bool rendelesSzam)
     // Issuer and buyer as plain text; no partner code.
     for (const char* n : {"QRDBRichText_kiallito_sorok", "QRDBRichText_vevo_sorok", "QRDBText_partner_kod"})
         if (Control* c = r.control(QString::fromLatin1(n))) c->enabled = false;
-    if (Band* b2 = r.band(QStringLiteral("ChildBand2")))
-        for (const auto& [nev, mezo, x] : {std::tuple{"QRDBText_kiallito_sorok", "kiallito_sorok", 1.0},
-                                            std::tuple{"QRDBText_vevo_sorok", "vevo_sorok", 97.0}}) {
-            Control& c = t.fejAdat(*b2, QString::fromLatin1(nev), QString::fromLatin1(mezo), x, 6, 92, 23, tervezo::betu(9));
-            c.kind = ControlKind::DataText;
-            c.wordWrap = true;
-            c.autoStretch = true;
-            c.alignment = 0x0001 | 0x0020;
-        }
+    if (Band* b2 = r.band(QStringLiteral("ChildBand2"))) t.kiallitoVevoSorok(*b2, QStringLiteral("QRDBText_"), 23);
 
     // The document data: no stock document and warehouse; payment method
     // and currency wider, the order number between them.

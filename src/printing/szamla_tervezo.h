@@ -5,6 +5,7 @@
 // placed in millimetres from its band's top-left corner.
 
 #include <functional>
+#include <utility>
 
 #include <QtCore/QRectF>
 #include <QtCore/QString>
@@ -143,6 +144,18 @@ public:
                        const QFont& f)
     {
         return szovegSav(szulo, savNev, nev, mezo, w, f, [ertek = m_fejErtek, mezo] { return ertek(mezo).toString(); });
+    }
+    // The issuer's and the buyer's header lines side by side, each a header
+    // text `h` high, wrapping and stretching with its lines; `elotag` begins
+    // their names ("QRDBRichText_" or "QRDBText_").
+    void kiallitoVevoSorok(Band& b, const QString& elotag, double h)
+    {
+        for (auto [mezo, x] : {std::pair{"kiallito_sorok", 1.0}, std::pair{"vevo_sorok", 97.0}}) {
+            Control& c = fejAdat(b, elotag + QLatin1String(mezo), QString::fromLatin1(mezo), x, 6, 92, h, betu(9));
+            c.wordWrap = true;
+            c.autoStretch = true;
+            c.alignment = 0x0001 | 0x0020; // left, top
+        }
     }
     // A block of header lines (the issuer's, the buyer's) as one text with
     // its line breaks, stretching with them.

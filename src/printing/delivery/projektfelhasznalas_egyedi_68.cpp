@@ -80,13 +80,7 @@ void TQuickRep_projektfelhasznalas_egyedi_68::Tervez(Report& r)
         t.lanc(b2, 10015, QStringLiteral("Vevő:"), 97, 1, 12, 4.5, cf);
         t.fejAdat(b2, QStringLiteral("QRDBText_partner_kod"), QStringLiteral("partner_kod"), 160, 1, 29, 4.5, betu(8),
                   kRight, QStringLiteral("00000000"));
-        for (auto [nev, mezo, x] : {std::tuple{"QRDBRichText_kiallito_sorok", "kiallito_sorok", 1.0},
-                                    std::tuple{"QRDBRichText_vevo_sorok", "vevo_sorok", 97.0}}) {
-            Control& c = t.fejAdat(b2, QString::fromLatin1(nev), QString::fromLatin1(mezo), x, 6, 92, 23, betu(9));
-            c.wordWrap = true;
-            c.autoStretch = true;
-            c.alignment = 0x0001 | 0x0020;
-        }
+        t.kiallitoVevoSorok(b2, QStringLiteral("QRDBRichText_"), 23);
     }
     Band& b3 = t.gyerek(b2, QStringLiteral("ChildBand3"), 1);
     Band& b4 = t.gyerek(b3, QStringLiteral("ChildBand4"), 4.5);

@@ -187,13 +187,7 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
         cf.setUnderline(true);
         t.cimke(b2, QStringLiteral("QRLabel_kiallito"), QStringLiteral("Kiállító:"), 1, 1, 30, 4.5, cf);
         t.cimke(b2, QStringLiteral("QRLabel_partner"), QStringLiteral("Partner neve:"), 97, 1, 30, 4.5, cf);
-        for (auto [nev, mezo, x] : {std::tuple{"QRDBRichText_kiallito_sorok", "kiallito_sorok", 1.0},
-                                    std::tuple{"QRDBRichText_vevo_sorok", "vevo_sorok", 97.0}}) {
-            Control& c = t.fejAdat(b2, QString::fromLatin1(nev), QString::fromLatin1(mezo), x, 6, 92, 21, betu(9));
-            c.wordWrap = true;
-            c.autoStretch = true;
-            c.alignment = 0x0001 | 0x0020;
-        }
+        t.kiallitoVevoSorok(b2, QStringLiteral("QRDBRichText_"), 21);
         t.vonal(b2, QStringLiteral("QRShape_valaszto"), 94, 0, 1, 28, false);
     }
     Band& b4 = t.gyerek(b2, QStringLiteral("ChildBand4"), 10);
