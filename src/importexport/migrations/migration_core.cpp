@@ -684,4 +684,21 @@ void writeOpenInvoices(MigrationWriter& w, const SourceTable& t, const OpenInvoi
     });
 }
 
+void writePayments(MigrationWriter& w, const SourceTable& t, const PaymentStep& step)
+{
+    const int cash = w.defaultMoneyPlace(1);
+    const int bank = w.defaultMoneyPlace(2);
+    int written = 0;
+    eachRow(w, t, step.file, [&](const SourceRow& r) { return step.label(r, written); }, [&](const SourceRow& r) {
+        const QString number = r.text(step.numberField);
+        const auto [invoice, invoicePartner] = w.findInvoice(number);
+        if (invoice == 0) return;
+        w.insertPayment(invoice, step.partner ? step.partner(r) : invoicePartner, r.number(step.amountField),
+                        r.date(step.dateField), number,
+                        step.referenceField.isEmpty() ? QString() : r.text(step.referenceField),
+                        step.toBank(r) ? bank : cash);
+        ++written;
+    });
+}
+
 } // namespace importexport::migrations

@@ -315,6 +315,23 @@ struct OpenInvoiceStep {
 };
 void writeOpenInvoices(MigrationWriter& w, const SourceTable& t, const OpenInvoiceStep& step);
 
+// The payments of the invoices this run wrote, each found by its number
+// (rows of other invoices stay behind), into the default bank or cash
+// place; `label` gets the row and how many were written so far. The
+// partner is the row's (`partner`, when set) or else the invoice's; the
+// reference is `referenceField`'s text, none when that is empty.
+struct PaymentStep {
+    QString file;
+    QString numberField;
+    QString amountField;
+    QString dateField;
+    QString referenceField;
+    std::function<QString(const SourceRow&, int written)> label;
+    std::function<bool(const SourceRow&)> toBank;
+    std::function<int(const SourceRow&)> partner;
+};
+void writePayments(MigrationWriter& w, const SourceTable& t, const PaymentStep& step);
+
 // The migration windows' note: how the operator makes CIKK_I.DBF from the
 // old program's item file (a FoxPro statement), and the reminders.
 QString itemFileNote();

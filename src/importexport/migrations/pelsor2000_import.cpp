@@ -476,26 +476,17 @@ void Run::invoices(const SourceTable& t)
 void Run::payments(const SourceTable& t)
 {
     heading(QStringLiteral("Befiz betöltés"));
-    const int cash = m_w.defaultMoneyPlace(1);
-    const int bank = m_w.defaultMoneyPlace(2);
-    int written = 0;
-    eachRow(
-        m_w, t, QStringLiteral("fizetve.DBF"),
-        [&written](const SourceRow& r) {
-            return QStringLiteral("fizetés: %1 %2 %3 %4")
-                .arg(written)
-                .arg(r.text(QStringLiteral("szeszam2")), r.text(QStringLiteral("vevokod")), r.text(QStringLiteral("datum")));
-        },
-        [&](const SourceRow& r) {
-            const QString number = r.text(QStringLiteral("szeszam2"));
-            const int invoice = m_w.findInvoice(number).first;
-            if (invoice == 0) return;
-            m_w.insertPayment(invoice, int(r.intOr0(QStringLiteral("vevokod"))) + m_o.pkodStart,
-                              r.number(QStringLiteral("fizetve")), r.date(QStringLiteral("datum")), number,
-                              r.text(QStringLiteral("bizonylat")),
-                              r.text(QStringLiteral("bizfaj")) == QLatin1String("B") ? bank : cash);
-            ++written;
-        });
+    writePayments(m_w, t,
+                  {QStringLiteral("fizetve.DBF"), QStringLiteral("szeszam2"), QStringLiteral("fizetve"),
+                   QStringLiteral("datum"), QStringLiteral("bizonylat"),
+                   [](const SourceRow& r, int written) {
+                       return QStringLiteral("fizetés: %1 %2 %3 %4")
+                           .arg(written)
+                           .arg(r.text(QStringLiteral("szeszam2")), r.text(QStringLiteral("vevokod")),
+                                r.text(QStringLiteral("datum")));
+                   },
+                   [](const SourceRow& r) { return r.text(QStringLiteral("bizfaj")) == QLatin1String("B"); },
+                   [this](const SourceRow& r) { return int(r.intOr0(QStringLiteral("vevokod"))) + m_o.pkodStart; }});
 }
 
 void Run::pricesAfterwards(const SourceTable& t)

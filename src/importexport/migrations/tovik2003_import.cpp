@@ -190,26 +190,17 @@ void Run::invoices(const SourceTable& t)
 
 void Run::payments(const SourceTable& t)
 {
-    const int cash = m_w.defaultMoneyPlace(1);
-    const int bank = m_w.defaultMoneyPlace(2);
-    int written = 0;
-    eachRow(
-        m_w, t, QStringLiteral("fizetve.DB"),
-        [&written](const SourceRow& r) {
-            return QStringLiteral("fizetés: %1 %2 - %3 : %4")
-                .arg(written)
-                .arg(r.text(QStringLiteral("fizetve_bizonylatszam")), r.text(QStringLiteral("fizetve_fizeteshelye")),
-                     r.text(QStringLiteral("fizetve_datum")));
-        },
-        [&](const SourceRow& r) {
-            const QString number = r.text(QStringLiteral("fizetve_bizonylatszam"));
-            const auto [invoice, partner] = m_w.findInvoice(number);
-            if (invoice == 0) return;
-            m_w.insertPayment(invoice, partner, r.number(QStringLiteral("fizetve_osszeg")),
-                              r.date(QStringLiteral("fizetve_datum")), number, QString(),
-                              r.text(QStringLiteral("fizetve_fizeteshelye")) == QLatin1String("Bank") ? bank : cash);
-            ++written;
-        });
+    writePayments(m_w, t,
+                  {QStringLiteral("fizetve.DB"), QStringLiteral("fizetve_bizonylatszam"), QStringLiteral("fizetve_osszeg"),
+                   QStringLiteral("fizetve_datum"), QString(),
+                   [](const SourceRow& r, int written) {
+                       return QStringLiteral("fizetés: %1 %2 - %3 : %4")
+                           .arg(written)
+                           .arg(r.text(QStringLiteral("fizetve_bizonylatszam")),
+                                r.text(QStringLiteral("fizetve_fizeteshelye")), r.text(QStringLiteral("fizetve_datum")));
+                   },
+                   [](const SourceRow& r) { return r.text(QStringLiteral("fizetve_fizeteshelye")) == QLatin1String("Bank"); },
+                   {}});
 }
 
 } // namespace tovik
