@@ -394,13 +394,9 @@ bool TEGYEDI_56_Munkalap_WQTM_Form::eventFilter(QObject* watched, QEvent* event)
         }
     }
     // Typing on the list searches the sort column.
-    if (watched == DBGridMAIN && !k->text().isEmpty() && k->text().at(0).isLetterOrNumber()
-        && !k->modifiers().testAnyFlags(Qt::ControlModifier | Qt::AltModifier)) {
+    if (watched == DBGridMAIN) {
         const QString mezo = munkalapRendezheto(m_lista.Szuro.RendezesMezo) ? m_lista.Szuro.RendezesMezo : QStringLiteral("nev");
-        platform::ui::runAction([&] {
-            IniFunct::ShowKeresesPopup(k->text().at(0), this, &m_lista.raktar_mozgas_fej_ZReadOnlyQuery, mezo);
-        });
-        return true;
+        if (dmwindows::gepelesKereses(this, k, &m_lista.raktar_mozgas_fej_ZReadOnlyQuery, mezo)) return true;
     }
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
         auto* w = qobject_cast<QWidget*>(watched);

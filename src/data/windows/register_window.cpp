@@ -1,11 +1,13 @@
 #include "data/windows/register_window.h"
 
 #include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTableView>
 
 #include "data/windows/grid_column_edit_form.h"
+#include "data/windows/ini_funct_forms.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/dataset_model.h"
 
@@ -82,6 +84,15 @@ void fejRendezes(QWidget* host, QTableView* grid, platform::ui::DatasetModel* mo
                          h->setSortIndicator(section, csokkeno() ? Qt::DescendingOrder : Qt::AscendingOrder);
                          utana();
                      }));
+}
+
+bool gepelesKereses(QWidget* host, QKeyEvent* k, platform::db::Dataset* ds, const QString& mezo)
+{
+    if (k->text().isEmpty() || !k->text().at(0).isLetterOrNumber()
+        || k->modifiers().testAnyFlags(Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    platform::ui::runAction([&] { IniFunct::ShowKeresesPopup(k->text().at(0), host, ds, mezo); });
+    return true;
 }
 
 } // namespace dmwindows

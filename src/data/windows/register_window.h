@@ -12,10 +12,14 @@
 #include <QtCore/QString>
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QTableView;
 class QWidget;
 
+namespace platform::db {
+class Dataset;
+}
 namespace platform::ui {
 class DatasetModel;
 }
@@ -53,5 +57,9 @@ QMenu* racsMenu(QWidget* host, QTableView* grid, const QMap<QString, QAction*>& 
 void fejRendezes(QWidget* host, QTableView* grid, platform::ui::DatasetModel* model,
                  const std::function<bool(const QString& mezo)>& rendez, const std::function<bool()>& csokkeno,
                  const std::function<void()>& utana);
+
+// A letter or digit typed on a list (without Ctrl or Alt) opens the search
+// on `mezo` of `ds`; whether the key was one.
+bool gepelesKereses(QWidget* host, QKeyEvent* k, platform::db::Dataset* ds, const QString& mezo);
 
 } // namespace dmwindows

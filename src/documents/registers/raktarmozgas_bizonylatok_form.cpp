@@ -486,14 +486,10 @@ bool Traktarmozgas_bizonylatok_Form::eventFilter(QObject* watched, QEvent* event
             return true;
         }
     }
-    if (watched == DBGridMAIN && !k->text().isEmpty() && k->text().at(0).isLetterOrNumber()
-        && !k->modifiers().testAnyFlags(Qt::ControlModifier | Qt::AltModifier)) {
+    if (watched == DBGridMAIN) {
         const QString mezo = RaktarmozgasRendezheto(m_lista.Szuro.RendezesMezo) ? m_lista.Szuro.RendezesMezo
                                                                                  : QStringLiteral("nev");
-        platform::ui::runAction([&] {
-            IniFunct::ShowKeresesPopup(k->text().at(0), this, &m_lista.raktar_mozgas_fej_ZReadOnlyQuery, mezo);
-        });
-        return true;
+        if (dmwindows::gepelesKereses(this, k, &m_lista.raktar_mozgas_fej_ZReadOnlyQuery, mezo)) return true;
     }
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
         auto* w = qobject_cast<QWidget*>(watched);
