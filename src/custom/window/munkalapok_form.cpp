@@ -192,21 +192,10 @@ void TEGYEDI_56_Munkalap_WQTM_Form::buildGrids()
     DBGridMAIN = dmwindows::racs(this, "DBGridMAIN");
     DBGridMAIN->installEventFilter(this);
     m_fejModel = new DatasetModel(&m_lista.raktar_mozgas_fej_ZReadOnlyQuery, this);
-    m_fejModel->setColumns({
-        oszlop("mozgasnem", QStringLiteral("Mozgásnem")),
-        oszlop("datum", QStringLiteral("Dátum")),
-        oszlop("bizonylatszam", QStringLiteral("Bizonylatszám")),
-        oszlop("raktar_mozgas_bizonylat", QStringLiteral("Raktári mozgás bizonylat")),
-        oszlop("atlagar", QStringLiteral("Összeg")),
-        oszlop("nev", QStringLiteral("Név")),
-        oszlop("telepules", QStringLiteral("Település")),
-        oszlop("cim", QStringLiteral("Cím")),
-        oszlop("atvevo", QStringLiteral("Munkatárs")),
-        oszlop("bizonylat_fajta_nev", QStringLiteral("Bizonylat")),
-        oszlop("sztornozott_bizonylat", QStringLiteral("Sztonózott bizonylat")),
-        oszlop("sztornozo_bizonylat", QStringLiteral("Sztonózó bizonylat")),
-        oszlop("projekt", QStringLiteral("Projekt")),
-    });
+    std::vector<GridColumn> fej;
+    for (const documents::registers::RaktarFejOszlop& o : documents::registers::RaktarFejOszlopok())
+        fej.push_back(oszlop(o.mezo, QString::fromUtf8(o.cim)));
+    m_fejModel->setColumns(fej);
     dmwindows::modelBe(DBGridMAIN, m_fejModel);
     dmwindows::fejRendezes(
         this, DBGridMAIN, m_fejModel,

@@ -280,20 +280,10 @@ void Traktarmozgas_bizonylatok_Form::buildGrids()
     DBGridMAIN = dmwindows::racs(this, "DBGridMAIN");
     DBGridMAIN->installEventFilter(this);
     m_fejModel = new DatasetModel(&m_lista.raktar_mozgas_fej_ZReadOnlyQuery, this);
-    m_fejModel->setColumns({
-        rmOszlop("mozgasnem", QStringLiteral("Mozgásnem")),
-        rmOszlop("datum", QStringLiteral("Dátum")),
-        rmOszlop("bizonylatszam", QStringLiteral("Bizonylatszám")),
-        rmOszlop("raktar_mozgas_bizonylat", QStringLiteral("Raktári mozgás bizonylat")),
-        rmOszlop("atlagar", QStringLiteral("Összeg")),
-        rmOszlop("nev", QStringLiteral("Név")),
-        rmOszlop("telepules", QStringLiteral("Település")),
-        rmOszlop("cim", QStringLiteral("Cím")),
-        rmOszlop("atvevo", QStringLiteral("Munkatárs")),
-        rmOszlop("bizonylat_fajta_nev", QStringLiteral("Bizonylat")),
-        rmOszlop("sztornozott_bizonylat", QStringLiteral("Sztonózott bizonylat")),
-        rmOszlop("sztornozo_bizonylat", QStringLiteral("Sztonózó bizonylat")),
-        rmOszlop("projekt", QStringLiteral("Projekt")),
+    // The columns the work-sheet list shows too, then this list's own.
+    std::vector<GridColumn> fej;
+    for (const RaktarFejOszlop& o : RaktarFejOszlopok()) fej.push_back(rmOszlop(o.mezo, QString::fromUtf8(o.cim)));
+    fej.insert(fej.end(), {
         rmOszlop("netto_osszeg", QStringLiteral("Deviza beszerzési összeg")),
         rmOszlop("c_userid", QStringLiteral("c_userid")),
         rmOszlop("c_date", QStringLiteral("c_date")),
@@ -301,6 +291,7 @@ void Traktarmozgas_bizonylatok_Form::buildGrids()
         rmOszlop("netto_arbevetel_vegosszeg_huf", QStringLiteral("Nettó árbevétel (HUF)")),
         rmOszlop("brutto_arbevetel_vegosszeg_huf", QStringLiteral("Bruttó árbevétel (HUF)")),
     });
+    m_fejModel->setColumns(fej);
     dmwindows::modelBe(DBGridMAIN, m_fejModel);
     dmwindows::fejRendezes(
         this, DBGridMAIN, m_fejModel,

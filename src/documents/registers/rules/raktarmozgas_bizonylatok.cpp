@@ -238,6 +238,26 @@ QStringList RaktarTetelNevsorCimek(platform::db::Connection& db)
     return cimek;
 }
 
+const std::vector<RaktarFejOszlop>& RaktarFejOszlopok()
+{
+    static const std::vector<RaktarFejOszlop> v = {
+        {"mozgasnem", "Mozgásnem"},
+        {"datum", "Dátum"},
+        {"bizonylatszam", "Bizonylatszám"},
+        {"raktar_mozgas_bizonylat", "Raktári mozgás bizonylat"},
+        {"atlagar", "Összeg"},
+        {"nev", "Név"},
+        {"telepules", "Település"},
+        {"cim", "Cím"},
+        {"atvevo", "Munkatárs"},
+        {"bizonylat_fajta_nev", "Bizonylat"},
+        {"sztornozott_bizonylat", "Sztonózott bizonylat"},
+        {"sztornozo_bizonylat", "Sztonózó bizonylat"},
+        {"projekt", "Projekt"},
+    };
+    return v;
+}
+
 QString RaktarNev(TDM& dm, int kod)
 {
     if (kod == 0) return {};

@@ -9,6 +9,7 @@
 // correction after the storno), and its items queued for labels.
 
 #include <functional>
+#include <vector>
 
 #include <QtCore/QDate>
 #include <QtCore/QObject>
@@ -116,6 +117,14 @@ struct RaktarSzuroNevek {
 RaktarSzuroNevek RaktarSzuroNevei(TDM& dm, const RaktarSzuro& s);
 // A warehouse's name (empty for 0).
 QString RaktarNev(TDM& dm, int kod);
+
+// The header list's columns the stock-document and work-sheet windows both
+// show first, in order: field and title (UTF-8).
+struct RaktarFejOszlop {
+    const char* mezo;
+    const char* cim;
+};
+const std::vector<RaktarFejOszlop>& RaktarFejOszlopok();
 
 // What the selected row allows.
 struct RaktarSorAllapot {
