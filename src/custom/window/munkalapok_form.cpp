@@ -20,10 +20,8 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "analyses/window/kereso_mezok.h"
-#include "data/info_lookups.h"
-#include "data/dm_info_records.h"
 #include "data/ini_funct_print.h"
-#include "data/windows/grid_column_edit_form.h"
+#include "data/windows/register_window.h"
 #include "data/windows/ini_funct_forms.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -36,12 +34,7 @@ using platform::ui::GridColumn;
 
 namespace {
 
-struct Akcio {
-    const char* name;
-    const char* caption;
-};
-
-const Akcio kAkciok[] = {
+const std::initializer_list<dmwindows::AkcioLeiras> kAkciok = {
     {"Munkalap", "Munkalap megjelenítés"},
     {"RaktarbizonylatNezet", "Raktárbizonylat megjelenítés"},
     {"FobizonylatNezet", "Főbizonylat megjelenítés"},
@@ -101,28 +94,13 @@ TEGYEDI_56_Munkalap_WQTM_Form::~TEGYEDI_56_Munkalap_WQTM_Form() = default;
 
 void TEGYEDI_56_Munkalap_WQTM_Form::buildActions()
 {
-    for (const Akcio& a : kAkciok) {
-        auto* act = new QAction(QString::fromUtf8(a.caption), this);
-        act->setObjectName(QLatin1String(a.name));
-        addAction(act);
-        m_actions.insert(act->objectName(), act);
-    }
-    action(QStringLiteral("Segitseg"))->setShortcut(QKeySequence(Qt::Key_F1));
+    dmwindows::akciok(this, kAkciok, m_actions);
     const auto sajat = [this](const char* name, std::function<void()> f) {
         connect(action(QLatin1String(name)), &QAction::triggered, this, platform::ui::guarded(std::move(f)));
     };
     sajat("Frissit", [this] { frissit(); });
     sajat("Kilepes", [this] { reject(); });
     sajat("Segitseg", [] {});
-    const auto oszlopok = [this](QTableView* grid) {
-        TGridColumnEditForm f(this);
-        f.AktivTablazat = grid;
-        f.exec();
-    };
-    sajat("OszlopKarbantartas", [this, oszlopok] { oszlopok(DBGridMAIN); });
-    sajat("OszlopKarbantartas2", [this, oszlopok] { oszlopok(DBGridTetel); });
-    sajat("OszlopMentes", [this] { IniFunct::SaveGridLayout(formDataModule(), FormName(), DBGridMAIN); });
-    sajat("OszlopMentes2", [this] { IniFunct::SaveGridLayout(formDataModule(), FormName(), DBGridTetel); });
     sajat("RaktarbizonylatNezet", [this] {
         if (!vanKijelolt()) return;
         IniFunct::PrintBizonylat({.kod = m_lista.kod(), .kind = IniFunct::PrintKind::Preview,
@@ -211,56 +189,28 @@ void TEGYEDI_56_Munkalap_WQTM_Form::buildFilters(QBoxLayout* into)
 
 void TEGYEDI_56_Munkalap_WQTM_Form::buildGrids()
 {
-    const auto racs = [this](QTableView*& g, const char* nev) {
-        g = new QTableView(this);
-        g->setObjectName(QLatin1String(nev));
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->setContextMenuPolicy(Qt::CustomContextMenu);
-        g->installEventFilter(this);
-    };
-    racs(DBGridMAIN, "DBGridMAIN");
+    DBGridMAIN = dmwindows::racs(this, "DBGridMAIN");
+    DBGridMAIN->installEventFilter(this);
     m_fejModel = new DatasetModel(&m_lista.raktar_mozgas_fej_ZReadOnlyQuery, this);
-    m_fejModel->setColumns({
-        oszlop("mozgasnem", QStringLiteral("Mozgásnem")),
-        oszlop("datum", QStringLiteral("Dátum")),
-        oszlop("bizonylatszam", QStringLiteral("Bizonylatszám")),
-        oszlop("raktar_mozgas_bizonylat", QStringLiteral("Raktári mozgás bizonylat")),
-        oszlop("atlagar", QStringLiteral("Összeg")),
-        oszlop("nev", QStringLiteral("Név")),
-        oszlop("telepules", QStringLiteral("Település")),
-        oszlop("cim", QStringLiteral("Cím")),
-        oszlop("atvevo", QStringLiteral("Munkatárs")),
-        oszlop("bizonylat_fajta_nev", QStringLiteral("Bizonylat")),
-        oszlop("sztornozott_bizonylat", QStringLiteral("Sztonózott bizonylat")),
-        oszlop("sztornozo_bizonylat", QStringLiteral("Sztonózó bizonylat")),
-        oszlop("projekt", QStringLiteral("Projekt")),
-    });
-    m_fejModel->setTitledColumnsOnly(true);
-    DBGridMAIN->setModel(m_fejModel);
-    m_fejModel->attachHeader(DBGridMAIN->horizontalHeader());
-    m_fejModel->followCurrent(DBGridMAIN->selectionModel());
-    DBGridMAIN->horizontalHeader()->setSectionsClickable(true);
-    connect(DBGridMAIN->horizontalHeader(), &QHeaderView::sectionClicked, this, platform::ui::guarded([this](int section) {
-                const GridColumn* c = m_fejModel->columnAt(section);
-                if (!c) return;
-                szuroOlvasas();
-                if (m_lista.Rendezes(c->fieldName)) {
-                    DBGridMAIN->horizontalHeader()->setSortIndicatorShown(true);
-                    DBGridMAIN->horizontalHeader()->setSortIndicator(
-                        section, m_lista.Szuro.RendezesIrany == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
-                    szuroMutatas();
-                }
-            }));
+    std::vector<GridColumn> fej;
+    for (const documents::registers::RaktarFejOszlop& o : documents::registers::RaktarFejOszlopok())
+        fej.push_back(oszlop(o.mezo, QString::fromUtf8(o.cim)));
+    m_fejModel->setColumns(fej);
+    dmwindows::modelBe(DBGridMAIN, m_fejModel);
+    dmwindows::fejRendezes(
+        this, DBGridMAIN, m_fejModel,
+        [this](const QString& mezo) {
+            szuroOlvasas();
+            return m_lista.Rendezes(mezo);
+        },
+        [this] { return m_lista.Szuro.RendezesIrany == 1; }, [this] { szuroMutatas(); });
     connect(DBGridMAIN, &QTableView::doubleClicked, action(QStringLiteral("RaktarbizonylatNezet")), &QAction::trigger);
-    m_fejMenu = new QMenu(this);
-    for (const char* n : {"Munkalap", "RaktarbizonylatNezet", "FobizonylatNezet", "Listazas", "OszlopKarbantartas",
-                          "OszlopMentes", "Kilepes"})
-        m_fejMenu->addAction(action(QLatin1String(n)));
-    connect(DBGridMAIN, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { m_fejMenu->popup(DBGridMAIN->viewport()->mapToGlobal(p)); });
+    m_fejMenu = dmwindows::racsMenu(this, DBGridMAIN, m_actions,
+                                    {"Munkalap", "RaktarbizonylatNezet", "FobizonylatNezet", "Listazas",
+                                     "OszlopKarbantartas", "OszlopMentes", "Kilepes"});
 
-    racs(DBGridTetel, "DBGridTetel");
+    DBGridTetel = dmwindows::racs(this, "DBGridTetel");
+    DBGridTetel->installEventFilter(this);
     m_tetelModel = new DatasetModel(&m_lista.raktar_mozgas_ZReadOnlyQuery, this);
     m_tetelModel->setColumns({
         oszlop("lang_0000040e", QStringLiteral("Név")),
@@ -280,16 +230,13 @@ void TEGYEDI_56_Munkalap_WQTM_Form::buildGrids()
         oszlop("forras_raktar", QStringLiteral("Forrás raktár")),
         oszlop("cel_raktar", QStringLiteral("Cél raktár")),
     });
-    m_tetelModel->setTitledColumnsOnly(true);
-    DBGridTetel->setModel(m_tetelModel);
-    m_tetelModel->attachHeader(DBGridTetel->horizontalHeader());
-    m_tetelModel->followCurrent(DBGridTetel->selectionModel());
-    m_tetelMenu = new QMenu(this);
-    for (const char* n : {"OszlopKarbantartas2", "OszlopMentes2", "Kilepes"}) m_tetelMenu->addAction(action(QLatin1String(n)));
-    connect(DBGridTetel, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { m_tetelMenu->popup(DBGridTetel->viewport()->mapToGlobal(p)); });
+    dmwindows::modelBe(DBGridTetel, m_tetelModel);
+    m_tetelMenu = dmwindows::racsMenu(this, DBGridTetel, m_actions, {"OszlopKarbantartas2", "OszlopMentes2", "Kilepes"});
     AddLayoutGrid(DBGridMAIN);
     AddLayoutGrid(DBGridTetel);
+    // The column actions of both grids, now that they stand.
+    dmwindows::oszlopAkciok(this, m_actions, DBGridMAIN, DBGridTetel,
+                            [this](QTableView* grid) { IniFunct::SaveGridLayout(formDataModule(), FormName(), grid); });
 }
 
 void TEGYEDI_56_Munkalap_WQTM_Form::FormShow()
@@ -343,15 +290,11 @@ void TEGYEDI_56_Munkalap_WQTM_Form::szuroMutatas()
 {
     m_mutatas = true;
     const MunkalapSzuro& s = m_lista.Szuro;
-    TDM& dm = m_lista.dm();
-    TPartnerInfo p;
-    lookupsOf(dm).GetPartnerInfo(s.SzuroPartner, 0, 0, p);
-    Edit_partner_nev->setText(p.nev);
-    TMozgasnemInfo mn;
-    if (s.SzuroMozgasnem != 0) lookupsOf(dm).GetMozgasnemInfo(s.SzuroMozgasnem, mn);
-    Edit_Mozgasnem_kod->setText(s.SzuroMozgasnem != 0 ? mn.nev : QString());
-    Edit_Forrasraktar_kod->setText(munkalapRaktarNev(dm, s.SzuroForrasRaktar));
-    Edit_Celraktar_kod->setText(munkalapRaktarNev(dm, s.SzuroCelRaktar));
+    const documents::registers::RaktarSzuroNevek nevek = documents::registers::RaktarSzuroNevei(m_lista.dm(), s);
+    Edit_partner_nev->setText(nevek.partner);
+    Edit_Mozgasnem_kod->setText(nevek.mozgasnem);
+    Edit_Forrasraktar_kod->setText(nevek.forras);
+    Edit_Celraktar_kod->setText(nevek.cel);
     Edit_bizonylatszam->setText(s.raktarSzam);
     DateTimePicker1->setDate(s.datum1);
     DateTimePicker2->setDate(s.datum2);
@@ -440,13 +383,9 @@ bool TEGYEDI_56_Munkalap_WQTM_Form::eventFilter(QObject* watched, QEvent* event)
         }
     }
     // Typing on the list searches the sort column.
-    if (watched == DBGridMAIN && !k->text().isEmpty() && k->text().at(0).isLetterOrNumber()
-        && !k->modifiers().testAnyFlags(Qt::ControlModifier | Qt::AltModifier)) {
+    if (watched == DBGridMAIN) {
         const QString mezo = munkalapRendezheto(m_lista.Szuro.RendezesMezo) ? m_lista.Szuro.RendezesMezo : QStringLiteral("nev");
-        platform::ui::runAction([&] {
-            IniFunct::ShowKeresesPopup(k->text().at(0), this, &m_lista.raktar_mozgas_fej_ZReadOnlyQuery, mezo);
-        });
-        return true;
+        if (dmwindows::gepelesKereses(this, k, &m_lista.raktar_mozgas_fej_ZReadOnlyQuery, mezo)) return true;
     }
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
         auto* w = qobject_cast<QWidget*>(watched);

@@ -20,6 +20,7 @@ namespace custom {
 
 using platform::db::Dataset;
 using platform::db::FieldType;
+using documents::registers::RaktarNev;
 
 namespace {
 
@@ -74,14 +75,6 @@ QStringList fejSablon()
 }
 
 } // namespace
-
-QString munkalapRaktarNev(TDM& dm, int kod)
-{
-    if (kod == 0) return {};
-    TRaktarInfo r;
-    lookupsOf(dm).GetRaktarInfo(kod, r);
-    return r.nev;
-}
 
 QString munkalapRaktarSzam(int ev, const QString& szam)
 {
@@ -190,8 +183,8 @@ void Munkalapok::fejCalcFields(Dataset& ds)
 
 void Munkalapok::sorCalcFields(Dataset& ds)
 {
-    ds.fieldByName(QStringLiteral("forras_raktar")).setAsString(munkalapRaktarNev(m_dm, egesz(ds, "forras_raktar_kod")));
-    ds.fieldByName(QStringLiteral("cel_raktar")).setAsString(munkalapRaktarNev(m_dm, egesz(ds, "cel_raktar_kod")));
+    ds.fieldByName(QStringLiteral("forras_raktar")).setAsString(RaktarNev(m_dm, egesz(ds, "forras_raktar_kod")));
+    ds.fieldByName(QStringLiteral("cel_raktar")).setAsString(RaktarNev(m_dm, egesz(ds, "cel_raktar_kod")));
 }
 
 void Munkalapok::FormShow()
@@ -287,7 +280,7 @@ QString Munkalapok::szuroSor() const
     QString t = QStringLiteral("Készlet könyvelés dátuma: ") + Szuro.datum1.toString(QStringLiteral("yyyy.MM.dd."))
                 + QStringLiteral(" - ") + Szuro.datum2.toString(QStringLiteral("yyyy.MM.dd."));
     if (Szuro.SzuroForrasRaktar != 0)
-        t = IniFunct::AddFilterLabelText(t, QStringLiteral("Forrás raktár: ") + munkalapRaktarNev(m_dm, Szuro.SzuroForrasRaktar));
+        t = IniFunct::AddFilterLabelText(t, QStringLiteral("Forrás raktár: ") + RaktarNev(m_dm, Szuro.SzuroForrasRaktar));
     if (Szuro.SzuroPartner != 0) {
         TPartnerInfo p;
         lookupsOf(m_dm).GetPartnerInfo(Szuro.SzuroPartner, 0, 0, p);

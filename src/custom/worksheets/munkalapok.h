@@ -46,8 +46,6 @@ constexpr int Rendezes = 60;
 QString munkalapRaktarSzam(int ev, const QString& szam);
 // Whether the header list can be ordered by the column (its field name).
 bool munkalapRendezheto(const QString& mezo);
-// A warehouse's name (empty for 0).
-QString munkalapRaktarNev(TDM& dm, int kod);
 // Rewrites the lines and binds the values of `s` into `q`. A typed number
 // moves the date range to its whole year (written back into `s`).
 void munkalapFejEpit(MunkalapSzuro& s, platform::db::Query& q);

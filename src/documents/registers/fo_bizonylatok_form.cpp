@@ -28,6 +28,7 @@
 #include "data/dm_lookups.h"
 #include "data/document_kinds.h"
 #include "data/windows/grid_column_edit_form.h"
+#include "data/windows/register_window.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_settings.h"
@@ -602,12 +603,8 @@ void TFoBizonylatok_Form::buildFilters()
 void TFoBizonylatok_Form::buildGrids()
 {
     auto& q = m_lista->raktar_mozgas_fej_ZQuery;
-    DBGridMAIN = new QTableView(this);
-    DBGridMAIN->setObjectName(QStringLiteral("DBGridMAIN"));
-    DBGridMAIN->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridMAIN = dmwindows::racs(this, "DBGridMAIN");
     DBGridMAIN->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGridMAIN->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridMAIN->setContextMenuPolicy(Qt::CustomContextMenu);
     m_fejModel = new DatasetModel(&q, this);
     std::vector<GridColumn> cols;
     int pos = 0;
@@ -648,11 +645,7 @@ void TFoBizonylatok_Form::buildGrids()
     connect(DBGridMAIN, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupActionBar1->popup(DBGridMAIN->viewport()->mapToGlobal(p)); });
 
-    DBGridTetel = new QTableView(this);
-    DBGridTetel->setObjectName(QStringLiteral("DBGridTetel"));
-    DBGridTetel->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridTetel->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridTetel->setContextMenuPolicy(Qt::CustomContextMenu);
+    DBGridTetel = dmwindows::racs(this, "DBGridTetel");
     m_tetelModel = new DatasetModel(&m_lista->raktar_mozgas_ZReadOnlyQuery, this);
     std::vector<GridColumn> tc;
     pos = 0;
@@ -673,10 +666,7 @@ void TFoBizonylatok_Form::buildGrids()
     col(tc, "szallito_szama");
     col(tc, "szallito_hivszam");
     m_tetelModel->setColumns(tc);
-    m_tetelModel->setTitledColumnsOnly(true);
-    DBGridTetel->setModel(m_tetelModel);
-    m_tetelModel->attachHeader(DBGridTetel->horizontalHeader());
-    m_tetelModel->followCurrent(DBGridTetel->selectionModel());
+    dmwindows::modelBe(DBGridTetel, m_tetelModel);
     connect(DBGridTetel, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupActionBar2->popup(DBGridTetel->viewport()->mapToGlobal(p)); });
     m_lista->raktar_mozgas_ZReadOnlyQuery.events().afterScroll = [this](platform::db::Dataset& t) {

@@ -20,11 +20,9 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/info_lookups.h"
-#include "data/dm_info_records.h"
 #include "data/ini_funct_print.h"
 #include "data/message_box.h"
-#include "data/windows/grid_column_edit_form.h"
+#include "data/windows/register_window.h"
 #include "data/windows/ini_funct_forms.h"
 #include "documents/registers/bizonylat_muveletek.h"
 #include "documents/registers/egysegar_ellenorzo_ablak_form.h"
@@ -41,12 +39,7 @@ using platform::ui::GridColumn;
 
 namespace {
 
-struct RmAkcio {
-    const char* name;
-    const char* caption;
-};
-
-const RmAkcio kRmAkciok[] = {
+const std::initializer_list<dmwindows::AkcioLeiras> kRmAkciok = {
     {"RaktarbizonylatNezet", "Bizonylat megjelenítés"},
     {"FobizonylatNezet", "Főbizonylat megjelenítés"},
     {"BizonylatSztorno", "Bizonylat sztornózás"},
@@ -73,14 +66,6 @@ GridColumn rmOszlop(const char* field, const QString& title = {})
     c.fieldName = QLatin1String(field);
     c.title = title;
     return c;
-}
-
-QString rmRaktarNev(TDM& dm, int kod)
-{
-    if (kod == 0) return {};
-    TRaktarInfo r;
-    lookupsOf(dm).GetRaktarInfo(kod, r);
-    return r.nev;
 }
 
 } // namespace
@@ -128,30 +113,13 @@ Traktarmozgas_bizonylatok_Form::Traktarmozgas_bizonylatok_Form(TDM& dm, QWidget*
 
 void Traktarmozgas_bizonylatok_Form::buildActions()
 {
-    for (const RmAkcio& a : kRmAkciok) {
-        auto* act = new QAction(QString::fromUtf8(a.caption), this);
-        act->setObjectName(QLatin1String(a.name));
-        addAction(act);
-        m_actions.insert(act->objectName(), act);
-    }
-    action(QStringLiteral("Segitseg"))->setShortcut(QKeySequence(Qt::Key_F1));
+    dmwindows::akciok(this, kRmAkciok, m_actions);
     const auto sajat = [this](const char* name, std::function<void()> f) {
         connect(action(QLatin1String(name)), &QAction::triggered, this, platform::ui::guarded(std::move(f)));
     };
     sajat("Frissit", [this] { frissit(); });
     sajat("Kilepes", [this] { reject(); });
     sajat("Segitseg", [] {});
-    const auto oszlopok = [this](QTableView* grid) {
-        TGridColumnEditForm f(this);
-        f.AktivTablazat = grid;
-        f.exec();
-    };
-    sajat("OszlopKarbantartas", [this, oszlopok] { oszlopok(DBGridMAIN); });
-    sajat("OszlopKarbantartas2", [this, oszlopok] { oszlopok(DBGridTetel); });
-    sajat("OszlopMentes", [this] {
-        IniFunct::SaveGridLayout(formDataModule(), FormName(), DBGridMAIN);
-    });
-    sajat("OszlopMentes2", [this] { IniFunct::SaveGridLayout(formDataModule(), FormName(), DBGridTetel); });
     sajat("RaktarbizonylatNezet", [this] {
         if (m_lista.kod() == 0 || m_lista.fej("raktar_mozgas_bizonylat").toString().isEmpty()) {
             platform::ui::showMessage(QStringLiteral("Nincs kijelölt tétel!"),
@@ -285,19 +253,19 @@ void Traktarmozgas_bizonylatok_Form::buildFilters(QGridLayout* g)
     g->addWidget(gomb(SpeedButton8, "SpeedButton8", QStringLiteral("Szűrési feltételek törlése")), 0, 5);
 
     connect(SpeedButton_Partner, &QToolButton::clicked, this, platform::ui::guarded([this] {
-        m_lista.SpeedButton_PartnerClick(Edit_partner_nev->text());
+        m_lista.valasztas().SpeedButton_PartnerClick(Edit_partner_nev->text());
         szuroMutatas();
     }));
     connect(SpeedButton_mozgasnem, &QToolButton::clicked, this, platform::ui::guarded([this] {
-        m_lista.SpeedButton_mozgasnemClick();
+        m_lista.valasztas().SpeedButton_mozgasnemClick();
         szuroMutatas();
     }));
     connect(SpeedButton_forrasraktar, &QToolButton::clicked, this, platform::ui::guarded([this] {
-        m_lista.SpeedButton_forrasraktarClick();
+        m_lista.valasztas().SpeedButton_forrasraktarClick();
         szuroMutatas();
     }));
     connect(SpeedButton_celraktar, &QToolButton::clicked, this, platform::ui::guarded([this] {
-        m_lista.SpeedButton_celraktarClick();
+        m_lista.valasztas().SpeedButton_celraktarClick();
         szuroMutatas();
     }));
     connect(SpeedButton8, &QToolButton::clicked, this, platform::ui::guarded([this] {
@@ -309,27 +277,13 @@ void Traktarmozgas_bizonylatok_Form::buildFilters(QGridLayout* g)
 
 void Traktarmozgas_bizonylatok_Form::buildGrids()
 {
-    DBGridMAIN = new QTableView(this);
-    DBGridMAIN->setObjectName(QStringLiteral("DBGridMAIN"));
-    DBGridMAIN->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridMAIN->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridMAIN->setContextMenuPolicy(Qt::CustomContextMenu);
+    DBGridMAIN = dmwindows::racs(this, "DBGridMAIN");
     DBGridMAIN->installEventFilter(this);
     m_fejModel = new DatasetModel(&m_lista.raktar_mozgas_fej_ZReadOnlyQuery, this);
-    m_fejModel->setColumns({
-        rmOszlop("mozgasnem", QStringLiteral("Mozgásnem")),
-        rmOszlop("datum", QStringLiteral("Dátum")),
-        rmOszlop("bizonylatszam", QStringLiteral("Bizonylatszám")),
-        rmOszlop("raktar_mozgas_bizonylat", QStringLiteral("Raktári mozgás bizonylat")),
-        rmOszlop("atlagar", QStringLiteral("Összeg")),
-        rmOszlop("nev", QStringLiteral("Név")),
-        rmOszlop("telepules", QStringLiteral("Település")),
-        rmOszlop("cim", QStringLiteral("Cím")),
-        rmOszlop("atvevo", QStringLiteral("Munkatárs")),
-        rmOszlop("bizonylat_fajta_nev", QStringLiteral("Bizonylat")),
-        rmOszlop("sztornozott_bizonylat", QStringLiteral("Sztonózott bizonylat")),
-        rmOszlop("sztornozo_bizonylat", QStringLiteral("Sztonózó bizonylat")),
-        rmOszlop("projekt", QStringLiteral("Projekt")),
+    // The columns the work-sheet list shows too, then this list's own.
+    std::vector<GridColumn> fej;
+    for (const RaktarFejOszlop& o : RaktarFejOszlopok()) fej.push_back(rmOszlop(o.mezo, QString::fromUtf8(o.cim)));
+    fej.insert(fej.end(), {
         rmOszlop("netto_osszeg", QStringLiteral("Deviza beszerzési összeg")),
         rmOszlop("c_userid", QStringLiteral("c_userid")),
         rmOszlop("c_date", QStringLiteral("c_date")),
@@ -337,37 +291,22 @@ void Traktarmozgas_bizonylatok_Form::buildGrids()
         rmOszlop("netto_arbevetel_vegosszeg_huf", QStringLiteral("Nettó árbevétel (HUF)")),
         rmOszlop("brutto_arbevetel_vegosszeg_huf", QStringLiteral("Bruttó árbevétel (HUF)")),
     });
-    m_fejModel->setTitledColumnsOnly(true);
-    DBGridMAIN->setModel(m_fejModel);
-    m_fejModel->attachHeader(DBGridMAIN->horizontalHeader());
-    m_fejModel->followCurrent(DBGridMAIN->selectionModel());
-    DBGridMAIN->horizontalHeader()->setSectionsClickable(true);
-    connect(DBGridMAIN->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            platform::ui::guarded([this](int section) {
-                const GridColumn* c = m_fejModel->columnAt(section);
-                if (!c) return;
-                szuroOlvasas();
-                if (m_lista.Rendezes(c->fieldName)) {
-                    DBGridMAIN->horizontalHeader()->setSortIndicatorShown(true);
-                    DBGridMAIN->horizontalHeader()->setSortIndicator(
-                        section, m_lista.Szuro.RendezesIrany == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
-                    szuroMutatas();
-                }
-            }));
+    m_fejModel->setColumns(fej);
+    dmwindows::modelBe(DBGridMAIN, m_fejModel);
+    dmwindows::fejRendezes(
+        this, DBGridMAIN, m_fejModel,
+        [this](const QString& mezo) {
+            szuroOlvasas();
+            return m_lista.Rendezes(mezo);
+        },
+        [this] { return m_lista.Szuro.RendezesIrany == 1; }, [this] { szuroMutatas(); });
     connect(DBGridMAIN, &QTableView::doubleClicked, action(QStringLiteral("RaktarbizonylatNezet")), &QAction::trigger);
-    m_fejMenu = new QMenu(this);
-    for (const char* n : {"RaktarbizonylatNezet", "FobizonylatNezet", "BizonylatSztorno", "mn_valtas",
-                          "egysegarellenorzoablak", "CimkeRogzites", "BizonylatJavitas", "BizonylatMasolas",
-                          "Listazas", "OszlopKarbantartas", "OszlopMentes"})
-        m_fejMenu->addAction(action(QLatin1String(n)));
-    connect(DBGridMAIN, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { m_fejMenu->popup(DBGridMAIN->viewport()->mapToGlobal(p)); });
+    m_fejMenu = dmwindows::racsMenu(this, DBGridMAIN, m_actions,
+                                    {"RaktarbizonylatNezet", "FobizonylatNezet", "BizonylatSztorno", "mn_valtas",
+                                     "egysegarellenorzoablak", "CimkeRogzites", "BizonylatJavitas",
+                                     "BizonylatMasolas", "Listazas", "OszlopKarbantartas", "OszlopMentes"});
 
-    DBGridTetel = new QTableView(this);
-    DBGridTetel->setObjectName(QStringLiteral("DBGridTetel"));
-    DBGridTetel->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridTetel->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridTetel->setContextMenuPolicy(Qt::CustomContextMenu);
+    DBGridTetel = dmwindows::racs(this, "DBGridTetel");
     m_tetelModel = new DatasetModel(&m_lista.raktar_mozgas_ZReadOnlyQuery, this);
     m_tetelModel->setColumns({
         rmOszlop("lang_0000040e", QStringLiteral("Név")),
@@ -388,17 +327,14 @@ void Traktarmozgas_bizonylatok_Form::buildGrids()
         rmOszlop("netto_deviza", QStringLiteral("Deviza beszerzésiár")),
         rmOszlop("egyed_info_txt", QStringLiteral("Egyed információ")),
     });
-    m_tetelModel->setTitledColumnsOnly(true);
-    DBGridTetel->setModel(m_tetelModel);
-    m_tetelModel->attachHeader(DBGridTetel->horizontalHeader());
-    m_tetelModel->followCurrent(DBGridTetel->selectionModel());
-    m_tetelMenu = new QMenu(this);
-    for (const char* n : {"Tetel_torzs", "polcrendszer", "OszlopKarbantartas2", "OszlopMentes2"})
-        m_tetelMenu->addAction(action(QLatin1String(n)));
-    connect(DBGridTetel, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { m_tetelMenu->popup(DBGridTetel->viewport()->mapToGlobal(p)); });
+    dmwindows::modelBe(DBGridTetel, m_tetelModel);
+    m_tetelMenu = dmwindows::racsMenu(this, DBGridTetel, m_actions,
+                                      {"Tetel_torzs", "polcrendszer", "OszlopKarbantartas2", "OszlopMentes2"});
     AddLayoutGrid(DBGridMAIN);
     AddLayoutGrid(DBGridTetel);
+    // The column actions of both grids, now that they stand.
+    dmwindows::oszlopAkciok(this, m_actions, DBGridMAIN, DBGridTetel,
+                            [this](QTableView* grid) { IniFunct::SaveGridLayout(formDataModule(), FormName(), grid); });
 }
 
 FoBizonylatKornyezet Traktarmozgas_bizonylatok_Form::kornyezet()
@@ -466,15 +402,11 @@ void Traktarmozgas_bizonylatok_Form::szuroMutatas()
 {
     m_mutatas = true;
     const RaktarSzuro& s = m_lista.Szuro;
-    TDM& dm = m_lista.dm();
-    TPartnerInfo p;
-    lookupsOf(dm).GetPartnerInfo(s.SzuroPartner, 0, 0, p);
-    Edit_partner_nev->setText(p.nev);
-    TMozgasnemInfo mn;
-    if (s.SzuroMozgasnem != 0) lookupsOf(dm).GetMozgasnemInfo(s.SzuroMozgasnem, mn);
-    Edit_Mozgasnem_kod->setText(s.SzuroMozgasnem != 0 ? mn.nev : QString());
-    Edit_Forrasraktar_kod->setText(rmRaktarNev(dm, s.SzuroForrasRaktar));
-    Edit_Celraktar_kod->setText(rmRaktarNev(dm, s.SzuroCelRaktar));
+    const RaktarSzuroNevek nevek = RaktarSzuroNevei(m_lista.dm(), s);
+    Edit_partner_nev->setText(nevek.partner);
+    Edit_Mozgasnem_kod->setText(nevek.mozgasnem);
+    Edit_Forrasraktar_kod->setText(nevek.forras);
+    Edit_Celraktar_kod->setText(nevek.cel);
     Edit_bizonylatszam_betujel->setText(s.betujel);
     Edit_bizonylatszam->setText(s.raktarSzam);
     DateTimePicker1->setDate(s.datum1);
@@ -483,8 +415,8 @@ void Traktarmozgas_bizonylatok_Form::szuroMutatas()
      : s.datumFajta == RaktarDatumFajta::TeljDatum ? RadioButton_telj_datum
                                                    : RadioButton_datum)
         ->setChecked(true);
-    SpeedButton_forrasraktar->setEnabled(m_lista.forrasRaktarValaszthato());
-    SpeedButton_celraktar->setEnabled(m_lista.celRaktarValaszthato());
+    SpeedButton_forrasraktar->setEnabled(m_lista.valasztas().forrasRaktarValaszthato());
+    SpeedButton_celraktar->setEnabled(m_lista.valasztas().celRaktarValaszthato());
     m_mutatas = false;
     action(QStringLiteral("Frissit"))->setText(m_lista.FrissitesJel ? QStringLiteral("Frissítés *")
                                                                     : QStringLiteral("Frissítés"));
@@ -527,11 +459,11 @@ bool Traktarmozgas_bizonylatok_Form::eventFilter(QObject* watched, QEvent* event
         std::function<void()> torles;
     };
     const Mezo mezok[] = {
-        {Edit_partner_nev, [this] { SpeedButton_Partner->click(); }, [this] { m_lista.PartnerValasztas(0); }},
-        {Edit_Mozgasnem_kod, [this] { SpeedButton_mozgasnem->click(); }, [this] { m_lista.MozgasnemValasztas(0); }},
+        {Edit_partner_nev, [this] { SpeedButton_Partner->click(); }, [this] { m_lista.valasztas().PartnerValasztas(0); }},
+        {Edit_Mozgasnem_kod, [this] { SpeedButton_mozgasnem->click(); }, [this] { m_lista.valasztas().MozgasnemValasztas(0); }},
         {Edit_Forrasraktar_kod, [this] { SpeedButton_forrasraktar->click(); },
-         [this] { m_lista.ForrasRaktarValasztas(0); }},
-        {Edit_Celraktar_kod, [this] { SpeedButton_celraktar->click(); }, [this] { m_lista.CelRaktarValasztas(0); }},
+         [this] { m_lista.valasztas().ForrasRaktarValasztas(0); }},
+        {Edit_Celraktar_kod, [this] { SpeedButton_celraktar->click(); }, [this] { m_lista.valasztas().CelRaktarValasztas(0); }},
     };
     for (const Mezo& m : mezok) {
         if (watched != m.edit) continue;
@@ -545,14 +477,10 @@ bool Traktarmozgas_bizonylatok_Form::eventFilter(QObject* watched, QEvent* event
             return true;
         }
     }
-    if (watched == DBGridMAIN && !k->text().isEmpty() && k->text().at(0).isLetterOrNumber()
-        && !k->modifiers().testAnyFlags(Qt::ControlModifier | Qt::AltModifier)) {
+    if (watched == DBGridMAIN) {
         const QString mezo = RaktarmozgasRendezheto(m_lista.Szuro.RendezesMezo) ? m_lista.Szuro.RendezesMezo
                                                                                  : QStringLiteral("nev");
-        platform::ui::runAction([&] {
-            IniFunct::ShowKeresesPopup(k->text().at(0), this, &m_lista.raktar_mozgas_fej_ZReadOnlyQuery, mezo);
-        });
-        return true;
+        if (dmwindows::gepelesKereses(this, k, &m_lista.raktar_mozgas_fej_ZReadOnlyQuery, mezo)) return true;
     }
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
         auto* w = qobject_cast<QWidget*>(watched);

@@ -238,6 +238,50 @@ QStringList RaktarTetelNevsorCimek(platform::db::Connection& db)
     return cimek;
 }
 
+const std::vector<RaktarFejOszlop>& RaktarFejOszlopok()
+{
+    static const std::vector<RaktarFejOszlop> v = {
+        {"mozgasnem", "Mozgásnem"},
+        {"datum", "Dátum"},
+        {"bizonylatszam", "Bizonylatszám"},
+        {"raktar_mozgas_bizonylat", "Raktári mozgás bizonylat"},
+        {"atlagar", "Összeg"},
+        {"nev", "Név"},
+        {"telepules", "Település"},
+        {"cim", "Cím"},
+        {"atvevo", "Munkatárs"},
+        {"bizonylat_fajta_nev", "Bizonylat"},
+        {"sztornozott_bizonylat", "Sztonózott bizonylat"},
+        {"sztornozo_bizonylat", "Sztonózó bizonylat"},
+        {"projekt", "Projekt"},
+    };
+    return v;
+}
+
+QString RaktarNev(TDM& dm, int kod)
+{
+    if (kod == 0) return {};
+    TRaktarInfo r;
+    lookupsOf(dm).GetRaktarInfo(kod, r);
+    return r.nev;
+}
+
+RaktarSzuroNevek RaktarSzuroNevei(TDM& dm, const RaktarSzuro& s)
+{
+    RaktarSzuroNevek n;
+    TPartnerInfo p;
+    lookupsOf(dm).GetPartnerInfo(s.SzuroPartner, 0, 0, p);
+    n.partner = p.nev;
+    if (s.SzuroMozgasnem != 0) {
+        TMozgasnemInfo mn;
+        lookupsOf(dm).GetMozgasnemInfo(s.SzuroMozgasnem, mn);
+        n.mozgasnem = mn.nev;
+    }
+    n.forras = RaktarNev(dm, s.SzuroForrasRaktar);
+    n.cel = RaktarNev(dm, s.SzuroCelRaktar);
+    return n;
+}
+
 void EpitRaktarmozgasFej(RaktarSzuro& s, Query& q)
 {
     RaktarFejSorok f{RaktarmozgasFejSablon(), {}};
@@ -569,20 +613,9 @@ void RaktarSzuroValasztas::SpeedButton_PartnerClick(const QString& nev)
     if (e.picked()) PartnerValasztas(e.KivalasztottKod.toInt());
 }
 
-void RaktarmozgasBizonylatok::MozgasnemValasztas(int kod) { m_valasztas.MozgasnemValasztas(kod); }
-bool RaktarmozgasBizonylatok::forrasRaktarValaszthato() const { return m_valasztas.forrasRaktarValaszthato(); }
-bool RaktarmozgasBizonylatok::celRaktarValaszthato() const { return m_valasztas.celRaktarValaszthato(); }
-void RaktarmozgasBizonylatok::ForrasRaktarValasztas(int kod) { m_valasztas.ForrasRaktarValasztas(kod); }
-void RaktarmozgasBizonylatok::CelRaktarValasztas(int kod) { m_valasztas.CelRaktarValasztas(kod); }
-void RaktarmozgasBizonylatok::PartnerValasztas(int kod) { m_valasztas.PartnerValasztas(kod); }
-void RaktarmozgasBizonylatok::SpeedButton_mozgasnemClick() { m_valasztas.SpeedButton_mozgasnemClick(); }
-void RaktarmozgasBizonylatok::SpeedButton_forrasraktarClick() { m_valasztas.SpeedButton_forrasraktarClick(); }
-void RaktarmozgasBizonylatok::SpeedButton_celraktarClick() { m_valasztas.SpeedButton_celraktarClick(); }
-void RaktarmozgasBizonylatok::SpeedButton_PartnerClick(const QString& nev) { m_valasztas.SpeedButton_PartnerClick(nev); }
-
 void RaktarmozgasBizonylatok::SzuroTorles()
 {
-    MozgasnemValasztas(0);
+    m_valasztas.MozgasnemValasztas(0);
     Szuro.raktarSzam.clear();
     Szuro.betujel.clear();
     Szuro.SzuroPartner = 0;

@@ -9,6 +9,7 @@
 // correction after the storno), and its items queued for labels.
 
 #include <functional>
+#include <vector>
 
 #include <QtCore/QDate>
 #include <QtCore/QObject>
@@ -105,6 +106,26 @@ bool RaktarRendezesValtas(RaktarSzuro& s, const QString& mezo, bool rendezheto);
 // What the firm calls the item name's lines 2 to 4.
 QStringList RaktarTetelNevsorCimek(platform::db::Connection& db);
 
+// The names the filter fields show: partner, movement type, source and
+// target warehouse (empty for a filter not set).
+struct RaktarSzuroNevek {
+    QString partner;
+    QString mozgasnem;
+    QString forras;
+    QString cel;
+};
+RaktarSzuroNevek RaktarSzuroNevei(TDM& dm, const RaktarSzuro& s);
+// A warehouse's name (empty for 0).
+QString RaktarNev(TDM& dm, int kod);
+
+// The header list's columns the stock-document and work-sheet windows both
+// show first, in order: field and title (UTF-8).
+struct RaktarFejOszlop {
+    const char* mezo;
+    const char* cim;
+};
+const std::vector<RaktarFejOszlop>& RaktarFejOszlopok();
+
 // What the selected row allows.
 struct RaktarSorAllapot {
     bool bizonylatNezet = false;
@@ -196,17 +217,9 @@ public:
     // cannot be sorted.
     bool Rendezes(const QString& field);
 
-    // ---- the filter pickers (RaktarSzuroValasztas over Szuro) ---------------
-    void MozgasnemValasztas(int kod);
-    bool forrasRaktarValaszthato() const;
-    bool celRaktarValaszthato() const;
-    void ForrasRaktarValasztas(int kod);
-    void CelRaktarValasztas(int kod);
-    void PartnerValasztas(int kod);
-    void SpeedButton_mozgasnemClick();
-    void SpeedButton_forrasraktarClick();
-    void SpeedButton_celraktarClick();
-    void SpeedButton_PartnerClick(const QString& nev);
+    // ---- the filter pickers (over Szuro) ------------------------------------
+    RaktarSzuroValasztas& valasztas() { return m_valasztas; }
+    const RaktarSzuroValasztas& valasztas() const { return m_valasztas; }
     // "Szűrési feltételek törlése": movement type, warehouses, stock number
     // and prefix, partner; then refresh.
     void SzuroTorles();

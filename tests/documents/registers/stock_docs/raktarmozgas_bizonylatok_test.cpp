@@ -157,18 +157,18 @@ TEST_F(RaktarBongeszoTest, ExclusiveWarehouseKeepsTheListToItsDocuments)
     dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET kizarolagos_raktar = 1, kizarolagos_raktar_kod = 2 WHERE userid = 'admin'"));
     auto l = lista();
     EXPECT_EQ(szamok(*l), (QStringList{"K-2", "K-3"}));
-    EXPECT_FALSE(l->forrasRaktarValaszthato());
-    EXPECT_FALSE(l->celRaktarValaszthato());
+    EXPECT_FALSE(l->valasztas().forrasRaktarValaszthato());
+    EXPECT_FALSE(l->valasztas().celRaktarValaszthato());
     // a receipt type keeps the list on the warehouse, never on every receipt
-    l->MozgasnemValasztas(1);
+    l->valasztas().MozgasnemValasztas(1);
     EXPECT_EQ(l->Szuro.SzuroCelRaktar, 2);
     l->Frissit();
     EXPECT_EQ(szamok(*l), QStringList{QStringLiteral("K-2")});
     // the warehouse filters cannot be changed
-    l->ForrasRaktarValasztas(1);
+    l->valasztas().ForrasRaktarValasztas(1);
     EXPECT_EQ(l->Szuro.SzuroForrasRaktar, 2);
     // Del in the movement type: both filters back to the warehouse
-    l->MozgasnemValasztas(0);
+    l->valasztas().MozgasnemValasztas(0);
     EXPECT_EQ(l->Szuro.SzuroForrasRaktar, 2);
     EXPECT_EQ(l->Szuro.SzuroCelRaktar, 2);
 }
@@ -186,12 +186,12 @@ TEST_F(RaktarBongeszoTest, MovementTypePickSetsItsWarehousesAndWhichPickersAreOp
     for (const Eset& e : esetek) {
         SCOPED_TRACE(e.mozgasnem);
         l->FrissitesJel = false;
-        l->MozgasnemValasztas(e.mozgasnem);
+        l->valasztas().MozgasnemValasztas(e.mozgasnem);
         EXPECT_TRUE(l->FrissitesJel);
         EXPECT_EQ(l->Szuro.SzuroForrasRaktar, e.forras);
         EXPECT_EQ(l->Szuro.SzuroCelRaktar, e.cel);
-        EXPECT_EQ(l->forrasRaktarValaszthato(), e.forrasNyitva);
-        EXPECT_EQ(l->celRaktarValaszthato(), e.celNyitva);
+        EXPECT_EQ(l->valasztas().forrasRaktarValaszthato(), e.forrasNyitva);
+        EXPECT_EQ(l->valasztas().celRaktarValaszthato(), e.celNyitva);
     }
     dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE mozgasnem SET forras_raktar = 0, cel_raktar = 0 WHERE kod IN (1, 2, 3)"));
     CloseLookup(dm(), QStringLiteral("mozgasnem"));
@@ -484,8 +484,8 @@ TEST_F(RaktarBongeszoTest, ListingGoesToTheEngineAsReportNineteenOrTellsItIsEmpt
 
     fej({.szam = QStringLiteral("L-1"), .netto = QStringLiteral("100")});
     fej({.fajta = 7, .szam = QStringLiteral("L-2"), .mozgasnem = 2, .forras = 1, .cel = 0});
-    l->MozgasnemValasztas(0);
-    l->PartnerValasztas(601);
+    l->valasztas().MozgasnemValasztas(0);
+    l->valasztas().PartnerValasztas(601);
     l->Frissit();
     int szam = 0;
     QString szuro;
