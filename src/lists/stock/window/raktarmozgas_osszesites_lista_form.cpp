@@ -68,12 +68,8 @@ Traktarmozgas_osszesites_listaForm::Traktarmozgas_osszesites_listaForm(TDM& dm, 
     Edit_tetel_kod = kodMezo(this, QStringLiteral("Edit_tetel_kod"));
     form->addRow(QStringLiteral("Tétel:"), editGombbal(this, Edit_tetel_kod, QStringLiteral("SpeedButton_EditItemName"),
                                                        QStringLiteral("Tétel törzs"), [this] { TetelValasztas(); }));
-    ListBox_partner_nev = new QListWidget(this);
-    ListBox_partner_nev->setObjectName(QStringLiteral("ListBox_partner_nev"));
-    ListBox_partner_nev->setToolTip(QStringLiteral("Delete - kijelölt tétel törlése\r\nBackspace - teljes törlés"));
+    ListBox_partner_nev = m_partnerek.lista(this, this);
     ListBox_partner_nev->setMaximumHeight(70);
-    ListBox_partner_nev->installEventFilter(this);
-    m_partnerek.ListBox_partner_nev = ListBox_partner_nev;
     auto* partnerSor = new QHBoxLayout;
     QPushButton* partnerGomb = valasztoGomb(this, QStringLiteral("SpeedButton_Partner"), QStringLiteral("Partner törzs"),
                                             [this] { m_partnerek.valaszt(m_conn); });
