@@ -27,6 +27,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/result.h"
+#include "platform/db/row_reader.h"
 #include "tax/purchase_tickets.h"
 
 namespace tax {
@@ -184,26 +185,12 @@ std::vector<PtgszlahInvoice> PtgszlahInvoices(TDM& dm, const QDate& day, int fiz
 {
     const platform::db::Result r =
         mainConnectionOf(dm).exec(PtgszlahInvoicesSql(fizetesmodKod != 0), PtgszlahInvoicesParams(day, fizetesmodKod));
-    std::vector<PtgszlahInvoice> out;
-    const int kelte = r.requireColumn(QStringLiteral("kelte")), szam = r.requireColumn(QStringLiteral("bizonylatszam")),
-              storno = r.requireColumn(QStringLiteral("sztornozott_bizonylat_kod")),
-              nev = r.requireColumn(QStringLiteral("nev")), telepules = r.requireColumn(QStringLiteral("telepules")),
-              cim = r.requireColumn(QStringLiteral("cim")), deviza = r.requireColumn(QStringLiteral("deviza_nev")),
-              brutto = r.requireColumn(QStringLiteral("brutto_arbevetel_vegosszeg"));
-    const auto text = [&](int row, int col) { return r.isNull(row, col) ? QString() : r.asString(row, col); };
-    for (int i = 0; i < r.rowCount(); ++i) {
-        PtgszlahInvoice inv;
-        inv.kelte = r.asDate(i, kelte);
-        inv.bizonylatszam = text(i, szam);
-        inv.sztornozottKod = r.isNull(i, storno) ? 0 : int(r.asInteger(i, storno));
-        inv.nev = text(i, nev);
-        inv.telepules = text(i, telepules);
-        inv.cim = text(i, cim);
-        inv.deviza = text(i, deviza);
-        inv.brutto = r.isNull(i, brutto) ? platform::Decimal(0) : r.asDecimal(i, brutto);
-        out.push_back(std::move(inv));
-    }
-    return out;
+    using S = PtgszlahInvoice;
+    const QList<S> rows = platform::db::readRows<S>(
+        r, {{"kelte", &S::kelte}, {"bizonylatszam", &S::bizonylatszam}, {"sztornozott_bizonylat_kod", &S::sztornozottKod},
+            {"nev", &S::nev}, {"telepules", &S::telepules}, {"cim", &S::cim}, {"deviza_nev", &S::deviza},
+            {"brutto_arbevetel_vegosszeg", &S::brutto}});
+    return {rows.cbegin(), rows.cend()};
 }
 
 int PtgszlahDefaultFizetesmod(TDM& dm)
@@ -369,28 +356,13 @@ std::vector<EszigLine> EszigLinesOf(platform::db::Dataset& rows)
 std::vector<EszigLine> EszigLines(TDM& dm, const EszigSelection& sel)
 {
     const platform::db::Result r = mainConnectionOf(dm).exec(EszigLinesSql(sel), EszigLinesParams(sel));
-    std::vector<EszigLine> out;
-    const auto col = [&](const char* name) { return r.requireColumn(QLatin1String(name)); };
-    const int kelte = col("kelte"), szam = col("bizonylatszam"), adoszam = col("partner_adoszam"), nev = col("partner_nev"),
-              telepules = col("partner_telepules"), cim = col("partner_cim"), megjegyzes = col("megjegyzes"),
-              mennyiseg = col("mennyiseg"), sztornozott = col("sztornozott_bizonylat_kod"),
-              sztornozo = col("sztornozo_bizonylat_kod");
-    const auto text = [&](int row, int c) { return r.isNull(row, c) ? QString() : r.asString(row, c); };
-    for (int i = 0; i < r.rowCount(); ++i) {
-        EszigLine l;
-        l.kelte = r.isNull(i, kelte) ? QDate() : r.asDate(i, kelte);
-        l.bizonylatszam = text(i, szam);
-        l.adoszam = text(i, adoszam);
-        l.nev = text(i, nev);
-        l.telepules = text(i, telepules);
-        l.cim = text(i, cim);
-        l.megjegyzes = text(i, megjegyzes);
-        l.mennyiseg = r.isNull(i, mennyiseg) ? platform::Decimal(0) : r.asDecimal(i, mennyiseg);
-        l.sztornozottKod = int(r.asInteger(i, sztornozott));
-        l.sztornozoKod = int(r.asInteger(i, sztornozo));
-        out.push_back(std::move(l));
-    }
-    return out;
+    using S = EszigLine;
+    const QList<S> rows = platform::db::readRows<S>(
+        r, {{"kelte", &S::kelte}, {"bizonylatszam", &S::bizonylatszam}, {"partner_adoszam", &S::adoszam},
+            {"partner_nev", &S::nev}, {"partner_telepules", &S::telepules}, {"partner_cim", &S::cim},
+            {"megjegyzes", &S::megjegyzes}, {"mennyiseg", &S::mennyiseg},
+            {"sztornozott_bizonylat_kod", &S::sztornozottKod}, {"sztornozo_bizonylat_kod", &S::sztornozoKod}});
+    return {rows.cbegin(), rows.cend()};
 }
 
 qint64 SerialNumber(const QString& serial)

@@ -102,6 +102,15 @@ void fajtaSzuroOlvas(const QCheckBox* box, const std::array<QLineEdit*, 6>& edit
 
 void FajtaSzuroResz::toSzuro(ErtekesitesSzuro& sz) const { fajtaSzuroKitolt(sz, CheckBox_fajta, kod, Edit_Fajta); }
 
+QListWidget* PartnerListaResz::lista(QWidget* parent, QObject* szuro)
+{
+    ListBox_partner_nev = new QListWidget(parent);
+    ListBox_partner_nev->setObjectName(QStringLiteral("ListBox_partner_nev"));
+    ListBox_partner_nev->setToolTip(QStringLiteral("Delete - kijelölt tétel törlése\r\nBackspace - teljes törlés"));
+    if (szuro) ListBox_partner_nev->installEventFilter(szuro);
+    return ListBox_partner_nev;
+}
+
 void PartnerListaResz::valaszt(platform::db::Connection* db)
 {
     pick::PartnerPickRequest req;

@@ -64,6 +64,9 @@ struct PartnerListaResz {
     QList<int> kodok;
     QStringList nevek;
 
+    // The list of the picked partners (ListBox_partner_nev, its keys in the
+    // hint) under `parent`, kept here; its keys go to `szuro` when given.
+    QListWidget* lista(QWidget* parent, QObject* szuro = nullptr);
     // The partner picker's choice (several rows) is appended, repeats included.
     void valaszt(platform::db::Connection* db);
     void torol();

@@ -45,16 +45,8 @@ TEgysegar_ellenorzo_listaForm::TEgysegar_ellenorzo_listaForm(TDM& dm, QWidget* p
     QVBoxLayout* left = h.bal;
     QVBoxLayout* right = h.jobb;
     QFormLayout* form = h.urlap;
-    Edit_Egysegar = new QLineEdit(this);
-    Edit_Egysegar->setObjectName(QStringLiteral("Edit_Egysegar"));
-    Edit_Egysegar->setReadOnly(true);
-    Edit_Egysegar->installEventFilter(this);
-    auto* arGomb = new QPushButton(QStringLiteral("..."), this);
-    arGomb->setObjectName(QStringLiteral("SpeedButton_Egysegar"));
-    auto* arSor = new QHBoxLayout;
-    arSor->addWidget(Edit_Egysegar);
-    arSor->addWidget(arGomb);
-    form->addRow(QStringLiteral("Egységár:"), arSor);
+    keresoSor(this, form, Edit_Egysegar, QStringLiteral("Edit_Egysegar"), QStringLiteral("SpeedButton_Egysegar"),
+              QStringLiteral("Egységár:"), [this] { EgysegarValasztas(); });
     SpinEdit1 = new QSpinBox(this);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
     SpinEdit2 = new QSpinBox(this);
@@ -79,7 +71,6 @@ TEgysegar_ellenorzo_listaForm::TEgysegar_ellenorzo_listaForm(TDM& dm, QWidget* p
     RadioGroup_ertekelesmod->button(0)->setEnabled(false);
     CheckListBox_raktar_kod = addCheckList(this, right, QStringLiteral(" Raktárak "), QStringLiteral("CheckListBox_raktar_kod"));
     fajtaSzuroEpit(this, right, false);
-    connect(arGomb, &QPushButton::clicked, this, guarded([this] { EgysegarValasztas(); }));
 
     listaAkciok(397);
     addGombsor(this, h.kulso, {Nyomtatas, Segitseg, Kilepes});

@@ -125,11 +125,8 @@ TErtekesitesSzuroForm::TErtekesitesSzuroForm(TDM& dm, PanelValtozat valtozat, QW
         Edit_munkatars_userid =
             lookupEdit(docPage, docForm, QStringLiteral("Munkatárs:"), QStringLiteral("Edit_munkatars_userid"));
     }
-    ListBox_partner_nev = new QListWidget(docPage);
-    ListBox_partner_nev->setObjectName(QStringLiteral("ListBox_partner_nev"));
-    ListBox_partner_nev->setToolTip(QStringLiteral("Delete - kijelölt tétel törlése\r\nBackspace - teljes törlés"));
+    ListBox_partner_nev = m_partnerek.lista(docPage);
     docForm->addRow(QStringLiteral("Partner:"), ListBox_partner_nev);
-    m_partnerek.ListBox_partner_nev = ListBox_partner_nev;
     Edit_iranyitoszam_kod =
         lookupEdit(docPage, docForm, QStringLiteral("Irányítószám:"), QStringLiteral("Edit_iranyitoszam_kod"), false);
     Edit_iranyitoszam_kod->setToolTip(

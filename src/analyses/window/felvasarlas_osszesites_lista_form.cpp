@@ -48,9 +48,7 @@ Tfelvasarlas_osszesites_listaForm::Tfelvasarlas_osszesites_listaForm(TDM& dm, QW
     Edit_tetel_kod->setObjectName(QStringLiteral("Edit_tetel_kod"));
     Edit_tetel_kod->setReadOnly(true);
     form->addRow(QStringLiteral("Tétel:"), Edit_tetel_kod);
-    ListBox_partner_nev = new QListWidget(this);
-    ListBox_partner_nev->setObjectName(QStringLiteral("ListBox_partner_nev"));
-    ListBox_partner_nev->setToolTip(QStringLiteral("Delete - kijelölt tétel törlése\r\nBackspace - teljes törlés"));
+    ListBox_partner_nev = m_partnerek.lista(this, this);
     form->addRow(QStringLiteral("Partner:"), ListBox_partner_nev);
     datumSzuroEpit(this, form);
     RadioGroup_Lista = addRadioGroup(this, left, QStringLiteral(" Lista fajta "), QStringLiteral("RadioGroup_Lista"),
@@ -58,8 +56,6 @@ Tfelvasarlas_osszesites_listaForm::Tfelvasarlas_osszesites_listaForm(TDM& dm, QW
     CheckListBox_raktar_kod = addCheckList(this, right, QStringLiteral(" Raktárak "), QStringLiteral("CheckListBox_raktar_kod"));
     fajtaSzuroEpit(this, right, true);
     Edit_tetel_kod->installEventFilter(this);
-    m_partnerek.ListBox_partner_nev = ListBox_partner_nev;
-    ListBox_partner_nev->installEventFilter(this);
 
     listaAkciok();
     addWindowAction(partner_iso, "partner_iso", QStringLiteral("A partner-ISO adatlap feltöltése"));

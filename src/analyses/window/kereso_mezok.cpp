@@ -7,6 +7,7 @@
 #include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
@@ -29,6 +30,17 @@ QDateTimeEdit* datumSzerkeszto(QWidget* parent, const QString& name, bool idovel
     e->setCalendarPopup(true);
     e->setDisplayFormat(idovel ? QStringLiteral("yyyy.MM.dd. HH:mm") : QStringLiteral("yyyy.MM.dd."));
     return e;
+}
+
+void idoszakSor(QWidget* parent, QFormLayout* form, const QString& caption, QDateTimeEdit*& tol, QDateTimeEdit*& ig)
+{
+    auto* idoszak = new QHBoxLayout;
+    tol = datumSzerkeszto(parent, QStringLiteral("DateTimePicker1"));
+    ig = datumSzerkeszto(parent, QStringLiteral("DateTimePicker2"));
+    idoszak->addWidget(tol);
+    idoszak->addWidget(new QLabel(QStringLiteral("-"), parent));
+    idoszak->addWidget(ig);
+    form->addRow(caption, idoszak);
 }
 
 void DatumSzuroResz::epit(QWidget* parent, QFormLayout* form, QDateEdit*& tol_, QDateEdit*& ig_, QRadioButton*& kelte_,

@@ -29,6 +29,9 @@ class TDM;
 namespace analyses {
 
 QDateTimeEdit* datumSzerkeszto(QWidget* parent, const QString& name, bool idovel = false);
+// A row "caption [DateTimePicker1] - [DateTimePicker2]" on `form`, the two
+// dates datumSzerkeszto's.
+void idoszakSor(QWidget* parent, QFormLayout* form, const QString& caption, QDateTimeEdit*& tol, QDateTimeEdit*& ig);
 
 // The date filter of the lists: "Dátum szűrő:" with two dates (today,
 // DateTimePicker_szabad1 and 2) on a form row, then a row of what they

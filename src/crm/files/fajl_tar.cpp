@@ -11,6 +11,7 @@
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/row_reader.h"
 #include "platform/db/transaction.h"
 
 using platform::UserError;
@@ -128,42 +129,20 @@ void FajlTar::checkSize(qint64 size) const
 std::vector<FajlSor> FajlTar::readRows(const QString& sql, const QVariantList& params)
 {
     const Result r = m_db.exec(sql, params);
-    std::vector<FajlSor> out;
-    out.reserve(size_t(r.rowCount()));
-    const auto col = [&](const char* c) { return r.requireColumn(QLatin1String(c)); };
-    const int kod = col("kod"), nev = col("nev"), ext = col("kiterjesztes"), mappa = col("mappa"),
-              mappaKod = col("mappa_kod"), betoltve = col("betoltve"), modositva = col("modositva"),
-              size = col("file_size_byte"), owner = col("tulajdonos_userid"), leiras = col("leiras"),
-              ro = col("jogosultsag_olvasas"), rm = col("jogosultsag_modositas"), rd = col("jogosultsag_torles"),
-              to = col("jogosultsag_tulaj_olvasas"), tm = col("jogosultsag_tulaj_modositas"),
-              td = col("jogosultsag_tulaj_torles"), partner = col("partner_kod"), esemeny = col("fesem_kod"),
-              projekt = col("projekt_kod");
-    const auto i = [&](int row, int c) { return r.isNull(row, c) ? 0 : int(r.asInteger(row, c)); };
-    const auto s = [&](int row, int c) { return r.isNull(row, c) ? QString() : r.asString(row, c); };
-    for (int row = 0; row < r.rowCount(); ++row) {
-        FajlSor f;
-        f.kod = i(row, kod);
-        f.nev = s(row, nev);
-        f.kiterjesztes = s(row, ext);
-        f.mappa = i(row, mappa);
-        f.mappa_kod = i(row, mappaKod);
-        f.betoltve = r.isNull(row, betoltve) ? QDateTime() : r.asDateTime(row, betoltve);
-        f.modositva = r.isNull(row, modositva) ? QDateTime() : r.asDateTime(row, modositva);
-        f.file_size_byte = r.isNull(row, size) ? 0 : r.asInteger(row, size);
-        f.tulajdonos_userid = s(row, owner);
-        f.leiras = s(row, leiras);
-        f.jogosultsag_olvasas = i(row, ro);
-        f.jogosultsag_modositas = i(row, rm);
-        f.jogosultsag_torles = i(row, rd);
-        f.jogosultsag_tulaj_olvasas = i(row, to);
-        f.jogosultsag_tulaj_modositas = i(row, tm);
-        f.jogosultsag_tulaj_torles = i(row, td);
-        f.partner_kod = i(row, partner);
-        f.fesem_kod = i(row, esemeny);
-        f.projekt_kod = i(row, projekt);
-        out.push_back(std::move(f));
-    }
-    return out;
+    using S = FajlSor;
+    const int size = r.requireColumn(QStringLiteral("file_size_byte"));
+    const QList<S> rows = platform::db::readRows<S>(
+        r,
+        {{"kod", &S::kod}, {"nev", &S::nev}, {"kiterjesztes", &S::kiterjesztes}, {"mappa", &S::mappa},
+         {"mappa_kod", &S::mappa_kod}, {"betoltve", &S::betoltve}, {"modositva", &S::modositva},
+         {"tulajdonos_userid", &S::tulajdonos_userid}, {"leiras", &S::leiras},
+         {"jogosultsag_olvasas", &S::jogosultsag_olvasas}, {"jogosultsag_modositas", &S::jogosultsag_modositas},
+         {"jogosultsag_torles", &S::jogosultsag_torles}, {"jogosultsag_tulaj_olvasas", &S::jogosultsag_tulaj_olvasas},
+         {"jogosultsag_tulaj_modositas", &S::jogosultsag_tulaj_modositas},
+         {"jogosultsag_tulaj_torles", &S::jogosultsag_tulaj_torles}, {"partner_kod", &S::partner_kod},
+         {"fesem_kod", &S::fesem_kod}, {"projekt_kod", &S::projekt_kod}},
+        [&](S& f, int row) { f.file_size_byte = r.asInteger(row, size); });
+    return {rows.cbegin(), rows.cend()};
 }
 
 int FajlTar::rootKod()

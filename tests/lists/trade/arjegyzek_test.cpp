@@ -100,6 +100,12 @@ TEST_F(ArjegyzekTest, KindPricesUnconvertedInForintAndTypeCaptions)
     ASSERT_TRUE(l.run(sz));
     EXPECT_EQ(l.query().recordCount(), 1);
     EXPECT_EQ(ArjegyzekLista::reportNumber(), 14);
+    // The type choice: all, then the item types up to the delivery item.
+    const QStringList& tipusok = arjegyzekTipusFeliratok();
+    ASSERT_EQ(tipusok.size(), 11);
+    EXPECT_EQ(tipusok.first(), QStringLiteral("Minden tétel"));
+    EXPECT_EQ(tipusok[1], QStringLiteral("Szolgáltatási tétel"));
+    EXPECT_EQ(tipusok.last(), QStringLiteral("Szállítás / Futár tétel"));
 }
 
 TEST_F(ArjegyzekTest, ForeignCurrencyAsTheDataModuleConvertsOrNothing)

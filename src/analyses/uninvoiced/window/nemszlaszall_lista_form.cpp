@@ -104,11 +104,7 @@ TNemszlaszall_listaForm::TNemszlaszall_listaForm(TDM& dm, QWidget* parent, platf
     auto* left = new QVBoxLayout;
     top->addLayout(left);
     auto* partnerSor = new QHBoxLayout;
-    ListBox_partner_nev = new QListWidget(this);
-    ListBox_partner_nev->setObjectName(QStringLiteral("ListBox_partner_nev"));
-    ListBox_partner_nev->setToolTip(QStringLiteral("Delete - kijelölt tétel törlése\r\nBackspace - teljes törlés"));
-    ListBox_partner_nev->installEventFilter(this);
-    Partnerek.ListBox_partner_nev = ListBox_partner_nev;
+    ListBox_partner_nev = Partnerek.lista(this, this);
     auto* partnerGomb = new QPushButton(QStringLiteral("..."), this);
     partnerGomb->setObjectName(QStringLiteral("SpeedButton_Partner"));
     partnerSor->addWidget(ListBox_partner_nev);

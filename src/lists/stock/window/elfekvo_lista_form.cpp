@@ -60,17 +60,9 @@ TElfekvo_lista_dlgForm::TElfekvo_lista_dlgForm(QWidget* parent, platform::db::Co
     DBLookupComboBox_forras = new QComboBox(this);
     DBLookupComboBox_forras->setObjectName(QStringLiteral("DBLookupComboBox_forras"));
     form->addRow(QStringLiteral("Forrás:"), DBLookupComboBox_forras);
-    Edit_partner = new QLineEdit(this);
-    Edit_partner->setObjectName(QStringLiteral("Edit_partner"));
-    Edit_partner->setReadOnly(true);
-    Edit_partner->installEventFilter(this);
-    auto* partnerGomb = new QPushButton(QStringLiteral("..."), this);
-    partnerGomb->setObjectName(QStringLiteral("SpeedButton_Partner"));
-    partnerGomb->setToolTip(QStringLiteral("Partner törzs"));
-    auto* partnerSor = new QHBoxLayout;
-    partnerSor->addWidget(Edit_partner);
-    partnerSor->addWidget(partnerGomb);
-    form->addRow(QStringLiteral("Partner:"), partnerSor);
+    analyses::keresoSor(this, form, Edit_partner, QStringLiteral("Edit_partner"), QStringLiteral("SpeedButton_Partner"),
+                        QStringLiteral("Partner:"), [this] { PartnerValasztas(); })
+        ->setToolTip(QStringLiteral("Partner törzs"));
     auto* gombok = new QHBoxLayout;
     Button_Inditas = new QPushButton(QStringLiteral("Bizonylat létrehozásának Indítása"), this);
     Button_Inditas->setObjectName(QStringLiteral("Button_Inditas"));
@@ -81,7 +73,6 @@ TElfekvo_lista_dlgForm::TElfekvo_lista_dlgForm(QWidget* parent, platform::db::Co
     outer->addLayout(gombok);
     connect(Button_Inditas, &QPushButton::clicked, this, guarded([this] { Inditas(); }));
     connect(Button_Kilepes, &QPushButton::clicked, this, &QDialog::reject);
-    connect(partnerGomb, &QPushButton::clicked, this, guarded([this] { PartnerValasztas(); }));
 }
 
 void TElfekvo_lista_dlgForm::showEvent(QShowEvent* event)

@@ -4,6 +4,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
@@ -33,6 +34,25 @@ QLineEdit* kodMezo(QWidget* parent, const QString& name)
     return e;
 }
 
+QPushButton* valasztoGomb(QWidget* parent, const QString& name, const QString& tipp, std::function<void()> valaszt)
+{
+    auto* b = new QPushButton(QStringLiteral("..."), parent);
+    b->setObjectName(name);
+    b->setToolTip(tipp);
+    b->setMaximumWidth(28);
+    QObject::connect(b, &QPushButton::clicked, parent, platform::ui::guarded(std::move(valaszt)));
+    return b;
+}
+
+QHBoxLayout* editGombbal(QWidget* parent, QLineEdit* edit, const QString& gombNev, const QString& tipp,
+                         std::function<void()> valaszt)
+{
+    auto* sor = new QHBoxLayout;
+    sor->addWidget(edit);
+    sor->addWidget(valasztoGomb(parent, gombNev, tipp, std::move(valaszt)));
+    return sor;
+}
+
 bool partnerValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit)
 {
     pick::PickRequest req;
@@ -51,11 +71,7 @@ void fajtaSzuroSor(QWidget* parent, QBoxLayout* into, analyses::FajtaSzuroResz& 
     auto* sor = new QHBoxLayout;
     box = new QCheckBox(QStringLiteral("fajta szűrő:"), parent);
     box->setObjectName(QStringLiteral("CheckBox_fajta"));
-    auto* gomb = new QPushButton(QStringLiteral("..."), parent);
-    gomb->setObjectName(QStringLiteral("SpeedButton_Fajta"));
-    gomb->setToolTip(QStringLiteral("Fajta törzs"));
-    gomb->setMaximumWidth(28);
-    QObject::connect(gomb, &QPushButton::clicked, parent, platform::ui::guarded(std::move(valaszt)));
+    QPushButton* gomb = valasztoGomb(parent, QStringLiteral("SpeedButton_Fajta"), QStringLiteral("Fajta törzs"), std::move(valaszt));
     sor->addWidget(box);
     sor->addStretch();
     sor->addWidget(gomb);

@@ -11,7 +11,9 @@ class QBoxLayout;
 class QCheckBox;
 class QDate;
 class QDateEdit;
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace lists {
@@ -22,6 +24,13 @@ QDateEdit* datumMezo(QWidget* parent, const QString& name, const QDate& datum);
 
 // A read-only code edit whose keys go to `parent`'s event filter.
 QLineEdit* kodMezo(QWidget* parent, const QString& name);
+
+// A "..." button 28 wide with the hint `tipp` that runs `valaszt` at the
+// action boundary.
+QPushButton* valasztoGomb(QWidget* parent, const QString& name, const QString& tipp, std::function<void()> valaszt);
+// `edit` with such a button after it, for a form row.
+QHBoxLayout* editGombbal(QWidget* parent, QLineEdit* edit, const QString& gombNev, const QString& tipp,
+                         std::function<void()> valaszt);
 
 // The partner picker (partners in use) from `kod`; the chosen one's code goes
 // into `kod` and its name into `edit`. False when nothing was chosen.

@@ -34,24 +34,6 @@ namespace lists {
 
 using platform::ui::guarded;
 
-namespace {
-
-QHBoxLayout* editGombbal(QWidget* parent, QLineEdit* edit, const QString& gombNev, const QString& tipp,
-                         std::function<void()> valaszt)
-{
-    auto* sor = new QHBoxLayout;
-    auto* b = new QPushButton(QStringLiteral("..."), parent);
-    b->setObjectName(gombNev);
-    b->setToolTip(tipp);
-    b->setMaximumWidth(28);
-    QObject::connect(b, &QPushButton::clicked, parent, guarded(std::move(valaszt)));
-    sor->addWidget(edit);
-    sor->addWidget(b);
-    return sor;
-}
-
-} // namespace
-
 Traktarmozgas_osszesites_listaForm::Traktarmozgas_osszesites_listaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : RaktarListaForm(dm, parent, conn, QStringLiteral("raktarmozgas_osszesites_listaForm"), QStringLiteral("Raktármozgás összesítő"))
     , m_lista(std::make_unique<MozgasOsszesites>(conn))
@@ -86,18 +68,11 @@ Traktarmozgas_osszesites_listaForm::Traktarmozgas_osszesites_listaForm(TDM& dm, 
     Edit_tetel_kod = kodMezo(this, QStringLiteral("Edit_tetel_kod"));
     form->addRow(QStringLiteral("Tétel:"), editGombbal(this, Edit_tetel_kod, QStringLiteral("SpeedButton_EditItemName"),
                                                        QStringLiteral("Tétel törzs"), [this] { TetelValasztas(); }));
-    ListBox_partner_nev = new QListWidget(this);
-    ListBox_partner_nev->setObjectName(QStringLiteral("ListBox_partner_nev"));
-    ListBox_partner_nev->setToolTip(QStringLiteral("Delete - kijelölt tétel törlése\r\nBackspace - teljes törlés"));
+    ListBox_partner_nev = m_partnerek.lista(this, this);
     ListBox_partner_nev->setMaximumHeight(70);
-    ListBox_partner_nev->installEventFilter(this);
-    m_partnerek.ListBox_partner_nev = ListBox_partner_nev;
     auto* partnerSor = new QHBoxLayout;
-    auto* partnerGomb = new QPushButton(QStringLiteral("..."), this);
-    partnerGomb->setObjectName(QStringLiteral("SpeedButton_Partner"));
-    partnerGomb->setToolTip(QStringLiteral("Partner törzs"));
-    partnerGomb->setMaximumWidth(28);
-    connect(partnerGomb, &QPushButton::clicked, this, guarded([this] { m_partnerek.valaszt(m_conn); }));
+    QPushButton* partnerGomb = valasztoGomb(this, QStringLiteral("SpeedButton_Partner"), QStringLiteral("Partner törzs"),
+                                            [this] { m_partnerek.valaszt(m_conn); });
     partnerSor->addWidget(ListBox_partner_nev);
     partnerSor->addWidget(partnerGomb, 0, Qt::AlignTop);
     form->addRow(QStringLiteral("Partner:"), partnerSor);

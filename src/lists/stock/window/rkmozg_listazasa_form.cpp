@@ -83,16 +83,8 @@ TRkmozg_listazasaForm::TRkmozg_listazasaForm(TDM& dm, QWidget* parent, platform:
         edit->setObjectName(QLatin1String(name));
         edit->setReadOnly(true);
         edit->installEventFilter(this);
-        auto* b = new QPushButton(QStringLiteral("..."), alap);
-        b->setObjectName(QLatin1String(gombNev));
-        b->setToolTip(tipp);
-        b->setMaximumWidth(28);
         QLineEdit* e = edit;
-        connect(b, &QPushButton::clicked, this, guarded([this, e] { valaszt(e); }));
-        auto* sor = new QHBoxLayout;
-        sor->addWidget(edit);
-        sor->addWidget(b);
-        form->addRow(cimke, sor);
+        form->addRow(cimke, editGombbal(alap, edit, QLatin1String(gombNev), tipp, [this, e] { valaszt(e); }));
     };
     kodSor(Edit_raktar_kod, "Edit_raktar_kod", QStringLiteral("Raktár:"), "SpeedButton_raktar", QStringLiteral("Raktár törzs"));
     kodSor(Edit_tetel_kod, "Edit_tetel_kod", QStringLiteral("Tétel:"), "SpeedButton_EditItemName", QStringLiteral("Tétel törzs"));
@@ -111,14 +103,9 @@ TRkmozg_listazasaForm::TRkmozg_listazasaForm(TDM& dm, QWidget* parent, platform:
         Edit_partner_kod->setObjectName(QStringLiteral("Edit_partner_kod"));
         Edit_partner_kod->setReadOnly(true);
         Edit_partner_kod->installEventFilter(this);
-        auto* b = new QPushButton(QStringLiteral("..."), tetelLap);
-        b->setObjectName(QStringLiteral("SpeedButton_Partner"));
-        b->setMaximumWidth(28);
-        connect(b, &QPushButton::clicked, this, guarded([this] { valaszt(Edit_partner_kod); }));
-        auto* sor = new QHBoxLayout;
-        sor->addWidget(Edit_partner_kod);
-        sor->addWidget(b);
-        tetelForm->addRow(QStringLiteral("Jellemző beszállító:"), sor);
+        tetelForm->addRow(QStringLiteral("Jellemző beszállító:"),
+                          editGombbal(tetelLap, Edit_partner_kod, QStringLiteral("SpeedButton_Partner"), QString(),
+                                      [this] { valaszt(Edit_partner_kod); }));
     }
     Edit_nev = szovegEdit(tetelLap, QStringLiteral("Edit_nev"));
     tetelForm->addRow(QStringLiteral("Név:"), Edit_nev);

@@ -34,19 +34,6 @@ namespace lists {
 
 using platform::ui::guarded;
 
-namespace {
-
-QPushButton* gomb(QWidget* parent, const QString& name, const QString& hint)
-{
-    auto* b = new QPushButton(QStringLiteral("..."), parent);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    b->setMaximumWidth(28);
-    return b;
-}
-
-} // namespace
-
 TTetelek_listazasaForm::TTetelek_listazasaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : RaktarListaForm(dm, parent, conn, QStringLiteral("Tetelek_listazasaForm"), QStringLiteral("Készlet lista"))
     , m_lista(std::make_unique<KeszletLista>(conn))
@@ -92,12 +79,14 @@ TTetelek_listazasaForm::TTetelek_listazasaForm(TDM& dm, QWidget* parent, platfor
     fajtaSzuroSor(this, fajtaDoboz, m_fajtak, CheckBox_fajta, Edit_Fajta, 2, [this] { FajtaValasztas(); });
     szurok->addLayout(fajtaDoboz, 0, 0, 2, 3);
     Edit_partner_kod = kodMezo(this, QStringLiteral("Edit_partner_kod"));
-    QPushButton* partnerGomb = gomb(this, QStringLiteral("SpeedButton_Partner"), QStringLiteral("Partner törzs"));
+    QPushButton* partnerGomb =
+        valasztoGomb(this, QStringLiteral("SpeedButton_Partner"), QStringLiteral("Partner törzs"), [this] { PartnerValasztas(); });
     szurok->addWidget(new QLabel(QStringLiteral("Jellemző beszállító:"), this), 2, 0);
     szurok->addWidget(Edit_partner_kod, 2, 1);
     szurok->addWidget(partnerGomb, 2, 2);
     Edit_fokonyviszam = kodMezo(this, QStringLiteral("Edit_fokonyviszam"));
-    QPushButton* fokonyvGomb = gomb(this, QStringLiteral("SpeedButton_fokonyviszam"), QString());
+    QPushButton* fokonyvGomb =
+        valasztoGomb(this, QStringLiteral("SpeedButton_fokonyviszam"), QString(), [this] { FokonyviszamValasztas(); });
     szurok->addWidget(new QLabel(QStringLiteral("Főkönyvi szám:"), this), 3, 0);
     szurok->addWidget(Edit_fokonyviszam, 3, 1);
     szurok->addWidget(fokonyvGomb, 3, 2);
@@ -121,8 +110,6 @@ TTetelek_listazasaForm::TTetelek_listazasaForm(TDM& dm, QWidget* parent, platfor
     CheckBox_egyedi->setObjectName(QStringLiteral("CheckBox_egyedi"));
     for (QCheckBox* c : {CheckBox_rendelt, CheckBox_foglalt, CheckBox_egyedi}) outer->addWidget(c);
 
-    connect(partnerGomb, &QPushButton::clicked, this, guarded([this] { PartnerValasztas(); }));
-    connect(fokonyvGomb, &QPushButton::clicked, this, guarded([this] { FokonyviszamValasztas(); }));
     connect(RadioGroup_Lista, &QButtonGroup::idClicked, this, guarded([this] { RadioGroup_ListaClick(); }));
 
     listaGombsor(this, outer, Nyomtatas, Segitseg, Kilepes, [this] { Nyomtatas_(); });

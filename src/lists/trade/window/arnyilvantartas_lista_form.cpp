@@ -3,8 +3,6 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QFormLayout>
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
@@ -33,13 +31,7 @@ TArnyilvantartas_listaForm::TArnyilvantartas_listaForm(TDM& dm, platform::db::Co
         ->setToolTip(QStringLiteral("Tétel törzs"));
     analyses::keresoSor(this, form, Edit_egysegar_kod, QStringLiteral("Edit_egysegar_kod"), QStringLiteral("SpeedButton_egysegar_kod"),
                         QStringLiteral("Egységár:"), [this] { egysegarValaszt(); });
-    auto* idoszak = new QHBoxLayout;
-    DateTimePicker1 = analyses::datumSzerkeszto(this, QStringLiteral("DateTimePicker1"));
-    DateTimePicker2 = analyses::datumSzerkeszto(this, QStringLiteral("DateTimePicker2"));
-    idoszak->addWidget(DateTimePicker1);
-    idoszak->addWidget(new QLabel(QStringLiteral("-"), this));
-    idoszak->addWidget(DateTimePicker2);
-    form->addRow(QStringLiteral("Egységár változás időszaka:"), idoszak);
+    analyses::idoszakSor(this, form, QStringLiteral("Egységár változás időszaka:"), DateTimePicker1, DateTimePicker2);
     // The period is kept between openings.
     const QDate ma = QDate::currentDate();
     DateTimePicker1->setDate(IniFunct::YearStart(ma));

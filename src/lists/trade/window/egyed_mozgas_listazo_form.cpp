@@ -6,7 +6,6 @@
 #include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -39,13 +38,7 @@ EgyedListaForm::EgyedListaForm(TDM& dm, platform::db::Connection& conn, bool kov
     top->addLayout(left);
     auto* form = new QFormLayout;
     left->addLayout(form);
-    auto* idoszak = new QHBoxLayout;
-    DateTimePicker1 = analyses::datumSzerkeszto(this, QStringLiteral("DateTimePicker1"));
-    DateTimePicker2 = analyses::datumSzerkeszto(this, QStringLiteral("DateTimePicker2"));
-    idoszak->addWidget(DateTimePicker1);
-    idoszak->addWidget(new QLabel(QStringLiteral("-"), this));
-    idoszak->addWidget(DateTimePicker2);
-    form->addRow(kovetes ? QStringLiteral("Készlet könyvelés dátuma:") : QStringLiteral("Értékesítés könyv. dátuma:"), idoszak);
+    analyses::idoszakSor(this, form, kovetes ? QStringLiteral("Készlet könyvelés dátuma:") : QStringLiteral("Értékesítés könyv. dátuma:"), DateTimePicker1, DateTimePicker2);
     analyses::keresoSor(this, form, Edit_tetel_kod, QStringLiteral("Edit_tetel_kod"), QStringLiteral("SpeedButton_EditItemName"),
                         QStringLiteral("Tétel:"), [this] { TetelValasztas(); })
         ->setToolTip(QStringLiteral("Tétel törzs"));

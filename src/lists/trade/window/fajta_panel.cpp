@@ -39,11 +39,7 @@ QPushButton* fajtaPanel(QWidget* parent, QBoxLayout* into, QCheckBox*& check, st
 QPushButton* partnerListaPanel(QWidget* parent, QBoxLayout* into, const QString& cim, analyses::PartnerListaResz& partnerek)
 {
     auto* sor = new QHBoxLayout;
-    auto* lista = new QListWidget(parent);
-    lista->setObjectName(QStringLiteral("ListBox_partner_nev"));
-    lista->setToolTip(QStringLiteral("Delete - kijelölt tétel törlése\r\nBackspace - teljes törlés"));
-    lista->installEventFilter(parent);
-    partnerek.ListBox_partner_nev = lista;
+    QListWidget* lista = partnerek.lista(parent, parent);
     auto* gomb = new QPushButton(QStringLiteral("..."), parent);
     gomb->setObjectName(QStringLiteral("SpeedButton_Partner"));
     gomb->setToolTip(QStringLiteral("Partner törzs"));

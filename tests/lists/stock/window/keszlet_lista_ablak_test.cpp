@@ -13,6 +13,7 @@
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
 
 #include "data/windows/rules/master_editor.h"
 #include "lists/stock/window/raktarmozgas_osszesites_lista_form.h"
@@ -221,4 +222,40 @@ TEST_F(StockListWindowTest, MovementLinesWindowRefusesAServiceItemAndPrintsRepor
     EXPECT_EQ(number, 17);
     EXPECT_EQ(rows, 1);
     f.close();
+}
+
+TEST_F(StockListWindowTest, PickerButtonsCarryTheirHints)
+{
+    TTetelek_listazasaForm keszlet(dm(), nullptr, &conn());
+    Traktarmozgas_osszesites_listaForm osszesites(dm(), nullptr, &conn());
+    TRkmozg_listazasaForm mozgas(dm(), nullptr, &conn());
+    const struct {
+        QWidget* window;
+        const char* button;
+        const char* hint;
+    } cases[] = {
+        {&keszlet, "SpeedButton_Partner", "Partner törzs"},
+        {&keszlet, "SpeedButton_fokonyviszam", ""},
+        {&keszlet, "SpeedButton_Fajta", "Fajta törzs"},
+        {&osszesites, "SpeedButton_EditItemName", "Tétel törzs"},
+        {&osszesites, "SpeedButton_Partner", "Partner törzs"},
+        {&osszesites, "SpeedButton_Mozgasnem", "Mozgásnem törzs"},
+        {&osszesites, "SpeedButton_Fajta", "Fajta törzs"},
+        {&mozgas, "SpeedButton_raktar", "Raktár törzs"},
+        {&mozgas, "SpeedButton_EditItemName", "Tétel törzs"},
+        {&mozgas, "SpeedButton_Mozgasnem", "Mozgásnem törzs"},
+        {&mozgas, "SpeedButton_Partner2", "Partner törzs"},
+        {&mozgas, "SpeedButton_projekt", ""},
+        {&mozgas, "SpeedButton_partnercsoport", "Partner csoport törzs"},
+        {&mozgas, "SpeedButton_Partner", ""},
+        {&mozgas, "SpeedButton_Fajta", "Fajta törzs"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        const auto* b = c.window->findChild<QPushButton*>(QLatin1String(c.button));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->text(), QStringLiteral("..."));
+        EXPECT_EQ(b->toolTip(), QString::fromUtf8(c.hint));
+        EXPECT_EQ(b->maximumWidth(), 28);
+    }
 }
