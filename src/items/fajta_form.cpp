@@ -413,12 +413,7 @@ int TFajtaForm::AktualisKod(int n) const
     return f ? int(f->asInteger()) : 0;
 }
 
-bool TFajtaForm::UresSor(int n) const
-{
-    const TZQuery& q = Fajta(n);
-    return q.isActive() && !q.isEmpty() && q.state() != DatasetState::Insert
-           && q.fieldByName(kUres).asInteger() == 1;
-}
+bool TFajtaForm::UresSor(int n) const { return items::fajtaUresSor(Fajta(n)); }
 
 bool TFajtaForm::Lancolt(int n) const
 {
@@ -481,9 +476,7 @@ void TFajtaForm::afterScroll(int n)
 
 void TFajtaForm::Kaszkad(int n)
 {
-    static const int order[] = {5, 6, 4, 3, 2};
-    for (int lower : order)
-        if (lower > n) DataFrissit(lower);
+    for (int lower : items::fajtaKaszkadSzintek(n)) DataFrissit(lower);
 }
 
 void TFajtaForm::DataFrissit(int n)
