@@ -203,14 +203,10 @@ void TFajtaForm::buildLevel(int n, QWidget* host)
     s.query->setKeyFields({kKod});
     s.query->sql().setLines(items::fajtaSzintSql(n));
 
-    auto* col = new QFrame(host);
-    col->setObjectName(QStringLiteral("PanelSzint") + num);
-    auto* lay = new QVBoxLayout(col);
-    lay->setContentsMargins(1, 1, 1, 1);
-    s.panelFej = new QLabel(col);
-    s.panelFej->setObjectName(QStringLiteral("PanelFej") + num);
-    s.panelFej->setAlignment(Qt::AlignCenter);
-    lay->addWidget(s.panelFej);
+    const fajta::SzintOszlop oszlop = fajta::szintOszlop(n, host);
+    QFrame* col = oszlop.keret;
+    QVBoxLayout* lay = oszlop.lay;
+    s.panelFej = oszlop.fej;
 
     auto act = [&](QAction*& a, const QString& name, const QString& caption) {
         a = new QAction(caption, col);
@@ -229,12 +225,7 @@ void TFajtaForm::buildLevel(int n, QWidget* host)
     for (QAction* a : {s.ujtetel, s.torles, s.visszavonas}) tb->addAction(a);
     lay->addWidget(tb);
 
-    s.grid = new QTableView(col);
-    s.grid->setObjectName(QStringLiteral("DBGrid") + num);
-    s.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    s.grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    s.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    s.grid->verticalHeader()->hide();
+    s.grid = fajta::szintRacs(n, col);
     s.grid->setContextMenuPolicy(Qt::CustomContextMenu);
     s.model = new FajtaModel(s.query, this);
     s.model->setColumns(master::gridColumns({{kNev, QStringLiteral("Név"), 160},
@@ -245,10 +236,7 @@ void TFajtaForm::buildLevel(int n, QWidget* host)
                                              {QStringLiteral("leiras"), QStringLiteral("Webbolt leírás")},
                                              {QStringLiteral("lang_0000040c"), QStringLiteral("Név (franciául)")},
                                              {QStringLiteral("lang_00000419"), QStringLiteral("Név (oroszul)")}}));
-    s.grid->setModel(s.model);
-    s.model->attachHeader(s.grid->horizontalHeader());
-    s.model->followCurrent(s.grid->selectionModel());
-    s.grid->installEventFilter(this);
+    fajta::szintRacsModell(s.grid, s.model, this);
     lay->addWidget(s.grid, 1);
     AddLayoutGrid(s.grid);
 
@@ -294,8 +282,6 @@ void TFajtaForm::buildLevel(int n, QWidget* host)
     if (n == 1) s.menu->addAction(Importlsklsfjlbl1);
     connect(s.grid, &QWidget::customContextMenuRequested, this,
             [this, n](const QPoint& at) { PopupMenu(n)->popup(DBGrid(n)->viewport()->mapToGlobal(at)); });
-
-    host->layout()->addWidget(col);
 }
 
 void TFajtaForm::wireLevel(int n)
