@@ -71,24 +71,13 @@ public:
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role != Qt::FontRole) return DatasetModel::data(index, role);
-        Dataset* ds = dataset();
-        const platform::db::Field* ures = ds ? ds->findField(kUres) : nullptr;
-        const platform::db::Field* lanc = ds ? ds->findField(kLanc) : nullptr;
-        if (!ures || !lanc || ures->index() < 0 || lanc->index() < 0) return {};
-        const int inserting = insertingRow();
-        QVariant u, l;
-        if (inserting >= 0 && index.row() == inserting) {
-            u = ures->value();
-            l = lanc->value();
-        } else {
-            const int row = inserting >= 0 && index.row() > inserting ? index.row() - 1 : index.row();
-            u = ds->valueAt(row, ures->index());
-            l = ds->valueAt(row, lanc->index());
-        }
+        const std::optional<QVariant> u = fajta::sorErtek(*this, index.row(), kUres);
+        const std::optional<QVariant> l = fajta::sorErtek(*this, index.row(), kLanc);
+        if (!u || !l) return {};
         QFont f;
-        if (u.toInt() == 1)
+        if (u->toInt() == 1)
             f.setBold(true);
-        else if (l.toInt() == 0)
+        else if (l->toInt() == 0)
             f.setItalic(true);
         return f;
     }

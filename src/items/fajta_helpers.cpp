@@ -19,6 +19,16 @@ QString langText(TDM& dm, const QString& key, const QString& def)
     return text;
 }
 
+std::optional<QVariant> sorErtek(const platform::ui::DatasetModel& model, int row, const QString& field)
+{
+    platform::db::Dataset* ds = model.dataset();
+    const platform::db::Field* f = ds ? ds->findField(field) : nullptr;
+    if (!f || f->index() < 0) return std::nullopt;
+    const int inserting = model.insertingRow();
+    if (inserting >= 0 && row == inserting) return f->value();
+    return ds->valueAt(inserting >= 0 && row > inserting ? row - 1 : row, f->index());
+}
+
 SzintOszlop szintOszlop(int n, QWidget* host, const QString& fej)
 {
     const QString num = QString::number(n);

@@ -2,7 +2,10 @@
 
 // Small helpers the category and price-kind windows share.
 
+#include <optional>
+
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 
 #include "data/dm_fwd.h"
 #include "platform/db/dataset.h"
@@ -28,6 +31,11 @@ inline bool editing(const platform::db::Dataset& ds)
 {
     return ds.state() == platform::db::DatasetState::Edit || ds.state() == platform::db::DatasetState::Insert;
 }
+
+// The value of column `field` in row `row` of `model`'s list, the row being
+// inserted read where the model shows it; none when the list has no such
+// column.
+std::optional<QVariant> sorErtek(const platform::ui::DatasetModel& model, int row, const QString& field);
 
 // One level's column of the six-level category windows: the frame
 // "PanelSzint<n>", added to `host`'s layout, with its centred heading
