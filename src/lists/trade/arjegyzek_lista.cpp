@@ -10,6 +10,7 @@
 #include "data/info_queries.h"
 #include "data/ini_funct_numbers.h"
 #include "data/ini_funct_text.h"
+#include "items/rules/tetel_lista.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
 #include "platform/report/report.h"
@@ -28,17 +29,8 @@ const QString kArMaszk = QStringLiteral("###,###,###.##");
 
 const QStringList& arjegyzekTipusFeliratok()
 {
-    static const QStringList l = {QStringLiteral("Minden tétel"),
-                                  QStringLiteral("Szolgáltatási tétel"),
-                                  QStringLiteral("Áru"),
-                                  QStringLiteral("Késztermék"),
-                                  QStringLiteral("Félkésztermék"),
-                                  QStringLiteral("Alapanyag"),
-                                  QStringLiteral("Mezőgazdasági termék"),
-                                  QStringLiteral("Göngyöleg"),
-                                  QStringLiteral("Közvetített szolgáltatási tétel"),
-                                  QStringLiteral("Nem készletkezelt termék"),
-                                  QStringLiteral("Szállítás / Futár tétel")};
+    // "Minden tétel", then the first ten item types.
+    static const QStringList l = QStringList{QStringLiteral("Minden tétel")} + items::TetelTipusNevek().mid(0, 10);
     return l;
 }
 

@@ -100,6 +100,14 @@ TEST_F(ArjegyzekTest, KindPricesUnconvertedInForintAndTypeCaptions)
     ASSERT_TRUE(l.run(sz));
     EXPECT_EQ(l.query().recordCount(), 1);
     EXPECT_EQ(ArjegyzekLista::reportNumber(), 14);
+    // The type filter's captions: all items, then the types up to the
+    // courier items; the later types have none.
+    EXPECT_EQ(arjegyzekTipusFeliratok().value(0), QStringLiteral("Minden tétel"));
+    const std::pair<int, QString> nevek[] = {{-1, QString()},
+                                             {0, QStringLiteral("Szolgáltatási tétel")},
+                                             {9, QStringLiteral("Szállítás / Futár tétel")},
+                                             {10, QString()}};
+    for (const auto& [tipus, nev] : nevek) EXPECT_EQ(arjegyzekTipusNev(tipus), nev) << tipus;
 }
 
 TEST_F(ArjegyzekTest, ForeignCurrencyAsTheDataModuleConvertsOrNothing)
