@@ -57,17 +57,8 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        Dataset* ds = m_model->dataset();
-        const platform::db::Field* f = ds ? ds->findField(kDefault) : nullptr;
-        if (!f || f->index() < 0) return;
-        int row = index.row();
-        const int inserting = m_model->insertingRow();
-        QVariant v;
-        if (inserting >= 0 && row == inserting)
-            v = f->value();
-        else
-            v = ds->valueAt(inserting >= 0 && row > inserting ? row - 1 : row, f->index());
-        if (v.toInt() == 1) option->font.setBold(true);
+        const std::optional<QVariant> v = fajta::sorErtek(*m_model, index.row(), kDefault);
+        if (v && v->toInt() == 1) option->font.setBold(true);
     }
 
 private:

@@ -71,24 +71,13 @@ public:
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role != Qt::FontRole) return DatasetModel::data(index, role);
-        Dataset* ds = dataset();
-        const platform::db::Field* ures = ds ? ds->findField(kUres) : nullptr;
-        const platform::db::Field* lanc = ds ? ds->findField(kLanc) : nullptr;
-        if (!ures || !lanc || ures->index() < 0 || lanc->index() < 0) return {};
-        const int inserting = insertingRow();
-        QVariant u, l;
-        if (inserting >= 0 && index.row() == inserting) {
-            u = ures->value();
-            l = lanc->value();
-        } else {
-            const int row = inserting >= 0 && index.row() > inserting ? index.row() - 1 : index.row();
-            u = ds->valueAt(row, ures->index());
-            l = ds->valueAt(row, lanc->index());
-        }
+        const std::optional<QVariant> u = fajta::sorErtek(*this, index.row(), kUres);
+        const std::optional<QVariant> l = fajta::sorErtek(*this, index.row(), kLanc);
+        if (!u || !l) return {};
         QFont f;
-        if (u.toInt() == 1)
+        if (u->toInt() == 1)
             f.setBold(true);
-        else if (l.toInt() == 0)
+        else if (l->toInt() == 0)
             f.setItalic(true);
         return f;
     }
@@ -203,14 +192,10 @@ void TFajtaForm::buildLevel(int n, QWidget* host)
     s.query->setKeyFields({kKod});
     s.query->sql().setLines(items::fajtaSzintSql(n));
 
-    auto* col = new QFrame(host);
-    col->setObjectName(QStringLiteral("PanelSzint") + num);
-    auto* lay = new QVBoxLayout(col);
-    lay->setContentsMargins(1, 1, 1, 1);
-    s.panelFej = new QLabel(col);
-    s.panelFej->setObjectName(QStringLiteral("PanelFej") + num);
-    s.panelFej->setAlignment(Qt::AlignCenter);
-    lay->addWidget(s.panelFej);
+    const fajta::SzintOszlop oszlop = fajta::szintOszlop(n, host);
+    QFrame* col = oszlop.keret;
+    QVBoxLayout* lay = oszlop.lay;
+    s.panelFej = oszlop.fej;
 
     auto act = [&](QAction*& a, const QString& name, const QString& caption) {
         a = new QAction(caption, col);
@@ -229,12 +214,7 @@ void TFajtaForm::buildLevel(int n, QWidget* host)
     for (QAction* a : {s.ujtetel, s.torles, s.visszavonas}) tb->addAction(a);
     lay->addWidget(tb);
 
-    s.grid = new QTableView(col);
-    s.grid->setObjectName(QStringLiteral("DBGrid") + num);
-    s.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    s.grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    s.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    s.grid->verticalHeader()->hide();
+    s.grid = fajta::szintRacs(n, col);
     s.grid->setContextMenuPolicy(Qt::CustomContextMenu);
     s.model = new FajtaModel(s.query, this);
     s.model->setColumns(master::gridColumns({{kNev, QStringLiteral("Név"), 160},
@@ -245,10 +225,7 @@ void TFajtaForm::buildLevel(int n, QWidget* host)
                                              {QStringLiteral("leiras"), QStringLiteral("Webbolt leírás")},
                                              {QStringLiteral("lang_0000040c"), QStringLiteral("Név (franciául)")},
                                              {QStringLiteral("lang_00000419"), QStringLiteral("Név (oroszul)")}}));
-    s.grid->setModel(s.model);
-    s.model->attachHeader(s.grid->horizontalHeader());
-    s.model->followCurrent(s.grid->selectionModel());
-    s.grid->installEventFilter(this);
+    fajta::szintRacsModell(s.grid, s.model, this);
     lay->addWidget(s.grid, 1);
     AddLayoutGrid(s.grid);
 
@@ -294,8 +271,6 @@ void TFajtaForm::buildLevel(int n, QWidget* host)
     if (n == 1) s.menu->addAction(Importlsklsfjlbl1);
     connect(s.grid, &QWidget::customContextMenuRequested, this,
             [this, n](const QPoint& at) { PopupMenu(n)->popup(DBGrid(n)->viewport()->mapToGlobal(at)); });
-
-    host->layout()->addWidget(col);
 }
 
 void TFajtaForm::wireLevel(int n)
@@ -413,12 +388,7 @@ int TFajtaForm::AktualisKod(int n) const
     return f ? int(f->asInteger()) : 0;
 }
 
-bool TFajtaForm::UresSor(int n) const
-{
-    const TZQuery& q = Fajta(n);
-    return q.isActive() && !q.isEmpty() && q.state() != DatasetState::Insert
-           && q.fieldByName(kUres).asInteger() == 1;
-}
+bool TFajtaForm::UresSor(int n) const { return items::fajtaUresSor(Fajta(n)); }
 
 bool TFajtaForm::Lancolt(int n) const
 {
@@ -481,9 +451,7 @@ void TFajtaForm::afterScroll(int n)
 
 void TFajtaForm::Kaszkad(int n)
 {
-    static const int order[] = {5, 6, 4, 3, 2};
-    for (int lower : order)
-        if (lower > n) DataFrissit(lower);
+    for (int lower : items::fajtaKaszkadSzintek(n)) DataFrissit(lower);
 }
 
 void TFajtaForm::DataFrissit(int n)

@@ -5,6 +5,7 @@
 #include "data/message_box.h"
 #include "data/temp_folder.h"
 #include "data/windows/master_editor.h"
+#include "data/windows/rules/list_report_run.h"
 #include "platform/db/value.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
@@ -105,28 +106,8 @@ platform::report::Report& SzurtLista::report()
 
 void listaRiportAtad(platform::report::Report& r, platform::db::Dataset& rows, int reportNumber)
 {
-    using namespace platform::report;
-    const master::ListReportRunner& run = master::listReportRunner();
-    if (!run) {
-        master::showNotYetAvailable();
-        return;
-    }
-    rows.first();
-    DatasetSource source(rows);
-    r.dataSource = &source;
-    master::ListReportRequest req;
-    req.report = &r;
-    req.headerBand = r.band(QStringLiteral("ColumnHeaderBand"));
-    req.detailBand = r.band(QStringLiteral("QRBand_Detail"));
-    req.summaryBand = r.band(QStringLiteral("SummaryBand"));
-    req.reportNumber = reportNumber;
-    try {
-        run(req);
-    } catch (...) {
-        r.dataSource = nullptr;
-        throw;
-    }
-    r.dataSource = nullptr;
+    master::runListReport(r, rows, reportNumber, QStringLiteral("ColumnHeaderBand"), QStringLiteral("QRBand_Detail"),
+                          QStringLiteral("SummaryBand"));
 }
 
 void SzurtLista::print(int reportNumber)

@@ -27,6 +27,7 @@
 #include "data/message_box.h"
 #include "data/pick_reference.h"
 #include "data/windows/master_editor.h"
+#include "data/windows/rules/list_report_run.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
 #include "platform/report/data_source.h"
@@ -53,28 +54,7 @@ QLineEdit* lookupEdit(QWidget* parent, QFormLayout* form, const QString& caption
 void listaRiportAtad(platform::report::Report& r, platform::db::Dataset& rows, int reportNumber, const QString& header,
                      const QString& detail, const QString& summary)
 {
-    using namespace platform::report;
-    const master::ListReportRunner& run = master::listReportRunner();
-    if (!run) {
-        master::showNotYetAvailable();
-        return;
-    }
-    rows.first();
-    DatasetSource source(rows);
-    r.dataSource = &source;
-    master::ListReportRequest req;
-    req.report = &r;
-    req.headerBand = r.band(header);
-    req.detailBand = r.band(detail);
-    req.summaryBand = r.band(summary);
-    req.reportNumber = reportNumber;
-    try {
-        run(req);
-    } catch (...) {
-        r.dataSource = nullptr;
-        throw;
-    }
-    r.dataSource = nullptr;
+    master::runListReport(r, rows, reportNumber, header, detail, summary);
 }
 
 TErtekesitesSzuroForm::TErtekesitesSzuroForm(TDM& dm, PanelValtozat valtozat, QWidget* parent, platform::db::Connection* conn)

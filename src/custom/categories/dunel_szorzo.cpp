@@ -5,7 +5,7 @@
 #include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
 #include "data/z_query.h"
-#include "platform/db/result.h"
+#include "items/rules/item_reads.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -27,19 +27,6 @@ QString langText(TDM& dm, const QString& key, const QString& def)
     QString text = def;
     langOf(dm).GetLangText(QStringLiteral("All"), key, text, def);
     return text;
-}
-
-// The category rights of the logged-in user: "i" new, "e" edit, "d" delete.
-bool fajtaJog(platform::db::Connection& conn, const char* op)
-{
-    const QLatin1String o(op);
-    const QString oszlop = o == QLatin1String("i")   ? QStringLiteral("torzs_jog_fajta_i")
-                           : o == QLatin1String("e") ? QStringLiteral("torzs_jog_fajta_e")
-                                                     : QStringLiteral("torzs_jog_fajta_d");
-    const platform::db::Result r = conn.exec(
-        QStringLiteral("SELECT ") + oszlop + QStringLiteral(" AS jog FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
-        {IniFunct::MainTable.UserId});
-    return r.rowCount() > 0 && !r.isNull(0, QStringLiteral("jog")) && r.asInteger(0, QStringLiteral("jog")) == 1;
 }
 
 bool editing(const Dataset& ds) { return ds.state() == DatasetState::Edit || ds.state() == DatasetState::Insert; }
@@ -103,7 +90,7 @@ void DunelSzorzo::wire(int n)
     };
     ev.afterScroll = [this, n](Dataset&) { Kaszkad(n); };
     auto jog = [this](const char* op) {
-        if (!fajtaJog(m_conn, op))
+        if (!items::fajtaJog(m_conn, op))
             throw platform::UserError(
                 langText(m_dm, QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")));
     };
@@ -164,9 +151,7 @@ void DunelSzorzo::Frissit()
 
 void DunelSzorzo::Kaszkad(int n)
 {
-    static const int order[] = {5, 6, 4, 3, 2};
-    for (int lower : order)
-        if (lower > n) DataFrissit(lower);
+    for (int lower : items::fajtaKaszkadSzintek(n)) DataFrissit(lower);
 }
 
 void DunelSzorzo::DataFrissit(int n)
@@ -210,11 +195,7 @@ bool DunelSzorzo::Folyamatban() const
     return false;
 }
 
-bool DunelSzorzo::UresSor(int n) const
-{
-    const TZQuery& q = Fajta(n);
-    return q.isActive() && !q.isEmpty() && q.state() != DatasetState::Insert && q.fieldByName(kUres).asInteger() == 1;
-}
+bool DunelSzorzo::UresSor(int n) const { return items::fajtaUresSor(Fajta(n)); }
 
 int DunelSzorzo::AktualisKod(int n) const
 {

@@ -24,6 +24,7 @@
 #include "data/windows/ini_funct_forms.h"
 #include "data/windows/rules/master_editor.h"
 #include "data/z_query.h"
+#include "items/fajta_helpers.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/dataset_model.h"
@@ -85,14 +86,10 @@ void TEGYEDI_65_fajta_dunel_szorzoForm::buildLevel(int n, QWidget* host)
 {
     Szint& s = m_szint[size_t(n - 1)];
     const QString num = QString::number(n);
-    auto* col = new QFrame(host);
-    col->setObjectName(QStringLiteral("PanelSzint") + num);
-    auto* lay = new QVBoxLayout(col);
-    lay->setContentsMargins(1, 1, 1, 1);
-    s.fej = new QLabel(QStringLiteral("Fajta ") + num, col);
-    s.fej->setObjectName(QStringLiteral("PanelFej") + num);
-    s.fej->setAlignment(Qt::AlignCenter);
-    lay->addWidget(s.fej);
+    const fajta::SzintOszlop oszlop = fajta::szintOszlop(n, host, QStringLiteral("Fajta ") + num);
+    QFrame* col = oszlop.keret;
+    QVBoxLayout* lay = oszlop.lay;
+    s.fej = oszlop.fej;
     s.visszavonas = new QAction(QStringLiteral("Visszavonás"), col);
     s.visszavonas->setObjectName(QStringLiteral("Visszavonas") + num);
     addAction(s.visszavonas);
@@ -104,20 +101,12 @@ void TEGYEDI_65_fajta_dunel_szorzoForm::buildLevel(int n, QWidget* host)
     tb->addAction(s.visszavonas);
     lay->addWidget(tb);
     TZQuery* q = &m_szorzo->Fajta(n);
-    s.grid = new QTableView(col);
-    s.grid->setObjectName(QStringLiteral("DBGrid") + num);
-    s.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    s.grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    s.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    s.grid->verticalHeader()->hide();
+    s.grid = fajta::szintRacs(n, col);
     s.model = new platform::ui::DatasetModel(q, this);
     s.model->setColumns(master::gridColumns({{QStringLiteral("lang_0000040e"), QStringLiteral("Név"), 150},
                                              {QStringLiteral("dunel_szorzo"), QStringLiteral("szorzó"), 60},
                                              {QStringLiteral("kod"), QStringLiteral("Kód"), 50}}));
-    s.grid->setModel(s.model);
-    s.model->attachHeader(s.grid->horizontalHeader());
-    s.model->followCurrent(s.grid->selectionModel());
-    s.grid->installEventFilter(this);
+    fajta::szintRacsModell(s.grid, s.model, this);
     connect(s.grid, &QTableView::doubleClicked, this, [this] { Kivalasztas->trigger(); });
     lay->addWidget(s.grid, 1);
     AddLayoutGrid(s.grid);
@@ -142,7 +131,6 @@ void TEGYEDI_65_fajta_dunel_szorzoForm::buildLevel(int n, QWidget* host)
                 DBGrid(n)->setFocus();
             }));
     connect(s.visszavonas, &QAction::triggered, this, guarded([this, n] { m_szorzo->Visszavonas(n); }));
-    host->layout()->addWidget(col);
 }
 
 void TEGYEDI_65_fajta_dunel_szorzoForm::FormShow()

@@ -7,6 +7,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/windows/rules/master_editor.h"
 #include "platform/db/connection.h"
+#include "platform/db/dataset.h"
 #include "platform/db/result.h"
 
 namespace items {
@@ -46,6 +47,21 @@ QStringList fajtaSzintSql(int n)
     }
     sql << QStringLiteral("  order by ures desc, lang_0000040e, kod");
     return sql;
+}
+
+std::vector<int> fajtaKaszkadSzintek(int n)
+{
+    static const int order[] = {5, 6, 4, 3, 2};
+    std::vector<int> szintek;
+    for (int lower : order)
+        if (lower > n) szintek.push_back(lower);
+    return szintek;
+}
+
+bool fajtaUresSor(const platform::db::Dataset& q)
+{
+    return q.isActive() && !q.isEmpty() && q.state() != platform::db::DatasetState::Insert
+           && q.fieldByName(QStringLiteral("ures")).asInteger() == 1;
 }
 
 QStringList fajtaListaSql()

@@ -6,9 +6,12 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
+#include <vector>
+
 class TDM;
 namespace platform::db {
 class Connection;
+class Dataset;
 }
 
 namespace items {
@@ -35,6 +38,14 @@ QStringList devizaListaSql();
 QStringList fajtaSzintSql(int n);
 // The printed category list of run :alkalom, by list order.
 QStringList fajtaListaSql();
+
+// ---- the six category levels ----------------------------------------------------
+// The levels a category window re-reads after the current row of level `n`
+// moved, in their order: 5, 6, 4, 3, 2, those above `n` left out.
+std::vector<int> fajtaKaszkadSzintek(int n);
+// Whether the current row of a level's open list is its placeholder
+// (ures = 1); a row being inserted never is.
+bool fajtaUresSor(const platform::db::Dataset& szint);
 
 // The item-link parents' list as its template: the parents' columns of
 // every item but item 0 (filters and order come after it).

@@ -152,6 +152,22 @@ TEST_F(CategoriesTest, NewCategoryIsFreeWithItsWebshopName)
     select(1, "Barack");
     key(form->DBGrid(3), Qt::Key_Insert);
     ASSERT_EQ(form->Fajta(3).state(), DatasetState::Insert);
+    {
+        // While a row is being inserted the rows after it keep their own
+        // marks: bold only where the row read from the list is a placeholder.
+        platform::ui::DatasetModel* m = form->model(3);
+        TZQuery& ds = form->Fajta(3);
+        const int ins = m->insertingRow();
+        ASSERT_GE(ins, 0);
+        const int uresOszlop = ds.fieldByName("ures").index();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const QFont f = m->data(m->index(r, 0), Qt::FontRole).value<QFont>();
+            if (r == ins)
+                EXPECT_FALSE(f.bold()) << r;
+            else
+                EXPECT_EQ(f.bold(), ds.valueAt(r > ins ? r - 1 : r, uresOszlop).toInt() == 1) << r;
+        }
+    }
     QTest::keyClicks(form->FirstField(3), "Uj");
     QTest::mouseClick(form->findChild<QPushButton*>("RogzitesButton3"), Qt::LeftButton);
     EXPECT_EQ(scalar("SELECT fajta_kod || '/' || lanc_kapcsolt_kod || '/' || webboltban_nev || '/' || ures"

@@ -106,6 +106,14 @@ TEST_F(ArjegyzekTest, KindPricesUnconvertedInForintAndTypeCaptions)
     EXPECT_EQ(tipusok.first(), QStringLiteral("Minden tétel"));
     EXPECT_EQ(tipusok[1], QStringLiteral("Szolgáltatási tétel"));
     EXPECT_EQ(tipusok.last(), QStringLiteral("Szállítás / Futár tétel"));
+    // The type filter's captions: all items, then the types up to the
+    // courier items; the later types have none.
+    EXPECT_EQ(arjegyzekTipusFeliratok().value(0), QStringLiteral("Minden tétel"));
+    const std::pair<int, QString> nevek[] = {{-1, QString()},
+                                             {0, QStringLiteral("Szolgáltatási tétel")},
+                                             {9, QStringLiteral("Szállítás / Futár tétel")},
+                                             {10, QString()}};
+    for (const auto& [tipus, nev] : nevek) EXPECT_EQ(arjegyzekTipusNev(tipus), nev) << tipus;
 }
 
 TEST_F(ArjegyzekTest, ForeignCurrencyAsTheDataModuleConvertsOrNothing)

@@ -2,6 +2,8 @@
 
 #include "data/message_box.h"
 #include "data/windows/rules/master_editor.h"
+#include "platform/db/dataset.h"
+#include "platform/report/data_source.h"
 #include "platform/report/report.h"
 
 namespace master {
@@ -19,21 +21,44 @@ ListReportRequest listReportRequest(platform::report::Report& report, const QStr
     return req;
 }
 
-void runListReport(platform::report::Report& report, platform::report::DataSource& rows, int number)
+namespace {
+
+void runWith(platform::report::Report& report, platform::report::DataSource& rows, int number, const QString& headerBand,
+             const QString& detailBand, const QString& summaryBand)
 {
     const ListReportRunner& run = listReportRunner();
     if (!run) {
         showNotYetAvailable();
         return;
     }
-    const ListReportRequest req = listReportRequest(report, QStringLiteral("HeaderBand2"), QStringLiteral("QRBand_Detail2"),
-                                                    QStringLiteral("QRBand_Summary2"), number);
+    const ListReportRequest req = listReportRequest(report, headerBand, detailBand, summaryBand, number);
     report.dataSource = &rows;
     struct Detach {
         platform::report::Report& r;
         ~Detach() { r.dataSource = nullptr; }
     } detach{report};
     run(req);
+}
+
+} // namespace
+
+void runListReport(platform::report::Report& report, platform::report::DataSource& rows, int number)
+{
+    runWith(report, rows, number, QStringLiteral("HeaderBand2"), QStringLiteral("QRBand_Detail2"),
+            QStringLiteral("QRBand_Summary2"));
+}
+
+void runListReport(platform::report::Report& report, platform::db::Dataset& rows, int number, const QString& headerBand,
+                   const QString& detailBand, const QString& summaryBand)
+{
+    // Without an engine the rows stay where they are.
+    if (!listReportRunner()) {
+        showNotYetAvailable();
+        return;
+    }
+    rows.first();
+    platform::report::DatasetSource source(rows);
+    runWith(report, source, number, headerBand, detailBand, summaryBand);
 }
 
 } // namespace master

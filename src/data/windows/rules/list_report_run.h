@@ -7,6 +7,10 @@
 
 #include "data/windows/rules/master_editor.h"
 
+namespace platform::db {
+class Dataset;
+}
+
 namespace platform::report {
 class DataSource;
 class Report;
@@ -21,5 +25,9 @@ ListReportRequest listReportRequest(platform::report::Report& report, const QStr
                                     const QString& summaryBand, int number);
 
 void runListReport(platform::report::Report& report, platform::report::DataSource& rows, int number);
+// The same for a list whose bands have other names, over `rows` from their
+// first row.
+void runListReport(platform::report::Report& report, platform::db::Dataset& rows, int number, const QString& headerBand,
+                   const QString& detailBand, const QString& summaryBand);
 
 } // namespace master
