@@ -31,6 +31,7 @@ namespace custom {
 
 using platform::ui::DatasetModel;
 using platform::ui::GridColumn;
+using dmwindows::racsOszlop;
 
 namespace {
 
@@ -49,14 +50,6 @@ const std::initializer_list<dmwindows::AkcioLeiras> kAkciok = {
 };
 
 const QString kMegjelenitesHiba = QStringLiteral("Bizonylat megjelenítési hiba");
-
-GridColumn oszlop(const char* mezo, const QString& cim)
-{
-    GridColumn c;
-    c.fieldName = QLatin1String(mezo);
-    c.title = cim;
-    return c;
-}
 
 } // namespace
 
@@ -194,7 +187,7 @@ void TEGYEDI_56_Munkalap_WQTM_Form::buildGrids()
     m_fejModel = new DatasetModel(&m_lista.raktar_mozgas_fej_ZReadOnlyQuery, this);
     std::vector<GridColumn> fej;
     for (const documents::registers::RaktarFejOszlop& o : documents::registers::RaktarFejOszlopok())
-        fej.push_back(oszlop(o.mezo, QString::fromUtf8(o.cim)));
+        fej.push_back(racsOszlop(o.mezo, QString::fromUtf8(o.cim)));
     m_fejModel->setColumns(fej);
     dmwindows::modelBe(DBGridMAIN, m_fejModel);
     dmwindows::fejRendezes(
@@ -213,22 +206,22 @@ void TEGYEDI_56_Munkalap_WQTM_Form::buildGrids()
     DBGridTetel->installEventFilter(this);
     m_tetelModel = new DatasetModel(&m_lista.raktar_mozgas_ZReadOnlyQuery, this);
     m_tetelModel->setColumns({
-        oszlop("lang_0000040e", QStringLiteral("Név")),
-        oszlop("mennyiseg", QStringLiteral("Mennyiség")),
-        oszlop("mee", QStringLiteral("Mee.")),
-        oszlop("netto_arbevetel", QStringLiteral("Árbevétel")),
-        oszlop("sor2", QStringLiteral("Megnevezés II.")),
-        oszlop("sor3", QStringLiteral("Megnevezés III.")),
-        oszlop("afa_kulcs_szazalek", QStringLiteral("ÁFA")),
-        oszlop("netto_osszeg", QStringLiteral("Nettó")),
-        oszlop("brutto_osszeg", QStringLiteral("Bruttó")),
-        oszlop("netto_osszeg_huf", QStringLiteral("Nettó HUF")),
-        oszlop("brutto_osszeg_huf", QStringLiteral("Bruttó HUF")),
-        oszlop("forras_raktar_ujkeszlet", QStringLiteral("Forrás raktár újkészlet")),
-        oszlop("cel_raktar_ujkeszlet", QStringLiteral("Cél raktár újkészlet")),
-        oszlop("sor4", QStringLiteral("sor4")),
-        oszlop("forras_raktar", QStringLiteral("Forrás raktár")),
-        oszlop("cel_raktar", QStringLiteral("Cél raktár")),
+        racsOszlop("lang_0000040e", QStringLiteral("Név")),
+        racsOszlop("mennyiseg", QStringLiteral("Mennyiség")),
+        racsOszlop("mee", QStringLiteral("Mee.")),
+        racsOszlop("netto_arbevetel", QStringLiteral("Árbevétel")),
+        racsOszlop("sor2", QStringLiteral("Megnevezés II.")),
+        racsOszlop("sor3", QStringLiteral("Megnevezés III.")),
+        racsOszlop("afa_kulcs_szazalek", QStringLiteral("ÁFA")),
+        racsOszlop("netto_osszeg", QStringLiteral("Nettó")),
+        racsOszlop("brutto_osszeg", QStringLiteral("Bruttó")),
+        racsOszlop("netto_osszeg_huf", QStringLiteral("Nettó HUF")),
+        racsOszlop("brutto_osszeg_huf", QStringLiteral("Bruttó HUF")),
+        racsOszlop("forras_raktar_ujkeszlet", QStringLiteral("Forrás raktár újkészlet")),
+        racsOszlop("cel_raktar_ujkeszlet", QStringLiteral("Cél raktár újkészlet")),
+        racsOszlop("sor4", QStringLiteral("sor4")),
+        racsOszlop("forras_raktar", QStringLiteral("Forrás raktár")),
+        racsOszlop("cel_raktar", QStringLiteral("Cél raktár")),
     });
     dmwindows::modelBe(DBGridTetel, m_tetelModel);
     m_tetelMenu = dmwindows::racsMenu(this, DBGridTetel, m_actions, {"OszlopKarbantartas2", "OszlopMentes2", "Kilepes"});

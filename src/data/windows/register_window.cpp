@@ -42,6 +42,15 @@ void oszlopAkciok(QWidget* host, const QMap<QString, QAction*>& akciok, QTableVi
     bekot("OszlopMentes2", [mentes, tetel] { mentes(tetel); });
 }
 
+platform::ui::GridColumn racsOszlop(const char* field, const QString& title, const QString& format)
+{
+    platform::ui::GridColumn c;
+    c.fieldName = QLatin1String(field);
+    c.title = title;
+    c.displayFormat = format;
+    return c;
+}
+
 QTableView* racs(QWidget* host, const char* name)
 {
     auto* g = new QTableView(host);

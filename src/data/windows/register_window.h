@@ -11,6 +11,8 @@
 #include <QtCore/QMap>
 #include <QtCore/QString>
 
+#include "platform/ui/grid_column.h"
+
 class QAction;
 class QKeyEvent;
 class QMenu;
@@ -40,6 +42,9 @@ void akciok(QWidget* host, std::initializer_list<AkcioLeiras> leirasok, QMap<QSt
 // column editor, and the layout saved by `mentes`.
 void oszlopAkciok(QWidget* host, const QMap<QString, QAction*>& akciok, QTableView* fej, QTableView* tetel,
                   const std::function<void(QTableView*)>& mentes);
+
+// A grid column: its field, title and display format.
+platform::ui::GridColumn racsOszlop(const char* field, const QString& title = {}, const QString& format = {});
 
 // A read-only grid selecting whole rows with a context menu of its own,
 // named `name`.

@@ -36,6 +36,7 @@ namespace documents::registers {
 
 using platform::ui::DatasetModel;
 using platform::ui::GridColumn;
+using dmwindows::racsOszlop;
 
 namespace {
 
@@ -59,14 +60,6 @@ const std::initializer_list<dmwindows::AkcioLeiras> kRmAkciok = {
     {"Kilepes", "Kilépés"},
     {"Segitseg", "Segítség"},
 };
-
-GridColumn rmOszlop(const char* field, const QString& title = {})
-{
-    GridColumn c;
-    c.fieldName = QLatin1String(field);
-    c.title = title;
-    return c;
-}
 
 } // namespace
 
@@ -282,14 +275,14 @@ void Traktarmozgas_bizonylatok_Form::buildGrids()
     m_fejModel = new DatasetModel(&m_lista.raktar_mozgas_fej_ZReadOnlyQuery, this);
     // The columns the work-sheet list shows too, then this list's own.
     std::vector<GridColumn> fej;
-    for (const RaktarFejOszlop& o : RaktarFejOszlopok()) fej.push_back(rmOszlop(o.mezo, QString::fromUtf8(o.cim)));
+    for (const RaktarFejOszlop& o : RaktarFejOszlopok()) fej.push_back(racsOszlop(o.mezo, QString::fromUtf8(o.cim)));
     fej.insert(fej.end(), {
-        rmOszlop("netto_osszeg", QStringLiteral("Deviza beszerzési összeg")),
-        rmOszlop("c_userid", QStringLiteral("c_userid")),
-        rmOszlop("c_date", QStringLiteral("c_date")),
-        rmOszlop("c_time", QStringLiteral("c_time")),
-        rmOszlop("netto_arbevetel_vegosszeg_huf", QStringLiteral("Nettó árbevétel (HUF)")),
-        rmOszlop("brutto_arbevetel_vegosszeg_huf", QStringLiteral("Bruttó árbevétel (HUF)")),
+        racsOszlop("netto_osszeg", QStringLiteral("Deviza beszerzési összeg")),
+        racsOszlop("c_userid", QStringLiteral("c_userid")),
+        racsOszlop("c_date", QStringLiteral("c_date")),
+        racsOszlop("c_time", QStringLiteral("c_time")),
+        racsOszlop("netto_arbevetel_vegosszeg_huf", QStringLiteral("Nettó árbevétel (HUF)")),
+        racsOszlop("brutto_arbevetel_vegosszeg_huf", QStringLiteral("Bruttó árbevétel (HUF)")),
     });
     m_fejModel->setColumns(fej);
     dmwindows::modelBe(DBGridMAIN, m_fejModel);
@@ -309,23 +302,23 @@ void Traktarmozgas_bizonylatok_Form::buildGrids()
     DBGridTetel = dmwindows::racs(this, "DBGridTetel");
     m_tetelModel = new DatasetModel(&m_lista.raktar_mozgas_ZReadOnlyQuery, this);
     m_tetelModel->setColumns({
-        rmOszlop("lang_0000040e", QStringLiteral("Név")),
-        rmOszlop("mennyiseg", QStringLiteral("Mennyiség")),
-        rmOszlop("mee", QStringLiteral("Mee.")),
-        rmOszlop("sor2", QStringLiteral("Megnevezés II.")),
-        rmOszlop("sor3", QStringLiteral("Megnevezés III.")),
-        rmOszlop("sor4", QStringLiteral("sor4")),
-        rmOszlop("afa_kulcs_szazalek", QStringLiteral("ÁFA")),
-        rmOszlop("netto_osszeg", QStringLiteral("Nettó")),
-        rmOszlop("brutto_osszeg", QStringLiteral("Bruttó")),
-        rmOszlop("netto_osszeg_huf", QStringLiteral("Nettó HUF")),
-        rmOszlop("brutto_osszeg_huf", QStringLiteral("Bruttó HUF")),
-        rmOszlop("forras_raktar_ujkeszlet", QStringLiteral("Forrás raktár újkészlet")),
-        rmOszlop("cel_raktar_ujkeszlet", QStringLiteral("Cél raktár újkészlet")),
-        rmOszlop("forras_raktar", QStringLiteral("Forrás raktár")),
-        rmOszlop("cel_raktar", QStringLiteral("Cél raktár")),
-        rmOszlop("netto_deviza", QStringLiteral("Deviza beszerzésiár")),
-        rmOszlop("egyed_info_txt", QStringLiteral("Egyed információ")),
+        racsOszlop("lang_0000040e", QStringLiteral("Név")),
+        racsOszlop("mennyiseg", QStringLiteral("Mennyiség")),
+        racsOszlop("mee", QStringLiteral("Mee.")),
+        racsOszlop("sor2", QStringLiteral("Megnevezés II.")),
+        racsOszlop("sor3", QStringLiteral("Megnevezés III.")),
+        racsOszlop("sor4", QStringLiteral("sor4")),
+        racsOszlop("afa_kulcs_szazalek", QStringLiteral("ÁFA")),
+        racsOszlop("netto_osszeg", QStringLiteral("Nettó")),
+        racsOszlop("brutto_osszeg", QStringLiteral("Bruttó")),
+        racsOszlop("netto_osszeg_huf", QStringLiteral("Nettó HUF")),
+        racsOszlop("brutto_osszeg_huf", QStringLiteral("Bruttó HUF")),
+        racsOszlop("forras_raktar_ujkeszlet", QStringLiteral("Forrás raktár újkészlet")),
+        racsOszlop("cel_raktar_ujkeszlet", QStringLiteral("Cél raktár újkészlet")),
+        racsOszlop("forras_raktar", QStringLiteral("Forrás raktár")),
+        racsOszlop("cel_raktar", QStringLiteral("Cél raktár")),
+        racsOszlop("netto_deviza", QStringLiteral("Deviza beszerzésiár")),
+        racsOszlop("egyed_info_txt", QStringLiteral("Egyed információ")),
     });
     dmwindows::modelBe(DBGridTetel, m_tetelModel);
     m_tetelMenu = dmwindows::racsMenu(this, DBGridTetel, m_actions,

@@ -22,6 +22,7 @@
 #include "data/pick_contract.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/windows/progress_form.h"
+#include "data/windows/register_window.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/dataset_model.h"
@@ -29,19 +30,7 @@
 namespace documents::registers {
 
 using platform::ui::GridColumn;
-
-namespace {
-
-GridColumn rszOszlop(const char* field, const QString& title, const QString& format = {})
-{
-    GridColumn c;
-    c.fieldName = QLatin1String(field);
-    c.title = title;
-    c.displayFormat = format;
-    return c;
-}
-
-} // namespace
+using dmwindows::racsOszlop;
 
 Trendszeres_szamlaForm::Trendszeres_szamlaForm(TDM& dm, QWidget* parent)
     : LumaroForm(dm, parent)
@@ -113,16 +102,16 @@ Trendszeres_szamlaForm::Trendszeres_szamlaForm(TDM& dm, QWidget* parent)
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_model = new platform::ui::DatasetModel(&m_sz.Szerzodes_fejZQuery, this);
     m_model->setColumns({
-        rszOszlop("partner_kod", QStringLiteral("Partner kód")),
-        rszOszlop("szoveges_kod", QStringLiteral("Partner kódmező")),
-        rszOszlop("partner_nev", QStringLiteral("Partner")),
-        rszOszlop("kezdete", QStringLiteral("Szerződés kezdete")),
-        rszOszlop("vege", QStringLiteral("Szerződés vége")),
-        rszOszlop("netto_arbevetel_vegosszeg", QStringLiteral("Nettó végösszeg"), QStringLiteral("###,###,###,##0")),
-        rszOszlop("brutto_arbevetel_vegosszeg", QStringLiteral("Bruttó végösszeg"), QStringLiteral("###,###,###,##0")),
-        rszOszlop("leiras", QStringLiteral("Leírás")),
-        rszOszlop("szam", QStringLiteral("Szerződés száma")),
-        rszOszlop("fizetesmod_nev", QStringLiteral("Fizetésmód")),
+        racsOszlop("partner_kod", QStringLiteral("Partner kód")),
+        racsOszlop("szoveges_kod", QStringLiteral("Partner kódmező")),
+        racsOszlop("partner_nev", QStringLiteral("Partner")),
+        racsOszlop("kezdete", QStringLiteral("Szerződés kezdete")),
+        racsOszlop("vege", QStringLiteral("Szerződés vége")),
+        racsOszlop("netto_arbevetel_vegosszeg", QStringLiteral("Nettó végösszeg"), QStringLiteral("###,###,###,##0")),
+        racsOszlop("brutto_arbevetel_vegosszeg", QStringLiteral("Bruttó végösszeg"), QStringLiteral("###,###,###,##0")),
+        racsOszlop("leiras", QStringLiteral("Leírás")),
+        racsOszlop("szam", QStringLiteral("Szerződés száma")),
+        racsOszlop("fizetesmod_nev", QStringLiteral("Fizetésmód")),
     });
     DBGrid1->setModel(m_model);
     m_model->attachHeader(DBGrid1->horizontalHeader());
