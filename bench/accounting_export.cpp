@@ -14,6 +14,7 @@
 #include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
 #include "data/dm_connection.h"
+#include "data/document_kinds.h"
 #include "interleave.h"
 #include "platform/db/result.h"
 #include "platform/db/value.h"
@@ -71,7 +72,8 @@ int main(int argc, char** argv)
     PGconn* bare = db.connect();
 
     QString lastText;
-    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT max(telj_datum) FROM raktar_mozgas_fej WHERE bizonylat_fajta = 5"), lastText);
+    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT max(telj_datum) FROM raktar_mozgas_fej WHERE bizonylat_fajta = $1::integer"),
+                        lastText, {kinds::Fajta::Szamla});
     cash::ExportSettings s;
     s.datum2 = QDate::fromString(lastText, Qt::ISODate);
     s.datum1 = s.datum2.addDays(-364);

@@ -64,25 +64,25 @@ void compare(const platform::report::Document& d, const QString& name)
 }
 
 // Numbers and dates fixed, so that the pages do not depend on the order the tests ran in.
-void fixNumbers(int kod, const QString& szam)
+void fixNumbers(platform::db::Connection& conn, int kod, const QString& szam)
 {
-    dmsql::ExecSQL(mainConnectionOf(TDM::instance()), QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = $1, raktar_mozgas_bizonylat = '', "
-                                                               "kelte = DATE '2026-03-05', telj_datum = DATE '2026-03-02', "
-                                                               "fiz_hatarido = DATE '2026-03-13' "
-                                                               "WHERE kod = $2"),
+    dmsql::ExecSQL(conn, QStringLiteral("UPDATE raktar_mozgas_fej SET bizonylatszam = $1, raktar_mozgas_bizonylat = '', "
+                                        "kelte = DATE '2026-03-05', telj_datum = DATE '2026-03-02', "
+                                        "fiz_hatarido = DATE '2026-03-13' "
+                                        "WHERE kod = $2"),
                    {szam, kod});
 }
 
 TEST_F(InvoicePrintTest, RenderedPagesMatchTheReviewedReferences)
 {
     const int kod = mentSzamla({{100, Decimal(2), Decimal(900)}, {101, Decimal(3), std::nullopt}});
-    fixNumbers(kod, QStringLiteral("SZ-2026/000123"));
+    fixNumbers(mainConnectionOf(dm()), kod, QStringLiteral("SZ-2026/000123"));
     compare(layout(kod)->Elrendez(1), QStringLiteral("invoice_two_rates"));
 
     QList<Sor> sorok;
     for (int i = 0; i < 70; ++i) sorok.push_back({1000 + i, Decimal(1), std::nullopt});
     const int hosszu = mentSzamla(sorok, 505);
-    fixNumbers(hosszu, QStringLiteral("SZ-2026/000124"));
+    fixNumbers(mainConnectionOf(dm()), hosszu, QStringLiteral("SZ-2026/000124"));
     compare(layout(hosszu)->Elrendez(1), QStringLiteral("invoice_70_lines_english"));
 }
 
