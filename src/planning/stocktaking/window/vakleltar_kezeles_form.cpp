@@ -286,12 +286,7 @@ void TVakleltar_kezelesForm::build()
             Edit_tetel->setFocus();
             return;
         }
-        Edit_vonalkod->hide();
-        CheckBox_auto->hide();
-        Edit_kod->setText(QStringLiteral("0"));
-        Edit_kod->show();
-        Edit_kod->setFocus();
-        Edit_kod->selectAll();
+        kodMezoNyitas();
     });
     connect(Button_vonalkod, &QPushButton::clicked, this, [this] {
         if (!Edit_vonalkod->isHidden()) {
@@ -300,10 +295,7 @@ void TVakleltar_kezelesForm::build()
             return;
         }
         Edit_kod->hide();
-        Edit_vonalkod->clear();
-        Edit_vonalkod->show();
-        CheckBox_auto->show();
-        Edit_vonalkod->setFocus();
+        vonalkodMezoNyitas();
     });
     connect(CheckBox_auto, &QCheckBox::clicked, this, [this] { Edit_vonalkod->setFocus(); });
     connect(Button_tetel, &QPushButton::clicked, this, &TVakleltar_kezelesForm::TetelValasztas);
@@ -391,9 +383,7 @@ void TVakleltar_kezelesForm::FormShow()
     Label_visszavet->setVisible(biz);
     Label_celraktar->setVisible(biz);
     DateEdit_datum->setDate(QDate::currentDate());
-    Edit_vonalkod->hide();
-    CheckBox_auto->hide();
-    Edit_kod->hide();
+    bekeroMezokZarasa();
     m_vonalkodbol = false;
     PageControl1->setCurrentIndex(0);
     m_tetel = 0;
@@ -583,9 +573,7 @@ void TVakleltar_kezelesForm::RogzitesExecute()
         return;
     }
     const QString nev = QStringList{Edit_tetel->text(), Edit_egyeb->text()}.join(u' ').trimmed();
-    Edit_vonalkod->hide();
-    CheckBox_auto->hide();
-    Edit_kod->hide();
+    bekeroMezokZarasa();
     m_tetel = 0;
     Edit_tetel->clear();
     Edit_kiskerar->clear();
@@ -606,21 +594,36 @@ void TVakleltar_kezelesForm::RogzitesExecute()
     Edit_tetel->setFocus();
     if (m_vonalkodbol) {
         m_vonalkodbol = false;
-        Edit_vonalkod->clear();
-        Edit_vonalkod->show();
-        CheckBox_auto->show();
-        Edit_vonalkod->setFocus();
+        vonalkodMezoNyitas();
     }
     // The kept code entry opens last, so it hides the barcode entry as its
     // key would.
-    if (KodbekeresAllando->isChecked()) {
-        Edit_vonalkod->hide();
-        CheckBox_auto->hide();
-        Edit_kod->setText(QStringLiteral("0"));
-        Edit_kod->show();
-        Edit_kod->setFocus();
-        Edit_kod->selectAll();
-    }
+    if (KodbekeresAllando->isChecked()) kodMezoNyitas();
+}
+
+void TVakleltar_kezelesForm::kodMezoNyitas()
+{
+    Edit_vonalkod->hide();
+    CheckBox_auto->hide();
+    Edit_kod->setText(QStringLiteral("0"));
+    Edit_kod->show();
+    Edit_kod->setFocus();
+    Edit_kod->selectAll();
+}
+
+void TVakleltar_kezelesForm::vonalkodMezoNyitas()
+{
+    Edit_vonalkod->clear();
+    Edit_vonalkod->show();
+    CheckBox_auto->show();
+    Edit_vonalkod->setFocus();
+}
+
+void TVakleltar_kezelesForm::bekeroMezokZarasa()
+{
+    Edit_vonalkod->hide();
+    CheckBox_auto->hide();
+    Edit_kod->hide();
 }
 
 void TVakleltar_kezelesForm::LeltarTorlesExecute()

@@ -18,12 +18,9 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
-class QTabWidget;
 class QTableWidget;
-class QToolButton;
 class QWidget;
 
 namespace planning::stocktaking {
@@ -100,6 +97,11 @@ private:
     void build();
     void lekapcsol();
     void setConnected(bool on);
+    // The code entry opened on "0" (the barcode entry closed), the barcode
+    // entry opened empty, and both closed.
+    void kodMezoNyitas();
+    void vonalkodMezoNyitas();
+    void bekeroMezokZarasa();
     void sorokFrissites();
     void naploFrissites();
     void tetelBeallitas(int kod);
