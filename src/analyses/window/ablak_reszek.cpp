@@ -17,6 +17,7 @@
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
+#include "data/pick_partner.h"
 #include "data/z_query.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
@@ -166,13 +167,7 @@ void tetelValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit)
 
 bool partnerKodValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit)
 {
-    pick::PartnerPickRequest req;
-    req.KezdoKod = kod;
-    req.partnerTipusIndex = -1;
-    req.hasznalatbanIndex = 0;
-    const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
-    if (!r.picked()) return false;
-    kod = r.KivalasztottKod.toInt();
+    if (!pick::partnerKod(kod)) return false;
     edit->setText(kodNev(db, KodNev::Partner, kod));
     return true;
 }

@@ -28,6 +28,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
 #include "data/pick_contract.h"
+#include "data/pick_partner.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/windows/progress_form.h"
 #include "planning/orders/window/rendeles_racs.h"
@@ -381,7 +382,7 @@ void Tminimal_maximum_keszlet_optimalizaloForm::raktarValaszt()
 
 void Tminimal_maximum_keszlet_optimalizaloForm::beszallitoValaszt()
 {
-    if (!orders::partnerValaszt(BeszallitoKod)) return;
+    if (!pick::partnerKod(BeszallitoKod)) return;
     Edit_beszallito->setText(orders::partnerNev(mainConnectionOf(m_dm), BeszallitoKod));
     CheckBox_jellemzo_beszallito->setChecked(true);
 }

@@ -22,6 +22,7 @@
 #include "data/ini_funct_text.h"
 #include "data/owner_switches.h"
 #include "data/pick_contract.h"
+#include "data/pick_partner.h"
 #include "data/windows/grid_column_edit_form.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/windows/progress_form.h"
@@ -90,7 +91,7 @@ TBeszerzesTervezesForm::TBeszerzesTervezesForm(TDM& dm, platform::db::Connection
     Edit_beszallito = szuroEdit(
         this, QStringLiteral("Edit_beszallito"),
         [this] {
-            if (partnerValaszt(BeszallitoKod)) {
+            if (pick::partnerKod(BeszallitoKod)) {
                 m_sorbolBeszallito = false;
                 szurokKiir();
                 elavult();

@@ -20,6 +20,7 @@
 
 #include "data/ini_funct_print.h"
 #include "data/ini_funct_text.h"
+#include "data/pick_partner.h"
 #include "data/windows/grid_column_edit_form.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/z_query.h"
@@ -68,7 +69,7 @@ TFoglalasokForm::TFoglalasokForm(TDM& dm, platform::db::Connection& conn, QWidge
     PartnerGomb->setObjectName(QStringLiteral("PartnerGomb"));
     PartnerGomb->setText(QStringLiteral("..."));
     connect(PartnerGomb, &QToolButton::clicked, this, guarded([this] {
-                if (partnerValaszt(PartnerKod)) {
+                if (pick::partnerKod(PartnerKod)) {
                     szurokKiir();
                     elavult();
                 }

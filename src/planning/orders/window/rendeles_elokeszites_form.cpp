@@ -22,6 +22,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
 #include "data/pick_contract.h"
+#include "data/pick_partner.h"
 #include "data/pick_reference.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/windows/progress_form.h"
@@ -94,7 +95,7 @@ Trendeles_elokeszitesForm::Trendeles_elokeszitesForm(TDM& dm, QWidget* parent)
     auto* felso = new QHBoxLayout;
     auto* szurok = new QGridLayout;
     Edit_beszallito = szuroEdit(
-        this, QStringLiteral("Edit_beszallito"), [this] { if (partnerValaszt(BeszallitoKod)) szurokKiir(); },
+        this, QStringLiteral("Edit_beszallito"), [this] { if (pick::partnerKod(BeszallitoKod)) szurokKiir(); },
         [this] { BeszallitoKod = 0; szurokKiir(); }, {});
     Edit_fokonyviszam = szuroEdit(
         this, QStringLiteral("Edit_fokonyviszam"),

@@ -12,6 +12,7 @@
 
 #include "data/dm_fwd.h"
 #include "data/ini_funct_print.h"
+#include "data/pick_partner.h"
 #include "data/windows/grid_column_edit_form.h"
 #include "data/z_query.h"
 #include "planning/orders/foglalasok.h"
@@ -105,7 +106,7 @@ QLineEdit* TRendelesListaForm::tetelSzuro(const QString& nev, int& kod)
     return kodSzuro(nev, kod, [this](int& k) { return keszletesTetelValaszt(kapcsolat(), k); });
 }
 
-QLineEdit* TRendelesListaForm::partnerSzuro(const QString& nev, int& kod) { return kodSzuro(nev, kod, &partnerValaszt); }
+QLineEdit* TRendelesListaForm::partnerSzuro(const QString& nev, int& kod) { return kodSzuro(nev, kod, &pick::partnerKod); }
 
 QLineEdit* TRendelesListaForm::uzletkotoSzuro(const QString& nev, int& kod) { return kodSzuro(nev, kod, &uzletkotoValaszt); }
 

@@ -140,18 +140,6 @@ bool keszletesTetelValaszt(platform::db::Connection& conn, int& kod)
     return true;
 }
 
-bool partnerValaszt(int& kod)
-{
-    pick::PartnerPickRequest req;
-    req.KezdoKod = kod;
-    req.partnerTipusIndex = -1;
-    req.hasznalatbanIndex = 0;
-    const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
-    if (!r.picked()) return false;
-    kod = r.KivalasztottKod.toInt();
-    return true;
-}
-
 bool uzletkotoValaszt(int& kod)
 {
     pick::PickRequest req;

@@ -71,8 +71,6 @@ QLineEdit* szuroEdit(QWidget* parent, const QString& name, std::function<void()>
 // The item picker standing on `kod`; an item without stock (type 0) is
 // refused with a box and the code stays. True when a new item was taken.
 bool keszletesTetelValaszt(platform::db::Connection& conn, int& kod);
-// The partner picker (types cleared, in-use "Aktív") standing on `kod`.
-bool partnerValaszt(int& kod);
 // The sales-agent picker.
 bool uzletkotoValaszt(int& kod);
 
