@@ -77,20 +77,25 @@ void InvoiceRangePanel::fill(AuditSelection& s) const
     s.number2 = number2->text();
 }
 
-void addExportBar(QWidget* owner, QBoxLayout* root, QAction* start, QAction* kilepes, QAction* segitseg)
+void addActionBars(QWidget* owner, QBoxLayout* root, std::initializer_list<QAction*> leftActions,
+                   std::initializer_list<QAction*> rightActions)
 {
     auto* bars = new QHBoxLayout;
     auto* left = new QToolBar(owner);
     left->setObjectName(QStringLiteral("ActionToolBar1"));
-    left->addAction(start);
+    for (QAction* a : leftActions) left->addAction(a);
     auto* right = new QToolBar(owner);
     right->setObjectName(QStringLiteral("ActionToolBar2"));
     right->setLayoutDirection(Qt::RightToLeft);
-    right->addAction(kilepes);
-    right->addAction(segitseg);
+    for (QAction* a : rightActions) right->addAction(a);
     bars->addWidget(left, 1);
     bars->addWidget(right);
     root->addLayout(bars);
+}
+
+void addExportBar(QWidget* owner, QBoxLayout* root, QAction* start, QAction* kilepes, QAction* segitseg)
+{
+    addActionBars(owner, root, {start}, {kilepes, segitseg});
 }
 
 QString AskExportFile(QWidget* parent)

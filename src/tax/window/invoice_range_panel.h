@@ -4,6 +4,8 @@
 // title panel, the choice of invoices by issue date or by a range of
 // document numbers, the action bar and the question for the file.
 
+#include <initializer_list>
+
 #include "tax/audit_export.h"
 
 class QAction;
@@ -33,6 +35,11 @@ struct InvoiceRangePanel {
     void fill(AuditSelection& s) const;
 };
 
+// The window's two action bars side by side: "ActionToolBar1" with
+// `leftActions` taking the room, "ActionToolBar2" with `rightActions` laid
+// from the right edge.
+void addActionBars(QWidget* owner, QBoxLayout* root, std::initializer_list<QAction*> leftActions,
+                   std::initializer_list<QAction*> rightActions);
 // Start on the left; Kilépés and Segítség on the right.
 void addExportBar(QWidget* owner, QBoxLayout* root, QAction* start, QAction* kilepes, QAction* segitseg);
 

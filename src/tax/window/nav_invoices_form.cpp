@@ -18,7 +18,6 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTableView>
-#include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -33,12 +32,15 @@
 #include "data/windows/grid_column_edit_form.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/windows/master_editor.h"
+#include "data/windows/register_window.h"
+#include "data/windows/rules/list_report_run.h"
 #include "platform/db/query.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/dataset_model.h"
+#include "tax/window/invoice_range_panel.h"
 
 namespace tax {
 
@@ -158,18 +160,9 @@ void Tnav_invoicesForm::buildControls()
     connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpMain(); }));
     connect(Kilepes, &QAction::triggered, this, &QWidget::close);
 
-    auto* bars = new QHBoxLayout;
-    auto* left = new QToolBar(this);
-    left->setObjectName(QStringLiteral("ActionToolBar1"));
-    for (QAction* a : {Bizonylat, Nyomtatas, kuldemeny_megjelenitese, nyugta_megjelenitese, valasz_megjelenitese})
-        left->addAction(a);
-    auto* right = new QToolBar(this);
-    right->setObjectName(QStringLiteral("ActionToolBar2"));
-    right->setLayoutDirection(Qt::RightToLeft);
-    for (QAction* a : {Kilepes, Segitseg, Frissit}) right->addAction(a);
-    bars->addWidget(left, 1);
-    bars->addWidget(right);
-    root->addLayout(bars);
+    addActionBars(this, root,
+                  {Bizonylat, Nyomtatas, kuldemeny_megjelenitese, nyugta_megjelenitese, valasz_megjelenitese},
+                  {Kilepes, Segitseg, Frissit});
 
     // The filter controls.
     auto* filters = new QHBoxLayout;
@@ -221,12 +214,8 @@ void Tnav_invoicesForm::buildControls()
     for (QWidget* w : std::initializer_list<QWidget*>{DateTimePicker1, DateTimePicker2, Edit_bizonylatszam})
         w->installEventFilter(this);
 
-    DBGridMAIN = new QTableView(this);
-    DBGridMAIN->setObjectName(QStringLiteral("DBGridMAIN"));
-    DBGridMAIN->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridMAIN = dmwindows::racs(this, "DBGridMAIN");
     DBGridMAIN->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGridMAIN->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridMAIN->setContextMenuPolicy(Qt::CustomContextMenu);
     DBGridMAIN->verticalHeader()->hide();
     m_model = new platform::ui::DatasetModel(nav_invoices_ZQuery, this);
     using platform::ui::GridColumn;
@@ -492,8 +481,7 @@ void Tnav_invoicesForm::NyomtatasExecute()
                                   QStringLiteral("Bizonylat megjelenítési hiba"));
         return;
     }
-    const master::ListReportRunner& run = master::listReportRunner();
-    if (!run) {
+    if (!master::listReportRunner()) {
         master::showNotYetAvailable();
         return;
     }
@@ -519,15 +507,8 @@ void Tnav_invoicesForm::NyomtatasExecute()
     r.setOrientation(Orientation::Portrait);
     const double w = mmToPx(r.pageSize().width() - r.margins.left - r.margins.right);
     Band& head = r.addBand(BandKind::PageHeader, QStringLiteral("PageHeaderBand1"), pxToMm(64));
-    Control& title = head.addLabel(QStringLiteral("QRLabel_cim"), QStringLiteral("NAV kommunikációs napló"), {});
-    title.setPixelGeometry(0, 0, w, 22);
-    title.font = reportFont(12, true);
-    title.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
-    Control& sub = head.addLabel(QStringLiteral("QRLabel_alcim"), QStringLiteral("/ küldés sorrendben készült /"), {});
-    sub.setPixelGeometry(0, 24, w, 18);
-    sub.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
-    Control& filter = head.addLabel(QStringLiteral("QRLabel_szuro"), QStringLiteral("szűrő: "), {});
-    filter.setPixelGeometry(0, 44, w, 18);
+    Control& filter = master::addListTitle(head, w, QStringLiteral("NAV kommunikációs napló"),
+                                           QStringLiteral("/ küldés sorrendben készült /"), QStringLiteral("szűrő: "));
 
     Band& header = r.addBand(BandKind::ColumnHeader, QStringLiteral("HeaderBand"), pxToMm(20));
     Band& detail = r.addBand(BandKind::Detail, QStringLiteral("QRBand_Detail"), pxToMm(18));
@@ -596,19 +577,7 @@ void Tnav_invoicesForm::NyomtatasExecute()
         o->caption = IniFunct::GetTulajdonosLine(m_conn);
 
     DatasetSource source(*nav_invoices_ZQuery);
-    r.dataSource = &source;
-    struct Detach {
-        Report& r;
-        ~Detach() { r.dataSource = nullptr; }
-    } detach{r};
-    master::ListReportRequest req;
-    req.report = &r;
-    req.headerBand = &header;
-    req.detailBand = &detail;
-    req.summaryBand = &summary;
-    req.reportMode = QStringLiteral("Normal");
-    req.reportNumber = 35;
-    run(req);
+    master::runListReport(r, source, 35, &header, &detail, &summary);
 }
 
 void Tnav_invoicesForm::FormShow()

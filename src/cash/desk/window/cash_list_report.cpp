@@ -1,6 +1,7 @@
 #include "cash/desk/window/cash_list_report.h"
 
 #include "data/windows/master_editor.h"
+#include "data/windows/rules/list_report_run.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
 
@@ -115,17 +116,8 @@ void RunCashListReport(const CashListReport& list, MemoryDataSource& rows)
 {
     Report r(list.name);
     BuildCashListReport(list, rows, r);
-    const auto& run = master::listReportRunner();
-    if (!run) return;
-    master::ListReportRequest req;
-    req.report = &r;
-    req.headerBand = r.band(QStringLiteral("ColumnHeaderBand1"));
-    req.detailBand = r.band(QStringLiteral("DetailBand1"));
-    req.summaryBand = r.band(QStringLiteral("SummaryBand1"));
-    req.reportMode = QStringLiteral("Normal");
-    req.reportNumber = list.reportNumber;
-    run(req);
-    r.dataSource = nullptr;
+    master::runListReport(r, rows, list.reportNumber, r.band(QStringLiteral("ColumnHeaderBand1")),
+                          r.band(QStringLiteral("DetailBand1")), r.band(QStringLiteral("SummaryBand1")));
 }
 
 } // namespace cash

@@ -8,17 +8,27 @@
 
 namespace master {
 
-ListReportRequest listReportRequest(platform::report::Report& report, const QString& headerBand, const QString& detailBand,
-                                    const QString& summaryBand, int number)
+namespace {
+
+ListReportRequest requestFor(platform::report::Report& report, platform::report::Band* headerBand,
+                             platform::report::Band* detailBand, platform::report::Band* summaryBand, int number)
 {
     ListReportRequest req;
     req.report = &report;
-    req.headerBand = report.band(headerBand);
-    req.detailBand = report.band(detailBand);
-    req.summaryBand = report.band(summaryBand);
+    req.headerBand = headerBand;
+    req.detailBand = detailBand;
+    req.summaryBand = summaryBand;
     req.reportMode = QStringLiteral("Normal");
     req.reportNumber = number;
     return req;
+}
+
+} // namespace
+
+ListReportRequest listReportRequest(platform::report::Report& report, const QString& headerBand, const QString& detailBand,
+                                    const QString& summaryBand, int number)
+{
+    return requestFor(report, report.band(headerBand), report.band(detailBand), report.band(summaryBand), number);
 }
 
 namespace {
@@ -26,12 +36,22 @@ namespace {
 void runWith(platform::report::Report& report, platform::report::DataSource& rows, int number, const QString& headerBand,
              const QString& detailBand, const QString& summaryBand)
 {
-    const ListReportRunner& run = listReportRunner();
-    if (!run) {
+    if (!listReportRunner()) {
         showNotYetAvailable();
         return;
     }
-    const ListReportRequest req = listReportRequest(report, headerBand, detailBand, summaryBand, number);
+    runListReport(report, rows, number, report.band(headerBand), report.band(detailBand), report.band(summaryBand));
+}
+
+} // namespace
+
+void runListReport(platform::report::Report& report, platform::report::DataSource& rows, int number,
+                   platform::report::Band* headerBand, platform::report::Band* detailBand,
+                   platform::report::Band* summaryBand)
+{
+    const ListReportRunner& run = listReportRunner();
+    if (!run) return;
+    const ListReportRequest req = requestFor(report, headerBand, detailBand, summaryBand, number);
     report.dataSource = &rows;
     struct Detach {
         platform::report::Report& r;
@@ -40,7 +60,21 @@ void runWith(platform::report::Report& report, platform::report::DataSource& row
     run(req);
 }
 
-} // namespace
+platform::report::Control& addListTitle(platform::report::Band& band, double widthPx, const QString& title,
+                                        const QString& subtitle, const QString& filter)
+{
+    using namespace platform::report;
+    Control& cim = band.addLabel(QStringLiteral("QRLabel_cim"), title, {});
+    cim.setPixelGeometry(0, 0, widthPx, 22);
+    cim.font = reportFont(12, true);
+    cim.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
+    Control& alcim = band.addLabel(QStringLiteral("QRLabel_alcim"), subtitle, {});
+    alcim.setPixelGeometry(0, 24, widthPx, 18);
+    alcim.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
+    Control& szuro = band.addLabel(QStringLiteral("QRLabel_szuro"), filter, {});
+    szuro.setPixelGeometry(0, 44, widthPx, 18);
+    return szuro;
+}
 
 void runListReport(platform::report::Report& report, platform::report::DataSource& rows, int number)
 {

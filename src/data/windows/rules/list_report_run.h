@@ -12,8 +12,10 @@ class Dataset;
 }
 
 namespace platform::report {
+class Band;
 class DataSource;
 class Report;
+struct Control;
 } // namespace platform::report
 
 namespace master {
@@ -29,5 +31,18 @@ void runListReport(platform::report::Report& report, platform::report::DataSourc
 // first row.
 void runListReport(platform::report::Report& report, platform::db::Dataset& rows, int number, const QString& headerBand,
                    const QString& detailBand, const QString& summaryBand);
+// The same with the bands themselves (a null one: none), over `rows` from
+// where they stand. Without a wired engine nothing happens: the callers ask
+// listReportRunner() before laying their report out.
+void runListReport(platform::report::Report& report, platform::report::DataSource& rows, int number,
+                   platform::report::Band* headerBand, platform::report::Band* detailBand,
+                   platform::report::Band* summaryBand);
+
+// The title block of a list's page header across `widthPx` of `band`: the
+// title "QRLabel_cim" (12 pt bold) and under it the subtitle
+// "QRLabel_alcim", both centred, then the filter line "QRLabel_szuro", whose
+// control comes back.
+platform::report::Control& addListTitle(platform::report::Band& band, double widthPx, const QString& title,
+                                        const QString& subtitle, const QString& filter);
 
 } // namespace master

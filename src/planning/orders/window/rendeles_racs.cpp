@@ -18,6 +18,7 @@
 #include "data/ini_funct_names.h"
 #include "data/pick_contract.h"
 #include "data/windows/master_editor.h"
+#include "data/windows/rules/list_report_run.h"
 #include "data/windows/progress_form.h"
 #include "planning/orders/foglalasok.h"
 #include "planning/orders/rendeles_adatok.h"
@@ -185,22 +186,13 @@ void listaNyomtatas(platform::db::Connection& conn, const ListaNyomtatas& l, pla
 void listaNyomtatas(platform::db::Connection& conn, const ListaNyomtatas& l, platform::report::DataSource& forras)
 {
     using namespace platform::report;
-    const master::ListReportRunner& run = master::listReportRunner();
-    if (!run) return;
+    if (!master::listReportRunner()) return;
     Report r(l.reportNev);
     r.setPaper(PaperSize::A4);
     r.setOrientation(l.fekvo ? Orientation::Landscape : Orientation::Portrait);
     const double w = mmToPx(r.pageSize().width() - r.margins.left - r.margins.right);
     Band& head = r.addBand(BandKind::PageHeader, QStringLiteral("PageHeaderBand1"), pxToMm(64));
-    Control& title = head.addLabel(QStringLiteral("QRLabel_cim"), l.cim, {});
-    title.setPixelGeometry(0, 0, w, 22);
-    title.font = reportFont(12, true);
-    title.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
-    Control& sub = head.addLabel(QStringLiteral("QRLabel_alcim"), l.alcim, {});
-    sub.setPixelGeometry(0, 24, w, 18);
-    sub.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
-    Control& filter = head.addLabel(QStringLiteral("QRLabel_szuro"), l.szuroSor, {});
-    filter.setPixelGeometry(0, 44, w, 18);
+    master::addListTitle(head, w, l.cim, l.alcim, l.szuroSor);
 
     Band& header = r.addBand(BandKind::ColumnHeader, QStringLiteral("ColumnHeaderBand1"), pxToMm(20));
     if (!l.csoportMezo.isEmpty()) {
@@ -237,19 +229,7 @@ void listaNyomtatas(platform::db::Connection& conn, const ListaNyomtatas& l, pla
         total.expression = [osszegek = l.osszegek] { return osszegek.join(QStringLiteral("   ")); };
     }
     if (Control* o = r.control(QStringLiteral("QRLabel_Tulajdonos"))) o->caption = IniFunct::GetTulajdonosLine(conn);
-    r.dataSource = &forras;
-    struct Detach {
-        Report& r;
-        ~Detach() { r.dataSource = nullptr; }
-    } detach{r};
-    master::ListReportRequest req;
-    req.report = &r;
-    req.headerBand = &header;
-    req.detailBand = &detail;
-    req.summaryBand = summary;
-    req.reportMode = QStringLiteral("Normal");
-    req.reportNumber = l.reportSzam;
-    run(req);
+    master::runListReport(r, forras, l.reportSzam, &header, &detail, summary);
 }
 
 QString nevsorFelirat(platform::db::Connection& conn, int sor)
