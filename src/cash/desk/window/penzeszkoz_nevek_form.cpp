@@ -175,10 +175,7 @@ void Tpenzeszkoz_nevekForm::buildEditPanel()
     platform::ui::bindLineEdit(IbanEdit, &q, QStringLiteral("bank_szamlaszam_iban"));
     addEditRow(QStringLiteral("IBAN szám:"), IbanEdit, QStringLiteral("bank_szamlaszam_iban"));
 
-    SwiftEdit = new QLineEdit(this);
-    SwiftEdit->setObjectName(QStringLiteral("SwiftEdit"));
-    platform::ui::bindLineEdit(SwiftEdit, &q, QStringLiteral("bank_swift"));
-    addEditRow(QStringLiteral("SWIFT kód:"), SwiftEdit, QStringLiteral("bank_swift"));
+    addLineRow(QStringLiteral("SWIFT kód:"), SwiftEdit, "SwiftEdit", "bank_swift");
 
     DevizaZQuery = new TZQuery(&editor().connection(), this);
     DevizaZQuery->setName(QStringLiteral("DevizaZQuery"));
@@ -190,15 +187,9 @@ void Tpenzeszkoz_nevekForm::buildEditPanel()
                                   QStringLiteral("nev"));
     addEditRow(QStringLiteral("Deviza:"), DevizaCombo, QStringLiteral("deviza_nev"));
 
-    MegjegyzesEdit = new QLineEdit(this);
-    MegjegyzesEdit->setObjectName(QStringLiteral("MegjegyzesEdit"));
-    platform::ui::bindLineEdit(MegjegyzesEdit, &q, QStringLiteral("megjegyzes"));
-    addEditRow(QStringLiteral("Megjegyzés:"), MegjegyzesEdit, QStringLiteral("megjegyzes"));
+    addLineRow(QStringLiteral("Megjegyzés:"), MegjegyzesEdit, "MegjegyzesEdit", "megjegyzes");
 
-    AzonositoEdit = new QLineEdit(this);
-    AzonositoEdit->setObjectName(QStringLiteral("AzonositoEdit"));
-    platform::ui::bindLineEdit(AzonositoEdit, &q, QStringLiteral("azonosito"));
-    addEditRow(QStringLiteral("Azonosító:"), AzonositoEdit, QStringLiteral("azonosito"));
+    addLineRow(QStringLiteral("Azonosító:"), AzonositoEdit, "AzonositoEdit", "azonosito");
 
     AlapertelmezettCheck = addCheckRow(QStringLiteral("Alapértelmezett"), QStringLiteral("alapertelmezett"),
                                        QStringLiteral("AlapertelmezettCheck"));

@@ -168,10 +168,7 @@ TGyartasForm::TGyartasForm(TDM& dm, QWidget* parent, platform::db::Connection* c
     sl->addWidget(SpeedButton_EditItemName);
     addEditRow(QStringLiteral("Beépülő termék:"), sor, QStringLiteral("beepulo"));
     connect(SpeedButton_EditItemName, &QToolButton::clicked, this, platform::ui::guarded([this] { BeepuloValasztas(); }));
-    DBEdit_mennyiseg = new QLineEdit(this);
-    DBEdit_mennyiseg->setObjectName(QStringLiteral("DBEdit_mennyiseg"));
-    platform::ui::bindLineEdit(DBEdit_mennyiseg, &q, QStringLiteral("mennyiseg"));
-    addEditRow(QStringLiteral("Mennyiség:"), DBEdit_mennyiseg, QStringLiteral("mennyiseg"));
+    addLineRow(QStringLiteral("Mennyiség:"), DBEdit_mennyiseg, "DBEdit_mennyiseg", "mennyiseg");
 
     buildMuveletek(fej);
 }

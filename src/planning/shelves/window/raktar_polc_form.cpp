@@ -1,9 +1,6 @@
 #include "planning/shelves/window/raktar_polc_form.h"
 
-#include <QtWidgets/QLineEdit>
-
 #include "planning/shelves/polc_adatok.h"
-#include "platform/widgets/field_binder.h"
 
 using master::MasterProfile;
 
@@ -45,19 +42,9 @@ master::MasterHooks Traktar_polcForm::Hooks()
 Traktar_polcForm::Traktar_polcForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : masters::MasterWindow(dm, Profile(), Hooks(), parent, conn)
 {
-    platform::db::Dataset& q = editor().query();
-    FirstField = new QLineEdit(this);
-    FirstField->setObjectName(QStringLiteral("FirstField"));
-    platform::ui::bindLineEdit(FirstField, &q, QStringLiteral("polc_cim"));
-    addEditRow(QStringLiteral("Polc:"), FirstField, QStringLiteral("polc_cim"));
-    SorrendField = new QLineEdit(this);
-    SorrendField->setObjectName(QStringLiteral("SorrendField"));
-    platform::ui::bindLineEdit(SorrendField, &q, QStringLiteral("sorrend"));
-    addEditRow(QStringLiteral("Sorrend:"), SorrendField, QStringLiteral("sorrend"));
-    MegjegyzesField = new QLineEdit(this);
-    MegjegyzesField->setObjectName(QStringLiteral("MegjegyzesField"));
-    platform::ui::bindLineEdit(MegjegyzesField, &q, QStringLiteral("megjegyzes"));
-    addEditRow(QStringLiteral("Megjegyzés:"), MegjegyzesField, QStringLiteral("megjegyzes"));
+    addLineRow(QStringLiteral("Polc:"), FirstField, "FirstField", "polc_cim");
+    addLineRow(QStringLiteral("Sorrend:"), SorrendField, "SorrendField", "sorrend");
+    addLineRow(QStringLiteral("Megjegyzés:"), MegjegyzesField, "MegjegyzesField", "megjegyzes");
 }
 
 } // namespace planning::shelves
