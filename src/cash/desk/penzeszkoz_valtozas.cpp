@@ -592,15 +592,20 @@ void PenzeszkozValtozas::takeDocument(const TartozoSzamla& doc, bool fromSearch)
     }
 }
 
-void PenzeszkozValtozas::DBGrid2CellClick(const TartozoSzamla& doc)
+void PenzeszkozValtozas::pickDocument(const TartozoSzamla& doc, bool fromSearch)
 {
-    if (!szerkesztes) return;
     sor.Bizonylatszam = doc.bizonylatszam;
-    takeDocument(doc, false);
+    takeDocument(doc, fromSearch);
     const int side = bejovo() ? sor.cel_penzeszkoz : sor.forras_penzeszkoz;
     if (doc.penzeszkoz_kod != 0 && doc.penzeszkoz_kod != side)
         platform::ui::showWarningIf(interactive,
                                     QStringLiteral("Ennek a bizonylatnak nem a célként megjelölt pénzeszközre kell teljesülnie!"));
+}
+
+void PenzeszkozValtozas::DBGrid2CellClick(const TartozoSzamla& doc)
+{
+    if (!szerkesztes) return;
+    pickDocument(doc, false);
     if (doc.deviza_nev != sor.deviza_nev) {
         sor.osszeg = Decimal(0);
         platform::ui::showWarningIf(interactive,
@@ -611,12 +616,7 @@ void PenzeszkozValtozas::DBGrid2CellClick(const TartozoSzamla& doc)
 void PenzeszkozValtozas::KeresesValasztas(const TartozoSzamla& doc)
 {
     if (!szerkesztes) return;
-    sor.Bizonylatszam = doc.bizonylatszam;
-    takeDocument(doc, true);
-    const int side = bejovo() ? sor.cel_penzeszkoz : sor.forras_penzeszkoz;
-    if (doc.penzeszkoz_kod != 0 && doc.penzeszkoz_kod != side)
-        platform::ui::showWarningIf(interactive,
-                                    QStringLiteral("Ennek a bizonylatnak nem a célként megjelölt pénzeszközre kell teljesülnie!"));
+    pickDocument(doc, true);
     keresesLathato = false;
     keresesTalalatok.clear();
 }

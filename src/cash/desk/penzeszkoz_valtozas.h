@@ -184,6 +184,9 @@ private:
     // The line's checks; a refusal throws platform::UserError.
     void ellenorzes(PenzeszkozSor& s);
     void takeDocument(const TartozoSzamla& doc, bool fromSearch);
+    // A document chosen from a list: its number and `takeDocument`, with a
+    // warning when it is to be settled on another cash means than this one.
+    void pickDocument(const TartozoSzamla& doc, bool fromSearch);
     [[noreturn]] void refuse(const QString& text, const QString& caption = {}) const;
     void post();
 

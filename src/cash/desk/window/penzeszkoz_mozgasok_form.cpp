@@ -18,6 +18,7 @@
 
 #include "cash/desk/penztarbizonylat_nyomtatas.h"
 #include "cash/desk/window/cash_list_report.h"
+#include "cash/desk/window/cash_window_parts.h"
 #include "cash/desk/window/penztarbizonylat_nyomtatas_form.h"
 #include "data/dm_connection.h"
 #include "data/info_lookups.h"
@@ -53,17 +54,7 @@ Tpenzeszkoz_mozgasokForm::Tpenzeszkoz_mozgasokForm(TDM& dm, QWidget* parent)
 
     auto* root = new QVBoxLayout(this);
     auto* f = new QFormLayout;
-    auto* dates = new QHBoxLayout;
-    Datum1 = new QDateEdit(this);
-    Datum1->setObjectName(QStringLiteral("Datum1"));
-    Datum2 = new QDateEdit(this);
-    Datum2->setObjectName(QStringLiteral("Datum2"));
-    for (QDateEdit* d : {Datum1, Datum2}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        dates->addWidget(d);
-    }
-    f->addRow(QStringLiteral("Pénzmozgás dátuma:"), dates);
+    addPenzmozgasDatuma(this, f, Datum1, Datum2);
     CsakFobizonylat = new QCheckBox(QStringLiteral("Csak főbizonylathoz kapcsolódó tételek listázása"), this);
     CsakFobizonylat->setObjectName(QStringLiteral("CsakFobizonylat"));
     f->addRow(CsakFobizonylat);
