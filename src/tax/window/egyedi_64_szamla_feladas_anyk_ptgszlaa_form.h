@@ -16,12 +16,7 @@ class TDM;
 
 class QDateEdit;
 class QLineEdit;
-class QTableView;
 class QToolButton;
-
-namespace platform::ui {
-class DatasetModel;
-}
 
 namespace tax {
 

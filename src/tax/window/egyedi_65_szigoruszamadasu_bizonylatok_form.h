@@ -17,11 +17,6 @@ class TDM;
 
 class QCheckBox;
 class QSpinBox;
-class QTableView;
-
-namespace platform::ui {
-class DatasetModel;
-}
 
 namespace tax {
 

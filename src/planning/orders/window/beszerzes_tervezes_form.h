@@ -18,7 +18,6 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QTableView;
-class QToolButton;
 
 namespace platform::db {
 class MemTable;

@@ -8,7 +8,6 @@
 #include "planning/orders/window/rendeles_lista_form.h"
 
 class QCheckBox;
-class QGridLayout;
 
 namespace planning::orders {
 

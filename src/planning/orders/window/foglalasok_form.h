@@ -9,11 +9,9 @@
 #include "planning/orders/foglalasok.h"
 #include "planning/orders/window/foglalas_lista_form.h"
 
-class QAction;
 class QActionGroup;
 class QButtonGroup;
 class QCheckBox;
-class QLineEdit;
 class QTabWidget;
 class QTableView;
 class QToolButton;

@@ -14,7 +14,6 @@
 
 class QAction;
 class QButtonGroup;
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QTableView;

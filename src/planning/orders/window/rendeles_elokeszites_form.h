@@ -18,7 +18,6 @@ class QDateEdit;
 class QGroupBox;
 class QLineEdit;
 class QListWidget;
-class QToolButton;
 
 namespace platform::db {
 class MemTable;

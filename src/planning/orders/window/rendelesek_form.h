@@ -15,7 +15,6 @@ class QCheckBox;
 class QLineEdit;
 class QTabWidget;
 class QTableView;
-class QToolButton;
 class TZReadOnlyQuery;
 
 namespace planning::orders {

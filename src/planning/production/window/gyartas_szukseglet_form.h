@@ -10,7 +10,6 @@
 class TDM;
 
 class QAction;
-class QPushButton;
 class QTableWidget;
 
 namespace planning::production {

@@ -11,12 +11,9 @@
 
 class QAction;
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QRadioButton;
-class QTabWidget;
 class QTableWidget;
 class QWidget;
 
