@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 namespace platform::report {
 class MemoryDataSource;

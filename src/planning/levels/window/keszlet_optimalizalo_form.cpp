@@ -389,14 +389,7 @@ void Tminimal_maximum_keszlet_optimalizaloForm::beszallitoValaszt()
 
 void Tminimal_maximum_keszlet_optimalizaloForm::fajtaValaszt()
 {
-    pick::PickRequest req;
-    for (int j = 0; j < 6; ++j) req.presets.insert(QStringLiteral("fajta%1").arg(j + 1), FajtaKod[j]);
-    const pick::PickResult r = pick::FajtaPicker::pick(req);
-    if (!r.picked()) return;
-    for (int j = 0; j < 6; ++j) {
-        const int k = r.extras.value(QStringLiteral("fajta%1").arg(j + 1)).toInt();
-        if (k != 0) FajtaKod[j] = k;
-    }
+    if (!orders::fajtakValaszt(FajtaKod)) return;
     fajtakKiir();
     CheckBox_fajta->setChecked(true);
 }
