@@ -5,6 +5,7 @@
 
 #include <QtCore/QHash>
 
+#include "cash/desk/penzeszkoz_mozgasok.h"
 #include "data/cash_service.h"
 #include "data/audit_service.h"
 #include "data/dm_connection.h"
@@ -226,29 +227,16 @@ void PenzeszkozValtozas::SetCel(int kod)
     PresetData();
 }
 
-bool PenzeszkozValtozas::forrasEngedett() const
+bool PenzeszkozValtozas::oldalEngedett(int tipus) const
 {
-    if (ForrasTipus == 0 || !FejMemoryTable.empty()) return false;
-    if (ForrasTipus == 1) {
-        QString kizarolagos;
-        dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT kizarolagos_raktar FROM _setup WHERE userid = $1 LIMIT 1"),
-                            kizarolagos, {IniFunct::MainTable.UserId});
-        if (kizarolagos == QStringLiteral("1")) return false;
-    }
-    return true;
+    if (tipus == 0 || !FejMemoryTable.empty()) return false;
+    // A cash desk side stays fixed for a user bound to one site.
+    return tipus != 1 || !PenzeszkozMozgasok(m_dm).telephelyhezKotott();
 }
 
-bool PenzeszkozValtozas::celEngedett() const
-{
-    if (CelTipus == 0 || !FejMemoryTable.empty()) return false;
-    if (CelTipus == 1) {
-        QString kizarolagos;
-        dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT kizarolagos_raktar FROM _setup WHERE userid = $1 LIMIT 1"),
-                            kizarolagos, {IniFunct::MainTable.UserId});
-        if (kizarolagos == QStringLiteral("1")) return false;
-    }
-    return true;
-}
+bool PenzeszkozValtozas::forrasEngedett() const { return oldalEngedett(ForrasTipus); }
+
+bool PenzeszkozValtozas::celEngedett() const { return oldalEngedett(CelTipus); }
 
 bool PenzeszkozValtozas::datumZarolt() const { return PenztarBizonylatMod && !FejMemoryTable.empty(); }
 

@@ -183,6 +183,10 @@ private:
     QDate szabalyosDatum(const QDate& d, int irany, bool* moved) const;
     // The line's checks; a refusal throws platform::UserError.
     void ellenorzes(PenzeszkozSor& s);
+    // Whether a side of type `tipus` (0: none, 1: a cash desk) may be chosen:
+    // only before the first line, and a cash desk not by a user bound to one
+    // site.
+    bool oldalEngedett(int tipus) const;
     void takeDocument(const TartozoSzamla& doc, bool fromSearch);
     // A document chosen from a list: its number and `takeDocument`, with a
     // warning when it is to be settled on another cash means than this one.

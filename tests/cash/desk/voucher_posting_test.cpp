@@ -301,4 +301,26 @@ TEST_F(VoucherPosting, APrintFailingAfterTheCommitKeepsTheVoucherAndSaysSo)
     EXPECT_TRUE(e->FejMemoryTable.empty());
 }
 
+TEST_F(VoucherPosting, ACashDeskSideIsFixedForAUserBoundToOneSite)
+{
+    const struct {
+        int forras, cel;
+        bool bound;
+        bool forrasValaszthato, celValaszthato;
+    } cases[] = {
+        {1, 0, false, true, false}, {1, 0, true, false, false}, {0, 1, false, false, true},
+        {0, 1, true, false, false}, {2, 0, true, true, false},  {0, 2, true, false, true},
+    };
+    for (const auto& c : cases) {
+        exec("UPDATE _setup SET kizarolagos_raktar = $1::smallint WHERE userid = $2",
+             {c.bound ? 1 : 0, IniFunct::MainTable.UserId});
+        cash::PenzeszkozValtozas e(dm());
+        e.ForrasTipus = c.forras;
+        e.CelTipus = c.cel;
+        const QString what = QStringLiteral("%1 -> %2, bound %3").arg(c.forras).arg(c.cel).arg(c.bound);
+        EXPECT_EQ(e.forrasEngedett(), c.forrasValaszthato) << what.toStdString();
+        EXPECT_EQ(e.celEngedett(), c.celValaszthato) << what.toStdString();
+    }
+}
+
 } // namespace
