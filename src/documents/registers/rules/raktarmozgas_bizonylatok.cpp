@@ -613,22 +613,22 @@ void RaktarSzuroValasztas::SpeedButton_mozgasnemClick()
     if (e.picked()) MozgasnemValasztas(e.KivalasztottKod.toInt());
 }
 
+void RaktarSzuroValasztas::raktarValaszto(int kezdo, void (RaktarSzuroValasztas::*valaszt)(int))
+{
+    pick::PickRequest r;
+    r.KeresettKod = kezdo;
+    const pick::PickResult e = pick::RaktarPicker::pick(r);
+    if (e.picked()) (this->*valaszt)(e.KivalasztottKod.toInt());
+}
+
 void RaktarSzuroValasztas::SpeedButton_forrasraktarClick()
 {
-    if (!forrasRaktarValaszthato()) return;
-    pick::PickRequest r;
-    r.KeresettKod = m_szuro.SzuroForrasRaktar;
-    const pick::PickResult e = pick::RaktarPicker::pick(r);
-    if (e.picked()) ForrasRaktarValasztas(e.KivalasztottKod.toInt());
+    if (forrasRaktarValaszthato()) raktarValaszto(m_szuro.SzuroForrasRaktar, &RaktarSzuroValasztas::ForrasRaktarValasztas);
 }
 
 void RaktarSzuroValasztas::SpeedButton_celraktarClick()
 {
-    if (!celRaktarValaszthato()) return;
-    pick::PickRequest r;
-    r.KeresettKod = m_szuro.SzuroCelRaktar;
-    const pick::PickResult e = pick::RaktarPicker::pick(r);
-    if (e.picked()) CelRaktarValasztas(e.KivalasztottKod.toInt());
+    if (celRaktarValaszthato()) raktarValaszto(m_szuro.SzuroCelRaktar, &RaktarSzuroValasztas::CelRaktarValasztas);
 }
 
 void RaktarSzuroValasztas::SpeedButton_PartnerClick(const QString& nev)

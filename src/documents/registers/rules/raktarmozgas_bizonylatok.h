@@ -167,6 +167,9 @@ public:
     void SpeedButton_PartnerClick(const QString& nev);
 
 private:
+    // The warehouse picker standing on `kezdo`; the pick goes to `valaszt`.
+    void raktarValaszto(int kezdo, void (RaktarSzuroValasztas::*valaszt)(int));
+
     TDM& m_dm;
     RaktarSzuro& m_szuro;
     bool& m_jel;
