@@ -7,15 +7,14 @@
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_text.h"
 #include "data/windows/master_editor.h"
+#include "data/windows/rules/list_report_run.h"
 #include "data/windows/progress_form.h"
 #include "documents/registers/rules/nyilvantartas_olvasasok.h"
 #include "platform/report/data_source.h"
 #include "printing/bizonylat_lista_riport.h"
 #include "platform/report/report.h"
-#include "platform/ui/dialog_service.h"
 
 using platform::report::BandKind;
-using platform::report::Report;
 
 namespace documents::registers {
 
@@ -136,26 +135,11 @@ void Listazas(FoBizonylatKornyezet& env)
 
 void ListaFuttatasa(const ListaFuttatas& lista)
 {
-    if (lista.sorok == 0) {
-        platform::ui::showMessage(QStringLiteral("A szűrésnek egyetlen tétel sem felel meg!"),
-                                  QStringLiteral("Bizonylat megjelenítési hiba"));
-        return;
-    }
+    if (!master::listaIndulhat(lista.sorok != 0)) return;
     const master::ListReportRunner& runner = master::listReportRunner();
-    if (!runner) {
-        master::showNotYetAvailable();
-        return;
-    }
     if (lista.elotte) lista.elotte();
-    Report& r = *lista.report;
-    master::ListReportRequest req;
-    req.report = &r;
-    req.headerBand = r.band(lista.fejSav);
-    req.detailBand = r.band(QStringLiteral("QRBand_Detail"));
-    req.summaryBand = r.band(lista.osszegSav);
-    req.reportMode = QStringLiteral("Normal");
-    req.reportNumber = lista.reportNumber;
-    runner(req);
+    runner(master::listReportRequest(*lista.report, lista.fejSav, QStringLiteral("QRBand_Detail"), lista.osszegSav,
+                                     lista.reportNumber));
 }
 
 } // namespace documents::registers

@@ -10,7 +10,6 @@
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
 #include "printing/bizonylat_lista_riport.h"
-#include "platform/ui/dialog_service.h"
 
 namespace hotel {
 
@@ -73,16 +72,8 @@ FoglalasokRiport foglalasokRiport(Foglalasok& f, const QString& szuroSor)
 void foglalasokListazasa(Foglalasok& f, bool frissitendo, const std::function<void()>& elotte)
 {
     if (frissitendo) f.Frissites();
-    if (!f.Lista.isActive() || f.Lista.isEmpty()) {
-        platform::ui::showMessage(QStringLiteral("A szűrésnek egyetlen tétel sem felel meg!"),
-                                  QStringLiteral("Bizonylat megjelenítési hiba"));
-        return;
-    }
+    if (!master::listaIndulhat(f.Lista.isActive() && !f.Lista.isEmpty())) return;
     const master::ListReportRunner& runner = master::listReportRunner();
-    if (!runner) {
-        master::showNotYetAvailable();
-        return;
-    }
     if (elotte) elotte();
     const QString regi = f.rendezes;
     const auto vissza = qScopeGuard([&] {
