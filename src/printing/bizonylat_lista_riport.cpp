@@ -1,5 +1,7 @@
 #include "printing/bizonylat_lista_riport.h"
 
+#include <cstring>
+
 #include "data/windows/rules/master_editor.h"
 #include "platform/report/data_source.h"
 
@@ -118,6 +120,45 @@ std::unique_ptr<Report> bizonylatListaRiport(const BizonylatListaLeiras& l)
         for (const auto& c : b.controls()) c->font.setStrikeOut(torolt);
     };
     return report;
+}
+
+std::vector<BizonylatListaOszlop> bizonylatListaOszlopok(
+    std::initializer_list<std::pair<const char*, const char*>> atnevezes,
+    std::initializer_list<BizonylatListaOszlop> tobb)
+{
+    static const BizonylatListaOszlop alap[] = {
+        {"mozgasnem", "Mozgásnem", 70, false},
+        {"datum", "Dátum", 64, false},
+        {"bizonylatszam", "Bizonylatszám", 90, false},
+        {"raktar_mozgas_bizonylat", "Rk.mozg.biz.", 80, false},
+        {"netto_arbevetel_vegosszeg_huf", "Nettó (HUF)", 80, true},
+        {"brutto_arbevetel_vegosszeg_huf", "Bruttó (HUF)", 80, true},
+        {"nev", "Név", 140, false},
+        {"telepules", "Település", 80, false},
+        {"cim", "Cím", 120, false},
+        {"atvevo", "Munkatárs", 80, false},
+        {"bizonylat_fajta_nev", "Bizonylat fajta", 90, false},
+        {"ajanlat_elfogadva", "Ajánlat elfogadva", 60, false},
+        {"fizetesmod_szla", "Fizetésmód", 70, false},
+        {"netto_arbevetel_vegosszeg", "Nettó", 80, true},
+        {"brutto_arbevetel_vegosszeg", "Bruttó", 80, true},
+        {"kelte", "Kelte", 64, false},
+        {"fiz_hatarido", "Fiz.határidő", 64, false},
+        {"telj_datum", "Telj.dátum", 64, false},
+        {"projekt", "Projekt", 60, false},
+        {"kedvezmeny", "Kedvezmény", 70, true},
+        {"kedvezmeny_huf", "Kedvezmény (HUF)", 70, true},
+        {"partner_kod", "Partner kód", 50, false},
+        {"partner_szoveges_kod", "Partner kódmező", 70, false},
+        {"sztorno_info", "Sztornó info", 90, false},
+        {"megjegyzes_text", "Megjegyzés", 140, false},
+    };
+    std::vector<BizonylatListaOszlop> v(std::begin(alap), std::end(alap));
+    for (BizonylatListaOszlop& o : v)
+        for (const auto& [mezo, sajat] : atnevezes)
+            if (std::strcmp(o.mezo, mezo) == 0) o.mezo = sajat;
+    v.insert(v.end(), tobb);
+    return v;
 }
 
 } // namespace printing

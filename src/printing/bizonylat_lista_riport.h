@@ -7,7 +7,10 @@
 // deleted row prints struck out.
 
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <QtCore/QString>
 
@@ -40,5 +43,12 @@ struct BizonylatListaLeiras {
 };
 
 std::unique_ptr<platform::report::Report> bizonylatListaRiport(const BizonylatListaLeiras& l);
+
+// The columns every register's list prints first, in order (movement type,
+// date, number, ..., note), then `tobb`. Their fields are in lower case but
+// where `atnevezes` (field, the rows' own spelling) names them otherwise.
+std::vector<BizonylatListaOszlop> bizonylatListaOszlopok(
+    std::initializer_list<std::pair<const char*, const char*>> atnevezes,
+    std::initializer_list<BizonylatListaOszlop> tobb);
 
 } // namespace printing

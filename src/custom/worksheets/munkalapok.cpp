@@ -100,40 +100,24 @@ void munkalapFejEpit(MunkalapSzuro& s, platform::db::Query& q)
 }
 
 Munkalapok::Munkalapok(TDM& dm)
-    : raktar_mozgas_fej_ZReadOnlyQuery(&mainConnectionOf(dm))
-    , raktar_mozgas_ZReadOnlyQuery(&mainConnectionOf(dm))
-    , m_dm(dm)
-    , m_valasztas(dm, Szuro, FrissitesJel)
+    : RaktarFejLista(dm, fejSablon(),
+                     {
+                         QStringLiteral("select a.*, b.lang_0000040e, b.sor2, b.sor3, b.sor4, c.lang_0000040e as mee, "
+                                        "d.afakulcs as afa_kulcs_szazalek"),
+                         QStringLiteral("  from raktar_mozgas a, tetel b, mennyisegi_egyseg c, afa_kulcs d"),
+                         QStringLiteral("  where a.tetel_kod = b.kod"),
+                         QStringLiteral("    and a.mee_kod = c.kod"),
+                         QStringLiteral("    and a.afakulcs = d.kod"),
+                         QStringLiteral("    and a.fej_kod = :kod"),
+                         QStringLiteral("    and ( (a.csak_fobizonylat_tetel = 0) or (a.tetel_tipus = 0) )"),
+                         QStringLiteral("  order by a.kod"),
+                     })
 {
-    const QDate ma = QDate::currentDate();
-    Szuro.datum1 = ma;
-    Szuro.datum2 = ma;
-    Szuro.ev = ma.year();
-
     auto& fej = raktar_mozgas_fej_ZReadOnlyQuery;
-    fej.setName(QStringLiteral("raktar_mozgas_fej_ZReadOnlyQuery"));
-    fej.sql().setLines(fejSablon());
     fej.addCalculatedField(QStringLiteral("bizonylat_fajta_nev"), FieldType::String, QStringLiteral("Bizonylat"));
     fej.events().onCalcFields = [this](Dataset& ds) { fejCalcFields(ds); };
-    fej.events().afterScroll = [this](Dataset&) {
-        if (m_sorValtozasVarakozik || !TetelFrissites) return;
-        TetelekMegnyit();
-        if (SorValtozott) SorValtozott();
-    };
 
     auto& sor = raktar_mozgas_ZReadOnlyQuery;
-    sor.setName(QStringLiteral("raktar_mozgas_ZReadOnlyQuery"));
-    sor.sql().setLines({
-        QStringLiteral("select a.*, b.lang_0000040e, b.sor2, b.sor3, b.sor4, c.lang_0000040e as mee, "
-                       "d.afakulcs as afa_kulcs_szazalek"),
-        QStringLiteral("  from raktar_mozgas a, tetel b, mennyisegi_egyseg c, afa_kulcs d"),
-        QStringLiteral("  where a.tetel_kod = b.kod"),
-        QStringLiteral("    and a.mee_kod = c.kod"),
-        QStringLiteral("    and a.afakulcs = d.kod"),
-        QStringLiteral("    and a.fej_kod = :kod"),
-        QStringLiteral("    and ( (a.csak_fobizonylat_tetel = 0) or (a.tetel_tipus = 0) )"),
-        QStringLiteral("  order by a.kod"),
-    });
     sor.addCalculatedField(QStringLiteral("forras_raktar"), FieldType::String, QStringLiteral("Forrás raktár"));
     sor.addCalculatedField(QStringLiteral("cel_raktar"), FieldType::String, QStringLiteral("Cél raktár"));
     sor.events().onCalcFields = [this](Dataset& ds) { sorCalcFields(ds); };
@@ -169,16 +153,7 @@ Munkalapok::~Munkalapok() = default;
 
 void Munkalapok::fejCalcFields(Dataset& ds)
 {
-    // Transfers and issues take the name of goods receipts.
-    int fajta = egesz(ds, "bizonylat_fajta");
-    if (fajta == Fajta::RaktarkoziMozgas || fajta == Fajta::RaktariKiadas) fajta = Fajta::RaktariBevet;
-    QString nev;
-    try {
-        nev = IniFunct::GetBizonylatFajtaNev(fajta);
-    } catch (const std::exception&) {
-        nev.clear();
-    }
-    ds.fieldByName(QStringLiteral("bizonylat_fajta_nev")).setAsString(nev);
+    ds.fieldByName(QStringLiteral("bizonylat_fajta_nev")).setAsString(documents::registers::RaktarFajtaNev(egesz(ds, "bizonylat_fajta")));
 }
 
 void Munkalapok::sorCalcFields(Dataset& ds)
@@ -197,56 +172,22 @@ void Munkalapok::FormShow()
     Megnyit();
 }
 
-void Munkalapok::nyit(bool listaSorrend)
+void Munkalapok::fejEpit(platform::db::Query& q)
 {
-    auto& q = raktar_mozgas_fej_ZReadOnlyQuery;
-    q.close();
     munkalapFejEpit(Szuro, q);
-    if (listaSorrend)
+    if (m_listaSorrend)
         q.sql().setLine(munkalap_sor::Rendezes, QStringLiteral("  order by mozgasnem_kod, datum, raktar_mozgas_bizonylat, kod"));
-    m_sorValtozasVarakozik = true;
-    {
-        const auto vege = qScopeGuard([this] { m_sorValtozasVarakozik = false; });
-        q.open();
-    }
-    FrissitesJel = false;
-    if (!TetelFrissites) return;
-    TetelekMegnyit();
-    if (SorValtozott) SorValtozott();
-}
-
-void Munkalapok::Megnyit() { nyit(false); }
-
-void Munkalapok::Frissit()
-{
-    const int regi = kod();
-    Megnyit();
-    if (regi != 0 && raktar_mozgas_fej_ZReadOnlyQuery.locate(QStringLiteral("kod"), regi)) {
-        TetelekMegnyit();
-        if (SorValtozott) SorValtozott();
-    }
 }
 
 void Munkalapok::ListaMegnyit()
 {
-    nyit(true);
+    m_listaSorrend = true;
+    {
+        const auto vege = qScopeGuard([this] { m_listaSorrend = false; });
+        Megnyit();
+    }
     analyses::setFejSzovegek(*m_report, QStringLiteral("/ a lista mozgásnem; raktárra vétel dátum sorrendben készült /"),
                              szuroSor());
-}
-
-void Munkalapok::TetelekMegnyit()
-{
-    auto& t = raktar_mozgas_ZReadOnlyQuery;
-    t.close();
-    t.setParam(QStringLiteral("kod"), kod());
-    t.open();
-}
-
-int Munkalapok::kod() const { return documents::registers::RaktarFejKod(raktar_mozgas_fej_ZReadOnlyQuery); }
-
-QVariant Munkalapok::fej(const char* mezo) const
-{
-    return documents::registers::RaktarFejMezo(raktar_mozgas_fej_ZReadOnlyQuery, mezo);
 }
 
 bool Munkalapok::fobizonylatNezheto() const
@@ -256,24 +197,7 @@ bool Munkalapok::fobizonylatNezheto() const
     return fajta != Fajta::RaktariBevet && fajta != Fajta::RaktarkoziMozgas && fajta != Fajta::RaktariKiadas;
 }
 
-QStringList Munkalapok::tetelNevsorCimek() const { return documents::registers::RaktarTetelNevsorCimek(mainConnectionOf(m_dm)); }
-
-bool Munkalapok::Rendezes(const QString& mezo)
-{
-    if (!documents::registers::RaktarRendezesValtas(Szuro, mezo, munkalapRendezheto(mezo))) return false;
-    Frissit();
-    return true;
-}
-
 // ---- filters ---------------------------------------------------------------------------
-
-void Munkalapok::SzuroTorles()
-{
-    m_valasztas.MozgasnemValasztas(0);
-    Szuro.raktarSzam.clear();
-    Szuro.SzuroPartner = 0;
-    Frissit();
-}
 
 QString Munkalapok::szuroSor() const
 {

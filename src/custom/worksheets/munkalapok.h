@@ -50,48 +50,18 @@ bool munkalapRendezheto(const QString& mezo);
 // moves the date range to its whole year (written back into `s`).
 void munkalapFejEpit(MunkalapSzuro& s, platform::db::Query& q);
 
-class Munkalapok {
+class Munkalapok : public documents::registers::RaktarFejLista {
 public:
     explicit Munkalapok(TDM& dm);
-    ~Munkalapok();
-
-    TDM& dm() const { return m_dm; }
-
-    TZReadOnlyQuery raktar_mozgas_fej_ZReadOnlyQuery;
-    TZReadOnlyQuery raktar_mozgas_ZReadOnlyQuery;
-
-    MunkalapSzuro Szuro;
-    // The filters changed since the list was opened.
-    bool FrissitesJel = false;
-    // Called after the selected header changed (open or scroll).
-    std::function<void()> SorValtozott;
-    // Off while the report walks the headers: their lines are not reread.
-    bool TetelFrissites = true;
+    ~Munkalapok() override;
 
     // At showing: movement type, warehouses and number cleared (the partner
     // stays), the user's warehouse applied, sorted by stock number
     // ascending, opened.
-    void FormShow();
-    void Megnyit();
-    // Reopens and returns to the document with the same key.
-    void Frissit();
-    void TetelekMegnyit();
-
-    int kod() const;
-    QVariant fej(const char* mezo) const;
+    void FormShow() override;
     // "Főbizonylat megjelenítés" is for documents other than pure stock ones.
     bool fobizonylatNezheto() const;
-    // The titles of the item's name lines 2 to 4 (empty: the column keeps its own).
-    QStringList tetelNevsorCimek() const;
-
-    // A click on a column title: the same column turns the direction. False
-    // when the column cannot be sorted.
-    bool Rendezes(const QString& mezo);
-
-    // ---- the filter pickers --------------------------------------------------
-    documents::registers::RaktarSzuroValasztas& valasztas() { return m_valasztas; }
-    // "Szűrési feltételek törlése": movement type, number, partner; refreshed.
-    void SzuroTorles();
+    bool rendezheto(const QString& mezo) const override { return munkalapRendezheto(mezo); }
 
     // ---- "Listázás" -------------------------------------------------------------
     static int reportNumber() { return 72; }
@@ -103,14 +73,14 @@ public:
     // `Frissit` gives the grid its own order back.
     void ListaMegnyit();
 
+protected:
+    void fejEpit(platform::db::Query& q) override;
+
 private:
     void fejCalcFields(platform::db::Dataset& ds);
     void sorCalcFields(platform::db::Dataset& ds);
-    void nyit(bool listaSorrend);
 
-    TDM& m_dm;
-    documents::registers::RaktarSzuroValasztas m_valasztas;
-    bool m_sorValtozasVarakozik = false;
+    bool m_listaSorrend = false;
     std::unique_ptr<platform::report::DatasetSource> m_forras;
     std::unique_ptr<platform::report::Report> m_report;
 };

@@ -7,15 +7,14 @@
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_text.h"
 #include "data/windows/master_editor.h"
+#include "data/windows/rules/list_report_run.h"
 #include "data/windows/progress_form.h"
 #include "documents/registers/rules/nyilvantartas_olvasasok.h"
 #include "platform/report/data_source.h"
 #include "printing/bizonylat_lista_riport.h"
 #include "platform/report/report.h"
-#include "platform/ui/dialog_service.h"
 
 using platform::report::BandKind;
-using platform::report::Report;
 
 namespace documents::registers {
 
@@ -25,37 +24,21 @@ struct ListazasRiport::Adat {
 
 namespace {
 
-// The columns of the list in print order, as the window's list shows them.
-const printing::BizonylatListaOszlop kOszlopok[] = {
-    {"mozgasnem", "Mozgásnem", 70, false},
-    {"Datum", "Dátum", 64, false},
-    {"Bizonylatszam", "Bizonylatszám", 90, false},
-    {"raktar_mozgas_bizonylat", "Rk.mozg.biz.", 80, false},
-    {"netto_arbevetel_vegosszeg_HUF", "Nettó (HUF)", 80, true},
-    {"brutto_arbevetel_vegosszeg_HUF", "Bruttó (HUF)", 80, true},
-    {"nev", "Név", 140, false},
-    {"telepules", "Település", 80, false},
-    {"cim", "Cím", 120, false},
-    {"atvevo", "Munkatárs", 80, false},
-    {"bizonylat_fajta_nev", "Bizonylat fajta", 90, false},
-    {"Ajanlat_Elfogadva", "Ajánlat elfogadva", 60, false},
-    {"fizetesmod_szla", "Fizetésmód", 70, false},
-    {"netto_arbevetel_vegosszeg", "Nettó", 80, true},
-    {"brutto_arbevetel_vegosszeg", "Bruttó", 80, true},
-    {"kelte", "Kelte", 64, false},
-    {"fiz_hatarido", "Fiz.határidő", 64, false},
-    {"telj_datum", "Telj.dátum", 64, false},
-    {"projekt", "Projekt", 60, false},
-    {"kedvezmeny", "Kedvezmény", 70, true},
-    {"kedvezmeny_huf", "Kedvezmény (HUF)", 70, true},
-    {"partner_kod", "Partner kód", 50, false},
-    {"partner_szoveges_kod", "Partner kódmező", 70, false},
-    {"sztorno_info", "Sztornó info", 90, false},
-    {"megjegyzes_text", "Megjegyzés", 140, false},
-    {"afa_arbevetel_vegosszeg", "Áfa", 70, true},
-    {"afa_arbevetel_vegosszeg_huf", "Áfa (HUF)", 70, true},
-    {"adoszam", "Adószám", 90, false},
-};
+// The columns of the list in print order, as the window's list shows them;
+// the rows spell some of the fields their own way.
+const std::vector<printing::BizonylatListaOszlop>& oszlopok()
+{
+    static const std::vector<printing::BizonylatListaOszlop> v = printing::bizonylatListaOszlopok(
+        {{"datum", "Datum"},
+         {"bizonylatszam", "Bizonylatszam"},
+         {"netto_arbevetel_vegosszeg_huf", "netto_arbevetel_vegosszeg_HUF"},
+         {"brutto_arbevetel_vegosszeg_huf", "brutto_arbevetel_vegosszeg_HUF"},
+         {"ajanlat_elfogadva", "Ajanlat_Elfogadva"}},
+        {{"afa_arbevetel_vegosszeg", "Áfa", 70, true},
+         {"afa_arbevetel_vegosszeg_huf", "Áfa (HUF)", 70, true},
+         {"adoszam", "Adószám", 90, false}});
+    return v;
+}
 
 } // namespace
 
@@ -117,8 +100,8 @@ ListazasRiport ListazasKeszites(FoBizonylatKornyezet& env)
     l.szuro = kieg.szuro;
     l.tulajdonosSor = IniFunct::GetTulajdonosLine(mainConnectionOf(dm));
     l.devizaCsoport = out.devizaCsoport;
-    l.oszlopok = kOszlopok;
-    l.oszlopDb = std::size(kOszlopok);
+    l.oszlopok = oszlopok().data();
+    l.oszlopDb = oszlopok().size();
     l.forras = out.adat->source.get();
     // A deleted proforma prints struck out.
     out.report = printing::bizonylatListaRiport(l);
@@ -152,26 +135,11 @@ void Listazas(FoBizonylatKornyezet& env)
 
 void ListaFuttatasa(const ListaFuttatas& lista)
 {
-    if (lista.sorok == 0) {
-        platform::ui::showMessage(QStringLiteral("A szűrésnek egyetlen tétel sem felel meg!"),
-                                  QStringLiteral("Bizonylat megjelenítési hiba"));
-        return;
-    }
+    if (!master::listaIndulhat(lista.sorok != 0)) return;
     const master::ListReportRunner& runner = master::listReportRunner();
-    if (!runner) {
-        master::showNotYetAvailable();
-        return;
-    }
     if (lista.elotte) lista.elotte();
-    Report& r = *lista.report;
-    master::ListReportRequest req;
-    req.report = &r;
-    req.headerBand = r.band(lista.fejSav);
-    req.detailBand = r.band(QStringLiteral("QRBand_Detail"));
-    req.summaryBand = r.band(lista.osszegSav);
-    req.reportMode = QStringLiteral("Normal");
-    req.reportNumber = lista.reportNumber;
-    runner(req);
+    runner(master::listReportRequest(*lista.report, lista.fejSav, QStringLiteral("QRBand_Detail"), lista.osszegSav,
+                                     lista.reportNumber));
 }
 
 } // namespace documents::registers

@@ -1,42 +1,28 @@
 #include "documents/registers/raktarmozgas_bizonylatok_form.h"
 
-#include <QtCore/QEvent>
 #include <QtCore/QScopeGuard>
 #include <QtGui/QAction>
-#include <QtGui/QKeyEvent>
 #include <QtWidgets/QButtonGroup>
-#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
-#include <QtWidgets/QSplitter>
-#include <QtWidgets/QTableView>
-#include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/ini_funct_print.h"
 #include "data/message_box.h"
 #include "data/windows/register_window.h"
-#include "data/windows/ini_funct_forms.h"
 #include "documents/registers/bizonylat_muveletek.h"
 #include "documents/registers/egysegar_ellenorzo_ablak_form.h"
 #include "documents/registers/raktarmozgas_listazas.h"
 #include "documents/registers/raktarmozgas_bizonylatok_mn_csere_form.h"
-#include "platform/ui/action_boundary.h"
-#include "platform/ui/dialog_service.h"
-#include "platform/widgets/dataset_model.h"
 
 namespace documents::registers {
 
-using platform::ui::DatasetModel;
-using platform::ui::GridColumn;
 using dmwindows::racsOszlop;
+using platform::ui::GridColumn;
 
 namespace {
 
@@ -64,33 +50,22 @@ const std::initializer_list<dmwindows::AkcioLeiras> kRmAkciok = {
 } // namespace
 
 Traktarmozgas_bizonylatok_Form::Traktarmozgas_bizonylatok_Form(TDM& dm, QWidget* parent)
-    : LumaroForm(dm, parent)
+    : RaktarListaAblak(dm, parent)
     , m_lista(dm)
 {
     setObjectName(QStringLiteral("raktarmozgas_bizonylatok_Form"));
     setWindowTitle(QStringLiteral("Raktármozgás bizonylatok"));
     auto* root = new QVBoxLayout(this);
     buildActions();
-    auto* eszkozok = new QToolBar(this);
-    for (const char* n : {"RaktarbizonylatNezet", "FobizonylatNezet", "Listazas", "BizonylatSztorno", "Frissit",
-                          "Segitseg", "Kilepes"})
-        eszkozok->addAction(action(QLatin1String(n)));
-    root->addWidget(eszkozok);
-    auto* cim = new QLabel(QStringLiteral("Raktármozgás bizonylatok"), this);
-    QFont f = cim->font();
-    f.setBold(true);
-    cim->setFont(f);
-    root->addWidget(cim);
+    fejlecEpit(root,
+               {"RaktarbizonylatNezet", "FobizonylatNezet", "Listazas", "BizonylatSztorno", "Frissit", "Segitseg", "Kilepes"},
+               QStringLiteral("Raktármozgás bizonylatok"));
     auto* szurok = new QGridLayout;
     buildFilters(szurok);
     root->addLayout(szurok);
     buildGrids();
-    auto* osztas = new QSplitter(Qt::Vertical, this);
-    osztas->addWidget(DBGridMAIN);
-    osztas->addWidget(DBGridTetel);
-    root->addWidget(osztas, 1);
+    racsokBe(root);
     installEventFilter(this);
-    m_lista.SorValtozott = [this] { sorAllapot(); };
     mozgasnemCsereAblak = [this, &dm](int kod) {
         Traktarmozgas_bizonylatok_mn_csereForm w(dm, this);
         w.setBizKod(kod);
@@ -106,35 +81,18 @@ Traktarmozgas_bizonylatok_Form::Traktarmozgas_bizonylatok_Form(TDM& dm, QWidget*
 
 void Traktarmozgas_bizonylatok_Form::buildActions()
 {
-    dmwindows::akciok(this, kRmAkciok, m_actions);
-    const auto sajat = [this](const char* name, std::function<void()> f) {
-        connect(action(QLatin1String(name)), &QAction::triggered, this, platform::ui::guarded(std::move(f)));
-    };
-    sajat("Frissit", [this] { frissit(); });
-    sajat("Kilepes", [this] { reject(); });
-    sajat("Segitseg", [] {});
-    sajat("RaktarbizonylatNezet", [this] {
-        if (m_lista.kod() == 0 || m_lista.fej("raktar_mozgas_bizonylat").toString().isEmpty()) {
-            platform::ui::showMessage(QStringLiteral("Nincs kijelölt tétel!"),
-                                      QStringLiteral("Bizonylat megjelenítési hiba"));
-            return;
-        }
-        IniFunct::PrintBizonylat({.kod = m_lista.kod(), .kind = IniFunct::PrintKind::Preview,
-                                  .role = IniFunct::PrintRole::StockMovement});
+    akciokEpit(kRmAkciok);
+    akcio("FobizonylatNezet", [this] {
+        if (m_lista.kod() != 0) bizonylatNezet(kinds::PrintRole::Document);
     });
-    sajat("FobizonylatNezet", [this] {
-        if (m_lista.kod() == 0) return;
-        IniFunct::PrintBizonylat({.kod = m_lista.kod(), .kind = IniFunct::PrintKind::Preview,
-                                  .role = IniFunct::PrintRole::Document});
-    });
-    sajat("BizonylatSztorno", [this] {
+    akcio("BizonylatSztorno", [this] {
         QAction* a = action(QStringLiteral("BizonylatSztorno"));
         a->setEnabled(false);
         const int uj = m_lista.BizonylatSztorno();
         // A refusal keeps it off until the row changes.
         if (uj != 0) sorAllapot();
     });
-    sajat("Listazas", [this] {
+    akcio("Listazas", [this] {
         if (m_lista.FrissitesJel) frissit();
         // The grids stay still while the engine walks the rows.
         m_lista.raktar_mozgas_fej_ZReadOnlyQuery.disableControls();
@@ -145,28 +103,28 @@ void Traktarmozgas_bizonylatok_Form::buildActions()
         });
         RaktarListazas(m_lista);
     });
-    sajat("mn_valtas", [this] {
+    akcio("mn_valtas", [this] {
         if (m_lista.kod() == 0 || !mozgasnemCsereAblak) return;
         if (mozgasnemCsereAblak(m_lista.kod())) frissit();
     });
-    sajat("egysegarellenorzoablak", [this] {
+    akcio("egysegarellenorzoablak", [this] {
         if (m_lista.kod() == 0 || m_lista.fej("bizonylat_fajta").toInt() != 1) return;
         if (egysegarEllenorzoAblak) egysegarEllenorzoAblak(m_lista.kod());
     });
-    sajat("CimkeRogzites", [this] { m_lista.CimkeRogzites(); });
-    sajat("BizonylatJavitas", [this] {
+    akcio("CimkeRogzites", [this] { m_lista.CimkeRogzites(); });
+    akcio("BizonylatJavitas", [this] {
         m_lista.BizonylatMasolas(true);
         szuroMutatas();
     });
-    sajat("BizonylatMasolas", [this] {
+    akcio("BizonylatMasolas", [this] {
         m_lista.BizonylatMasolas(false);
         szuroMutatas();
     });
-    sajat("Tetel_torzs", [this] {
+    akcio("Tetel_torzs", [this] {
         FoBizonylatKornyezet env = kornyezet();
         Tetel_torzs(env);
     });
-    sajat("polcrendszer", [this] {
+    akcio("polcrendszer", [this] {
         FoBizonylatKornyezet env = kornyezet();
         const QVariant sor = env.tetel(QStringLiteral("kod"));
         env.tetelKod = sor.isValid() && !sor.isNull() ? sor.toInt() : 0;
@@ -183,12 +141,13 @@ void Traktarmozgas_bizonylatok_Form::buildFilters(QGridLayout* g)
         e->installEventFilter(this);
         return e;
     };
-    const auto gomb = [this](QToolButton*& b, const char* name, const QString& hint) {
-        b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setText(QStringLiteral("..."));
-        b->setToolTip(hint);
-        return b;
+    const auto gomb = [this](QAbstractButton*& b, const char* name, const QString& hint) {
+        auto* t = new QToolButton(this);
+        t->setObjectName(QLatin1String(name));
+        t->setText(QStringLiteral("..."));
+        t->setToolTip(hint);
+        b = t;
+        return t;
     };
     g->addWidget(new QLabel(QStringLiteral("Partner:"), this), 0, 0);
     g->addWidget(edit(Edit_partner_nev, "Edit_partner_nev", true), 0, 1);
@@ -207,27 +166,13 @@ void Traktarmozgas_bizonylatok_Form::buildFilters(QGridLayout* g)
     auto* szam = new QHBoxLayout;
     szam->addWidget(edit(Edit_bizonylatszam_betujel, "Edit_bizonylatszam_betujel", false));
     Edit_bizonylatszam_betujel->setToolTip(QStringLiteral("Bizonylatszám előtt megjelenő betűjel"));
-    RxSpinEdit_ev = new QSpinBox(this);
-    RxSpinEdit_ev->setObjectName(QStringLiteral("RxSpinEdit_ev"));
-    RxSpinEdit_ev->setRange(1900, 9999);
+    szam->addWidget(evMezo());
     RxSpinEdit_ev->setToolTip(QStringLiteral("Bizonylatszámban megtalálható évszám"));
-    RxSpinEdit_ev->installEventFilter(this);
-    szam->addWidget(RxSpinEdit_ev);
     szam->addWidget(edit(Edit_bizonylatszam, "Edit_bizonylatszam", false));
     g->addLayout(szam, 0, 4);
     g->addWidget(new QLabel(QStringLiteral("Bizonylatszám:"), this), 1, 3);
     g->addWidget(edit(Edit_bizonylat, "Edit_bizonylat", false), 1, 4);
-    auto* datumok = new QHBoxLayout;
-    for (QDateEdit** d : {&DateTimePicker1, &DateTimePicker2}) {
-        *d = new QDateEdit(this);
-        (*d)->setCalendarPopup(true);
-        (*d)->installEventFilter(this);
-        datumok->addWidget(*d);
-        connect(*d, &QDateEdit::dateChanged, this, [this] { frissitesJel(); });
-    }
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
-    g->addLayout(datumok, 2, 4);
+    g->addLayout(datumSor(), 2, 4);
     auto* fajtak = new QHBoxLayout;
     auto* csoport = new QButtonGroup(this);
     const auto radio = [&](QRadioButton*& r, const char* name, const QString& caption) {
@@ -243,91 +188,42 @@ void Traktarmozgas_bizonylatok_Form::buildFilters(QGridLayout* g)
     radio(RadioButton_kelte, "RadioButton_kelte", QStringLiteral("Bizonylat kelte"));
     radio(RadioButton_telj_datum, "RadioButton_telj_datum", QStringLiteral("Teljesítés dátuma"));
     g->addLayout(fajtak, 3, 4);
-    g->addWidget(gomb(SpeedButton8, "SpeedButton8", QStringLiteral("Szűrési feltételek törlése")), 0, 5);
-
-    connect(SpeedButton_Partner, &QToolButton::clicked, this, platform::ui::guarded([this] {
-        m_lista.valasztas().SpeedButton_PartnerClick(Edit_partner_nev->text());
-        szuroMutatas();
-    }));
-    connect(SpeedButton_mozgasnem, &QToolButton::clicked, this, platform::ui::guarded([this] {
-        m_lista.valasztas().SpeedButton_mozgasnemClick();
-        szuroMutatas();
-    }));
-    connect(SpeedButton_forrasraktar, &QToolButton::clicked, this, platform::ui::guarded([this] {
-        m_lista.valasztas().SpeedButton_forrasraktarClick();
-        szuroMutatas();
-    }));
-    connect(SpeedButton_celraktar, &QToolButton::clicked, this, platform::ui::guarded([this] {
-        m_lista.valasztas().SpeedButton_celraktarClick();
-        szuroMutatas();
-    }));
-    connect(SpeedButton8, &QToolButton::clicked, this, platform::ui::guarded([this] {
-        szuroOlvasas();
-        m_lista.SzuroTorles();
-        szuroMutatas();
-    }));
+    g->addWidget(torlesGomb(QStringLiteral("...")), 0, 5);
+    valasztokBekotese();
+    m_tobbSzuro = {Edit_bizonylatszam_betujel, Edit_bizonylat};
 }
 
 void Traktarmozgas_bizonylatok_Form::buildGrids()
 {
-    DBGridMAIN = dmwindows::racs(this, "DBGridMAIN");
-    DBGridMAIN->installEventFilter(this);
-    m_fejModel = new DatasetModel(&m_lista.raktar_mozgas_fej_ZReadOnlyQuery, this);
-    // The columns the work-sheet list shows too, then this list's own.
-    std::vector<GridColumn> fej;
-    for (const RaktarFejOszlop& o : RaktarFejOszlopok()) fej.push_back(racsOszlop(o.mezo, QString::fromUtf8(o.cim)));
-    fej.insert(fej.end(), {
-        racsOszlop("netto_osszeg", QStringLiteral("Deviza beszerzési összeg")),
-        racsOszlop("c_userid", QStringLiteral("c_userid")),
-        racsOszlop("c_date", QStringLiteral("c_date")),
-        racsOszlop("c_time", QStringLiteral("c_time")),
-        racsOszlop("netto_arbevetel_vegosszeg_huf", QStringLiteral("Nettó árbevétel (HUF)")),
-        racsOszlop("brutto_arbevetel_vegosszeg_huf", QStringLiteral("Bruttó árbevétel (HUF)")),
-    });
-    m_fejModel->setColumns(fej);
-    dmwindows::modelBe(DBGridMAIN, m_fejModel);
-    dmwindows::fejRendezes(
-        this, DBGridMAIN, m_fejModel,
-        [this](const QString& mezo) {
-            szuroOlvasas();
-            return m_lista.Rendezes(mezo);
-        },
-        [this] { return m_lista.Szuro.RendezesIrany == 1; }, [this] { szuroMutatas(); });
-    connect(DBGridMAIN, &QTableView::doubleClicked, action(QStringLiteral("RaktarbizonylatNezet")), &QAction::trigger);
-    m_fejMenu = dmwindows::racsMenu(this, DBGridMAIN, m_actions,
-                                    {"RaktarbizonylatNezet", "FobizonylatNezet", "BizonylatSztorno", "mn_valtas",
-                                     "egysegarellenorzoablak", "CimkeRogzites", "BizonylatJavitas",
-                                     "BizonylatMasolas", "Listazas", "OszlopKarbantartas", "OszlopMentes"});
-
-    DBGridTetel = dmwindows::racs(this, "DBGridTetel");
-    m_tetelModel = new DatasetModel(&m_lista.raktar_mozgas_ZReadOnlyQuery, this);
-    m_tetelModel->setColumns({
+    std::vector<GridColumn> tetel = {
         racsOszlop("lang_0000040e", QStringLiteral("Név")),
         racsOszlop("mennyiseg", QStringLiteral("Mennyiség")),
         racsOszlop("mee", QStringLiteral("Mee.")),
         racsOszlop("sor2", QStringLiteral("Megnevezés II.")),
         racsOszlop("sor3", QStringLiteral("Megnevezés III.")),
         racsOszlop("sor4", QStringLiteral("sor4")),
-        racsOszlop("afa_kulcs_szazalek", QStringLiteral("ÁFA")),
-        racsOszlop("netto_osszeg", QStringLiteral("Nettó")),
-        racsOszlop("brutto_osszeg", QStringLiteral("Bruttó")),
-        racsOszlop("netto_osszeg_huf", QStringLiteral("Nettó HUF")),
-        racsOszlop("brutto_osszeg_huf", QStringLiteral("Bruttó HUF")),
-        racsOszlop("forras_raktar_ujkeszlet", QStringLiteral("Forrás raktár újkészlet")),
-        racsOszlop("cel_raktar_ujkeszlet", QStringLiteral("Cél raktár újkészlet")),
-        racsOszlop("forras_raktar", QStringLiteral("Forrás raktár")),
-        racsOszlop("cel_raktar", QStringLiteral("Cél raktár")),
-        racsOszlop("netto_deviza", QStringLiteral("Deviza beszerzésiár")),
-        racsOszlop("egyed_info_txt", QStringLiteral("Egyed információ")),
-    });
-    dmwindows::modelBe(DBGridTetel, m_tetelModel);
-    m_tetelMenu = dmwindows::racsMenu(this, DBGridTetel, m_actions,
-                                      {"Tetel_torzs", "polcrendszer", "OszlopKarbantartas2", "OszlopMentes2"});
-    AddLayoutGrid(DBGridMAIN);
-    AddLayoutGrid(DBGridTetel);
-    // The column actions of both grids, now that they stand.
-    dmwindows::oszlopAkciok(this, m_actions, DBGridMAIN, DBGridTetel,
-                            [this](QTableView* grid) { IniFunct::SaveGridLayout(formDataModule(), FormName(), grid); });
+    };
+    for (const GridColumn& c : tetelErtekOszlopok()) tetel.push_back(c);
+    tetel.insert(tetel.end(), {
+                                  racsOszlop("forras_raktar", QStringLiteral("Forrás raktár")),
+                                  racsOszlop("cel_raktar", QStringLiteral("Cél raktár")),
+                                  racsOszlop("netto_deviza", QStringLiteral("Deviza beszerzésiár")),
+                                  racsOszlop("egyed_info_txt", QStringLiteral("Egyed információ")),
+                              });
+    // The header columns the work-sheet list shows too, then this list's own.
+    racsokEpit(
+        {
+            racsOszlop("netto_osszeg", QStringLiteral("Deviza beszerzési összeg")),
+            racsOszlop("c_userid", QStringLiteral("c_userid")),
+            racsOszlop("c_date", QStringLiteral("c_date")),
+            racsOszlop("c_time", QStringLiteral("c_time")),
+            racsOszlop("netto_arbevetel_vegosszeg_huf", QStringLiteral("Nettó árbevétel (HUF)")),
+            racsOszlop("brutto_arbevetel_vegosszeg_huf", QStringLiteral("Bruttó árbevétel (HUF)")),
+        },
+        tetel,
+        {"RaktarbizonylatNezet", "FobizonylatNezet", "BizonylatSztorno", "mn_valtas", "egysegarellenorzoablak",
+         "CimkeRogzites", "BizonylatJavitas", "BizonylatMasolas", "Listazas", "OszlopKarbantartas", "OszlopMentes"},
+        {"Tetel_torzs", "polcrendszer", "OszlopKarbantartas2", "OszlopMentes2"});
 }
 
 FoBizonylatKornyezet Traktarmozgas_bizonylatok_Form::kornyezet()
@@ -347,89 +243,24 @@ FoBizonylatKornyezet Traktarmozgas_bizonylatok_Form::kornyezet()
     return env;
 }
 
-void Traktarmozgas_bizonylatok_Form::FormShow()
-{
-    m_mutatas = true;
-    RadioButton_datum->setChecked(true);
-    DateTimePicker1->setDate(m_lista.Szuro.datum1);
-    DateTimePicker2->setDate(m_lista.Szuro.datum2);
-    RxSpinEdit_ev->setValue(m_lista.Szuro.ev);
-    m_mutatas = false;
-    setCursor(Qt::WaitCursor);
-    platform::ui::runAction([this] {
-        szuroOlvasas();
-        m_lista.FormShow();
-    });
-    unsetCursor();
-    const bool kizarolagos = m_lista.Szuro.kizarolagos;
-    for (QWidget* w : {static_cast<QWidget*>(Edit_Forrasraktar_kod), static_cast<QWidget*>(Edit_Celraktar_kod),
-                       static_cast<QWidget*>(SpeedButton_forrasraktar), static_cast<QWidget*>(SpeedButton_celraktar)})
-        w->setEnabled(!kizarolagos);
-    const QStringList cimek = m_lista.tetelNevsorCimek();
-    const QString s2 = cimek.value(0), s3 = cimek.value(1), s4 = cimek.value(2);
-    std::vector<GridColumn> tc = m_tetelModel->columns();
-    for (GridColumn& c : tc) {
-        if (c.fieldName == QLatin1String("sor2") && !s2.isEmpty()) c.title = s2;
-        if (c.fieldName == QLatin1String("sor3") && !s3.isEmpty()) c.title = s3;
-        if (c.fieldName == QLatin1String("sor4") && !s4.isEmpty()) c.title = s4;
-    }
-    m_tetelModel->setColumns(tc);
-    szuroMutatas();
-}
+void Traktarmozgas_bizonylatok_Form::mutatasElott() { RadioButton_datum->setChecked(true); }
 
-void Traktarmozgas_bizonylatok_Form::szuroOlvasas()
+void Traktarmozgas_bizonylatok_Form::szuroOlvasasTobb(RaktarSzuro& s)
 {
-    RaktarSzuro& s = m_lista.Szuro;
     s.betujel = Edit_bizonylatszam_betujel->text().trimmed();
-    s.ev = RxSpinEdit_ev->value();
-    s.raktarSzam = Edit_bizonylatszam->text().trimmed();
     s.bizonylatszam = Edit_bizonylat->text();
-    s.datum1 = DateTimePicker1->date();
-    s.datum2 = DateTimePicker2->date();
     s.datumFajta = RadioButton_kelte->isChecked()       ? RaktarDatumFajta::Kelte
                    : RadioButton_telj_datum->isChecked() ? RaktarDatumFajta::TeljDatum
                                                          : RaktarDatumFajta::Datum;
 }
 
-void Traktarmozgas_bizonylatok_Form::szuroMutatas()
+void Traktarmozgas_bizonylatok_Form::szuroMutatasTobb(const RaktarSzuro& s)
 {
-    m_mutatas = true;
-    const RaktarSzuro& s = m_lista.Szuro;
-    const RaktarSzuroNevek nevek = RaktarSzuroNevei(m_lista.dm(), s);
-    Edit_partner_nev->setText(nevek.partner);
-    Edit_Mozgasnem_kod->setText(nevek.mozgasnem);
-    Edit_Forrasraktar_kod->setText(nevek.forras);
-    Edit_Celraktar_kod->setText(nevek.cel);
     Edit_bizonylatszam_betujel->setText(s.betujel);
-    Edit_bizonylatszam->setText(s.raktarSzam);
-    DateTimePicker1->setDate(s.datum1);
-    DateTimePicker2->setDate(s.datum2);
     (s.datumFajta == RaktarDatumFajta::Kelte       ? RadioButton_kelte
      : s.datumFajta == RaktarDatumFajta::TeljDatum ? RadioButton_telj_datum
                                                    : RadioButton_datum)
         ->setChecked(true);
-    SpeedButton_forrasraktar->setEnabled(m_lista.valasztas().forrasRaktarValaszthato());
-    SpeedButton_celraktar->setEnabled(m_lista.valasztas().celRaktarValaszthato());
-    m_mutatas = false;
-    action(QStringLiteral("Frissit"))->setText(m_lista.FrissitesJel ? QStringLiteral("Frissítés *")
-                                                                    : QStringLiteral("Frissítés"));
-    sorAllapot();
-}
-
-void Traktarmozgas_bizonylatok_Form::frissitesJel()
-{
-    if (m_mutatas) return;
-    m_lista.FrissitesJel = true;
-    action(QStringLiteral("Frissit"))->setText(QStringLiteral("Frissítés *"));
-}
-
-void Traktarmozgas_bizonylatok_Form::frissit()
-{
-    szuroOlvasas();
-    setCursor(Qt::WaitCursor);
-    platform::ui::runAction([this] { m_lista.Frissit(); });
-    unsetCursor();
-    szuroMutatas();
 }
 
 void Traktarmozgas_bizonylatok_Form::sorAllapot()
@@ -440,57 +271,6 @@ void Traktarmozgas_bizonylatok_Form::sorAllapot()
     action(QStringLiteral("egysegarellenorzoablak"))->setEnabled(a.egysegarEllenorzo);
     action(QStringLiteral("BizonylatSztorno"))->setEnabled(a.sztorno);
     action(QStringLiteral("BizonylatJavitas"))->setEnabled(a.javitas);
-}
-
-bool Traktarmozgas_bizonylatok_Form::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress) return LumaroForm::eventFilter(watched, event);
-    auto* k = static_cast<QKeyEvent*>(event);
-    struct Mezo {
-        QObject* edit;
-        std::function<void()> pick;
-        std::function<void()> torles;
-    };
-    const Mezo mezok[] = {
-        {Edit_partner_nev, [this] { SpeedButton_Partner->click(); }, [this] { m_lista.valasztas().PartnerValasztas(0); }},
-        {Edit_Mozgasnem_kod, [this] { SpeedButton_mozgasnem->click(); }, [this] { m_lista.valasztas().MozgasnemValasztas(0); }},
-        {Edit_Forrasraktar_kod, [this] { SpeedButton_forrasraktar->click(); },
-         [this] { m_lista.valasztas().ForrasRaktarValasztas(0); }},
-        {Edit_Celraktar_kod, [this] { SpeedButton_celraktar->click(); }, [this] { m_lista.valasztas().CelRaktarValasztas(0); }},
-    };
-    for (const Mezo& m : mezok) {
-        if (watched != m.edit) continue;
-        if (k->key() == Qt::Key_F2) {
-            m.pick();
-            return true;
-        }
-        if (k->key() == Qt::Key_Delete) {
-            m.torles();
-            szuroMutatas();
-            return true;
-        }
-    }
-    if (watched == DBGridMAIN) {
-        const QString mezo = RaktarmozgasRendezheto(m_lista.Szuro.RendezesMezo) ? m_lista.Szuro.RendezesMezo
-                                                                                 : QStringLiteral("nev");
-        if (dmwindows::gepelesKereses(this, k, &m_lista.raktar_mozgas_fej_ZReadOnlyQuery, mezo)) return true;
-    }
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        const bool szuro = w && (w == Edit_partner_nev || w == Edit_Mozgasnem_kod || w == Edit_Forrasraktar_kod
-                                 || w == Edit_Celraktar_kod || w == Edit_bizonylatszam_betujel || w == RxSpinEdit_ev
-                                 || w == Edit_bizonylatszam || w == Edit_bizonylat || w == DateTimePicker1
-                                 || w == DateTimePicker2);
-        if (szuro) {
-            frissit();
-            return true;
-        }
-        if (w && w != this) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return LumaroForm::eventFilter(watched, event);
 }
 
 // ---- the second window -------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "platform/db/dataset.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
+#include "platform/ui/dialog_service.h"
 
 namespace master {
 
@@ -29,6 +30,20 @@ ListReportRequest listReportRequest(platform::report::Report& report, const QStr
                                     const QString& summaryBand, int number)
 {
     return requestFor(report, report.band(headerBand), report.band(detailBand), report.band(summaryBand), number);
+}
+
+bool listaIndulhat(bool vanSor)
+{
+    if (!vanSor) {
+        platform::ui::showMessage(QStringLiteral("A szűrésnek egyetlen tétel sem felel meg!"),
+                                  QStringLiteral("Bizonylat megjelenítési hiba"));
+        return false;
+    }
+    if (!listReportRunner()) {
+        showNotYetAvailable();
+        return false;
+    }
+    return true;
 }
 
 namespace {

@@ -26,6 +26,11 @@ namespace master {
 ListReportRequest listReportRequest(platform::report::Report& report, const QString& headerBand, const QString& detailBand,
                                     const QString& summaryBand, int number);
 
+// Whether a register's list goes on to the engine: the notice that nothing
+// meets the filter when it has no rows, the shared notice without a wired
+// engine.
+bool listaIndulhat(bool vanSor);
+
 void runListReport(platform::report::Report& report, platform::report::DataSource& rows, int number);
 // The same for a list whose bands have other names, over `rows` from their
 // first row.

@@ -1,6 +1,7 @@
 #include "documents/registers/rules/bizonylat_masolas.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "data/audit_service.h"
 #include "data/dm_connection.h"
@@ -124,6 +125,22 @@ std::unique_ptr<TZReadOnlyQuery> sorok(TDM& dm, int kod)
     return olvas(dm, QStringLiteral("SELECT * FROM raktar_mozgas WHERE fej_kod = $1::integer ORDER BY kod"), {kod});
 }
 
+// Every line of document `kod` appended to the new document with its fields
+// copied; `sor` finishes each (its own fields, the post, its serial rows).
+void sorokAtvetele(TDM& dm, int kod, docbuild::DocumentBuilder& b,
+                   const std::function<void(TZReadOnlyQuery& s, MemTable& t)>& sor)
+{
+    auto s = sorok(dm, kod);
+    MasolatSorokHozzaadasa(b, [&] {
+        MemTable& t = b.MemoryTable();
+        for (s->first(); !s->eof(); s->next()) {
+            t.append();
+            IniFunct::CopyRecordFields(*s, t);
+            sor(*s, t);
+        }
+    });
+}
+
 // The amount edit's field from the source line's column of the same name.
 void osszegAtvetel(docbuild::DocumentBuilder& b, Dataset& forrasSor)
 {
@@ -227,28 +244,22 @@ void JovairoszamlaToltes(TDM& dm, int kod, int ablakFajta, docbuild::DocumentBui
         lookupsOf(dm).GetRaktarInfo(forrasRaktar, raktar);
         bizomanyosSzallito = raktar.Raktar_tipus == 3;
     }
-    auto s = sorok(dm, kod);
-    MasolatSorokHozzaadasa(b, [&] {
-        MemTable& t = b.MemoryTable();
-        for (s->first(); !s->eof(); s->next()) {
-            t.append();
-            IniFunct::CopyRecordFields(*s, t);
-            mezo(t, "eredeti_szallito_telj_datum").setNull();
-            mezo(t, "mennyiseg_szamlazva").setAsDecimal(Decimal(0));
-            if (bizomanyosSzallito) {
-                mezo(t, "szallitos_bizonylat_tipus").setAsInteger(2);
-            } else {
-                mezo(t, "szallitos_tetel_kod").setAsInteger(0);
-                mezo(t, "szallito_szama").setAsString(QString());
-            }
-            b.GetTetelData(szam(*s, "tetel_kod"));
-            // The open quantity, negated; a line invoiced in full stays with 0.
-            mezo(t, "mennyiseg").setAsDecimal(-(masDec(*s, "mennyiseg") - masDec(*s, "mennyiseg_szamlazva")));
-            osszegAtvetel(b, *s);
-            t.post();
-            MasolatEgyediSorok(dm, b, szam(*s, "kod"), mezo(t, "kod").asInteger(),
-                        [](Dataset& e) { return -(masDec(e, "mennyiseg") - masDec(e, "mennyiseg_szamlazva")); });
+    sorokAtvetele(dm, kod, b, [&](TZReadOnlyQuery& s, MemTable& t) {
+        mezo(t, "eredeti_szallito_telj_datum").setNull();
+        mezo(t, "mennyiseg_szamlazva").setAsDecimal(Decimal(0));
+        if (bizomanyosSzallito) {
+            mezo(t, "szallitos_bizonylat_tipus").setAsInteger(2);
+        } else {
+            mezo(t, "szallitos_tetel_kod").setAsInteger(0);
+            mezo(t, "szallito_szama").setAsString(QString());
         }
+        b.GetTetelData(szam(s, "tetel_kod"));
+        // The open quantity, negated; a line invoiced in full stays with 0.
+        mezo(t, "mennyiseg").setAsDecimal(-(masDec(s, "mennyiseg") - masDec(s, "mennyiseg_szamlazva")));
+        osszegAtvetel(b, s);
+        t.post();
+        MasolatEgyediSorok(dm, b, szam(s, "kod"), mezo(t, "kod").asInteger(),
+                    [](Dataset& e) { return -(masDec(e, "mennyiseg") - masDec(e, "mennyiseg_szamlazva")); });
     });
 }
 
@@ -267,60 +278,54 @@ void MasolatToltes(TDM& dm, int kod, bool csakNyitott, int sztornozando, docbuil
     const int ujFajta = int(mezo(fej, "bizonylat_fajta").asInteger());
     const int forrasRaktar = int(mezo(fej, "forras_raktar_kod").asInteger());
     const bool szallitoMarad = tulajdonosKapcsolo(dm).copyKeepsDeliveryLinks;
-    auto s = sorok(dm, kod);
-    MasolatSorokHozzaadasa(b, [&] {
-        MemTable& t = b.MemoryTable();
-        for (s->first(); !s->eof(); s->next()) {
-            t.append();
-            IniFunct::CopyRecordFields(*s, t);
-            mezo(t, "mennyiseg_szamlazva").setAsDecimal(Decimal(0));
-            if (!szallitoMarad && ujFajta < Fajta::Komissio) {
-                mezo(t, "szallitos_tetel_kod").setAsInteger(0);
-                mezo(t, "eredeti_szallito_telj_datum").setNull();
-                mezo(t, "szallito_szama").setAsString(QString());
-            }
-            const int tetelKod = szam(*s, "tetel_kod");
-            b.GetTetelData(tetelKod);
-            Decimal mennyiseg = masDec(*s, "mennyiseg");
-            mezo(t, "mennyiseg").setAsDecimal(mennyiseg);
-            osszegAtvetel(b, *s);
-            if (csakNyitott) {
-                mennyiseg = masDec(*s, "mennyiseg") - masDec(*s, "mennyiseg_szamlazva");
-                mezo(t, "mennyiseg").setAsDecimal(mennyiseg);
-            }
-            // A line taken from a delivery note: what is still uninvoiced on
-            // the note, at most the stock of the source warehouse. Missing or
-            // negative stock allows nothing, never a negative line.
-            const int szallitosTetel = szam(*s, "szallitos_tetel_kod");
-            if (szallitosTetel != 0 && szam(*s, "csak_fobizonylat_tetel") == 0) {
-                auto szallito = olvas(dm,
-                                      QStringLiteral("SELECT mennyiseg, mennyiseg_szamlazva FROM raktar_mozgas "
-                                                     "WHERE kod = $1::integer"),
-                                      {szallitosTetel});
-                mennyiseg = szallito->isEmpty()
-                    ? Decimal(0)
-                    : masDec(*szallito, "mennyiseg") - masDec(*szallito, "mennyiseg_szamlazva");
-                auto keszlet = olvas(dm,
-                                     QStringLiteral("SELECT keszlet FROM tetel_raktar WHERE raktar_kod = $1::integer "
-                                                    "AND tetel_kod = $2::integer"),
-                                     {forrasRaktar, tetelKod});
-                Decimal van = keszlet->isEmpty() ? Decimal(0) : masDec(*keszlet, "keszlet");
-                if (van < Decimal(0)) van = Decimal(0);
-                if (mennyiseg > van) mennyiseg = van;
-                mezo(t, "mennyiseg").setAsDecimal(mennyiseg);
-                mezo(t, "szabad").setAsDecimal(mennyiseg);
-                mezo(t, "mennyiseg_szallitorol").setAsDecimal(mennyiseg);
-            }
-            // A line of nothing goes, and its serial and shelf rows with it.
-            if (mennyiseg.isZero()) {
-                t.cancel();
-                continue;
-            }
-            t.post();
-            const qlonglong rmKod = mezo(t, "kod").asInteger();
-            MasolatEgyediSorok(dm, b, szam(*s, "kod"), rmKod, [](Dataset& e) { return masDec(e, "mennyiseg"); });
-            MasolatPolcSorok(dm, b, szam(*s, "kod"), rmKod);
+    sorokAtvetele(dm, kod, b, [&](TZReadOnlyQuery& s, MemTable& t) {
+        mezo(t, "mennyiseg_szamlazva").setAsDecimal(Decimal(0));
+        if (!szallitoMarad && ujFajta < Fajta::Komissio) {
+            mezo(t, "szallitos_tetel_kod").setAsInteger(0);
+            mezo(t, "eredeti_szallito_telj_datum").setNull();
+            mezo(t, "szallito_szama").setAsString(QString());
         }
+        const int tetelKod = szam(s, "tetel_kod");
+        b.GetTetelData(tetelKod);
+        Decimal mennyiseg = masDec(s, "mennyiseg");
+        mezo(t, "mennyiseg").setAsDecimal(mennyiseg);
+        osszegAtvetel(b, s);
+        if (csakNyitott) {
+            mennyiseg = masDec(s, "mennyiseg") - masDec(s, "mennyiseg_szamlazva");
+            mezo(t, "mennyiseg").setAsDecimal(mennyiseg);
+        }
+        // A line taken from a delivery note: what is still uninvoiced on
+        // the note, at most the stock of the source warehouse. Missing or
+        // negative stock allows nothing, never a negative line.
+        const int szallitosTetel = szam(s, "szallitos_tetel_kod");
+        if (szallitosTetel != 0 && szam(s, "csak_fobizonylat_tetel") == 0) {
+            auto szallito = olvas(dm,
+                                  QStringLiteral("SELECT mennyiseg, mennyiseg_szamlazva FROM raktar_mozgas "
+                                                 "WHERE kod = $1::integer"),
+                                  {szallitosTetel});
+            mennyiseg = szallito->isEmpty()
+                ? Decimal(0)
+                : masDec(*szallito, "mennyiseg") - masDec(*szallito, "mennyiseg_szamlazva");
+            auto keszlet = olvas(dm,
+                                 QStringLiteral("SELECT keszlet FROM tetel_raktar WHERE raktar_kod = $1::integer "
+                                                "AND tetel_kod = $2::integer"),
+                                 {forrasRaktar, tetelKod});
+            Decimal van = keszlet->isEmpty() ? Decimal(0) : masDec(*keszlet, "keszlet");
+            if (van < Decimal(0)) van = Decimal(0);
+            if (mennyiseg > van) mennyiseg = van;
+            mezo(t, "mennyiseg").setAsDecimal(mennyiseg);
+            mezo(t, "szabad").setAsDecimal(mennyiseg);
+            mezo(t, "mennyiseg_szallitorol").setAsDecimal(mennyiseg);
+        }
+        // A line of nothing goes, and its serial and shelf rows with it.
+        if (mennyiseg.isZero()) {
+            t.cancel();
+            return;
+        }
+        t.post();
+        const qlonglong rmKod = mezo(t, "kod").asInteger();
+        MasolatEgyediSorok(dm, b, szam(s, "kod"), rmKod, [](Dataset& e) { return masDec(e, "mennyiseg"); });
+        MasolatPolcSorok(dm, b, szam(s, "kod"), rmKod);
     });
     b.setActionEnabled(QStringLiteral("Foglalt_tetelek_betoltese"), false);
 }

@@ -315,12 +315,19 @@ void EpitRaktarmozgasFej(RaktarSzuro& s, Query& q)
 
 // ---- the datasets --------------------------------------------------------------------
 
-RaktarmozgasBizonylatok::RaktarmozgasBizonylatok(TDM& dm, QObject* parent)
-    : QObject(parent)
-    , raktar_mozgas_fej_ZReadOnlyQuery(&mainConnectionOf(dm), this)
-    , raktar_mozgas_ZReadOnlyQuery(&mainConnectionOf(dm), this)
-    , raktar_mozgas_egyediZReadOnlyQuery(&mainConnectionOf(dm), this)
-    , raktar_mozgas_polcZReadOnlyQuery(&mainConnectionOf(dm), this)
+QString RaktarFajtaNev(int fajta)
+{
+    if (fajta == Fajta::RaktarkoziMozgas || fajta == Fajta::RaktariKiadas) fajta = Fajta::RaktariBevet;
+    try {
+        return IniFunct::GetBizonylatFajtaNev(fajta);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+RaktarFejLista::RaktarFejLista(TDM& dm, const QStringList& fejSablon, const QStringList& tetelSql, QObject* parent)
+    : raktar_mozgas_fej_ZReadOnlyQuery(&mainConnectionOf(dm), parent)
+    , raktar_mozgas_ZReadOnlyQuery(&mainConnectionOf(dm), parent)
     , m_dm(dm)
     , m_valasztas(dm, Szuro, FrissitesJel)
 {
@@ -331,29 +338,96 @@ RaktarmozgasBizonylatok::RaktarmozgasBizonylatok(TDM& dm, QObject* parent)
 
     auto& fej = raktar_mozgas_fej_ZReadOnlyQuery;
     fej.setName(QStringLiteral("raktar_mozgas_fej_ZReadOnlyQuery"));
-    fej.sql().setLines(RaktarmozgasFejSablon());
+    fej.sql().setLines(fejSablon);
+    fej.events().afterScroll = [this](Dataset&) {
+        if (m_sorValtozasVarakozik || !TetelFrissites) return;
+        sorValtozas();
+    };
+    raktar_mozgas_ZReadOnlyQuery.setName(QStringLiteral("raktar_mozgas_ZReadOnlyQuery"));
+    raktar_mozgas_ZReadOnlyQuery.sql().setLines(tetelSql);
+}
+
+void RaktarFejLista::sorValtozas()
+{
+    TetelekMegnyit();
+    if (SorValtozott) SorValtozott();
+}
+
+void RaktarFejLista::Megnyit()
+{
+    auto& q = raktar_mozgas_fej_ZReadOnlyQuery;
+    q.close();
+    fejEpit(q);
+    m_sorValtozasVarakozik = true;
+    {
+        const auto vege = qScopeGuard([this] { m_sorValtozasVarakozik = false; });
+        q.open();
+    }
+    FrissitesJel = false;
+    if (TetelFrissites) sorValtozas();
+}
+
+void RaktarFejLista::Frissit()
+{
+    const int regi = kod();
+    Megnyit();
+    if (regi != 0 && raktar_mozgas_fej_ZReadOnlyQuery.locate(QStringLiteral("kod"), regi)) sorValtozas();
+}
+
+void RaktarFejLista::TetelekMegnyit()
+{
+    auto& t = raktar_mozgas_ZReadOnlyQuery;
+    t.close();
+    t.setParam(QStringLiteral("kod"), kod());
+    t.open();
+}
+
+int RaktarFejLista::kod() const { return RaktarFejKod(raktar_mozgas_fej_ZReadOnlyQuery); }
+
+QVariant RaktarFejLista::fej(const char* field) const { return RaktarFejMezo(raktar_mozgas_fej_ZReadOnlyQuery, field); }
+
+QStringList RaktarFejLista::tetelNevsorCimek() const { return RaktarTetelNevsorCimek(mainConnectionOf(m_dm)); }
+
+bool RaktarFejLista::Rendezes(const QString& field)
+{
+    if (!RaktarRendezesValtas(Szuro, field, rendezheto(field))) return false;
+    Frissit();
+    return true;
+}
+
+void RaktarFejLista::SzuroTorles()
+{
+    m_valasztas.MozgasnemValasztas(0);
+    Szuro.raktarSzam.clear();
+    Szuro.betujel.clear();
+    Szuro.SzuroPartner = 0;
+    Frissit();
+}
+
+RaktarmozgasBizonylatok::RaktarmozgasBizonylatok(TDM& dm, QObject* parent)
+    : QObject(parent)
+    , RaktarFejLista(dm, RaktarmozgasFejSablon(),
+                     {
+                         QStringLiteral("select a.*, b.lang_0000040e, b.sor2, b.sor3, b.sor4, c.lang_0000040e as mee, "
+                                        "d.afakulcs as afa_kulcs_szazalek, get_egyedi_megjegyzes(a.kod, 0)||'' as egyed_info"),
+                         QStringLiteral("  from raktar_mozgas a, tetel b, mennyisegi_egyseg c, afa_kulcs d"),
+                         QStringLiteral("  where a.tetel_kod = b.kod"),
+                         QStringLiteral("    and a.mee_kod = c.kod"),
+                         QStringLiteral("    and a.afakulcs = d.kod"),
+                         QStringLiteral("    and a.fej_kod = :kod"),
+                         QStringLiteral("    and (a.csak_fobizonylat_tetel = 0)"),
+                         QStringLiteral("  order by a.kod"),
+                     },
+                     this)
+    , raktar_mozgas_egyediZReadOnlyQuery(&mainConnectionOf(dm), this)
+    , raktar_mozgas_polcZReadOnlyQuery(&mainConnectionOf(dm), this)
+{
+    auto& fej = raktar_mozgas_fej_ZReadOnlyQuery;
     fej.addCalculatedField(QStringLiteral("netto_osszeg"), FieldType::String, QStringLiteral("Deviza beszerzési összeg"));
     fej.addCalculatedField(QStringLiteral("bizonylat_fajta_nev"), FieldType::String, QStringLiteral("Bizonylat"));
     fej.events().onCalcFields = [this](Dataset& ds) { fejCalcFields(ds); };
-    fej.events().afterScroll = [this](Dataset&) {
-        if (m_sorValtozasVarakozik) return;
-        TetelekMegnyit();
-        if (SorValtozott) SorValtozott();
-    };
 
     auto& sor = raktar_mozgas_ZReadOnlyQuery;
-    sor.setName(QStringLiteral("raktar_mozgas_ZReadOnlyQuery"));
-    sor.sql().setLines({
-        QStringLiteral("select a.*, b.lang_0000040e, b.sor2, b.sor3, b.sor4, c.lang_0000040e as mee, d.afakulcs as "
-                       "afa_kulcs_szazalek, get_egyedi_megjegyzes(a.kod, 0)||'' as egyed_info"),
-        QStringLiteral("  from raktar_mozgas a, tetel b, mennyisegi_egyseg c, afa_kulcs d"),
-        QStringLiteral("  where a.tetel_kod = b.kod"),
-        QStringLiteral("    and a.mee_kod = c.kod"),
-        QStringLiteral("    and a.afakulcs = d.kod"),
-        QStringLiteral("    and a.fej_kod = :kod"),
-        QStringLiteral("    and (a.csak_fobizonylat_tetel = 0)"),
-        QStringLiteral("  order by a.kod"),
-    });
     sor.addCalculatedField(QStringLiteral("netto_deviza"), FieldType::String, QStringLiteral("Deviza beszerzésiár"));
     sor.addCalculatedField(QStringLiteral("forras_raktar"), FieldType::String, QStringLiteral("Forrás raktár"));
     sor.addCalculatedField(QStringLiteral("cel_raktar"), FieldType::String, QStringLiteral("Cél raktár"));
@@ -376,16 +450,7 @@ void RaktarmozgasBizonylatok::fejCalcFields(Dataset& ds)
         .setAsString(devizasBevet(deviza, rmInt(ds, "forras_raktar_kod"), rmInt(ds, "cel_raktar_kod"))
                          ? devizaOsszeg(ds.fieldByName(QStringLiteral("netto_vegosszeg")).asDecimal(), deviza)
                          : QString());
-    // Transfers and issues are named as goods receipts are.
-    int fajta = rmInt(ds, "bizonylat_fajta");
-    if (fajta == Fajta::RaktarkoziMozgas || fajta == Fajta::RaktariKiadas) fajta = Fajta::RaktariBevet;
-    QString nev;
-    try {
-        nev = IniFunct::GetBizonylatFajtaNev(fajta);
-    } catch (const std::exception&) {
-        nev.clear();
-    }
-    ds.fieldByName(QStringLiteral("bizonylat_fajta_nev")).setAsString(nev);
+    ds.fieldByName(QStringLiteral("bizonylat_fajta_nev")).setAsString(RaktarFajtaNev(rmInt(ds, "bizonylat_fajta")));
 }
 
 void RaktarmozgasBizonylatok::sorCalcFields(Dataset& ds)
@@ -426,40 +491,17 @@ void RaktarmozgasBizonylatok::FormShow()
     Megnyit();
 }
 
-void RaktarmozgasBizonylatok::Megnyit()
+void RaktarmozgasBizonylatok::fejEpit(Query& q)
 {
-    auto& q = raktar_mozgas_fej_ZReadOnlyQuery;
-    q.close();
     EpitRaktarmozgasFej(Szuro, q);
     // The statement as run, for support; a failed write changes nothing.
     QFile f(IniFunct::GetTempDir() + QStringLiteral("raktarmozgas_bizonylatok_Form_raktar_mozgas_fej_ZReadOnly.sql"));
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(q.sql().lines().join(u'\n').toUtf8());
-    m_sorValtozasVarakozik = true;
-    {
-        const auto vege = qScopeGuard([this] { m_sorValtozasVarakozik = false; });
-        q.open();
-    }
-    FrissitesJel = false;
-    TetelekMegnyit();
-    if (SorValtozott) SorValtozott();
-}
-
-void RaktarmozgasBizonylatok::Frissit()
-{
-    const int regi = kod();
-    Megnyit();
-    if (regi != 0 && raktar_mozgas_fej_ZReadOnlyQuery.locate(QStringLiteral("kod"), regi)) {
-        TetelekMegnyit();
-        if (SorValtozott) SorValtozott();
-    }
 }
 
 void RaktarmozgasBizonylatok::TetelekMegnyit()
 {
-    auto& t = raktar_mozgas_ZReadOnlyQuery;
-    t.close();
-    t.setParam(QStringLiteral("kod"), kod());
-    t.open();
+    RaktarFejLista::TetelekMegnyit();
     EgyediPolcMegnyit();
 }
 
@@ -473,12 +515,6 @@ void RaktarmozgasBizonylatok::EgyediPolcMegnyit()
         q->open();
     }
 }
-
-QStringList RaktarmozgasBizonylatok::tetelNevsorCimek() const { return RaktarTetelNevsorCimek(mainConnectionOf(m_dm)); }
-
-int RaktarmozgasBizonylatok::kod() const { return RaktarFejKod(raktar_mozgas_fej_ZReadOnlyQuery); }
-
-QVariant RaktarmozgasBizonylatok::fej(const char* field) const { return RaktarFejMezo(raktar_mozgas_fej_ZReadOnlyQuery, field); }
 
 RaktarSorAllapot RaktarmozgasBizonylatok::sorAllapot() const
 {
@@ -494,13 +530,6 @@ RaktarSorAllapot RaktarmozgasBizonylatok::sorAllapot() const
     a.sztorno = sztornozott == 0 && sztornozo == 0;
     a.javitas = fej("cel_bizonylat_kod").toInt() == 0 && sztornozott == 0;
     return a;
-}
-
-bool RaktarmozgasBizonylatok::Rendezes(const QString& field)
-{
-    if (!RaktarRendezesValtas(Szuro, field, RaktarmozgasRendezheto(field))) return false;
-    Frissit();
-    return true;
 }
 
 // ---- filters ---------------------------------------------------------------------------
@@ -584,22 +613,22 @@ void RaktarSzuroValasztas::SpeedButton_mozgasnemClick()
     if (e.picked()) MozgasnemValasztas(e.KivalasztottKod.toInt());
 }
 
+void RaktarSzuroValasztas::raktarValaszto(int kezdo, void (RaktarSzuroValasztas::*valaszt)(int))
+{
+    pick::PickRequest r;
+    r.KeresettKod = kezdo;
+    const pick::PickResult e = pick::RaktarPicker::pick(r);
+    if (e.picked()) (this->*valaszt)(e.KivalasztottKod.toInt());
+}
+
 void RaktarSzuroValasztas::SpeedButton_forrasraktarClick()
 {
-    if (!forrasRaktarValaszthato()) return;
-    pick::PickRequest r;
-    r.KeresettKod = m_szuro.SzuroForrasRaktar;
-    const pick::PickResult e = pick::RaktarPicker::pick(r);
-    if (e.picked()) ForrasRaktarValasztas(e.KivalasztottKod.toInt());
+    if (forrasRaktarValaszthato()) raktarValaszto(m_szuro.SzuroForrasRaktar, &RaktarSzuroValasztas::ForrasRaktarValasztas);
 }
 
 void RaktarSzuroValasztas::SpeedButton_celraktarClick()
 {
-    if (!celRaktarValaszthato()) return;
-    pick::PickRequest r;
-    r.KeresettKod = m_szuro.SzuroCelRaktar;
-    const pick::PickResult e = pick::RaktarPicker::pick(r);
-    if (e.picked()) CelRaktarValasztas(e.KivalasztottKod.toInt());
+    if (celRaktarValaszthato()) raktarValaszto(m_szuro.SzuroCelRaktar, &RaktarSzuroValasztas::CelRaktarValasztas);
 }
 
 void RaktarSzuroValasztas::SpeedButton_PartnerClick(const QString& nev)
@@ -611,15 +640,6 @@ void RaktarSzuroValasztas::SpeedButton_PartnerClick(const QString& nev)
     r.hasznalatbanIndex = 0;
     const pick::PartnerPickResult e = pick::PartnerPick::pick(r);
     if (e.picked()) PartnerValasztas(e.KivalasztottKod.toInt());
-}
-
-void RaktarmozgasBizonylatok::SzuroTorles()
-{
-    m_valasztas.MozgasnemValasztas(0);
-    Szuro.raktarSzam.clear();
-    Szuro.betujel.clear();
-    Szuro.SzuroPartner = 0;
-    Frissit();
 }
 
 // ---- operations ------------------------------------------------------------------------
@@ -662,10 +682,7 @@ int RaktarmozgasBizonylatok::BizonylatSztorno()
     if (rmIgen(QStringLiteral("Az elkészült bizonylat nyomtatásra kerüljön?"),
                QStringLiteral("Sztornózás bizonylat nyomtatásának jóváhagyása"))) {
         Frissit();
-        if (raktar_mozgas_fej_ZReadOnlyQuery.locate(QStringLiteral("kod"), uj)) {
-            TetelekMegnyit();
-            if (SorValtozott) SorValtozott();
-        }
+        if (raktar_mozgas_fej_ZReadOnlyQuery.locate(QStringLiteral("kod"), uj)) sorValtozas();
         IniFunct::PrintBizonylat({.kod = uj, .kind = IniFunct::PrintKind::Paper, .role = IniFunct::PrintRole::StockMovement});
     }
     return uj;

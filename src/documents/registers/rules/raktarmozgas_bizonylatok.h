@@ -167,6 +167,9 @@ public:
     void SpeedButton_PartnerClick(const QString& nev);
 
 private:
+    // The warehouse picker standing on `kezdo`; the pick goes to `valaszt`.
+    void raktarValaszto(int kezdo, void (RaktarSzuroValasztas::*valaszt)(int));
+
     TDM& m_dm;
     RaktarSzuro& m_szuro;
     bool& m_jel;
@@ -174,44 +177,48 @@ private:
     int m_mozgasnemTipus = 0;
 };
 
-class RaktarmozgasBizonylatok : public QObject {
-    Q_OBJECT
+// A document kind's name as the stock lists show it: transfers and issues
+// are named as goods receipts are; empty for a kind without a name.
+QString RaktarFajtaNev(int fajta);
+
+// What the stock-document and the work-sheet lists keep alike: the header
+// list built from the filters and the lines of its selected row, the filter
+// and its pickers, the refresh that returns to the same row and the sort by
+// a column title. Each list builds its own header statement.
+class RaktarFejLista {
 public:
-    explicit RaktarmozgasBizonylatok(TDM& dm, QObject* parent = nullptr);
+    virtual ~RaktarFejLista() = default;
 
     TDM& dm() const { return m_dm; }
 
     TZReadOnlyQuery raktar_mozgas_fej_ZReadOnlyQuery;
     TZReadOnlyQuery raktar_mozgas_ZReadOnlyQuery;
-    TZReadOnlyQuery raktar_mozgas_egyediZReadOnlyQuery;
-    TZReadOnlyQuery raktar_mozgas_polcZReadOnlyQuery;
 
     RaktarSzuro Szuro;
     // The filters changed since the list was loaded ("Frissítés" marked).
     bool FrissitesJel = false;
+    // Called after the selected header changed (open or scroll).
+    std::function<void()> SorValtozott;
+    // Off while a report walks the headers: their lines are not reread.
+    bool TetelFrissites = true;
 
-    // The exclusive warehouse of the logged user (0: none), read at show.
-    int kizarolagosRaktar() const { return m_valasztas.kizarolagosRaktar(); }
-
-    // At opening: date kind and sort reset, the user's exclusive warehouse
-    // applied, the caches dropped, the list loaded.
-    void FormShow();
-    // Builds, saves the statement to the temporary folder and opens.
+    // At showing: the list's own reset of the filter and the sort, opened.
+    virtual void FormShow() = 0;
+    // Builds the header statement and opens it, then the selected row's lines.
     void Megnyit();
     // Reopens and returns to the row with the same key.
     void Frissit();
-    // The lines of the selected header (and the serial and shelf rows of
-    // the selected line).
-    void TetelekMegnyit();
-    void EgyediPolcMegnyit();
+    // The lines of the selected header.
+    virtual void TetelekMegnyit();
 
     int kod() const;
     QVariant fej(const char* field) const;
     // The titles the firm gives the item's second to fourth name lines
     // (empty: the column keeps its own).
     QStringList tetelNevsorCimek() const;
-    RaktarSorAllapot sorAllapot() const;
 
+    // Whether the header list can be ordered by the column (its field).
+    virtual bool rendezheto(const QString& field) const = 0;
     // A click on a column title (its field): a new column keeps the
     // direction, the same one turns it; refreshes. False when the column
     // cannot be sorted.
@@ -223,6 +230,45 @@ public:
     // "Szűrési feltételek törlése": movement type, warehouses, stock number
     // and prefix, partner; then refresh.
     void SzuroTorles();
+
+protected:
+    // Both datasets on the main connection (owned by `parent` when given),
+    // the header one on `fejSablon`, the lines one on `tetelSql` with its
+    // key parameter :kod; the date filters on today.
+    RaktarFejLista(TDM& dm, const QStringList& fejSablon, const QStringList& tetelSql, QObject* parent = nullptr);
+    // The header statement's lines and values from Szuro.
+    virtual void fejEpit(platform::db::Query& q) = 0;
+    // The selected row's lines reread and SorValtozott told.
+    void sorValtozas();
+
+    TDM& m_dm;
+    RaktarSzuroValasztas m_valasztas;
+
+private:
+    bool m_sorValtozasVarakozik = false;
+};
+
+class RaktarmozgasBizonylatok : public QObject, public RaktarFejLista {
+    Q_OBJECT
+public:
+    explicit RaktarmozgasBizonylatok(TDM& dm, QObject* parent = nullptr);
+
+    TZReadOnlyQuery raktar_mozgas_egyediZReadOnlyQuery;
+    TZReadOnlyQuery raktar_mozgas_polcZReadOnlyQuery;
+
+    // The exclusive warehouse of the logged user (0: none), read at show.
+    int kizarolagosRaktar() const { return m_valasztas.kizarolagosRaktar(); }
+
+    // At opening: date kind and sort reset, the user's exclusive warehouse
+    // applied, the caches dropped, the list loaded.
+    void FormShow() override;
+    // The lines of the selected header and the serial and shelf rows of the
+    // selected line.
+    void TetelekMegnyit() override;
+    void EgyediPolcMegnyit();
+
+    RaktarSorAllapot sorAllapot() const;
+    bool rendezheto(const QString& field) const override { return RaktarmozgasRendezheto(field); }
 
     // ---- the operations on the selected row -----------------------------------
     // Storno of a pure stock document; the new key or 0.
@@ -238,17 +284,14 @@ public:
     // The name of the connected database (the label rule); tests set it.
     std::function<QString()> adatbazisNev;
 
-    // Called after the selected header changed (open or scroll).
-    std::function<void()> SorValtozott;
+protected:
+    // Built, then saved to the temporary folder for support.
+    void fejEpit(platform::db::Query& q) override;
 
 private:
     void fejCalcFields(platform::db::Dataset& ds);
     void sorCalcFields(platform::db::Dataset& ds);
     void beallitasOlvasas();
-
-    TDM& m_dm;
-    RaktarSzuroValasztas m_valasztas;
-    bool m_sorValtozasVarakozik = false;
 };
 
 } // namespace documents::registers

@@ -10,7 +10,6 @@
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
 #include "printing/bizonylat_lista_riport.h"
-#include "platform/ui/dialog_service.h"
 
 namespace hotel {
 
@@ -21,36 +20,14 @@ namespace {
 const QString kDevizaElotag = QStringLiteral("deviza_nev, ");
 
 // The printed list's columns in order.
-const printing::BizonylatListaOszlop kOszlopok[] = {
-    {"mozgasnem", "Mozgásnem", 70, false},
-    {"datum", "Dátum", 64, false},
-    {"bizonylatszam", "Bizonylatszám", 90, false},
-    {"raktar_mozgas_bizonylat", "Rk.mozg.biz.", 80, false},
-    {"netto_arbevetel_vegosszeg_huf", "Nettó (HUF)", 80, true},
-    {"brutto_arbevetel_vegosszeg_huf", "Bruttó (HUF)", 80, true},
-    {"nev", "Név", 140, false},
-    {"telepules", "Település", 80, false},
-    {"cim", "Cím", 120, false},
-    {"atvevo", "Munkatárs", 80, false},
-    {"bizonylat_fajta_nev", "Bizonylat fajta", 90, false},
-    {"ajanlat_elfogadva", "Ajánlat elfogadva", 60, false},
-    {"fizetesmod_szla", "Fizetésmód", 70, false},
-    {"netto_arbevetel_vegosszeg", "Nettó", 80, true},
-    {"brutto_arbevetel_vegosszeg", "Bruttó", 80, true},
-    {"kelte", "Kelte", 64, false},
-    {"fiz_hatarido", "Fiz.határidő", 64, false},
-    {"telj_datum", "Telj.dátum", 64, false},
-    {"projekt", "Projekt", 60, false},
-    {"kedvezmeny", "Kedvezmény", 70, true},
-    {"kedvezmeny_huf", "Kedvezmény (HUF)", 70, true},
-    {"partner_kod", "Partner kód", 50, false},
-    {"partner_szoveges_kod", "Partner kódmező", 70, false},
-    {"sztorno_info", "Sztornó info", 90, false},
-    {"megjegyzes_text", "Megjegyzés", 140, false},
-    {"statusz_szoveg", "Státusz", 80, false},
-    {"szamlaszam", "Számlaszám", 90, false},
-    {"erkezes_datum", "Érkezés dátum", 64, false},
-};
+const std::vector<printing::BizonylatListaOszlop>& oszlopok()
+{
+    static const std::vector<printing::BizonylatListaOszlop> v = printing::bizonylatListaOszlopok(
+        {}, {{"statusz_szoveg", "Státusz", 80, false},
+             {"szamlaszam", "Számlaszám", 90, false},
+             {"erkezes_datum", "Érkezés dátum", 64, false}});
+    return v;
+}
 
 } // namespace
 
@@ -60,7 +37,7 @@ FoglalasokRiport foglalasokRiport(Foglalasok& f, const QString& szuroSor)
     FoglalasokRiport out;
     if (!Lista.isActive() || Lista.isEmpty()) return out;
     QStringList mezok;
-    for (const printing::BizonylatListaOszlop& o : kOszlopok) mezok << QString::fromLatin1(o.mezo);
+    for (const printing::BizonylatListaOszlop& o : oszlopok()) mezok << QString::fromLatin1(o.mezo);
     mezok << QStringLiteral("deviza_nev") << QStringLiteral("torolve");
     out.adat = std::make_unique<platform::report::MemoryDataSource>(mezok);
     const int vissza = Lista.recNo();
@@ -84,8 +61,8 @@ FoglalasokRiport foglalasokRiport(Foglalasok& f, const QString& szuroSor)
     l.szuro = szuroSor;
     l.tulajdonosSor = IniFunct::GetTulajdonosLine(f.connection());
     l.devizaCsoport = f.rendezes.startsWith(kDevizaElotag);
-    l.oszlopok = kOszlopok;
-    l.oszlopDb = std::size(kOszlopok);
+    l.oszlopok = oszlopok().data();
+    l.oszlopDb = oszlopok().size();
     l.forras = out.adat.get();
     // A deleted booking prints struck out.
     out.report = printing::bizonylatListaRiport(l);
@@ -95,16 +72,8 @@ FoglalasokRiport foglalasokRiport(Foglalasok& f, const QString& szuroSor)
 void foglalasokListazasa(Foglalasok& f, bool frissitendo, const std::function<void()>& elotte)
 {
     if (frissitendo) f.Frissites();
-    if (!f.Lista.isActive() || f.Lista.isEmpty()) {
-        platform::ui::showMessage(QStringLiteral("A szűrésnek egyetlen tétel sem felel meg!"),
-                                  QStringLiteral("Bizonylat megjelenítési hiba"));
-        return;
-    }
+    if (!master::listaIndulhat(f.Lista.isActive() && !f.Lista.isEmpty())) return;
     const master::ListReportRunner& runner = master::listReportRunner();
-    if (!runner) {
-        master::showNotYetAvailable();
-        return;
-    }
     if (elotte) elotte();
     const QString regi = f.rendezes;
     const auto vissza = qScopeGuard([&] {
