@@ -120,22 +120,15 @@ void dmref::GetFileEgysegInfo(platform::db::Connection& conn, int kod, TFileEgys
                        "FROM fajl_tar WHERE kod = $1::integer"),
         {kod});
     if (r.rowCount() != 1) return;
-    platform::db::readRow(r, 0, info,
-                          {{"kod", &TFileEgyseg::kod},
-                           {"nev", &TFileEgyseg::nev},
-                           {"kiterjesztes", &TFileEgyseg::kiterjesztes},
-                           {"mappa", &TFileEgyseg::mappa},
-                           {"mappa_kod", &TFileEgyseg::mappa_kod},
-                           {"betoltve", &TFileEgyseg::betoltve},
-                           {"modositva", &TFileEgyseg::modositva},
-                           {"tulajdonos", &TFileEgyseg::tulajdonos},
-                           {"jo", &TFileEgyseg::jogosultsag_olvasas},
-                           {"jm", &TFileEgyseg::jogosultsag_modositas},
-                           {"jt", &TFileEgyseg::jogosultsag_torles},
-                           {"jto", &TFileEgyseg::jogosultsag_tulaj_olvasas},
-                           {"jtm", &TFileEgyseg::jogosultsag_tulaj_modositas},
-                           {"jtt", &TFileEgyseg::jogosultsag_tulaj_torles},
-                           {"tu", &TFileEgyseg::tulajdonos_userid}});
+    platform::db::readRow(
+        r, 0, info, {{"kod", &TFileEgyseg::kod}, {"nev", &TFileEgyseg::nev},
+                     {"kiterjesztes", &TFileEgyseg::kiterjesztes}, {"mappa", &TFileEgyseg::mappa},
+                     {"mappa_kod", &TFileEgyseg::mappa_kod}, {"betoltve", &TFileEgyseg::betoltve},
+                     {"modositva", &TFileEgyseg::modositva}, {"tulajdonos", &TFileEgyseg::tulajdonos},
+                     {"jo", &TFileEgyseg::jogosultsag_olvasas}, {"jm", &TFileEgyseg::jogosultsag_modositas},
+                     {"jt", &TFileEgyseg::jogosultsag_torles}, {"jto", &TFileEgyseg::jogosultsag_tulaj_olvasas},
+                     {"jtm", &TFileEgyseg::jogosultsag_tulaj_modositas},
+                     {"jtt", &TFileEgyseg::jogosultsag_tulaj_torles}, {"tu", &TFileEgyseg::tulajdonos_userid}});
 }
 
 void dmref::Getfolyamat_def_fejInfo(platform::db::Connection& conn, int kod, Tfolyamat_def_fej& info)

@@ -72,21 +72,16 @@ bool readDoc(platform::db::Connection& c, int kod, LabelDoc& d)
         {qlonglong(kod)});
     if (r.rowCount() == 0) return false;
     // By name: a column added to the list cannot shift the others.
-    platform::db::readRow(r, 0, d,
-                          {{"kod", &LabelDoc::kod},
-                           {"bizonylat_fajta", &LabelDoc::fajta},
-                           {"bizonylatszam", &LabelDoc::bizonylatszam},
-                           {"partner_kod", &LabelDoc::partnerKod},
-                           {"fizetesmod_kod", &LabelDoc::fizetesmodKod},
-                           {"szallitasmod_kod", &LabelDoc::szallitasmodKod},
-                           {"brutto_arbevetel_vegosszeg_huf", &LabelDoc::bruttoHuf},
-                           {"megjegyzes", &LabelDoc::megjegyzes},
-                           {"partner_postacim_nev", &LabelDoc::postacimNev},
-                           {"partner_postacim_telepules", &LabelDoc::postacimTelepules},
-                           {"partner_postacim_iszam", &LabelDoc::postacimIszam},
-                           {"partner_postacim_cim", &LabelDoc::postacimCim},
-                           {"partner_telefon", &LabelDoc::telefon},
-                           {"partner_email", &LabelDoc::email}});
+    platform::db::readRow(
+        r, 0, d, {{"kod", &LabelDoc::kod}, {"bizonylat_fajta", &LabelDoc::fajta},
+                  {"bizonylatszam", &LabelDoc::bizonylatszam}, {"partner_kod", &LabelDoc::partnerKod},
+                  {"fizetesmod_kod", &LabelDoc::fizetesmodKod}, {"szallitasmod_kod", &LabelDoc::szallitasmodKod},
+                  {"brutto_arbevetel_vegosszeg_huf", &LabelDoc::bruttoHuf}, {"megjegyzes", &LabelDoc::megjegyzes},
+                  {"partner_postacim_nev", &LabelDoc::postacimNev},
+                  {"partner_postacim_telepules", &LabelDoc::postacimTelepules},
+                  {"partner_postacim_iszam", &LabelDoc::postacimIszam},
+                  {"partner_postacim_cim", &LabelDoc::postacimCim}, {"partner_telefon", &LabelDoc::telefon},
+                  {"partner_email", &LabelDoc::email}});
     return true;
 }
 

@@ -101,25 +101,18 @@ FejSor readFejSor(TDM& dm, int fejKod)
         throw std::runtime_error("raktar_mozgas_fej " + std::to_string(fejKod) + " not found");
     // By name: a column added to the list cannot shift the others.
     FejSor s;
-    platform::db::readRow(r, 0, s,
-                          {{"partner_kod", &FejSor::partner_kod},
-                           {"bizonylatszam", &FejSor::bizonylatszam},
-                           {"raktar_mozgas_bizonylat", &FejSor::raktar_mozgas_bizonylat},
-                           {"kelte", &FejSor::kelte},
-                           {"telj_datum", &FejSor::telj_datum},
-                           {"fiz_hatarido", &FejSor::fiz_hatarido},
-                           {"fizetesmod_kod", &FejSor::fizetesmod_kod},
-                           {"atvevo_kod", &FejSor::atvevo_kod},
-                           {"projekt", &FejSor::projekt},
-                           {"penzeszkoz_kod", &FejSor::penzeszkoz_kod},
-                           {"deviza_nev", &FejSor::deviza_nev},
-                           {"deviza_arfolyam", &FejSor::deviza_arfolyam},
-                           {"netto_vegosszeg", &FejSor::netto_vegosszeg},
-                           {"brutto_vegosszeg", &FejSor::brutto_vegosszeg},
-                           {"netto_vegosszeg_huf", &FejSor::netto_vegosszeg_huf},
-                           {"brutto_vegosszeg_huf", &FejSor::brutto_vegosszeg_huf},
-                           {"brutto_arbevetel_vegosszeg", &FejSor::brutto_arbevetel_vegosszeg},
-                           {"megjegyzes", &FejSor::megjegyzes}});
+    platform::db::readRow(
+        r, 0, s, {{"partner_kod", &FejSor::partner_kod}, {"bizonylatszam", &FejSor::bizonylatszam},
+                  {"raktar_mozgas_bizonylat", &FejSor::raktar_mozgas_bizonylat}, {"kelte", &FejSor::kelte},
+                  {"telj_datum", &FejSor::telj_datum}, {"fiz_hatarido", &FejSor::fiz_hatarido},
+                  {"fizetesmod_kod", &FejSor::fizetesmod_kod}, {"atvevo_kod", &FejSor::atvevo_kod},
+                  {"projekt", &FejSor::projekt}, {"penzeszkoz_kod", &FejSor::penzeszkoz_kod},
+                  {"deviza_nev", &FejSor::deviza_nev}, {"deviza_arfolyam", &FejSor::deviza_arfolyam},
+                  {"netto_vegosszeg", &FejSor::netto_vegosszeg}, {"brutto_vegosszeg", &FejSor::brutto_vegosszeg},
+                  {"netto_vegosszeg_huf", &FejSor::netto_vegosszeg_huf},
+                  {"brutto_vegosszeg_huf", &FejSor::brutto_vegosszeg_huf},
+                  {"brutto_arbevetel_vegosszeg", &FejSor::brutto_arbevetel_vegosszeg},
+                  {"megjegyzes", &FejSor::megjegyzes}});
     return s;
 }
 

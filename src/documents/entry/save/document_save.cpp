@@ -79,21 +79,20 @@ SaveSettings SaveSettings::read(TDM& dm, const QString& userId)
     const auto r = dmcache::seriesConstant(sql, params, [&] { return mainConnectionOf(dm).execPrepared(sql, params); });
     if (r.rowCount() == 0) return b;
     // By name: a setting added to the list cannot shift the others.
-    platform::db::readRow(r, 0, b,
-                          {{"arazasimod", &SaveSettings::arazasimod},
-                           {"egysegar_tizedes_jegyeinek_szama", &SaveSettings::egysegarTizedes},
-                           {"bizatadas_bizraktarbol_kiadas_tetelazonositassal", &SaveSettings::bizatadasTetelazonositassal},
-                           {"szamla_sorszam_telephelyenkent_elkulonitve", &SaveSettings::szamlaTelephelyenkent},
-                           {"exportszamla_sorszam_telephelyenkent_elkulonitve", &SaveSettings::exportszamlaTelephelyenkent},
-                           {"szallito_sorszam_telephelyenkent_elkulonitve", &SaveSettings::szallitoTelephelyenkent},
-                           {"szamla_bizonylat_hivatkozas_szallito", &SaveSettings::szamlaHivatkozasSzallito},
-                           {"szamla_bizonylat_hivatkozas_projektszallito", &SaveSettings::szamlaHivatkozasProjektszallito},
-                           {"szamla_bizonylat_hivatkozas_munkalap", &SaveSettings::szamlaHivatkozasMunkalap},
-                           {"exportszamla_bizonylat_hivatkozas_projektszallito",
-                            &SaveSettings::exportszamlaHivatkozasProjektszallito},
-                           {"exportszamla_bizonylat_hivatkozas_munkalap", &SaveSettings::exportszamlaHivatkozasMunkalap},
-                           {"szallitobol_szamlazaskor_idoszak_feltuntetese", &SaveSettings::idoszakFeltuntetese},
-                           {"bizonylat_visszadatumozas", &SaveSettings::visszadatumozas}});
+    using S = SaveSettings;
+    platform::db::readRow(
+        r, 0, b, {{"arazasimod", &S::arazasimod}, {"egysegar_tizedes_jegyeinek_szama", &S::egysegarTizedes},
+                  {"bizatadas_bizraktarbol_kiadas_tetelazonositassal", &S::bizatadasTetelazonositassal},
+                  {"szamla_sorszam_telephelyenkent_elkulonitve", &S::szamlaTelephelyenkent},
+                  {"exportszamla_sorszam_telephelyenkent_elkulonitve", &S::exportszamlaTelephelyenkent},
+                  {"szallito_sorszam_telephelyenkent_elkulonitve", &S::szallitoTelephelyenkent},
+                  {"szamla_bizonylat_hivatkozas_szallito", &S::szamlaHivatkozasSzallito},
+                  {"szamla_bizonylat_hivatkozas_projektszallito", &S::szamlaHivatkozasProjektszallito},
+                  {"szamla_bizonylat_hivatkozas_munkalap", &S::szamlaHivatkozasMunkalap},
+                  {"exportszamla_bizonylat_hivatkozas_projektszallito", &S::exportszamlaHivatkozasProjektszallito},
+                  {"exportszamla_bizonylat_hivatkozas_munkalap", &S::exportszamlaHivatkozasMunkalap},
+                  {"szallitobol_szamlazaskor_idoszak_feltuntetese", &S::idoszakFeltuntetese},
+                  {"bizonylat_visszadatumozas", &S::visszadatumozas}});
     const QString adoszam = QStringLiteral("tulajdonos_adoszam");
     b.tulajdonosAdoszam = r.isNull(0, adoszam) ? QString() : r.asString(0, adoszam).trimmed();
     return b;

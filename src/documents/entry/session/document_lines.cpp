@@ -271,17 +271,16 @@ const DocumentLines::TetelBeallitasok& DocumentLines::tetelBeallitasok()
     const platform::db::Result q = read(beallitasSql);
     if (q.rowCount() > 0) {
         using B = TetelBeallitasok;
-        platform::db::readRow(q, 0, b,
-                              {{"egysegar_tizedes_jegyeinek_szama", &B::egysegarTizedes},
-                               {"arazasimod", &B::arazasimod},
-                               {"projektkezeles", &B::projektkezeles},
-                               {"bizatadas_bizraktarbol_kiadas_tetelazonositassal", &B::bizatadasTetelazonositassal},
-                               {"vevoi_foglalasban_levo_tetel_mozgatas_raktarakkozott", &B::foglaltMozgatasRaktarakKozott},
-                               {"termek_visszahozast_kezelo_rendszer", &B::visszahozasKezeles},
-                               {"termek_visszahozas_a_legutobbi_eladasiaron", &B::visszahozasLegutobbiAron},
-                               {"minusz_keszlet", &B::minuszKeszlet},
-                               {"bizonylat_tetel_drasztikus_kerekites_huf", &B::drasztikusKerekitesHuf},
-                               {"egyedi_67_raklapsuly_kg", &B::raklapsulyKg}});
+        platform::db::readRow(
+            q, 0, b, {{"egysegar_tizedes_jegyeinek_szama", &B::egysegarTizedes}, {"arazasimod", &B::arazasimod},
+                      {"projektkezeles", &B::projektkezeles},
+                      {"bizatadas_bizraktarbol_kiadas_tetelazonositassal", &B::bizatadasTetelazonositassal},
+                      {"vevoi_foglalasban_levo_tetel_mozgatas_raktarakkozott", &B::foglaltMozgatasRaktarakKozott},
+                      {"termek_visszahozast_kezelo_rendszer", &B::visszahozasKezeles},
+                      {"termek_visszahozas_a_legutobbi_eladasiaron", &B::visszahozasLegutobbiAron},
+                      {"minusz_keszlet", &B::minuszKeszlet},
+                      {"bizonylat_tetel_drasztikus_kerekites_huf", &B::drasztikusKerekitesHuf},
+                      {"egyedi_67_raklapsuly_kg", &B::raklapsulyKg}});
     }
     static const QString tulajdonosSql = QStringLiteral("SELECT adoszam, partner_kod FROM tulajdonos LIMIT 1");
     const platform::db::Result o = read(tulajdonosSql);
