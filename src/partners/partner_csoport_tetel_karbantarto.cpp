@@ -12,6 +12,7 @@
 
 #include "data/info_lookups.h"
 #include "data/pick_contract.h"
+#include "data/windows/picker_row.h"
 #include "partners/partner_csoport_kampany_form.h"
 #include "partners/rules/partner_csoport_rules.h"
 #include "platform/core/user_error.h"
@@ -72,16 +73,8 @@ TPartner_csoport_tetel_karbantartoForm::TPartner_csoport_tetel_karbantartoForm(T
     SetEnterMovesFocus(true);
     auto* form = new QFormLayout;
 
-    auto* termek = new QHBoxLayout;
-    TermekEdit = new QLineEdit(this);
-    TermekEdit->setObjectName(QStringLiteral("TermekEdit"));
-    TermekEdit->setReadOnly(true);
-    TermekButton = new QToolButton(this);
-    TermekButton->setObjectName(QStringLiteral("TermekButton"));
-    TermekButton->setText(QStringLiteral("..."));
+    QWidget* termek = dmwindows::pickerRow(this, TermekEdit, "TermekEdit", TermekButton, "TermekButton");
     connect(TermekButton, &QToolButton::clicked, this, guarded([this] { TetelValasztas(); }));
-    termek->addWidget(TermekEdit, 1);
-    termek->addWidget(TermekButton);
     form->addRow(QStringLiteral("Termék:"), termek);
 
     auto* band = new QHBoxLayout;

@@ -14,6 +14,7 @@
 
 #include "data/message_box.h"
 #include "data/z_query.h"
+#include "data/windows/register_window.h"
 #include "partners/partner_csoport_kampany_form.h"
 #include "partners/partner_csoport_rule_grid.h"
 #include "partners/partner_csoport_tetel_karbantarto.h"
@@ -81,12 +82,8 @@ ItemPriceTab::ItemPriceTab(TDM& dm, platform::db::Connection& conn, QWidget* par
                          GridCol(QStringLiteral("kampany"), QStringLiteral("Kampány"), 200, 4),
                          GridCol(QStringLiteral("datum1"), QStringLiteral("Kezdete"), 0, 5),
                          GridCol(QStringLiteral("datum2"), QStringLiteral("Vége"), 0, 6)});
-    RxDBGrid_partner_csoport_tetel = new QTableView(this);
-    RxDBGrid_partner_csoport_tetel->setObjectName(QStringLiteral("RxDBGrid_partner_csoport_tetel"));
+    RxDBGrid_partner_csoport_tetel = dmwindows::racs(this, "RxDBGrid_partner_csoport_tetel");
     RxDBGrid_partner_csoport_tetel->setModel(m_model);
-    RxDBGrid_partner_csoport_tetel->setSelectionBehavior(QAbstractItemView::SelectRows);
-    RxDBGrid_partner_csoport_tetel->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    RxDBGrid_partner_csoport_tetel->setContextMenuPolicy(Qt::CustomContextMenu);
     RxDBGrid_partner_csoport_tetel->installEventFilter(this);
     m_model->attachHeader(RxDBGrid_partner_csoport_tetel->horizontalHeader());
     m_model->followCurrent(RxDBGrid_partner_csoport_tetel->selectionModel());

@@ -5,6 +5,7 @@
 #include "data/document_lookups.h"
 #include "data/module/dm_topic_helpers.h"
 #include "data/module/dm_local_tx.h"
+#include "platform/db/row_reader.h"
 
 using platform::Decimal;
 using platform::db::Result;
@@ -30,18 +31,6 @@ QDate dateAt(const Result& r, int c)
 {
     return r.rowCount() > 0 && !r.isNull(0, c) ? r.asDate(0, c) : QDate();
 }
-
-Decimal decAt(const Result& r, int c)
-{
-    return r.rowCount() > 0 && !r.isNull(0, c) ? r.asDecimal(0, c) : Decimal(0);
-}
-
-// The same by column name, for the wide header rows: a column added to the
-// statement must not shift the others.
-QString textAt(const Result& r, const char* name) { return textAt(r, r.requireColumn(QLatin1String(name))); }
-int intAt(const Result& r, const char* name) { return intAt(r, r.requireColumn(QLatin1String(name))); }
-QDate dateAt(const Result& r, const char* name) { return dateAt(r, r.requireColumn(QLatin1String(name))); }
-Decimal decAt(const Result& r, const char* name) { return decAt(r, r.requireColumn(QLatin1String(name))); }
 
 // One column of a document header or preview; the column names are the
 // callers' literals.
@@ -116,14 +105,15 @@ void dmdoc::GetRaktar_mozgas_fejInfo(platform::db::Connection& conn, int kod, TR
                        "JOIN bizonylatszoveg_fej b ON b.fej_kod = f.kod WHERE f.kod = $1::integer"),
         {qlonglong(kod)});
     if (r.rowCount() == 0) return;
-    info.kod = intAt(r, "kod"), info.bizonylatszam = textAt(r, "bizonylatszam");
-    info.raktar_mozgas_bizonylat = textAt(r, "raktar_mozgas_bizonylat");
-    info.bizonylat_fajta = intAt(r, "bizonylat_fajta"), info.datum = dateAt(r, "datum");
-    info.kelte = dateAt(r, "kelte"), info.telj_datum = dateAt(r, "telj_datum");
-    info.fiz_hatarido = dateAt(r, "fiz_hatarido"), info.partner_kod = intAt(r, "partner_kod");
-    info.mozgasnem_kod = intAt(r, "mozgasnem_kod"), info.deviza_nev = textAt(r, "deviza_nev");
-    info.deviza_arfolyam = decAt(r, "deviza_arfolyam"), info.fizetesmod_kod = intAt(r, "fizetesmod_kod");
-    info.partner_nev = textAt(r, "partner_nev");
+    using F = TRaktar_mozgas_fejInfo;
+    platform::db::readRow(
+        r, 0, info, {{"kod", &F::kod}, {"bizonylatszam", &F::bizonylatszam},
+                     {"raktar_mozgas_bizonylat", &F::raktar_mozgas_bizonylat}, {"bizonylat_fajta", &F::bizonylat_fajta},
+                     {"datum", &F::datum}, {"kelte", &F::kelte}, {"telj_datum", &F::telj_datum},
+                     {"fiz_hatarido", &F::fiz_hatarido}, {"partner_kod", &F::partner_kod},
+                     {"mozgasnem_kod", &F::mozgasnem_kod}, {"deviza_nev", &F::deviza_nev},
+                     {"deviza_arfolyam", &F::deviza_arfolyam}, {"fizetesmod_kod", &F::fizetesmod_kod},
+                     {"partner_nev", &F::partner_nev}});
 }
 
 void dmdoc::GetSzallitoi_szamlakInfo(platform::db::Connection& conn, int kod, TSzallitoi_szamlakInfo& info)
@@ -135,13 +125,15 @@ void dmdoc::GetSzallitoi_szamlakInfo(platform::db::Connection& conn, int kod, TS
                        "brutto_vegosszeg_huf FROM szallitoi_szamlak WHERE kod = $1::integer"),
         {qlonglong(kod)});
     if (r.rowCount() == 0) return;
-    info.kod = intAt(r, "kod"), info.bizonylatszam = textAt(r, "bizonylatszam"), info.kelte = dateAt(r, "kelte");
-    info.telj_datum = dateAt(r, "telj_datum"), info.fiz_hatarido = dateAt(r, "fiz_hatarido");
-    info.partner_kod = intAt(r, "partner_kod"), info.deviza_nev = textAt(r, "deviza_nev");
-    info.deviza_arfolyam = decAt(r, "deviza_arfolyam"), info.fizetesmod_kod = intAt(r, "fizetesmod_kod");
-    info.netto_vegosszeg = decAt(r, "netto_vegosszeg"), info.brutto_vegosszeg = decAt(r, "brutto_vegosszeg");
-    info.netto_vegosszeg_huf = decAt(r, "netto_vegosszeg_huf");
-    info.brutto_vegosszeg_huf = decAt(r, "brutto_vegosszeg_huf");
+    using S = TSzallitoi_szamlakInfo;
+    platform::db::readRow(
+        r, 0, info, {{"kod", &S::kod}, {"bizonylatszam", &S::bizonylatszam}, {"kelte", &S::kelte},
+                     {"telj_datum", &S::telj_datum}, {"fiz_hatarido", &S::fiz_hatarido},
+                     {"partner_kod", &S::partner_kod}, {"deviza_nev", &S::deviza_nev},
+                     {"deviza_arfolyam", &S::deviza_arfolyam}, {"fizetesmod_kod", &S::fizetesmod_kod},
+                     {"netto_vegosszeg", &S::netto_vegosszeg}, {"brutto_vegosszeg", &S::brutto_vegosszeg},
+                     {"netto_vegosszeg_huf", &S::netto_vegosszeg_huf},
+                     {"brutto_vegosszeg_huf", &S::brutto_vegosszeg_huf}});
 }
 
 void dmdoc::GetSzamlazottIdoszak(platform::db::Connection& conn, int szerzodesKod, QDate& first, QDate& last)

@@ -10,6 +10,7 @@
 #include "data/reference_lookups.h"
 #include "data/module/dm_reference_download.h"
 #include "data/ini_funct_log.h"
+#include "platform/db/row_reader.h"
 #include "platform/db/transaction.h"
 
 namespace {
@@ -119,22 +120,15 @@ void dmref::GetFileEgysegInfo(platform::db::Connection& conn, int kod, TFileEgys
                        "FROM fajl_tar WHERE kod = $1::integer"),
         {kod});
     if (r.rowCount() != 1) return;
-    const auto i = [&r](const char* c) { return int(r.asInteger(0, QLatin1String(c))); };
-    info.kod = i("kod");
-    info.nev = r.asString(0, QStringLiteral("nev"));
-    info.kiterjesztes = r.asString(0, QStringLiteral("kiterjesztes"));
-    info.mappa = i("mappa");
-    info.mappa_kod = i("mappa_kod");
-    info.betoltve = r.isNull(0, QStringLiteral("betoltve")) ? QDateTime() : r.asDateTime(0, QStringLiteral("betoltve"));
-    info.modositva = r.isNull(0, QStringLiteral("modositva")) ? QDateTime() : r.asDateTime(0, QStringLiteral("modositva"));
-    info.tulajdonos = i("tulajdonos");
-    info.jogosultsag_olvasas = i("jo");
-    info.jogosultsag_modositas = i("jm");
-    info.jogosultsag_torles = i("jt");
-    info.jogosultsag_tulaj_olvasas = i("jto");
-    info.jogosultsag_tulaj_modositas = i("jtm");
-    info.jogosultsag_tulaj_torles = i("jtt");
-    info.tulajdonos_userid = r.asString(0, QStringLiteral("tu"));
+    platform::db::readRow(
+        r, 0, info, {{"kod", &TFileEgyseg::kod}, {"nev", &TFileEgyseg::nev},
+                     {"kiterjesztes", &TFileEgyseg::kiterjesztes}, {"mappa", &TFileEgyseg::mappa},
+                     {"mappa_kod", &TFileEgyseg::mappa_kod}, {"betoltve", &TFileEgyseg::betoltve},
+                     {"modositva", &TFileEgyseg::modositva}, {"tulajdonos", &TFileEgyseg::tulajdonos},
+                     {"jo", &TFileEgyseg::jogosultsag_olvasas}, {"jm", &TFileEgyseg::jogosultsag_modositas},
+                     {"jt", &TFileEgyseg::jogosultsag_torles}, {"jto", &TFileEgyseg::jogosultsag_tulaj_olvasas},
+                     {"jtm", &TFileEgyseg::jogosultsag_tulaj_modositas},
+                     {"jtt", &TFileEgyseg::jogosultsag_tulaj_torles}, {"tu", &TFileEgyseg::tulajdonos_userid}});
 }
 
 void dmref::Getfolyamat_def_fejInfo(platform::db::Connection& conn, int kod, Tfolyamat_def_fej& info)

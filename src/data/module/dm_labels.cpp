@@ -20,6 +20,7 @@
 #include "data/temp_folder.h"
 #include "platform/core/display_format.h"
 #include "platform/core/owner_only_file.h"
+#include "platform/db/row_reader.h"
 #include "platform/ui/dialog_service.h"
 
 using platform::Decimal;
@@ -71,20 +72,16 @@ bool readDoc(platform::db::Connection& c, int kod, LabelDoc& d)
         {qlonglong(kod)});
     if (r.rowCount() == 0) return false;
     // By name: a column added to the list cannot shift the others.
-    d.kod = int(r.asInteger(0, QStringLiteral("kod")));
-    d.fajta = int(r.asInteger(0, QStringLiteral("bizonylat_fajta")));
-    d.bizonylatszam = r.asString(0, QStringLiteral("bizonylatszam"));
-    d.partnerKod = int(r.asInteger(0, QStringLiteral("partner_kod")));
-    d.fizetesmodKod = int(r.asInteger(0, QStringLiteral("fizetesmod_kod")));
-    d.szallitasmodKod = int(r.asInteger(0, QStringLiteral("szallitasmod_kod")));
-    d.bruttoHuf = r.asDecimal(0, QStringLiteral("brutto_arbevetel_vegosszeg_huf"));
-    d.megjegyzes = r.asString(0, QStringLiteral("megjegyzes"));
-    d.postacimNev = r.asString(0, QStringLiteral("partner_postacim_nev"));
-    d.postacimTelepules = r.asString(0, QStringLiteral("partner_postacim_telepules"));
-    d.postacimIszam = r.asString(0, QStringLiteral("partner_postacim_iszam"));
-    d.postacimCim = r.asString(0, QStringLiteral("partner_postacim_cim"));
-    d.telefon = r.asString(0, QStringLiteral("partner_telefon"));
-    d.email = r.asString(0, QStringLiteral("partner_email"));
+    platform::db::readRow(
+        r, 0, d, {{"kod", &LabelDoc::kod}, {"bizonylat_fajta", &LabelDoc::fajta},
+                  {"bizonylatszam", &LabelDoc::bizonylatszam}, {"partner_kod", &LabelDoc::partnerKod},
+                  {"fizetesmod_kod", &LabelDoc::fizetesmodKod}, {"szallitasmod_kod", &LabelDoc::szallitasmodKod},
+                  {"brutto_arbevetel_vegosszeg_huf", &LabelDoc::bruttoHuf}, {"megjegyzes", &LabelDoc::megjegyzes},
+                  {"partner_postacim_nev", &LabelDoc::postacimNev},
+                  {"partner_postacim_telepules", &LabelDoc::postacimTelepules},
+                  {"partner_postacim_iszam", &LabelDoc::postacimIszam},
+                  {"partner_postacim_cim", &LabelDoc::postacimCim}, {"partner_telefon", &LabelDoc::telefon},
+                  {"partner_email", &LabelDoc::email}});
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QtCore/QRandomGenerator>
 
 #include "data/dm.h"
+#include "data/module/dm_topic_helpers.h"
 #include "data/lang_service.h"
 #include "data/sql_helpers.h"
 #include "data/module/dm_sql_internal.h"
@@ -31,13 +32,12 @@ constexpr int kMemoryWidth = 200;
 TZQuery* TDM::Lang_textZQuery()
 {
     if (!m_langText) {
-        m_langText = std::make_unique<TZQuery>(&ZConnection);
-        m_langText->setName(QStringLiteral("Lang_textZQuery"));
+        m_langText = dmtopic::keptQuery(ZConnection, QStringLiteral("Lang_textZQuery"),
+                                        {QStringLiteral("select *"), QStringLiteral("  from lang_text"),
+                                         QStringLiteral("  where Lang_FormName = :FormName"),
+                                         QStringLiteral("    and Lang_Object = :Object"),
+                                         QStringLiteral("    and Lang_Object_Type = :Type")});
         m_langText->setPingServerBeforeOpen(MT().PingBeforeOpen);
-        m_langText->sql().setLines({QStringLiteral("select *"), QStringLiteral("  from lang_text"),
-                                    QStringLiteral("  where Lang_FormName = :FormName"),
-                                    QStringLiteral("    and Lang_Object = :Object"),
-                                    QStringLiteral("    and Lang_Object_Type = :Type")});
     }
     return m_langText.get();
 }
@@ -210,10 +210,9 @@ void LangService::GetBizonylat_nyelvInfo(int orderField, const QString& column, 
                         known, {column});
     if (known.isEmpty()) return;
     if (!m_dm.m_bizonylatNyelv) {
-        m_dm.m_bizonylatNyelv = std::make_unique<TZQuery>(&m_dm.ZConnection);
-        m_dm.m_bizonylatNyelv->setName(QStringLiteral("Bizonylat_nyelvZQuery"));
+        m_dm.m_bizonylatNyelv = dmtopic::keptQuery(m_dm.ZConnection, QStringLiteral("Bizonylat_nyelvZQuery"),
+                                                   {QStringLiteral("select * from bizonylat_nyelv")});
         m_dm.m_bizonylatNyelv->setPingServerBeforeOpen(MT().PingBeforeOpen);
-        m_dm.m_bizonylatNyelv->sql().setText(QStringLiteral("select * from bizonylat_nyelv"));
     }
     if (!m_dm.m_bizonylatNyelv->isActive()) m_dm.m_bizonylatNyelv->open();
     if (!m_dm.m_bizonylatNyelv->locate(QStringLiteral("order_field"), orderField)) return;

@@ -10,6 +10,7 @@
 #include "data/module/dm_topic_helpers.h"
 #include "data/esemeny_naplo.h"
 #include "data/project_turnover.h"
+#include "platform/db/row_reader.h"
 #include "platform/db/transaction.h"
 
 using platform::db::Result;
@@ -23,26 +24,17 @@ void dmprojects::GetProjektInfo(platform::db::Connection& conn, int projekt, TPr
                        "forditott_adozas_afakulcs FROM projektek WHERE kod = $1::integer"),
         {qlonglong(projekt)});
     if (r.rowCount() > 0) {
-        const auto i = [&](const char* c) {
-            const QString n = QLatin1String(c);
-            return r.isNull(0, n) ? 0 : int(r.asInteger(0, n));
-        };
-        const auto s = [&](const char* c) {
-            const QString n = QLatin1String(c);
-            return r.isNull(0, n) ? QString() : r.asString(0, n);
-        };
-        const auto d = [&](const char* c) {
-            const QString n = QLatin1String(c);
-            return r.isNull(0, n) ? QDate() : r.asDate(0, n);
-        };
-        info.kod = i("kod"), info.besorolas = i("besorolas"), info.partner_kod = i("partner_kod");
-        info.helyszin = s("helyszin"), info.leiras = s("leiras");
-        info.rogzites = d("rogzites"), info.datum1 = d("datum1"), info.datum2 = d("datum2");
-        info.utemezes = i("utemezes"), info.utemezes2 = i("utemezes");
-        info.vegzi = i("vegzi"), info.ellenorzi = i("ellenorzi"), info.megjegyzes = s("megjegyzes");
-        info.hasznalatban = i("hasznalatban"), info.statusz = i("statusz"), info.bejelento = s("bejelento");
-        info.forditott_adozas = i("forditott_adozas");
-        info.forditott_adozas_afakulcs = i("forditott_adozas_afakulcs");
+        platform::db::readRow(
+            r, 0, info, {{"kod", &TProjektInfo::kod}, {"besorolas", &TProjektInfo::besorolas},
+                         {"partner_kod", &TProjektInfo::partner_kod}, {"helyszin", &TProjektInfo::helyszin},
+                         {"leiras", &TProjektInfo::leiras}, {"rogzites", &TProjektInfo::rogzites},
+                         {"datum1", &TProjektInfo::datum1}, {"datum2", &TProjektInfo::datum2},
+                         {"utemezes", &TProjektInfo::utemezes}, {"utemezes", &TProjektInfo::utemezes2},
+                         {"vegzi", &TProjektInfo::vegzi}, {"ellenorzi", &TProjektInfo::ellenorzi},
+                         {"megjegyzes", &TProjektInfo::megjegyzes}, {"hasznalatban", &TProjektInfo::hasznalatban},
+                         {"statusz", &TProjektInfo::statusz}, {"bejelento", &TProjektInfo::bejelento},
+                         {"forditott_adozas", &TProjektInfo::forditott_adozas},
+                         {"forditott_adozas_afakulcs", &TProjektInfo::forditott_adozas_afakulcs}});
     }
     info.kod_szoveg = QString::number(info.kod).rightJustified(8, QLatin1Char('0'));
 }

@@ -674,11 +674,9 @@ bool TDM::ErasePrev(int fejKod) { return printSupportOf(*this).ErasePrev(fejKod)
 TZQuery* TDM::Raktar_mozgasZQuery()
 {
     if (!m_raktarMozgas) {
-        m_raktarMozgas = std::make_unique<TZQuery>(&ZConnection);
-        m_raktarMozgas->setName(QStringLiteral("Raktar_mozgasZQuery"));
-        m_raktarMozgas->sql().add(QStringLiteral("select *"));
-        m_raktarMozgas->sql().add(QStringLiteral("  from Raktar_mozgas"));
-        m_raktarMozgas->sql().add(QStringLiteral("  where fej_kod = :biz"));
+        m_raktarMozgas = dmtopic::keptQuery(ZConnection, QStringLiteral("Raktar_mozgasZQuery"),
+                                            {QStringLiteral("select *"), QStringLiteral("  from Raktar_mozgas"),
+                                             QStringLiteral("  where fej_kod = :biz")});
         // Following the current line: its line snapshot is read again.
         m_raktarMozgas->events().afterScroll = [this](Dataset&) {
             TZQuery* detail = bizonylatszovegZQuery();
@@ -692,11 +690,9 @@ TZQuery* TDM::Raktar_mozgasZQuery()
 TZQuery* TDM::bizonylatszovegZQuery()
 {
     if (!m_bizonylatszoveg) {
-        m_bizonylatszoveg = std::make_unique<TZQuery>(&ZConnection);
-        m_bizonylatszoveg->setName(QStringLiteral("bizonylatszovegZQuery"));
-        m_bizonylatszoveg->sql().add(QStringLiteral("select *"));
-        m_bizonylatszoveg->sql().add(QStringLiteral("  from bizonylatszoveg"));
-        m_bizonylatszoveg->sql().add(QStringLiteral("  where sor_kod = :sor_kod"));
+        m_bizonylatszoveg = dmtopic::keptQuery(ZConnection, QStringLiteral("bizonylatszovegZQuery"),
+                                               {QStringLiteral("select *"), QStringLiteral("  from bizonylatszoveg"),
+                                                QStringLiteral("  where sor_kod = :sor_kod")});
         m_bizonylatszoveg->events().beforeOpen = [this](Dataset& detail) {
             auto* q = qobject_cast<platform::db::Query*>(&detail);
             if (!q) return;

@@ -4,12 +4,21 @@
 
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
+#include "data/z_query.h"
 
 namespace dmtopic {
 
 QString StampUserId()
 {
     return IniFunct::MainTable.UserId;
+}
+
+std::unique_ptr<TZQuery> keptQuery(platform::db::Connection& conn, const QString& name, const QStringList& lines)
+{
+    auto q = std::make_unique<TZQuery>(&conn);
+    q->setName(name);
+    q->sql().setLines(lines);
+    return q;
 }
 
 QString LangColumn(const QString& langCode)

@@ -6,8 +6,14 @@
 #include <memory>
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 class TDM;
+class TZQuery;
+
+namespace platform::db {
+class Connection;
+}
 
 namespace dmtopic {
 
@@ -23,6 +29,10 @@ QString LangColumn(const QString& langCode);
 // Document phrase `number` of bizonylat_nyelv in a language; empty when the
 // language or the phrase is missing.
 QString DocumentPhrase(TDM& dm, int number, const QString& langCode);
+
+// A query of its own named `name` on `conn`, its statement the given lines:
+// one the data module keeps and opens again and again.
+std::unique_ptr<TZQuery> keptQuery(platform::db::Connection& conn, const QString& name, const QStringList& lines);
 
 // A topic's state that the data module keeps behind a pointer, made on first
 // use.

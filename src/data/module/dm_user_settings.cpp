@@ -54,14 +54,6 @@ bool inList(const QString& item, const char* const* list, size_t n)
     return false;
 }
 
-std::unique_ptr<TZQuery> keptQuery(platform::db::Connection& conn, const QString& name, const QStringList& lines)
-{
-    auto q = std::make_unique<TZQuery>(&conn);
-    q->setName(name);
-    q->sql().setLines(lines);
-    return q;
-}
-
 void clearRequired(Dataset& ds)
 {
     for (int i = 0; i < ds.fieldCount(); ++i) ds.field(i).setRequired(false);
@@ -95,7 +87,7 @@ int UserLayoutService::GetMenuVisible(const QString& user, const QString& menuIt
 {
     TDM::UserLayouts& l = dmtopic::madeOnFirstUse(m_dm.m_userLayouts);
     if (!l.menu)
-        l.menu = keptQuery(m_dm.ZConnection, QStringLiteral("GetMenuSQL"),
+        l.menu = dmtopic::keptQuery(m_dm.ZConnection, QStringLiteral("GetMenuSQL"),
                            {QStringLiteral("SELECT *"), QStringLiteral("  from _menus"),
                             QStringLiteral("  where userid = :UserId")});
     TZQuery& q = *l.menu;
@@ -153,7 +145,7 @@ TZQuery* UserLayoutService::_setupSQL()
 {
     TDM::UserLayouts& l = dmtopic::madeOnFirstUse(m_dm.m_userLayouts);
     if (!l.setup) {
-        l.setup = keptQuery(m_dm.ZConnection, QStringLiteral("_setupSQL"),
+        l.setup = dmtopic::keptQuery(m_dm.ZConnection, QStringLiteral("_setupSQL"),
                             {QStringLiteral("SELECT *"), QStringLiteral("  FROM _setup"),
                              QStringLiteral("  WHERE userid = :userid")});
         l.setup->setUpdateTable(QStringLiteral("_setup"));
@@ -286,7 +278,7 @@ TZQuery* UserLayoutService::_setup_mainSQL()
 {
     TDM::UserLayouts& l = dmtopic::madeOnFirstUse(m_dm.m_userLayouts);
     if (!l.setupMain) {
-        l.setupMain = keptQuery(m_dm.ZConnection, QStringLiteral("_setup_mainSQL"),
+        l.setupMain = dmtopic::keptQuery(m_dm.ZConnection, QStringLiteral("_setup_mainSQL"),
                                 {QStringLiteral("SELECT *"), QStringLiteral("  FROM _setup_main"),
                                  QStringLiteral("  ORDER BY kod")});
         l.setupMain->setUpdateTable(QStringLiteral("_setup_main"));
@@ -304,7 +296,7 @@ namespace {
 TZQuery& gridQuery(TDM& dm, std::unique_ptr<TZQuery>& slot, QString& openUser, const QString& user)
 {
     if (!slot) {
-        slot = keptQuery(dm.ZConnection, QStringLiteral("GetGridSQL"),
+        slot = dmtopic::keptQuery(dm.ZConnection, QStringLiteral("GetGridSQL"),
                          {QStringLiteral("SELECT *"), QStringLiteral("  FROM _grids"),
                           QStringLiteral("  WHERE userid = :userid")});
         slot->setUpdateTable(QStringLiteral("_grids"));

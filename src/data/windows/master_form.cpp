@@ -21,6 +21,7 @@
 #include "data/ini_funct_env.h"
 #include "data/windows/grid_column_edit_form.h"
 #include "data/windows/ini_funct_forms.h"
+#include "data/windows/register_window.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/dataset_model.h"
@@ -199,13 +200,7 @@ void MasterForm::buildWidgets()
 
     if (p.rowLimit) buildFilterPanel(this), root->addWidget(Panel_Szures);
 
-    DBGridMAIN = new QTableView(this);
-    DBGridMAIN->setObjectName(QStringLiteral("DBGridMAIN"));
-    DBGridMAIN->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridMAIN->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGridMAIN->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridMAIN->setContextMenuPolicy(Qt::CustomContextMenu);
-    DBGridMAIN->verticalHeader()->hide();
+    DBGridMAIN = dmwindows::egySorosRacs(this, "DBGridMAIN");
     m_model = new platform::ui::DatasetModel(&m_editor->query(), this);
     if (!p.columns.empty()) m_model->setColumns(p.columns);
     DBGridMAIN->setModel(m_model);

@@ -42,6 +42,19 @@ QHBoxLayout* actionButtonRow(QWidget* owner, std::initializer_list<QAction*> act
     return buttons;
 }
 
+QHBoxLayout* footButtonRow(std::initializer_list<FootButton> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (const FootButton& f : buttons) {
+        f.button = new QPushButton(QString::fromUtf8(f.caption));
+        f.button->setObjectName(QString::fromLatin1(f.name));
+        f.button->setAutoDefault(false);
+        row->addWidget(f.button);
+    }
+    return row;
+}
+
 QLineEdit* boundLineEdit(master::MasterEditor& ed, QWidget* parent, const QString& field, const QString& name)
 {
     auto* e = new QLineEdit(parent);

@@ -11,6 +11,7 @@
 class QAction;
 class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QToolButton;
 class QWidget;
 
@@ -28,6 +29,16 @@ QWidget* pickerRow(QWidget* parent, QLineEdit*& edit, const char* editName, QToo
 // A push button for each action (its text, named the action's name +
 // "Button", never the default button), a stretch after the first one.
 QHBoxLayout* actionButtonRow(QWidget* owner, std::initializer_list<QAction*> actions);
+
+// The button row at the foot of a dialog: a push button per entry (object
+// name, UTF-8 caption, never the default button), right-aligned after a
+// stretch. Built into each entry's `button`.
+struct FootButton {
+    QPushButton*& button;
+    const char* name;
+    const char* caption;
+};
+QHBoxLayout* footButtonRow(std::initializer_list<FootButton> buttons);
 
 // A line edit named `name` bound to `field` of the editor's current row.
 QLineEdit* boundLineEdit(master::MasterEditor& ed, QWidget* parent, const QString& field, const QString& name);

@@ -61,6 +61,14 @@ QTableView* racs(QWidget* host, const char* name)
     return g;
 }
 
+QTableView* egySorosRacs(QWidget* host, const char* name)
+{
+    QTableView* g = racs(host, name);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->verticalHeader()->hide();
+    return g;
+}
+
 void modelBe(QTableView* grid, platform::ui::DatasetModel* model)
 {
     model->setTitledColumnsOnly(true);

@@ -49,6 +49,9 @@ platform::ui::GridColumn racsOszlop(const char* field, const QString& title = {}
 // A read-only grid selecting whole rows with a context menu of its own,
 // named `name`.
 QTableView* racs(QWidget* host, const char* name);
+// The same grid selecting a single row, without row titles: a list's main
+// grid.
+QTableView* egySorosRacs(QWidget* host, const char* name);
 // `model` (its titled columns only) shown in `grid`, its current row
 // following the grid's.
 void modelBe(QTableView* grid, platform::ui::DatasetModel* model);

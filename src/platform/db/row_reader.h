@@ -30,6 +30,31 @@ struct ColumnField {
     Member member;
 };
 
+namespace detail {
+
+// Cell (i, c) of `r` into `member` of `row`, read by the member's type.
+template <class Row>
+void readCell(const Result& r, int i, int c, Row& row, const typename ColumnField<Row>::Member& member)
+{
+    std::visit(
+        [&](auto m) {
+            using T = std::remove_reference_t<decltype(row.*m)>;
+            if constexpr (std::is_same_v<T, int>)
+                row.*m = int(r.asInteger(i, c));
+            else if constexpr (std::is_same_v<T, QString>)
+                row.*m = r.asString(i, c);
+            else if constexpr (std::is_same_v<T, Decimal>)
+                row.*m = r.asDecimal(i, c);
+            else if constexpr (std::is_same_v<T, QDate>)
+                row.*m = r.asDate(i, c);
+            else
+                row.*m = r.asDateTime(i, c);
+        },
+        member);
+}
+
+} // namespace detail
+
 // Every row of `r` as a Row, its members filled from the named columns, then
 // `more(row, i)` for what the table does not name (computed members, other
 // readings of a column).
@@ -43,23 +68,7 @@ QList<Row> readRows(const Result& r, std::initializer_list<ColumnField<Row>> fie
     out.reserve(r.rowCount());
     for (int i = 0; i < r.rowCount(); ++i) {
         Row row;
-        for (const auto& [c, member] : cols) {
-            std::visit(
-                [&](auto m) {
-                    using T = std::remove_reference_t<decltype(row.*m)>;
-                    if constexpr (std::is_same_v<T, int>)
-                        row.*m = int(r.asInteger(i, c));
-                    else if constexpr (std::is_same_v<T, QString>)
-                        row.*m = r.asString(i, c);
-                    else if constexpr (std::is_same_v<T, Decimal>)
-                        row.*m = r.asDecimal(i, c);
-                    else if constexpr (std::is_same_v<T, QDate>)
-                        row.*m = r.asDate(i, c);
-                    else
-                        row.*m = r.asDateTime(i, c);
-                },
-                member);
-        }
+        for (const auto& [c, member] : cols) detail::readCell(r, i, c, row, member);
         more(row, i);
         out << row;
     }
@@ -70,6 +79,16 @@ template <class Row>
 QList<Row> readRows(const Result& r, std::initializer_list<ColumnField<Row>> fields)
 {
     return readRows(r, fields, [](Row&, int) {});
+}
+
+// Row `i` of `r` into the named members of `row`, its other members left as
+// they were: a record read by its key, a settings row. The columns are looked
+// up as readRows does.
+template <class Row>
+void readRow(const Result& r, int i, Row& row, std::initializer_list<ColumnField<Row>> fields)
+{
+    for (const ColumnField<Row>& f : fields)
+        detail::readCell(r, i, r.requireColumn(QLatin1String(f.column)), row, f.member);
 }
 
 } // namespace platform::db

@@ -24,6 +24,7 @@
 #include "documents/entry/session/header_access.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
+#include "platform/db/row_reader.h"
 #include "platform/decimal/decimal.h"
 #include "platform/ui/dialog_service.h"
 
@@ -99,26 +100,19 @@ FejSor readFejSor(TDM& dm, int fejKod)
     if (r.rowCount() != 1)
         throw std::runtime_error("raktar_mozgas_fej " + std::to_string(fejKod) + " not found");
     // By name: a column added to the list cannot shift the others.
-    const auto datum = [&r](const QString& name) { return r.isNull(0, name) ? QDate() : r.asDate(0, name); };
     FejSor s;
-    s.partner_kod = int(r.asInteger(0, QStringLiteral("partner_kod")));
-    s.bizonylatszam = r.asString(0, QStringLiteral("bizonylatszam"));
-    s.raktar_mozgas_bizonylat = r.asString(0, QStringLiteral("raktar_mozgas_bizonylat"));
-    s.kelte = datum(QStringLiteral("kelte"));
-    s.telj_datum = datum(QStringLiteral("telj_datum"));
-    s.fiz_hatarido = datum(QStringLiteral("fiz_hatarido"));
-    s.fizetesmod_kod = int(r.asInteger(0, QStringLiteral("fizetesmod_kod")));
-    s.atvevo_kod = int(r.asInteger(0, QStringLiteral("atvevo_kod")));
-    s.projekt = int(r.asInteger(0, QStringLiteral("projekt")));
-    s.penzeszkoz_kod = int(r.asInteger(0, QStringLiteral("penzeszkoz_kod")));
-    s.deviza_nev = r.asString(0, QStringLiteral("deviza_nev"));
-    s.deviza_arfolyam = r.asDecimal(0, QStringLiteral("deviza_arfolyam"));
-    s.netto_vegosszeg = r.asDecimal(0, QStringLiteral("netto_vegosszeg"));
-    s.brutto_vegosszeg = r.asDecimal(0, QStringLiteral("brutto_vegosszeg"));
-    s.netto_vegosszeg_huf = r.asDecimal(0, QStringLiteral("netto_vegosszeg_huf"));
-    s.brutto_vegosszeg_huf = r.asDecimal(0, QStringLiteral("brutto_vegosszeg_huf"));
-    s.brutto_arbevetel_vegosszeg = r.asDecimal(0, QStringLiteral("brutto_arbevetel_vegosszeg"));
-    s.megjegyzes = r.asString(0, QStringLiteral("megjegyzes"));
+    platform::db::readRow(
+        r, 0, s, {{"partner_kod", &FejSor::partner_kod}, {"bizonylatszam", &FejSor::bizonylatszam},
+                  {"raktar_mozgas_bizonylat", &FejSor::raktar_mozgas_bizonylat}, {"kelte", &FejSor::kelte},
+                  {"telj_datum", &FejSor::telj_datum}, {"fiz_hatarido", &FejSor::fiz_hatarido},
+                  {"fizetesmod_kod", &FejSor::fizetesmod_kod}, {"atvevo_kod", &FejSor::atvevo_kod},
+                  {"projekt", &FejSor::projekt}, {"penzeszkoz_kod", &FejSor::penzeszkoz_kod},
+                  {"deviza_nev", &FejSor::deviza_nev}, {"deviza_arfolyam", &FejSor::deviza_arfolyam},
+                  {"netto_vegosszeg", &FejSor::netto_vegosszeg}, {"brutto_vegosszeg", &FejSor::brutto_vegosszeg},
+                  {"netto_vegosszeg_huf", &FejSor::netto_vegosszeg_huf},
+                  {"brutto_vegosszeg_huf", &FejSor::brutto_vegosszeg_huf},
+                  {"brutto_arbevetel_vegosszeg", &FejSor::brutto_arbevetel_vegosszeg},
+                  {"megjegyzes", &FejSor::megjegyzes}});
     return s;
 }
 

@@ -47,6 +47,7 @@
 #include "documents/entry/session/line_fields.h"
 #include "platform/core/user_error.h"
 #include "platform/db/db_error.h"
+#include "platform/db/row_reader.h"
 #include "platform/db/scoped_detach.h"
 #include "platform/db/transaction.h"
 #include "platform/db/value.h"
@@ -78,23 +79,20 @@ SaveSettings SaveSettings::read(TDM& dm, const QString& userId)
     const auto r = dmcache::seriesConstant(sql, params, [&] { return mainConnectionOf(dm).execPrepared(sql, params); });
     if (r.rowCount() == 0) return b;
     // By name: a setting added to the list cannot shift the others.
-    const auto n = [&r](const char* c) {
-        const QString name = QString::fromLatin1(c);
-        return r.isNull(0, name) ? 0 : int(r.asInteger(0, name));
-    };
-    b.arazasimod = n("arazasimod");
-    b.egysegarTizedes = n("egysegar_tizedes_jegyeinek_szama");
-    b.bizatadasTetelazonositassal = n("bizatadas_bizraktarbol_kiadas_tetelazonositassal");
-    b.szamlaTelephelyenkent = n("szamla_sorszam_telephelyenkent_elkulonitve");
-    b.exportszamlaTelephelyenkent = n("exportszamla_sorszam_telephelyenkent_elkulonitve");
-    b.szallitoTelephelyenkent = n("szallito_sorszam_telephelyenkent_elkulonitve");
-    b.szamlaHivatkozasSzallito = n("szamla_bizonylat_hivatkozas_szallito");
-    b.szamlaHivatkozasProjektszallito = n("szamla_bizonylat_hivatkozas_projektszallito");
-    b.szamlaHivatkozasMunkalap = n("szamla_bizonylat_hivatkozas_munkalap");
-    b.exportszamlaHivatkozasProjektszallito = n("exportszamla_bizonylat_hivatkozas_projektszallito");
-    b.exportszamlaHivatkozasMunkalap = n("exportszamla_bizonylat_hivatkozas_munkalap");
-    b.idoszakFeltuntetese = n("szallitobol_szamlazaskor_idoszak_feltuntetese");
-    b.visszadatumozas = n("bizonylat_visszadatumozas");
+    using S = SaveSettings;
+    platform::db::readRow(
+        r, 0, b, {{"arazasimod", &S::arazasimod}, {"egysegar_tizedes_jegyeinek_szama", &S::egysegarTizedes},
+                  {"bizatadas_bizraktarbol_kiadas_tetelazonositassal", &S::bizatadasTetelazonositassal},
+                  {"szamla_sorszam_telephelyenkent_elkulonitve", &S::szamlaTelephelyenkent},
+                  {"exportszamla_sorszam_telephelyenkent_elkulonitve", &S::exportszamlaTelephelyenkent},
+                  {"szallito_sorszam_telephelyenkent_elkulonitve", &S::szallitoTelephelyenkent},
+                  {"szamla_bizonylat_hivatkozas_szallito", &S::szamlaHivatkozasSzallito},
+                  {"szamla_bizonylat_hivatkozas_projektszallito", &S::szamlaHivatkozasProjektszallito},
+                  {"szamla_bizonylat_hivatkozas_munkalap", &S::szamlaHivatkozasMunkalap},
+                  {"exportszamla_bizonylat_hivatkozas_projektszallito", &S::exportszamlaHivatkozasProjektszallito},
+                  {"exportszamla_bizonylat_hivatkozas_munkalap", &S::exportszamlaHivatkozasMunkalap},
+                  {"szallitobol_szamlazaskor_idoszak_feltuntetese", &S::idoszakFeltuntetese},
+                  {"bizonylat_visszadatumozas", &S::visszadatumozas}});
     const QString adoszam = QStringLiteral("tulajdonos_adoszam");
     b.tulajdonosAdoszam = r.isNull(0, adoszam) ? QString() : r.asString(0, adoszam).trimmed();
     return b;

@@ -29,6 +29,7 @@
 #include "platform/core/user_error.h"
 #include "platform/db/db_error.h"
 #include "platform/db/result.h"
+#include "platform/db/row_reader.h"
 #include "platform/ui/dialog_service.h"
 #include "data/document_kinds.h"
 
@@ -269,17 +270,17 @@ const DocumentLines::TetelBeallitasok& DocumentLines::tetelBeallitasok()
         "  FROM _setup_main LIMIT 1");
     const platform::db::Result q = read(beallitasSql);
     if (q.rowCount() > 0) {
-        const auto n = [&q](int c) { return int(q.asInteger(0, c)); };
-        b.egysegarTizedes = n(0);
-        b.arazasimod = n(1);
-        b.projektkezeles = n(2);
-        b.bizatadasTetelazonositassal = n(3);
-        b.foglaltMozgatasRaktarakKozott = n(4);
-        b.visszahozasKezeles = n(5);
-        b.visszahozasLegutobbiAron = n(6);
-        b.minuszKeszlet = n(7);
-        b.drasztikusKerekitesHuf = n(8);
-        b.raklapsulyKg = q.asDecimal(0, QStringLiteral("egyedi_67_raklapsuly_kg"));
+        using B = TetelBeallitasok;
+        platform::db::readRow(
+            q, 0, b, {{"egysegar_tizedes_jegyeinek_szama", &B::egysegarTizedes}, {"arazasimod", &B::arazasimod},
+                      {"projektkezeles", &B::projektkezeles},
+                      {"bizatadas_bizraktarbol_kiadas_tetelazonositassal", &B::bizatadasTetelazonositassal},
+                      {"vevoi_foglalasban_levo_tetel_mozgatas_raktarakkozott", &B::foglaltMozgatasRaktarakKozott},
+                      {"termek_visszahozast_kezelo_rendszer", &B::visszahozasKezeles},
+                      {"termek_visszahozas_a_legutobbi_eladasiaron", &B::visszahozasLegutobbiAron},
+                      {"minusz_keszlet", &B::minuszKeszlet},
+                      {"bizonylat_tetel_drasztikus_kerekites_huf", &B::drasztikusKerekitesHuf},
+                      {"egyedi_67_raklapsuly_kg", &B::raklapsulyKg}});
     }
     static const QString tulajdonosSql = QStringLiteral("SELECT adoszam, partner_kod FROM tulajdonos LIMIT 1");
     const platform::db::Result o = read(tulajdonosSql);

@@ -16,6 +16,7 @@
 #include "documents/entry/session/db_names.h"
 #include "platform/decimal/decimal.h"
 #include "data/windows/ini_funct_forms.h"
+#include "data/windows/picker_row.h"
 #include "platform/ui/action_boundary.h"
 #include "documents/entry/window/grid_oszlop.h"
 #include "platform/widgets/dataset_model.h"
@@ -97,17 +98,8 @@ TRaktar_EgysegarSzerkesztoForm::TRaktar_EgysegarSzerkesztoForm(TDM& dm, bool lis
     bottom->addWidget(Edit_eredmeny, 1, 1);
     root->addLayout(bottom);
 
-    auto* buttons = new QHBoxLayout;
-    RogzitButton = new QPushButton(QStringLiteral("Rögzít"));
-    RogzitButton->setObjectName(QStringLiteral("RogzitButton"));
-    RogzitButton->setAutoDefault(false);
-    KilepesButton = new QPushButton(QStringLiteral("Kilépés"));
-    KilepesButton->setObjectName(QStringLiteral("KilepesButton"));
-    KilepesButton->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(RogzitButton);
-    buttons->addWidget(KilepesButton);
-    root->addLayout(buttons);
+    root->addLayout(dmwindows::footButtonRow(
+        {{RogzitButton, "RogzitButton", "Rögzít"}, {KilepesButton, "KilepesButton", "Kilépés"}}));
 
     // On create the current price is the base and nothing is discounted.
     RadioButton_jelenlegi->setChecked(true);

@@ -11,7 +11,9 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/windows/ini_funct_forms.h"
+#include "data/windows/picker_row.h"
 #include "documents/entry/session/db_names.h"
+#include "documents/entry/session/document_session.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 
@@ -75,17 +77,8 @@ Traktarmozgas_arbevetel_felosztasForm::Traktarmozgas_arbevetel_felosztasForm(Doc
     ProgressBar1->hide();
     root->addWidget(ProgressBar1);
 
-    auto* buttons = new QHBoxLayout;
-    ModositasButton = new QPushButton(QStringLiteral("Módosítás (F10)"));
-    ModositasButton->setObjectName(QStringLiteral("ModositasButton"));
-    ModositasButton->setAutoDefault(false);
-    KilepesButton = new QPushButton(QStringLiteral("Kilépés"));
-    KilepesButton->setObjectName(QStringLiteral("KilepesButton"));
-    KilepesButton->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(ModositasButton);
-    buttons->addWidget(KilepesButton);
-    root->addLayout(buttons);
+    root->addLayout(dmwindows::footButtonRow(
+        {{ModositasButton, "ModositasButton", "Módosítás (F10)"}, {KilepesButton, "KilepesButton", "Kilépés"}}));
 
     auto* modositas = new QAction(this);
     modositas->setShortcut(Qt::Key_F10);

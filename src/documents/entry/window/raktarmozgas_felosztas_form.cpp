@@ -13,7 +13,9 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/windows/ini_funct_forms.h"
+#include "data/windows/picker_row.h"
 #include "documents/entry/session/db_names.h"
+#include "documents/entry/session/document_session.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 
@@ -30,16 +32,8 @@ Traktarmozgas_felosztasForm::Traktarmozgas_felosztasForm(DocumentSession& s, QWi
 
     auto* root = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    auto* partnerSor = new QHBoxLayout;
-    Edit_partner = new QLineEdit;
-    Edit_partner->setObjectName(QStringLiteral("Edit_partner"));
-    Edit_partner->setReadOnly(true);
+    QWidget* partnerSor = dmwindows::pickerRow(this, Edit_partner, "Edit_partner", SpeedButton_partner, "SpeedButton_partner");
     Edit_partner->installEventFilter(this);
-    SpeedButton_partner = new QToolButton;
-    SpeedButton_partner->setObjectName(QStringLiteral("SpeedButton_partner"));
-    SpeedButton_partner->setText(QStringLiteral("..."));
-    partnerSor->addWidget(Edit_partner, 1);
-    partnerSor->addWidget(SpeedButton_partner);
     form->addRow(QStringLiteral("Szállító partner:"), partnerSor);
     Edit_bizonylatszam = new QLineEdit;
     Edit_bizonylatszam->setObjectName(QStringLiteral("Edit_bizonylatszam"));
@@ -72,17 +66,8 @@ Traktarmozgas_felosztasForm::Traktarmozgas_felosztasForm(DocumentSession& s, QWi
     group->addButton(RadioButton_mennyiseg);
     root->addWidget(box);
 
-    auto* buttons = new QHBoxLayout;
-    FelosztasButton = new QPushButton(QStringLiteral("Felosztás"));
-    FelosztasButton->setObjectName(QStringLiteral("FelosztasButton"));
-    FelosztasButton->setAutoDefault(false);
-    KilepesButton = new QPushButton(QStringLiteral("Kilépés"));
-    KilepesButton->setObjectName(QStringLiteral("KilepesButton"));
-    KilepesButton->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(FelosztasButton);
-    buttons->addWidget(KilepesButton);
-    root->addLayout(buttons);
+    root->addLayout(dmwindows::footButtonRow(
+        {{FelosztasButton, "FelosztasButton", "Felosztás"}, {KilepesButton, "KilepesButton", "Kilépés"}}));
 
     connect(SpeedButton_partner, &QToolButton::clicked, this, [this] { partnerValasztas(); });
     connect(FelosztasButton, &QPushButton::clicked, this, &Traktarmozgas_felosztasForm::FelosztasExecute);
