@@ -25,14 +25,10 @@
 #include "platform/widgets/field_binder.h"
 
 TEsemenyekForm::TEsemenyekForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : master::MasterForm(dm, crm::esemenyekProfile(), crm::esemenyekHooks(), parent, conn)
+    : masters::MasterWindow(dm, crm::esemenyekProfile(), crm::esemenyekHooks(), parent, conn)
 {
     FirstField = addNameRow(QStringLiteral("Esemény:"), TobbNyelvuButton);
-    TargyEdit = new QLineEdit(this);
-    TargyEdit->setObjectName(QStringLiteral("TargyEdit"));
-    TargyEdit->setMaxLength(60);
-    platform::ui::bindLineEdit(TargyEdit, &editor().query(), QStringLiteral("targy"));
-    addEditRow(QStringLiteral("Megjegyzés:"), TargyEdit, QStringLiteral("targy"));
+    addLineRow(QStringLiteral("Megjegyzés:"), TargyEdit, "TargyEdit", "targy")->setMaxLength(60);
 }
 
 TEsemenyNaploForm::TEsemenyNaploForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
