@@ -19,6 +19,7 @@
 #include "data/message_box.h"
 #include "data/pick_events.h"
 #include "data/pick_reference.h"
+#include "data/windows/date_field.h"
 #include "data/windows/picker_row.h"
 #include "data/windows/rules/list_report_run.h"
 #include "platform/report/data_source.h"
@@ -39,14 +40,10 @@ Tesemeny_listaForm::Tesemeny_listaForm(TDM& dm, QWidget* parent, platform::db::C
     auto* dates = new QWidget(this);
     auto* dl = new QHBoxLayout(dates);
     dl->setContentsMargins(0, 0, 0, 0);
-    for (QDateEdit** d : {&Datum1, &Datum2}) {
-        *d = new QDateEdit(dates);
-        (*d)->setCalendarPopup(true);
-        (*d)->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        dl->addWidget(*d);
-    }
-    Datum1->setObjectName(QStringLiteral("Datum1"));
-    Datum2->setObjectName(QStringLiteral("Datum2"));
+    Datum1 = dmwindows::dateField(dates, "Datum1");
+    Datum2 = dmwindows::dateField(dates, "Datum2");
+    dl->addWidget(Datum1);
+    dl->addWidget(Datum2);
     form->addRow(QStringLiteral("Dátum szűrő:"), dates);
 
     const auto lookup = [&](QLineEdit*& e, const char* name, QToolButton*& b, const char* button) {
