@@ -12,6 +12,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "analyses/window/kereso_mezok.h"
 #include "data/dm_connection.h"
 #include "data/info_lookups.h"
 #include "data/dm_info_records.h"
@@ -109,20 +110,10 @@ void Tesemeny_listaForm::FormShow()
 
 bool Tesemeny_listaForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (analyses::kodMezoBillentyu(watched, event, Edit_esemeny, m_esemeny, [this] { pickKind(); })) return true;
+    if (analyses::kodMezoBillentyu(watched, event, Edit_uzletkoto, m_uzletkoto, [this] { pickAgent(); }, -1)) return true;
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (watched == Edit_esemeny && key == Qt::Key_F2) return guarded([this] { pickKind(); })(), true;
-        if (watched == Edit_esemeny && key == Qt::Key_Delete) {
-            m_esemeny = 0;
-            Edit_esemeny->clear();
-            return true;
-        }
-        if (watched == Edit_uzletkoto && key == Qt::Key_F2) return guarded([this] { pickAgent(); })(), true;
-        if (watched == Edit_uzletkoto && key == Qt::Key_Delete) {
-            m_uzletkoto = -1;
-            Edit_uzletkoto->clear();
-            return true;
-        }
         if (watched == PartnerLista && key == Qt::Key_F2) return guarded([this] { pickPartners(); })(), true;
         if (watched == PartnerLista && key == Qt::Key_Delete) {
             const int row = PartnerLista->currentRow();

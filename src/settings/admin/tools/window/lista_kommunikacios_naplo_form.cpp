@@ -1,7 +1,6 @@
 #include "settings/admin/tools/window/lista_kommunikacios_naplo_form.h"
 
 #include <QtGui/QAction>
-#include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QFormLayout>
@@ -12,6 +11,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "analyses/window/kereso_mezok.h"
 #include "data/info_lookups.h"
 #include "data/message_box.h"
 #include "data/pick_contract.h"
@@ -100,17 +100,9 @@ void TLista_kommunikacios_naploForm::FormShow()
 
 bool TLista_kommunikacios_naploForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == FelhasznaloEdit && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_F2) {
-            platform::ui::runAction([this] { pickUser(); });
-            return true;
-        }
-        if (key == Qt::Key_Delete) {
-            setMunkatars(0);
-            return true;
-        }
-    }
+    if (watched == FelhasznaloEdit
+        && analyses::keresoBillentyu(event, [this] { pickUser(); }, [this] { setMunkatars(0); }))
+        return true;
     return LumaroForm::eventFilter(watched, event);
 }
 
