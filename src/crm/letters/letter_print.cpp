@@ -34,6 +34,18 @@ QByteArray bajtok(const platform::db::Result& r, const char* oszlop)
     return r.isNull(0, QLatin1String(oszlop)) ? QByteArray() : r.asBytes(0, r.columnIndex(QLatin1String(oszlop)));
 }
 
+// A block of `sorok`, one a line, top left in `rect`, broken into lines
+// where they are too long.
+Control& sorBlokk(Band& b, const QString& nev, const QRectF& rect, const QStringList& sorok, const QFont& betu)
+{
+    Control& c = b.addControl(ControlKind::Memo, nev, rect);
+    c.caption = sorok.join(QLatin1Char('\n'));
+    c.font = betu;
+    c.wordWrap = true;
+    c.alignment = Qt::AlignLeft | Qt::AlignTop;
+    return c;
+}
+
 } // namespace
 
 double kepSzelessegMm(const QByteArray& kep)
@@ -87,21 +99,11 @@ std::unique_ptr<Report> korlevelReport(const LevelBeallitasok& b, const LevelTar
         kep.keepAspect = false;
         fej.height = b.fejMagassag;
     } else {
-        Control& szoveg = fej.addControl(ControlKind::Memo, QStringLiteral("FeladoSzoveg"), QRectF(0, 0, kSzelesseg, 23.8));
-        szoveg.caption = b.felado.join(QLatin1Char('\n'));
-        szoveg.font = betu;
-        szoveg.wordWrap = true;
-        szoveg.autoStretch = true;
-        szoveg.alignment = Qt::AlignLeft | Qt::AlignTop;
+        sorBlokk(fej, QStringLiteral("FeladoSzoveg"), QRectF(0, 0, kSzelesseg, 23.8), b.felado, betu).autoStretch = true;
     }
 
     Band& detail = r->addBand(BandKind::Detail, QStringLiteral("Cimzett"), 6.6);
-    Control& cimzett = detail.addControl(ControlKind::Memo, QStringLiteral("CimzettSzoveg"), QRectF(0, 0, kSzelesseg, 6.6));
-    cimzett.caption = t.cimzett.join(QLatin1Char('\n'));
-    cimzett.font = betu;
-    cimzett.wordWrap = true;
-    cimzett.autoStretch = true;
-    cimzett.alignment = Qt::AlignLeft | Qt::AlignTop;
+    sorBlokk(detail, QStringLiteral("CimzettSzoveg"), QRectF(0, 0, kSzelesseg, 6.6), t.cimzett, betu).autoStretch = true;
 
     Band& torzs = r->addChild(detail, QStringLiteral("Torzs"), 6.6);
     Control& level = torzs.addControl(ControlKind::RichText, QStringLiteral("LevelTorzs"), QRectF(0, 0, kSzelesseg, 6.6));
@@ -112,11 +114,7 @@ std::unique_ptr<Report> korlevelReport(const LevelBeallitasok& b, const LevelTar
     Band& lab = r->addBand(BandKind::PageFooter, QStringLiteral("Labresz"), 1.3);
     Band& posta = r->addChild(lab, QStringLiteral("Postacimzes"), b.postacimzes ? kPostaMagassag : mmPerPixel);
     if (b.postacimzes) {
-        Control& blokk = posta.addControl(ControlKind::Memo, QStringLiteral("PostaCim"), QRectF(b.postaX, b.postaY, 79.4, 27));
-        blokk.caption = t.postacim.join(QLatin1Char('\n'));
-        blokk.font = betu;
-        blokk.wordWrap = true;
-        blokk.alignment = Qt::AlignLeft | Qt::AlignTop;
+        sorBlokk(posta, QStringLiteral("PostaCim"), QRectF(b.postaX, b.postaY, 79.4, 27), t.postacim, betu);
     }
     const bool labKep = b.labTipus == 2;
     const double kepMagassag = labKep ? b.labMagassag : 0;

@@ -6,6 +6,7 @@
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
+#include "platform/db/row_reader.h"
 
 namespace crm {
 
@@ -74,10 +75,8 @@ QList<ListaSor> EmailtarBejegyzesek::bejegyzesek() const
                        "JOIN partner_email_lista l ON l.kod = b.partner_email_lista_kod "
                        "WHERE b.partner_emailtar_kod = $1::integer ORDER BY b.kod"),
         {m_emailtarKod});
-    QList<ListaSor> out;
-    for (int i = 0; i < r.rowCount(); ++i)
-        out.append({int(r.asInteger(i, 0)), int(r.asInteger(i, 1)), r.asString(i, 2)});
-    return out;
+    return platform::db::readRows<ListaSor>(
+        r, {{"kod", &ListaSor::kod}, {"partner_email_lista_kod", &ListaSor::listaKod}, {"nev", &ListaSor::nev}});
 }
 
 QList<ListaSor> EmailtarBejegyzesek::szabadListak() const
@@ -87,9 +86,8 @@ QList<ListaSor> EmailtarBejegyzesek::szabadListak() const
                        "partner_emailtar_bejegyzes b WHERE b.partner_email_lista_kod = l.kod AND "
                        "b.partner_emailtar_kod = $1::integer) ORDER BY l.kod"),
         {m_emailtarKod});
-    QList<ListaSor> out;
-    for (int i = 0; i < r.rowCount(); ++i) out.append({int(r.asInteger(i, 0)), int(r.asInteger(i, 0)), r.asString(i, 1)});
-    return out;
+    // A free list stands for itself on both sides.
+    return platform::db::readRows<ListaSor>(r, {{"kod", &ListaSor::kod}, {"kod", &ListaSor::listaKod}, {"nev", &ListaSor::nev}});
 }
 
 void EmailtarBejegyzesek::jog() const

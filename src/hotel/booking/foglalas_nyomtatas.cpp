@@ -1,5 +1,6 @@
 #include "hotel/booking/foglalas_nyomtatas.h"
 
+#include <initializer_list>
 #include <memory>
 
 #include "data/dm_connection.h"
@@ -38,6 +39,30 @@ Control& mezo(Band& b, const QString& nev, const QString& field, double x, doubl
     c.font = betu(8);
     if (jobbra) c.alignment = 0x0002 | 0x0080;
     return c;
+}
+
+// A column of a list: its bold header and the field of its rows (shown by
+// QRDBText_<field>).
+struct Oszlop {
+    QString fejNev, felirat, mezo;
+    double x = 0, w = 0;
+    bool jobbra = false;
+};
+
+// The list of `adatok` on `r`, printed when empty too: the bold title `cim`
+// `cimW` wide with the columns' headers under it, and a detail band of the
+// columns' fields, which it returns.
+Band& oszloposLista(Report& r, MemoryDataSource& adatok, const QString& cimNev, const QString& cim, double cimW,
+                    std::initializer_list<Oszlop> oszlopok)
+{
+    r.printIfEmpty = true;
+    r.dataSource = &adatok;
+    Band& h = r.addBand(BandKind::Title, QStringLiteral("TitleBand"), 12);
+    cimke(h, cimNev, cim, 0, 0, cimW, 6, 10, true);
+    for (const Oszlop& o : oszlopok) cimke(h, o.fejNev, o.felirat, o.x, 6, o.w, 5, 8, true);
+    Band& d = r.addBand(BandKind::Detail, QStringLiteral("DetailBand"), 5);
+    for (const Oszlop& o : oszlopok) mezo(d, QStringLiteral("QRDBText_") + o.mezo, o.mezo, o.x, 0, o.w, o.jobbra);
+    return d;
 }
 
 QString szamSzoveg(const Decimal& d)
@@ -228,17 +253,10 @@ Document reszletezes(TDM& dm, const Fej& f)
         for (int i = 0; i < e.rowCount(); ++i)
             etk.addRow({datumSzoveg(e.asDate(i, 0)), e.asString(i, 1), QString::number(e.asInteger(i, 2))});
         Report r(QStringLiteral("QuickRep_foglalas_etkezes"));
-        r.printIfEmpty = true;
-        r.dataSource = &etk;
-        Band& h = r.addBand(BandKind::Title, QStringLiteral("TitleBand"), 12);
-        cimke(h, QStringLiteral("QRLabel_etkezes"), QStringLiteral("ÉTKEZÉS"), 0, 0, 60, 6, 10, true);
-        cimke(h, QStringLiteral("QRLabel_datum"), QStringLiteral("Dátum"), 0, 6, 30, 5, 8, true);
-        cimke(h, QStringLiteral("QRLabel_fajta"), QStringLiteral("Fajta"), 30, 6, 60, 5, 8, true);
-        cimke(h, QStringLiteral("QRLabel_letszam"), QStringLiteral("Létszám"), 90, 6, 20, 5, 8, true);
-        Band& d = r.addBand(BandKind::Detail, QStringLiteral("DetailBand"), 5);
-        mezo(d, QStringLiteral("QRDBText_datum"), QStringLiteral("datum"), 0, 0, 30);
-        mezo(d, QStringLiteral("QRDBText_fajta"), QStringLiteral("fajta"), 30, 0, 60);
-        mezo(d, QStringLiteral("QRDBText_letszam"), QStringLiteral("letszam"), 90, 0, 20, true);
+        oszloposLista(r, etk, QStringLiteral("QRLabel_etkezes"), QStringLiteral("ÉTKEZÉS"), 60,
+                      {{QStringLiteral("QRLabel_datum"), QStringLiteral("Dátum"), QStringLiteral("datum"), 0, 30},
+                       {QStringLiteral("QRLabel_fajta"), QStringLiteral("Fajta"), QStringLiteral("fajta"), 30, 60},
+                       {QStringLiteral("QRLabel_letszam"), QStringLiteral("Létszám"), QStringLiteral("letszam"), 90, 20, true}});
         Document doc = r.layout();
         // The meals follow the stay on its page.
         if (!out.pages.empty() && !doc.pages.empty()) {
@@ -267,17 +285,12 @@ Document reszletezes(TDM& dm, const Fej& f)
             {f.foglalasKod});
         for (int i = 0; i < n.rowCount(); ++i) sz.addRow({datumSzoveg(n.asDate(i, 0)), n.asString(i, 1), n.asString(i, 2)});
         Report r(QStringLiteral("QuickRep_foglalas_szobak"));
-        r.printIfEmpty = true;
-        r.dataSource = &sz;
-        Band& h = r.addBand(BandKind::Title, QStringLiteral("TitleBand"), 12);
-        cimke(h, QStringLiteral("QRLabel_szobak"), QStringLiteral("SZÁLLÁSHELY / VENDÉGEK"), 0, 0, 90, 6, 10, true);
-        cimke(h, QStringLiteral("QRLabel_datum"), QStringLiteral("Dátum"), 0, 6, 30, 5, 8, true);
-        cimke(h, QStringLiteral("QRLabel_szoba"), QStringLiteral("Szoba"), 30, 6, 60, 5, 8, true);
-        cimke(h, QStringLiteral("QRLabel_vendegek"), QStringLiteral("Szállóvendégek"), 90, 6, 100, 5, 8, true);
-        Band& d = r.addBand(BandKind::Detail, QStringLiteral("DetailBand"), 5);
-        mezo(d, QStringLiteral("QRDBText_datum"), QStringLiteral("datum"), 0, 0, 30);
-        mezo(d, QStringLiteral("QRDBText_szoba_leiras"), QStringLiteral("szoba_leiras"), 30, 0, 60);
-        Control& v = mezo(d, QStringLiteral("QRDBText_szemelyek_info"), QStringLiteral("szemelyek_info"), 90, 0, 100);
+        Band& d = oszloposLista(
+            r, sz, QStringLiteral("QRLabel_szobak"), QStringLiteral("SZÁLLÁSHELY / VENDÉGEK"), 90,
+            {{QStringLiteral("QRLabel_datum"), QStringLiteral("Dátum"), QStringLiteral("datum"), 0, 30},
+             {QStringLiteral("QRLabel_szoba"), QStringLiteral("Szoba"), QStringLiteral("szoba_leiras"), 30, 60},
+             {QStringLiteral("QRLabel_vendegek"), QStringLiteral("Szállóvendégek"), QStringLiteral("szemelyek_info"), 90, 100}});
+        Control& v = *d.control(QStringLiteral("QRDBText_szemelyek_info"));
         v.wordWrap = true;
         v.autoStretch = true;
         Band& lab = r.addBand(BandKind::PageFooter, QStringLiteral("PageFooterBand"), 6);

@@ -323,6 +323,26 @@ TEST_F(ListRules, AddRemoveAndRemoveAllMoveListsBetweenTheTwoSidesWithAuditRows)
                            "Lista bejegyzés törölve: Hírlevél; Anna <anna@alfa.hu>; 600"}));
 }
 
+TEST_F(ListRules, EachSideNamesItsListByCode)
+{
+    crm::EmailtarBejegyzesek b(dm(), 100, 600);
+    EXPECT_TRUE(b.hozzaad(2));
+    EXPECT_TRUE(b.hozzaad(1));
+    // A subscription: its own code and its list's; a free list: its code twice.
+    const auto kodok = [](const QList<crm::ListaSor>& sorok) {
+        QList<std::pair<int, int>> out;
+        for (const auto& s : sorok) out << std::pair{s.kod, s.listaKod};
+        return out;
+    };
+    const auto bejegyzesek = kodok(b.bejegyzesek());
+    ASSERT_EQ(bejegyzesek.size(), 2);
+    EXPECT_EQ(bejegyzesek[0].second, 2);
+    EXPECT_EQ(bejegyzesek[1].second, 1);
+    EXPECT_EQ(QString::number(bejegyzesek[0].first),
+              scalar("SELECT kod FROM partner_emailtar_bejegyzes WHERE partner_email_lista_kod = 2"));
+    EXPECT_EQ(kodok(b.szabadListak()), (QList<std::pair<int, int>>{{3, 3}}));
+}
+
 TEST_F(ListRules, TwoWorkstationsAddingOnePairMakeOneRow)
 {
     crm::EmailtarBejegyzesek b(dm(), 100, 600);

@@ -3,6 +3,7 @@
 #include "../booking/booking_fixture.h"
 
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 
 #include "data/dm_connection.h"
@@ -70,6 +71,29 @@ TEST_F(HotelPrint, HiddenLineIsNotPrintedAndTotalsAgree)
     // The rooms part: one line per room-night, the guests in one text.
     EXPECT_TRUE(s.contains(QStringLiteral("Tölgy (Apartman)"))) << s.toStdString();
     EXPECT_TRUE(s.contains(QStringLiteral("Felnőtt /2 fő/")));
+}
+
+TEST_F(HotelPrint, MealAndRoomListsKeepTheirColumnsInOrder)
+{
+    const int kod = foglalas(1, true);
+    QStringList sorok;
+    for (const auto& p : hotel::foglalasiLapNyomtatas(dm(), kod).pages) sorok << p.textLines();
+    const auto sor = [&sorok](const QString& darab) {
+        for (const QString& s : sorok)
+            if (s.contains(darab)) return s;
+        return QString();
+    };
+    // Each header line and a room-night's row, left to right.
+    const struct {
+        QString darab, sor;
+    } esetek[] = {
+        {QStringLiteral("Fajta"), QStringLiteral("Dátum Fajta Létszám")},
+        {QStringLiteral("Szállóvendégek"), QStringLiteral("Dátum Szoba Szállóvendégek")},
+    };
+    for (const auto& e : esetek) EXPECT_EQ(sor(e.darab), e.sor) << e.darab.toStdString();
+    const QString szoba = sor(QStringLiteral("Tölgy (Apartman)"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}\\.\\d\\d\\.\\d\\d\\. Tölgy \\(Apartman\\) .*fő/$")).match(szoba).hasMatch())
+        << szoba.toStdString();
 }
 
 TEST_F(HotelPrint, DiscountPercentAndEmptyParts)

@@ -12,6 +12,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "crm/calendar/naptar.h"
+#include "data/windows/date_field.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/field_binder.h"
@@ -21,16 +22,6 @@ using platform::db::Dataset;
 namespace {
 
 const QString kTimeMask = QStringLiteral("!90:00;1;_");
-
-QDateEdit* dateEdit(QWidget* parent, const char* name, Dataset* q, const QString& field)
-{
-    auto* e = new QDateEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setCalendarPopup(true);
-    e->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    platform::ui::bindDateEdit(e, q, field);
-    return e;
-}
 
 QLineEdit* timeEdit(QWidget* parent, const char* name, Dataset* q, const QString& field)
 {
@@ -120,9 +111,9 @@ TNaptarForm::TNaptarForm(TDM& dm, QString userId, QWidget* parent, platform::db:
     });
 
     Dataset* q = &editor().query();
-    DatumEdit = dateEdit(this, "DatumEdit", q, QStringLiteral("datum"));
+    DatumEdit = dmwindows::boundDateField(this, "DatumEdit", q, QStringLiteral("datum"));
     Ido1Edit = timeEdit(this, "Ido1Edit", q, QStringLiteral("ido1"));
-    Datum2Edit = dateEdit(this, "Datum2Edit", q, QStringLiteral("datum2"));
+    Datum2Edit = dmwindows::boundDateField(this, "Datum2Edit", q, QStringLiteral("datum2"));
     Ido2Edit = timeEdit(this, "Ido2Edit", q, QStringLiteral("ido2"));
     addEditRow(QStringLiteral("Időszak:"),
                rowOf(this, {DatumEdit, Ido1Edit, new QLabel(QStringLiteral("-")), Datum2Edit, Ido2Edit}),
@@ -132,7 +123,7 @@ TNaptarForm::TNaptarForm(TDM& dm, QString userId, QWidget* parent, platform::db:
     HangjelzesCombo->setToolTip(QStringLiteral("Jelzés a megadott időpontban."));
     platform::ui::bindValueCombo(HangjelzesCombo, q, QStringLiteral("hangjelzes_elotte"),
                                  {QStringLiteral("Nincs"), QStringLiteral("Jelzés:")}, {0, 1});
-    HangDatumEdit = dateEdit(this, "HangDatumEdit", q, QStringLiteral("hangjelzes_elotte_datum"));
+    HangDatumEdit = dmwindows::boundDateField(this, "HangDatumEdit", q, QStringLiteral("hangjelzes_elotte_datum"));
     HangIdoEdit = timeEdit(this, "HangIdoEdit", q, QStringLiteral("hangjelzes_elotte_ido"));
     addEditRow(QStringLiteral("Jelzés:"), rowOf(this, {HangjelzesCombo, HangDatumEdit, HangIdoEdit}),
                QStringLiteral("hangjelzes_elotte"));
@@ -146,7 +137,7 @@ TNaptarForm::TNaptarForm(TDM& dm, QString userId, QWidget* parent, platform::db:
     KorlatCombo->setObjectName(QStringLiteral("KorlatCombo"));
     platform::ui::bindValueCombo(KorlatCombo, q, QStringLiteral("ismetlodes_korlat"),
                                  {QStringLiteral("Korlátlan ideig"), QStringLiteral("Ismétlődés eddig:")}, {0, 1});
-    KorlatDatumEdit = dateEdit(this, "KorlatDatumEdit", q, QStringLiteral("ismetlodes_korlat_datum"));
+    KorlatDatumEdit = dmwindows::boundDateField(this, "KorlatDatumEdit", q, QStringLiteral("ismetlodes_korlat_datum"));
     addEditRow(QStringLiteral("Ismétlődés:"), rowOf(this, {IsmetlodesCombo, KorlatCombo, KorlatDatumEdit}),
                QStringLiteral("ismetlodes"));
     CimEdit = new QLineEdit(this);

@@ -24,6 +24,7 @@
 #include "data/message_box.h"
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
+#include "data/windows/date_field.h"
 #include "data/windows/picker_row.h"
 #include "masters/memo_editor_form.h"
 #include "platform/core/user_error.h"
@@ -120,11 +121,7 @@ TSzerzodesekForm::TSzerzodesekForm(TDM& dm, QWidget* parent, platform::db::Conne
     auto* dl = new QHBoxLayout(dates);
     dl->setContentsMargins(0, 0, 0, 0);
     const auto date = [&](QDateEdit*& e, const char* name, const char* field, const char* label) {
-        e = new QDateEdit(dates);
-        e->setObjectName(QLatin1String(name));
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        platform::ui::bindDateEdit(e, &q, QLatin1String(field));
+        e = dmwindows::boundDateField(dates, QLatin1String(name), &q, QLatin1String(field));
         dl->addWidget(new QLabel(QString::fromUtf8(label), dates));
         dl->addWidget(e);
     };

@@ -12,6 +12,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "analyses/window/kereso_mezok.h"
 #include "data/dm_connection.h"
 #include "data/info_lookups.h"
 #include "data/dm_info_records.h"
@@ -19,6 +20,7 @@
 #include "data/message_box.h"
 #include "data/pick_events.h"
 #include "data/pick_reference.h"
+#include "data/windows/date_field.h"
 #include "data/windows/picker_row.h"
 #include "data/windows/rules/list_report_run.h"
 #include "platform/report/data_source.h"
@@ -39,14 +41,10 @@ Tesemeny_listaForm::Tesemeny_listaForm(TDM& dm, QWidget* parent, platform::db::C
     auto* dates = new QWidget(this);
     auto* dl = new QHBoxLayout(dates);
     dl->setContentsMargins(0, 0, 0, 0);
-    for (QDateEdit** d : {&Datum1, &Datum2}) {
-        *d = new QDateEdit(dates);
-        (*d)->setCalendarPopup(true);
-        (*d)->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        dl->addWidget(*d);
-    }
-    Datum1->setObjectName(QStringLiteral("Datum1"));
-    Datum2->setObjectName(QStringLiteral("Datum2"));
+    Datum1 = dmwindows::dateField(dates, "Datum1");
+    Datum2 = dmwindows::dateField(dates, "Datum2");
+    dl->addWidget(Datum1);
+    dl->addWidget(Datum2);
     form->addRow(QStringLiteral("Dátum szűrő:"), dates);
 
     const auto lookup = [&](QLineEdit*& e, const char* name, QToolButton*& b, const char* button) {
@@ -112,20 +110,10 @@ void Tesemeny_listaForm::FormShow()
 
 bool Tesemeny_listaForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (analyses::kodMezoBillentyu(watched, event, Edit_esemeny, m_esemeny, [this] { pickKind(); })) return true;
+    if (analyses::kodMezoBillentyu(watched, event, Edit_uzletkoto, m_uzletkoto, [this] { pickAgent(); }, -1)) return true;
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (watched == Edit_esemeny && key == Qt::Key_F2) return guarded([this] { pickKind(); })(), true;
-        if (watched == Edit_esemeny && key == Qt::Key_Delete) {
-            m_esemeny = 0;
-            Edit_esemeny->clear();
-            return true;
-        }
-        if (watched == Edit_uzletkoto && key == Qt::Key_F2) return guarded([this] { pickAgent(); })(), true;
-        if (watched == Edit_uzletkoto && key == Qt::Key_Delete) {
-            m_uzletkoto = -1;
-            Edit_uzletkoto->clear();
-            return true;
-        }
         if (watched == PartnerLista && key == Qt::Key_F2) return guarded([this] { pickPartners(); })(), true;
         if (watched == PartnerLista && key == Qt::Key_Delete) {
             const int row = PartnerLista->currentRow();

@@ -18,6 +18,7 @@
 #include "data/info_lookups.h"
 #include "data/message_box.h"
 #include "data/pick_events.h"
+#include "data/windows/date_field.h"
 #include "data/windows/picker_row.h"
 #include "platform/db/query.h"
 #include "platform/ui/action_boundary.h"
@@ -25,14 +26,10 @@
 #include "platform/widgets/field_binder.h"
 
 TEsemenyekForm::TEsemenyekForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : master::MasterForm(dm, crm::esemenyekProfile(), crm::esemenyekHooks(), parent, conn)
+    : masters::MasterWindow(dm, crm::esemenyekProfile(), crm::esemenyekHooks(), parent, conn)
 {
     FirstField = addNameRow(QStringLiteral("Esemény:"), TobbNyelvuButton);
-    TargyEdit = new QLineEdit(this);
-    TargyEdit->setObjectName(QStringLiteral("TargyEdit"));
-    TargyEdit->setMaxLength(60);
-    platform::ui::bindLineEdit(TargyEdit, &editor().query(), QStringLiteral("targy"));
-    addEditRow(QStringLiteral("Megjegyzés:"), TargyEdit, QStringLiteral("targy"));
+    addLineRow(QStringLiteral("Megjegyzés:"), TargyEdit, "TargyEdit", "targy")->setMaxLength(60);
 }
 
 TEsemenyNaploForm::TEsemenyNaploForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
@@ -51,11 +48,7 @@ TEsemenyNaploForm::TEsemenyNaploForm(TDM& dm, QWidget* parent, platform::db::Con
     platform::ui::bindLineEdit(EsemenyEdit, &q, QStringLiteral("esemeny"));
     addEditRow(QStringLiteral("Esemény:"), kindRow, QStringLiteral("esemeny_kod"));
 
-    DatumEdit = new QDateEdit(this);
-    DatumEdit->setObjectName(QStringLiteral("DatumEdit"));
-    DatumEdit->setCalendarPopup(true);
-    DatumEdit->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    platform::ui::bindDateEdit(DatumEdit, &q, QStringLiteral("datum"));
+    DatumEdit = dmwindows::boundDateField(this, "DatumEdit", &q, QStringLiteral("datum"));
     addEditRow(QStringLiteral("Dátum:"), DatumEdit, QStringLiteral("datum"));
 
     MegjegyzesEdit = new QLineEdit(this);

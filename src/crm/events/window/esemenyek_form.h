@@ -10,7 +10,7 @@
 #include <QtCore/QList>
 
 #include "crm/events/events.h"
-#include "data/windows/master_form.h"
+#include "masters/master_window.h"
 
 class QComboBox;
 class QDateEdit;
@@ -20,7 +20,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 
-class TEsemenyekForm : public master::MasterForm {
+class TEsemenyekForm : public masters::MasterWindow {
     Q_OBJECT
 public:
     explicit TEsemenyekForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);

@@ -38,6 +38,27 @@
 
 using platform::ui::runAction;
 
+namespace {
+
+// A read-only edit a "..." button fills (a link, a path).
+QLineEdit* linkEdit(QWidget* parent, const char* name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setReadOnly(true);
+    return e;
+}
+
+QToolButton* linkButton(QWidget* parent, const char* name)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(QStringLiteral("..."));
+    return b;
+}
+
+} // namespace
+
 FajlDialogAlap::FajlDialogAlap(TDM& dm, platform::db::Connection& conn, QWidget* parent, const char* name,
                                const QString& caption)
     : LumaroForm(dm, parent)
@@ -72,12 +93,8 @@ Tfile_betarolas_dialogForm::Tfile_betarolas_dialogForm(TDM& dm, platform::db::Co
 {
     QFormLayout* form = fields;
     auto* fileRow = new QHBoxLayout;
-    FajlEdit = new QLineEdit(this);
-    FajlEdit->setObjectName(QStringLiteral("FajlEdit"));
-    FajlEdit->setReadOnly(true);
-    Tallozas = new QToolButton(this);
-    Tallozas->setObjectName(QStringLiteral("Tallozas"));
-    Tallozas->setText(QStringLiteral("..."));
+    FajlEdit = linkEdit(this, "FajlEdit");
+    Tallozas = linkButton(this, "Tallozas");
     fileRow->addWidget(FajlEdit);
     fileRow->addWidget(Tallozas);
     form->addRow(QStringLiteral("Fájl:"), fileRow);
@@ -226,22 +243,6 @@ QCheckBox* check(QWidget* parent, const char* name, const QString& caption)
     auto* c = new QCheckBox(caption, parent);
     c->setObjectName(QLatin1String(name));
     return c;
-}
-
-QLineEdit* linkEdit(QWidget* parent, const char* name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setReadOnly(true);
-    return e;
-}
-
-QToolButton* linkButton(QWidget* parent, const char* name)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(QStringLiteral("..."));
-    return b;
 }
 
 QString dateText(const QDateTime& dt)
@@ -490,13 +491,9 @@ Tfile_masolat_keszitesForm::Tfile_masolat_keszitesForm(TDM& dm, platform::db::Co
     : FajlDialogAlap(dm, conn, parent, "file_masolat_keszitesForm", QStringLiteral("Fájl másolat készítés"))
 {
     auto* row = new QHBoxLayout;
-    HelyEdit = new QLineEdit(this);
-    HelyEdit->setObjectName(QStringLiteral("HelyEdit"));
-    HelyEdit->setReadOnly(true);
+    HelyEdit = linkEdit(this, "HelyEdit");
     HelyEdit->setMinimumWidth(360);
-    Tallozas = new QToolButton(this);
-    Tallozas->setObjectName(QStringLiteral("Tallozas"));
-    Tallozas->setText(QStringLiteral("..."));
+    Tallozas = linkButton(this, "Tallozas");
     row->addWidget(HelyEdit);
     row->addWidget(Tallozas);
     fields->addRow(QStringLiteral("Hely:"), row);

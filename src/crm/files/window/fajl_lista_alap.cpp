@@ -270,13 +270,17 @@ void FajlListaAlap::copyOut()
     copy.exec();
 }
 
-void FajlListaAlap::properties()
+bool FajlListaAlap::showProperties(int kod)
 {
-    const int kod = currentKod();
-    if (!kod) return;
+    if (!kod) return false;
     Tfile_Tar_tulajdonsagokForm p(formDataModule(), m_conn, this);
     p.Kod = kod;
-    if (p.exec() == QDialog::Accepted) refreshList();
+    return p.exec() == QDialog::Accepted;
+}
+
+void FajlListaAlap::properties()
+{
+    if (showProperties(currentKod())) refreshList();
 }
 
 void FajlListaAlap::FormClose()

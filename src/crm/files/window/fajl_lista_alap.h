@@ -63,6 +63,9 @@ protected:
     virtual void updateActions();
 
     void setSort(const QString& column, bool descending);
+    // The properties dialog of the row `kod` (none for 0); true when it
+    // saved a change.
+    bool showProperties(int kod);
     void FormClose() override;
     QToolBar* leftBar = nullptr;
     QToolBar* rightBar = nullptr;

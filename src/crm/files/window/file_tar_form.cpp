@@ -178,11 +178,7 @@ void Tfile_TarForm::newFolder()
 
 void Tfile_TarForm::folderProperties()
 {
-    const int folder = selectedFolder();
-    if (!folder) return;
-    Tfile_Tar_tulajdonsagokForm p(formDataModule(), m_conn, this);
-    p.Kod = folder;
-    if (p.exec() == QDialog::Accepted) MappaTreeViewRefresh();
+    if (showProperties(selectedFolder())) MappaTreeViewRefresh();
 }
 
 void Tfile_TarForm::afterDelete(bool wasFolder)

@@ -55,12 +55,10 @@ QComboBox* boundCombo(master::MasterEditor& ed, QWidget* parent, const QString& 
 // ---- form letters ---------------------------------------------------------------
 
 TKorlevelForm::TKorlevelForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
-    : master::MasterForm(dm, crm::korlevelProfile(), crm::korlevelHooks(), parent, conn)
+    : masters::MasterWindow(dm, crm::korlevelProfile(), crm::korlevelHooks(), parent, conn)
 {
-    FirstField = dmwindows::boundLineEdit(editor(), this, QStringLiteral("nev"), QStringLiteral("FirstField"));
-    addEditRow(QStringLiteral("Név:"), FirstField, QStringLiteral("nev"));
-    LeirasEdit = dmwindows::boundLineEdit(editor(), this, QStringLiteral("leiras"), QStringLiteral("LeirasEdit"));
-    addEditRow(QStringLiteral("Leírás:"), LeirasEdit, QStringLiteral("leiras"));
+    addLineRow(QStringLiteral("Név:"), FirstField, "FirstField", "nev");
+    addLineRow(QStringLiteral("Leírás:"), LeirasEdit, "LeirasEdit", "leiras");
     LevelTorzseButton = new QPushButton(QStringLiteral("Levél törzse"), this);
     LevelTorzseButton->setObjectName(QStringLiteral("LevelTorzseButton"));
     addEditRow(QString(), LevelTorzseButton, QStringLiteral("level"));
@@ -87,7 +85,7 @@ bool TKorlevelForm::eventFilter(QObject* watched, QEvent* event)
         Minta->trigger();
         return true;
     }
-    return master::MasterForm::eventFilter(watched, event);
+    return masters::MasterWindow::eventFilter(watched, event);
 }
 
 // ---- envelope layouts ---------------------------------------------------------

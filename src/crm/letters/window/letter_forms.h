@@ -8,6 +8,7 @@
 #include "crm/letters/individual_letter.h"
 #include "data/windows/lumaro_form.h"
 #include "data/windows/master_form.h"
+#include "masters/master_window.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,7 +19,7 @@ class QPushButton;
 class QSpinBox;
 class QTextBrowser;
 
-class TKorlevelForm : public master::MasterForm {
+class TKorlevelForm : public masters::MasterWindow {
     Q_OBJECT
 public:
     explicit TKorlevelForm(TDM& dm, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);

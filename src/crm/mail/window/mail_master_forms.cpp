@@ -1,7 +1,6 @@
 #include "crm/mail/window/mail_master_forms.h"
 
 #include <QtGui/QAction>
-#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
@@ -15,17 +14,11 @@
 
 namespace crm {
 
-namespace {
-
-} // namespace
-
 ListaForm::ListaForm(TDM& dm, ListaFajta fajta, QWidget* parent, platform::db::Connection* conn)
-    : master::MasterForm(dm, listaProfile(fajta), listaHooks(fajta), parent, conn)
+    : masters::MasterWindow(dm, listaProfile(fajta), listaHooks(fajta), parent, conn)
 {
-    FirstField = dmwindows::boundLineEdit(editor(), this, QStringLiteral("nev"), QStringLiteral("FirstField"));
-    addEditRow(QStringLiteral("Lista név:"), FirstField, QStringLiteral("nev"));
-    LinuxNameEdit = dmwindows::boundLineEdit(editor(), this, QStringLiteral("linuxname"), QStringLiteral("LinuxNameEdit"));
-    addEditRow(QStringLiteral("Azonosító név: (ékezet nélkül)"), LinuxNameEdit, QStringLiteral("linuxname"));
+    addLineRow(QStringLiteral("Lista név:"), FirstField, "FirstField", "nev");
+    addLineRow(QStringLiteral("Azonosító név: (ékezet nélkül)"), LinuxNameEdit, "LinuxNameEdit", "linuxname");
 }
 
 } // namespace crm
@@ -33,10 +26,8 @@ ListaForm::ListaForm(TDM& dm, ListaFajta fajta, QWidget* parent, platform::db::C
 TEmail_listaForm::TEmail_listaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : crm::ListaForm(dm, crm::ListaFajta::Email, parent, conn)
 {
-    WebaruhazCheck = new QCheckBox(QStringLiteral("Webáruház partnerek listája"), this);
-    WebaruhazCheck->setObjectName(QStringLiteral("WebaruhazCheck"));
-    platform::ui::bindCheckBox(WebaruhazCheck, &editor().query(), QStringLiteral("webaruhaz_lista"));
-    addEditRow(QString(), WebaruhazCheck, QStringLiteral("webaruhaz_lista"));
+    WebaruhazCheck = addCheckRow(QStringLiteral("Webáruház partnerek listája"), QStringLiteral("webaruhaz_lista"),
+                                 QStringLiteral("WebaruhazCheck"));
 }
 
 TFax_listaForm::TFax_listaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)

@@ -4,7 +4,7 @@
 // SMS lists.
 
 #include "crm/mail/mail_lists.h"
-#include "data/windows/master_form.h"
+#include "masters/master_window.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace crm {
 
-class ListaForm : public master::MasterForm {
+class ListaForm : public masters::MasterWindow {
     Q_OBJECT
 public:
     ListaForm(TDM& dm, ListaFajta fajta, QWidget* parent, platform::db::Connection* conn);

@@ -18,6 +18,7 @@
 #include "data/dm_connection.h"
 #include "data/info_lookups.h"
 #include "data/reference_lookups.h"
+#include "data/windows/date_field.h"
 #include "data/windows/picker_row.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -212,11 +213,7 @@ TfolyamatForm::TfolyamatForm(TDM& dm, QString userId, QWidget* parent, platform:
     auto* kezdete = new QWidget(this);
     auto* kl = new QHBoxLayout(kezdete);
     kl->setContentsMargins(0, 0, 0, 0);
-    DatumEdit = new QDateEdit(kezdete);
-    DatumEdit->setObjectName(QStringLiteral("DatumEdit"));
-    DatumEdit->setCalendarPopup(true);
-    DatumEdit->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    platform::ui::bindDateEdit(DatumEdit, &editor().query(), QStringLiteral("datum"));
+    DatumEdit = dmwindows::boundDateField(kezdete, "DatumEdit", &editor().query(), QStringLiteral("datum"));
     IdoEdit = new QLineEdit(kezdete);
     IdoEdit->setObjectName(QStringLiteral("IdoEdit"));
     IdoEdit->setMaximumWidth(70);

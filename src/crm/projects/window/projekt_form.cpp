@@ -22,6 +22,7 @@
 #include "data/project_lookups.h"
 #include "data/ini_funct_print.h"
 #include "data/pick_contract.h"
+#include "data/windows/date_field.h"
 #include "data/windows/grid_column_edit_form.h"
 #include "data/message_box.h"
 #include "platform/core/user_error.h"
@@ -38,7 +39,6 @@ using platform::ui::guarded;
 namespace {
 
 const QString kMoney = QStringLiteral("###,###,###,##0.00");
-const QString kDateFormat = QStringLiteral("yyyy.MM.dd.");
 
 QString amountText(const Decimal& d) { return d.toString(2, platform::RoundingMode::HalfEven).replace(QLatin1Char('.'), QLatin1Char(',')); }
 
@@ -52,16 +52,6 @@ Decimal amountOf(QLineEdit* e)
         throw platform::UserError(QStringLiteral("Hibás összeg: ") + t);
     }
     return *d;
-}
-
-QDateEdit* dateEdit(QWidget* parent, const QString& name)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setDisplayFormat(kDateFormat);
-    d->setCalendarPopup(true);
-    d->setDate(QDate::currentDate());
-    return d;
 }
 
 QLineEdit* lineEdit(QWidget* parent, const QString& name)
@@ -383,7 +373,7 @@ QWidget* TprojektForm::makeEntryPage(EntryPage& p)
     p.editor->setObjectName(p.name + QStringLiteral("EditPanel"));
     auto* form = new QGridLayout(p.editor);
     form->setContentsMargins(0, 0, 0, 0);
-    p.datum = dateEdit(p.editor, p.name + QStringLiteral("Datum"));
+    p.datum = dmwindows::dateField(p.editor, p.name + QStringLiteral("Datum"), QDate::currentDate());
     p.osszeg = lineEdit(p.editor, p.name + (plan ? QStringLiteral("Netto") : QStringLiteral("Osszeg")));
     p.leiras = lineEdit(p.editor, p.name + QStringLiteral("Leiras"));
     p.leiras->setMaxLength(80);
@@ -396,7 +386,7 @@ QWidget* TprojektForm::makeEntryPage(EntryPage& p)
         p.partnerButton->setObjectName(p.name + QStringLiteral("PartnerButton"));
         p.partnerButton->setMaximumWidth(30);
         p.afa = lineEdit(p.editor, p.name + QStringLiteral("Afa"));
-        p.puDatum = dateEdit(p.editor, p.name + QStringLiteral("PuDatum"));
+        p.puDatum = dmwindows::dateField(p.editor, p.name + QStringLiteral("PuDatum"), QDate::currentDate());
         form->addWidget(new QLabel(QStringLiteral("Árbevétel dátuma:"), p.editor), 0, 0);
         form->addWidget(p.datum, 0, 1);
         form->addWidget(new QLabel(QStringLiteral("Kapcsolt partner:"), p.editor), 0, 2);

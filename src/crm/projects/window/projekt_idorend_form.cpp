@@ -1,7 +1,6 @@
 #include "crm/projects/window/projekt_idorend_form.h"
 
 #include <QtGui/QAction>
-#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFormLayout>
@@ -14,6 +13,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "analyses/window/kereso_mezok.h"
 #include "crm/projects/window/project_window_parts.h"
 #include "data/dm_connection.h"
 #include "data/info_lookups.h"
@@ -168,18 +168,7 @@ void TProjekt_idorendForm::FormShow()
 
 bool TProjekt_idorendForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == SzuroPartner && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_F2) {
-            platform::ui::runAction([this] { pickPartner(); });
-            return true;
-        }
-        if (key == Qt::Key_Delete) {
-            PartnerKod = 0;
-            SzuroPartner->clear();
-            return true;
-        }
-    }
+    if (analyses::kodMezoBillentyu(watched, event, SzuroPartner, PartnerKod, [this] { pickPartner(); })) return true;
     return LumaroForm::eventFilter(watched, event);
 }
 

@@ -5,7 +5,7 @@
 // three languages, "Használatban" and each table's own check boxes.
 
 #include "crm/projects/code_tables.h"
-#include "data/windows/master_form.h"
+#include "masters/master_window.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -13,7 +13,7 @@ class QToolButton;
 
 namespace crm {
 
-class ProjektKodtablaForm : public master::MasterForm {
+class ProjektKodtablaForm : public masters::MasterWindow {
     Q_OBJECT
 public:
     ProjektKodtablaForm(TDM& dm, ProjectCodeTable table, QWidget* parent, platform::db::Connection* conn);
@@ -21,9 +21,6 @@ public:
     QLineEdit* FirstField = nullptr;
     QToolButton* TobbNyelvuButton = nullptr;
     QCheckBox* HasznalatbanCheck = nullptr;
-
-protected:
-    QCheckBox* addCheck(const QString& text, const QString& field, const QString& objectName);
 };
 
 } // namespace crm

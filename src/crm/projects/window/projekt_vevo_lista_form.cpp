@@ -14,6 +14,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "crm/projects/window/project_window_parts.h"
+#include "data/windows/date_field.h"
 #include "data/windows/rules/list_report_run.h"
 #include "data/windows/rules/master_editor.h"
 #include "platform/report/data_source.h"
@@ -87,16 +88,9 @@ Tprojekt_vevo_listaForm::Tprojekt_vevo_listaForm(TDM& dm, platform::db::Connecti
     DatumFajta->addItems({QStringLiteral("Bizonylat kelte"), QStringLiteral("Teljesítés dátuma"),
                           QStringLiteral("Fizetési határideje")});
     dates->addWidget(DatumFajta);
-    const auto date = [this](const char* name) {
-        auto* d = new QDateEdit(QDate::currentDate(), this);
-        d->setObjectName(QLatin1String(name));
-        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        d->setCalendarPopup(true);
-        return d;
-    };
     // Set once: later showings keep the user's last choice.
-    Datum1 = date("Datum1");
-    Datum2 = date("Datum2");
+    Datum1 = dmwindows::dateField(this, "Datum1", QDate::currentDate());
+    Datum2 = dmwindows::dateField(this, "Datum2", QDate::currentDate());
     dates->addWidget(Datum1);
     dates->addWidget(new QLabel(QStringLiteral("-"), this));
     dates->addWidget(Datum2);

@@ -33,6 +33,7 @@
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/dataset_model.h"
+#include "data/windows/date_field.h"
 #include "platform/widgets/field_binder.h"
 #include "platform/widgets/read_only_grid.h"
 
@@ -57,6 +58,15 @@ QTableWidgetItem* cella(const QString& s)
 }
 
 QString datum(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd.")) : QString(); }
+
+// A date edit that may stay empty (shown blank at its lowest date).
+QDateEdit* uresDatumMezo(QWidget* parent, const char* nev)
+{
+    QDateEdit* e = dmwindows::dateField(parent, nev);
+    e->setMinimumDate(QDate(2000, 1, 1));
+    e->setSpecialValueText(QStringLiteral(" "));
+    return e;
+}
 
 } // namespace
 
@@ -122,12 +132,7 @@ TEGYEDI_57_rendelesForm::TEGYEDI_57_rendelesForm(TDM& dm, QWidget* parent)
     // The stay row.
     auto* tart = new QHBoxLayout;
     tart->addWidget(new QLabel(QStringLiteral("Érkezés:"), this));
-    DateEdit_erkezes = new QDateEdit(this);
-    DateEdit_erkezes->setObjectName(QStringLiteral("DBDateEdit_erkezes"));
-    DateEdit_erkezes->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    DateEdit_erkezes->setCalendarPopup(true);
-    DateEdit_erkezes->setMinimumDate(QDate(2000, 1, 1));
-    DateEdit_erkezes->setSpecialValueText(QStringLiteral(" "));
+    DateEdit_erkezes = uresDatumMezo(this, "DBDateEdit_erkezes");
     tart->addWidget(DateEdit_erkezes);
     tart->addWidget(new QLabel(QStringLiteral("Éjszakák:"), this));
     SpinEdit_ejszakak = new QSpinBox(this);
@@ -160,18 +165,10 @@ TEGYEDI_57_rendelesForm::TEGYEDI_57_rendelesForm(TDM& dm, QWidget* parent)
     auto* tetelek = new QWidget(PageControl);
     auto* tl = new QVBoxLayout(tetelek);
     auto* fejMezok = new QFormLayout;
-    const auto datumMezo = [&](QDateEdit*& e, const char* nev) {
-        e = new QDateEdit(tetelek);
-        e->setObjectName(QLatin1String(nev));
-        e->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        e->setCalendarPopup(true);
-        e->setMinimumDate(QDate(2000, 1, 1));
-        e->setSpecialValueText(QStringLiteral(" "));
-    };
     DBEdit_hivszam = new QLineEdit(tetelek);
     DBEdit_hivszam->setObjectName(QStringLiteral("DBEdit_hivszam"));
-    datumMezo(DBDateEdit_kelte, "DBDateEdit_kelte");
-    datumMezo(DBDateEdit_fizhat, "DBDateEdit_fizhat");
+    DBDateEdit_kelte = uresDatumMezo(tetelek, "DBDateEdit_kelte");
+    DBDateEdit_fizhat = uresDatumMezo(tetelek, "DBDateEdit_fizhat");
     DBEdit_fizetesmod_str = new QLineEdit(tetelek);
     DBEdit_fizetesmod_str->setObjectName(QStringLiteral("DBEdit_fizetesmod_str"));
     DBEdit_fizetesmod_str->setReadOnly(true);

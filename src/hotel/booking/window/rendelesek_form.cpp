@@ -24,6 +24,7 @@
 #include "data/ini_funct_text.h"
 #include "data/message_box.h"
 #include "data/pick_contract.h"
+#include "data/windows/date_field.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/windows/progress_form.h"
 #include "hotel/booking/foglalas_email.h"
@@ -92,14 +93,6 @@ private:
     platform::ui::DatasetModel* m_m;
 };
 
-QDateEdit* datumMezo(QWidget* parent, const char* nev)
-{
-    auto* e = new QDateEdit(parent);
-    e->setObjectName(QLatin1String(nev));
-    e->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    e->setCalendarPopup(true);
-    return e;
-}
 
 } // namespace
 
@@ -140,8 +133,8 @@ TEGYEDI_57_rendelesekForm::TEGYEDI_57_rendelesekForm(TDM& dm, QWidget* parent)
     auto* sl = new QVBoxLayout(szures);
     auto* s1 = new QHBoxLayout;
     s1->addWidget(new QLabel(QStringLiteral("Dátum szűrő:"), szures));
-    DateEdit1 = datumMezo(szures, "DateEdit1");
-    DateEdit2 = datumMezo(szures, "DateEdit2");
+    DateEdit1 = dmwindows::dateField(szures, "DateEdit1");
+    DateEdit2 = dmwindows::dateField(szures, "DateEdit2");
     s1->addWidget(DateEdit1);
     s1->addWidget(DateEdit2);
     RadioButton_kelte = new QRadioButton(QStringLiteral("Foglalás kelte"), szures);

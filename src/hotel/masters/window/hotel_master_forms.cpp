@@ -47,15 +47,6 @@ void HotelTorzsForm::FormShow()
     masters::MasterWindow::FormShow();
 }
 
-QLineEdit* HotelTorzsForm::addLine(const QString& label, const QString& field, const QString& objectName)
-{
-    auto* e = new QLineEdit(this);
-    e->setObjectName(objectName);
-    platform::ui::bindLineEdit(e, &editor().query(), field);
-    addEditRow(label, e, field);
-    return e;
-}
-
 void HotelTorzsForm::addHasznalatban()
 {
     HasznalatbanCombo = new QComboBox(this);
@@ -72,7 +63,7 @@ using hotel::HotelTorzs;
 TEGYEDI_57_szemely_fajtaForm::TEGYEDI_57_szemely_fajtaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : hotel::HotelTorzsForm(dm, HotelTorzs::SzemelyFajta, parent, conn)
 {
-    FirstField = addLine(QStringLiteral("Besorolás:"), QStringLiteral("nev"), QStringLiteral("FirstField"));
+    addLineRow(QStringLiteral("Besorolás:"), FirstField, "FirstField", "nev");
     IfaKotelesCombo = new QComboBox(this);
     IfaKotelesCombo->setObjectName(QStringLiteral("IfaKotelesCombo"));
     platform::ui::bindValueCombo(IfaKotelesCombo, &editor().query(), QStringLiteral("ifa_koteles"),
@@ -91,15 +82,15 @@ TEGYEDI_57_szemely_fajtaForm::TEGYEDI_57_szemely_fajtaForm(TDM& dm, QWidget* par
 TEGYEDI_57_szoba_fajtaForm::TEGYEDI_57_szoba_fajtaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : hotel::HotelTorzsForm(dm, HotelTorzs::SzobaFajta, parent, conn)
 {
-    FirstField = addLine(QStringLiteral("Szálláshely fajta:"), QStringLiteral("nev"), QStringLiteral("FirstField"));
+    addLineRow(QStringLiteral("Szálláshely fajta:"), FirstField, "FirstField", "nev");
     addHasznalatban();
 }
 
 TEGYEDI_57_szobakForm::TEGYEDI_57_szobakForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : hotel::HotelTorzsForm(dm, HotelTorzs::Szobak, parent, conn)
 {
-    FirstField = addLine(QStringLiteral("Szálláshely:"), QStringLiteral("nev"), QStringLiteral("FirstField"));
-    LeirasEdit = addLine(QStringLiteral("Leírás:"), QStringLiteral("leiras"), QStringLiteral("LeirasEdit"));
+    addLineRow(QStringLiteral("Szálláshely:"), FirstField, "FirstField", "nev");
+    addLineRow(QStringLiteral("Leírás:"), LeirasEdit, "LeirasEdit", "leiras");
     auto* fajta = new QWidget(this);
     auto* l = new QHBoxLayout(fajta);
     l->setContentsMargins(0, 0, 0, 0);
@@ -114,7 +105,7 @@ TEGYEDI_57_szobakForm::TEGYEDI_57_szobakForm(TDM& dm, QWidget* parent, platform:
     l->addWidget(FajtaButton);
     addEditRow(QStringLiteral("Fajtája:"), fajta, QStringLiteral("szoba_fajta"));
     connect(FajtaButton, &QToolButton::clicked, this, platform::ui::guarded([this] { FajtaValasztas(); }));
-    AgySzamEdit = addLine(QStringLiteral("Ágyszám:"), QStringLiteral("agy_szam"), QStringLiteral("AgySzamEdit"));
+    addLineRow(QStringLiteral("Ágyszám:"), AgySzamEdit, "AgySzamEdit", "agy_szam");
     addHasznalatban();
 }
 
@@ -134,6 +125,6 @@ void TEGYEDI_57_szobakForm::FajtaValasztas()
 TEGYEDI_57_etkezes_fajtaForm::TEGYEDI_57_etkezes_fajtaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : hotel::HotelTorzsForm(dm, HotelTorzs::EtkezesFajta, parent, conn)
 {
-    FirstField = addLine(QStringLiteral("Étkezés fajta:"), QStringLiteral("nev"), QStringLiteral("FirstField"));
+    addLineRow(QStringLiteral("Étkezés fajta:"), FirstField, "FirstField", "nev");
     addHasznalatban();
 }

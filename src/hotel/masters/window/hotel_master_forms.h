@@ -26,7 +26,6 @@ public:
 
 protected:
     void FormShow() override;
-    QLineEdit* addLine(const QString& label, const QString& field, const QString& objectName);
     void addHasznalatban();
 };
 

@@ -7,6 +7,7 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
+#include "data/windows/date_field.h"
 #include "platform/ui/action_boundary.h"
 
 HotelIdoszakListaForm::HotelIdoszakListaForm(TDM& dm, QWidget* parent)
@@ -29,14 +30,10 @@ QHBoxLayout* HotelIdoszakListaForm::idoszakSor(const QString& felirat)
     fo->addWidget(m_eszkoz);
     auto* sor = new QHBoxLayout;
     sor->addWidget(new QLabel(felirat, this));
-    for (QDateEdit** e : {&DateEdit1, &DateEdit2}) {
-        *e = new QDateEdit(this);
-        (*e)->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        (*e)->setCalendarPopup(true);
-        sor->addWidget(*e);
-    }
-    DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
-    DateEdit2->setObjectName(QStringLiteral("DateEdit2"));
+    DateEdit1 = dmwindows::dateField(this, "DateEdit1");
+    DateEdit2 = dmwindows::dateField(this, "DateEdit2");
+    sor->addWidget(DateEdit1);
+    sor->addWidget(DateEdit2);
     fo->addLayout(sor);
     return sor;
 }

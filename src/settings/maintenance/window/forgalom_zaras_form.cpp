@@ -18,20 +18,12 @@
 
 #include "analyses/window/ablak_reszek.h"
 #include "analyses/window/ertekesites_szuro_form.h"
+#include "data/windows/date_field.h"
 #include "data/z_query.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 
 namespace {
-
-QDateEdit* dateEdit(QWidget* parent, const char* name)
-{
-    auto* e = new QDateEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setCalendarPopup(true);
-    e->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    return e;
-}
 
 QSpinBox* spin(QWidget* parent, const char* name, int from, int to)
 {
@@ -86,12 +78,12 @@ TForgalom_zarasForm::TForgalom_zarasForm(TDM& dm, QWidget* parent)
     RadioButton_havi = radio(periodBox, "RadioButton_havi", QStringLiteral("Havi zárás:"));
     RadioButton_eves = radio(periodBox, "RadioButton_eves", QStringLiteral("Éves zárás:"));
     RadioButton_szabad = radio(periodBox, "RadioButton_szabad", QStringLiteral("Szabadon:"));
-    DateEdit_nap = dateEdit(periodBox, "DateEdit_nap");
+    DateEdit_nap = dmwindows::dateField(periodBox, "DateEdit_nap");
     SpinEdit_havi_ev = spin(periodBox, "SpinEdit_havi_ev", 2000, 2500);
     SpinEdit_honap = spin(periodBox, "SpinEdit_honap", 1, 12);
     SpinEdit_ev = spin(periodBox, "SpinEdit_ev", 2000, 2500);
-    DateEdit_tol = dateEdit(periodBox, "DateEdit_tol");
-    DateEdit_ig = dateEdit(periodBox, "DateEdit_ig");
+    DateEdit_tol = dmwindows::dateField(periodBox, "DateEdit_tol");
+    DateEdit_ig = dmwindows::dateField(periodBox, "DateEdit_ig");
     pg->addWidget(RadioButton_napi, 0, 0);
     pg->addWidget(DateEdit_nap, 0, 1);
     pg->addWidget(RadioButton_havi, 1, 0);

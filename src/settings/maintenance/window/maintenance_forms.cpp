@@ -24,6 +24,7 @@
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_process.h"
 #include "data/ini_funct_settings.h"
+#include "data/windows/date_field.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/file_dialogs.h"
@@ -350,10 +351,7 @@ TZarasNyitasForm::TZarasNyitasForm(TDM& dm, QWidget* parent) : LumaroForm(dm, pa
     addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
     root->addWidget(actionBar(this, {BitBtn1, BitBtn2}, {Kilepes}));
     auto* form = new QFormLayout;
-    DateEdit1 = new QDateEdit(QDate::currentDate(), this);
-    DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
-    DateEdit1->setCalendarPopup(true);
-    DateEdit1->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+    DateEdit1 = dmwindows::dateField(this, "DateEdit1", QDate::currentDate());
     form->addRow(QStringLiteral("Zárás dátuma:"), DateEdit1);
     root->addLayout(form);
     Label_cnt = new QLabel(this);

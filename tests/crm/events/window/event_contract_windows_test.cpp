@@ -2,6 +2,8 @@
 // real events: an entry typed and saved with its number, the program's kind
 // kept, and a contract line typed and saved with its contract's totals.
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
@@ -13,11 +15,13 @@
 #include <QtWidgets/QToolButton>
 
 #include "crm/contracts/window/szerzodesek_form.h"
+#include "crm/events/window/esemeny_lista_form.h"
 #include "crm/events/window/esemenyek_form.h"
 #include "data/dm_connection.h"
 #include "data/esemeny_naplo.h"
 #include "data/pick_contract.h"
 #include "data/pick_events.h"
+#include "data/pick_reference.h"
 #include "data/services.h"
 #include "masters/memo_editor_form.h"
 #include "support/firm_fixture.h"
@@ -38,6 +42,7 @@ protected:
     {
         app::services().pickers.erase(pick::EsemenyPicker::key());
         app::services().pickers.erase(pick::TetelPicker::key());
+        app::services().pickers.erase(pick::UzletkotoPicker::key());
         FirmTest::TearDown();
     }
 };
@@ -141,5 +146,38 @@ TEST_F(EventContractWindows, AContractMemoOpensInTheMemoEditorOnDoubleClick)
     EXPECT_EQ(f.MegjegyzesMemo->toPlainText(), QStringLiteral("első sor\nmásodik sor"));
     TMemo_editorForm::setRunner({});
     f.editor().Visszavonas();
+    f.reject();
+}
+
+TEST_F(EventContractWindows, TheEventListsKindAndAgentArePickedWithF2AndClearedWithDelete)
+{
+    exec(QStringLiteral("INSERT INTO uzletkoto (kod, nev) VALUES (4, 'Kiss Anna')"));
+    app::services().picker<pick::EsemenyPicker>() = std::make_shared<pick::FunctionPicker>(
+        [](const pick::PickRequest&) { return pick::PickResult{QStringLiteral("7"), {}}; });
+    app::services().picker<pick::UzletkotoPicker>() = std::make_shared<pick::FunctionPicker>(
+        [](const pick::PickRequest&) { return pick::PickResult{QStringLiteral("4"), {}}; });
+    Tesemeny_listaForm f(dm(), nullptr, &conn());
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    // Each edit: its picked name and code, and what Delete leaves (every kind: 0, every agent: -1).
+    const struct {
+        QLineEdit* edit;
+        QString nev;
+        std::function<int()> kod;
+        int kivalasztott, ures;
+    } esetek[] = {
+        {f.Edit_esemeny, QStringLiteral("Telefon"), [&f] { return f.szuro().esemeny; }, 7, 0},
+        {f.Edit_uzletkoto, QStringLiteral("Kiss Anna"), [&f] { return f.szuro().uzletkoto; }, 4, -1},
+    };
+    for (const auto& e : esetek) {
+        SCOPED_TRACE(e.nev.toStdString());
+        EXPECT_EQ(e.kod(), e.ures);
+        QTest::keyClick(e.edit, Qt::Key_F2);
+        EXPECT_EQ(e.edit->text(), e.nev);
+        EXPECT_EQ(e.kod(), e.kivalasztott);
+        QTest::keyClick(e.edit, Qt::Key_Delete);
+        EXPECT_TRUE(e.edit->text().isEmpty());
+        EXPECT_EQ(e.kod(), e.ures);
+    }
     f.reject();
 }

@@ -18,6 +18,8 @@
 #include "crm/projects/window/projekt_idorend_form.h"
 #include "crm/projects/window/projekt_vevo_lista_form.h"
 #include "data/dm_connection.h"
+#include "data/pick_contract.h"
+#include "data/services.h"
 #include "data/windows/rules/master_editor.h"
 #include "platform/report/report.h"
 #include "support/firm_fixture.h"
@@ -246,6 +248,28 @@ TEST_F(ProjektFormTest, TheDataSheetWindowPreviewsOneDocument)
     EXPECT_TRUE(text.contains(QStringLiteral("PROJEKT TÖRZSLAP")));
     EXPECT_TRUE(text.contains(QStringLiteral("Napi bontású árbevétel projekt táblázat")));
     ASSERT_NE(f.lastTable(), nullptr);
+    f.reject();
+}
+
+TEST_F(ProjektFormTest, TheDataSheetsPartnerIsPickedWithF2AndClearedWithDelete)
+{
+    app::services().partnerPick = [](const pick::PartnerPickRequest&) {
+        pick::PartnerPickResult out;
+        out.KivalasztottKod = QStringLiteral("10");
+        out.KivalasztottPartner.nev = QStringLiteral("Vevő Bt.");
+        return out;
+    };
+    TProjekt_idorendForm f(dm());
+    f.ProjektKod = 0;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QTest::keyClick(f.SzuroPartner, Qt::Key_F2);
+    EXPECT_EQ(f.PartnerKod, 10);
+    EXPECT_EQ(f.SzuroPartner->text(), QStringLiteral("Vevő Bt."));
+    QTest::keyClick(f.SzuroPartner, Qt::Key_Delete);
+    EXPECT_EQ(f.PartnerKod, 0);
+    EXPECT_TRUE(f.SzuroPartner->text().isEmpty());
+    app::services().partnerPick = nullptr;
     f.reject();
 }
 

@@ -1,7 +1,6 @@
 #include "settings/admin/tools/window/lista_kommunikacios_naplo_form.h"
 
 #include <QtGui/QAction>
-#include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QFormLayout>
@@ -12,9 +11,11 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "analyses/window/kereso_mezok.h"
 #include "data/info_lookups.h"
 #include "data/message_box.h"
 #include "data/pick_contract.h"
+#include "data/windows/date_field.h"
 #include "data/windows/rules/master_editor.h"
 #include "data/z_query.h"
 #include "platform/report/data_source.h"
@@ -43,15 +44,8 @@ TLista_kommunikacios_naploForm::TLista_kommunikacios_naploForm(TDM& dm, QWidget*
 
     auto* form = new QFormLayout;
     auto* period = new QHBoxLayout;
-    const auto date = [this](const char* name) {
-        auto* d = new QDateEdit(QDate::currentDate(), this);
-        d->setObjectName(QLatin1String(name));
-        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        d->setCalendarPopup(true);
-        return d;
-    };
-    DateTimePicker1 = date("DateTimePicker1");
-    DateTimePicker2 = date("DateTimePicker2");
+    DateTimePicker1 = dmwindows::dateField(this, "DateTimePicker1", QDate::currentDate());
+    DateTimePicker2 = dmwindows::dateField(this, "DateTimePicker2", QDate::currentDate());
     period->addWidget(DateTimePicker1);
     period->addWidget(new QLabel(QStringLiteral("-"), this));
     period->addWidget(DateTimePicker2);
@@ -106,17 +100,9 @@ void TLista_kommunikacios_naploForm::FormShow()
 
 bool TLista_kommunikacios_naploForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == FelhasznaloEdit && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_F2) {
-            platform::ui::runAction([this] { pickUser(); });
-            return true;
-        }
-        if (key == Qt::Key_Delete) {
-            setMunkatars(0);
-            return true;
-        }
-    }
+    if (watched == FelhasznaloEdit
+        && analyses::keresoBillentyu(event, [this] { pickUser(); }, [this] { setMunkatars(0); }))
+        return true;
     return LumaroForm::eventFilter(watched, event);
 }
 
