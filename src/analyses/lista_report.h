@@ -90,6 +90,15 @@ void setTetelFej(platform::report::Report& r, int sorrend, const QStringList& ne
 void addEgysegarMezok(platform::db::Dataset& tetelek);
 // The lines' order: by name, or by name line 2, 3 or 4 first.
 QString tetelSorrend(int sorrend);
+// The head of the notes' statement up to its filters: the note's columns
+// with its partner's, its line count and its source warehouse's name, then
+// the open gross (`brutto`) and net (`netto`) sums as brutto_osszeg_huf and
+// netto_osszeg_huf, from the notes joined to their lines, partner and source
+// warehouse.
+void nyitottBizonylatokFej(SqlSzoveg& s, const QString& brutto, const QString& netto);
+// The head of the open serial units' statement: the unit, its line, its
+// identifier and its uninvoiced quantity; the caller adds which lines.
+void nyitottEgyedekFej(SqlSzoveg& s);
 // The note's remark under its row ("ChildBand_megjegyzes"), printed only
 // when `sorok`' current remark is not empty.
 void addMegjegyzesSor(platform::report::Report& r, const ListaReportLeiras& l, platform::db::Dataset& sorok);

@@ -133,17 +133,7 @@ SqlSzoveg nemSzamlazottBizonylatok(const NemSzamlazottSzuro& sz, const NemSzamla
 {
     const int bizonylatFajta = p.bizonylatFajta;
     SqlSzoveg s;
-    s.add(QStringLiteral("SELECT raktar_mozgas_fej.kod, raktar_mozgas_fej.raktar_mozgas_bizonylat, raktar_mozgas_fej.bizonylatszam,"));
-    s.add(QStringLiteral("raktar_mozgas_fej.bizonylat_fajta, raktar_mozgas_fej.kelte, raktar_mozgas_fej.datum, raktar_mozgas_fej.telj_datum,"));
-    s.add(QStringLiteral("raktar_mozgas_fej.netto_arbevetel_vegosszeg_huf, raktar_mozgas_fej.brutto_arbevetel_vegosszeg_huf,"));
-    s.add(QStringLiteral("raktar_mozgas_fej.megjegyzes, raktar_mozgas_fej.forras_raktar_kod, raktar_mozgas_fej.mozgasnem_kod,"));
-    s.add(QStringLiteral("raktar_mozgas_fej.partner_kod, partner.nev, partner.orszag, partner.iszam, partner.telepules, partner.cim,"));
-    s.add(QStringLiteral("partner.adoszam, COUNT(raktar_mozgas.kod) as tetelszam, raktar_nevek.lang_0000040e as forras_raktar_nev,"));
-    s.add(nyitottBrutto() + QStringLiteral(" as brutto_osszeg_huf, ") + nyitottNetto() + QStringLiteral(" as netto_osszeg_huf"));
-    s.add(QStringLiteral("FROM raktar_mozgas_fej"));
-    s.add(QStringLiteral("JOIN raktar_mozgas ON raktar_mozgas.fej_kod = raktar_mozgas_fej.kod"));
-    s.add(QStringLiteral("JOIN partner ON partner.kod = raktar_mozgas_fej.partner_kod"));
-    s.add(QStringLiteral("LEFT JOIN raktar_nevek ON raktar_nevek.kod = raktar_mozgas_fej.forras_raktar_kod"));
+    nyitottBizonylatokFej(s, nyitottBrutto(), nyitottNetto());
     feltetelek(sz, bizonylatFajta, s, false);
     s.add(QStringLiteral("GROUP BY raktar_mozgas_fej.kod, partner.kod, raktar_nevek.lang_0000040e"));
     if (p.projektSzallito) {
@@ -218,9 +208,7 @@ SqlSzoveg nemSzamlazottProjektek(const NemSzamlazottSzuro& sz, const NemSzamlazo
 SqlSzoveg nemSzamlazottEgyedek(qlonglong rmKod)
 {
     SqlSzoveg s;
-    s.add(QStringLiteral("SELECT raktar_mozgas_egyedi.kod, raktar_mozgas_egyedi.rm_kod, tetel_egyedi.egyedi_azonosito,"));
-    s.add(QStringLiteral("(raktar_mozgas_egyedi.mennyiseg - raktar_mozgas_egyedi.mennyiseg_szamlazva) as mennyiseg"));
-    s.add(QStringLiteral("FROM raktar_mozgas_egyedi JOIN tetel_egyedi ON tetel_egyedi.kod = raktar_mozgas_egyedi.egyedi_azonosito_kod"));
+    nyitottEgyedekFej(s);
     s.add(QStringLiteral("WHERE raktar_mozgas_egyedi.rm_kod = :kod and "
                          "(raktar_mozgas_egyedi.mennyiseg - raktar_mozgas_egyedi.mennyiseg_szamlazva) <> 0"));
     s.add(QStringLiteral("ORDER BY raktar_mozgas_egyedi.kod"));

@@ -57,12 +57,9 @@ TEgysegar_ellenorzo_listaForm::TEgysegar_ellenorzo_listaForm(TDM& dm, QWidget* p
         hatar->addWidget(s);
     }
     form->addRow(QStringLiteral("Megjelenítési határ:"), hatar);
-    RadioGroup_teteltipus = addRadioGroup(this, left, QStringLiteral(" Tétel típus "),
-                                          QStringLiteral("RadioGroup_teteltipus"), tetelTipusFeliratok(), 2);
-    RadioGroup_akcios = addRadioGroup(this, left, QStringLiteral(" Akciós tétel "), QStringLiteral("RadioGroup_akcios"),
-                                      akciosFeliratok());
-    RadioGroup_engkot = addRadioGroup(this, left, QStringLiteral(" Engedély köteles "), QStringLiteral("RadioGroup_engkot"),
-                                      engedelyFeliratok());
+    RadioGroup_teteltipus = tetelTipusCsoport(this, left, tetelTipusFeliratok());
+    RadioGroup_akcios = akciosCsoport(this, left);
+    RadioGroup_engkot = engedelyCsoport(this, left);
     RadioGroup_sorrend = addRadioGroup(this, right, QStringLiteral(" Lista sorrend "), QStringLiteral("RadioGroup_sorrend"),
                                        egysegarSorrendFeliratok(QStringLiteral("Sor2"), QStringLiteral("Sor3"),
                                                                 QStringLiteral("Sor4")));

@@ -128,5 +128,12 @@ void listaRiportAtad(platform::report::Report& r, platform::db::Dataset& rows, i
 // A captioned radio group added to `into`, the first button chosen.
 QButtonGroup* addRadioGroup(QWidget* parent, QBoxLayout* into, const QString& title, const QString& name,
                             const QStringList& items, int columns = 1);
+// The item lists' radio groups, as their windows name and read them:
+// " Tétel típus " (RadioGroup_teteltipus, `feliratok` in two columns),
+// " Akciós tétel " (RadioGroup_akcios) and " Engedély köteles "
+// (RadioGroup_engkot).
+QButtonGroup* tetelTipusCsoport(QWidget* parent, QBoxLayout* into, const QStringList& feliratok);
+QButtonGroup* akciosCsoport(QWidget* parent, QBoxLayout* into);
+QButtonGroup* engedelyCsoport(QWidget* parent, QBoxLayout* into);
 
 } // namespace analyses

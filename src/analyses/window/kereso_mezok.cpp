@@ -76,6 +76,16 @@ DatumFajta DatumSzuroResz::fajta() const
     return telj->isChecked() ? DatumFajta::TeljDatum : fizhat->isChecked() ? DatumFajta::FizHatarido : DatumFajta::Kelte;
 }
 
+void iranyitoszamValaszt(QLineEdit* edit)
+{
+    pick::PickRequest req;
+    req.presets.insert(QStringLiteral("Iszam"), edit->text().trimmed());
+    req.presets.insert(QStringLiteral("Telepules"), QString());
+    req.presets.insert(QStringLiteral("VisszaadottMezo"), 1);
+    const pick::PickResult r = pick::IranyitoszamPicker::pick(req);
+    if (r.picked()) edit->setText(r.KivalasztottKod);
+}
+
 bool projektValaszt(TDM& dm, int& kod, QLineEdit* edit)
 {
     pick::PickRequest req;

@@ -106,6 +106,9 @@ bool szovegValaszt(QLineEdit* edit)
     return true;
 }
 
+// The postcode picker from the postcode typed in `edit`; a pick replaces it.
+void iranyitoszamValaszt(QLineEdit* edit);
+
 // The project picker standing on `kod`; a pick takes the code and shows the
 // project's place, description and note in `edit`. False when nothing was
 // picked.

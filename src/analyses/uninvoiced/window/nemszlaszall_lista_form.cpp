@@ -98,11 +98,7 @@ TNemszlaszall_listaForm::TNemszlaszall_listaForm(TDM& dm, QWidget* parent, platf
 {
     setObjectName(profil.bizonylatFajta == 4 ? QStringLiteral("Nemszlaszall_listaForm") : QStringLiteral("nemszlaeloleg_listaForm"));
     setWindowTitle(profil.ablakCim);
-    auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    outer->addLayout(top);
-    auto* left = new QVBoxLayout;
-    top->addLayout(left);
+    auto [outer, top, left] = ablakKeret(this);
     auto* partnerSor = new QHBoxLayout;
     ListBox_partner_nev = Partnerek.lista(this, this);
     auto* partnerGomb = new QPushButton(QStringLiteral("..."), this);

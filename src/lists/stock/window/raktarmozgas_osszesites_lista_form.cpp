@@ -42,11 +42,7 @@ Traktarmozgas_osszesites_listaForm::Traktarmozgas_osszesites_listaForm(TDM& dm, 
     lablec(m_lista->report());
     const QDate ma = m_conn ? szerverDatum(*m_conn) : QDate::currentDate();
 
-    auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    outer->addLayout(top);
-    auto* left = new QVBoxLayout;
-    top->addLayout(left);
+    auto [outer, top, left] = analyses::ablakKeret(this);
     RadioGroup_Lista = addRadioGroup(this, left, QStringLiteral(" Lista fajta (összesítés módja) "),
                                      QStringLiteral("RadioGroup_Lista"), osszesitesFajtaFeliratok({}), 2);
     auto* datumSor = new QHBoxLayout;
@@ -85,12 +81,9 @@ Traktarmozgas_osszesites_listaForm::Traktarmozgas_osszesites_listaForm(TDM& dm, 
 
     auto* right = new QVBoxLayout;
     top->addLayout(right);
-    RadioGroup_teteltipus = addRadioGroup(this, right, QStringLiteral(" Tétel típus "), QStringLiteral("RadioGroup_teteltipus"),
-                                          tetelTipusFeliratok(), 2);
-    RadioGroup_engkot = addRadioGroup(this, right, QStringLiteral(" Engedély köteles "), QStringLiteral("RadioGroup_engkot"),
-                                      engedelyFeliratok());
-    RadioGroup_akcios = addRadioGroup(this, right, QStringLiteral(" Akciós tétel "), QStringLiteral("RadioGroup_akcios"),
-                                      akciosFeliratok());
+    RadioGroup_teteltipus = tetelTipusCsoport(this, right, tetelTipusFeliratok());
+    RadioGroup_engkot = engedelyCsoport(this, right);
+    RadioGroup_akcios = akciosCsoport(this, right);
 
     listaGombsor(this, outer, Nyomtatas, Segitseg, Kilepes, [this] { Nyomtatas_(); });
     resize(770, 533);

@@ -127,12 +127,9 @@ TRkmozg_listazasaForm::TRkmozg_listazasaForm(TDM& dm, QWidget* parent, platform:
 
     auto* right = new QVBoxLayout;
     top->addLayout(right);
-    RadioGroup_teteltipus = addRadioGroup(this, right, QStringLiteral(" Tétel típus "), QStringLiteral("RadioGroup_teteltipus"),
-                                          tetelTipusFeliratok(), 2);
-    RadioGroup_akcios = addRadioGroup(this, right, QStringLiteral(" Akciós tétel "), QStringLiteral("RadioGroup_akcios"),
-                                      akciosFeliratok());
-    RadioGroup_engkot = addRadioGroup(this, right, QStringLiteral(" Engedély köteles "), QStringLiteral("RadioGroup_engkot"),
-                                      engedelyFeliratok());
+    RadioGroup_teteltipus = tetelTipusCsoport(this, right, tetelTipusFeliratok());
+    RadioGroup_akcios = akciosCsoport(this, right);
+    RadioGroup_engkot = engedelyCsoport(this, right);
     RadioGroup_ertekelesmod = addRadioGroup(this, right, QStringLiteral(" Választott értlékelési mód "),
                                             QStringLiteral("RadioGroup_ertekelesmod"),
                                             {QStringLiteral("Mérlegelt átlagáron"), QStringLiteral("FIFO"),

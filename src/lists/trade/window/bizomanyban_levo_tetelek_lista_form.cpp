@@ -34,11 +34,7 @@ Tbizomanyban_levo_tetelek_listaForm::Tbizomanyban_levo_tetelek_listaForm(TDM& dm
 {
     setObjectName(QStringLiteral("bizomanyban_levo_tetelek_listaForm"));
     setWindowTitle(QStringLiteral("Bizományba adott tételek listája"));
-    auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    outer->addLayout(top);
-    auto* left = new QVBoxLayout;
-    top->addLayout(left);
+    auto [outer, top, left] = analyses::ablakKeret(this);
     QPushButton* partnerGomb = partnerListaPanel(this, left, QStringLiteral("Partner:"), Partnerek);
     ListBox_partner_nev = Partnerek.ListBox_partner_nev;
     auto* form = new QFormLayout;
