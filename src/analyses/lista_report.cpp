@@ -241,6 +241,34 @@ void nyitottEgyedekFej(SqlSzoveg& s)
     s.add(QStringLiteral("FROM raktar_mozgas_egyedi JOIN tetel_egyedi ON tetel_egyedi.kod = raktar_mozgas_egyedi.egyedi_azonosito_kod"));
 }
 
+std::unique_ptr<Report> szallitoReport(const QString& cim, const std::array<int, 9>& tagok, platform::db::Dataset& sorok)
+{
+    ListaReportLeiras l;
+    l.cim = cim;
+    l.oszlopok = szallitoOszlopok(tagok);
+    std::unique_ptr<Report> r = listaReport(l);
+    addMegjegyzesSor(*r, l, sorok);
+    return r;
+}
+
+std::unique_ptr<Report> tetelReport(const QString& cim, DataSource* egyedek, std::function<void()> prepare)
+{
+    ListaReportLeiras l;
+    l.cim = cim;
+    l.oszlopok = tetelOszlopok();
+    std::unique_ptr<Report> r = listaReport(l);
+    addEgyediAlsor(*r, egyedek, std::move(prepare));
+    return r;
+}
+
+std::unique_ptr<Report> partnerReport(const QString& cim, const std::array<int, 4>& tagok)
+{
+    ListaReportLeiras l;
+    l.cim = cim;
+    l.oszlopok = partnerOszlopok(tagok);
+    return listaReport(l);
+}
+
 void addMegjegyzesSor(Report& r, const ListaReportLeiras& l, platform::db::Dataset& sorok)
 {
     Band& megj = r.addChild(*r.band(l.detailBand), QStringLiteral("ChildBand_megjegyzes"), pxToMm(16));

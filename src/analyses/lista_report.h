@@ -79,6 +79,16 @@ std::vector<ListaOszlop> tetelOszlopok();
 // The partners' columns, numbered by `tagok` in this order: partner code,
 // name, the uninvoiced net and gross (summed).
 std::vector<ListaOszlop> partnerOszlopok(const std::array<int, 4>& tagok);
+// The three reports of the delivery-note lists under the title `cim`: the
+// notes (szallitoOszlopok numbered by `tagok`, each note's remark from
+// `sorok` under it, as addMegjegyzesSor), the lines (tetelOszlopok, the
+// serial units from `egyedek` under each, as addEgyediAlsor) and the partners
+// (partnerOszlopok numbered by `tagok`).
+std::unique_ptr<platform::report::Report> szallitoReport(const QString& cim, const std::array<int, 9>& tagok,
+                                                         platform::db::Dataset& sorok);
+std::unique_ptr<platform::report::Report> tetelReport(const QString& cim, platform::report::DataSource* egyedek,
+                                                      std::function<void()> prepare);
+std::unique_ptr<platform::report::Report> partnerReport(const QString& cim, const std::array<int, 4>& tagok);
 // The lines' report as a run sets it: the subtitle names the order (0 by
 // name, else `nevsorok`' entry), the serial units print only with `egyedi`,
 // and the name-line headers QRLabel2 to 4 take `nevsorok`' captions.

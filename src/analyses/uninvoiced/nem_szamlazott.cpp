@@ -294,40 +294,19 @@ platform::report::Report& NemSzamlazottLista::report(int fajta) { return *m_repo
 
 void NemSzamlazottLista::build()
 {
-    // Documents.
-    {
-        ListaReportLeiras l;
-        l.cim = m_profil.reportCimek[0];
-        l.oszlopok = szallitoOszlopok({1, 2, 3, 4, 5, 6, 7, 8, 9});
-        m_reports[0] = listaReport(l);
-        Report& r = *m_reports[0];
-        Band* detail = r.band(l.detailBand);
-        // Old notes stand out: maroon after 10 days, red after 15.
-        detail->beforePrint = [this](Band& b, bool&) {
-            const QDate telj = m_szallitok.fieldByName(QStringLiteral("telj_datum")).asDate();
-            const QDate ma = (m_szuro.most.isValid() ? m_szuro.most : QDateTime::currentDateTime()).date();
-            const qint64 kor = telj.isValid() ? telj.daysTo(ma) : 0;
-            const QColor szin = kor > 15 ? QColor(Qt::red) : kor > 10 ? QColor(0x80, 0, 0) : QColor(Qt::black);
-            for (const char* n : {"QRDBText1", "QRDBText3"})
-                if (Control* c = b.control(QLatin1String(n))) c->color = szin;
-        };
-        addMegjegyzesSor(r, l, m_szallitok);
-    }
+    // Documents; old notes stand out: maroon after 10 days, red after 15.
+    m_reports[0] = szallitoReport(m_profil.reportCimek[0], {1, 2, 3, 4, 5, 6, 7, 8, 9}, m_szallitok);
+    m_reports[0]->band(ListaReportLeiras().detailBand)->beforePrint = [this](Band& b, bool&) {
+        const QDate telj = m_szallitok.fieldByName(QStringLiteral("telj_datum")).asDate();
+        const QDate ma = (m_szuro.most.isValid() ? m_szuro.most : QDateTime::currentDateTime()).date();
+        const qint64 kor = telj.isValid() ? telj.daysTo(ma) : 0;
+        const QColor szin = kor > 15 ? QColor(Qt::red) : kor > 10 ? QColor(0x80, 0, 0) : QColor(Qt::black);
+        for (const char* n : {"QRDBText1", "QRDBText3"})
+            if (Control* c = b.control(QLatin1String(n))) c->color = szin;
+    };
     // Lines, the open units under each line.
-    {
-        ListaReportLeiras l;
-        l.cim = m_profil.reportCimek[1];
-        l.oszlopok = tetelOszlopok();
-        m_reports[1] = listaReport(l);
-        addEgyediAlsor(*m_reports[1], m_egyediForras.get(), [this] { egyediNyit(); });
-    }
-    // Partners.
-    {
-        ListaReportLeiras l;
-        l.cim = m_profil.reportCimek[2];
-        l.oszlopok = partnerOszlopok({1, 2, 3, 4});
-        m_reports[2] = listaReport(l);
-    }
+    m_reports[1] = tetelReport(m_profil.reportCimek[1], m_egyediForras.get(), [this] { egyediNyit(); });
+    m_reports[2] = partnerReport(m_profil.reportCimek[2], {1, 2, 3, 4});
     // Projects.
     {
         ListaReportLeiras l;

@@ -12,7 +12,6 @@
 
 namespace lists {
 
-using analyses::ListaReportLeiras;
 using analyses::SqlSzoveg;
 using namespace platform::report;
 
@@ -187,34 +186,15 @@ platform::report::Report& BizomanyLista::report(int fajta) { return *m_reports[q
 
 void BizomanyLista::build()
 {
-    // Documents.
-    {
-        ListaReportLeiras l;
-        l.cim = QStringLiteral("Bizományos átadó bizonylatok");
-        l.oszlopok = analyses::szallitoOszlopok({1, 2, 3, 5, 6, 7, 8, 9, 10});
-        m_reports[0] = analyses::listaReport(l);
-        analyses::addMegjegyzesSor(*m_reports[0], l, m_szallitok);
-    }
+    m_reports[0] = analyses::szallitoReport(QStringLiteral("Bizományos átadó bizonylatok"), {1, 2, 3, 5, 6, 7, 8, 9, 10}, m_szallitok);
     // Lines, the open units under each line.
-    {
-        ListaReportLeiras l;
-        l.cim = QStringLiteral("Bizományban levő tételek listája");
-        l.oszlopok = analyses::tetelOszlopok();
-        m_reports[1] = analyses::listaReport(l);
-        analyses::addEgyediAlsor(*m_reports[1], m_egyedek.get(), [this] {
-            const QVariant kod = m_tetelek.isEmpty() ? QVariant() : QVariant(m_tetelek.fieldByName(QStringLiteral("rm_kod")).asInteger());
-            m_egyedek->setFilter([kod](const MemoryDataSource& s, int row) {
-                return kod.isValid() && s.valueAt(row, QStringLiteral("rm_kod")).toLongLong() == kod.toLongLong();
-            });
+    m_reports[1] = analyses::tetelReport(QStringLiteral("Bizományban levő tételek listája"), m_egyedek.get(), [this] {
+        const QVariant kod = m_tetelek.isEmpty() ? QVariant() : QVariant(m_tetelek.fieldByName(QStringLiteral("rm_kod")).asInteger());
+        m_egyedek->setFilter([kod](const MemoryDataSource& s, int row) {
+            return kod.isValid() && s.valueAt(row, QStringLiteral("rm_kod")).toLongLong() == kod.toLongLong();
         });
-    }
-    // Consignees.
-    {
-        ListaReportLeiras l;
-        l.cim = QStringLiteral("Bizományban levő tételek partnerenkénti összesítése");
-        l.oszlopok = analyses::partnerOszlopok({1, 5, 8, 9});
-        m_reports[2] = analyses::listaReport(l);
-    }
+    });
+    m_reports[2] = analyses::partnerReport(QStringLiteral("Bizományban levő tételek partnerenkénti összesítése"), {1, 5, 8, 9});
 }
 
 void BizomanyLista::egyedekOlvas()
