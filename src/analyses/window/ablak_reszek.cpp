@@ -16,6 +16,7 @@
 #include "data/user_layouts.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
+#include "data/message_box.h"
 #include "data/pick_contract.h"
 #include "data/z_query.h"
 #include "platform/db/connection.h"
@@ -236,6 +237,14 @@ void addGombsor(QWidget* parent, QBoxLayout* into, const QList<QAction*>& action
         if (a == stretchAfter) row->addStretch();
     }
     into->addLayout(row);
+}
+
+bool elutasit(const QString& uzenet, QWidget* mezo)
+{
+    if (uzenet.isEmpty()) return false;
+    IniFunct::ShowBox(uzenet, IniFunct::DialogCaption());
+    mezo->setFocus();
+    return true;
 }
 
 AblakKeret ablakKeret(QWidget* w)

@@ -92,6 +92,10 @@ void tetelValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit);
 // was picked.
 bool partnerKodValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit);
 
+// A refused run: `uzenet` in the message box, then the focus on `mezo`.
+// False (nothing shown) when `uzenet` is empty.
+bool elutasit(const QString& uzenet, QWidget* mezo);
+
 // Runs `futtat` under the hourglass cursor, put back also when it throws.
 void homokoraAlatt(const std::function<void()>& futtat);
 

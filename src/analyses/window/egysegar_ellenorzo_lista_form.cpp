@@ -132,11 +132,8 @@ void TEgysegar_ellenorzo_listaForm::Nyomtatas_()
         return;
     }
     const QString refusal = m_lista->run(keres());
-    if (!refusal.isEmpty()) {
-        IniFunct::ShowBox(refusal, IniFunct::DialogCaption());
-        (refusal == raktarKellUzenet() ? static_cast<QWidget*>(CheckListBox_raktar_kod) : Edit_Egysegar)->setFocus();
+    if (elutasit(refusal, refusal == raktarKellUzenet() ? static_cast<QWidget*>(CheckListBox_raktar_kod) : Edit_Egysegar))
         return;
-    }
     listaRiportAtad(m_lista->report(), m_lista->query(), 20, QStringLiteral("HeaderBand"), QStringLiteral("QRBand_Detail"),
                     QStringLiteral("QRBand_Summary"));
 }

@@ -126,11 +126,7 @@ NemSzamlazottSzuro TNemszlapszall_listaForm::szuro() const
 void TNemszlapszall_listaForm::NyomtatasExecute()
 {
     const NemSzamlazottSzuro sz = szuro();
-    if (sz.raktarak.isEmpty()) {
-        IniFunct::ShowBox(raktarKellUzenet(), IniFunct::DialogCaption());
-        Edit_raktar_kod->setFocus();
-        return;
-    }
+    if (sz.raktarak.isEmpty() && elutasit(raktarKellUzenet(), Edit_raktar_kod)) return;
     elonezetAtad(m_lista->report(sz.fajta), m_lista->query(sz.fajta), m_lista->profil().reportSzamok[sz.fajta],
                  m_footer[sz.fajta], [this, &sz] { m_lista->run(sz); });
 }

@@ -220,11 +220,7 @@ NemSzamlazottSzuro TNemszlaszall_listaForm::szuro() const
 void TNemszlaszall_listaForm::NyomtatasExecute()
 {
     const NemSzamlazottSzuro sz = szuro();
-    if (sz.raktarak.isEmpty()) {
-        IniFunct::ShowBox(raktarKellUzenet(), IniFunct::DialogCaption());
-        CheckListBox_raktar_kod->setFocus();
-        return;
-    }
+    if (sz.raktarak.isEmpty() && elutasit(raktarKellUzenet(), CheckListBox_raktar_kod)) return;
     elonezetAtad(m_lista->report(sz.fajta), m_lista->query(sz.fajta), m_lista->profil().reportSzamok[sz.fajta],
                  m_footer[sz.fajta], [this, &sz] { m_lista->run(sz); });
 }

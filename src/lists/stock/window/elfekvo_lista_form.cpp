@@ -243,9 +243,7 @@ bool TElfekvo_listaForm::raktarVan()
 {
     for (const JeloltSor& r : analyses::jeloltSorok(Raktarak, CheckListBox_raktar_kod))
         if (r.jelolt) return true;
-    IniFunct::ShowBox(raktarKellUzenet(), IniFunct::DialogCaption());
-    CheckListBox_raktar_kod->setFocus();
-    return false;
+    return !analyses::elutasit(raktarKellUzenet(), CheckListBox_raktar_kod);
 }
 
 void TElfekvo_listaForm::Nyomtatas_()

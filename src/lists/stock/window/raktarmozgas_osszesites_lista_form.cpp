@@ -137,12 +137,7 @@ MozgasOsszesitesKeres Traktarmozgas_osszesites_listaForm::keres() const
 
 void Traktarmozgas_osszesites_listaForm::Nyomtatas_()
 {
-    const QString refusal = m_lista->run(keres());
-    if (!refusal.isEmpty()) {
-        IniFunct::ShowBox(refusal, IniFunct::DialogCaption());
-        CheckListBox_raktar_kod->setFocus();
-        return;
-    }
+    if (analyses::elutasit(m_lista->run(keres()), CheckListBox_raktar_kod)) return;
     analyses::listaRiportAtad(m_lista->report(), m_lista->query(), 95);
 }
 

@@ -227,12 +227,7 @@ MozgasListaKeres TRkmozg_listazasaForm::keres() const
 
 void TRkmozg_listazasaForm::Nyomtatas_()
 {
-    const QString refusal = m_lista->run(keres());
-    if (!refusal.isEmpty()) {
-        IniFunct::ShowBox(refusal, IniFunct::DialogCaption());
-        Edit_raktar_kod->setFocus();
-        return;
-    }
+    if (analyses::elutasit(m_lista->run(keres()), Edit_raktar_kod)) return;
     analyses::listaRiportAtad(m_lista->report(), m_lista->query(), 17);
 }
 

@@ -186,11 +186,7 @@ void TTetelek_listazasaForm::Nyomtatas_()
     const KeszletKeres k = keres();
     QString refusal;
     analyses::homokoraAlatt([&] { refusal = m_lista->run(k); });
-    if (!refusal.isEmpty()) {
-        IniFunct::ShowBox(refusal, IniFunct::DialogCaption());
-        CheckListBox_raktar_kod->setFocus();
-        return;
-    }
+    if (analyses::elutasit(refusal, CheckListBox_raktar_kod)) return;
     analyses::listaRiportAtad(m_lista->report(), m_lista->query(), reportSzam(k.lista));
 }
 

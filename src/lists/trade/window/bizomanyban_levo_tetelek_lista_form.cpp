@@ -128,11 +128,7 @@ BizomanySzuro Tbizomanyban_levo_tetelek_listaForm::szuro() const
 void Tbizomanyban_levo_tetelek_listaForm::NyomtatasExecute()
 {
     const BizomanySzuro sz = szuro();
-    if (sz.raktarak.isEmpty()) {
-        IniFunct::ShowBox(analyses::raktarKellUzenet(), IniFunct::DialogCaption());
-        CheckListBox_raktar_kod->setFocus();
-        return;
-    }
+    if (sz.raktarak.isEmpty() && analyses::elutasit(analyses::raktarKellUzenet(), CheckListBox_raktar_kod)) return;
     analyses::elonezetAtad(m_lista->report(sz.fajta), m_lista->query(sz.fajta), BizomanyLista::reportNumber(sz.fajta),
                            m_footer[sz.fajta], [this, &sz] { m_lista->run(sz); });
 }

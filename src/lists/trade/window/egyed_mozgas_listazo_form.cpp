@@ -86,16 +86,8 @@ EgyedSzuro EgyedListaForm::szuro() const
 void EgyedListaForm::NyomtatasExecute()
 {
     const EgyedSzuro sz = szuro();
-    if (sz.raktarak.isEmpty()) {
-        IniFunct::ShowBox(analyses::raktarKellUzenet(), IniFunct::DialogCaption());
-        CheckListBox_raktar_kod->setFocus();
-        return;
-    }
-    if (m_kovetes && sz.egyediKod == 0) {
-        IniFunct::ShowBox(egyediAzonositoKellUzenet(), IniFunct::DialogCaption());
-        Edit_egyedi_kod->setFocus();
-        return;
-    }
+    if (sz.raktarak.isEmpty() && analyses::elutasit(analyses::raktarKellUzenet(), CheckListBox_raktar_kod)) return;
+    if (m_kovetes && sz.egyediKod == 0 && analyses::elutasit(egyediAzonositoKellUzenet(), Edit_egyedi_kod)) return;
     analyses::elonezetAtad(m_lista->report(), m_lista->query(), EgyedListaAlap::reportNumber(), m_footer,
                            [this, &sz] { m_lista->run(sz); });
 }
