@@ -63,8 +63,7 @@ TEgysegar_ellenorzo_listaForm::TEgysegar_ellenorzo_listaForm(TDM& dm, QWidget* p
     RadioGroup_sorrend = addRadioGroup(this, right, QStringLiteral(" Lista sorrend "), QStringLiteral("RadioGroup_sorrend"),
                                        egysegarSorrendFeliratok(QStringLiteral("Sor2"), QStringLiteral("Sor3"),
                                                                 QStringLiteral("Sor4")));
-    RadioGroup_ertekelesmod = addRadioGroup(this, right, QStringLiteral(" Választott értlékelési mód "),
-                                            QStringLiteral("RadioGroup_ertekelesmod"), {QStringLiteral("Mérlegelt átlagáron")});
+    RadioGroup_ertekelesmod = ertekelesCsoport(this, right, {QStringLiteral("Mérlegelt átlagáron")});
     RadioGroup_ertekelesmod->button(0)->setEnabled(false);
     CheckListBox_raktar_kod = addCheckList(this, right, QStringLiteral(" Raktárak "), QStringLiteral("CheckListBox_raktar_kod"));
     fajtaSzuroEpit(this, right, false);

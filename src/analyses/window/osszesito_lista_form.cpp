@@ -26,6 +26,18 @@ QButtonGroup* tetelTipusCsoport(QWidget* parent, QBoxLayout* into, const QString
     return addRadioGroup(parent, into, QStringLiteral(" Tétel típus "), QStringLiteral("RadioGroup_teteltipus"), feliratok, 2);
 }
 
+QButtonGroup* ertekelesCsoport(QWidget* parent, QBoxLayout* into, const QStringList& feliratok)
+{
+    return addRadioGroup(parent, into, QStringLiteral(" Választott értlékelési mód "), QStringLiteral("RadioGroup_ertekelesmod"),
+                         feliratok);
+}
+
+QButtonGroup* nevsorCsoport(QWidget* parent, QBoxLayout* into)
+{
+    return addRadioGroup(parent, into, QStringLiteral(" Lista sorrend "), QStringLiteral("RadioGroup_sorrend"),
+                         {QStringLiteral("Megnevezés"), QStringLiteral("Sor2"), QStringLiteral("Sor3"), QStringLiteral("Sor4")});
+}
+
 QButtonGroup* akciosCsoport(QWidget* parent, QBoxLayout* into)
 {
     return addRadioGroup(parent, into, QStringLiteral(" Akciós tétel "), QStringLiteral("RadioGroup_akcios"), akciosFeliratok());

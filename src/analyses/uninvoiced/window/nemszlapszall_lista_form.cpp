@@ -69,9 +69,7 @@ TNemszlapszall_listaForm::TNemszlapszall_listaForm(TDM& dm, platform::db::Connec
     top->addLayout(right);
     RadioGroup_fajta = addRadioGroup(this, right, QStringLiteral(" Lista fajta "), QStringLiteral("RadioGroup_fajta"),
                                      projektSzallitoProfil().listaFajtak);
-    RadioGroup_sorrend = addRadioGroup(this, right, QStringLiteral(" Lista sorrend "), QStringLiteral("RadioGroup_sorrend"),
-                                       {QStringLiteral("Megnevezés"), QStringLiteral("Sor2"), QStringLiteral("Sor3"),
-                                        QStringLiteral("Sor4")});
+    RadioGroup_sorrend = nevsorCsoport(this, right);
     connect(RadioGroup_fajta, &QButtonGroup::idClicked, this, [this](int id) {
         for (QAbstractButton* b : RadioGroup_sorrend->buttons()) b->setEnabled(id == 1);
     });

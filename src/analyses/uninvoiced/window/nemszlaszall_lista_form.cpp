@@ -137,9 +137,7 @@ TNemszlaszall_listaForm::TNemszlaszall_listaForm(TDM& dm, QWidget* parent, platf
     top->addLayout(mid);
     RadioGroup_fajta = addRadioGroup(this, mid, QStringLiteral(" Lista fajta "), QStringLiteral("RadioGroup_fajta"),
                                      profil.listaFajtak);
-    RadioGroup_sorrend = addRadioGroup(this, mid, QStringLiteral(" Lista sorrend "), QStringLiteral("RadioGroup_sorrend"),
-                                       {QStringLiteral("Megnevezés"), QStringLiteral("Sor2"), QStringLiteral("Sor3"),
-                                        QStringLiteral("Sor4")});
+    RadioGroup_sorrend = nevsorCsoport(this, mid);
     CheckListBox_raktar_kod = addCheckList(this, top, QStringLiteral(" Raktárak "), QStringLiteral("CheckListBox_raktar_kod"));
     connect(partnerGomb, &QPushButton::clicked, this, guarded([this] { Partnerek.valaszt(m_conn); }));
     connect(RadioGroup_fajta, &QButtonGroup::idClicked, this, [this](int id) { ListaFajtaValasztas(id); });

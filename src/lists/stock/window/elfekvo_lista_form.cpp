@@ -179,8 +179,7 @@ TElfekvo_listaForm::TElfekvo_listaForm(TDM& dm, QWidget* parent, platform::db::C
                                    mukodesFeliratok());
     RadioGroup_tetelek = addRadioGroup(this, middle, QStringLiteral(" Érintett tételek "), QStringLiteral("RadioGroup_tetelek"),
                                        erintettTetelFeliratok());
-    RadioGroup_ertekelesmod = addRadioGroup(this, middle, QStringLiteral(" Választott értlékelési mód "),
-                                            QStringLiteral("RadioGroup_ertekelesmod"), elfekvoErtekelesFeliratok());
+    RadioGroup_ertekelesmod = ertekelesCsoport(this, middle, elfekvoErtekelesFeliratok());
     RadioGroup_engkot = engedelyCsoport(this, middle);
 
     auto* right = new QVBoxLayout;

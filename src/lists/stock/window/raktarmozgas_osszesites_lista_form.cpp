@@ -75,8 +75,7 @@ Traktarmozgas_osszesites_listaForm::Traktarmozgas_osszesites_listaForm(TDM& dm, 
     Edit_Mozgasnem_kod = kodMezo(this, QStringLiteral("Edit_Mozgasnem_kod"));
     form->addRow(QStringLiteral("Mozgásnem:"), editGombbal(this, Edit_Mozgasnem_kod, QStringLiteral("SpeedButton_Mozgasnem"),
                                                            QStringLiteral("Mozgásnem törzs"), [this] { MozgasnemValasztas(); }));
-    RadioGroup_ertekelesmod = addRadioGroup(this, middle, QStringLiteral(" Választott értlékelési mód "),
-                                            QStringLiteral("RadioGroup_ertekelesmod"), osszesitesErtekelesFeliratok());
+    RadioGroup_ertekelesmod = ertekelesCsoport(this, middle, osszesitesErtekelesFeliratok());
     fajtaSzuroSor(this, middle, m_fajtak, CheckBox_fajta, Edit_Fajta, 2, [this] { FajtaValasztas(); });
 
     auto* right = new QVBoxLayout;

@@ -130,9 +130,7 @@ TRkmozg_listazasaForm::TRkmozg_listazasaForm(TDM& dm, QWidget* parent, platform:
     RadioGroup_teteltipus = tetelTipusCsoport(this, right, tetelTipusFeliratok());
     RadioGroup_akcios = akciosCsoport(this, right);
     RadioGroup_engkot = engedelyCsoport(this, right);
-    RadioGroup_ertekelesmod = addRadioGroup(this, right, QStringLiteral(" Választott értlékelési mód "),
-                                            QStringLiteral("RadioGroup_ertekelesmod"),
-                                            {QStringLiteral("Mérlegelt átlagáron"), QStringLiteral("FIFO"),
+    RadioGroup_ertekelesmod = ertekelesCsoport(this, right, {QStringLiteral("Mérlegelt átlagáron"), QStringLiteral("FIFO"),
                                              QStringLiteral("Kiskereskedelmi áron")});
     fajtaSzuroSor(this, outer, m_fajtak, CheckBox_fajta, Edit_Fajta, 6, [this] { FajtaValasztas(); });
 

@@ -57,8 +57,7 @@ TTetelek_listazasaForm::TTetelek_listazasaForm(TDM& dm, QWidget* parent, platfor
 
     auto* middle = new QVBoxLayout;
     top->addLayout(middle);
-    RadioGroup_ertekelesmod = addRadioGroup(this, middle, QStringLiteral(" Választott értlékelési mód "),
-                                            QStringLiteral("RadioGroup_ertekelesmod"), ertekelesmodFeliratok());
+    RadioGroup_ertekelesmod = ertekelesCsoport(this, middle, ertekelesmodFeliratok());
     RadioGroup_teteltipus = tetelTipusCsoport(this, middle, tetelTipusFeliratok());
     RadioGroup_engkot = engedelyCsoport(this, middle);
 

@@ -99,9 +99,7 @@ TArjegyzek_listazasaForm::TArjegyzek_listazasaForm(TDM& dm, QWidget* parent)
     top->addLayout(right);
     RadioGroup_akcios = analyses::akciosCsoport(this, right);
     RadioGroup_engkot = analyses::engedelyCsoport(this, right);
-    RadioGroup_sorrend = analyses::addRadioGroup(this, right, QStringLiteral(" Lista sorrend "), QStringLiteral("RadioGroup_sorrend"),
-                                                 {QStringLiteral("Megnevezés"), QStringLiteral("Sor2"), QStringLiteral("Sor3"),
-                                                  QStringLiteral("Sor4")});
+    RadioGroup_sorrend = analyses::nevsorCsoport(this, right);
 
     connect(egysegarGomb, &QPushButton::clicked, this, guarded([this] { EgysegarValasztas(); }));
     connect(partnerGomb, &QPushButton::clicked, this, guarded([this] { PartnerValasztas(); }));

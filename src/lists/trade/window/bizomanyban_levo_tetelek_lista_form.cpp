@@ -54,9 +54,7 @@ Tbizomanyban_levo_tetelek_listaForm::Tbizomanyban_levo_tetelek_listaForm(TDM& dm
         {QStringLiteral("Nem számlázott szállító bizonylatok listázása (telj.dat sorrend)"),
          QStringLiteral("Nem számlázott szállítók tételeinek összesített listázása"),
          QStringLiteral("Nem számlázott szállítók partnerenkénti összesített listázása")});
-    RadioGroup_sorrend = analyses::addRadioGroup(this, mid, QStringLiteral(" Lista sorrend "), QStringLiteral("RadioGroup_sorrend"),
-                                                 {QStringLiteral("Megnevezés"), QStringLiteral("Sor2"), QStringLiteral("Sor3"),
-                                                  QStringLiteral("Sor4")});
+    RadioGroup_sorrend = analyses::nevsorCsoport(this, mid);
     CheckListBox_raktar_kod = analyses::addCheckList(this, top, QStringLiteral(" Bizományosi raktárak "),
                                                      QStringLiteral("CheckListBox_raktar_kod"));
     connect(partnerGomb, &QPushButton::clicked, this, guarded([this] { partnerValaszt(); }));
