@@ -99,6 +99,13 @@ bool projektValaszt(TDM& dm, int& kod, QLineEdit* edit)
     return true;
 }
 
+void szovegSor(QWidget* parent, QFormLayout* form, QLineEdit*& edit, const QString& name, const QString& caption)
+{
+    edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    form->addRow(caption, edit);
+}
+
 QPushButton* keresoSor(QWidget* parent, QFormLayout* form, QLineEdit*& edit, const QString& name,
                        const QString& buttonName, const QString& caption, std::function<void()> pick)
 {

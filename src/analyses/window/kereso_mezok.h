@@ -58,6 +58,9 @@ struct DatumSzuroResz {
     }
 };
 
+// A row "caption [edit]" on `form`: a text edit named `name` under `parent`.
+void szovegSor(QWidget* parent, QFormLayout* form, QLineEdit*& edit, const QString& name, const QString& caption);
+
 // A row "caption [edit][...]" on `form`; the edit is read-only and sends its
 // keys to `parent`'s event filter; the button runs `pick` at the action
 // boundary. Returns the button.

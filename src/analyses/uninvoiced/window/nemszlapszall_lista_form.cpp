@@ -60,9 +60,7 @@ TNemszlapszall_listaForm::TNemszlapszall_listaForm(TDM& dm, platform::db::Connec
     edit(Edit_raktar_kod, "Edit_raktar_kod", "SpeedButton_raktar", QStringLiteral("Raktár:"));
     edit(Edit_partner_nev, "Edit_partner_nev", "SpeedButton_Partner", QStringLiteral("Partner:"));
     edit(Edit_projekt_kod, "Edit_projekt_kod", "SpeedButton_projekt", QStringLiteral("Projekt:"));
-    Edit_Megjegyzes = new QLineEdit(this);
-    Edit_Megjegyzes->setObjectName(QStringLiteral("Edit_Megjegyzes"));
-    form->addRow(QStringLiteral("Megjegyzés:"), Edit_Megjegyzes);
+    szovegSor(this, form, Edit_Megjegyzes, QStringLiteral("Edit_Megjegyzes"), QStringLiteral("Megjegyzés:"));
     m_datum.epit(this, form, DateTimePicker_szabad1, DateTimePicker_szabad2, RadioButton_szamlakelte,
                  RadioButton_teljdatum, RadioButton_fizhat);
     auto* right = new QVBoxLayout;

@@ -109,9 +109,7 @@ TNemszlaszall_listaForm::TNemszlaszall_listaForm(TDM& dm, QWidget* parent, platf
     left->addLayout(partnerSor);
     auto* form = new QFormLayout;
     left->addLayout(form);
-    Edit_Megjegyzes = new QLineEdit(this);
-    Edit_Megjegyzes->setObjectName(QStringLiteral("Edit_Megjegyzes"));
-    form->addRow(QStringLiteral("Megjegyzés:"), Edit_Megjegyzes);
+    szovegSor(this, form, Edit_Megjegyzes, QStringLiteral("Edit_Megjegyzes"), QStringLiteral("Megjegyzés:"));
     auto lookupEdit = [this, form](QLineEdit*& e, const char* name, const char* button, const QString& caption,
                                    std::function<void()> pick) {
         keresoSor(this, form, e, QLatin1String(name), QLatin1String(button), caption, std::move(pick));

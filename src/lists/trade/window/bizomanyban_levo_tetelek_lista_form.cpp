@@ -41,9 +41,7 @@ Tbizomanyban_levo_tetelek_listaForm::Tbizomanyban_levo_tetelek_listaForm(TDM& dm
     left->addLayout(form);
     analyses::keresoSor(this, form, Edit_Uzletkoto_kod, QStringLiteral("Edit_Uzletkoto_kod"), QStringLiteral("SpeedButton_Uzletkoto"),
                         QStringLiteral("Üzletkötő:"), [this] { uzletkotoValaszt(); });
-    Edit_Megjegyzes = new QLineEdit(this);
-    Edit_Megjegyzes->setObjectName(QStringLiteral("Edit_Megjegyzes"));
-    form->addRow(QStringLiteral("Megjegyzés:"), Edit_Megjegyzes);
+    analyses::szovegSor(this, form, Edit_Megjegyzes, QStringLiteral("Edit_Megjegyzes"), QStringLiteral("Megjegyzés:"));
     CheckBox_egyedi = new QCheckBox(QStringLiteral("Egyed megjelenítés bekapcsolva"), this);
     CheckBox_egyedi->setObjectName(QStringLiteral("CheckBox_egyedi"));
     left->addWidget(CheckBox_egyedi);

@@ -41,9 +41,7 @@ Ttetel_lista_egyedikodForm::Ttetel_lista_egyedikodForm(TDM& dm, QWidget* parent)
     auto* form = new QFormLayout;
     left->addLayout(form);
     const auto szoveg = [this, form](QLineEdit*& e, const char* name, const QString& cim) {
-        e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        form->addRow(cim, e);
+        analyses::szovegSor(this, form, e, QLatin1String(name), cim);
     };
     szoveg(Edit_nev, "Edit_nev", QStringLiteral("Név:"));
     szoveg(Edit_sor2, "Edit_sor2", QStringLiteral("Sor2:"));
