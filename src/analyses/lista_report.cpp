@@ -3,6 +3,7 @@
 #include <QtGui/QColor>
 
 #include "platform/db/dataset.h"
+#include "platform/report/list_page_header.h"
 #include "platform/report/report.h"
 
 namespace analyses {
@@ -62,15 +63,7 @@ std::unique_ptr<Report> listaReport(const ListaReportLeiras& l)
     r->setPaper(PaperSize::A4);
     r->setOrientation(l.fekvo ? Orientation::Landscape : Orientation::Portrait);
     const double w = contentWidthPx(*r);
-    Band& head = r->addBand(BandKind::PageHeader, QStringLiteral("PageHeaderBand"), pxToMm(64));
-    Control& t = head.addLabel(QStringLiteral("QRLabel_Cim"), l.cim, {});
-    t.setPixelGeometry(0, 0, w, 22);
-    t.font = reportFont(12, true);
-    t.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
-    Control& sub = head.addLabel(QStringLiteral("QRLabel_Alcim"), QString(), {});
-    sub.setPixelGeometry(0, 24, w, 18);
-    sub.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
-    head.addLabel(QStringLiteral("QRLabel_szuro"), QStringLiteral("szűrő: "), {}).setPixelGeometry(0, 44, w, 18);
+    addListPageHeader(*r, w, QStringLiteral("QRLabel_Cim"), l.cim, QString(), QStringLiteral("szűrő: "));
 
     Band& header = r->addBand(BandKind::ColumnHeader, l.headerBand, pxToMm(20));
     Band* gf = nullptr;
@@ -224,6 +217,56 @@ QString tetelSorrend(int sorrend)
                                            "ORDER BY tetel.sor3, tetel.lang_0000040e, raktar_mozgas.kod",
                                            "ORDER BY tetel.sor4, tetel.lang_0000040e, raktar_mozgas.kod"};
     return QString::fromLatin1(kSorrend[qBound(0, sorrend, 3)]);
+}
+
+void nyitottBizonylatokFej(SqlSzoveg& s, const QString& brutto, const QString& netto)
+{
+    s.add(QStringLiteral("SELECT raktar_mozgas_fej.kod, raktar_mozgas_fej.raktar_mozgas_bizonylat, raktar_mozgas_fej.bizonylatszam,"));
+    s.add(QStringLiteral("raktar_mozgas_fej.bizonylat_fajta, raktar_mozgas_fej.kelte, raktar_mozgas_fej.datum, raktar_mozgas_fej.telj_datum,"));
+    s.add(QStringLiteral("raktar_mozgas_fej.netto_arbevetel_vegosszeg_huf, raktar_mozgas_fej.brutto_arbevetel_vegosszeg_huf,"));
+    s.add(QStringLiteral("raktar_mozgas_fej.megjegyzes, raktar_mozgas_fej.forras_raktar_kod, raktar_mozgas_fej.mozgasnem_kod,"));
+    s.add(QStringLiteral("raktar_mozgas_fej.partner_kod, partner.nev, partner.orszag, partner.iszam, partner.telepules, partner.cim,"));
+    s.add(QStringLiteral("partner.adoszam, COUNT(raktar_mozgas.kod) as tetelszam, raktar_nevek.lang_0000040e as forras_raktar_nev,"));
+    s.add(brutto + QStringLiteral(" as brutto_osszeg_huf, ") + netto + QStringLiteral(" as netto_osszeg_huf"));
+    s.add(QStringLiteral("FROM raktar_mozgas_fej"));
+    s.add(QStringLiteral("JOIN raktar_mozgas ON raktar_mozgas.fej_kod = raktar_mozgas_fej.kod"));
+    s.add(QStringLiteral("JOIN partner ON partner.kod = raktar_mozgas_fej.partner_kod"));
+    s.add(QStringLiteral("LEFT JOIN raktar_nevek ON raktar_nevek.kod = raktar_mozgas_fej.forras_raktar_kod"));
+}
+
+void nyitottEgyedekFej(SqlSzoveg& s)
+{
+    s.add(QStringLiteral("SELECT raktar_mozgas_egyedi.kod, raktar_mozgas_egyedi.rm_kod, tetel_egyedi.egyedi_azonosito,"));
+    s.add(QStringLiteral("(raktar_mozgas_egyedi.mennyiseg - raktar_mozgas_egyedi.mennyiseg_szamlazva) as mennyiseg"));
+    s.add(QStringLiteral("FROM raktar_mozgas_egyedi JOIN tetel_egyedi ON tetel_egyedi.kod = raktar_mozgas_egyedi.egyedi_azonosito_kod"));
+}
+
+std::unique_ptr<Report> szallitoReport(const QString& cim, const std::array<int, 9>& tagok, platform::db::Dataset& sorok)
+{
+    ListaReportLeiras l;
+    l.cim = cim;
+    l.oszlopok = szallitoOszlopok(tagok);
+    std::unique_ptr<Report> r = listaReport(l);
+    addMegjegyzesSor(*r, l, sorok);
+    return r;
+}
+
+std::unique_ptr<Report> tetelReport(const QString& cim, DataSource* egyedek, std::function<void()> prepare)
+{
+    ListaReportLeiras l;
+    l.cim = cim;
+    l.oszlopok = tetelOszlopok();
+    std::unique_ptr<Report> r = listaReport(l);
+    addEgyediAlsor(*r, egyedek, std::move(prepare));
+    return r;
+}
+
+std::unique_ptr<Report> partnerReport(const QString& cim, const std::array<int, 4>& tagok)
+{
+    ListaReportLeiras l;
+    l.cim = cim;
+    l.oszlopok = partnerOszlopok(tagok);
+    return listaReport(l);
 }
 
 void addMegjegyzesSor(Report& r, const ListaReportLeiras& l, platform::db::Dataset& sorok)

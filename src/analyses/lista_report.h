@@ -79,6 +79,16 @@ std::vector<ListaOszlop> tetelOszlopok();
 // The partners' columns, numbered by `tagok` in this order: partner code,
 // name, the uninvoiced net and gross (summed).
 std::vector<ListaOszlop> partnerOszlopok(const std::array<int, 4>& tagok);
+// The three reports of the delivery-note lists under the title `cim`: the
+// notes (szallitoOszlopok numbered by `tagok`, each note's remark from
+// `sorok` under it, as addMegjegyzesSor), the lines (tetelOszlopok, the
+// serial units from `egyedek` under each, as addEgyediAlsor) and the partners
+// (partnerOszlopok numbered by `tagok`).
+std::unique_ptr<platform::report::Report> szallitoReport(const QString& cim, const std::array<int, 9>& tagok,
+                                                         platform::db::Dataset& sorok);
+std::unique_ptr<platform::report::Report> tetelReport(const QString& cim, platform::report::DataSource* egyedek,
+                                                      std::function<void()> prepare);
+std::unique_ptr<platform::report::Report> partnerReport(const QString& cim, const std::array<int, 4>& tagok);
 // The lines' report as a run sets it: the subtitle names the order (0 by
 // name, else `nevsorok`' entry), the serial units print only with `egyedi`,
 // and the name-line headers QRLabel2 to 4 take `nevsorok`' captions.
@@ -90,6 +100,15 @@ void setTetelFej(platform::report::Report& r, int sorrend, const QStringList& ne
 void addEgysegarMezok(platform::db::Dataset& tetelek);
 // The lines' order: by name, or by name line 2, 3 or 4 first.
 QString tetelSorrend(int sorrend);
+// The head of the notes' statement up to its filters: the note's columns
+// with its partner's, its line count and its source warehouse's name, then
+// the open gross (`brutto`) and net (`netto`) sums as brutto_osszeg_huf and
+// netto_osszeg_huf, from the notes joined to their lines, partner and source
+// warehouse.
+void nyitottBizonylatokFej(SqlSzoveg& s, const QString& brutto, const QString& netto);
+// The head of the open serial units' statement: the unit, its line, its
+// identifier and its uninvoiced quantity; the caller adds which lines.
+void nyitottEgyedekFej(SqlSzoveg& s);
 // The note's remark under its row ("ChildBand_megjegyzes"), printed only
 // when `sorok`' current remark is not empty.
 void addMegjegyzesSor(platform::report::Report& r, const ListaReportLeiras& l, platform::db::Dataset& sorok);

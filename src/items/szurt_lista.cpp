@@ -7,6 +7,7 @@
 #include "data/windows/master_editor.h"
 #include "data/windows/rules/list_report_run.h"
 #include "platform/db/value.h"
+#include "platform/report/list_page_header.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
 
@@ -69,15 +70,7 @@ void SzurtLista::buildReport()
     r.setPaper(PaperSize::A4);
     r.setOrientation(m_profil.fekvo ? Orientation::Landscape : Orientation::Portrait);
     const double w = mmToPx(r.pageSize().width() - r.margins.left - r.margins.right);
-    Band& head = r.addBand(BandKind::PageHeader, QStringLiteral("PageHeaderBand"), pxToMm(64));
-    Control& t = head.addLabel(QStringLiteral("QRLabelT"), m_profil.title, {});
-    t.setPixelGeometry(0, 0, w, 22);
-    t.font = reportFont(12, true);
-    t.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
-    Control& sub = head.addLabel(QStringLiteral("QRLabel_Alcim"), QString(), {});
-    sub.setPixelGeometry(0, 24, w, 18);
-    sub.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
-    head.addLabel(QStringLiteral("QRLabel_szuro"), QString(), {}).setPixelGeometry(0, 44, w, 18);
+    addListPageHeader(r, w, QStringLiteral("QRLabelT"), m_profil.title, QString(), QString());
     Band& header = r.addBand(BandKind::ColumnHeader, QStringLiteral("ColumnHeaderBand"), pxToMm(20));
     Band& detail = r.addBand(BandKind::Detail, QStringLiteral("QRBand_Detail"), pxToMm(18));
     r.addBand(BandKind::Summary, QStringLiteral("SummaryBand"), pxToMm(10));

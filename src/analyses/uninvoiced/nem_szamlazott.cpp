@@ -133,17 +133,7 @@ SqlSzoveg nemSzamlazottBizonylatok(const NemSzamlazottSzuro& sz, const NemSzamla
 {
     const int bizonylatFajta = p.bizonylatFajta;
     SqlSzoveg s;
-    s.add(QStringLiteral("SELECT raktar_mozgas_fej.kod, raktar_mozgas_fej.raktar_mozgas_bizonylat, raktar_mozgas_fej.bizonylatszam,"));
-    s.add(QStringLiteral("raktar_mozgas_fej.bizonylat_fajta, raktar_mozgas_fej.kelte, raktar_mozgas_fej.datum, raktar_mozgas_fej.telj_datum,"));
-    s.add(QStringLiteral("raktar_mozgas_fej.netto_arbevetel_vegosszeg_huf, raktar_mozgas_fej.brutto_arbevetel_vegosszeg_huf,"));
-    s.add(QStringLiteral("raktar_mozgas_fej.megjegyzes, raktar_mozgas_fej.forras_raktar_kod, raktar_mozgas_fej.mozgasnem_kod,"));
-    s.add(QStringLiteral("raktar_mozgas_fej.partner_kod, partner.nev, partner.orszag, partner.iszam, partner.telepules, partner.cim,"));
-    s.add(QStringLiteral("partner.adoszam, COUNT(raktar_mozgas.kod) as tetelszam, raktar_nevek.lang_0000040e as forras_raktar_nev,"));
-    s.add(nyitottBrutto() + QStringLiteral(" as brutto_osszeg_huf, ") + nyitottNetto() + QStringLiteral(" as netto_osszeg_huf"));
-    s.add(QStringLiteral("FROM raktar_mozgas_fej"));
-    s.add(QStringLiteral("JOIN raktar_mozgas ON raktar_mozgas.fej_kod = raktar_mozgas_fej.kod"));
-    s.add(QStringLiteral("JOIN partner ON partner.kod = raktar_mozgas_fej.partner_kod"));
-    s.add(QStringLiteral("LEFT JOIN raktar_nevek ON raktar_nevek.kod = raktar_mozgas_fej.forras_raktar_kod"));
+    nyitottBizonylatokFej(s, nyitottBrutto(), nyitottNetto());
     feltetelek(sz, bizonylatFajta, s, false);
     s.add(QStringLiteral("GROUP BY raktar_mozgas_fej.kod, partner.kod, raktar_nevek.lang_0000040e"));
     if (p.projektSzallito) {
@@ -218,9 +208,7 @@ SqlSzoveg nemSzamlazottProjektek(const NemSzamlazottSzuro& sz, const NemSzamlazo
 SqlSzoveg nemSzamlazottEgyedek(qlonglong rmKod)
 {
     SqlSzoveg s;
-    s.add(QStringLiteral("SELECT raktar_mozgas_egyedi.kod, raktar_mozgas_egyedi.rm_kod, tetel_egyedi.egyedi_azonosito,"));
-    s.add(QStringLiteral("(raktar_mozgas_egyedi.mennyiseg - raktar_mozgas_egyedi.mennyiseg_szamlazva) as mennyiseg"));
-    s.add(QStringLiteral("FROM raktar_mozgas_egyedi JOIN tetel_egyedi ON tetel_egyedi.kod = raktar_mozgas_egyedi.egyedi_azonosito_kod"));
+    nyitottEgyedekFej(s);
     s.add(QStringLiteral("WHERE raktar_mozgas_egyedi.rm_kod = :kod and "
                          "(raktar_mozgas_egyedi.mennyiseg - raktar_mozgas_egyedi.mennyiseg_szamlazva) <> 0"));
     s.add(QStringLiteral("ORDER BY raktar_mozgas_egyedi.kod"));
@@ -306,40 +294,19 @@ platform::report::Report& NemSzamlazottLista::report(int fajta) { return *m_repo
 
 void NemSzamlazottLista::build()
 {
-    // Documents.
-    {
-        ListaReportLeiras l;
-        l.cim = m_profil.reportCimek[0];
-        l.oszlopok = szallitoOszlopok({1, 2, 3, 4, 5, 6, 7, 8, 9});
-        m_reports[0] = listaReport(l);
-        Report& r = *m_reports[0];
-        Band* detail = r.band(l.detailBand);
-        // Old notes stand out: maroon after 10 days, red after 15.
-        detail->beforePrint = [this](Band& b, bool&) {
-            const QDate telj = m_szallitok.fieldByName(QStringLiteral("telj_datum")).asDate();
-            const QDate ma = (m_szuro.most.isValid() ? m_szuro.most : QDateTime::currentDateTime()).date();
-            const qint64 kor = telj.isValid() ? telj.daysTo(ma) : 0;
-            const QColor szin = kor > 15 ? QColor(Qt::red) : kor > 10 ? QColor(0x80, 0, 0) : QColor(Qt::black);
-            for (const char* n : {"QRDBText1", "QRDBText3"})
-                if (Control* c = b.control(QLatin1String(n))) c->color = szin;
-        };
-        addMegjegyzesSor(r, l, m_szallitok);
-    }
+    // Documents; old notes stand out: maroon after 10 days, red after 15.
+    m_reports[0] = szallitoReport(m_profil.reportCimek[0], {1, 2, 3, 4, 5, 6, 7, 8, 9}, m_szallitok);
+    m_reports[0]->band(ListaReportLeiras().detailBand)->beforePrint = [this](Band& b, bool&) {
+        const QDate telj = m_szallitok.fieldByName(QStringLiteral("telj_datum")).asDate();
+        const QDate ma = (m_szuro.most.isValid() ? m_szuro.most : QDateTime::currentDateTime()).date();
+        const qint64 kor = telj.isValid() ? telj.daysTo(ma) : 0;
+        const QColor szin = kor > 15 ? QColor(Qt::red) : kor > 10 ? QColor(0x80, 0, 0) : QColor(Qt::black);
+        for (const char* n : {"QRDBText1", "QRDBText3"})
+            if (Control* c = b.control(QLatin1String(n))) c->color = szin;
+    };
     // Lines, the open units under each line.
-    {
-        ListaReportLeiras l;
-        l.cim = m_profil.reportCimek[1];
-        l.oszlopok = tetelOszlopok();
-        m_reports[1] = listaReport(l);
-        addEgyediAlsor(*m_reports[1], m_egyediForras.get(), [this] { egyediNyit(); });
-    }
-    // Partners.
-    {
-        ListaReportLeiras l;
-        l.cim = m_profil.reportCimek[2];
-        l.oszlopok = partnerOszlopok({1, 2, 3, 4});
-        m_reports[2] = listaReport(l);
-    }
+    m_reports[1] = tetelReport(m_profil.reportCimek[1], m_egyediForras.get(), [this] { egyediNyit(); });
+    m_reports[2] = partnerReport(m_profil.reportCimek[2], {1, 2, 3, 4});
     // Projects.
     {
         ListaReportLeiras l;

@@ -16,6 +16,7 @@
 #include "data/user_layouts.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
+#include "data/message_box.h"
 #include "data/pick_contract.h"
 #include "data/pick_partner.h"
 #include "data/z_query.h"
@@ -72,6 +73,22 @@ QList<JeloltSor> raktarakFeltolt(platform::db::Connection& db, QListWidget* list
     }
     list->setEnabled(sajat.kotott == 0);
     return rows;
+}
+
+QPushButton* FajtaSzuroResz::epit(QWidget* parent, QObject* billentyuk)
+{
+    CheckBox_fajta = new QCheckBox(QStringLiteral("fajta szűrő:"), parent);
+    CheckBox_fajta->setObjectName(QStringLiteral("CheckBox_fajta"));
+    auto* gomb = new QPushButton(QStringLiteral("..."), parent);
+    gomb->setObjectName(QStringLiteral("SpeedButton_Fajta"));
+    for (size_t i = 0; i < Edit_Fajta.size(); ++i) {
+        auto* e = new QLineEdit(parent);
+        e->setObjectName(QStringLiteral("Edit_Fajta%1").arg(i + 1));
+        e->setReadOnly(true);
+        if (billentyuk) e->installEventFilter(billentyuk);
+        Edit_Fajta[i] = e;
+    }
+    return gomb;
 }
 
 void FajtaSzuroResz::nevek(platform::db::Connection* db)
@@ -215,6 +232,25 @@ void addGombsor(QWidget* parent, QBoxLayout* into, const QList<QAction*>& action
         if (a == stretchAfter) row->addStretch();
     }
     into->addLayout(row);
+}
+
+bool elutasit(const QString& uzenet, QWidget* mezo)
+{
+    if (uzenet.isEmpty()) return false;
+    IniFunct::ShowBox(uzenet, IniFunct::DialogCaption());
+    mezo->setFocus();
+    return true;
+}
+
+AblakKeret ablakKeret(QWidget* w)
+{
+    AblakKeret k;
+    k.kulso = new QVBoxLayout(w);
+    k.felso = new QHBoxLayout;
+    k.kulso->addLayout(k.felso);
+    k.bal = new QVBoxLayout;
+    k.felso->addLayout(k.bal);
+    return k;
 }
 
 void listaGombsor(QDialog* w, QBoxLayout* into, QAction*& nyomtatas, QAction*& segitseg, QAction*& kilepes,

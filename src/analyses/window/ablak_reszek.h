@@ -14,9 +14,13 @@ class TDM;
 class QAction;
 class QDialog;
 class QBoxLayout;
+class QHBoxLayout;
+class QVBoxLayout;
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
+class QObject;
+class QPushButton;
 class QWidget;
 
 #include "analyses/lista_alap.h"
@@ -40,6 +44,11 @@ struct FajtaSzuroResz {
     QCheckBox* CheckBox_fajta = nullptr;
     std::array<QLineEdit*, 6> Edit_Fajta{};
 
+    // The filter's controls under `parent`, kept here: the tick "fajta
+    // szűrő:" (CheckBox_fajta), the picker's "..." button (SpeedButton_Fajta,
+    // returned) and the six read-only level edits (Edit_Fajta1 to 6), which
+    // send their keys to `billentyuk` when given. The caller lays them out.
+    QPushButton* epit(QWidget* parent, QObject* billentyuk);
     void nevek(platform::db::Connection* db);
     // The category picker handed the six codes: each level it returns takes
     // its code, the names are shown again and the filter is ticked.
@@ -83,6 +92,10 @@ void tetelValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit);
 // was picked.
 bool partnerKodValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit);
 
+// A refused run: `uzenet` in the message box, then the focus on `mezo`.
+// False (nothing shown) when `uzenet` is empty.
+bool elutasit(const QString& uzenet, QWidget* mezo);
+
 // Runs `futtat` under the hourglass cursor, put back also when it throws.
 void homokoraAlatt(const std::function<void()>& futtat);
 
@@ -92,6 +105,15 @@ QAction* ablakAkcio(QWidget* w, QAction*& action, const char* name, const QStrin
 // "Segítség" (F1: the help page, the main page when 0) and "Kilépés"
 // (closes the dialog).
 void segitsegKilepes(QDialog* w, QAction*& segitseg, QAction*& kilepes, int sugoOldal = 0);
+
+// The list windows' frame on `w`: a row (`felso`) on the outer box
+// (`kulso`, the buttons go below), its first column (`bal`) already in it.
+struct AblakKeret {
+    QVBoxLayout* kulso = nullptr;
+    QHBoxLayout* felso = nullptr;
+    QVBoxLayout* bal = nullptr;
+};
+AblakKeret ablakKeret(QWidget* w);
 
 // A button per action in a row at the bottom (after `stretchAfter` a gap).
 void addGombsor(QWidget* parent, QBoxLayout* into, const QList<QAction*>& actions, QAction* stretchAfter = nullptr);

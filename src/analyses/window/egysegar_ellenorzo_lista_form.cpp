@@ -57,17 +57,13 @@ TEgysegar_ellenorzo_listaForm::TEgysegar_ellenorzo_listaForm(TDM& dm, QWidget* p
         hatar->addWidget(s);
     }
     form->addRow(QStringLiteral("Megjelenítési határ:"), hatar);
-    RadioGroup_teteltipus = addRadioGroup(this, left, QStringLiteral(" Tétel típus "),
-                                          QStringLiteral("RadioGroup_teteltipus"), tetelTipusFeliratok(), 2);
-    RadioGroup_akcios = addRadioGroup(this, left, QStringLiteral(" Akciós tétel "), QStringLiteral("RadioGroup_akcios"),
-                                      akciosFeliratok());
-    RadioGroup_engkot = addRadioGroup(this, left, QStringLiteral(" Engedély köteles "), QStringLiteral("RadioGroup_engkot"),
-                                      engedelyFeliratok());
+    RadioGroup_teteltipus = tetelTipusCsoport(this, left, tetelTipusFeliratok());
+    RadioGroup_akcios = akciosCsoport(this, left);
+    RadioGroup_engkot = engedelyCsoport(this, left);
     RadioGroup_sorrend = addRadioGroup(this, right, QStringLiteral(" Lista sorrend "), QStringLiteral("RadioGroup_sorrend"),
                                        egysegarSorrendFeliratok(QStringLiteral("Sor2"), QStringLiteral("Sor3"),
                                                                 QStringLiteral("Sor4")));
-    RadioGroup_ertekelesmod = addRadioGroup(this, right, QStringLiteral(" Választott értlékelési mód "),
-                                            QStringLiteral("RadioGroup_ertekelesmod"), {QStringLiteral("Mérlegelt átlagáron")});
+    RadioGroup_ertekelesmod = ertekelesCsoport(this, right, {QStringLiteral("Mérlegelt átlagáron")});
     RadioGroup_ertekelesmod->button(0)->setEnabled(false);
     CheckListBox_raktar_kod = addCheckList(this, right, QStringLiteral(" Raktárak "), QStringLiteral("CheckListBox_raktar_kod"));
     fajtaSzuroEpit(this, right, false);
@@ -135,11 +131,8 @@ void TEgysegar_ellenorzo_listaForm::Nyomtatas_()
         return;
     }
     const QString refusal = m_lista->run(keres());
-    if (!refusal.isEmpty()) {
-        IniFunct::ShowBox(refusal, IniFunct::DialogCaption());
-        (refusal == raktarKellUzenet() ? static_cast<QWidget*>(CheckListBox_raktar_kod) : Edit_Egysegar)->setFocus();
+    if (elutasit(refusal, refusal == raktarKellUzenet() ? static_cast<QWidget*>(CheckListBox_raktar_kod) : Edit_Egysegar))
         return;
-    }
     listaRiportAtad(m_lista->report(), m_lista->query(), 20, QStringLiteral("HeaderBand"), QStringLiteral("QRBand_Detail"),
                     QStringLiteral("QRBand_Summary"));
 }

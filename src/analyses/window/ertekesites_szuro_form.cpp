@@ -65,11 +65,7 @@ TErtekesitesSzuroForm::TErtekesitesSzuroForm(TDM& dm, PanelValtozat valtozat, QW
     const PanelAdat& pa = panelAdat(valtozat);
     const bool doc = pa.dokumentumSzurok;
 
-    auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    outer->addLayout(top);
-    auto* left = new QVBoxLayout;
-    top->addLayout(left);
+    auto [outer, top, left] = ablakKeret(this);
     m_valasztok = new QVBoxLayout;
     left->addLayout(m_valasztok);
     auto* lists = new QHBoxLayout;
@@ -332,12 +328,7 @@ void TErtekesitesSzuroForm::BeszallitoValasztas()
 
 void TErtekesitesSzuroForm::IranyitoszamValasztas()
 {
-    pick::PickRequest req;
-    req.presets.insert(QStringLiteral("Iszam"), Edit_iranyitoszam_kod->text().trimmed());
-    req.presets.insert(QStringLiteral("Telepules"), QString());
-    req.presets.insert(QStringLiteral("VisszaadottMezo"), 1);
-    const pick::PickResult r = pick::IranyitoszamPicker::pick(req);
-    if (r.picked()) Edit_iranyitoszam_kod->setText(r.KivalasztottKod);
+    iranyitoszamValaszt(Edit_iranyitoszam_kod);
 }
 
 bool TErtekesitesSzuroForm::eventFilter(QObject* watched, QEvent* event)

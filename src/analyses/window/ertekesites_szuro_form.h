@@ -128,5 +128,16 @@ void listaRiportAtad(platform::report::Report& r, platform::db::Dataset& rows, i
 // A captioned radio group added to `into`, the first button chosen.
 QButtonGroup* addRadioGroup(QWidget* parent, QBoxLayout* into, const QString& title, const QString& name,
                             const QStringList& items, int columns = 1);
+// The item lists' radio groups, as their windows name and read them:
+// " Tétel típus " (RadioGroup_teteltipus, `feliratok` in two columns),
+// " Akciós tétel " (RadioGroup_akcios), " Engedély köteles "
+// (RadioGroup_engkot) and " Választott értlékelési mód "
+// (RadioGroup_ertekelesmod, `feliratok`).
+QButtonGroup* tetelTipusCsoport(QWidget* parent, QBoxLayout* into, const QStringList& feliratok);
+QButtonGroup* ertekelesCsoport(QWidget* parent, QBoxLayout* into, const QStringList& feliratok);
+// " Lista sorrend " (RadioGroup_sorrend): "Megnevezés", "Sor2", "Sor3", "Sor4".
+QButtonGroup* nevsorCsoport(QWidget* parent, QBoxLayout* into);
+QButtonGroup* akciosCsoport(QWidget* parent, QBoxLayout* into);
+QButtonGroup* engedelyCsoport(QWidget* parent, QBoxLayout* into);
 
 } // namespace analyses

@@ -26,8 +26,7 @@ Thaszon_listaForm::Thaszon_listaForm(TDM& dm, QWidget* parent, platform::db::Con
     for (HaszonFajta f : {HaszonFajta::Tetel, HaszonFajta::Partner}) listaLablec(m_lista->report(f));
     RadioGroup_lista_fajta = addRadioGroup(this, m_valasztok, QStringLiteral(" Lista fajta "),
                                            QStringLiteral("RadioGroup_lista_fajta"), haszonFajtaFeliratok());
-    RadioGroup_ertekelesmod = addRadioGroup(this, m_valasztok, QStringLiteral(" Választott értlékelési mód "),
-                                            QStringLiteral("RadioGroup_ertekelesmod"), ertekelesmodFeliratok());
+    RadioGroup_ertekelesmod = ertekelesCsoport(this, m_valasztok, ertekelesmodFeliratok());
     RadioGroup_haszon_szazalek = addRadioGroup(this, m_valasztok, QStringLiteral(" Haszon % számítás módja  "),
                                                QStringLiteral("RadioGroup_haszon_szazalek"), szazalekModFeliratok());
     RadioGroup_haszon_szazalek->button(int(SzazalekMod::BeszerzesreRakott))->setChecked(true);

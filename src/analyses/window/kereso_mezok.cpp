@@ -76,6 +76,16 @@ DatumFajta DatumSzuroResz::fajta() const
     return telj->isChecked() ? DatumFajta::TeljDatum : fizhat->isChecked() ? DatumFajta::FizHatarido : DatumFajta::Kelte;
 }
 
+void iranyitoszamValaszt(QLineEdit* edit)
+{
+    pick::PickRequest req;
+    req.presets.insert(QStringLiteral("Iszam"), edit->text().trimmed());
+    req.presets.insert(QStringLiteral("Telepules"), QString());
+    req.presets.insert(QStringLiteral("VisszaadottMezo"), 1);
+    const pick::PickResult r = pick::IranyitoszamPicker::pick(req);
+    if (r.picked()) edit->setText(r.KivalasztottKod);
+}
+
 bool projektValaszt(TDM& dm, int& kod, QLineEdit* edit)
 {
     pick::PickRequest req;
@@ -87,6 +97,13 @@ bool projektValaszt(TDM& dm, int& kod, QLineEdit* edit)
     dmprojects::GetProjektInfo(mainConnectionOf(dm), kod, info);
     edit->setText(QStringList{info.helyszin, info.leiras, info.megjegyzes}.join(QStringLiteral("; ")));
     return true;
+}
+
+void szovegSor(QWidget* parent, QFormLayout* form, QLineEdit*& edit, const QString& name, const QString& caption)
+{
+    edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    form->addRow(caption, edit);
 }
 
 QPushButton* keresoSor(QWidget* parent, QFormLayout* form, QLineEdit*& edit, const QString& name,

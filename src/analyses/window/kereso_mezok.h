@@ -58,6 +58,9 @@ struct DatumSzuroResz {
     }
 };
 
+// A row "caption [edit]" on `form`: a text edit named `name` under `parent`.
+void szovegSor(QWidget* parent, QFormLayout* form, QLineEdit*& edit, const QString& name, const QString& caption);
+
 // A row "caption [edit][...]" on `form`; the edit is read-only and sends its
 // keys to `parent`'s event filter; the button runs `pick` at the action
 // boundary. Returns the button.
@@ -105,6 +108,9 @@ bool szovegValaszt(QLineEdit* edit)
     edit->setText(r.KivalasztottKod);
     return true;
 }
+
+// The postcode picker from the postcode typed in `edit`; a pick replaces it.
+void iranyitoszamValaszt(QLineEdit* edit);
 
 // The project picker standing on `kod`; a pick takes the code and shows the
 // project's place, description and note in `edit`. False when nothing was

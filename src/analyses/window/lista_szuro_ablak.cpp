@@ -24,16 +24,14 @@ TListaSzuroAblak::~TListaSzuroAblak() = default;
 
 TListaSzuroAblak::KetHasab TListaSzuroAblak::ketHasab()
 {
+    const AblakKeret k = ablakKeret(this);
     KetHasab h;
-    h.kulso = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    h.kulso->addLayout(top);
-    h.bal = new QVBoxLayout;
-    top->addLayout(h.bal);
+    h.kulso = k.kulso;
+    h.bal = k.bal;
     h.urlap = new QFormLayout;
     h.bal->addLayout(h.urlap);
     h.jobb = new QVBoxLayout;
-    top->addLayout(h.jobb);
+    k.felso->addLayout(h.jobb);
     return h;
 }
 
@@ -46,26 +44,18 @@ void TListaSzuroAblak::fajtaSzuroEpit(QWidget* parent, QLayout* into, bool f2)
 {
     auto* form = qobject_cast<QFormLayout*>(into);
     auto* box = qobject_cast<QBoxLayout*>(into);
-    CheckBox_fajta = new QCheckBox(QStringLiteral("fajta szűrő:"), parent);
-    CheckBox_fajta->setObjectName(QStringLiteral("CheckBox_fajta"));
-    auto* gomb = new QPushButton(QStringLiteral("..."), parent);
-    gomb->setObjectName(QStringLiteral("SpeedButton_Fajta"));
+    QPushButton* gomb = m_fajtak.epit(parent, f2 ? this : nullptr);
+    CheckBox_fajta = m_fajtak.CheckBox_fajta;
+    Edit_Fajta = m_fajtak.Edit_Fajta;
     auto* sor = new QHBoxLayout;
     sor->addWidget(CheckBox_fajta);
     sor->addWidget(gomb);
     if (form) form->addRow(sor);
     else box->addLayout(sor);
-    for (size_t i = 0; i < Edit_Fajta.size(); ++i) {
-        QLineEdit* e = new QLineEdit(parent);
-        e->setObjectName(QStringLiteral("Edit_Fajta%1").arg(i + 1));
-        e->setReadOnly(true);
-        if (f2) e->installEventFilter(this);
+    for (QLineEdit* e : Edit_Fajta) {
         if (form) form->addRow(QString(), e);
         else box->addWidget(e);
-        Edit_Fajta[i] = e;
     }
-    m_fajtak.CheckBox_fajta = CheckBox_fajta;
-    m_fajtak.Edit_Fajta = Edit_Fajta;
     connect(gomb, &QPushButton::clicked, this, platform::ui::guarded([this] { FajtaValasztas(); }));
 }
 

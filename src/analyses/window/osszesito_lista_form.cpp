@@ -7,6 +7,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "analyses/egysegar_ellenorzo.h"
 #include "analyses/window/ablak_reszek.h"
 #include "data/windows/master_editor.h"
 #include "platform/report/report.h"
@@ -18,6 +19,34 @@ QButtonGroup* addRadioGroup(QWidget* parent, QBoxLayout* into, const QString& ti
                             const QStringList& items, int columns)
 {
     return platform::ui::titledRadioGroup(parent, into, title, name, items, columns);
+}
+
+QButtonGroup* tetelTipusCsoport(QWidget* parent, QBoxLayout* into, const QStringList& feliratok)
+{
+    return addRadioGroup(parent, into, QStringLiteral(" Tétel típus "), QStringLiteral("RadioGroup_teteltipus"), feliratok, 2);
+}
+
+QButtonGroup* ertekelesCsoport(QWidget* parent, QBoxLayout* into, const QStringList& feliratok)
+{
+    return addRadioGroup(parent, into, QStringLiteral(" Választott értlékelési mód "), QStringLiteral("RadioGroup_ertekelesmod"),
+                         feliratok);
+}
+
+QButtonGroup* nevsorCsoport(QWidget* parent, QBoxLayout* into)
+{
+    return addRadioGroup(parent, into, QStringLiteral(" Lista sorrend "), QStringLiteral("RadioGroup_sorrend"),
+                         {QStringLiteral("Megnevezés"), QStringLiteral("Sor2"), QStringLiteral("Sor3"), QStringLiteral("Sor4")});
+}
+
+QButtonGroup* akciosCsoport(QWidget* parent, QBoxLayout* into)
+{
+    return addRadioGroup(parent, into, QStringLiteral(" Akciós tétel "), QStringLiteral("RadioGroup_akcios"), akciosFeliratok());
+}
+
+QButtonGroup* engedelyCsoport(QWidget* parent, QBoxLayout* into)
+{
+    return addRadioGroup(parent, into, QStringLiteral(" Engedély köteles "), QStringLiteral("RadioGroup_engkot"),
+                         engedelyFeliratok());
 }
 
 TOsszesitoListaForm::TOsszesitoListaForm(TDM& dm, OsszesitoMod mod, QWidget* parent, platform::db::Connection* conn)

@@ -7,6 +7,7 @@
 
 #include "analyses/kod_nevek.h"
 #include "analyses/window/ablak_reszek.h"
+#include "analyses/window/kereso_mezok.h"
 #include "data/windows/master_editor.h"
 #include "platform/report/report.h"
 
@@ -22,9 +23,7 @@ Tertekesites_teteles_listaForm::Tertekesites_teteles_listaForm(TDM& dm, QWidget*
     RadioGroup_Lista = addRadioGroup(this, m_valasztok, QStringLiteral(" Sorrend és részösszeg  "),
                                      QStringLiteral("RadioGroup_Lista"), tetelesSorrendFeliratok());
     auto* kod = new QFormLayout;
-    Edit_kod = new QLineEdit(this);
-    Edit_kod->setObjectName(QStringLiteral("Edit_kod"));
-    kod->addRow(QStringLiteral("Kód:"), Edit_kod);
+    szovegSor(this, kod, Edit_kod, QStringLiteral("Edit_kod"), QStringLiteral("Kód:"));
     m_valasztok->addLayout(kod);
     RadioGroup_kore = addRadioGroup(this, m_valasztok, QStringLiteral(" listázandók köre (termékdíj) "),
                                     QStringLiteral("RadioGroup_kore"), tetelesKoreFeliratok());

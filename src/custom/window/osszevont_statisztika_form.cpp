@@ -157,12 +157,7 @@ void Form::uzletkotoValaszt()
 
 void Form::iranyitoszamValaszt()
 {
-    pick::PickRequest req;
-    req.presets.insert(QStringLiteral("Iszam"), Edit_iranyitoszam_kod->text().trimmed());
-    req.presets.insert(QStringLiteral("Telepules"), QString());
-    req.presets.insert(QStringLiteral("VisszaadottMezo"), 1);
-    const pick::PickResult r = pick::IranyitoszamPicker::pick(req);
-    if (r.picked()) Edit_iranyitoszam_kod->setText(r.KivalasztottKod);
+    analyses::iranyitoszamValaszt(Edit_iranyitoszam_kod);
 }
 
 void Form::partnerValaszt()

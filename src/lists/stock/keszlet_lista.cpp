@@ -17,8 +17,6 @@ using analyses::ListaOszlop;
 using analyses::szamOszlop;
 using analyses::szovegOszlop;
 
-QString raktarKellUzenet() { return QStringLiteral("A listához meg kell adni egy raktárat!"); }
-
 const QStringList& listaFajtaFeliratok()
 {
     static const QStringList l = {QStringLiteral("Készletlista a választott értékelési mód szerint értékkel"),

@@ -7,11 +7,13 @@
 
 #include <memory>
 
+#include "analyses/egysegar_ellenorzo.h"
 #include "lists/stock/keszlet_datumra.h"
 
 namespace lists {
 
-QString raktarKellUzenet(); // "A listához meg kell adni egy raktárat!"
+// The analyses' refusal of a list without a warehouse.
+using analyses::raktarKellUzenet;
 
 const QStringList& listaFajtaFeliratok();    // " LISTA FAJTA "
 const QStringList& ertekelesmodFeliratok();  // " Választott értlékelési mód "

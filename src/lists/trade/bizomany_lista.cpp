@@ -12,7 +12,6 @@
 
 namespace lists {
 
-using analyses::ListaReportLeiras;
 using analyses::SqlSzoveg;
 using namespace platform::report;
 
@@ -90,18 +89,7 @@ QString felhasznaloiMinta(const QString& minta)
 SqlSzoveg bizomanyBizonylatok(const BizomanySzuro& sz)
 {
     SqlSzoveg s;
-    s.add(QStringLiteral("SELECT raktar_mozgas_fej.kod, raktar_mozgas_fej.raktar_mozgas_bizonylat, raktar_mozgas_fej.bizonylatszam,"));
-    s.add(QStringLiteral("raktar_mozgas_fej.bizonylat_fajta, raktar_mozgas_fej.kelte, raktar_mozgas_fej.datum, raktar_mozgas_fej.telj_datum,"));
-    s.add(QStringLiteral("raktar_mozgas_fej.netto_arbevetel_vegosszeg_huf, raktar_mozgas_fej.brutto_arbevetel_vegosszeg_huf,"));
-    s.add(QStringLiteral("raktar_mozgas_fej.megjegyzes, raktar_mozgas_fej.forras_raktar_kod, raktar_mozgas_fej.mozgasnem_kod,"));
-    s.add(QStringLiteral("raktar_mozgas_fej.partner_kod, partner.nev, partner.orszag, partner.iszam, partner.telepules, partner.cim,"));
-    s.add(QStringLiteral("partner.adoszam, COUNT(raktar_mozgas.kod) as tetelszam, raktar_nevek.lang_0000040e as forras_raktar_nev,"));
-    s.add(QStringLiteral("SUM") + nyitottBrutto() + QStringLiteral(" as brutto_osszeg_huf, SUM") + nyitottNetto()
-          + QStringLiteral(" as netto_osszeg_huf"));
-    s.add(QStringLiteral("FROM raktar_mozgas_fej"));
-    s.add(QStringLiteral("JOIN raktar_mozgas ON raktar_mozgas.fej_kod = raktar_mozgas_fej.kod"));
-    s.add(QStringLiteral("JOIN partner ON partner.kod = raktar_mozgas_fej.partner_kod"));
-    s.add(QStringLiteral("LEFT JOIN raktar_nevek ON raktar_nevek.kod = raktar_mozgas_fej.forras_raktar_kod"));
+    analyses::nyitottBizonylatokFej(s, QStringLiteral("SUM") + nyitottBrutto(), QStringLiteral("SUM") + nyitottNetto());
     feltetelek(sz, s);
     s.add(QStringLiteral("GROUP BY raktar_mozgas_fej.kod, partner.kod, raktar_nevek.lang_0000040e"));
     s.add(QStringLiteral("HAVING abs(SUM") + nyitottBrutto() + QStringLiteral(") > 0.99"));
@@ -145,9 +133,7 @@ SqlSzoveg bizomanyPartnerek(const BizomanySzuro& sz)
 SqlSzoveg bizomanyEgyedek(const QList<qlonglong>& rmKodok)
 {
     SqlSzoveg s;
-    s.add(QStringLiteral("SELECT raktar_mozgas_egyedi.kod, raktar_mozgas_egyedi.rm_kod, tetel_egyedi.egyedi_azonosito,"));
-    s.add(QStringLiteral("(raktar_mozgas_egyedi.mennyiseg - raktar_mozgas_egyedi.mennyiseg_szamlazva) as mennyiseg"));
-    s.add(QStringLiteral("FROM raktar_mozgas_egyedi JOIN tetel_egyedi ON tetel_egyedi.kod = raktar_mozgas_egyedi.egyedi_azonosito_kod"));
+    analyses::nyitottEgyedekFej(s);
     s.add(QStringLiteral("WHERE raktar_mozgas_egyedi.rm_kod = ANY(:kodok) and "
                          "(raktar_mozgas_egyedi.mennyiseg - raktar_mozgas_egyedi.mennyiseg_szamlazva) <> 0"));
     s.add(QStringLiteral("ORDER BY raktar_mozgas_egyedi.rm_kod, raktar_mozgas_egyedi.kod"));
@@ -200,34 +186,15 @@ platform::report::Report& BizomanyLista::report(int fajta) { return *m_reports[q
 
 void BizomanyLista::build()
 {
-    // Documents.
-    {
-        ListaReportLeiras l;
-        l.cim = QStringLiteral("Bizományos átadó bizonylatok");
-        l.oszlopok = analyses::szallitoOszlopok({1, 2, 3, 5, 6, 7, 8, 9, 10});
-        m_reports[0] = analyses::listaReport(l);
-        analyses::addMegjegyzesSor(*m_reports[0], l, m_szallitok);
-    }
+    m_reports[0] = analyses::szallitoReport(QStringLiteral("Bizományos átadó bizonylatok"), {1, 2, 3, 5, 6, 7, 8, 9, 10}, m_szallitok);
     // Lines, the open units under each line.
-    {
-        ListaReportLeiras l;
-        l.cim = QStringLiteral("Bizományban levő tételek listája");
-        l.oszlopok = analyses::tetelOszlopok();
-        m_reports[1] = analyses::listaReport(l);
-        analyses::addEgyediAlsor(*m_reports[1], m_egyedek.get(), [this] {
-            const QVariant kod = m_tetelek.isEmpty() ? QVariant() : QVariant(m_tetelek.fieldByName(QStringLiteral("rm_kod")).asInteger());
-            m_egyedek->setFilter([kod](const MemoryDataSource& s, int row) {
-                return kod.isValid() && s.valueAt(row, QStringLiteral("rm_kod")).toLongLong() == kod.toLongLong();
-            });
+    m_reports[1] = analyses::tetelReport(QStringLiteral("Bizományban levő tételek listája"), m_egyedek.get(), [this] {
+        const QVariant kod = m_tetelek.isEmpty() ? QVariant() : QVariant(m_tetelek.fieldByName(QStringLiteral("rm_kod")).asInteger());
+        m_egyedek->setFilter([kod](const MemoryDataSource& s, int row) {
+            return kod.isValid() && s.valueAt(row, QStringLiteral("rm_kod")).toLongLong() == kod.toLongLong();
         });
-    }
-    // Consignees.
-    {
-        ListaReportLeiras l;
-        l.cim = QStringLiteral("Bizományban levő tételek partnerenkénti összesítése");
-        l.oszlopok = analyses::partnerOszlopok({1, 5, 8, 9});
-        m_reports[2] = analyses::listaReport(l);
-    }
+    });
+    m_reports[2] = analyses::partnerReport(QStringLiteral("Bizományban levő tételek partnerenkénti összesítése"), {1, 5, 8, 9});
 }
 
 void BizomanyLista::egyedekOlvas()

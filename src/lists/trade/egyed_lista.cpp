@@ -164,10 +164,12 @@ QString egyedSzuroSor(const EgyedSzuro& sz, bool kovetes)
     return t;
 }
 
+EgyedListaAlap::~EgyedListaAlap() = default;
+
 // ---- the sales list
 
 EgyedMozgasLista::EgyedMozgasLista(platform::db::Connection* conn)
-    : EgyLekerdezesLista(conn, QStringLiteral("EladasZReadOnlyQuery"))
+    : EgyedListaAlap(conn, QStringLiteral("EladasZReadOnlyQuery"))
     , m_conn(conn)
 {
     using platform::db::FieldType;
@@ -281,7 +283,7 @@ bool EgyedMozgasLista::run(const EgyedSzuro& sz)
 // ---- the trace
 
 EgyedKovetoLista::EgyedKovetoLista(platform::db::Connection* conn)
-    : EgyLekerdezesLista(conn, QStringLiteral("KovetoZReadOnlyQuery"))
+    : EgyedListaAlap(conn, QStringLiteral("KovetoZReadOnlyQuery"))
 {
     using platform::db::FieldType;
     m_query.addCalculatedField(QStringLiteral("datum_ido"), FieldType::String);

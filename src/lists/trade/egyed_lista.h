@@ -43,17 +43,31 @@ QString egyedSzuroSor(const EgyedSzuro& sz, bool kovetes);
 QList<platform::Decimal> arbevetelReszek(const platform::Decimal& arbevetel, const platform::Decimal& mennyiseg,
                                          const QList<platform::Decimal>& reszek);
 
-// "Egyed mozgás listázó": one row per sold split and purchase of its unit.
-class EgyedMozgasLista : public analyses::EgyLekerdezesLista {
+// What the two unit lists show their window: one report number, the name
+// lines' captions and the run on the shared filter.
+class EgyedListaAlap : public analyses::EgyLekerdezesLista {
 public:
-    explicit EgyedMozgasLista(platform::db::Connection* conn);
-    ~EgyedMozgasLista();
+    virtual ~EgyedListaAlap();
 
     static int reportNumber() { return 62; }
-    void setNevsorok(const QStringList& sor234);
+    virtual void setNevsorok(const QStringList& sor234) = 0;
+    // False when nothing was opened.
+    virtual bool run(const EgyedSzuro& sz) = 0;
+
+protected:
+    using EgyLekerdezesLista::EgyLekerdezesLista;
+};
+
+// "Egyed mozgás listázó": one row per sold split and purchase of its unit.
+class EgyedMozgasLista : public EgyedListaAlap {
+public:
+    explicit EgyedMozgasLista(platform::db::Connection* conn);
+    ~EgyedMozgasLista() override;
+
+    void setNevsorok(const QStringList& sor234) override;
 
     // False (nothing opened) without a ticked warehouse.
-    bool run(const EgyedSzuro& sz);
+    bool run(const EgyedSzuro& sz) override;
 
 private:
     void reszekOlvas();
@@ -64,16 +78,15 @@ private:
 };
 
 // "Egyed mozgás követő": every movement of one unit.
-class EgyedKovetoLista : public analyses::EgyLekerdezesLista {
+class EgyedKovetoLista : public EgyedListaAlap {
 public:
     explicit EgyedKovetoLista(platform::db::Connection* conn);
-    ~EgyedKovetoLista();
+    ~EgyedKovetoLista() override;
 
-    static int reportNumber() { return 62; }
-    void setNevsorok(const QStringList& sor234);
+    void setNevsorok(const QStringList& sor234) override;
 
     // False (nothing opened) without a ticked warehouse or a unit.
-    bool run(const EgyedSzuro& sz);
+    bool run(const EgyedSzuro& sz) override;
 };
 
 } // namespace lists

@@ -50,6 +50,23 @@ void partnerSzuro(MemoryDataSource& m, const TZReadOnlyQuery& partner)
     m.setFilter([kod](const MemoryDataSource& s, int row) { return s.valueAt(row, QStringLiteral("partner_kod")).toLongLong() == kod; });
 }
 
+// A sub-row band `nev` over `forras`, narrowed to `partner`'s current row,
+// under its heading band ("<nev>_fej", `fejMagassag` pixels high) that starts
+// with the bold title `cim` ("<nev>_cim", at `cimX`, `cimPont` points).
+Band& partnerAlsor(Report& r, const QString& nev, MemoryDataSource* forras, const TZReadOnlyQuery& partner,
+                   const QString& cim, double fejMagassag, double cimX, double cimPont)
+{
+    Band& b = r.addBand(BandKind::SubDetail, nev, pxToMm(16));
+    b.source = forras;
+    b.prepare = [forras, &partner] { partnerSzuro(*forras, partner); };
+    Band& fej = r.addBand(BandKind::Child, nev + QStringLiteral("_fej"), pxToMm(fejMagassag));
+    Control& c = fej.addLabel(nev + QStringLiteral("_cim"), cim, {});
+    c.setPixelGeometry(cimX, 0, 200, 16);
+    c.font = reportFont(cimPont, true);
+    b.subHeader = &fej;
+    return b;
+}
+
 } // namespace
 
 const QStringList& partnerTipusNevek()
@@ -359,21 +376,13 @@ void PartnerLista::buildLista()
     // Contacts and further addresses, each under its heading, only when there are any.
     const auto alsor = [&](const QString& nev, MemoryDataSource* forras, const QString& cim, const QStringList& fejlecek,
                            const QStringList& mezok) {
-        Band& b = r.addBand(BandKind::SubDetail, nev, pxToMm(16));
-        b.source = forras;
-        b.prepare = [this, forras] { partnerSzuro(*forras, m_partner); };
-        Band& fej = r.addBand(BandKind::Child, nev + QStringLiteral("_fej"), pxToMm(18));
-        {
-            Control& c_ = fej.addLabel(nev + QStringLiteral("_cim"), cim, {});
-            c_.setPixelGeometry(20, 0, 200, 16);
-            c_.font = reportFont(8, true);
-        }
+        Band& b = partnerAlsor(r, nev, forras, m_partner, cim, 18, 20, 8);
+        Band& fej = *b.subHeader;
         const double oszlop = (w - 40) / fejlecek.size();
         for (int i = 0; i < fejlecek.size(); ++i) {
             fej.addLabel(nev + QStringLiteral("_fej%1").arg(i), fejlecek[i], {}).setPixelGeometry(220 + i * oszlop / 2, 0, oszlop / 2, 16);
             b.addDataText(nev + QStringLiteral("_mezo%1").arg(i), mezok[i], {}).setPixelGeometry(40 + i * oszlop, 0, oszlop, 16);
         }
-        b.subHeader = &fej;
         return &b;
     };
     Band* k = alsor(QStringLiteral("QRSubDetail_kapcsolat"), m_kapcsolatok.get(), QStringLiteral("Kapcsolattartók és adataik"),
@@ -480,21 +489,13 @@ void PartnerLista::buildAdatlap()
     };
     const auto szakasz = [&](const QString& nev, MemoryDataSource* forras, const QString& cim, const QStringList& fejlecek,
                              const QStringList& mezok, const QStringList& maszkok) {
-        Band& b = r.addBand(BandKind::SubDetail, nev, pxToMm(16));
-        b.source = forras;
-        b.prepare = [this, forras] { partnerSzuro(*forras, m_partner); };
-        Band& h = r.addBand(BandKind::Child, nev + QStringLiteral("_fej"), pxToMm(36));
-        {
-            Control& c_ = h.addLabel(nev + QStringLiteral("_cim"), cim, {});
-            c_.setPixelGeometry(0, 0, 200, 16);
-            c_.font = reportFont(9, true);
-        }
+        Band& b = partnerAlsor(r, nev, forras, m_partner, cim, 36, 0, 9);
+        Band& h = *b.subHeader;
         const double oszlop = w / fejlecek.size();
         for (int i = 0; i < fejlecek.size(); ++i) {
             h.addLabel(nev + QStringLiteral("_fej%1").arg(i), fejlecek[i], {}).setPixelGeometry(i * oszlop, 18, oszlop, 16);
             b.addDataText(nev + QStringLiteral("_mezo%1").arg(i), mezok[i], {}, maszkok.value(i)).setPixelGeometry(i * oszlop, 0, oszlop, 16);
         }
-        b.subHeader = &h;
         return &b;
     };
     Band* k = szakasz(QStringLiteral("QRSubDetail_adatlap_kapcsolat"), m_kapcsolatok.get(), QStringLiteral("Kapcsolat"),

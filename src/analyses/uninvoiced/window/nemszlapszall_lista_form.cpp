@@ -60,18 +60,14 @@ TNemszlapszall_listaForm::TNemszlapszall_listaForm(TDM& dm, platform::db::Connec
     edit(Edit_raktar_kod, "Edit_raktar_kod", "SpeedButton_raktar", QStringLiteral("Raktár:"));
     edit(Edit_partner_nev, "Edit_partner_nev", "SpeedButton_Partner", QStringLiteral("Partner:"));
     edit(Edit_projekt_kod, "Edit_projekt_kod", "SpeedButton_projekt", QStringLiteral("Projekt:"));
-    Edit_Megjegyzes = new QLineEdit(this);
-    Edit_Megjegyzes->setObjectName(QStringLiteral("Edit_Megjegyzes"));
-    form->addRow(QStringLiteral("Megjegyzés:"), Edit_Megjegyzes);
+    szovegSor(this, form, Edit_Megjegyzes, QStringLiteral("Edit_Megjegyzes"), QStringLiteral("Megjegyzés:"));
     m_datum.epit(this, form, DateTimePicker_szabad1, DateTimePicker_szabad2, RadioButton_szamlakelte,
                  RadioButton_teljdatum, RadioButton_fizhat);
     auto* right = new QVBoxLayout;
     top->addLayout(right);
     RadioGroup_fajta = addRadioGroup(this, right, QStringLiteral(" Lista fajta "), QStringLiteral("RadioGroup_fajta"),
                                      projektSzallitoProfil().listaFajtak);
-    RadioGroup_sorrend = addRadioGroup(this, right, QStringLiteral(" Lista sorrend "), QStringLiteral("RadioGroup_sorrend"),
-                                       {QStringLiteral("Megnevezés"), QStringLiteral("Sor2"), QStringLiteral("Sor3"),
-                                        QStringLiteral("Sor4")});
+    RadioGroup_sorrend = nevsorCsoport(this, right);
     connect(RadioGroup_fajta, &QButtonGroup::idClicked, this, [this](int id) {
         for (QAbstractButton* b : RadioGroup_sorrend->buttons()) b->setEnabled(id == 1);
     });
@@ -126,11 +122,7 @@ NemSzamlazottSzuro TNemszlapszall_listaForm::szuro() const
 void TNemszlapszall_listaForm::NyomtatasExecute()
 {
     const NemSzamlazottSzuro sz = szuro();
-    if (sz.raktarak.isEmpty()) {
-        IniFunct::ShowBox(raktarKellUzenet(), IniFunct::DialogCaption());
-        Edit_raktar_kod->setFocus();
-        return;
-    }
+    if (sz.raktarak.isEmpty() && elutasit(raktarKellUzenet(), Edit_raktar_kod)) return;
     elonezetAtad(m_lista->report(sz.fajta), m_lista->query(sz.fajta), m_lista->profil().reportSzamok[sz.fajta],
                  m_footer[sz.fajta], [this, &sz] { m_lista->run(sz); });
 }

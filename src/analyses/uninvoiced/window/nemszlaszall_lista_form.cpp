@@ -98,11 +98,7 @@ TNemszlaszall_listaForm::TNemszlaszall_listaForm(TDM& dm, QWidget* parent, platf
 {
     setObjectName(profil.bizonylatFajta == 4 ? QStringLiteral("Nemszlaszall_listaForm") : QStringLiteral("nemszlaeloleg_listaForm"));
     setWindowTitle(profil.ablakCim);
-    auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    outer->addLayout(top);
-    auto* left = new QVBoxLayout;
-    top->addLayout(left);
+    auto [outer, top, left] = ablakKeret(this);
     auto* partnerSor = new QHBoxLayout;
     ListBox_partner_nev = Partnerek.lista(this, this);
     auto* partnerGomb = new QPushButton(QStringLiteral("..."), this);
@@ -113,9 +109,7 @@ TNemszlaszall_listaForm::TNemszlaszall_listaForm(TDM& dm, QWidget* parent, platf
     left->addLayout(partnerSor);
     auto* form = new QFormLayout;
     left->addLayout(form);
-    Edit_Megjegyzes = new QLineEdit(this);
-    Edit_Megjegyzes->setObjectName(QStringLiteral("Edit_Megjegyzes"));
-    form->addRow(QStringLiteral("Megjegyzés:"), Edit_Megjegyzes);
+    szovegSor(this, form, Edit_Megjegyzes, QStringLiteral("Edit_Megjegyzes"), QStringLiteral("Megjegyzés:"));
     auto lookupEdit = [this, form](QLineEdit*& e, const char* name, const char* button, const QString& caption,
                                    std::function<void()> pick) {
         keresoSor(this, form, e, QLatin1String(name), QLatin1String(button), caption, std::move(pick));
@@ -141,9 +135,7 @@ TNemszlaszall_listaForm::TNemszlaszall_listaForm(TDM& dm, QWidget* parent, platf
     top->addLayout(mid);
     RadioGroup_fajta = addRadioGroup(this, mid, QStringLiteral(" Lista fajta "), QStringLiteral("RadioGroup_fajta"),
                                      profil.listaFajtak);
-    RadioGroup_sorrend = addRadioGroup(this, mid, QStringLiteral(" Lista sorrend "), QStringLiteral("RadioGroup_sorrend"),
-                                       {QStringLiteral("Megnevezés"), QStringLiteral("Sor2"), QStringLiteral("Sor3"),
-                                        QStringLiteral("Sor4")});
+    RadioGroup_sorrend = nevsorCsoport(this, mid);
     CheckListBox_raktar_kod = addCheckList(this, top, QStringLiteral(" Raktárak "), QStringLiteral("CheckListBox_raktar_kod"));
     connect(partnerGomb, &QPushButton::clicked, this, guarded([this] { Partnerek.valaszt(m_conn); }));
     connect(RadioGroup_fajta, &QButtonGroup::idClicked, this, [this](int id) { ListaFajtaValasztas(id); });
@@ -224,11 +216,7 @@ NemSzamlazottSzuro TNemszlaszall_listaForm::szuro() const
 void TNemszlaszall_listaForm::NyomtatasExecute()
 {
     const NemSzamlazottSzuro sz = szuro();
-    if (sz.raktarak.isEmpty()) {
-        IniFunct::ShowBox(raktarKellUzenet(), IniFunct::DialogCaption());
-        CheckListBox_raktar_kod->setFocus();
-        return;
-    }
+    if (sz.raktarak.isEmpty() && elutasit(raktarKellUzenet(), CheckListBox_raktar_kod)) return;
     elonezetAtad(m_lista->report(sz.fajta), m_lista->query(sz.fajta), m_lista->profil().reportSzamok[sz.fajta],
                  m_footer[sz.fajta], [this, &sz] { m_lista->run(sz); });
 }

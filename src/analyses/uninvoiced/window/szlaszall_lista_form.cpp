@@ -47,12 +47,8 @@ Tszlaszall_listaForm::Tszlaszall_listaForm(TDM& dm, QWidget* parent, platform::d
     };
     edit(Edit_tetel_kod, "Edit_tetel_kod", "SpeedButton_tetel", QStringLiteral("Tétel:"));
     edit(Edit_partner_kod, "Edit_partner_kod", "SpeedButton_partner", QStringLiteral("Partner:"));
-    Edit_szallito_szama = new QLineEdit(this);
-    Edit_szallito_szama->setObjectName(QStringLiteral("Edit_szallito_szama"));
-    form->addRow(QStringLiteral("Szállító száma:"), Edit_szallito_szama);
-    Edit_szamla_szama = new QLineEdit(this);
-    Edit_szamla_szama->setObjectName(QStringLiteral("Edit_szamla_szama"));
-    form->addRow(QStringLiteral("Számla száma:"), Edit_szamla_szama);
+    szovegSor(this, form, Edit_szallito_szama, QStringLiteral("Edit_szallito_szama"), QStringLiteral("Szállító száma:"));
+    szovegSor(this, form, Edit_szamla_szama, QStringLiteral("Edit_szamla_szama"), QStringLiteral("Számla száma:"));
     auto tartomany = [this, form](QDateEdit*& a, QDateEdit*& b, const char* na, const char* nb, QRadioButton*& r1,
                                   QRadioButton*& r2, QRadioButton*& r3, const QStringList& nevek, const QString& harmadik,
                                   const QString& caption) {

@@ -131,11 +131,7 @@ TElfekvo_listaForm::TElfekvo_listaForm(TDM& dm, QWidget* parent, platform::db::C
     for (int n = 0; n < 2; ++n) lablec(m_lista->report(n));
     const QDate ma = m_conn ? szerverDatum(*m_conn) : QDate::currentDate();
 
-    auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    outer->addLayout(top);
-    auto* left = new QVBoxLayout;
-    top->addLayout(left);
+    auto [outer, top, left] = analyses::ablakKeret(this);
     CheckListBox_raktar_kod = addCheckList(this, left, QStringLiteral(" Raktárak "), QStringLiteral("CheckListBox_raktar_kod"));
     const QString tipp = QStringLiteral("A megadott időszakban egyetlen egyszer sem mozgott\r\ntételek jeleníthetők meg a "
                                         "listázóval. Tehát azokat a\r\ntételeket mutatja ki ez a listázó, amelyek a megadott "
@@ -183,15 +179,12 @@ TElfekvo_listaForm::TElfekvo_listaForm(TDM& dm, QWidget* parent, platform::db::C
                                    mukodesFeliratok());
     RadioGroup_tetelek = addRadioGroup(this, middle, QStringLiteral(" Érintett tételek "), QStringLiteral("RadioGroup_tetelek"),
                                        erintettTetelFeliratok());
-    RadioGroup_ertekelesmod = addRadioGroup(this, middle, QStringLiteral(" Választott értlékelési mód "),
-                                            QStringLiteral("RadioGroup_ertekelesmod"), elfekvoErtekelesFeliratok());
-    RadioGroup_engkot = addRadioGroup(this, middle, QStringLiteral(" Engedély köteles "), QStringLiteral("RadioGroup_engkot"),
-                                      engedelyFeliratok());
+    RadioGroup_ertekelesmod = ertekelesCsoport(this, middle, elfekvoErtekelesFeliratok());
+    RadioGroup_engkot = engedelyCsoport(this, middle);
 
     auto* right = new QVBoxLayout;
     top->addLayout(right);
-    RadioGroup_teteltipus = addRadioGroup(this, right, QStringLiteral(" Tétel típus "), QStringLiteral("RadioGroup_teteltipus"),
-                                          tetelTipusFeliratok(), 2);
+    RadioGroup_teteltipus = tetelTipusCsoport(this, right, tetelTipusFeliratok());
     RadioGroup_sorrend = addRadioGroup(this, right, QStringLiteral(" Lista sorrend "), QStringLiteral("RadioGroup_sorrend"),
                                        elfekvoSorrendFeliratok(m_sor2Cim, m_sor3Cim, m_sor4Cim, m_fajta1Cim));
     fajtaSzuroSor(this, right, m_fajtak, CheckBox_fajta, Edit_Fajta, 2, [this] { FajtaValasztas(); });
@@ -249,9 +242,7 @@ bool TElfekvo_listaForm::raktarVan()
 {
     for (const JeloltSor& r : analyses::jeloltSorok(Raktarak, CheckListBox_raktar_kod))
         if (r.jelolt) return true;
-    IniFunct::ShowBox(raktarKellUzenet(), IniFunct::DialogCaption());
-    CheckListBox_raktar_kod->setFocus();
-    return false;
+    return !analyses::elutasit(raktarKellUzenet(), CheckListBox_raktar_kod);
 }
 
 void TElfekvo_listaForm::Nyomtatas_()

@@ -68,26 +68,20 @@ bool partnerValaszt(platform::db::Connection* db, int& kod, QLineEdit* edit)
 void fajtaSzuroSor(QWidget* parent, QBoxLayout* into, analyses::FajtaSzuroResz& resz, QCheckBox*& box,
                    std::array<QLineEdit*, 6>& edits, int oszlopok, std::function<void()> valaszt)
 {
+    QPushButton* gomb = resz.epit(parent, parent);
+    gomb->setToolTip(QStringLiteral("Fajta törzs"));
+    gomb->setMaximumWidth(28);
+    QObject::connect(gomb, &QPushButton::clicked, parent, platform::ui::guarded(std::move(valaszt)));
+    box = resz.CheckBox_fajta;
+    edits = resz.Edit_Fajta;
     auto* sor = new QHBoxLayout;
-    box = new QCheckBox(QStringLiteral("fajta szűrő:"), parent);
-    box->setObjectName(QStringLiteral("CheckBox_fajta"));
-    QPushButton* gomb = valasztoGomb(parent, QStringLiteral("SpeedButton_Fajta"), QStringLiteral("Fajta törzs"), std::move(valaszt));
     sor->addWidget(box);
     sor->addStretch();
     sor->addWidget(gomb);
     into->addLayout(sor);
     auto* racs = new QGridLayout;
-    for (int i = 0; i < 6; ++i) {
-        auto* e = new QLineEdit(parent);
-        e->setObjectName(QStringLiteral("Edit_Fajta%1").arg(i + 1));
-        e->setReadOnly(true);
-        e->installEventFilter(parent);
-        edits[size_t(i)] = e;
-        racs->addWidget(e, i / oszlopok, i % oszlopok);
-    }
+    for (int i = 0; i < 6; ++i) racs->addWidget(edits[size_t(i)], i / oszlopok, i % oszlopok);
     into->addLayout(racs);
-    resz.CheckBox_fajta = box;
-    resz.Edit_Fajta = edits;
 }
 
 void fajtaValaszt(analyses::FajtaSzuroResz& resz, std::array<int, 6>& kod, platform::db::Connection* db)

@@ -42,11 +42,7 @@ Traktarmozgas_osszesites_listaForm::Traktarmozgas_osszesites_listaForm(TDM& dm, 
     lablec(m_lista->report());
     const QDate ma = m_conn ? szerverDatum(*m_conn) : QDate::currentDate();
 
-    auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    outer->addLayout(top);
-    auto* left = new QVBoxLayout;
-    top->addLayout(left);
+    auto [outer, top, left] = analyses::ablakKeret(this);
     RadioGroup_Lista = addRadioGroup(this, left, QStringLiteral(" Lista fajta (összesítés módja) "),
                                      QStringLiteral("RadioGroup_Lista"), osszesitesFajtaFeliratok({}), 2);
     auto* datumSor = new QHBoxLayout;
@@ -79,18 +75,14 @@ Traktarmozgas_osszesites_listaForm::Traktarmozgas_osszesites_listaForm(TDM& dm, 
     Edit_Mozgasnem_kod = kodMezo(this, QStringLiteral("Edit_Mozgasnem_kod"));
     form->addRow(QStringLiteral("Mozgásnem:"), editGombbal(this, Edit_Mozgasnem_kod, QStringLiteral("SpeedButton_Mozgasnem"),
                                                            QStringLiteral("Mozgásnem törzs"), [this] { MozgasnemValasztas(); }));
-    RadioGroup_ertekelesmod = addRadioGroup(this, middle, QStringLiteral(" Választott értlékelési mód "),
-                                            QStringLiteral("RadioGroup_ertekelesmod"), osszesitesErtekelesFeliratok());
+    RadioGroup_ertekelesmod = ertekelesCsoport(this, middle, osszesitesErtekelesFeliratok());
     fajtaSzuroSor(this, middle, m_fajtak, CheckBox_fajta, Edit_Fajta, 2, [this] { FajtaValasztas(); });
 
     auto* right = new QVBoxLayout;
     top->addLayout(right);
-    RadioGroup_teteltipus = addRadioGroup(this, right, QStringLiteral(" Tétel típus "), QStringLiteral("RadioGroup_teteltipus"),
-                                          tetelTipusFeliratok(), 2);
-    RadioGroup_engkot = addRadioGroup(this, right, QStringLiteral(" Engedély köteles "), QStringLiteral("RadioGroup_engkot"),
-                                      engedelyFeliratok());
-    RadioGroup_akcios = addRadioGroup(this, right, QStringLiteral(" Akciós tétel "), QStringLiteral("RadioGroup_akcios"),
-                                      akciosFeliratok());
+    RadioGroup_teteltipus = tetelTipusCsoport(this, right, tetelTipusFeliratok());
+    RadioGroup_engkot = engedelyCsoport(this, right);
+    RadioGroup_akcios = akciosCsoport(this, right);
 
     listaGombsor(this, outer, Nyomtatas, Segitseg, Kilepes, [this] { Nyomtatas_(); });
     resize(770, 533);
@@ -144,12 +136,7 @@ MozgasOsszesitesKeres Traktarmozgas_osszesites_listaForm::keres() const
 
 void Traktarmozgas_osszesites_listaForm::Nyomtatas_()
 {
-    const QString refusal = m_lista->run(keres());
-    if (!refusal.isEmpty()) {
-        IniFunct::ShowBox(refusal, IniFunct::DialogCaption());
-        CheckListBox_raktar_kod->setFocus();
-        return;
-    }
+    if (analyses::elutasit(m_lista->run(keres()), CheckListBox_raktar_kod)) return;
     analyses::listaRiportAtad(m_lista->report(), m_lista->query(), 95);
 }
 

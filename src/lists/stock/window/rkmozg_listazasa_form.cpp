@@ -127,15 +127,10 @@ TRkmozg_listazasaForm::TRkmozg_listazasaForm(TDM& dm, QWidget* parent, platform:
 
     auto* right = new QVBoxLayout;
     top->addLayout(right);
-    RadioGroup_teteltipus = addRadioGroup(this, right, QStringLiteral(" Tétel típus "), QStringLiteral("RadioGroup_teteltipus"),
-                                          tetelTipusFeliratok(), 2);
-    RadioGroup_akcios = addRadioGroup(this, right, QStringLiteral(" Akciós tétel "), QStringLiteral("RadioGroup_akcios"),
-                                      akciosFeliratok());
-    RadioGroup_engkot = addRadioGroup(this, right, QStringLiteral(" Engedély köteles "), QStringLiteral("RadioGroup_engkot"),
-                                      engedelyFeliratok());
-    RadioGroup_ertekelesmod = addRadioGroup(this, right, QStringLiteral(" Választott értlékelési mód "),
-                                            QStringLiteral("RadioGroup_ertekelesmod"),
-                                            {QStringLiteral("Mérlegelt átlagáron"), QStringLiteral("FIFO"),
+    RadioGroup_teteltipus = tetelTipusCsoport(this, right, tetelTipusFeliratok());
+    RadioGroup_akcios = akciosCsoport(this, right);
+    RadioGroup_engkot = engedelyCsoport(this, right);
+    RadioGroup_ertekelesmod = ertekelesCsoport(this, right, {QStringLiteral("Mérlegelt átlagáron"), QStringLiteral("FIFO"),
                                              QStringLiteral("Kiskereskedelmi áron")});
     fajtaSzuroSor(this, outer, m_fajtak, CheckBox_fajta, Edit_Fajta, 6, [this] { FajtaValasztas(); });
 
@@ -230,12 +225,7 @@ MozgasListaKeres TRkmozg_listazasaForm::keres() const
 
 void TRkmozg_listazasaForm::Nyomtatas_()
 {
-    const QString refusal = m_lista->run(keres());
-    if (!refusal.isEmpty()) {
-        IniFunct::ShowBox(refusal, IniFunct::DialogCaption());
-        Edit_raktar_kod->setFocus();
-        return;
-    }
+    if (analyses::elutasit(m_lista->run(keres()), Edit_raktar_kod)) return;
     analyses::listaRiportAtad(m_lista->report(), m_lista->query(), 17);
 }
 

@@ -41,12 +41,7 @@ TTetelek_listazasaForm::TTetelek_listazasaForm(TDM& dm, QWidget* parent, platfor
     using namespace analyses;
     for (int lista = 0; lista < 4; ++lista) lablec(m_lista->report(lista));
 
-    auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    outer->addLayout(top);
-
-    auto* left = new QVBoxLayout;
-    top->addLayout(left);
+    auto [outer, top, left] = analyses::ablakKeret(this);
     auto* datumSor = new QHBoxLayout;
     datumSor->addWidget(new QLabel(QStringLiteral("Elszámolás dátuma:"), this));
     DateTimePicker_datum = datumMezo(this, QStringLiteral("DateTimePicker_datum"),
@@ -62,12 +57,9 @@ TTetelek_listazasaForm::TTetelek_listazasaForm(TDM& dm, QWidget* parent, platfor
 
     auto* middle = new QVBoxLayout;
     top->addLayout(middle);
-    RadioGroup_ertekelesmod = addRadioGroup(this, middle, QStringLiteral(" Választott értlékelési mód "),
-                                            QStringLiteral("RadioGroup_ertekelesmod"), ertekelesmodFeliratok());
-    RadioGroup_teteltipus = addRadioGroup(this, middle, QStringLiteral(" Tétel típus "),
-                                          QStringLiteral("RadioGroup_teteltipus"), tetelTipusFeliratok(), 2);
-    RadioGroup_engkot = addRadioGroup(this, middle, QStringLiteral(" Engedély köteles "), QStringLiteral("RadioGroup_engkot"),
-                                      engedelyFeliratok());
+    RadioGroup_ertekelesmod = ertekelesCsoport(this, middle, ertekelesmodFeliratok());
+    RadioGroup_teteltipus = tetelTipusCsoport(this, middle, tetelTipusFeliratok());
+    RadioGroup_engkot = engedelyCsoport(this, middle);
 
     auto* right = new QVBoxLayout;
     top->addLayout(right);
@@ -193,11 +185,7 @@ void TTetelek_listazasaForm::Nyomtatas_()
     const KeszletKeres k = keres();
     QString refusal;
     analyses::homokoraAlatt([&] { refusal = m_lista->run(k); });
-    if (!refusal.isEmpty()) {
-        IniFunct::ShowBox(refusal, IniFunct::DialogCaption());
-        CheckListBox_raktar_kod->setFocus();
-        return;
-    }
+    if (analyses::elutasit(refusal, CheckListBox_raktar_kod)) return;
     analyses::listaRiportAtad(m_lista->report(), m_lista->query(), reportSzam(k.lista));
 }
 

@@ -18,6 +18,7 @@
 
 #include "analyses/egysegar_ellenorzo.h"
 #include "analyses/kod_nevek.h"
+#include "analyses/window/ablak_reszek.h"
 #include "analyses/window/ertekesites_szuro_form.h"
 #include "analyses/window/kereso_mezok.h"
 #include "data/dm_connection.h"
@@ -53,11 +54,7 @@ TArjegyzek_listazasaForm::TArjegyzek_listazasaForm(TDM& dm, QWidget* parent)
                      QStringLiteral("Árjegyzék készítés"))
     , m_lista(std::make_unique<ArjegyzekLista>(dm))
 {
-    auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    outer->addLayout(top);
-    auto* left = new QVBoxLayout;
-    top->addLayout(left);
+    auto [outer, top, left] = analyses::ablakKeret(this);
 
     auto* arBox = new QGroupBox(QStringLiteral(" Eladásiár választás "), this);
     auto* arForm = new QFormLayout(arBox);
@@ -97,17 +94,12 @@ TArjegyzek_listazasaForm::TArjegyzek_listazasaForm(TDM& dm, QWidget* parent)
 
     auto* mid = new QVBoxLayout;
     top->addLayout(mid);
-    RadioGroup_teteltipus = analyses::addRadioGroup(this, mid, QStringLiteral(" Tétel típus "), QStringLiteral("RadioGroup_teteltipus"),
-                                                    arjegyzekTipusFeliratok(), 2);
+    RadioGroup_teteltipus = analyses::tetelTipusCsoport(this, mid, arjegyzekTipusFeliratok());
     auto* right = new QVBoxLayout;
     top->addLayout(right);
-    RadioGroup_akcios = analyses::addRadioGroup(this, right, QStringLiteral(" Akciós tétel "), QStringLiteral("RadioGroup_akcios"),
-                                                analyses::akciosFeliratok());
-    RadioGroup_engkot = analyses::addRadioGroup(this, right, QStringLiteral(" Engedély köteles "), QStringLiteral("RadioGroup_engkot"),
-                                                analyses::engedelyFeliratok());
-    RadioGroup_sorrend = analyses::addRadioGroup(this, right, QStringLiteral(" Lista sorrend "), QStringLiteral("RadioGroup_sorrend"),
-                                                 {QStringLiteral("Megnevezés"), QStringLiteral("Sor2"), QStringLiteral("Sor3"),
-                                                  QStringLiteral("Sor4")});
+    RadioGroup_akcios = analyses::akciosCsoport(this, right);
+    RadioGroup_engkot = analyses::engedelyCsoport(this, right);
+    RadioGroup_sorrend = analyses::nevsorCsoport(this, right);
 
     connect(egysegarGomb, &QPushButton::clicked, this, guarded([this] { EgysegarValasztas(); }));
     connect(partnerGomb, &QPushButton::clicked, this, guarded([this] { PartnerValasztas(); }));

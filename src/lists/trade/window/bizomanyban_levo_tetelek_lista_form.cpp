@@ -34,20 +34,14 @@ Tbizomanyban_levo_tetelek_listaForm::Tbizomanyban_levo_tetelek_listaForm(TDM& dm
 {
     setObjectName(QStringLiteral("bizomanyban_levo_tetelek_listaForm"));
     setWindowTitle(QStringLiteral("Bizományba adott tételek listája"));
-    auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    outer->addLayout(top);
-    auto* left = new QVBoxLayout;
-    top->addLayout(left);
+    auto [outer, top, left] = analyses::ablakKeret(this);
     QPushButton* partnerGomb = partnerListaPanel(this, left, QStringLiteral("Partner:"), Partnerek);
     ListBox_partner_nev = Partnerek.ListBox_partner_nev;
     auto* form = new QFormLayout;
     left->addLayout(form);
     analyses::keresoSor(this, form, Edit_Uzletkoto_kod, QStringLiteral("Edit_Uzletkoto_kod"), QStringLiteral("SpeedButton_Uzletkoto"),
                         QStringLiteral("Üzletkötő:"), [this] { uzletkotoValaszt(); });
-    Edit_Megjegyzes = new QLineEdit(this);
-    Edit_Megjegyzes->setObjectName(QStringLiteral("Edit_Megjegyzes"));
-    form->addRow(QStringLiteral("Megjegyzés:"), Edit_Megjegyzes);
+    analyses::szovegSor(this, form, Edit_Megjegyzes, QStringLiteral("Edit_Megjegyzes"), QStringLiteral("Megjegyzés:"));
     CheckBox_egyedi = new QCheckBox(QStringLiteral("Egyed megjelenítés bekapcsolva"), this);
     CheckBox_egyedi->setObjectName(QStringLiteral("CheckBox_egyedi"));
     left->addWidget(CheckBox_egyedi);
@@ -58,9 +52,7 @@ Tbizomanyban_levo_tetelek_listaForm::Tbizomanyban_levo_tetelek_listaForm(TDM& dm
         {QStringLiteral("Nem számlázott szállító bizonylatok listázása (telj.dat sorrend)"),
          QStringLiteral("Nem számlázott szállítók tételeinek összesített listázása"),
          QStringLiteral("Nem számlázott szállítók partnerenkénti összesített listázása")});
-    RadioGroup_sorrend = analyses::addRadioGroup(this, mid, QStringLiteral(" Lista sorrend "), QStringLiteral("RadioGroup_sorrend"),
-                                                 {QStringLiteral("Megnevezés"), QStringLiteral("Sor2"), QStringLiteral("Sor3"),
-                                                  QStringLiteral("Sor4")});
+    RadioGroup_sorrend = analyses::nevsorCsoport(this, mid);
     CheckListBox_raktar_kod = analyses::addCheckList(this, top, QStringLiteral(" Bizományosi raktárak "),
                                                      QStringLiteral("CheckListBox_raktar_kod"));
     connect(partnerGomb, &QPushButton::clicked, this, guarded([this] { partnerValaszt(); }));
@@ -132,11 +124,7 @@ BizomanySzuro Tbizomanyban_levo_tetelek_listaForm::szuro() const
 void Tbizomanyban_levo_tetelek_listaForm::NyomtatasExecute()
 {
     const BizomanySzuro sz = szuro();
-    if (sz.raktarak.isEmpty()) {
-        IniFunct::ShowBox(analyses::raktarKellUzenet(), IniFunct::DialogCaption());
-        CheckListBox_raktar_kod->setFocus();
-        return;
-    }
+    if (sz.raktarak.isEmpty() && analyses::elutasit(analyses::raktarKellUzenet(), CheckListBox_raktar_kod)) return;
     analyses::elonezetAtad(m_lista->report(sz.fajta), m_lista->query(sz.fajta), BizomanyLista::reportNumber(sz.fajta),
                            m_footer[sz.fajta], [this, &sz] { m_lista->run(sz); });
 }

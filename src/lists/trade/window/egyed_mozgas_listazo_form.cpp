@@ -26,16 +26,14 @@ namespace lists {
 
 using platform::ui::guarded;
 
-EgyedListaForm::EgyedListaForm(TDM& dm, platform::db::Connection& conn, bool kovetes, QWidget* parent)
+EgyedListaForm::EgyedListaForm(TDM& dm, platform::db::Connection& conn, bool kovetes, std::unique_ptr<EgyedListaAlap> lista,
+                               QWidget* parent)
     : LumaroForm(dm, parent)
     , m_conn(conn)
+    , m_lista(std::move(lista))
     , m_kovetes(kovetes)
 {
-    auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    outer->addLayout(top);
-    auto* left = new QVBoxLayout;
-    top->addLayout(left);
+    auto [outer, top, left] = analyses::ablakKeret(this);
     auto* form = new QFormLayout;
     left->addLayout(form);
     analyses::idoszakSor(this, form, kovetes ? QStringLiteral("Készlet könyvelés dátuma:") : QStringLiteral("Értékesítés könyv. dátuma:"), DateTimePicker1, DateTimePicker2);
@@ -63,7 +61,7 @@ void EgyedListaForm::FormShow()
     TetelKod = 0;
     Edit_tetel_kod->clear();
     Partnerek.torol();
-    nevsorok(analyses::analizisBeallitasok(m_conn).tetelNevsorok);
+    m_lista->setNevsorok(analyses::analizisBeallitasok(m_conn).tetelNevsorok);
 }
 
 EgyedSzuro EgyedListaForm::szuro() const
@@ -88,17 +86,10 @@ EgyedSzuro EgyedListaForm::szuro() const
 void EgyedListaForm::NyomtatasExecute()
 {
     const EgyedSzuro sz = szuro();
-    if (sz.raktarak.isEmpty()) {
-        IniFunct::ShowBox(analyses::raktarKellUzenet(), IniFunct::DialogCaption());
-        CheckListBox_raktar_kod->setFocus();
-        return;
-    }
-    if (m_kovetes && sz.egyediKod == 0) {
-        IniFunct::ShowBox(egyediAzonositoKellUzenet(), IniFunct::DialogCaption());
-        Edit_egyedi_kod->setFocus();
-        return;
-    }
-    analyses::elonezetAtad(report(), sorok(), EgyedMozgasLista::reportNumber(), m_footer, [this, &sz] { futtat(sz); });
+    if (sz.raktarak.isEmpty() && analyses::elutasit(analyses::raktarKellUzenet(), CheckListBox_raktar_kod)) return;
+    if (m_kovetes && sz.egyediKod == 0 && analyses::elutasit(egyediAzonositoKellUzenet(), Edit_egyedi_kod)) return;
+    analyses::elonezetAtad(m_lista->report(), m_lista->query(), EgyedListaAlap::reportNumber(), m_footer,
+                           [this, &sz] { m_lista->run(sz); });
 }
 
 void EgyedListaForm::TetelValasztas()
@@ -143,29 +134,19 @@ bool EgyedListaForm::eventFilter(QObject* watched, QEvent* event)
 }
 
 TEgyed_mozgas_listazoForm::TEgyed_mozgas_listazoForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
-    : EgyedListaForm(dm, conn, false, parent)
-    , m_lista(std::make_unique<EgyedMozgasLista>(&conn))
+    : EgyedListaForm(dm, conn, false, std::make_unique<EgyedMozgasLista>(&conn), parent)
 {
     setObjectName(QStringLiteral("Egyed_mozgas_listazoForm"));
     setWindowTitle(QStringLiteral("Egyed mozgás listázó"));
     FormCreate();
 }
 
-TEgyed_mozgas_listazoForm::~TEgyed_mozgas_listazoForm() = default;
-platform::report::Report& TEgyed_mozgas_listazoForm::report() { return m_lista->report(); }
-platform::db::Dataset& TEgyed_mozgas_listazoForm::sorok() { return m_lista->query(); }
-
 TEgyedi_listazoForm::TEgyedi_listazoForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
-    : EgyedListaForm(dm, conn, true, parent)
-    , m_lista(std::make_unique<EgyedKovetoLista>(&conn))
+    : EgyedListaForm(dm, conn, true, std::make_unique<EgyedKovetoLista>(&conn), parent)
 {
     setObjectName(QStringLiteral("Egyedi_listazoForm"));
     setWindowTitle(QStringLiteral("Egyed mozgást követő"));
     FormCreate();
 }
-
-TEgyedi_listazoForm::~TEgyedi_listazoForm() = default;
-platform::report::Report& TEgyedi_listazoForm::report() { return m_lista->report(); }
-platform::db::Dataset& TEgyedi_listazoForm::sorok() { return m_lista->query(); }
 
 } // namespace lists

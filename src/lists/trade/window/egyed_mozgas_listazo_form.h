@@ -21,7 +21,6 @@ namespace lists {
 class EgyedListaForm : public LumaroForm {
     Q_OBJECT
 public:
-    EgyedListaForm(TDM& dm, platform::db::Connection& conn, bool kovetes, QWidget* parent);
     ~EgyedListaForm() override;
 
     EgyedSzuro szuro() const;
@@ -46,14 +45,13 @@ public:
     QAction* Kilepes = nullptr;
 
 protected:
+    // `lista`: the window's list, read on `conn`.
+    EgyedListaForm(TDM& dm, platform::db::Connection& conn, bool kovetes, std::unique_ptr<EgyedListaAlap> lista,
+                   QWidget* parent);
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Opens the window's statement; false when nothing is to be listed.
-    virtual bool futtat(const EgyedSzuro& sz) = 0;
-    virtual platform::report::Report& report() = 0;
-    virtual platform::db::Dataset& sorok() = 0;
-    virtual void nevsorok(const QStringList& sor234) = 0;
 
     platform::db::Connection& m_conn;
+    std::unique_ptr<EgyedListaAlap> m_lista;
 
 private:
     bool m_kovetes;
@@ -64,34 +62,14 @@ class TEgyed_mozgas_listazoForm : public EgyedListaForm {
     Q_OBJECT
 public:
     TEgyed_mozgas_listazoForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
-    ~TEgyed_mozgas_listazoForm() override;
-    EgyedMozgasLista& lista() { return *m_lista; }
-
-protected:
-    bool futtat(const EgyedSzuro& sz) override { return m_lista->run(sz); }
-    platform::report::Report& report() override;
-    platform::db::Dataset& sorok() override;
-    void nevsorok(const QStringList& sor234) override { m_lista->setNevsorok(sor234); }
-
-private:
-    std::unique_ptr<EgyedMozgasLista> m_lista;
+    EgyedMozgasLista& lista() { return static_cast<EgyedMozgasLista&>(*m_lista); }
 };
 
 class TEgyedi_listazoForm : public EgyedListaForm {
     Q_OBJECT
 public:
     TEgyedi_listazoForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
-    ~TEgyedi_listazoForm() override;
-    EgyedKovetoLista& lista() { return *m_lista; }
-
-protected:
-    bool futtat(const EgyedSzuro& sz) override { return m_lista->run(sz); }
-    platform::report::Report& report() override;
-    platform::db::Dataset& sorok() override;
-    void nevsorok(const QStringList& sor234) override { m_lista->setNevsorok(sor234); }
-
-private:
-    std::unique_ptr<EgyedKovetoLista> m_lista;
+    EgyedKovetoLista& lista() { return static_cast<EgyedKovetoLista&>(*m_lista); }
 };
 
 } // namespace lists

@@ -12,27 +12,17 @@ namespace lists {
 QPushButton* fajtaPanel(QWidget* parent, QBoxLayout* into, QCheckBox*& check, std::array<QLineEdit*, 6>& edits,
                         analyses::FajtaSzuroResz& resz, bool sorban)
 {
-    auto* sor = new QHBoxLayout;
-    check = new QCheckBox(QStringLiteral("fajta szűrő:"), parent);
-    check->setObjectName(QStringLiteral("CheckBox_fajta"));
-    auto* gomb = new QPushButton(QStringLiteral("..."), parent);
-    gomb->setObjectName(QStringLiteral("SpeedButton_Fajta"));
+    QPushButton* gomb = resz.epit(parent, parent);
     gomb->setToolTip(QStringLiteral("Fajta törzs"));
+    check = resz.CheckBox_fajta;
+    edits = resz.Edit_Fajta;
+    auto* sor = new QHBoxLayout;
     sor->addWidget(check);
     sor->addWidget(gomb);
     into->addLayout(sor);
     QBoxLayout* szintek = sorban ? static_cast<QBoxLayout*>(new QHBoxLayout) : static_cast<QBoxLayout*>(new QVBoxLayout);
     into->addLayout(szintek);
-    for (int i = 0; i < 6; ++i) {
-        QLineEdit*& e = edits[size_t(i)];
-        e = new QLineEdit(parent);
-        e->setObjectName(QStringLiteral("Edit_Fajta%1").arg(i + 1));
-        e->setReadOnly(true);
-        e->installEventFilter(parent);
-        szintek->addWidget(e);
-    }
-    resz.CheckBox_fajta = check;
-    resz.Edit_Fajta = edits;
+    for (QLineEdit* e : edits) szintek->addWidget(e);
     return gomb;
 }
 

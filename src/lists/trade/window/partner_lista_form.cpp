@@ -12,6 +12,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include "analyses/window/ablak_reszek.h"
@@ -46,9 +47,7 @@ Tpartner_listaForm::Tpartner_listaForm(TDM& dm, platform::db::Connection& conn, 
     auto* form = new QFormLayout;
     bal->addLayout(form);
     const auto szoveg = [this, form](QLineEdit*& e, const char* name, const QString& cim) {
-        e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        form->addRow(cim, e);
+        analyses::szovegSor(this, form, e, QLatin1String(name), cim);
     };
     szoveg(Edit_nev, "Edit_nev", QStringLiteral("Név:"));
     szoveg(Edit_Telepules, "Edit_Telepules", QStringLiteral("Település:"));
@@ -62,12 +61,8 @@ Tpartner_listaForm::Tpartner_listaForm(TDM& dm, platform::db::Connection& conn, 
     analyses::keresoSor(this, isoForm, Edit_ISO_statusz, QStringLiteral("Edit_ISO_statusz"), QStringLiteral("SpeedButton_ISO_statusz"),
                         QStringLiteral("ISO Státusz:"), [this] { kodValaszt(2); })
         ->setToolTip(QStringLiteral("Szállítók ISO besorolási státuszai"));
-    Edit_ISO_minosites = new QLineEdit(isoBox);
-    Edit_ISO_minosites->setObjectName(QStringLiteral("Edit_ISO_minosites"));
-    isoForm->addRow(QStringLiteral("ISO minősítés:"), Edit_ISO_minosites);
-    Edit_ISO_Minosito = new QLineEdit(isoBox);
-    Edit_ISO_Minosito->setObjectName(QStringLiteral("Edit_ISO_Minosito"));
-    isoForm->addRow(QStringLiteral("Minősítő neve:"), Edit_ISO_Minosito);
+    analyses::szovegSor(isoBox, isoForm, Edit_ISO_minosites, QStringLiteral("Edit_ISO_minosites"), QStringLiteral("ISO minősítés:"));
+    analyses::szovegSor(isoBox, isoForm, Edit_ISO_Minosito, QStringLiteral("Edit_ISO_Minosito"), QStringLiteral("Minősítő neve:"));
     bal->addWidget(isoBox);
     auto* sor = new QHBoxLayout;
     jobb->addLayout(sor);

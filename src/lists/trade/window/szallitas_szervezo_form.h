@@ -19,6 +19,7 @@ class QDateEdit;
 class QLineEdit;
 class QSpinBox;
 class QTableView;
+class QVBoxLayout;
 class QPushButton;
 
 namespace platform::ui {
@@ -83,7 +84,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildFilters(class QVBoxLayout* root);
+    void buildFilters(QVBoxLayout* root);
     void buildGrid();
     void setStale(bool on);
     void sorAllapot();

@@ -14,6 +14,7 @@
 
 #include "analyses/egysegar_ellenorzo.h"
 #include "analyses/kod_nevek.h"
+#include "analyses/window/ablak_reszek.h"
 #include "analyses/window/ertekesites_szuro_form.h"
 #include "analyses/window/kereso_mezok.h"
 #include "data/dm_connection.h"
@@ -36,17 +37,11 @@ Ttetel_lista_egyedikodForm::Ttetel_lista_egyedikodForm(TDM& dm, QWidget* parent)
                      QStringLiteral("Tétel lista - egyedikód lekérdezésre"))
     , m_lista(std::make_unique<EgyedikodLista>(&mainConnectionOf(dm)))
 {
-    auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    outer->addLayout(top);
-    auto* left = new QVBoxLayout;
-    top->addLayout(left);
+    auto [outer, top, left] = analyses::ablakKeret(this);
     auto* form = new QFormLayout;
     left->addLayout(form);
     const auto szoveg = [this, form](QLineEdit*& e, const char* name, const QString& cim) {
-        e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        form->addRow(cim, e);
+        analyses::szovegSor(this, form, e, QLatin1String(name), cim);
     };
     szoveg(Edit_nev, "Edit_nev", QStringLiteral("Név:"));
     szoveg(Edit_sor2, "Edit_sor2", QStringLiteral("Sor2:"));
@@ -67,16 +62,13 @@ Ttetel_lista_egyedikodForm::Ttetel_lista_egyedikodForm(TDM& dm, QWidget* parent)
 
     auto* mid = new QVBoxLayout;
     top->addLayout(mid);
-    RadioGroup_teteltipus = analyses::addRadioGroup(this, mid, QStringLiteral(" Tétel típus "), QStringLiteral("RadioGroup_teteltipus"),
-                                                    arjegyzekTipusFeliratok(), 2);
+    RadioGroup_teteltipus = analyses::tetelTipusCsoport(this, mid, arjegyzekTipusFeliratok());
     RadioGroup_partner_fajta = analyses::addRadioGroup(this, mid, QStringLiteral(" Egyedi kód "),
                                                        QStringLiteral("RadioGroup_partner_fajta"), egyedikodPartnerFajtak(), 3);
     auto* right = new QVBoxLayout;
     top->addLayout(right);
-    RadioGroup_akcios = analyses::addRadioGroup(this, right, QStringLiteral(" Akciós tétel "), QStringLiteral("RadioGroup_akcios"),
-                                                analyses::akciosFeliratok());
-    RadioGroup_engkot = analyses::addRadioGroup(this, right, QStringLiteral(" Engedély köteles "), QStringLiteral("RadioGroup_engkot"),
-                                                analyses::engedelyFeliratok());
+    RadioGroup_akcios = analyses::akciosCsoport(this, right);
+    RadioGroup_engkot = analyses::engedelyCsoport(this, right);
     RadioGroup_sorrend = analyses::addRadioGroup(this, right, QStringLiteral(" Lista sorrend "), QStringLiteral("RadioGroup_sorrend"),
                                                  {QStringLiteral("Név"), QStringLiteral("Sor2"), QStringLiteral("Sor3"),
                                                   QStringLiteral("Sor4"), QStringLiteral("Egyedikód")});
