@@ -48,6 +48,28 @@ QStringList sorrendNevek(const QString& sor2, const QString& sor3, const QString
     return {QStringLiteral("Megnevezés"), sor2, sor3, sor4};
 }
 
+// A run's question before it starts and the progress window's heading.
+struct FolyamatSzovegek {
+    QString kerdes;
+    QString fejlec;
+};
+
+FolyamatSzovegek folyamatSzovegek(CsoportosValtozat v)
+{
+    switch (v) {
+    case CsoportosValtozat::Akcios:
+        return {QStringLiteral("Megkezdődhet az akciós jelölés átírási folyamat?"),
+                QStringLiteral("Kis türelmet...\rAz akciós jelölés átírás folyamatban.")};
+    case CsoportosValtozat::Besorolas:
+        return {QStringLiteral("Megkezdődhet a tétel besorolás átírási folyamat?"),
+                QStringLiteral("Kis türelmet...\rA tétel besorolás átírás folyamatban.")};
+    case CsoportosValtozat::Beszallito:
+        break;
+    }
+    return {QStringLiteral("Megkezdődhet a jellemző beszállító átírási folyamat?"),
+            QStringLiteral("Kis türelmet...\rA jellemző beszállító átírás folyamatban.")};
+}
+
 } // namespace
 
 // A titled group of exclusive choices, the first one chosen.
@@ -368,14 +390,15 @@ void TCsoportosModositoForm::Inditas_()
         TCsoportosModositoForm* f;
         ~Vege() { f->befejez(); }
     } vege{this};
-    if (!platform::ui::confirm(kerdes(), QStringLiteral("Script Error"))) return;
+    const FolyamatSzovegek szovegek = folyamatSzovegek(m_svc.valtozat());
+    if (!platform::ui::confirm(szovegek.kerdes, QStringLiteral("Script Error"))) return;
     if (!m_svc.vanJog()) {
         platform::ui::showMessage(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
         return;
     }
     Leallitas = false;
     TProgress_Form& pf = Progress_Form();
-    pf.SetHeading(folyamatFejlec());
+    pf.SetHeading(szovegek.fejlec);
     pf.DuckInit(0);
     pf.show();
     const auto eredmeny = m_svc.futtat(
@@ -431,16 +454,6 @@ void Takcio_jel_feltoltoForm::ujErtekbol(CsoportosUjErtek& uj, CsoportosSzurok&)
     uj.akcios = CheckBox_akcios->isChecked();
 }
 
-QString Takcio_jel_feltoltoForm::kerdes() const
-{
-    return QStringLiteral("Megkezdődhet az akciós jelölés átírási folyamat?");
-}
-
-QString Takcio_jel_feltoltoForm::folyamatFejlec() const
-{
-    return QStringLiteral("Kis türelmet...\rAz akciós jelölés átírás folyamatban.");
-}
-
 // ---- Classification code -------------------------------------------------------------
 
 Tvtsz_feltoltoForm::Tvtsz_feltoltoForm(TDM& dm, QWidget* parent)
@@ -466,16 +479,6 @@ void Tvtsz_feltoltoForm::ujErtekbol(CsoportosUjErtek& uj, CsoportosSzurok& sz) c
 {
     uj.kod = Edit_kod->text();
     sz.csakUres = CheckBox_csak_ures->isChecked();
-}
-
-QString Tvtsz_feltoltoForm::kerdes() const
-{
-    return QStringLiteral("Megkezdődhet a tétel besorolás átírási folyamat?");
-}
-
-QString Tvtsz_feltoltoForm::folyamatFejlec() const
-{
-    return QStringLiteral("Kis türelmet...\rA tétel besorolás átírás folyamatban.");
 }
 
 // ---- Typical supplier ------------------------------------------------------------------
@@ -513,16 +516,6 @@ void Tbeszallito_csoportos_modositasaForm::ujErtekbol(CsoportosUjErtek& uj, Csop
 {
     uj.beszallitoKod = CelBeszallitoKod;
     uj.beszallitoNev = Edit_cel_beszallito->text();
-}
-
-QString Tbeszallito_csoportos_modositasaForm::kerdes() const
-{
-    return QStringLiteral("Megkezdődhet a jellemző beszállító átírási folyamat?");
-}
-
-QString Tbeszallito_csoportos_modositasaForm::folyamatFejlec() const
-{
-    return QStringLiteral("Kis türelmet...\rA jellemző beszállító átírás folyamatban.");
 }
 
 QList<QWidget*> Tbeszallito_csoportos_modositasaForm::zarolandok() const { return {m_celGomb}; }

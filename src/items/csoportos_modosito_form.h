@@ -181,8 +181,6 @@ protected:
     QVBoxLayout* ujErtekPanel() { return m_ujPanel; }
     // The window's part of the filters and the new value.
     virtual void ujErtekbol(CsoportosUjErtek& uj, CsoportosSzurok& sz) const = 0;
-    virtual QString kerdes() const = 0;
-    virtual QString folyamatFejlec() const = 0;
     // Controls locked while a run goes, besides the common ones.
     virtual QList<QWidget*> zarolandok() const { return {}; }
     void befejez();
@@ -207,8 +205,6 @@ public:
 
 protected:
     void ujErtekbol(CsoportosUjErtek& uj, CsoportosSzurok& sz) const override;
-    QString kerdes() const override;
-    QString folyamatFejlec() const override;
 };
 
 class Tvtsz_feltoltoForm : public TCsoportosModositoForm {
@@ -220,8 +216,6 @@ public:
 
 protected:
     void ujErtekbol(CsoportosUjErtek& uj, CsoportosSzurok& sz) const override;
-    QString kerdes() const override;
-    QString folyamatFejlec() const override;
 };
 
 class Tbeszallito_csoportos_modositasaForm : public TCsoportosModositoForm {
@@ -234,8 +228,6 @@ public:
 
 protected:
     void ujErtekbol(CsoportosUjErtek& uj, CsoportosSzurok& sz) const override;
-    QString kerdes() const override;
-    QString folyamatFejlec() const override;
     QList<QWidget*> zarolandok() const override;
     void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;

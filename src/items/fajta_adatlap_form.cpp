@@ -9,7 +9,6 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QScrollArea>
-#include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm_fwd.h"
@@ -63,20 +62,13 @@ Tfajta_adatlapForm::Tfajta_adatlapForm(TDM& dm, QWidget* parent, platform::db::C
     addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
 
     auto* root = new QVBoxLayout(this);
-    auto* bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addAction(Rogzites);
-    bar->addAction(Kilepes);
-    root->addWidget(bar);
-    auto* form = new QFormLayout;
-    DBEdit_nev = new QLineEdit(this);
-    DBEdit_nev->setObjectName(QStringLiteral("DBEdit_nev"));
-    DBEdit_nev->setReadOnly(true);
+    const fajta::AdatlapFej fej = fajta::adatlapFej(this, root, Rogzites, Kilepes);
+    QFormLayout* form = fej.form;
+    DBEdit_nev = fej.nev;
     DBEdit_webbolt_nev = new QLineEdit(this);
     DBEdit_webbolt_nev->setObjectName(QStringLiteral("DBEdit_webbolt_nev"));
     DBMemo_leiras = new QPlainTextEdit(this);
     DBMemo_leiras->setObjectName(QStringLiteral("DBMemo_leiras"));
-    form->addRow(QStringLiteral("Fajta megnevezése:"), DBEdit_nev);
     form->addRow(QStringLiteral("Fajta neve a webáruházban:"), DBEdit_webbolt_nev);
     form->addRow(QStringLiteral("Fajta termék leírása:"), DBMemo_leiras);
     root->addLayout(form);

@@ -37,7 +37,6 @@
 #include "items/fajta_adatlap_form.h"
 #include "items/fajta_tulajdonsagok_adatlap_form.h"
 #include "platform/db/connection.h"
-#include "platform/db/scoped_detach.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
@@ -460,11 +459,7 @@ void TFajtaForm::DataFrissit(int n)
     // A pending change stays as it is.
     if (editing(q)) return;
     const int kod = AktualisKod(n);
-    {
-        platform::db::ScopedDetach<Dataset::Event> quiet(q.events().afterScroll);
-        q.close();
-        q.open();
-    }
+    items::fajtaSzintUjraolvas(q);
     if (kod != 0 && q.locate(kKod, kod)) return; // the locate ran the cascade
     // The row is gone: the list stands on its placeholder, and the levels
     // below follow that row too.

@@ -1,10 +1,14 @@
 #include "items/fajta_helpers.h"
 
+#include <QtGui/QAction>
+#include <QtWidgets/QFormLayout>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QTableView>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/lang_service.h"
@@ -62,6 +66,21 @@ void szintRacsModell(QTableView* grid, platform::ui::DatasetModel* model, QObjec
     model->attachHeader(grid->horizontalHeader());
     model->followCurrent(grid->selectionModel());
     grid->installEventFilter(filter);
+}
+
+AdatlapFej adatlapFej(QWidget* w, QVBoxLayout* root, QAction* rogzites, QAction* kilepes)
+{
+    auto* bar = new QToolBar(w);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addAction(rogzites);
+    bar->addAction(kilepes);
+    root->addWidget(bar);
+    auto* form = new QFormLayout;
+    auto* nev = new QLineEdit(w);
+    nev->setObjectName(QStringLiteral("DBEdit_nev"));
+    nev->setReadOnly(true);
+    form->addRow(QStringLiteral("Fajta megnevezése:"), nev);
+    return {form, nev};
 }
 
 } // namespace fajta

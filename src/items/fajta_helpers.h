@@ -10,8 +10,11 @@
 #include "data/dm_fwd.h"
 #include "platform/db/dataset.h"
 
+class QAction;
+class QFormLayout;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QObject;
 class QTableView;
 class QVBoxLayout;
@@ -53,5 +56,14 @@ QTableView* szintRacs(int n, QWidget* parent);
 // Shows `model` in the level's list, its current row following the
 // selection, and lets `filter` see the list's keys.
 void szintRacsModell(QTableView* grid, platform::ui::DatasetModel* model, QObject* filter);
+
+// A category data sheet's head on `root`: the tool bar (texts only) of
+// `rogzites` and `kilepes`, then a form (left for the caller to add)
+// whose first row is the category's read-only name "DBEdit_nev".
+struct AdatlapFej {
+    QFormLayout* form;
+    QLineEdit* nev;
+};
+AdatlapFej adatlapFej(QWidget* w, QVBoxLayout* root, QAction* rogzites, QAction* kilepes);
 
 } // namespace fajta

@@ -91,17 +91,9 @@ Tfajta_tulajdonsagok_adatlapForm::Tfajta_tulajdonsagok_adatlapForm(TDM& dm, QWid
     connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
 
     auto* root = new QVBoxLayout(this);
-    auto* bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addAction(Rogzites);
-    bar->addAction(Kilepes);
-    root->addWidget(bar);
-    auto* form = new QFormLayout;
-    DBEdit_nev = new QLineEdit(this);
-    DBEdit_nev->setObjectName(QStringLiteral("DBEdit_nev"));
-    DBEdit_nev->setReadOnly(true);
-    form->addRow(QStringLiteral("Fajta megnevezése:"), DBEdit_nev);
-    root->addLayout(form);
+    const fajta::AdatlapFej fej = fajta::adatlapFej(this, root, Rogzites, Kilepes);
+    DBEdit_nev = fej.nev;
+    root->addLayout(fej.form);
     DBCtrlGrid1 = new QTableView(this);
     DBCtrlGrid1->setObjectName(QStringLiteral("DBCtrlGrid1"));
     DBCtrlGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);

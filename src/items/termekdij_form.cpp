@@ -6,6 +6,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 
+#include "data/windows/picker_row.h"
 #include "data/z_query.h"
 #include "items/rules/item_profiles.h"
 #include "items/rules/item_reads.h"
@@ -62,9 +63,7 @@ TTermekdijForm::TTermekdijForm(TDM& dm, QWidget* parent, platform::db::Connectio
     code->setFocusProxy(Csk1Edit);
     addEditRow(QStringLiteral("Termékdíj (CSK) kód:"), code, QStringLiteral("csk_1"));
 
-    CsomagolasEdit = new QLineEdit(this);
-    CsomagolasEdit->setObjectName(QStringLiteral("CsomagolasEdit"));
-    platform::ui::bindLineEdit(CsomagolasEdit, &q, QStringLiteral("csomagolas_neve"));
+    CsomagolasEdit = dmwindows::boundLineEdit(editor(), this, QStringLiteral("csomagolas_neve"), QStringLiteral("CsomagolasEdit"));
     addEditRow(QStringLiteral("Csomagolás neve:"), CsomagolasEdit, QStringLiteral("csomagolas_neve"));
 
     auto* rate = new QWidget(this);

@@ -146,12 +146,16 @@ TTetel_egyediForm::TTetel_egyediForm(TDM& dm, QWidget* parent, platform::db::Con
     GyartasDatum->setCalendarPopup(true);
     platform::ui::bindDateEdit(GyartasDatum, &q, QStringLiteral("gyartas_datum"));
     lapSor(TabSheet_adatok, QStringLiteral("Gyártás dátuma:"), GyartasDatum, QStringLiteral("gyartas_datum"));
-    Muszak = new QLineEdit(this);
-    Muszak->setObjectName(QStringLiteral("Muszak"));
-    Muszak->setMaxLength(10);
-    platform::ui::bindLineEdit(Muszak, &q, QStringLiteral("muszak"));
-    Muszak->installEventFilter(this);
-    lapSor(TabSheet_adatok, QStringLiteral("Műszak:"), Muszak, QStringLiteral("muszak"));
+    // A short text of at most ten characters; its keys go to the window.
+    auto rovidSor = [this, &q, &lapSor](QLineEdit*& e, const char* name, const QString& mezo, const QString& cim) {
+        e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setMaxLength(10);
+        platform::ui::bindLineEdit(e, &q, mezo);
+        e->installEventFilter(this);
+        lapSor(TabSheet_adatok, cim, e, mezo);
+    };
+    rovidSor(Muszak, "Muszak", QStringLiteral("muszak"), QStringLiteral("Műszak:"));
 
     auto nevSor = [this, &q, &lapSor](QLineEdit*& nev, QToolButton*& gomb, const char* name, const QString& mezo,
                                       const QString& cim) {
@@ -174,12 +178,7 @@ TTetel_egyediForm::TTetel_egyediForm(TDM& dm, QWidget* parent, platform::db::Con
         lapSor(TabSheet_adatok, cim, w, mezo + QStringLiteral("_str"));
     };
     nevSor(MunkatarsNev, MunkatarsGomb, "MunkatarsNev", QStringLiteral("munkatars"), QStringLiteral("Munkatárs:"));
-    Minosites = new QLineEdit(this);
-    Minosites->setObjectName(QStringLiteral("Minosites"));
-    Minosites->setMaxLength(10);
-    platform::ui::bindLineEdit(Minosites, &q, QStringLiteral("minosites"));
-    Minosites->installEventFilter(this);
-    lapSor(TabSheet_adatok, QStringLiteral("Minősítés:"), Minosites, QStringLiteral("minosites"));
+    rovidSor(Minosites, "Minosites", QStringLiteral("minosites"), QStringLiteral("Minősítés:"));
     nevSor(MinositoNev, MinositoGomb, "MinositoNev", QStringLiteral("minosito"), QStringLiteral("Minősítő:"));
     Megjegyzes = new QPlainTextEdit(this);
     Megjegyzes->setObjectName(QStringLiteral("Megjegyzes"));

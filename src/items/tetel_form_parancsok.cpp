@@ -163,40 +163,31 @@ void TTetelForm::buildKeys()
     for (QAction* a : {Nyomtatas, Frissit, Segitseg}) a->setShortcutContext(Qt::WindowShortcut);
 
     // ---- the windows of the list's menu --------------------------------------------------
-    addWindowAction(Forgalmi_adatlap, "Forgalmi_adatlap", QStringLiteral("Forgalom a tételen"));
-    connect(Forgalmi_adatlap, &QAction::triggered, this, guarded([&t] {
-                const QString kod = tetelKodSzoveg(t.TetelZQuery());
-                if (kod.isEmpty()) return;
-                TetelAblakok::open(tetelAblakok().forgalmiAdatlap, kod.toInt(), 0);
-            }));
-    addWindowAction(EgyediNyilvantarto3, "EgyediNyilvantarto3", QStringLiteral("Egyed nyilvántartó"));
-    connect(EgyediNyilvantarto3, &QAction::triggered, this, guarded([&t] {
-                const QString kod = tetelKodSzoveg(t.TetelZQuery());
-                if (kod.isEmpty()) return;
-                TetelAblakok::open(tetelAblakok().egyedNyilvantarto, kod.toInt(), t.RaktarDarab);
-            }));
-    addWindowAction(Foglalas_tabla, "Foglalas_tabla", QStringLiteral("Foglalás tábla (visszaigazolásokból)"));
+    // A window opened on the list's current item (none: nothing), with the
+    // warehouse filter where it takes one.
+    const auto tetelenNyit = [this, &t](QAction*& a, const char* name, const QString& text,
+                                        TetelAblakok::Open TetelAblakok::*ablak, bool raktarral) {
+        addWindowAction(a, name, text);
+        connect(a, &QAction::triggered, this, guarded([&t, ablak, raktarral] {
+                    const QString kod = tetelKodSzoveg(t.TetelZQuery());
+                    if (kod.isEmpty()) return;
+                    TetelAblakok::open(tetelAblakok().*ablak, kod.toInt(), raktarral ? t.RaktarDarab : 0);
+                }));
+    };
+    tetelenNyit(Forgalmi_adatlap, "Forgalmi_adatlap", QStringLiteral("Forgalom a tételen"), &TetelAblakok::forgalmiAdatlap,
+                false);
+    tetelenNyit(EgyediNyilvantarto3, "EgyediNyilvantarto3", QStringLiteral("Egyed nyilvántartó"),
+                &TetelAblakok::egyedNyilvantarto, true);
+    tetelenNyit(Foglalas_tabla, "Foglalas_tabla", QStringLiteral("Foglalás tábla (visszaigazolásokból)"),
+                &TetelAblakok::foglalasTabla, false);
     Foglalas_tabla->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     Foglalas_tabla->setShortcutContext(Qt::WindowShortcut);
-    connect(Foglalas_tabla, &QAction::triggered, this, guarded([&t] {
-                const QString kod = tetelKodSzoveg(t.TetelZQuery());
-                if (kod.isEmpty()) return;
-                TetelAblakok::open(tetelAblakok().foglalasTabla, kod.toInt(), 0);
-            }));
-    addWindowAction(Rendeles_tabla, "Rendeles_tabla", QStringLiteral("Rendelés tábla (kimenő rendlésekből)"));
+    tetelenNyit(Rendeles_tabla, "Rendeles_tabla", QStringLiteral("Rendelés tábla (kimenő rendlésekből)"),
+                &TetelAblakok::rendelesTabla, false);
     Rendeles_tabla->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     Rendeles_tabla->setShortcutContext(Qt::WindowShortcut);
-    connect(Rendeles_tabla, &QAction::triggered, this, guarded([&t] {
-                const QString kod = tetelKodSzoveg(t.TetelZQuery());
-                if (kod.isEmpty()) return;
-                TetelAblakok::open(tetelAblakok().rendelesTabla, kod.toInt(), 0);
-            }));
-    addWindowAction(Cimke_rogzites, "Cimke_rogzites", QStringLiteral("Címke rögzítése az előkészítés tárba"));
-    connect(Cimke_rogzites, &QAction::triggered, this, guarded([&t] {
-                const QString kod = tetelKodSzoveg(t.TetelZQuery());
-                if (kod.isEmpty()) return;
-                TetelAblakok::open(tetelAblakok().cimkeRogzites, kod.toInt(), 0);
-            }));
+    tetelenNyit(Cimke_rogzites, "Cimke_rogzites", QStringLiteral("Címke rögzítése az előkészítés tárba"),
+                &TetelAblakok::cimkeRogzites, false);
     addWindowAction(Atrako, "Atrako", QStringLiteral("Raktári eszköz előteszt ablak"));
     connect(Atrako, &QAction::triggered, this, guarded([] { TetelAblakok::open(tetelAblakok().atrako, 0, 0); }));
     if (!Import) {

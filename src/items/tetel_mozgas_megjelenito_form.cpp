@@ -211,17 +211,17 @@ void Ttetel_mozgas_megjelenitoForm::buildLayout()
     mezo(Edit_tetel, "Edit_tetel", true);
     mezo(Edit_raktar, "Edit_raktar", true);
     Edit_raktar->setText(QStringLiteral("-"));
-    Button_raktar = new QToolButton;
-    Button_raktar->setObjectName(QStringLiteral("Button_raktar"));
-    Button_raktar->setText(QStringLiteral("Raktár törzs"));
-    sor2->addWidget(Button_raktar);
-    connect(Button_raktar, &QToolButton::clicked, this, [this] { platform::ui::runAction([this] { raktarValasztas(); }); });
+    // A master window's button picking the filter beside its field.
+    auto torzsGomb = [&](QToolButton*& b, const char* name, const QString& text, void (Ttetel_mozgas_megjelenitoForm::*valaszt)()) {
+        b = new QToolButton;
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(text);
+        sor2->addWidget(b);
+        connect(b, &QToolButton::clicked, this, [this, valaszt] { platform::ui::runAction([this, valaszt] { (this->*valaszt)(); }); });
+    };
+    torzsGomb(Button_raktar, "Button_raktar", QStringLiteral("Raktár törzs"), &Ttetel_mozgas_megjelenitoForm::raktarValasztas);
     mezo(Edit_partner, "Edit_partner", true);
-    Button_partner = new QToolButton;
-    Button_partner->setObjectName(QStringLiteral("Button_partner"));
-    Button_partner->setText(QStringLiteral("Partner törzs"));
-    sor2->addWidget(Button_partner);
-    connect(Button_partner, &QToolButton::clicked, this, [this] { platform::ui::runAction([this] { partnerValasztas(); }); });
+    torzsGomb(Button_partner, "Button_partner", QStringLiteral("Partner törzs"), &Ttetel_mozgas_megjelenitoForm::partnerValasztas);
     mezo(Edit_megjegyzes, "Edit_megjegyzes", false);
     for (QLineEdit* e : {Edit_partner, Edit_megjegyzes}) e->installEventFilter(this);
     root->addLayout(sor2);

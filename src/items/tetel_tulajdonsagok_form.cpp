@@ -2,6 +2,7 @@
 
 #include <QtWidgets/QLineEdit>
 
+#include "data/windows/picker_row.h"
 #include "items/rules/item_profiles.h"
 #include "items/rules/item_reads.h"
 #include "platform/db/connection.h"
@@ -48,13 +49,9 @@ Ttetel_tulajdonsagokForm::Ttetel_tulajdonsagokForm(TDM& dm, QWidget* parent, pla
     : master::MasterForm(dm, Profile(), Hooks(&m_elofordulasokTorlese), parent, conn)
 {
     auto& q = editor().query();
-    TulajdonsagEdit = new QLineEdit(this);
-    TulajdonsagEdit->setObjectName(QStringLiteral("FirstField"));
-    platform::ui::bindLineEdit(TulajdonsagEdit, &q, QStringLiteral("tulajdonsag"));
+    TulajdonsagEdit = dmwindows::boundLineEdit(editor(), this, QStringLiteral("tulajdonsag"), QStringLiteral("FirstField"));
     addEditRow(QStringLiteral("Tulajdonság:"), TulajdonsagEdit, QStringLiteral("tulajdonsag"));
-    MegjegyzesEdit = new QLineEdit(this);
-    MegjegyzesEdit->setObjectName(QStringLiteral("MegjegyzesEdit"));
-    platform::ui::bindLineEdit(MegjegyzesEdit, &q, QStringLiteral("megjegyzes"));
+    MegjegyzesEdit = dmwindows::boundLineEdit(editor(), this, QStringLiteral("megjegyzes"), QStringLiteral("MegjegyzesEdit"));
     addEditRow(QStringLiteral("Megjegyzés:"), MegjegyzesEdit, QStringLiteral("megjegyzes"));
     KodEdit = new QLineEdit(this);
     KodEdit->setObjectName(QStringLiteral("KodEdit"));

@@ -10,6 +10,7 @@
 
 #include "data/info_lookups.h"
 #include "data/message_box.h"
+#include "data/windows/picker_row.h"
 #include "items/rules/item_profiles.h"
 #include "items/rules/item_reads.h"
 #include "items/rules/tetel_torzs.h"
@@ -100,14 +101,9 @@ Ttetel_vonalkodForm::Ttetel_vonalkodForm(TDM& dm, QWidget* parent, platform::db:
     if (PanelFej->layout())
         if (auto* box = qobject_cast<QBoxLayout*>(PanelFej->layout())) box->addLayout(fej);
 
-    auto& q = editor().query();
-    VonalkodEdit = new QLineEdit(this);
-    VonalkodEdit->setObjectName(QStringLiteral("FirstField"));
-    platform::ui::bindLineEdit(VonalkodEdit, &q, QStringLiteral("vonalkod"));
+    VonalkodEdit = dmwindows::boundLineEdit(editor(), this, QStringLiteral("vonalkod"), QStringLiteral("FirstField"));
     addEditRow(QStringLiteral("Vonalkód:"), VonalkodEdit, QStringLiteral("vonalkod"));
-    MennyisegEdit = new QLineEdit(this);
-    MennyisegEdit->setObjectName(QStringLiteral("MennyisegEdit"));
-    platform::ui::bindLineEdit(MennyisegEdit, &q, QStringLiteral("egyseg_szorzo"));
+    MennyisegEdit = dmwindows::boundLineEdit(editor(), this, QStringLiteral("egyseg_szorzo"), QStringLiteral("MennyisegEdit"));
     auto* sor = new QWidget(this);
     auto* sl = new QHBoxLayout(sor);
     sl->setContentsMargins(0, 0, 0, 0);

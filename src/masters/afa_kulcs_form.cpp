@@ -91,10 +91,7 @@ TAFAkulcsForm::TAFAkulcsForm(TDM& dm, QWidget* parent, platform::db::Connection*
     connect(&q, &Dataset::rowChanged, this, [this](int) { JellegEngedelyezes(); });
     q.events().afterScroll = [this](Dataset&) { JellegEngedelyezes(); };
 
-    FirstField = new QLineEdit(this);
-    FirstField->setObjectName(QStringLiteral("FirstField"));
-    platform::ui::bindLineEdit(FirstField, &q, QStringLiteral("afakulcs"));
-    addEditRow(QStringLiteral("Áfakulcs:"), FirstField, QStringLiteral("afakulcs"));
+    addLineRow(QStringLiteral("Áfakulcs:"), FirstField, "FirstField", "afakulcs");
 
     LeirasEdit = addNameRow(QStringLiteral("Leírás:"), NyelvButton, QStringLiteral("lang_0000040e"),
                             QStringLiteral("LeirasEdit"), false);

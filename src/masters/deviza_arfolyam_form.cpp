@@ -91,14 +91,8 @@ TDeviza_arfolyamForm::TDeviza_arfolyamForm(TDM& dm, QWidget* parent, platform::d
     platform::ui::bindLookupCombo(FirstField, &q, QStringLiteral("deviza_nev"), DevizaListaZQuery, QStringLiteral("nev"),
                                   QStringLiteral("nev"));
     addEditRow(QStringLiteral("Deviza kód:"), FirstField, QStringLiteral("deviza_nev"));
-    DatumEdit = new QLineEdit(this);
-    DatumEdit->setObjectName(QStringLiteral("DatumEdit"));
-    platform::ui::bindLineEdit(DatumEdit, &q, QStringLiteral("datum"));
-    addEditRow(QStringLiteral("Dátum:"), DatumEdit, QStringLiteral("datum"));
-    ErtekEdit = new QLineEdit(this);
-    ErtekEdit->setObjectName(QStringLiteral("ErtekEdit"));
-    platform::ui::bindLineEdit(ErtekEdit, &q, QStringLiteral("huf_ertek"));
-    addEditRow(QStringLiteral("Érték HUF-ban:"), ErtekEdit, QStringLiteral("huf_ertek"));
+    addLineRow(QStringLiteral("Dátum:"), DatumEdit, "DatumEdit", "datum");
+    addLineRow(QStringLiteral("Érték HUF-ban:"), ErtekEdit, "ErtekEdit", "huf_ertek");
 
     // The date filter and the "info" button beside the currency filter.
     QLineEdit* deviza = filterEdit(QStringLiteral("deviza_nev"));

@@ -34,14 +34,8 @@ TDevizaForm::TDevizaForm(TDM& dm, QWidget* parent, platform::db::Connection* con
     // This list has no export.
     PopupMenu->removeAction(Export);
     Export->setEnabled(false);
-    FirstField = new QLineEdit(this);
-    FirstField->setObjectName(QStringLiteral("FirstField"));
-    platform::ui::bindLineEdit(FirstField, &q, QStringLiteral("nev"));
-    addEditRow(QStringLiteral("Deviza kód:"), FirstField, QStringLiteral("nev"));
-    MegjegyzesEdit = new QLineEdit(this);
-    MegjegyzesEdit->setObjectName(QStringLiteral("MegjegyzesEdit"));
-    platform::ui::bindLineEdit(MegjegyzesEdit, &q, QStringLiteral("megjegyzes"));
-    addEditRow(QStringLiteral("Megjegyzés:"), MegjegyzesEdit, QStringLiteral("megjegyzes"));
+    addLineRow(QStringLiteral("Deviza kód:"), FirstField, "FirstField", "nev");
+    addLineRow(QStringLiteral("Megjegyzés:"), MegjegyzesEdit, "MegjegyzesEdit", "megjegyzes");
     KerekitesCombo = new QComboBox(this);
     KerekitesCombo->setObjectName(QStringLiteral("KerekitesCombo"));
     KerekitesCombo->setEditable(false);

@@ -50,23 +50,25 @@ TIrszkodForm::TIrszkodForm(TDM& dm, QWidget* parent, platform::db::Connection* c
         e->setReadOnly(true);
         platform::ui::bindLineEdit(e, &q, QLatin1String(field));
     };
-    auto lookup = [&](TZQuery*& query, const char* name, const QStringList& lines) {
+    // A row showing the name a code field looks up in its own list (read-only).
+    auto lookup = [&](const QString& label, QComboBox*& combo, const char* comboName, const QString& field, TZQuery*& query,
+                      const char* queryName, const QStringList& lines, const QString& keyField, const QString& nameField) {
         query = new TZQuery(&editor().connection(), this);
-        query->setName(QString::fromLatin1(name));
+        query->setName(QString::fromLatin1(queryName));
         query->setReadOnly(true);
         query->sql().setLines(lines);
+        combo = new QComboBox(this);
+        combo->setObjectName(QString::fromLatin1(comboName));
+        combo->setEnabled(false);
+        platform::ui::bindLookupCombo(combo, &q, field, query, keyField, nameField);
+        addEditRow(label, combo, field);
     };
     line(IszamEdit, "FirstField", "cit_zip");
     addEditRow(QStringLiteral("Irányítószám:"), IszamEdit, QStringLiteral("cit_zip"));
     line(TelepulesEdit, "TelepulesEdit", "cit_name");
     addEditRow(QStringLiteral("Település neve:"), TelepulesEdit, QStringLiteral("cit_name"));
-    lookup(MegyeZQuery, "MegyeZQuery", masters::megyeListaSql());
-    MegyeCombo = new QComboBox(this);
-    MegyeCombo->setObjectName(QStringLiteral("MegyeCombo"));
-    MegyeCombo->setEnabled(false);
-    platform::ui::bindLookupCombo(MegyeCombo, &q, QStringLiteral("cit_cty_code"), MegyeZQuery, QStringLiteral("cty_code"),
-                                  QStringLiteral("cty_name"));
-    addEditRow(QStringLiteral("Megye:"), MegyeCombo, QStringLiteral("cit_cty_code"));
+    lookup(QStringLiteral("Megye:"), MegyeCombo, "MegyeCombo", QStringLiteral("cit_cty_code"), MegyeZQuery, "MegyeZQuery",
+           masters::megyeListaSql(), QStringLiteral("cty_code"), QStringLiteral("cty_name"));
     auto* gps = new QWidget(this);
     auto* gl = new QHBoxLayout(gps);
     gl->setContentsMargins(0, 0, 0, 0);
@@ -78,13 +80,8 @@ TIrszkodForm::TIrszkodForm(TDM& dm, QWidget* parent, platform::db::Connection* c
     gl->addWidget(new QLabel(QStringLiteral(","), gps));
     gl->addWidget(SzelesEdit);
     addEditRow(QStringLiteral("GPS:"), gps, QStringLiteral("cit_long"));
-    lookup(JogZQuery, "JogZQuery", masters::telepulesJogallasListaSql());
-    JogCombo = new QComboBox(this);
-    JogCombo->setObjectName(QStringLiteral("JogCombo"));
-    JogCombo->setEnabled(false);
-    platform::ui::bindLookupCombo(JogCombo, &q, QStringLiteral("cit_rig_id"), JogZQuery, QStringLiteral("rig_id"),
-                                  QStringLiteral("rig_name"));
-    addEditRow(QStringLiteral("Település jog:"), JogCombo, QStringLiteral("cit_rig_id"));
+    lookup(QStringLiteral("Település jog:"), JogCombo, "JogCombo", QStringLiteral("cit_rig_id"), JogZQuery, "JogZQuery",
+           masters::telepulesJogallasListaSql(), QStringLiteral("rig_id"), QStringLiteral("rig_name"));
     line(LakosokEdit, "LakosokEdit", "cit_population");
     addEditRow(QStringLiteral("Lakosok:"), LakosokEdit, QStringLiteral("cit_population"));
     line(HazakEdit, "HazakEdit", "cit_homes");

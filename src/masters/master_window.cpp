@@ -3,12 +3,16 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
 
+#include "platform/ui/action_boundary.h"
 #include "platform/widgets/field_binder.h"
 
 namespace masters {
@@ -79,6 +83,53 @@ void MasterWindow::addAddressRow(const QString& label, const AddressPart& code, 
     }
     address->setFocusProxy(code.edit);
     addEditRow(label, address, QLatin1String(code.field));
+}
+
+QWidget* MasterWindow::addPickRow(const QString& label, QLineEdit*& edit, const char* editName, const QString& shown,
+                                  QToolButton*& button, const char* buttonName, const QString& caption,
+                                  const std::function<void()>& click, const QString& field)
+{
+    auto* row = new QWidget(this);
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(0, 0, 0, 0);
+    edit = new QLineEdit(row);
+    edit->setObjectName(QString::fromLatin1(editName));
+    edit->setReadOnly(true);
+    bindComputed(edit, shown);
+    edit->installEventFilter(this);
+    button = new QToolButton(row);
+    button->setObjectName(QString::fromLatin1(buttonName));
+    button->setText(caption);
+    connect(button, &QToolButton::clicked, this, platform::ui::guarded([click] { click(); }));
+    row->setFocusProxy(edit);
+    l->addWidget(edit, 1);
+    l->addWidget(button);
+    addEditRow(label, row, field);
+    return row;
+}
+
+QComboBox* MasterWindow::filterCombo(QWidget* parent, const char* name, const QStringList& items,
+                                     const std::function<void(int)>& choose)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setEditable(false);
+    c->addItems(items);
+    connect(c, &QComboBox::activated, this, platform::ui::guarded([choose](int index) { choose(index); }));
+    return c;
+}
+
+void MasterWindow::setComboFilter(int& filter, QComboBox* combo, int index)
+{
+    filter = index;
+    combo->setCurrentIndex(index);
+    editor().Frissit();
+}
+
+void MasterWindow::insertAboveList(QWidget* panel)
+{
+    auto* root = static_cast<QVBoxLayout*>(layout());
+    root->insertWidget(root->indexOf(DBGridMAIN), panel);
 }
 
 } // namespace masters

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "data/windows/master_form.h"
 #include "masters/rules/master_profiles.h"
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QToolButton;
 
@@ -43,6 +45,22 @@ protected:
         const char* field;
     };
     void addAddressRow(const QString& label, const AddressPart& code, const AddressPart& town, const AddressPart& street);
+    // A row of the edit panel (registered as `field`, the row returned): the
+    // read-only edit `editName` showing the computed field `shown`, its keys
+    // going to this window's event filter, and beside it the tool button
+    // `buttonName` captioned `caption` that runs `click`.
+    QWidget* addPickRow(const QString& label, QLineEdit*& edit, const char* editName, const QString& shown,
+                        QToolButton*& button, const char* buttonName, const QString& caption,
+                        const std::function<void()>& click, const QString& field);
+    // A list filter's drop-down box under `parent` named `name` with
+    // `items`, no typing; a choice goes to `choose`.
+    QComboBox* filterCombo(QWidget* parent, const char* name, const QStringList& items,
+                           const std::function<void(int)>& choose);
+    // A list filter's value `index`: kept in `filter`, shown in `combo`,
+    // then the list is read again.
+    void setComboFilter(int& filter, QComboBox* combo, int index);
+    // Puts a filter panel between the tool bars and the list.
+    void insertAboveList(QWidget* panel);
 };
 
 } // namespace masters

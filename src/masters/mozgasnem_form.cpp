@@ -217,18 +217,14 @@ void TMozgasnemForm::buildFilterBar()
               QStringLiteral("Alapért. forrás raktár:"), false);
     warehouse(SzuroCelRaktarEdit, SzuroCelRaktarButton, "SzuroCelRaktarEdit", "SzuroCelRaktarButton",
               QStringLiteral("Alapért. cél raktár:"), true);
-    SzuroTipusCombo = new QComboBox(filters);
-    SzuroTipusCombo->setObjectName(QStringLiteral("SzuroTipusCombo"));
-    SzuroTipusCombo->setEditable(false);
-    SzuroTipusCombo->addItems({QStringLiteral("Bevét"), QStringLiteral("Kiadás"), QStringLiteral("Raktárak közötti")});
+    SzuroTipusCombo = filterCombo(filters, "SzuroTipusCombo",
+                                  {QStringLiteral("Bevét"), QStringLiteral("Kiadás"), QStringLiteral("Raktárak közötti")},
+                                  [this](int index) { setTipusSzuro(index); });
     SzuroTipusCombo->setCurrentIndex(-1);
-    connect(SzuroTipusCombo, &QComboBox::activated, this, guarded([this](int index) { setTipusSzuro(index); }));
     form->addRow(QStringLiteral("Típus:"), SzuroTipusCombo);
     col->addWidget(filters);
     Panel_MozgasSzures->setMaximumHeight(kBarHeight);
-
-    auto* root = static_cast<QVBoxLayout*>(layout());
-    root->insertWidget(root->indexOf(DBGridMAIN), Panel_MozgasSzures);
+    insertAboveList(Panel_MozgasSzures);
 }
 
 void TMozgasnemForm::buildEditPanel()
@@ -392,12 +388,7 @@ void TMozgasnemForm::SzuroRaktarTorles(bool cel)
     editor().Frissit();
 }
 
-void TMozgasnemForm::setTipusSzuro(int index)
-{
-    TipusSzuro = index;
-    SzuroTipusCombo->setCurrentIndex(index);
-    editor().Frissit();
-}
+void TMozgasnemForm::setTipusSzuro(int index) { setComboFilter(TipusSzuro, SzuroTipusCombo, index); }
 
 void TMozgasnemForm::toggleFilterBar()
 {

@@ -55,10 +55,7 @@ TMunkalapStatuszokForm::TMunkalapStatuszokForm(TDM& dm, QWidget* parent, platfor
         const platform::db::Field* f = ds.findField(QStringLiteral("szin"));
         showSwatch(f && !ds.isEmpty() ? colorFromSzin(f->asInteger()) : QColor());
     };
-    FirstField = new QLineEdit(this);
-    FirstField->setObjectName(QStringLiteral("FirstField"));
-    platform::ui::bindLineEdit(FirstField, &q, QStringLiteral("statusz"));
-    addEditRow(QStringLiteral("Státusz:"), FirstField, QStringLiteral("statusz"));
+    addLineRow(QStringLiteral("Státusz:"), FirstField, "FirstField", "statusz");
 
     SzinSwatch = new QLabel(this);
     SzinSwatch->setObjectName(QStringLiteral("SzinSwatch"));

@@ -177,18 +177,14 @@ void Traktar_nevekForm::buildFilterPanel()
 
     auto* statusz = new QHBoxLayout;
     statusz->addWidget(new QLabel(QStringLiteral("Státusz:"), panel));
-    StatuszCombo = new QComboBox(panel);
-    StatuszCombo->setObjectName(QStringLiteral("StatuszCombo"));
-    StatuszCombo->setEditable(false);
-    StatuszCombo->addItems({QStringLiteral("Használatban"), QStringLiteral("Inaktív"), QStringLiteral("Mind")});
-    connect(StatuszCombo, &QComboBox::activated, this, guarded([this](int index) { setStatuszSzuro(index); }));
+    StatuszCombo = filterCombo(panel, "StatuszCombo",
+                               {QStringLiteral("Használatban"), QStringLiteral("Inaktív"), QStringLiteral("Mind")},
+                               [this](int index) { setStatuszSzuro(index); });
     statusz->addWidget(StatuszCombo);
     statusz->addStretch(1);
     rows->addLayout(statusz);
 
-    // Between the toolbars and the grid.
-    auto* root = static_cast<QVBoxLayout*>(layout());
-    root->insertWidget(root->indexOf(DBGridMAIN), panel);
+    insertAboveList(panel);
 }
 
 void Traktar_nevekForm::buildEditPanel()
@@ -208,22 +204,8 @@ void Traktar_nevekForm::buildEditPanel()
     platform::ui::bindValueCombo(TipusCombo, &q, QStringLiteral("raktar_tipus"), names, values);
     addEditRow(QStringLiteral("Raktár típus:"), TipusCombo, QStringLiteral("raktar_tipus"));
 
-    auto* partnerRow = new QWidget(this);
-    auto* partnerLayout = new QHBoxLayout(partnerRow);
-    partnerLayout->setContentsMargins(0, 0, 0, 0);
-    PartnerEdit = new QLineEdit(partnerRow);
-    PartnerEdit->setObjectName(QStringLiteral("PartnerEdit"));
-    PartnerEdit->setReadOnly(true);
-    bindComputed(PartnerEdit, QStringLiteral("partner_nev"));
-    PartnerEdit->installEventFilter(this);
-    PartnerButton = new QToolButton(partnerRow);
-    PartnerButton->setObjectName(QStringLiteral("PartnerButton"));
-    PartnerButton->setText(QStringLiteral("Partner törzs"));
-    connect(PartnerButton, &QToolButton::clicked, this, guarded([this] { PartnerValasztas(); }));
-    partnerRow->setFocusProxy(PartnerEdit);
-    partnerLayout->addWidget(PartnerEdit, 1);
-    partnerLayout->addWidget(PartnerButton);
-    addEditRow(QStringLiteral("Kapcsolt partner:"), partnerRow, QStringLiteral("partner_kod"));
+    addPickRow(QStringLiteral("Kapcsolt partner:"), PartnerEdit, "PartnerEdit", QStringLiteral("partner_nev"), PartnerButton,
+               "PartnerButton", QStringLiteral("Partner törzs"), [this] { PartnerValasztas(); }, QStringLiteral("partner_kod"));
 
     KapcsoltRaktarZQuery = new TZQuery(&editor().connection(), this);
     KapcsoltRaktarZQuery->setName(QStringLiteral("Kapcsolt_raktarZQuery"));
@@ -268,12 +250,7 @@ void Traktar_nevekForm::setRaktarTipusSzuro(int index)
     editor().Frissit();
 }
 
-void Traktar_nevekForm::setStatuszSzuro(int index)
-{
-    StatuszSzuro = index;
-    StatuszCombo->setCurrentIndex(index);
-    editor().Frissit();
-}
+void Traktar_nevekForm::setStatuszSzuro(int index) { setComboFilter(StatuszSzuro, StatuszCombo, index); }
 
 bool Traktar_nevekForm::KapcsoltRaktarSzerkesztheto()
 {

@@ -111,32 +111,16 @@ TszallitasmodForm::TszallitasmodForm(TDM& dm, QWidget* parent, platform::db::Con
     // Page 1: the name, the fee item and the payment method.
     FirstField = addNameRow(QStringLiteral("Szállításmód:"), NyelvButton);
     moveEditRow(FirstField->parentWidget(), p1);
-    {
-        auto [w, l] = rowWidget(p1);
-        TetelNevEdit = new QLineEdit(w);
-        TetelNevEdit->setObjectName(QStringLiteral("TetelNevEdit"));
-        bindComputed(TetelNevEdit, QStringLiteral("tetel_nev"));
-        TetelNevEdit->installEventFilter(this);
-        toolButton(TetelTorzsButton, "TetelTorzsButton", QStringLiteral("..."), QStringLiteral("Tétel törzs"), w);
-        connect(TetelTorzsButton, &QToolButton::clicked, this, [this] { runAction([this] { TetelTorzsClick(); }); });
-        l->addWidget(TetelNevEdit, 1);
-        l->addWidget(TetelTorzsButton);
-        w->setFocusProxy(TetelNevEdit);
-        pageRow(p1, QStringLiteral("Kapcsolódó díjtétel:"), w, QStringLiteral("tetel_nev"));
-    }
-    {
-        auto [w, l] = rowWidget(p1);
-        FizetesmodEdit = new QLineEdit(w);
-        FizetesmodEdit->setObjectName(QStringLiteral("FizetesmodEdit"));
-        bindComputed(FizetesmodEdit, QStringLiteral("fizetesmod_str"));
-        FizetesmodEdit->installEventFilter(this);
-        toolButton(FizetesmodTorzsButton, "FizetesmodTorzsButton", QStringLiteral("..."), QStringLiteral("Fizetésmód törzs"), w);
-        connect(FizetesmodTorzsButton, &QToolButton::clicked, this, [this] { runAction([this] { FizetesmodTorzsClick(); }); });
-        l->addWidget(FizetesmodEdit, 1);
-        l->addWidget(FizetesmodTorzsButton);
-        w->setFocusProxy(FizetesmodEdit);
-        pageRow(p1, QStringLiteral("Fizetés módja:"), w, QStringLiteral("fizetesmod_str"));
-    }
+    moveEditRow(addPickRow(QStringLiteral("Kapcsolódó díjtétel:"), TetelNevEdit, "TetelNevEdit", QStringLiteral("tetel_nev"),
+                           TetelTorzsButton, "TetelTorzsButton", QStringLiteral("..."), [this] { TetelTorzsClick(); },
+                           QStringLiteral("tetel_nev")),
+                p1);
+    TetelTorzsButton->setToolTip(QStringLiteral("Tétel törzs"));
+    moveEditRow(addPickRow(QStringLiteral("Fizetés módja:"), FizetesmodEdit, "FizetesmodEdit", QStringLiteral("fizetesmod_str"),
+                           FizetesmodTorzsButton, "FizetesmodTorzsButton", QStringLiteral("..."),
+                           [this] { FizetesmodTorzsClick(); }, QStringLiteral("fizetesmod_str")),
+                p1);
+    FizetesmodTorzsButton->setToolTip(QStringLiteral("Fizetésmód törzs"));
 
     // Page 2: the restrictions, each line with its clear button.
     auto edit = [this, &q](QLineEdit*& e, const char* name, const char* field, QWidget* host) {

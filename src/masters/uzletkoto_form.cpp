@@ -48,21 +48,19 @@ void TUzletkotoForm::attachAddressCompletion(Dataset& query, TDM& dm, const QStr
     Field* iszam = query.findField(iszamField);
     Field* telepules = query.findField(telepulesField);
     if (!iszam || !telepules) return;
-    iszam->setOnChange([telepules, &dm](Field& f) {
-        if (!telepules->asString().isEmpty() || f.asString().isEmpty()) return;
-        const QString t = dmsql::GetTelepules(mainConnectionOf(dm), f.asString());
-        if (t.isEmpty()) return;
-        // Filling the settlement must not fill the postal code back.
-        auto guard = telepules->detachOnChange();
-        telepules->setValue(t);
-    });
-    telepules->setOnChange([iszam, &dm](Field& f) {
-        if (!iszam->asString().isEmpty() || f.asString().isEmpty()) return;
-        const QString i = dmsql::GetIszam(mainConnectionOf(dm), f.asString());
-        if (i.isEmpty()) return;
-        auto guard = iszam->detachOnChange();
-        iszam->setValue(i);
-    });
+    // Each one, when filled, fills the other one while that is empty.
+    const auto kitolti = [&dm](Field* masik, QString (*keres)(platform::db::Connection&, const QString&)) {
+        return [masik, keres, &dm](Field& f) {
+            if (!masik->asString().isEmpty() || f.asString().isEmpty()) return;
+            const QString v = keres(mainConnectionOf(dm), f.asString());
+            if (v.isEmpty()) return;
+            // Filling the other one must not fill this one back.
+            auto guard = masik->detachOnChange();
+            masik->setValue(v);
+        };
+    };
+    iszam->setOnChange(kitolti(telepules, &dmsql::GetTelepules));
+    telepules->setOnChange(kitolti(iszam, &dmsql::GetIszam));
 }
 
 TUzletkotoForm::TUzletkotoForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
@@ -77,24 +75,11 @@ TUzletkotoForm::TUzletkotoForm(TDM& dm, QWidget* parent, platform::db::Connectio
     addLineRow(QStringLiteral("Megjegyzés:"), MegjegyzesEdit, "MegjegyzesEdit", "megjegyzes");
     addLineRow(QStringLiteral("Email:"), EmailEdit, "EmailEdit", "email");
 
-    auto* staff = new QWidget(this);
-    auto* sl = new QHBoxLayout(staff);
-    sl->setContentsMargins(0, 0, 0, 0);
-    MunkatarsEdit = new QLineEdit(staff);
-    MunkatarsEdit->setObjectName(QStringLiteral("MunkatarsEdit"));
-    MunkatarsEdit->setReadOnly(true);
+    addPickRow(QStringLiteral("Belső munkatárs:"), MunkatarsEdit, "MunkatarsEdit", QStringLiteral("munkatars_nev"),
+               MunkatarsButton, "MunkatarsButton", QStringLiteral("Munkatárs törzs"), [this] { MunkatarsValasztas(); },
+               QStringLiteral("munkatars_kod"));
     MunkatarsEdit->setToolTip(QStringLiteral("Amennyiben az üzletkötő a cég \r\nmunkatársa és a programot is használja. "
                                              "\r\nItt megadható a programon belüli munkatárs azonosítója."));
-    bindComputed(MunkatarsEdit, QStringLiteral("munkatars_nev"));
-    MunkatarsEdit->installEventFilter(this);
-    MunkatarsButton = new QToolButton(staff);
-    MunkatarsButton->setObjectName(QStringLiteral("MunkatarsButton"));
-    MunkatarsButton->setText(QStringLiteral("Munkatárs törzs"));
-    connect(MunkatarsButton, &QToolButton::clicked, this, platform::ui::guarded([this] { MunkatarsValasztas(); }));
-    staff->setFocusProxy(MunkatarsEdit);
-    sl->addWidget(MunkatarsEdit, 1);
-    sl->addWidget(MunkatarsButton);
-    addEditRow(QStringLiteral("Belső munkatárs:"), staff, QStringLiteral("munkatars_kod"));
 }
 
 void TUzletkotoForm::MunkatarsValasztas()

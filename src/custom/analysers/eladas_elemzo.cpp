@@ -2,6 +2,7 @@
 
 #include "analyses/lista_report.h"
 #include "analyses/osszesito_lista.h"
+#include "custom/kod_lista.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
@@ -10,17 +11,6 @@
 namespace custom {
 
 using analyses::SqlSzoveg;
-
-namespace {
-
-QVariantList eeKodok(const QList<int>& l)
-{
-    QVariantList out;
-    for (int v : l) out << v;
-    return out;
-}
-
-} // namespace
 
 QString raktarKellUzenet() { return QStringLiteral("A listához meg kell adni egy raktárat!"); }
 QString nemKeszletkezeltUzenet() { return QStringLiteral("A kiválasztott tétel nem készletkezet típusú."); }
@@ -60,14 +50,14 @@ SqlSzoveg eladasElemzoStatement(const EladasElemzoSzuro& sz)
     s.add(QStringLiteral("   and (rmf1.forras_raktar_kod = ANY(:raktarak))"));
     s.bind(QStringLiteral("datum1"), sz.datum1);
     s.bind(QStringLiteral("datum2"), sz.datum2);
-    s.bind(QStringLiteral("raktarak"), eeKodok(sz.raktarak));
+    s.bind(QStringLiteral("raktarak"), kodLista(sz.raktarak));
     if (sz.tetelKod != 0) {
         s.add(QStringLiteral("   and (rm1.tetel_kod = :tetel_kod)"));
         s.bind(QStringLiteral("tetel_kod"), sz.tetelKod);
     }
     if (!sz.partnerek.isEmpty()) {
         s.add(QStringLiteral("   and (rmf1.partner_kod = ANY(:partnerek))"));
-        s.bind(QStringLiteral("partnerek"), eeKodok(sz.partnerek));
+        s.bind(QStringLiteral("partnerek"), kodLista(sz.partnerek));
     }
     if (sz.afaKod != 0) {
         s.add(QStringLiteral("   and (rm1.afakulcs = :afa_kod)"));
@@ -111,9 +101,8 @@ QString eladasElemzoSzuroSor(const EladasElemzoSzuro& sz, const EladasElemzoNeve
 }
 
 EladasElemzo::EladasElemzo(platform::db::Connection* conn)
-    : m_query(conn)
+    : EgyLekerdezesLista(conn, QStringLiteral("RkmozgZReadOnlyQuery"))
 {
-    m_query.setObjectName(QStringLiteral("RkmozgZReadOnlyQuery"));
     using analyses::szamOszlop;
     using analyses::szovegOszlop;
     analyses::ListaReportLeiras l;
@@ -150,8 +139,6 @@ EladasElemzo::EladasElemzo(platform::db::Connection* conn)
     m_report = analyses::listaReport(l);
     analyses::setFejSzovegek(*m_report, QStringLiteral("/ a lista a készletváltozás dátuma szerinti sorrendben készült /"), QString());
 }
-
-EladasElemzo::~EladasElemzo() = default;
 
 void EladasElemzo::setNevsorok(const QStringList& sor234)
 {

@@ -50,23 +50,17 @@ struct EladasElemzoNevek {
 QString eladasElemzoSzuroSor(const EladasElemzoSzuro& sz, const EladasElemzoNevek& n);
 
 // The list and its report ("Értékesítés elemző", list-report number 62).
-class EladasElemzo {
+class EladasElemzo : public analyses::EgyLekerdezesLista {
 public:
     explicit EladasElemzo(platform::db::Connection* conn);
-    ~EladasElemzo();
 
     TZReadOnlyQuery& RkmozgZReadOnlyQuery() { return m_query; }
-    platform::report::Report& report() { return *m_report; }
     static int reportNumber() { return 62; }
     // The captions of the name lines 2 to 4.
     void setNevsorok(const QStringList& sor234);
     // Opens the list (refusing a filter without a warehouse) and captions
     // the report's filter line.
     void run(const EladasElemzoSzuro& sz, const EladasElemzoNevek& n);
-
-private:
-    TZReadOnlyQuery m_query;
-    std::unique_ptr<platform::report::Report> m_report;
 };
 
 } // namespace custom

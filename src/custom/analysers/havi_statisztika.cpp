@@ -1,5 +1,6 @@
 #include "custom/analysers/havi_statisztika.h"
 
+#include "custom/kod_lista.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_dates.h"
 #include "data/ini_funct_mail.h"
@@ -18,13 +19,6 @@ constexpr int kHaviRaktar = 1;
 constexpr int kHaviArKategoria = 101;
 
 const QString kHaviElvalaszto = QStringLiteral("----------------------------------");
-
-QVariantList haviKodok(const QList<int>& l)
-{
-    QVariantList out;
-    for (int v : l) out << v;
-    return out;
-}
 
 } // namespace
 
@@ -88,11 +82,11 @@ QString HaviStatisztika::figura(const HaviFigura& f, const HaviIdoszak& p)
                              "       AND rmf.bizonylat_fajta = $3");
         params = {p.tol, p.ig, kinds::Fajta::Szamla};
         if (!f.fajta1.isEmpty()) {
-            params << QVariant(haviKodok(f.fajta1));
+            params << QVariant(kodLista(f.fajta1));
             sql += QStringLiteral("\n      AND t.fajta1 = ANY($%1::integer[])").arg(params.size());
         }
         if (!f.fajta2.isEmpty()) {
-            params << QVariant(haviKodok(f.fajta2));
+            params << QVariant(kodLista(f.fajta2));
             sql += QStringLiteral("\n      AND t.fajta2 = ANY($%1::integer[])").arg(params.size());
         }
     } else {
@@ -116,7 +110,7 @@ QString HaviStatisztika::figura(const HaviFigura& f, const HaviIdoszak& p)
                              "                    AND tetel_egysegar.egysegar_kod = $3)");
         params = {kHaviRaktar, p.ig, kHaviArKategoria};
         if (!f.fajta1.isEmpty()) {
-            params << QVariant(haviKodok(f.fajta1));
+            params << QVariant(kodLista(f.fajta1));
             sql += QStringLiteral("\n    AND tetel.fajta1 = ANY($%1::integer[])").arg(params.size());
         }
     }

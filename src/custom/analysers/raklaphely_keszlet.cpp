@@ -120,9 +120,8 @@ QString raklapSzuroSor(const RaklapSzuro& sz, const RaklapNevek& n)
 }
 
 RaklaphelyLista::RaklaphelyLista(platform::db::Connection* conn)
-    : m_query(conn)
+    : EgyLekerdezesLista(conn, QStringLiteral("KeszletZReadOnlyQuery"))
 {
-    m_query.setObjectName(QStringLiteral("KeszletZReadOnlyQuery"));
     using analyses::szamOszlop;
     using analyses::szovegOszlop;
     analyses::ListaReportLeiras l;
@@ -141,8 +140,6 @@ RaklaphelyLista::RaklaphelyLista(platform::db::Connection* conn)
     m_report = analyses::listaReport(l);
     analyses::setFejSzovegek(*m_report, QStringLiteral("-"), QString());
 }
-
-RaklaphelyLista::~RaklaphelyLista() = default;
 
 void RaklaphelyLista::setNevsorok(const QStringList& sor234)
 {

@@ -53,23 +53,17 @@ struct RaklapNevek {
 QString raklapSzuroSor(const RaklapSzuro& sz, const RaklapNevek& n);
 
 // The list and its report ("Leltár lista", list-report number 18).
-class RaklaphelyLista {
+class RaklaphelyLista : public analyses::EgyLekerdezesLista {
 public:
     explicit RaklaphelyLista(platform::db::Connection* conn);
-    ~RaklaphelyLista();
 
     TZReadOnlyQuery& KeszletZReadOnlyQuery() { return m_query; }
-    platform::report::Report& report() { return *m_report; }
     static int reportNumber() { return 18; }
     // The captions of the name lines 2 to 4.
     void setNevsorok(const QStringList& sor234);
     // Refuses (platform::UserError) warehouse 0; opens the list and
     // captions the report.
     void run(const RaklapSzuro& sz, const RaklapNevek& n);
-
-private:
-    TZReadOnlyQuery m_query;
-    std::unique_ptr<platform::report::Report> m_report;
 };
 
 // The completeness and order captions.

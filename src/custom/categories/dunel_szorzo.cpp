@@ -159,12 +159,9 @@ void DunelSzorzo::DataFrissit(int n)
     TZQuery& q = Fajta(n);
     if (editing(q)) return;
     const int kod = AktualisKod(n);
-    {
-        platform::db::ScopedDetach<Dataset::Event> quiet(q.events().afterScroll);
-        q.close();
-        q.open();
+    items::fajtaSzintUjraolvas(q, [&] {
         if (kod != 0) q.locate(kKod, kod);
-    }
+    });
 }
 
 void DunelSzorzo::Modositas(int n) { Fajta(n).edit(); }

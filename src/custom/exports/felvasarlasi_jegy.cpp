@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "analyses/osszesito_lista.h"
+#include "custom/kod_lista.h"
 #include "data/document_kinds.h"
 #include "platform/decimal/decimal.h"
 
@@ -17,13 +18,6 @@ QString jegySzam(const platform::db::Field& f, int decimals)
     if (f.isNull()) return {};
     const platform::Decimal d = f.asDecimal();
     return (decimals < 0 ? d.toString() : d.toString(decimals)).replace(u'.', u',');
-}
-
-QVariantList jegyRaktarLista(const QList<int>& l)
-{
-    QVariantList out;
-    for (int v : l) out << v;
-    return out;
 }
 
 } // namespace
@@ -64,7 +58,7 @@ SqlSzoveg jegyAdatStatement(const QDate& datum1, const QDate& datum2, const QLis
     s.bind(QStringLiteral("fajta"), kinds::Fajta::FelvasarlasiJegy);
     s.bind(QStringLiteral("datum1"), datum1);
     s.bind(QStringLiteral("datum2"), datum2);
-    s.bind(QStringLiteral("raktarak"), jegyRaktarLista(raktarak));
+    s.bind(QStringLiteral("raktarak"), kodLista(raktarak));
     return s;
 }
 

@@ -6,6 +6,7 @@
 #include "analyses/kod_nevek.h"
 #include "analyses/lista_report.h"
 #include "analyses/osszesito_lista.h"
+#include "custom/kod_lista.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_text.h"
 #include "data/owner_switches.h"
@@ -24,13 +25,6 @@ using platform::Decimal;
 using platform::db::FieldType;
 
 namespace {
-
-QVariantList intLista(const QList<int>& l)
-{
-    QVariantList out;
-    for (int v : l) out << v;
-    return out;
-}
 
 QString agentName(platform::db::Connection& db, int kod)
 {
@@ -101,7 +95,7 @@ SqlSzoveg osszevontStatement(const OsszevontSzuro& sz)
     s.add(QStringLiteral("        WHERE raktar_kod = ANY(:raktarak_13) "));
     s.add(QStringLiteral("       GROUP BY tetel_kod ) tr"));
     s.add(QStringLiteral("         ON tr.tetel_kod=t.kod"));
-    s.bind(QStringLiteral("raktarak_13"), intLista(osszevontRaktarak()));
+    s.bind(QStringLiteral("raktarak_13"), kodLista(osszevontRaktarak()));
     // Sales: receipts, invoices and export invoices without a target warehouse.
     s.add(QStringLiteral("   LEFT JOIN "));
     s.add(QStringLiteral("      (SELECT rm_13.tetel_kod, SUM(rm_13.netto_arbevetel_huf) as eladas_13, SUM(rm_13.mennyiseg) as eladas_db_13,"
@@ -135,7 +129,7 @@ SqlSzoveg osszevontStatement(const OsszevontSzuro& sz)
     }
     if (!sz.uzletkotoKodok.isEmpty()) {
         s.add(QStringLiteral("  and (p.uzletkoto_kod = ANY(:uzletkotok))"));
-        s.bind(QStringLiteral("uzletkotok"), intLista(sz.uzletkotoKodok));
+        s.bind(QStringLiteral("uzletkotok"), kodLista(sz.uzletkotoKodok));
     }
     if (!sz.iranyitoszam.isEmpty()) {
         s.add(QStringLiteral("  and (p.iszam = :iszam)"));
@@ -197,9 +191,8 @@ ErtekelesValasztas ertekelesValasztas(platform::db::Connection& db)
 QString OsszevontStatisztika::cim() { return QStringLiteral("Egyedi értékesítés statisztika (egyesített)"); }
 
 OsszevontStatisztika::OsszevontStatisztika(platform::db::Connection* conn)
-    : m_query(conn)
+    : EgyLekerdezesLista(conn, QStringLiteral("TetelekZReadOnlyQuery"))
 {
-    m_query.setObjectName(QStringLiteral("TetelekZReadOnlyQuery"));
     m_query.addCalculatedField(QStringLiteral("nev"), FieldType::String);
     for (const char* mezo : {"osszeg_nyilvantartasi", "haszon", "haszon_egyegysegre", "haszon_szazalek", "eladas_ertek_utolsobeszar",
                              "eladas_ertek_utolsobeszar_eur", "eladas_ertek_utolsobeszar_usd", "eladas_ertek_utolsobeszar_cny"})

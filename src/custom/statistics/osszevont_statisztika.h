@@ -65,13 +65,12 @@ struct ErtekelesValasztas {
 };
 ErtekelesValasztas ertekelesValasztas(platform::db::Connection& db);
 
-class OsszevontStatisztika {
+class OsszevontStatisztika : public analyses::EgyLekerdezesLista {
 public:
     explicit OsszevontStatisztika(platform::db::Connection* conn);
     ~OsszevontStatisztika();
 
     TZReadOnlyQuery& TetelekZReadOnlyQuery() { return m_query; }
-    platform::report::Report& report() { return *m_report; }
     static int reportNumber() { return 33; }
     static QString cim(); // "Egyedi értékesítés statisztika (egyesített)"
     // The report's captions of the name lines 2 to 4.
@@ -88,9 +87,7 @@ private:
 
     void calcFields(platform::db::Dataset& d);
 
-    TZReadOnlyQuery m_query;
     std::unique_ptr<CalcMezok> m_mezok;
-    std::unique_ptr<platform::report::Report> m_report;
     OsszevontSzuro m_szuro;
 };
 

@@ -86,18 +86,9 @@ TEgyedi_KeszletvaltozasElemzoForm::TEgyedi_KeszletvaltozasElemzoForm(TDM& dm, pl
     , m_conn(conn)
     , m_lista(std::make_unique<KeszletvaltozasLista>(conn))
 {
-    setObjectName(QStringLiteral("Egyedi_KeszletvaltozasElemzoForm"));
-    setWindowTitle(QStringLiteral("Készletváltozás elemző"));
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    auto* outer = new QVBoxLayout(this);
-    cbCimPanel(this, outer);
-    auto* sor = new QHBoxLayout;
-    outer->addLayout(sor);
-    sor->addWidget(new QLabel(QStringLiteral("Időszak:"), this));
-    DateTimePicker1 = cbDatum(this, sor, "DateTimePicker1");
-    DateTimePicker2 = cbDatum(this, sor, "DateTimePicker2");
+    auto* outer = cbAblak(this, QStringLiteral("Egyedi_KeszletvaltozasElemzoForm"), QStringLiteral("Készletváltozás elemző"), true);
+    cbIdoszak(this, outer, QStringLiteral("Időszak:"), DateTimePicker1, DateTimePicker2)->addStretch();
     for (QDateEdit* d : {DateTimePicker1, DateTimePicker2}) d->installEventFilter(this);
-    sor->addStretch();
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(new platform::ui::DatasetModel(&m_lista->RxMemoryData(), this));
@@ -197,10 +188,7 @@ TEGYEDI_eladas_elemzo_ZQVForm::TEGYEDI_eladas_elemzo_ZQVForm(TDM& dm, platform::
     , m_conn(conn)
     , m_elemzo(std::make_unique<EladasElemzo>(&conn))
 {
-    setObjectName(QStringLiteral("EGYEDI_eladas_elemzo_ZQVForm"));
-    setWindowTitle(QStringLiteral("Értékesítés elemző"));
-    auto* outer = new QVBoxLayout(this);
-    cbCimPanel(this, outer);
+    auto* outer = cbAblak(this, QStringLiteral("EGYEDI_eladas_elemzo_ZQVForm"), QStringLiteral("Értékesítés elemző"));
     auto* sor = new QHBoxLayout;
     outer->addLayout(sor);
     auto* bal = new QVBoxLayout;
@@ -232,8 +220,7 @@ void TEGYEDI_eladas_elemzo_ZQVForm::FormShow()
     TetelKod = 0;
     Edit_tetel_kod->clear();
     cbEgeszEv(DateTimePicker1, DateTimePicker2);
-    m_raktarKodok.clear();
-    for (const analyses::JeloltSor& r : analyses::raktarakFeltolt(m_conn, CheckListBox_raktar_kod, nullptr)) m_raktarKodok << r.kod;
+    m_raktarak = analyses::raktarakFeltolt(m_conn, CheckListBox_raktar_kod, nullptr);
     Partnerek.torol();
     Edit_afa_kod->clear();
     Edit_afa_kod->addItem(QString(), 0);
@@ -279,11 +266,10 @@ void TEGYEDI_eladas_elemzo_ZQVForm::NyomtatasExecute()
     sz.datum1 = DateTimePicker1->date();
     sz.datum2 = DateTimePicker2->date();
     EladasElemzoNevek n;
-    for (int i = 0; i < CheckListBox_raktar_kod->count() && i < m_raktarKodok.size(); ++i)
-        if (CheckListBox_raktar_kod->item(i)->checkState() == Qt::Checked) {
-            sz.raktarak << m_raktarKodok[i];
-            n.raktarak << CheckListBox_raktar_kod->item(i)->text();
-        }
+    for (const analyses::JeloltSor& r : cbJeloltRaktarak(m_raktarak, CheckListBox_raktar_kod)) {
+        sz.raktarak << r.kod;
+        n.raktarak << r.nev;
+    }
     if (sz.raktarak.isEmpty()) {
         cbRaktarKell(formDataModule(), CheckListBox_raktar_kod);
         return;
@@ -306,10 +292,7 @@ TBeerkezett_rendelesek_listazasa_QJDForm::TBeerkezett_rendelesek_listazasa_QJDFo
     , m_conn(conn)
     , m_tabla(std::make_unique<platform::db::MemTable>())
 {
-    setObjectName(QStringLiteral("Beerkezett_rendelesek_listazasa_QJDForm"));
-    setWindowTitle(QStringLiteral("Beérkezett rendelések listája"));
-    auto* outer = new QVBoxLayout(this);
-    cbCimPanel(this, outer);
+    auto* outer = cbAblak(this, QStringLiteral("Beerkezett_rendelesek_listazasa_QJDForm"), QStringLiteral("Beérkezett rendelések listája"));
     cbIdoszak(this, outer, QStringLiteral("Visszaigazolás kelte:"), DateTimePicker1, DateTimePicker2)->addStretch();
     auto* sor = new QHBoxLayout;
     outer->addLayout(sor);
@@ -415,10 +398,7 @@ TEGYEDI_61_tetelek_listazasaForm::TEGYEDI_61_tetelek_listazasaForm(TDM& dm, plat
     , m_conn(conn)
     , m_lista(std::make_unique<RaklaphelyLista>(&conn))
 {
-    setObjectName(QStringLiteral("EGYEDI_61_tetelek_listazasaForm"));
-    setWindowTitle(QStringLiteral("Készlet lista"));
-    auto* outer = new QVBoxLayout(this);
-    cbCimPanel(this, outer);
+    auto* outer = cbAblak(this, QStringLiteral("EGYEDI_61_tetelek_listazasaForm"), QStringLiteral("Készlet lista"));
     auto* form = new QFormLayout;
     outer->addLayout(form);
     DateTimePicker_datum = new QDateEdit(QDate::currentDate(), this);

@@ -95,7 +95,7 @@ protected:
 private:
     platform::db::Connection& m_conn;
     std::unique_ptr<EladasElemzo> m_elemzo;
-    QList<int> m_raktarKodok;
+    QList<analyses::JeloltSor> m_raktarak;
     bool m_lablec = false;
 };
 

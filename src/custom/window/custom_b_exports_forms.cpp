@@ -77,10 +77,8 @@ TEGYEDI_71_felvasarloi_jegy_exporterForm::TEGYEDI_71_felvasarloi_jegy_exporterFo
     : LumaroForm(dm, parent)
     , m_conn(conn)
 {
-    setObjectName(QStringLiteral("EGYEDI_71_felvasarloi_jegy_exporterForm"));
-    setWindowTitle(QStringLiteral("Felvásárlási jegyek exportalás (Sopar Kft.)"));
-    auto* outer = new QVBoxLayout(this);
-    cbCimPanel(this, outer);
+    auto* outer = cbAblak(this, QStringLiteral("EGYEDI_71_felvasarloi_jegy_exporterForm"),
+                          QStringLiteral("Felvásárlási jegyek exportalás (Sopar Kft.)"));
     auto* sor = new QHBoxLayout;
     outer->addLayout(sor);
     auto* bal = new QVBoxLayout;
@@ -110,15 +108,13 @@ TEGYEDI_71_felvasarloi_jegy_exporterForm::~TEGYEDI_71_felvasarloi_jegy_exporterF
 void TEGYEDI_71_felvasarloi_jegy_exporterForm::FormShow()
 {
     cbEgeszEv(DateTimePicker1, DateTimePicker2);
-    m_raktarKodok.clear();
-    for (const analyses::JeloltSor& r : analyses::raktarakFeltolt(m_conn, CheckListBox_raktar_kod, nullptr)) m_raktarKodok << r.kod;
+    m_raktarak = analyses::raktarakFeltolt(m_conn, CheckListBox_raktar_kod, nullptr);
 }
 
 QList<int> TEGYEDI_71_felvasarloi_jegy_exporterForm::raktarak() const
 {
     QList<int> out;
-    for (int i = 0; i < CheckListBox_raktar_kod->count() && i < m_raktarKodok.size(); ++i)
-        if (CheckListBox_raktar_kod->item(i)->checkState() == Qt::Checked) out << m_raktarKodok[i];
+    for (const analyses::JeloltSor& r : cbJeloltRaktarak(m_raktarak, CheckListBox_raktar_kod)) out << r.kod;
     return out;
 }
 
@@ -144,11 +140,7 @@ Ttoviksarlen_fajl_exportForm::Ttoviksarlen_fajl_exportForm(TDM& dm, platform::db
     : LumaroForm(dm, parent)
     , m_conn(conn)
 {
-    setObjectName(QStringLiteral("toviksarlen_fajl_exportForm"));
-    setWindowTitle(QStringLiteral("Tovik Sarlen fájl készítés"));
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    auto* outer = new QVBoxLayout(this);
-    cbCimPanel(this, outer);
+    auto* outer = cbAblak(this, QStringLiteral("toviksarlen_fajl_exportForm"), QStringLiteral("Tovik Sarlen fájl készítés"), true);
     auto* sor = new QHBoxLayout;
     outer->addLayout(sor);
     sor->addWidget(new QLabel(QStringLiteral("Célkönyvtár:"), this));
@@ -204,11 +196,7 @@ T_68_adatok_kuldese_sorvaneForm::T_68_adatok_kuldese_sorvaneForm(TDM& dm, platfo
     : LumaroForm(dm, parent)
     , m_conn(conn)
 {
-    setObjectName(QStringLiteral("_68_adatok_kuldese_sorvaneForm"));
-    setWindowTitle(haviStatisztikaCim());
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    auto* outer = new QVBoxLayout(this);
-    cbCimPanel(this, outer);
+    auto* outer = cbAblak(this, QStringLiteral("_68_adatok_kuldese_sorvaneForm"), haviStatisztikaCim(), true);
     auto* sor = new QHBoxLayout;
     outer->addLayout(sor);
     sor->addWidget(new QLabel(QStringLiteral("Időszak:"), this));

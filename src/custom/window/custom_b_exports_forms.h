@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "analyses/sales/ertekesites_szuro.h"
 #include "data/windows/lumaro_form.h"
 
 class QAction;
@@ -49,7 +50,7 @@ public:
 
 private:
     platform::db::Connection& m_conn;
-    QList<int> m_raktarKodok;
+    QList<analyses::JeloltSor> m_raktarak;
 };
 
 // "Tovik Sarlen fájl készítés".

@@ -3,7 +3,9 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
 
+#include "analyses/window/ablak_reszek.h"
 #include "custom/analysers/eladas_elemzo.h"
 #include "data/ini_funct_dates.h"
 #include "data/lang_service.h"
@@ -19,6 +21,16 @@ QLabel* cbCimPanel(QWidget* w, QBoxLayout* into)
     cim->setFont(f);
     into->addWidget(cim);
     return cim;
+}
+
+QVBoxLayout* cbAblak(QWidget* w, const QString& name, const QString& title, bool felul)
+{
+    w->setObjectName(name);
+    w->setWindowTitle(title);
+    if (felul) w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    auto* outer = new QVBoxLayout(w);
+    cbCimPanel(w, outer);
+    return outer;
 }
 
 QDateEdit* cbDatum(QWidget* parent, QBoxLayout* into, const char* name)
@@ -39,6 +51,14 @@ QHBoxLayout* cbIdoszak(QWidget* parent, QBoxLayout* into, const QString& felirat
     tol = cbDatum(parent, sor, "DateTimePicker1");
     ig = cbDatum(parent, sor, "DateTimePicker2");
     return sor;
+}
+
+QList<analyses::JeloltSor> cbJeloltRaktarak(const QList<analyses::JeloltSor>& sorok, const QListWidget* lista)
+{
+    QList<analyses::JeloltSor> out;
+    for (const analyses::JeloltSor& r : analyses::jeloltSorok(sorok, lista))
+        if (r.jelolt) out << r;
+    return out;
 }
 
 void cbEgeszEv(QDateEdit* tol, QDateEdit* ig)

@@ -1,5 +1,8 @@
 #include "custom/window/webaruhaz_beallitas_form.h"
 
+#include <initializer_list>
+#include <utility>
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
@@ -79,8 +82,9 @@ T_59_webaruhaz_beallitasForm::T_59_webaruhaz_beallitasForm(TDM& dm, platform::db
         platform::ui::bindLineEdit(e, &q, QLatin1String(field));
         return e;
     };
-    const auto sor = [&mezo](QFormLayout* fl, const QString& felirat, const char* field) {
-        fl->addRow(felirat, mezo(fl->parentWidget(), field));
+    // Rows of a caption and an edit bound to a field.
+    const auto sorok = [&mezo](QFormLayout* fl, std::initializer_list<std::pair<QString, const char*>> l) {
+        for (const auto& [felirat, field] : l) fl->addRow(felirat, mezo(fl->parentWidget(), field));
     };
     // A picker row: the name shown, "..." opens the master window.
     const auto valaszto = [this, &q](QFormLayout* fl, const QString& felirat, const char* nevMezo, const char* gombNev,
@@ -100,27 +104,21 @@ T_59_webaruhaz_beallitasForm::T_59_webaruhaz_beallitasForm(TDM& dm, platform::db
     };
 
     QFormLayout* kapcsolat = lap(QStringLiteral("Kapcsolat adatok"));
-    sor(kapcsolat, QStringLiteral("Cég neve:"), "cegnev");
+    sorok(kapcsolat, {{QStringLiteral("Cég neve:"), "cegnev"}});
     auto* cimSor = new QHBoxLayout;
     cimSor->addWidget(mezo(kapcsolat->parentWidget(), "iszam"));
     cimSor->addWidget(mezo(kapcsolat->parentWidget(), "telepules"), 1);
     kapcsolat->addRow(QStringLiteral("Cím:"), cimSor);
-    sor(kapcsolat, QStringLiteral("Utca:"), "utca");
-    sor(kapcsolat, QStringLiteral("Telefon:"), "telefon");
-    sor(kapcsolat, QStringLiteral("Mobil:"), "mobil");
-    sor(kapcsolat, QStringLiteral("Fax:"), "fax");
-    sor(kapcsolat, QStringLiteral("Adószám:"), "adoszam");
-    sor(kapcsolat, QStringLiteral("Email:"), "email");
-    sor(kapcsolat, QStringLiteral("Google maps:"), "google_maps");
-    sor(kapcsolat, QStringLiteral("Rendelés ért. email:"), "rendeles_ertesitesi_email_cim");
+    sorok(kapcsolat, {{QStringLiteral("Utca:"), "utca"}, {QStringLiteral("Telefon:"), "telefon"},
+                      {QStringLiteral("Mobil:"), "mobil"}, {QStringLiteral("Fax:"), "fax"},
+                      {QStringLiteral("Adószám:"), "adoszam"}, {QStringLiteral("Email:"), "email"},
+                      {QStringLiteral("Google maps:"), "google_maps"},
+                      {QStringLiteral("Rendelés ért. email:"), "rendeles_ertesitesi_email_cim"}});
 
     QFormLayout* ceg = lap(QStringLiteral("Cégadatok"));
-    sor(ceg, QStringLiteral("Cégjegyzékszám:"), "cegjegyzekszam");
-    sor(ceg, QStringLiteral("Cégbíróság:"), "cegbirosag");
-    sor(ceg, QStringLiteral("Vállalkozói ig.:"), "vallalkozoi_ig");
-    sor(ceg, QStringLiteral("Okmányiroda:"), "okmanyiroda");
-    sor(ceg, QStringLiteral("Pénzintézet:"), "penzintezet");
-    sor(ceg, QStringLiteral("Bankszámla:"), "bankszamla");
+    sorok(ceg, {{QStringLiteral("Cégjegyzékszám:"), "cegjegyzekszam"}, {QStringLiteral("Cégbíróság:"), "cegbirosag"},
+                {QStringLiteral("Vállalkozói ig.:"), "vallalkozoi_ig"}, {QStringLiteral("Okmányiroda:"), "okmanyiroda"},
+                {QStringLiteral("Pénzintézet:"), "penzintezet"}, {QStringLiteral("Bankszámla:"), "bankszamla"}});
 
     QFormLayout* mukodes = lap(QStringLiteral("Működési beállítások"));
     auto* limitSor = new QHBoxLayout;
@@ -137,7 +135,7 @@ T_59_webaruhaz_beallitasForm::T_59_webaruhaz_beallitasForm(TDM& dm, platform::db
     limitSor->addWidget(new QLabel(QStringLiteral("db"), mukodes->parentWidget()));
     limitSor->addStretch(1);
     mukodes->addRow(QStringLiteral("Tételek egy lapon:"), limitSor);
-    sor(mukodes, QStringLiteral("Webbolt domain:"), "webbolt_domain");
+    sorok(mukodes, {{QStringLiteral("Webbolt domain:"), "webbolt_domain"}});
     valaszto(mukodes, QStringLiteral("Be nem lépett:"), "be_nem_lepett_partner", "SpeedButton_be_nem_lepett",
              Edit_be_nem_lepett, [this] { partnerValaszt(); });
     auto* csoport = new QComboBox(mukodes->parentWidget());
@@ -149,15 +147,15 @@ T_59_webaruhaz_beallitasForm::T_59_webaruhaz_beallitasForm(TDM& dm, platform::db
              Edit_partner_csoport, [this] { csoportValaszt(); });
     valaszto(mukodes, QStringLiteral("Kiinduló fizetésmód:"), "fizetesmod_str", "SpeedButton_fizetesmod", Edit_fizetesmod,
              [this] { fizetesmodValaszt(); });
-    sor(mukodes, QStringLiteral("Fizetési határidő:"), "uj_partner_alapertelmezett_fizetesi_hat_ido");
+    sorok(mukodes, {{QStringLiteral("Fizetési határidő:"), "uj_partner_alapertelmezett_fizetesi_hat_ido"}});
     valaszto(mukodes, QStringLiteral("Készlet forrás raktára:"), "keszlet_forras_raktar_str", "SpeedButton_keszlet_forras_raktar",
              Edit_keszlet_forras_raktar, [this] { raktarValaszt("webbolt_keszlet_forras_raktar"); });
     Edit_keszlet_forras_raktar->setToolTip(
         QStringLiteral("Lehet üres is, ilyenkor minden készlet felkínálásra került.\r\nTörlés a delete billentyűvel."));
     valaszto(mukodes, QStringLiteral("Kiszállítás raktára:"), "webbolt_kiszallitas_raktar_str", "SpeedButton_kiszallitas_raktar",
              Edit_kiszallitas_raktar, [this] { raktarValaszt("webbolt_kiszallitas_raktar"); });
-    sor(mukodes, QStringLiteral("Jell. telj. határidő:"), "webbolt_jell_teljesites_napban");
-    sor(mukodes, QStringLiteral("Jell. szállítási hat.idő:"), "webbolt_jell_szallitas_napban");
+    sorok(mukodes, {{QStringLiteral("Jell. telj. határidő:"), "webbolt_jell_teljesites_napban"},
+                    {QStringLiteral("Jell. szállítási hat.idő:"), "webbolt_jell_szallitas_napban"}});
     auto* meret = new QHBoxLayout;
     meret->addWidget(mezo(mukodes->parentWidget(), "belyegkep_meret_vizszintes"));
     meret->addWidget(new QLabel(QStringLiteral("x"), mukodes->parentWidget()));

@@ -670,6 +670,18 @@ void writeUnits(MigrationWriter& w, const SourceTable& t, const QString& file, c
     });
 }
 
+void writePaymentMethods(MigrationWriter& w, const SourceTable& t, const QString& file, const QString& codeField,
+                         const QString& nameField, const std::function<PaymentMethodKind(const SourceRow&)>& kind)
+{
+    eachRow(w, t, file, [&](const SourceRow& r) { return r.text(nameField); }, [&](const SourceRow& r) {
+        const PaymentMethodKind k = kind(r);
+        w.insert(QStringLiteral("fizetesmod"),
+                 {QStringLiteral("kod"), QStringLiteral("lang_0000040e"), QStringLiteral("halasztott_fizetesu"),
+                  QStringLiteral("keszpenzes")},
+                 {int(r.intOr0(codeField)) + 100, r.text(nameField), k.deferred ? 1 : 0, k.cash ? 1 : 0});
+    });
+}
+
 void writeOpenInvoices(MigrationWriter& w, const SourceTable& t, const OpenInvoiceStep& step)
 {
     const int cash = w.defaultMoneyPlace(1);

@@ -246,6 +246,31 @@ void runInTransaction(MigrationWriter& w, const std::function<void()>& write, co
 void runMigration(MigrationWriter& w, const MigrationHooks& hooks, bool fullDelete, const std::function<void()>& write,
                   const QString& doneLine);
 
+// The steps the migrations of the old dBase and Paradox programs share:
+// the source folder, the full delete first, the master tables (units and
+// payment methods), the partners, the items and the invoices.
+struct MigrationSteps {
+    QString folder;
+    bool teljesTorles = false;
+    bool alaptorzsek = false;
+    bool partnerek = false;
+    bool tetelek = false;
+    bool szamlak = false;
+};
+
+// A payment method's kind: deferred (bank transfer and the like) and cash.
+struct PaymentMethodKind {
+    bool deferred = false;
+    bool cash = false;
+};
+
+// The units of measure: code + 100 and the short name of every row.
+void writeUnits(MigrationWriter& w, const SourceTable& t, const QString& file, const QString& codeField,
+                const QString& nameField);
+// The payment methods: code + 100, the name and `kind`'s flags of every row.
+void writePaymentMethods(MigrationWriter& w, const SourceTable& t, const QString& file, const QString& codeField,
+                         const QString& nameField, const std::function<PaymentMethodKind(const SourceRow&)>& kind);
+
 // What a migration's run shares: its options, its writer, the place an
 // error names ("<file> <n>. sor") and a step's heading in the log (its title
 // and a row of stars).
@@ -272,6 +297,22 @@ protected:
         m_w.setPlace(QStringLiteral("egységár-fajták"));
         m_w.makePriceKinds(allPriceKinds);
     }
+    // The units' step: its heading, then code + 100 and the short name of
+    // every row.
+    void units(const SourceTable& t, const QString& file, const QString& codeField, const QString& nameField)
+    {
+        heading(QStringLiteral("Mennyiségi egység betöltés"));
+        writeUnits(m_w, t, file, codeField, nameField);
+    }
+    // The payment methods' step: its heading, then code + 100 and the name
+    // of every row, `kind` telling whether the row's method is deferred and
+    // whether it is cash.
+    void paymentMethods(const SourceTable& t, const QString& file, const QString& codeField, const QString& nameField,
+                        const std::function<PaymentMethodKind(const SourceRow&)>& kind)
+    {
+        heading(QStringLiteral("Fizetésmód betöltés"));
+        writePaymentMethods(m_w, t, file, codeField, nameField, kind);
+    }
     // True, with the log's line, when partner `code` cannot be written:
     // `unusable`, or there already.
     bool repeatedPartner(int code, const QString& sourceCode, bool unusable = false)
@@ -297,10 +338,6 @@ protected:
 // ("<file> <n>. sor"), the progress with the row's label, then the work.
 void eachRow(MigrationWriter& w, const SourceTable& t, const QString& file,
              const std::function<QString(const SourceRow&)>& label, const std::function<void(const SourceRow&)>& work);
-
-// The units of measure: code + 100 and the short name of every row.
-void writeUnits(MigrationWriter& w, const SourceTable& t, const QString& file, const QString& codeField,
-                const QString& nameField);
 
 // The invoices still open, each under its partner (code + offset) when
 // that partner was written; `label` gets the row and how many were written

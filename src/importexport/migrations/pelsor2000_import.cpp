@@ -54,8 +54,6 @@ public:
     void write(const Sources& s);
 
 private:
-    void units(const SourceTable& t);
-    void paymentMethods(const SourceTable& t);
     void vatKeys(const SourceTable& t);
     void partners(const Sources& s);
     void items(const SourceTable& t);
@@ -167,8 +165,12 @@ void Run::write(const Sources& s)
 {
     if (m_o.teljesTorles) m_w.deleteImported();
     if (m_o.alaptorzsek) {
-        units(s.mee);
-        paymentMethods(s.fizmod);
+        units(s.mee, QStringLiteral("mee.dbf"), QStringLiteral("mee"), QStringLiteral("rov"));
+        paymentMethods(s.fizmod, QStringLiteral("FIZMOD.DBF"), QStringLiteral("fizmod"), QStringLiteral("NEVE"),
+                       [](const SourceRow& r) {
+                           const bool kp = r.text(QStringLiteral("KP")) == QLatin1String("I");
+                           return PaymentMethodKind{!kp, kp};
+                       });
         vatKeys(s.afa);
     }
     if (m_o.partnerek) partners(s);
@@ -178,25 +180,6 @@ void Run::write(const Sources& s)
     if (m_o.szamlak) invoices(s.szamla);
     if (m_o.befiz) payments(s.fizetve);
     if (m_o.arakUtolag) pricesAfterwards(s.cikk);
-}
-
-void Run::units(const SourceTable& t)
-{
-    heading(QStringLiteral("Mennyiségi egység betöltés"));
-    writeUnits(m_w, t, QStringLiteral("mee.dbf"), QStringLiteral("mee"), QStringLiteral("rov"));
-}
-
-void Run::paymentMethods(const SourceTable& t)
-{
-    heading(QStringLiteral("Fizetésmód betöltés"));
-    eachRow(m_w, t, QStringLiteral("FIZMOD.DBF"), [](const SourceRow& r) { return r.text(QStringLiteral("NEVE")); },
-            [this](const SourceRow& r) {
-                const bool kp = r.text(QStringLiteral("KP")) == QLatin1String("I");
-                m_w.insert(QStringLiteral("fizetesmod"),
-                           {QStringLiteral("kod"), QStringLiteral("lang_0000040e"), QStringLiteral("halasztott_fizetesu"),
-                            QStringLiteral("keszpenzes")},
-                           {int(r.intOr0(QStringLiteral("fizmod"))) + 100, r.text(QStringLiteral("NEVE")), kp ? 0 : 1, kp ? 1 : 0});
-            });
 }
 
 void Run::vatKeys(const SourceTable& t)

@@ -12,14 +12,8 @@ class TDM;
 
 namespace importexport::migrations {
 
-struct PelsorOptions {
-    QString folder;
-    bool teljesTorles = false;
-    bool alaptorzsek = false;
-    bool partnerek = false;
-    bool tetelek = false;
+struct PelsorOptions : MigrationSteps {
     bool cikkcsoport = false;
-    bool szamlak = false;
     bool arakUtolag = false;
     bool befiz = false;
     bool keszlet = false;

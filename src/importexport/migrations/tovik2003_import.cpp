@@ -25,8 +25,6 @@ public:
     void write(const Sources& s);
 
 private:
-    void units(const SourceTable& t);
-    void paymentMethods(const SourceTable& t);
     void partners(const SourceTable& t);
     void items(const SourceTable& t);
     void invoices(const SourceTable& t);
@@ -75,8 +73,13 @@ void Run::write(const Sources& s)
 {
     if (m_o.teljesTorles) m_w.deleteImported();
     if (m_o.alaptorzsek) {
-        units(s.mee);
-        paymentMethods(s.fizmod);
+        units(s.mee, QStringLiteral("mee.db"), QStringLiteral("mee_kod"), QStringLiteral("mee_rov"));
+        paymentMethods(s.fizmod, QStringLiteral("fizmod.db"), QStringLiteral("fizmod_kod"), QStringLiteral("fizmod_nev"),
+                       [](const SourceRow& r) {
+                           const QString nev = r.text(QStringLiteral("fizmod_nev"));
+                           return PaymentMethodKind{nev.contains(QStringLiteral("Átutalás")),
+                                                    nev.contains(QStringLiteral("Készpénz"))};
+                       });
     }
     if (m_o.partnerek) partners(s.partner);
     if (m_o.tetelek) items(s.csoport);
@@ -84,26 +87,6 @@ void Run::write(const Sources& s)
         invoices(s.szamla);
         payments(s.fizetve);
     }
-}
-
-void Run::units(const SourceTable& t)
-{
-    heading(QStringLiteral("Mennyiségi egység betöltés"));
-    writeUnits(m_w, t, QStringLiteral("mee.db"), QStringLiteral("mee_kod"), QStringLiteral("mee_rov"));
-}
-
-void Run::paymentMethods(const SourceTable& t)
-{
-    heading(QStringLiteral("Fizetésmód betöltés"));
-    eachRow(m_w, t, QStringLiteral("fizmod.db"), [](const SourceRow& r) { return r.text(QStringLiteral("fizmod_nev")); },
-            [this](const SourceRow& r) {
-                const QString nev = r.text(QStringLiteral("fizmod_nev"));
-                m_w.insert(QStringLiteral("fizetesmod"),
-                           {QStringLiteral("kod"), QStringLiteral("lang_0000040e"), QStringLiteral("halasztott_fizetesu"),
-                            QStringLiteral("keszpenzes")},
-                           {int(r.intOr0(QStringLiteral("fizmod_kod"))) + 100, nev,
-                            nev.contains(QStringLiteral("Átutalás")) ? 1 : 0, nev.contains(QStringLiteral("Készpénz")) ? 1 : 0});
-            });
 }
 
 void Run::partners(const SourceTable& t)

@@ -12,14 +12,8 @@ class TDM;
 
 namespace importexport::migrations {
 
-struct TovikOptions {
-    QString folder;
-    bool teljesTorles = false;
-    bool alaptorzsek = false;
-    bool partnerek = false;
-    bool tetelek = false;
-    bool szamlak = false;   // invoices with their payments
-};
+// The invoices' step brings their payments too.
+struct TovikOptions : MigrationSteps {};
 
 class Tovik2003Import {
 public:

@@ -186,6 +186,11 @@ DesktopTable FirebirdSource::query(const QString& sql)
                 continue;
             }
             const char* d = v.sqldata;
+            // A whole number of the column's width, scaled when the column has decimals.
+            const auto egesz = [&row, &v, d](auto x) {
+                std::memcpy(&x, d, sizeof x);
+                row << (v.sqlscale ? QVariant::fromValue(scaled(x, v.sqlscale)) : QVariant(qlonglong(x)));
+            };
             switch (v.sqltype & ~1) {
             case SQL_TEXT: row << decode(d, v.sqllen).trimmed(); break;
             case SQL_VARYING: {
@@ -194,24 +199,9 @@ DesktopTable FirebirdSource::query(const QString& sql)
                 row << decode(d + sizeof len, len);
                 break;
             }
-            case SQL_SHORT: {
-                short x = 0;
-                std::memcpy(&x, d, sizeof x);
-                row << (v.sqlscale ? QVariant::fromValue(scaled(x, v.sqlscale)) : QVariant(qlonglong(x)));
-                break;
-            }
-            case SQL_LONG: {
-                ISC_LONG x = 0;
-                std::memcpy(&x, d, sizeof x);
-                row << (v.sqlscale ? QVariant::fromValue(scaled(x, v.sqlscale)) : QVariant(qlonglong(x)));
-                break;
-            }
-            case SQL_INT64: {
-                ISC_INT64 x = 0;
-                std::memcpy(&x, d, sizeof x);
-                row << (v.sqlscale ? QVariant::fromValue(scaled(x, v.sqlscale)) : QVariant(qlonglong(x)));
-                break;
-            }
+            case SQL_SHORT: egesz(short(0)); break;
+            case SQL_LONG: egesz(ISC_LONG(0)); break;
+            case SQL_INT64: egesz(ISC_INT64(0)); break;
             case SQL_FLOAT: {
                 float x = 0;
                 std::memcpy(&x, d, sizeof x);

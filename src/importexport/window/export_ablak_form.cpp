@@ -17,6 +17,7 @@
 #include "data/dm_fwd.h"
 #include "data/windows/ini_funct_forms.h"
 #include "importexport/export_service.h"
+#include "importexport/window/sor_gomb.h"
 #include "platform/db/mem_table.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/dataset_model.h"
@@ -59,16 +60,11 @@ TForm_export_ablak::TForm_export_ablak(TDM& dm, platform::db::Connection& conn, 
     ProgressBar_odt = new QProgressBar(this);
     ProgressBar_odt->setObjectName(QStringLiteral("ProgressBar_odt"));
     bottom->addWidget(ProgressBar_odt, 1);
-    const auto button = [&](QPushButton*& b, const QString& text, const char* name) {
-        b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        bottom->addWidget(b);
-    };
-    button(Button_csv, QStringLiteral("CSV"), "Button_csv");
-    button(Button_odt, QStringLiteral("ODT"), "Button_odt");
-    button(Button_clipboard, QStringLiteral("Vágólap"), "Button_clipboard");
-    button(Abort_button, QStringLiteral("Leállítás"), "Abort_button");
-    button(Kilepes, QStringLiteral("Kilépés"), "Kilepes");
+    importexport::sorGomb(this, bottom, Button_csv, QStringLiteral("CSV"), "Button_csv");
+    importexport::sorGomb(this, bottom, Button_odt, QStringLiteral("ODT"), "Button_odt");
+    importexport::sorGomb(this, bottom, Button_clipboard, QStringLiteral("Vágólap"), "Button_clipboard");
+    importexport::sorGomb(this, bottom, Abort_button, QStringLiteral("Leállítás"), "Abort_button");
+    importexport::sorGomb(this, bottom, Kilepes, QStringLiteral("Kilépés"), "Kilepes");
     main->addLayout(bottom);
     resize(900, 560);
 

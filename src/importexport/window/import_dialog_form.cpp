@@ -14,6 +14,7 @@
 #include "data/dm_fwd.h"
 #include "data/windows/ini_funct_forms.h"
 #include "importexport/desktop_table_import.h"
+#include "importexport/window/sor_gomb.h"
 #include "platform/core/user_error.h"
 #include "platform/db/mem_table.h"
 #include "platform/db/query.h"
@@ -50,14 +51,9 @@ TImport_dialogForm::TImport_dialogForm(TDM& dm, platform::db::Connection& conn, 
     main->addLayout(middle, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    const auto button = [&](QPushButton*& b, const QString& text, const char* name) {
-        b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        buttons->addWidget(b);
-    };
-    button(Inditas, QStringLiteral("Betöltés indítás"), "Inditas");
-    button(Megszakitas, QStringLiteral("Megszakítás"), "Megszakitas");
-    button(Kilepes, QStringLiteral("Kilépés"), "Kilepes");
+    importexport::sorGomb(this, buttons, Inditas, QStringLiteral("Betöltés indítás"), "Inditas");
+    importexport::sorGomb(this, buttons, Megszakitas, QStringLiteral("Megszakítás"), "Megszakitas");
+    importexport::sorGomb(this, buttons, Kilepes, QStringLiteral("Kilépés"), "Kilepes");
     main->addLayout(buttons);
     resize(640, 420);
 

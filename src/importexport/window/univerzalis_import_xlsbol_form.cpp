@@ -19,6 +19,7 @@
 
 #include "data/windows/ini_funct_forms.h"
 #include "importexport/spreadsheet_import.h"
+#include "importexport/window/sor_gomb.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -87,16 +88,11 @@ Tuniverzalis_import_xlsbolForm::Tuniverzalis_import_xlsbolForm(TDM& dm, QWidget*
     main->addWidget(ProgressBar_betoltes);
 
     auto* buttons = new QHBoxLayout;
-    const auto button = [&](QPushButton*& b, const QString& text, const char* name) {
-        b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        buttons->addWidget(b);
-    };
     buttons->addStretch(1);
-    button(Betoltes, QStringLiteral("Betöltés"), "Betoltes");
-    button(Stop, QStringLiteral("Leállítás"), "Stop");
-    button(Segitseg, QStringLiteral("Segítség"), "Segitseg");
-    button(Kilepes, QStringLiteral("Kilépés"), "Kilepes");
+    importexport::sorGomb(this, buttons, Betoltes, QStringLiteral("Betöltés"), "Betoltes");
+    importexport::sorGomb(this, buttons, Stop, QStringLiteral("Leállítás"), "Stop");
+    importexport::sorGomb(this, buttons, Segitseg, QStringLiteral("Segítség"), "Segitseg");
+    importexport::sorGomb(this, buttons, Kilepes, QStringLiteral("Kilépés"), "Kilepes");
     main->addLayout(buttons);
     resize(900, 600);
 

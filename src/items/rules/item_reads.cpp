@@ -9,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/result.h"
+#include "platform/db/scoped_detach.h"
 
 namespace items {
 
@@ -62,6 +63,21 @@ bool fajtaUresSor(const platform::db::Dataset& q)
 {
     return q.isActive() && !q.isEmpty() && q.state() != platform::db::DatasetState::Insert
            && q.fieldByName(QStringLiteral("ures")).asInteger() == 1;
+}
+
+bool keszletNelkuliTetel(const platform::db::Dataset& tetel)
+{
+    if (!tetel.isActive() || tetel.isEmpty()) return true;
+    const int tipus = int(tetel.fieldByName(QStringLiteral("tetel_tipus")).asInteger());
+    return tipus == 0 || tipus == 8 || tipus == 9;
+}
+
+void fajtaSzintUjraolvas(platform::db::Dataset& szint, const std::function<void()>& csendben)
+{
+    platform::db::ScopedDetach<platform::db::Dataset::Event> quiet(szint.events().afterScroll);
+    szint.close();
+    szint.open();
+    if (csendben) csendben();
 }
 
 QStringList fajtaListaSql()

@@ -6,6 +6,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
+#include <functional>
 #include <vector>
 
 class TDM;
@@ -46,6 +47,14 @@ std::vector<int> fajtaKaszkadSzintek(int n);
 // Whether the current row of a level's open list is its placeholder
 // (ures = 1); a row being inserted never is.
 bool fajtaUresSor(const platform::db::Dataset& szint);
+// Whether the current row of an item list (its tetel_tipus) keeps no stock:
+// services, non-stock products and shipping items; so does an empty or
+// closed list.
+bool keszletNelkuliTetel(const platform::db::Dataset& tetel);
+// Reads a level's list again with its afterScroll held back, so the levels
+// below are not re-read meanwhile; `csendben`, when given, runs in the same
+// quiet (finding the row again without the cascade).
+void fajtaSzintUjraolvas(platform::db::Dataset& szint, const std::function<void()>& csendben = {});
 
 // The item-link parents' list as its template: the parents' columns of
 // every item but item 0 (filters and order come after it).

@@ -15,6 +15,7 @@
 #include "data/owner_switches.h"
 #include "data/temp_folder.h"
 #include "data/z_query.h"
+#include "items/rules/item_reads.h"
 #include "items/rules/tetel_torzs.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql_text.h"
@@ -479,9 +480,7 @@ void TetelForgalom::panelOlvasas()
     m_egysegar->close();
     m_egysegar->setParam(QStringLiteral("kod"), szuro.tetelKod);
     m_egysegar->open();
-    // Services, non-stock products and shipping items keep no stock.
-    const int tipus = m_tetel->isEmpty() ? 0 : int(m_tetel->fieldByName(QStringLiteral("tetel_tipus")).asInteger());
-    const bool nincsKeszlet = tipus == 0 || tipus == 8 || tipus == 9;
+    const bool nincsKeszlet = keszletNelkuliTetel(*m_tetel);
     m_raktar->close();
     m_raktar->sql().setLines(
         {QStringLiteral("SELECT tetel_raktar.*, (SELECT lang_0000040e FROM raktar_nevek WHERE kod = tetel_raktar.raktar_kod) AS raktar"),

@@ -8,6 +8,7 @@
 #include "data/price_service.h"
 #include "data/dm_formula.h"
 #include "data/z_query.h"
+#include "items/rules/item_reads.h"
 #include "platform/core/display_format.h"
 #include "platform/db/sql_text.h"
 
@@ -142,10 +143,9 @@ void TetelInfo::Mozgas(int index)
     m_tetel->close();
     m_tetel->setParam(QStringLiteral("kod"), kod);
     m_tetel->open();
-    // Services, non-stock products and shipping items list no stock rows;
-    // the totals still count every row.
-    const int tipus = m_tetel->isEmpty() ? 0 : int(m_tetel->fieldByName(QStringLiteral("tetel_tipus")).asInteger());
-    const bool nincsKeszlet = tipus == 0 || tipus == 8 || tipus == 9;
+    // An item keeping no stock lists no stock rows; the totals still count
+    // every row.
+    const bool nincsKeszlet = keszletNelkuliTetel(*m_tetel);
     m_raktar->close();
     m_raktar->sql().setLines(
         {QStringLiteral("SELECT tetel_raktar.* FROM tetel_raktar JOIN raktar_nevek ON raktar_nevek.kod = tetel_raktar.raktar_kod"),

@@ -3,6 +3,7 @@
 #include "data/audit_service.h"
 #include "data/dm_connection.h"
 #include "data/ini_funct_settings.h"
+#include "items/rules/item_reads.h"
 #include "items/rules/tetel_torzs.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialog_service.h"
@@ -23,10 +24,7 @@ const QString kOldalRend = QStringLiteral("raktar_nevek.raktar_tipus, raktar_nev
 
 bool TetelTorzs::stockRowsHidden() const
 {
-    const TZQuery& t = TetelZQuery();
-    if (!t.isActive() || t.isEmpty()) return true;
-    const int tipus = int(t.fieldByName(QStringLiteral("tetel_tipus")).asInteger());
-    return tipus == 0 || tipus == 8 || tipus == 9;
+    return keszletNelkuliTetel(TetelZQuery());
 }
 
 void TetelTorzs::wireStock()

@@ -1,9 +1,8 @@
 #include "importexport/migrations/window/egyedi_62_pelsor2000_import_form.h"
 
-#include <QtCore/QDir>
 #include <QtWidgets/QCheckBox>
-#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSpinBox>
@@ -15,13 +14,9 @@ using importexport::migrations::Pelsor2000Import;
 using importexport::migrations::PelsorOptions;
 
 TEGYEDI_62_pelsor2000_importForm::TEGYEDI_62_pelsor2000_importForm(TDM& dm, QWidget* parent)
-    : MigrationForm(dm, QStringLiteral("EGYEDI_62_pelsor2000_importForm"), QStringLiteral("LM2000 program helye:"), parent)
+    : ProgramMigrationForm(dm, QStringLiteral("EGYEDI_62_pelsor2000_importForm"), QStringLiteral("LM2000 program helye:"),
+                           parent)
 {
-    DirectoryEdit1->setText(QDir::homePath());
-    TeljesTorles = addCheck(QStringLiteral("Teljes törlés"));
-    Alaptorzsek = addCheck(QStringLiteral("Alaptörzsek"));
-    Partnerek = addCheck(QStringLiteral("Partnerek"));
-    Tetelek = addCheck(QStringLiteral("Tételek"));
     Cikkcsoport = addCheck(QStringLiteral("Cikkcsoport (fajta) betöltés"));
     Szamlak = addCheck(QStringLiteral("Számlák betöltése"));
     ArakUtolag = addCheck(QStringLiteral("Tételek árai utólag"));
@@ -31,29 +26,20 @@ TEGYEDI_62_pelsor2000_importForm::TEGYEDI_62_pelsor2000_importForm(TDM& dm, QWid
     const int row = controls()->rowCount();
     controls()->addWidget(new QLabel(QStringLiteral("P.kód start:"), Vezerlo), row, 0);
     controls()->addWidget(Edit_pkodstart, row, 1);
-    SpinEdit1 = addSpin(QStringLiteral("Kezdő tétel:"));
-    SpinEdit_rk2000_rk_kod = addSpin(QStringLiteral("Lm2000 rk. kód:"));
-    SpinEdit_rk2007_rk_kod = addSpin(QStringLiteral("Lm2007 rk. kód:"));
-    SpinEdit_rk2007_mn_kod = addSpin(QStringLiteral("Lm2007 mn. kód:"));
+    addStockSpins();
 }
 
 void TEGYEDI_62_pelsor2000_importForm::showEvent(QShowEvent* e)
 {
     Edit_pkodstart->setText(QStringLiteral("10000"));
-    for (QSpinBox* s : {SpinEdit1, SpinEdit_rk2000_rk_kod, SpinEdit_rk2007_rk_kod, SpinEdit_rk2007_mn_kod}) s->setValue(1);
-    MigrationForm::showEvent(e);
+    ProgramMigrationForm::showEvent(e);
 }
 
 void TEGYEDI_62_pelsor2000_importForm::runMigration(const MigrationHooks& hooks)
 {
     PelsorOptions o;
-    o.folder = DirectoryEdit1->text();
-    o.teljesTorles = TeljesTorles->isChecked();
-    o.alaptorzsek = Alaptorzsek->isChecked();
-    o.partnerek = Partnerek->isChecked();
-    o.tetelek = Tetelek->isChecked();
+    readSteps(o);
     o.cikkcsoport = Cikkcsoport->isChecked();
-    o.szamlak = Szamlak->isChecked();
     o.arakUtolag = ArakUtolag->isChecked();
     o.befiz = Befiz->isChecked();
     o.keszlet = Keszlet->isChecked();
@@ -65,14 +51,14 @@ void TEGYEDI_62_pelsor2000_importForm::runMigration(const MigrationHooks& hooks)
     o.rk2007 = SpinEdit_rk2007_rk_kod->value();
     o.mn2007 = SpinEdit_rk2007_mn_kod->value();
     // The receipts' spin edits stay as they are while the stock is booked.
-    for (QSpinBox* s : {SpinEdit1, SpinEdit_rk2000_rk_kod, SpinEdit_rk2007_rk_kod, SpinEdit_rk2007_mn_kod})
-        s->setEnabled(false);
+    const QList<QSpinBox*> spins = stockSpins();
+    for (QSpinBox* s : spins) s->setEnabled(false);
     struct Enable {
-        QList<QSpinBox*> spins;
+        const QList<QSpinBox*>& spins;
         ~Enable()
         {
             for (QSpinBox* s : spins) s->setEnabled(true);
         }
-    } enable{{SpinEdit1, SpinEdit_rk2000_rk_kod, SpinEdit_rk2007_rk_kod, SpinEdit_rk2007_mn_kod}};
+    } enable{spins};
     Pelsor2000Import(m_dm).run(o, hooks);
 }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFileDialog>
@@ -163,6 +164,45 @@ void MigrationForm::closeEvent(QCloseEvent* e)
         return;
     }
     QDialog::closeEvent(e);
+}
+
+ProgramMigrationForm::ProgramMigrationForm(TDM& dm, const QString& title, const QString& folderCaption, QWidget* parent)
+    : MigrationForm(dm, title, folderCaption, parent)
+{
+    DirectoryEdit1->setText(QDir::homePath());
+    TeljesTorles = addCheck(QStringLiteral("Teljes törlés"));
+    Alaptorzsek = addCheck(QStringLiteral("Alaptörzsek"));
+    Partnerek = addCheck(QStringLiteral("Partnerek"));
+    Tetelek = addCheck(QStringLiteral("Tételek"));
+}
+
+void ProgramMigrationForm::addStockSpins()
+{
+    SpinEdit1 = addSpin(QStringLiteral("Kezdő tétel:"));
+    SpinEdit_rk2000_rk_kod = addSpin(QStringLiteral("Lm2000 rk. kód:"));
+    SpinEdit_rk2007_rk_kod = addSpin(QStringLiteral("Lm2007 rk. kód:"));
+    SpinEdit_rk2007_mn_kod = addSpin(QStringLiteral("Lm2007 mn. kód:"));
+}
+
+QList<QSpinBox*> ProgramMigrationForm::stockSpins() const
+{
+    return {SpinEdit1, SpinEdit_rk2000_rk_kod, SpinEdit_rk2007_rk_kod, SpinEdit_rk2007_mn_kod};
+}
+
+void ProgramMigrationForm::readSteps(MigrationSteps& o) const
+{
+    o.folder = DirectoryEdit1->text();
+    o.teljesTorles = TeljesTorles->isChecked();
+    o.alaptorzsek = Alaptorzsek->isChecked();
+    o.partnerek = Partnerek->isChecked();
+    o.tetelek = Tetelek->isChecked();
+    o.szamlak = Szamlak->isChecked();
+}
+
+void ProgramMigrationForm::showEvent(QShowEvent* e)
+{
+    for (QSpinBox* s : stockSpins()) s->setValue(1);
+    MigrationForm::showEvent(e);
 }
 
 } // namespace importexport::migrations

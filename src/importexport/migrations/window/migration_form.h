@@ -68,4 +68,34 @@ private:
     bool m_cancel = false;
 };
 
+// A migration window of an old dBase or Paradox program: the boxes of the
+// steps those migrations share (the first four added here, the invoices'
+// and the stock's by the window where it wants them) and the opening
+// stock's four spin edits.
+class ProgramMigrationForm : public MigrationForm {
+    Q_OBJECT
+public:
+    ProgramMigrationForm(TDM& dm, const QString& title, const QString& folderCaption, QWidget* parent = nullptr);
+
+    QCheckBox* TeljesTorles = nullptr;
+    QCheckBox* Alaptorzsek = nullptr;
+    QCheckBox* Partnerek = nullptr;
+    QCheckBox* Tetelek = nullptr;
+    QCheckBox* Szamlak = nullptr;
+    QCheckBox* Keszlet = nullptr;
+    QSpinBox* SpinEdit1 = nullptr;
+    QSpinBox* SpinEdit_rk2000_rk_kod = nullptr;
+    QSpinBox* SpinEdit_rk2007_rk_kod = nullptr;
+    QSpinBox* SpinEdit_rk2007_mn_kod = nullptr;
+
+protected:
+    // "Kezdő tétel:" and the old and new warehouse and movement type.
+    void addStockSpins();
+    QList<QSpinBox*> stockSpins() const;
+    // The folder and the shared steps' ticks.
+    void readSteps(MigrationSteps& o) const;
+    // The spin edits start at 1 every time the window shows.
+    void showEvent(QShowEvent* e) override;
+};
+
 } // namespace importexport::migrations
