@@ -10,6 +10,7 @@
 
 #include "analyses/kod_nevek.h"
 #include "data/pick_contract.h"
+#include "data/windows/date_field.h"
 #include "data/pick_reference.h"
 #include "platform/ui/action_boundary.h"
 
@@ -17,12 +18,7 @@ namespace lists {
 
 QDateEdit* datumMezo(QWidget* parent, const QString& name, const QDate& datum)
 {
-    auto* e = new QDateEdit(parent);
-    e->setObjectName(name);
-    e->setCalendarPopup(true);
-    e->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    if (datum.isValid()) e->setDate(datum);
-    return e;
+    return dmwindows::dateField(parent, name, datum);
 }
 
 QLineEdit* kodMezo(QWidget* parent, const QString& name)
