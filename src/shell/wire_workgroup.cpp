@@ -11,6 +11,7 @@
 #include "partners/partner_actions.h"
 #include "shell/data_module.h"
 #include "shell/window_registry.h"
+#include "shell/window_factories.h"
 
 namespace shell {
 
@@ -55,7 +56,7 @@ void wireWorkgroup(WindowRegistry& reg)
     partners::partnerAblakok().kapcsoltFajlok = [](int partnerKod) { openLinkedFiles(partnerKod, 0, 0); };
 
     // Processes.
-    reg.RegisterWindow(QStringLiteral("Tfolyamat_def_blokkForm"), [] { return new Tfolyamat_def_blokkForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("Tfolyamat_def_blokkForm"), OnDataModule<Tfolyamat_def_blokkForm>);
     reg.RegisterWindow(QStringLiteral("Tfolyamat_defForm"), [] {
         auto* f = new Tfolyamat_defForm(shell::dataModule(), IniFunct::MainTable.UserId);
         f->setBlokkValaszto(pickBlock);
