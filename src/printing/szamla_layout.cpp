@@ -209,6 +209,14 @@ QString SzamlaLayout::TetelTablaSor() const
            + QStringLiteral("bizonylatszoveg bsz, afa_kulcs");
 }
 
+QStringList SzamlaLayout::Lanc(int kulcs, bool ertekkel)
+{
+    QStringList l{QStringLiteral("QRLabel_%1").arg(kulcs), QStringLiteral("QRLabel_%1_slash").arg(kulcs),
+                  QStringLiteral("QRLabel_%1_lang").arg(kulcs)};
+    if (ertekkel) l << QStringLiteral("QRLabel_%1_after").arg(kulcs);
+    return l;
+}
+
 std::vector<QStringList> SzamlaLayout::SorLancok() const
 {
     return {

@@ -145,6 +145,9 @@ protected:
     // left to right 4 pixels apart; without a language the "/" and the
     // translation are off and the value follows the Hungarian label.
     virtual std::vector<QStringList> SorLancok() const;
+    // Such a row as the language scheme names it: "QRLabel_<kulcs>", its
+    // "_slash" and its "_lang", and with `ertekkel` its "_after" value.
+    static QStringList Lanc(int kulcs, bool ertekkel = false);
     // Runs after the common per-print steps.
     virtual void ElotteNyomtat() {}
     // A layout printed in Hungarian only, whatever the partner's language.

@@ -258,19 +258,9 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
         c.tag = kRaklapTag;
     }
 
-    Band& d2 = r.addBand(BandKind::Detail, QStringLiteral("QRBand_Detail2"), 4.5);
-    d2.childrenWhenSuppressed = true;
-    {
-        Control& n = d2.addControl(ControlKind::LineNumber, QStringLiteral("QRSysData_sorszam"), QRectF(0, 0, 8, 4.5));
-        n.font = betu(8);
-        n.alignment = kCenter;
-        n.tag = 1;
-        Control& m = t.adat(d2, QStringLiteral("QRDBText_Masodik_sor"), QStringLiteral("Masodik_sor"), 9, 0, Sz - 9, 4.5,
-                            betu(9, true, false, true));
-        m.tag = 3;
-        m.wordWrap = true;
-        m.autoStretch = true;
-    }
+    Band& d2 = t.tetelSav(QStringLiteral("QRBand_Detail2"), 4.5,
+                          {.szamX = 0, .szamW = 8, .szamIgazitas = kCenter, .szamTag = 1, .nevX = 9, .nevW = Sz - 9,
+                           .nevBetu = betu(9, true, false, true), .nevTag = 3});
     Band& d = t.gyerek(d2, QStringLiteral("QRBand_Detail"), 4.5);
     for (const RaktarOszlop& o : oszlopok)
         t.adat(d, QString::fromLatin1(o.nev), QString::fromLatin1(o.mezo), o.x, 0, o.w, 4.5, betu(8), o.align, o.mask).tag =

@@ -149,18 +149,9 @@ void TQuickRep_szallitobizonylat2::Tervez(Report& r)
     gf1.childrenWhenSuppressed = true;
     gf1.frame.top = true;
 
-    Band& detail = r.addBand(BandKind::Detail, QStringLiteral("QRBand_Detail"), sor);
-    detail.childrenWhenSuppressed = true;
-    {
-        Control& n = detail.addControl(ControlKind::LineNumber, QStringLiteral("QRSysData_sorszam"), QRectF(0, 0, 7, sor));
-        n.font = betu(8);
-        n.tag = 1;
-        Control& m = t.adat(detail, QStringLiteral("QRDBText_Masodik_sor"), QStringLiteral("Masodik_sor"), 8, 0, kTekercsSz - 8,
-                            sor, betu(8, true));
-        m.wordWrap = true;
-        m.autoStretch = true;
-        m.tag = 3;
-    }
+    Band& detail = t.tetelSav(QStringLiteral("QRBand_Detail"), sor,
+                              {.szamX = 0, .szamW = 7, .szamTag = 1, .nevX = 8, .nevW = kTekercsSz - 8,
+                               .nevBetu = betu(8, true), .nevTag = 3});
     auto sorMezo = [&](Band& b, const char* nev, const char* mezo, double x, double w, const QString& mask, int align) {
         t.adat(b, QString::fromLatin1(nev), QString::fromLatin1(mezo), x, 0, w, sor, betu(8), align, mask);
     };
