@@ -639,6 +639,14 @@ QColor SzamlaLayout::SorSzin(int sorszam)
     return IniFunct::ColorFromBGR(paros);
 }
 
+void SzamlaLayout::Arnyekol(std::initializer_list<const char*> savok) const
+{
+    const int szin = IniFunct::MainTable.Bizonylat_sorkiemeles;
+    const QColor arnyek = IniFunct::ColorFromBGR(szin == 0 ? 0xE6E6E6 : szin);
+    for (const char* n : savok)
+        if (Band* b = Sav(QString::fromLatin1(n))) b->color = arnyek;
+}
+
 bool SzamlaLayout::KedvezmenyOsszegNyomtat() const
 {
     using platform::report::decimalOf;

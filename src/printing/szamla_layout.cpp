@@ -595,7 +595,6 @@ void SzamlaLayout::QuickRepBeforePrint()
     else setup->open();
     if (!setup->isEmpty())
         for (int i = 0; i < setup->fieldCount(); ++i) m_setup.insert(setup->field(i).name().toLower(), setup->field(i).value());
-    const IniFunct::TMainTable& ini = IniFunct::MainTable;
 
     // The partner's details
     QString pk;
@@ -649,11 +648,8 @@ void SzamlaLayout::QuickRepBeforePrint()
         if (Control* c = Elem(QString::fromLatin1(n))) c->enabled = BeallitasInt(QStringLiteral("nyomtatas_idopontja_a_bizonylaton")) == 1;
 
     // Shading of the highlighted bands
-    // 0 stands for the light grey of the shaded bands.
-    const QColor arnyek = IniFunct::ColorFromBGR(ini.Bizonylat_sorkiemeles == 0 ? 0xE6E6E6 : ini.Bizonylat_sorkiemeles);
-    for (const char* n : {"HeaderBand2", "ChildBand_Lang9", "ChildBand16", "ChildBand_Lang2", "QRBand_GF2", "ChildBand_Lang12",
-                          "ChildBand12", "ChildBand_Lang6", "QRBand_Summary", "ChildBand_sum2", "ChildBand_Lang7"})
-        if (Band* b = Sav(QString::fromLatin1(n))) b->color = arnyek;
+    Arnyekol({"HeaderBand2", "ChildBand_Lang9", "ChildBand16", "ChildBand_Lang2", "QRBand_GF2", "ChildBand_Lang12",
+              "ChildBand12", "ChildBand_Lang6", "QRBand_Summary", "ChildBand_sum2", "ChildBand_Lang7"});
 
     // Title and copy label as wide as the title band
     const double szelesseg = m_report->pageSize().width() - m_report->margins.left - m_report->margins.right;

@@ -30,6 +30,7 @@
 // of Tervez. A layout registers itself with RegisterLayout(className, ...).
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -227,6 +228,9 @@ protected:
     // The background of a printed line: the workstation's shading on even
     // lines, white on odd ones.
     static QColor SorSzin(int sorszam);
+    // Shades the bands named with the workstation's highlight colour (light
+    // grey where it is 0).
+    void Arnyekol(std::initializer_list<const char*> savok) const;
     // The plain line query of the ticket and the proforma: every column of
     // the line and its text snapshot, the VAT rate and exemption, by VAT key
     // in entry order; `nyomtatottSorok`: only the lines the main document

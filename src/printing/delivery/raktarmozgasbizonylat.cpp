@@ -271,11 +271,9 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
         c.enabled = false;
         c.tag = kRaklapTag;
     }
-    const int parosSzin = IniFunct::MainTable.Nyomtatvany_sorkiemeles;
-    const QColor paros = parosSzin == 0 ? QColor(Qt::white) : IniFunct::ColorFromBGR(parosSzin);
-    d2.beforePrint = [this, paros](Band& b, bool& print) {
+    d2.beforePrint = [this](Band& b, bool& print) {
         print = VanTetel();
-        b.color = report().lineNumber() % 2 == 0 ? paros : QColor(Qt::white);
+        b.color = SorSzin(report().lineNumber());
         if (Band* x = Sav(QStringLiteral("QRBand_Detail"))) x->color = b.color;
     };
     d.beforePrint = [this](Band&, bool& print) {
@@ -379,10 +377,7 @@ void TQuickRep_raktarmozgasbizonylat::ElotteNyomtat()
             c->mask.clear();
         }
     // The printed copy label stays empty; the header and totals are shaded.
-    const QColor arnyek = IniFunct::ColorFromBGR(
-        IniFunct::MainTable.Bizonylat_sorkiemeles == 0 ? 0xE6E6E6 : IniFunct::MainTable.Bizonylat_sorkiemeles);
-    for (const char* n : {"HeaderBand", "QRBand_Summary"})
-        if (Band* b = Sav(QString::fromLatin1(n))) b->color = arnyek;
+    Arnyekol({"HeaderBand", "QRBand_Summary"});
     EgysorosSorok();
 }
 

@@ -164,11 +164,9 @@ void TQuickRep_szallitobizonylat2::Tervez(Report& r)
     sorMezo(msor, "QRDBText_netto_arbevetel", "netto_arbevetel", kTekercsHely[0][0], kTekercsHely[0][1], kTekercsTizedes2, kRight);
     sorMezo(msor, "QRDBText_AFA_arbevetel", "AFA_arbevetel", kTekercsHely[1][0], kTekercsHely[1][1], kTekercsTizedes2, kRight);
     sorMezo(msor, "QRDBText_brutto_arbevetel", "brutto_arbevetel", kTekercsHely[2][0], kTekercsHely[2][1], kTekercsTizedes2, kRight);
-    const int parosSzin = IniFunct::MainTable.Nyomtatvany_sorkiemeles;
-    const QColor paros = parosSzin == 0 ? QColor(Qt::white) : IniFunct::ColorFromBGR(parosSzin);
-    detail.beforePrint = [this, paros](Band&, bool& print) {
+    detail.beforePrint = [this](Band&, bool& print) {
         print = VanTetel();
-        const QColor szin = report().lineNumber() % 2 == 0 ? paros : QColor(Qt::white);
+        const QColor szin = SorSzin(report().lineNumber());
         for (const char* n : {"QRBand_Detail", "ChildBand_masodik_sor"})
             if (Band* x = Sav(QString::fromLatin1(n))) x->color = szin;
         if (Control* c = Elem(QStringLiteral("QRDBText_AFA_arbevetel")))
