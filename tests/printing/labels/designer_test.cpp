@@ -155,6 +155,18 @@ TEST_F(DesignerModelTest, ZoomStopsAtItsBounds)
 class LayoutStorageTest : public testsupport::FirmTest {
 protected:
     LayoutStorageTest() : FirmTest("label_layouts") {}
+
+    // A new page at zoom 2 in the shown window, the `tool`'s object pressed
+    // at pixel (25, 27).
+    static void placeObject(TDesignerForm& f, const QString& tool)
+    {
+        f.show();
+        f.NEWPage->trigger();
+        f.model().RD_Zoom = 2;
+        f.RefreshDisplay();
+        f.findChild<QToolButton*>(QStringLiteral("SpeedButton_") + tool)->click();
+        QTest::mouseClick(f.labelWidget(), Qt::LeftButton, {}, QPoint(25, 27));
+    }
 };
 
 TEST_F(LayoutStorageTest, ReSavingANameKeepsItsKeyAndReplacesItsObjects)
@@ -224,12 +236,7 @@ TEST_F(LayoutStorageTest, SaveDialogAsksBeforeReplacingAStoredName)
 TEST_F(LayoutStorageTest, TheWindowPlacesAnObjectWhereThePointerPressed)
 {
     TDesignerForm f(dm(), mainConnectionOf(dm()));
-    f.show();
-    f.NEWPage->trigger();
-    f.model().RD_Zoom = 2;
-    f.RefreshDisplay();
-    f.findChild<QToolButton*>(QStringLiteral("SpeedButton_BARFIELD"))->click();
-    QTest::mouseClick(f.labelWidget(), Qt::LeftButton, {}, QPoint(25, 27));
+    placeObject(f, QStringLiteral("BARFIELD"));
     ASSERT_EQ(f.model().RD_Count, 1);
     EXPECT_EQ(f.model().RD_Objects[0].Leftposition, 12);
     EXPECT_EQ(f.model().RD_Objects[0].Topposition, 14);
@@ -245,13 +252,7 @@ TEST_F(LayoutStorageTest, TheWindowPlacesAnObjectWhereThePointerPressed)
 TEST_F(LayoutStorageTest, EachPropertyControlEditsItsOwnFieldOfTheSelectedObject)
 {
     TDesignerForm f(dm(), mainConnectionOf(dm()));
-    f.show();
-    f.NEWPage->trigger();
-    f.model().RD_Zoom = 2;
-    f.RefreshDisplay();
-    // a text object: its font toggles are on
-    f.findChild<QToolButton*>(QStringLiteral("SpeedButton_") + kText)->click();
-    QTest::mouseClick(f.labelWidget(), Qt::LeftButton, {}, QPoint(25, 27));
+    placeObject(f, kText); // a text object: its font toggles are on
     ASSERT_EQ(f.model().RD_Selected, 0);
     const TRD_Objects_Properties& o = f.model().RD_Objects[0];
     const auto flags = [&o] { return std::array<bool, 4>{o.FontBold, o.FontItalic, o.FontUnderLine, o.FontStrikeOut}; };
