@@ -22,14 +22,17 @@ namespace {
 // Category price multipliers.
 void wireMultipliers(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TEGYEDI_65_fajta_dunel_szorzoForm"), OnMainConnection<custom::TEGYEDI_65_fajta_dunel_szorzoForm>);
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_65_fajta_dunel_szorzoForm"),
+                       OnMainConnection<custom::TEGYEDI_65_fajta_dunel_szorzoForm>);
 }
 
 // The statistics: combined sales, orders and stock; the category pivot.
 void wireStatistics(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TEGYEDI_70_osszevont_listazo_forgalom_rendeles_keszletForm"), OnMainConnection<custom::TEGYEDI_70_osszevont_listazo_forgalom_rendeles_keszletForm>);
-    reg.RegisterWindow(QStringLiteral("T_73_egyedi_statisztika_zuboForm"), OnMainConnection<custom::T_73_egyedi_statisztika_zuboForm>);
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_70_osszevont_listazo_forgalom_rendeles_keszletForm"),
+                       OnMainConnection<custom::TEGYEDI_70_osszevont_listazo_forgalom_rendeles_keszletForm>);
+    reg.RegisterWindow(QStringLiteral("T_73_egyedi_statisztika_zuboForm"),
+                       OnMainConnection<custom::T_73_egyedi_statisztika_zuboForm>);
 }
 
 // Movement labels: the movement-type change and the label-store dialog.
@@ -58,7 +61,8 @@ void wireWorksheetsWebshop(WindowRegistry& reg)
 {
     reg.RegisterWindow(QStringLiteral("TEGYEDI_56_Munkalap_WQTM_Form"),
                        OnDataModule<custom::TEGYEDI_56_Munkalap_WQTM_Form>);
-    reg.RegisterWindow(QStringLiteral("T_59_webaruhaz_beallitasForm"), OnMainConnection<custom::T_59_webaruhaz_beallitasForm>);
+    reg.RegisterWindow(QStringLiteral("T_59_webaruhaz_beallitasForm"),
+                       OnMainConnection<custom::T_59_webaruhaz_beallitasForm>);
 }
 
 // Customer modules B: the stock-change, sales, order and pallet-place
@@ -66,13 +70,20 @@ void wireWorksheetsWebshop(WindowRegistry& reg)
 // price-list file.
 void wireCustomB(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TEgyedi_KeszletvaltozasElemzoForm"), OnMainConnection<custom::TEgyedi_KeszletvaltozasElemzoForm>);
-    reg.RegisterWindow(QStringLiteral("TEGYEDI_eladas_elemzo_ZQVForm"), OnMainConnection<custom::TEGYEDI_eladas_elemzo_ZQVForm>);
-    reg.RegisterWindow(QStringLiteral("TBeerkezett_rendelesek_listazasa_QJDForm"), OnMainConnection<custom::TBeerkezett_rendelesek_listazasa_QJDForm>);
-    reg.RegisterWindow(QStringLiteral("TEGYEDI_61_tetelek_listazasaForm"), OnMainConnection<custom::TEGYEDI_61_tetelek_listazasaForm>);
-    reg.RegisterWindow(QStringLiteral("T_68_adatok_kuldese_sorvaneForm"), OnMainConnection<custom::T_68_adatok_kuldese_sorvaneForm>);
-    reg.RegisterWindow(QStringLiteral("TEGYEDI_71_felvasarloi_jegy_exporterForm"), OnMainConnection<custom::TEGYEDI_71_felvasarloi_jegy_exporterForm>);
-    reg.RegisterWindow(QStringLiteral("Ttoviksarlen_fajl_exportForm"), OnMainConnection<custom::Ttoviksarlen_fajl_exportForm>);
+    reg.RegisterWindow(QStringLiteral("TEgyedi_KeszletvaltozasElemzoForm"),
+                       OnMainConnection<custom::TEgyedi_KeszletvaltozasElemzoForm>);
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_eladas_elemzo_ZQVForm"),
+                       OnMainConnection<custom::TEGYEDI_eladas_elemzo_ZQVForm>);
+    reg.RegisterWindow(QStringLiteral("TBeerkezett_rendelesek_listazasa_QJDForm"),
+                       OnMainConnection<custom::TBeerkezett_rendelesek_listazasa_QJDForm>);
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_61_tetelek_listazasaForm"),
+                       OnMainConnection<custom::TEGYEDI_61_tetelek_listazasaForm>);
+    reg.RegisterWindow(QStringLiteral("T_68_adatok_kuldese_sorvaneForm"),
+                       OnMainConnection<custom::T_68_adatok_kuldese_sorvaneForm>);
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_71_felvasarloi_jegy_exporterForm"),
+                       OnMainConnection<custom::TEGYEDI_71_felvasarloi_jegy_exporterForm>);
+    reg.RegisterWindow(QStringLiteral("Ttoviksarlen_fajl_exportForm"),
+                       OnMainConnection<custom::Ttoviksarlen_fajl_exportForm>);
 }
 
 } // namespace

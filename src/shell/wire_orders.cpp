@@ -41,10 +41,13 @@ void wireOrders(WindowRegistry& reg)
         ShowModal(f);
     };
     reg.RegisterWindow(QStringLiteral("TrendelesekForm"), OnMainConnection<planning::orders::TrendelesekForm>);
-    reg.RegisterWindow(QStringLiteral("TBeszerzesTervezesForm"), OnMainConnection<planning::orders::TBeszerzesTervezesForm>);
+    reg.RegisterWindow(QStringLiteral("TBeszerzesTervezesForm"),
+                       OnMainConnection<planning::orders::TBeszerzesTervezesForm>);
     // An item's pending orders in the chosen stock row's warehouse (none without one).
-    reg.RegisterWindow(QStringLiteral("Ttetel_rendelt_tablaForm"), OnDataModule<planning::orders::Ttetel_rendelt_tablaForm>);
-    reg.RegisterWindow(QStringLiteral("Ttetel_foglalas_tablaForm"), OnDataModule<planning::orders::Ttetel_foglalas_tablaForm>);
+    reg.RegisterWindow(QStringLiteral("Ttetel_rendelt_tablaForm"),
+                       OnDataModule<planning::orders::Ttetel_rendelt_tablaForm>);
+    reg.RegisterWindow(QStringLiteral("Ttetel_foglalas_tablaForm"),
+                       OnDataModule<planning::orders::Ttetel_foglalas_tablaForm>);
     auto fuggo = [](const QString& ablak) {
         return [ablak](int tetelKod, int raktarKod) {
             if (raktarKod == 0) return;
@@ -74,16 +77,13 @@ void wireOrderAnalysis(WindowRegistry& reg)
 {
     using planning::orders::Tfoglalasok_miniForm;
     reg.RegisterWindow(QStringLiteral("Tfoglalasok_miniForm"), OnDataModule<Tfoglalasok_miniForm>);
-    reg.RegisterWindow(QStringLiteral("Tfoglalasok_torleseForm"), [] {
-        TDM& dm = shell::dataModule();
-        return new planning::orders::Tfoglalasok_torleseForm(dm, mainConnectionOf(dm));
-    });
-    reg.RegisterWindow(QStringLiteral("Trendelesek_torleseForm"), [] {
-        TDM& dm = shell::dataModule();
-        return new planning::orders::Trendelesek_torleseForm(dm, mainConnectionOf(dm));
-    });
+    reg.RegisterWindow(QStringLiteral("Tfoglalasok_torleseForm"),
+                       OnMainConnection<planning::orders::Tfoglalasok_torleseForm>);
+    reg.RegisterWindow(QStringLiteral("Trendelesek_torleseForm"),
+                       OnMainConnection<planning::orders::Trendelesek_torleseForm>);
     // Built at start-up like every window; nothing opens it.
-    reg.RegisterWindow(QStringLiteral("Trendeles_elokeszitesForm"), OnDataModule<planning::orders::Trendeles_elokeszitesForm>);
+    reg.RegisterWindow(QStringLiteral("Trendeles_elokeszitesForm"),
+                       OnDataModule<planning::orders::Trendeles_elokeszitesForm>);
     // The analysis from the item window (on its item) and from the document
     // window (on its partner), through the menu item's right.
     auto elemzes = [](int tetelKod, int partnerKod) {

@@ -17,7 +17,8 @@ namespace shell {
 void wireProduction(WindowRegistry& reg)
 {
     reg.RegisterWindow(QStringLiteral("TGyartasForm"), OnDataModule<planning::production::TGyartasForm>);
-    reg.RegisterWindow(QStringLiteral("TGyartas_inditasForm"), OnDataModule<planning::production::TGyartas_inditasForm>);
+    reg.RegisterWindow(QStringLiteral("TGyartas_inditasForm"),
+                       OnDataModule<planning::production::TGyartas_inditasForm>);
     reg.RegisterWindow(QStringLiteral("Tgyartas_listaForm"), OnDataModule<planning::production::Tgyartas_listaForm>);
     reg.RegisterWindow(QStringLiteral("TGyartas_szukseglet_listaForm"),
                        OnMainConnection<planning::production::TGyartas_szukseglet_listaForm>);

@@ -105,10 +105,7 @@ void wireProjects(WindowRegistry& reg)
         };
         return f;
     });
-    reg.RegisterWindow(QStringLiteral("Tprojektek_listaForm"), [] {
-        TDM& dm = shell::dataModule();
-        return new Tprojektek_listaForm(dm, mainConnectionOf(dm));
-    });
+    reg.RegisterWindow(QStringLiteral("Tprojektek_listaForm"), OnMainConnection<Tprojektek_listaForm>);
     app::services().picker<pick::ProjektPicker>() = std::make_shared<master::FormPicker>(
         [] { return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("TProjektekForm"))); });
     partners::partnerAblakok().projektek = [](int partnerKod) {

@@ -28,7 +28,8 @@ void wireStocktaking(WindowRegistry& reg)
         });
     reg.RegisterWindow(QStringLiteral("TIdokozi_leltar_kezelesForm"),
                        OnDataModule<planning::stocktaking::TIdokozi_leltar_kezelesForm>);
-    reg.RegisterWindow(QStringLiteral("Tleltar_dunelvoltForm"), OnMainConnection<planning::stocktaking::Tleltar_dunelvoltForm>);
+    reg.RegisterWindow(QStringLiteral("Tleltar_dunelvoltForm"),
+                       OnMainConnection<planning::stocktaking::Tleltar_dunelvoltForm>);
     reg.RegisterWindow(QStringLiteral("Traktar_polcForm"), OnDataModule<planning::shelves::Traktar_polcForm>);
     // The item window's stock grid opens the item's shelves in the row's warehouse.
     reg.RegisterWindow(QStringLiteral("Ttetel_raktar_polcrendszerForm"),
@@ -54,7 +55,8 @@ void wireStocktaking(WindowRegistry& reg)
             form->RmKod = env.tetelKod;
             ShowModal(form);
         });
-    reg.RegisterWindow(QStringLiteral("Tkomissio_polcozasForm"), OnDataModule<planning::shelves::Tkomissio_polcozasForm>);
+    reg.RegisterWindow(QStringLiteral("Tkomissio_polcozasForm"),
+                       OnDataModule<planning::shelves::Tkomissio_polcozasForm>);
     reg.RegisterWindow(QStringLiteral("TPradomitLeltar_kezelesForm"),
                        OnMainConnection<planning::stocktaking::TPradomitLeltar_kezelesForm>);
     reg.RegisterWindow(QStringLiteral("Ttetel_atrakoForm"), OnMainConnection<planning::shelves::Ttetel_atrakoForm>);

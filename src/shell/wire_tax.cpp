@@ -19,18 +19,12 @@ namespace shell {
 
 void wireTax(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("Tnav_invoicesForm"), [] {
-        TDM& dm = shell::dataModule();
-        return new tax::Tnav_invoicesForm(dm, mainConnectionOf(dm));
-    });
+    reg.RegisterWindow(QStringLiteral("Tnav_invoicesForm"), OnMainConnection<tax::Tnav_invoicesForm>);
     reg.RegisterWindow(QStringLiteral("Tdeviza_napi_arfolyamForm"), OnDataModule<tax::Tdeviza_napi_arfolyamForm>);
     reg.RegisterWindow(QStringLiteral("TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm"),
                        OnDataModule<tax::TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm>);
     reg.RegisterWindow(QStringLiteral("TAbev_felvasarlasi_jegyekForm"),
-                       [] {
-                           TDM& dm = shell::dataModule();
-                           return new tax::TAbev_felvasarlasi_jegyekForm(dm, mainConnectionOf(dm));
-                       });
+                       OnMainConnection<tax::TAbev_felvasarlasi_jegyekForm>);
     reg.RegisterWindow(QStringLiteral("TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm"),
                        OnDataModule<tax::TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm>);
     reg.RegisterWindow(QStringLiteral("TEGYEDI_65_szigoruszamadasu_bizonylatokForm"),
@@ -40,10 +34,7 @@ void wireTax(WindowRegistry& reg)
                        OnDataModule<tax::Tabev_nyomtatvanyok_mezoiForm>);
     // Made with the others; nothing in the program opens it.
     reg.RegisterWindow(QStringLiteral("Tekaer_szallito_kuld_ablakForm"),
-                       [] {
-                           TDM& dm = shell::dataModule();
-                           return new tax::Tekaer_szallito_kuld_ablakForm(dm, mainConnectionOf(dm));
-                       });
+                       OnMainConnection<tax::Tekaer_szallito_kuld_ablakForm>);
     // The exchange-rate window's action goes the menu item's road, so that
     // the item's rights hold for it too.
     TDeviza_arfolyamForm::YearlyRefreshWindow() = [] {

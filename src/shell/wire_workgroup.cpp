@@ -45,14 +45,8 @@ crm::Kliens ownWorkstation()
 
 void wireWorkgroup(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("Tfile_TarForm"), [] {
-        TDM& dm = shell::dataModule();
-        return new Tfile_TarForm(dm, mainConnectionOf(dm));
-    });
-    reg.RegisterWindow(QStringLiteral("Tfile_listaForm"), [] {
-        TDM& dm = shell::dataModule();
-        return new Tfile_listaForm(dm, mainConnectionOf(dm));
-    });
+    reg.RegisterWindow(QStringLiteral("Tfile_TarForm"), OnMainConnection<Tfile_TarForm>);
+    reg.RegisterWindow(QStringLiteral("Tfile_listaForm"), OnMainConnection<Tfile_listaForm>);
     partners::partnerAblakok().kapcsoltFajlok = [](int partnerKod) { openLinkedFiles(partnerKod, 0, 0); };
 
     // Processes.
