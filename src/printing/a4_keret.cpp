@@ -297,20 +297,9 @@ void SzamlaLayout::A4Tervez(Report& r, const A4Oldal& o)
     }
 
     // ---- lines -------------------------------------------------------------------
-    Band& detail = r.addBand(BandKind::Detail, QStringLiteral("QRBand_Detail"), 4.5);
-    detail.childrenWhenSuppressed = true;
-    {
-        Control& n = detail.addControl(ControlKind::LineNumber, QStringLiteral("QRSysData_sorszam"),
-                                       QRectF(X(1), 0, W(1), 4.5));
-        n.font = betu(8);
-        n.alignment = kCenter;
-        n.tag = 1;
-        Control& m = t.adat(detail, QStringLiteral("QRDBText_Masodik_sor"), QStringLiteral("Masodik_sor"), X(3), 0, nevSzel,
-                            4.5, betu(9, true, false, true));
-        m.wordWrap = true;
-        m.autoStretch = true;
-        m.tag = nevTag;
-    }
+    Band& detail = t.tetelSav(QStringLiteral("QRBand_Detail"), 4.5,
+                              {.szamX = X(1), .szamW = W(1), .szamIgazitas = kCenter, .szamTag = 1, .nevX = X(3),
+                               .nevW = nevSzel, .nevBetu = betu(9, true, false, true), .nevTag = nevTag});
     Band& lang8 = t.gyerek(detail, QStringLiteral("ChildBand_lang8"), 4);
     t.adat(lang8, QStringLiteral("QRDBText_masodik_sor_langtext"), QStringLiteral("masodik_sor_langtext"), X(3), 0, nevSzel,
            4, betu(8, false, true))
@@ -648,6 +637,14 @@ QColor SzamlaLayout::SorSzin(int sorszam)
     const int paros = IniFunct::MainTable.Nyomtatvany_sorkiemeles;
     if (sorszam % 2 != 0 || paros == 0) return QColor(Qt::white);
     return IniFunct::ColorFromBGR(paros);
+}
+
+void SzamlaLayout::Arnyekol(std::initializer_list<const char*> savok) const
+{
+    const int szin = IniFunct::MainTable.Bizonylat_sorkiemeles;
+    const QColor arnyek = IniFunct::ColorFromBGR(szin == 0 ? 0xE6E6E6 : szin);
+    for (const char* n : savok)
+        if (Band* b = Sav(QString::fromLatin1(n))) b->color = arnyek;
 }
 
 bool SzamlaLayout::KedvezmenyOsszegNyomtat() const

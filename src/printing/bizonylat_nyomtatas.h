@@ -60,6 +60,12 @@ using LayoutFactory = std::function<std::unique_ptr<BizonylatLayout>(TDM&)>;
 
 // Registers (or, with an empty factory, removes) the layout of a class name.
 void RegisterLayout(const QString& className, LayoutFactory factory);
+// Registers the layout class `Layout`, made on the print's data module.
+template <class Layout>
+void RegisterLayoutOf(const QString& className)
+{
+    RegisterLayout(className, [](TDM& dm) { return std::make_unique<Layout>(dm); });
+}
 // The registered layout, or the stand-in that shows the notice.
 std::unique_ptr<BizonylatLayout> CreateLayout(const QString& className, TDM& dm);
 bool LayoutRegistered(const QString& className);

@@ -9,25 +9,16 @@
 
 namespace printing {
 
-namespace {
-
-template <class Layout>
-void regisztral(const char* className)
-{
-    RegisterLayout(QString::fromLatin1(className), [](TDM& dm) { return std::make_unique<Layout>(dm); });
-}
-
-} // namespace
-
 void InstallExportNyugtaLayouts()
 {
-    regisztral<TQuickRep_nyugtabizonylat>("TQuickRep_nyugtabizonylat");
-    regisztral<TQuickRep_nyugtabizonylat2>("TQuickRep_nyugtabizonylat2");
-    regisztral<TQuickRep_nyugtabizonylat3>("TQuickRep_nyugtabizonylat3");
-    regisztral<TQuickRep_nyugtabizonylat_PRAD>("TQuickRep_nyugtabizonylat_PRAD");
-    regisztral<TQuickRep_exportszamlabizonylat>("TQuickRep_exportszamlabizonylat");
-    regisztral<TQuickRep_exportszamlabizonylat_PRAD>("TQuickRep_exportszamlabizonylat_PRAD");
-    regisztral<TQuickRep_exportszamlabizonylat_egyedi_67>("TQuickRep_exportszamlabizonylat_egyedi_67");
+    RegisterLayoutOf<TQuickRep_nyugtabizonylat>(QStringLiteral("TQuickRep_nyugtabizonylat"));
+    RegisterLayoutOf<TQuickRep_nyugtabizonylat2>(QStringLiteral("TQuickRep_nyugtabizonylat2"));
+    RegisterLayoutOf<TQuickRep_nyugtabizonylat3>(QStringLiteral("TQuickRep_nyugtabizonylat3"));
+    RegisterLayoutOf<TQuickRep_nyugtabizonylat_PRAD>(QStringLiteral("TQuickRep_nyugtabizonylat_PRAD"));
+    RegisterLayoutOf<TQuickRep_exportszamlabizonylat>(QStringLiteral("TQuickRep_exportszamlabizonylat"));
+    RegisterLayoutOf<TQuickRep_exportszamlabizonylat_PRAD>(QStringLiteral("TQuickRep_exportszamlabizonylat_PRAD"));
+    RegisterLayoutOf<TQuickRep_exportszamlabizonylat_egyedi_67>(
+        QStringLiteral("TQuickRep_exportszamlabizonylat_egyedi_67"));
 }
 
 } // namespace printing

@@ -209,6 +209,14 @@ QString SzamlaLayout::TetelTablaSor() const
            + QStringLiteral("bizonylatszoveg bsz, afa_kulcs");
 }
 
+QStringList SzamlaLayout::Lanc(int kulcs, bool ertekkel)
+{
+    QStringList l{QStringLiteral("QRLabel_%1").arg(kulcs), QStringLiteral("QRLabel_%1_slash").arg(kulcs),
+                  QStringLiteral("QRLabel_%1_lang").arg(kulcs)};
+    if (ertekkel) l << QStringLiteral("QRLabel_%1_after").arg(kulcs);
+    return l;
+}
+
 std::vector<QStringList> SzamlaLayout::SorLancok() const
 {
     return {
@@ -587,7 +595,6 @@ void SzamlaLayout::QuickRepBeforePrint()
     else setup->open();
     if (!setup->isEmpty())
         for (int i = 0; i < setup->fieldCount(); ++i) m_setup.insert(setup->field(i).name().toLower(), setup->field(i).value());
-    const IniFunct::TMainTable& ini = IniFunct::MainTable;
 
     // The partner's details
     QString pk;
@@ -641,11 +648,8 @@ void SzamlaLayout::QuickRepBeforePrint()
         if (Control* c = Elem(QString::fromLatin1(n))) c->enabled = BeallitasInt(QStringLiteral("nyomtatas_idopontja_a_bizonylaton")) == 1;
 
     // Shading of the highlighted bands
-    // 0 stands for the light grey of the shaded bands.
-    const QColor arnyek = IniFunct::ColorFromBGR(ini.Bizonylat_sorkiemeles == 0 ? 0xE6E6E6 : ini.Bizonylat_sorkiemeles);
-    for (const char* n : {"HeaderBand2", "ChildBand_Lang9", "ChildBand16", "ChildBand_Lang2", "QRBand_GF2", "ChildBand_Lang12",
-                          "ChildBand12", "ChildBand_Lang6", "QRBand_Summary", "ChildBand_sum2", "ChildBand_Lang7"})
-        if (Band* b = Sav(QString::fromLatin1(n))) b->color = arnyek;
+    Arnyekol({"HeaderBand2", "ChildBand_Lang9", "ChildBand16", "ChildBand_Lang2", "QRBand_GF2", "ChildBand_Lang12",
+              "ChildBand12", "ChildBand_Lang6", "QRBand_Summary", "ChildBand_sum2", "ChildBand_Lang7"});
 
     // Title and copy label as wide as the title band
     const double szelesseg = m_report->pageSize().width() - m_report->margins.left - m_report->margins.right;

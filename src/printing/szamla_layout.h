@@ -30,6 +30,7 @@
 // of Tervez. A layout registers itself with RegisterLayout(className, ...).
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -145,6 +146,9 @@ protected:
     // left to right 4 pixels apart; without a language the "/" and the
     // translation are off and the value follows the Hungarian label.
     virtual std::vector<QStringList> SorLancok() const;
+    // Such a row as the language scheme names it: "QRLabel_<kulcs>", its
+    // "_slash" and its "_lang", and with `ertekkel` its "_after" value.
+    static QStringList Lanc(int kulcs, bool ertekkel = false);
     // Runs after the common per-print steps.
     virtual void ElotteNyomtat() {}
     // A layout printed in Hungarian only, whatever the partner's language.
@@ -224,6 +228,9 @@ protected:
     // The background of a printed line: the workstation's shading on even
     // lines, white on odd ones.
     static QColor SorSzin(int sorszam);
+    // Shades the bands named with the workstation's highlight colour (light
+    // grey where it is 0).
+    void Arnyekol(std::initializer_list<const char*> savok) const;
     // The plain line query of the ticket and the proforma: every column of
     // the line and its text snapshot, the VAT rate and exemption, by VAT key
     // in entry order; `nyomtatottSorok`: only the lines the main document

@@ -10,22 +10,14 @@ namespace printing {
 
 void InstallSzamlaLayouts()
 {
-    RegisterLayout(QStringLiteral("TQuickRep_szamlabizonylat"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_szamlabizonylat>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_szamlabizonylat2"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_szamlabizonylat2>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_szamlabizonylat_PRAD"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_szamlabizonylat_PRAD>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_szamlabizonylat_DUNEL"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_szamlabizonylat_DUNEL>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_szamlabizonylat_egyedi_67"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_szamlabizonylat_egyedi_67>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_felvasarlasijegy"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_felvasarlasijegy>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_proformabizonylat"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_proformabizonylat>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_proformabizonylat_67"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_proformabizonylat_67>(dm); });
+    RegisterLayoutOf<TQuickRep_szamlabizonylat>(QStringLiteral("TQuickRep_szamlabizonylat"));
+    RegisterLayoutOf<TQuickRep_szamlabizonylat2>(QStringLiteral("TQuickRep_szamlabizonylat2"));
+    RegisterLayoutOf<TQuickRep_szamlabizonylat_PRAD>(QStringLiteral("TQuickRep_szamlabizonylat_PRAD"));
+    RegisterLayoutOf<TQuickRep_szamlabizonylat_DUNEL>(QStringLiteral("TQuickRep_szamlabizonylat_DUNEL"));
+    RegisterLayoutOf<TQuickRep_szamlabizonylat_egyedi_67>(QStringLiteral("TQuickRep_szamlabizonylat_egyedi_67"));
+    RegisterLayoutOf<TQuickRep_felvasarlasijegy>(QStringLiteral("TQuickRep_felvasarlasijegy"));
+    RegisterLayoutOf<TQuickRep_proformabizonylat>(QStringLiteral("TQuickRep_proformabizonylat"));
+    RegisterLayoutOf<TQuickRep_proformabizonylat_67>(QStringLiteral("TQuickRep_proformabizonylat_67"));
 }
 
 } // namespace printing

@@ -113,6 +113,34 @@ public:
         b.childrenWhenSuppressed = true;
         return b;
     }
+    // Where a line band puts the line's number and its name.
+    struct TetelFej {
+        double szamX = 0, szamW = 0;
+        int szamIgazitas = kLeft;
+        int szamTag = 0;
+        double nevX = 0, nevW = 0;
+        QFont nevBetu;
+        int nevTag = 0;
+    };
+    // The detail band `name`, `h` high, its children printing even when it
+    // is suppressed: the line's number in 8 point and its name (the
+    // `Masodik_sor` field) wrapping and stretching, each the band's height.
+    Band& tetelSav(const QString& name, double h, const TetelFej& fej)
+    {
+        Band& b = m_r.addBand(platform::report::BandKind::Detail, name, h);
+        b.childrenWhenSuppressed = true;
+        Control& n = b.addControl(platform::report::ControlKind::LineNumber, QStringLiteral("QRSysData_sorszam"),
+                                  QRectF(fej.szamX, 0, fej.szamW, h));
+        n.font = betu(8);
+        n.alignment = fej.szamIgazitas;
+        n.tag = fej.szamTag;
+        Control& m = adat(b, QStringLiteral("QRDBText_Masodik_sor"), QStringLiteral("Masodik_sor"), fej.nevX, 0, fej.nevW,
+                          h, fej.nevBetu);
+        m.wordWrap = true;
+        m.autoStretch = true;
+        m.tag = fej.nevTag;
+        return b;
+    }
     // A caption row of the language scheme: the Hungarian label, "/" and the
     // italic twin after it (chained at print time).
     // The invoice's rows name their "/" themselves (`perNev`), in a font of

@@ -196,17 +196,9 @@ void TQuickRep_szamlabizonylat2::Tervez(Report& r)
     Band* gf1 = gh1.groupFooter;
     gf1->childrenWhenSuppressed = true;
 
-    Band& detail = r.addBand(BandKind::Detail, QStringLiteral("QRBand_Detail"), 4.2);
-    detail.childrenWhenSuppressed = true;
-    {
-        Control& n = detail.addControl(ControlKind::LineNumber, QStringLiteral("QRSysData_sorszam"), QRectF(0, 0, 7, 4.2));
-        n.font = betu(8);
-        n.alignment = kCenter;
-        Control& m = t.adat(detail, QStringLiteral("QRDBText_Masodik_sor"), QStringLiteral("Masodik_sor"), 8, 0, W - 8,
-                            4.2, betu(8, true, false, true));
-        m.wordWrap = true;
-        m.autoStretch = true;
-    }
+    Band& detail = t.tetelSav(QStringLiteral("QRBand_Detail"), 4.2,
+                              {.szamX = 0, .szamW = 7, .szamIgazitas = kCenter, .nevX = 8, .nevW = W - 8,
+                               .nevBetu = betu(8, true, false, true)});
     detail.beforePrint = vanTetel;
     const QFont fs = betu(8, false, false, true);
     Band& msor = t.gyerek(detail, QStringLiteral("ChildBand_masodik_sor"), 4.2);

@@ -137,20 +137,18 @@ void TBMForm::showEvent(QShowEvent* e)
 
 void TBMForm::ReadMenuData(const QString& parentItem, QTreeWidgetItem* parentNode)
 {
-    for (const shell::MenuItemDef* d : shell::MenuChildren(parentItem)) {
-        const QString caption = Ini_MenuManager::PlainCaption(d->Caption());
-        if (caption.isEmpty()) continue;
-        const QAction* a = m_menuForm.MenuAction(d->Name());
-        if (!a || !a->isVisible()) continue;
-        auto* node = parentNode ? new QTreeWidgetItem(parentNode) : new QTreeWidgetItem(TreeView1);
-        node->setText(0, caption);
-        node->setData(0, kItemRole, d->Name());
+    // Only the items the user sees; exit and the menu editor can't be buttons.
+    const auto visible = [this](const shell::MenuItemDef& d) {
+        const QAction* a = m_menuForm.MenuAction(d.Name());
+        return a && a->isVisible();
+    };
+    const auto mark = [](QTreeWidgetItem& node, const shell::MenuItemDef&, const QString& caption) {
         const int state =
             caption == QStringLiteral("Kilépés") || caption == QStringLiteral("Menü testreszabása") ? -2 : 0;
-        node->setData(0, kStateRole, state);
-        node->setForeground(0, state == -2 ? QColor(Qt::red) : QColor(Qt::black));
-        ReadMenuData(d->Name(), node);
-    }
+        node.setData(0, kStateRole, state);
+        node.setForeground(0, state == -2 ? QColor(Qt::red) : QColor(Qt::black));
+    };
+    Ini_MenuManager::ReadMenuTree(TreeView1, parentItem, parentNode, kItemRole, visible, mark);
 }
 
 QListWidgetItem* TBMForm::insertAfterSelected(QListWidgetItem* item)
@@ -259,12 +257,8 @@ void TBMForm::MentesExecute()
 void TBMForm::closeEvent(QCloseEvent* e)
 {
     if (Mentes->isEnabled()
-        && platform::ui::askQuestion(QStringLiteral("Az ablak bezárása a jelenlegi módosítás elvesztésével fog "
-                                                    "járni.\rJóváhagyja a módosítás elhagyását?"),
-                                     QStringLiteral("Folyamatban lévő tranzakció"),
-                                     platform::ui::DialogButtons(platform::ui::DialogButton::Yes) | platform::ui::DialogButton::No,
-                                     platform::ui::DialogButton::No) // a hasty Enter keeps the changes
-               != platform::ui::DialogButton::Yes) {
+        && !shell::ConfirmDropChanges(QStringLiteral("Az ablak bezárása a jelenlegi módosítás elvesztésével fog "
+                                                     "járni.\rJóváhagyja a módosítás elhagyását?"))) {
         e->ignore();
         return;
     }

@@ -4,6 +4,7 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QTreeWidget>
 
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
@@ -31,6 +32,21 @@ QString PlainCaption(const QString& caption)
 {
     QString c = caption;
     return c.remove(u'&');
+}
+
+void ReadMenuTree(QTreeWidget* tree, const QString& parentItem, QTreeWidgetItem* parentNode, int nameRole,
+                  const MenuTreeFilter& admit, const MenuTreeMark& mark)
+{
+    for (const shell::MenuItemDef* d : shell::MenuChildren(parentItem)) {
+        const QString caption = PlainCaption(d->Caption());
+        if (caption.isEmpty()) continue;
+        if (admit && !admit(*d)) continue;
+        auto* node = parentNode ? new QTreeWidgetItem(parentNode) : new QTreeWidgetItem(tree);
+        node->setText(0, caption);
+        node->setData(0, nameRole, d->Name());
+        mark(*node, *d, caption);
+        ReadMenuTree(tree, d->Name(), node, nameRole, admit, mark);
+    }
 }
 
 void ActivateMenuItem(TMenuForm& form, const QString& name)

@@ -182,13 +182,9 @@ void TMenuManagerForm::showEvent(QShowEvent* e)
 void TMenuManagerForm::BetoltesExecute()
 {
     if (m_modified
-        && platform::ui::askQuestion(
-               QStringLiteral("Az másik munkatárs beállításainak betöltése a jelenlegi módosítások elvesztésével fog "
-                              "járni.\rJóváhagyja a módosítások visszavonását?"),
-               QStringLiteral("Folyamatban lévő tranzakció"),
-               platform::ui::DialogButtons(platform::ui::DialogButton::Yes) | platform::ui::DialogButton::No,
-               platform::ui::DialogButton::No) // a hasty Enter keeps the changes
-               != platform::ui::DialogButton::Yes)
+        && !shell::ConfirmDropChanges(
+            QStringLiteral("Az másik munkatárs beállításainak betöltése a jelenlegi módosítások elvesztésével fog "
+                           "járni.\rJóváhagyja a módosítások visszavonását?")))
         return;
     IniFunct::SetTaggedControlsEnabled(this, false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -211,18 +207,13 @@ void TMenuManagerForm::BetoltesExecute()
 
 void TMenuManagerForm::ReadMenuData(const QString& parentItem, QTreeWidgetItem* parentNode)
 {
-    for (const shell::MenuItemDef* d : shell::MenuChildren(parentItem)) {
-        const QString caption = Ini_MenuManager::PlainCaption(d->Caption());
-        if (caption.isEmpty()) continue;
-        auto* node = parentNode ? new QTreeWidgetItem(parentNode) : new QTreeWidgetItem(TreeView1);
-        node->setText(0, caption);
-        node->setData(0, kMenuItemRole, d->Name());
-        int state = shell::dataModule().GetMenuVisible(m_loadedUser, d->Name());
+    const auto mark = [this](QTreeWidgetItem& node, const shell::MenuItemDef& d, const QString& caption) {
+        int state = shell::dataModule().GetMenuVisible(m_loadedUser, d.Name());
         if (state == 1) state = 0;
         if (caption == QStringLiteral("Kilépés") || caption == QStringLiteral("Fájl")) state = 3;
-        SetState(node, state);
-        ReadMenuData(d->Name(), node);
-    }
+        SetState(&node, state);
+    };
+    Ini_MenuManager::ReadMenuTree(TreeView1, parentItem, parentNode, kMenuItemRole, {}, mark);
 }
 
 void TMenuManagerForm::PreparePopup(QTreeWidgetItem* node)
@@ -356,12 +347,8 @@ void TMenuManagerForm::keyPressEvent(QKeyEvent* e)
 void TMenuManagerForm::closeEvent(QCloseEvent* e)
 {
     if (m_modified
-        && platform::ui::askQuestion(QStringLiteral("Az ablak bezárása a jelenlegi módosítások elvesztésével fog "
-                                                    "járni.\rJóváhagyja a módosítások visszavonását?"),
-                                     QStringLiteral("Folyamatban lévő tranzakció"),
-                                     platform::ui::DialogButtons(platform::ui::DialogButton::Yes) | platform::ui::DialogButton::No,
-                                     platform::ui::DialogButton::No) // a hasty Enter keeps the changes
-               != platform::ui::DialogButton::Yes) {
+        && !shell::ConfirmDropChanges(QStringLiteral("Az ablak bezárása a jelenlegi módosítások elvesztésével fog "
+                                                     "járni.\rJóváhagyja a módosítások visszavonását?"))) {
         e->ignore();
         return;
     }

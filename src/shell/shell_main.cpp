@@ -86,6 +86,7 @@
 #include "shell/menu_table.h"
 #include "shell/outside_programs.h"
 #include "shell/window_registry.h"
+#include "shell/window_factories.h"
 #include "shell/wire_items_sub.h"
 #include "shell/wire_mail.h"
 #include "shell/wire_partners.h"
@@ -224,11 +225,11 @@ void RegisterWindows()
                            // for one preset invoice.
                            static_cast<printing::TCsekkNyomtatasForm*>(w)->BizonylatKod = 0;
                        });
-    reg.RegisterWindow(QStringLiteral("TMennyisegi_egysegForm"), [] { return new TMennyisegi_egysegForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TTermekdijForm"), [] { return new TTermekdijForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TMennyisegi_egysegForm"), OnDataModule<TMennyisegi_egysegForm>);
+    reg.RegisterWindow(QStringLiteral("TTermekdijForm"), OnDataModule<TTermekdijForm>);
     wireMasterPicker<pick::MennyisegiEgysegPicker>(QStringLiteral("TMennyisegi_egysegForm"));
     wireMasterPicker<pick::TermekdijPicker>(QStringLiteral("TTermekdijForm"));
-    reg.RegisterWindow(QStringLiteral("TRaktarmozgasForm"), [] { return new TRaktarmozgasForm(shell::dataModule()); },
+    reg.RegisterWindow(QStringLiteral("TRaktarmozgasForm"), OnDataModule<TRaktarmozgasForm>,
                        [](QWidget* w, const MenuItemDef& item) {
                            // An empty document of the item's kind, in the
                            // item's consignment mode.
@@ -241,20 +242,20 @@ void RegisterWindows()
                        [](QWidget* w, const MenuItemDef&) { partners::PrepareFromMenu(w); });
     partners::WirePartnerPickers(
         [] { return static_cast<partners::TPartnerForm*>(Windows().Window(QStringLiteral("TPartnerForm"))); });
-    reg.RegisterWindow(QStringLiteral("TPartner_csoportForm"), [] { return new partners::TPartner_csoportForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TPartner_csoportForm"), OnDataModule<partners::TPartner_csoportForm>);
     wireMasterPicker<pick::PartnerCsoportPicker>(QStringLiteral("TPartner_csoportForm"));
-    reg.RegisterWindow(QStringLiteral("TKedvezmenyForm"), [] { return new partners::TKedvezmenyForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TKedvezmenyForm"), OnDataModule<partners::TKedvezmenyForm>);
     wireMasterPicker<pick::KedvezmenyPicker>(QStringLiteral("TKedvezmenyForm"));
     reg.RegisterWindow(QStringLiteral("Tpartner_csoport_tetel_kampanyForm"),
-                       [] { return new partners::Tpartner_csoport_tetel_kampanyForm(shell::dataModule()); });
+                       OnDataModule<partners::Tpartner_csoport_tetel_kampanyForm>);
     wireMasterPicker<pick::KampanyPicker>(QStringLiteral("Tpartner_csoport_tetel_kampanyForm"));
-    reg.RegisterWindow(QStringLiteral("TFajtaForm"), [] { return new TFajtaForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TFajtaForm"), OnDataModule<TFajtaForm>);
     app::services().picker<pick::FajtaPicker>() = std::make_shared<FajtaFormPicker>(
         [] { return static_cast<TFajtaForm*>(Windows().Window(QStringLiteral("TFajtaForm"))); });
-    reg.RegisterWindow(QStringLiteral("TEgysegarakForm"), [] { return new TEgysegarakForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TEgysegarakForm"), OnDataModule<TEgysegarakForm>);
     wireMasterPicker<pick::EgysegarPicker>(QStringLiteral("TEgysegarakForm"));
     // The item window, and the item pickers on it.
-    reg.RegisterWindow(QStringLiteral("TTetelForm"), [] { return new items::TTetelForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TTetelForm"), OnDataModule<items::TTetelForm>);
     app::services().itemPicker = std::make_shared<RegisteredTetelValaszto>();
     app::services().picker<pick::TetelPicker>() = std::make_shared<items::TetelPickSlotAdapter>();
     wireItemsWin(reg);
@@ -288,21 +289,21 @@ void RegisterWindows()
     wireCustom(reg);
     wireMaintenance(reg);
     // Warehouses, movement types and the reference tables.
-    reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), [] { return new Traktar_nevekForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("Traktar_nevekForm"), OnDataModule<Traktar_nevekForm>);
     wireMasterPicker<pick::RaktarPicker>(QStringLiteral("Traktar_nevekForm"));
-    reg.RegisterWindow(QStringLiteral("TMozgasnemForm"), [] { return new TMozgasnemForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TMozgasnemForm"), OnDataModule<TMozgasnemForm>);
     wireMasterPicker<pick::MozgasnemPicker>(QStringLiteral("TMozgasnemForm"));
-    reg.RegisterWindow(QStringLiteral("TFizetesmodForm"), [] { return new TFizetesmodForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TAFAkulcsForm"), [] { return new TAFAkulcsForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TDevizaForm"), [] { return new TDevizaForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TUzletkotoForm"), [] { return new TUzletkotoForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TISO_statuszForm"), [] { return new TISO_statuszForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TMunkalapStatuszokForm"), [] { return new TMunkalapStatuszokForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TfokonyviszamForm"), [] { return new TfokonyviszamForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TBesorolasokForm"), [] { return new TBesorolasokForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TIrszkodForm"), [] { return new TIrszkodForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TszallitasmodForm"), [] { return new TszallitasmodForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TDeviza_arfolyamForm"), [] { return new TDeviza_arfolyamForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TFizetesmodForm"), OnDataModule<TFizetesmodForm>);
+    reg.RegisterWindow(QStringLiteral("TAFAkulcsForm"), OnDataModule<TAFAkulcsForm>);
+    reg.RegisterWindow(QStringLiteral("TDevizaForm"), OnDataModule<TDevizaForm>);
+    reg.RegisterWindow(QStringLiteral("TUzletkotoForm"), OnDataModule<TUzletkotoForm>);
+    reg.RegisterWindow(QStringLiteral("TISO_statuszForm"), OnDataModule<TISO_statuszForm>);
+    reg.RegisterWindow(QStringLiteral("TMunkalapStatuszokForm"), OnDataModule<TMunkalapStatuszokForm>);
+    reg.RegisterWindow(QStringLiteral("TfokonyviszamForm"), OnDataModule<TfokonyviszamForm>);
+    reg.RegisterWindow(QStringLiteral("TBesorolasokForm"), OnDataModule<TBesorolasokForm>);
+    reg.RegisterWindow(QStringLiteral("TIrszkodForm"), OnDataModule<TIrszkodForm>);
+    reg.RegisterWindow(QStringLiteral("TszallitasmodForm"), OnDataModule<TszallitasmodForm>);
+    reg.RegisterWindow(QStringLiteral("TDeviza_arfolyamForm"), OnDataModule<TDeviza_arfolyamForm>);
     // The reference pickers of the document header and of each other.
     wireMasterPicker<pick::FizetesmodPicker>(QStringLiteral("TFizetesmodForm"));
     wireMasterPicker<pick::SzallitasmodPicker>(QStringLiteral("TszallitasmodForm"));
@@ -315,7 +316,7 @@ void RegisterWindows()
     // The main documents window, opened for the menu item's kind; the agent
     // filter picks from the agent master.
     reg.RegisterWindow(QStringLiteral("TFoBizonylatok_Form"),
-                       [] { return new documents::registers::TFoBizonylatok_Form(shell::dataModule()); },
+                       OnDataModule<documents::registers::TFoBizonylatok_Form>,
                        [](QWidget* w, const MenuItemDef& item) {
                            auto* f = static_cast<documents::registers::TFoBizonylatok_Form*>(w);
                            f->Fajta = item.kind;

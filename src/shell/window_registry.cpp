@@ -7,6 +7,7 @@
 #include <QtWidgets/QWidget>
 
 #include "data/windows/master_form.h"
+#include "platform/ui/dialog_service.h"
 #include "shell/menu_table.h"
 
 namespace shell {
@@ -224,6 +225,15 @@ QAction* NamedAction(QWidget* owner, const char* name, const QString& text)
     a->setObjectName(QString::fromLatin1(name));
     owner->addAction(a);
     return a;
+}
+
+bool ConfirmDropChanges(const QString& question)
+{
+    using platform::ui::DialogButton;
+    return platform::ui::askQuestion(question, QStringLiteral("Folyamatban lévő tranzakció"),
+                                     platform::ui::DialogButtons(DialogButton::Yes) | DialogButton::No,
+                                     DialogButton::No)
+           == DialogButton::Yes;
 }
 
 } // namespace shell

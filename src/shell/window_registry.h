@@ -108,4 +108,9 @@ void ShowModal(QWidget* window);
 // find it, and added to the window so that its shortcut works.
 QAction* NamedAction(QWidget* owner, const char* name, const QString& text);
 
+// Asks `question` under "Folyamatban lévő tranzakció" before unsaved changes
+// are dropped; true when the user lets them go. "No" is the default, so a
+// hasty Enter keeps the changes.
+bool ConfirmDropChanges(const QString& question);
+
 } // namespace shell

@@ -11,35 +11,21 @@
 #include "data/windows/master_form.h"
 #include "shell/data_module.h"
 #include "shell/window_registry.h"
+#include "shell/window_factories.h"
 
 namespace shell {
-
-namespace {
-
-// A sales filter window on the data module's connection, its warehouse list
-// narrowed by the data module's permitted-warehouse rule.
-template <class Form>
-Form* szuroAblak()
-{
-    TDM& dm = shell::dataModule();
-    auto* f = new Form(dm, nullptr, &mainConnectionOf(dm));
-    f->setDataModule(&dm);
-    return f;
-}
-
-} // namespace
 
 void wireAnalyses(WindowRegistry& reg)
 {
     reg.RegisterWindow(QStringLiteral("TErtekesites_osszesites_listaForm"),
-                       [] { return szuroAblak<analyses::TErtekesites_osszesites_listaForm>(); });
+                       ListOnMainConnection<analyses::TErtekesites_osszesites_listaForm>);
     reg.RegisterWindow(QStringLiteral("Tbeszerzes_osszesites_listaForm"),
-                       [] { return szuroAblak<analyses::Tbeszerzes_osszesites_listaForm>(); });
+                       ListOnMainConnection<analyses::Tbeszerzes_osszesites_listaForm>);
     reg.RegisterWindow(QStringLiteral("Tertekesites_teteles_listaForm"),
-                       [] { return szuroAblak<analyses::Tertekesites_teteles_listaForm>(); });
-    reg.RegisterWindow(QStringLiteral("Thaszon_listaForm"), [] { return szuroAblak<analyses::Thaszon_listaForm>(); });
+                       ListOnMainConnection<analyses::Tertekesites_teteles_listaForm>);
+    reg.RegisterWindow(QStringLiteral("Thaszon_listaForm"), ListOnMainConnection<analyses::Thaszon_listaForm>);
     reg.RegisterWindow(QStringLiteral("Tertekesites_afabontasos_listaForm"),
-                       [] { return szuroAblak<analyses::Tertekesites_afabontasos_listaForm>(); });
+                       ListOnMainConnection<analyses::Tertekesites_afabontasos_listaForm>);
     reg.RegisterWindow(QStringLiteral("TEgysegar_ellenorzo_listaForm"),
                        [] { return new analyses::TEgysegar_ellenorzo_listaForm(shell::dataModule(), nullptr, &mainConnectionOf(shell::dataModule())); });
     reg.RegisterWindow(QStringLiteral("Tfelvasarlas_osszesites_listaForm"),

@@ -12,6 +12,7 @@
 #include "shell/data_module.h"
 #include "shell/menu_table.h"
 #include "shell/window_registry.h"
+#include "shell/window_factories.h"
 
 namespace shell {
 
@@ -22,30 +23,29 @@ void wireCash(WindowRegistry& reg)
     // straight to the workstation's printer.
     dmcash::SetPenztarbizonylatPrinter(
         [](const IniFunct::PrintRequest& request) { cash::PrintPenztarbizonylat(shell::dataModule(), request); });
-    reg.RegisterWindow(QStringLiteral("Tpenzeszkoz_nevekForm"), [] { return new cash::Tpenzeszkoz_nevekForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("Tpenzeszkoz_nevekForm"), OnDataModule<cash::Tpenzeszkoz_nevekForm>);
     app::services().picker<pick::PenzeszkozPicker>() = std::make_shared<master::FormPicker>([] {
         return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("Tpenzeszkoz_nevekForm")));
     });
     // One window, thirteen items: each sets the kinds and the voucher mode.
     reg.RegisterWindow(
-        QStringLiteral("TPenzeszkozForm"), [] { return new cash::TPenzeszkozForm(shell::dataModule()); },
+        QStringLiteral("TPenzeszkozForm"), OnDataModule<cash::TPenzeszkozForm>,
         [](QWidget* w, const MenuItemDef& item) {
             if (auto* f = qobject_cast<cash::TPenzeszkozForm*>(w))
                 f->setPresets(item.forras, item.cel, item.penztarBizonylat, item.Caption());
         });
-    reg.RegisterWindow(QStringLiteral("Tpenzeszkoz_mozgasokForm"),
-                       [] { return new cash::Tpenzeszkoz_mozgasokForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("Tpenzeszkoz_mozgasokForm"), OnDataModule<cash::Tpenzeszkoz_mozgasokForm>);
     // A movement's supplier invoice opens in the supplier invoice register.
     app::services().picker<pick::SzallitoiSzamlaPicker>() = std::make_shared<master::FormPicker>([] {
         return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("TSzallitoi_szamlakForm")));
     });
-    reg.RegisterWindow(QStringLiteral("TPenzeszkoz_naploForm"), [] { return new cash::TPenzeszkoz_naploForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TPenzeszkoz_naploForm"), OnDataModule<cash::TPenzeszkoz_naploForm>);
     reg.RegisterWindow(QStringLiteral("TCashFlow_fokonyviszamosForm"),
-                       [] { return new cash::TCashFlow_fokonyviszamosForm(shell::dataModule()); });
+                       OnDataModule<cash::TCashFlow_fokonyviszamosForm>);
     // Made with the others; nothing opens them.
-    reg.RegisterWindow(QStringLiteral("TcimletezoForm"), [] { return new cash::TcimletezoForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TcimletezoForm"), OnDataModule<cash::TcimletezoForm>);
     reg.RegisterWindow(QStringLiteral("Tpenztarbizonylat_nyomtatasForm"),
-                       [] { return new cash::Tpenztarbizonylat_nyomtatasForm(shell::dataModule()); });
+                       OnDataModule<cash::Tpenztarbizonylat_nyomtatasForm>);
 }
 
 } // namespace shell

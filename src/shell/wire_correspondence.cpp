@@ -21,6 +21,7 @@
 #include "printing/window/preview_form.h"
 #include "shell/data_module.h"
 #include "shell/window_registry.h"
+#include "shell/window_factories.h"
 
 namespace shell {
 
@@ -62,10 +63,10 @@ pick::PickResult pickFrom(const char* className, int current)
 
 void wireCorrespondence(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TEmail_listaForm"), [] { return new TEmail_listaForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TFax_listaForm"), [] { return new TFax_listaForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("Tsms_listaForm"), [] { return new Tsms_listaForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TexplorerForm"), [] { return new TexplorerForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TEmail_listaForm"), OnDataModule<TEmail_listaForm>);
+    reg.RegisterWindow(QStringLiteral("TFax_listaForm"), OnDataModule<TFax_listaForm>);
+    reg.RegisterWindow(QStringLiteral("Tsms_listaForm"), OnDataModule<Tsms_listaForm>);
+    reg.RegisterWindow(QStringLiteral("TexplorerForm"), OnDataModule<TexplorerForm>);
     reg.RegisterWindow(QStringLiteral("Temail_sablon_torzsForm"), [] {
         auto* f = new Temail_sablon_torzsForm(shell::dataModule());
         f->previewHtml = previewHtml;

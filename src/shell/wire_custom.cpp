@@ -13,6 +13,7 @@
 #include "printing/labels/window/cimke_forms.h"
 #include "shell/data_module.h"
 #include "shell/window_registry.h"
+#include "shell/window_factories.h"
 
 namespace shell {
 
@@ -21,20 +22,17 @@ namespace {
 // Category price multipliers.
 void wireMultipliers(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TEGYEDI_65_fajta_dunel_szorzoForm"), [] {
-        return new custom::TEGYEDI_65_fajta_dunel_szorzoForm(shell::dataModule(), mainConnectionOf(shell::dataModule()));
-    });
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_65_fajta_dunel_szorzoForm"),
+                       OnMainConnection<custom::TEGYEDI_65_fajta_dunel_szorzoForm>);
 }
 
 // The statistics: combined sales, orders and stock; the category pivot.
 void wireStatistics(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TEGYEDI_70_osszevont_listazo_forgalom_rendeles_keszletForm"), [] {
-        return new custom::TEGYEDI_70_osszevont_listazo_forgalom_rendeles_keszletForm(shell::dataModule(), mainConnectionOf(shell::dataModule()));
-    });
-    reg.RegisterWindow(QStringLiteral("T_73_egyedi_statisztika_zuboForm"), [] {
-        return new custom::T_73_egyedi_statisztika_zuboForm(shell::dataModule(), mainConnectionOf(shell::dataModule()));
-    });
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_70_osszevont_listazo_forgalom_rendeles_keszletForm"),
+                       OnMainConnection<custom::TEGYEDI_70_osszevont_listazo_forgalom_rendeles_keszletForm>);
+    reg.RegisterWindow(QStringLiteral("T_73_egyedi_statisztika_zuboForm"),
+                       OnMainConnection<custom::T_73_egyedi_statisztika_zuboForm>);
 }
 
 // Movement labels: the movement-type change and the label-store dialog.
@@ -62,10 +60,9 @@ void wireMovementLabels(WindowRegistry& reg)
 void wireWorksheetsWebshop(WindowRegistry& reg)
 {
     reg.RegisterWindow(QStringLiteral("TEGYEDI_56_Munkalap_WQTM_Form"),
-                       [] { return new custom::TEGYEDI_56_Munkalap_WQTM_Form(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("T_59_webaruhaz_beallitasForm"), [] {
-        return new custom::T_59_webaruhaz_beallitasForm(shell::dataModule(), mainConnectionOf(shell::dataModule()));
-    });
+                       OnDataModule<custom::TEGYEDI_56_Munkalap_WQTM_Form>);
+    reg.RegisterWindow(QStringLiteral("T_59_webaruhaz_beallitasForm"),
+                       OnMainConnection<custom::T_59_webaruhaz_beallitasForm>);
 }
 
 // Customer modules B: the stock-change, sales, order and pallet-place
@@ -73,27 +70,20 @@ void wireWorksheetsWebshop(WindowRegistry& reg)
 // price-list file.
 void wireCustomB(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TEgyedi_KeszletvaltozasElemzoForm"), [] {
-        return new custom::TEgyedi_KeszletvaltozasElemzoForm(shell::dataModule(), mainConnectionOf(shell::dataModule()));
-    });
-    reg.RegisterWindow(QStringLiteral("TEGYEDI_eladas_elemzo_ZQVForm"), [] {
-        return new custom::TEGYEDI_eladas_elemzo_ZQVForm(shell::dataModule(), mainConnectionOf(shell::dataModule()));
-    });
-    reg.RegisterWindow(QStringLiteral("TBeerkezett_rendelesek_listazasa_QJDForm"), [] {
-        return new custom::TBeerkezett_rendelesek_listazasa_QJDForm(shell::dataModule(), mainConnectionOf(shell::dataModule()));
-    });
-    reg.RegisterWindow(QStringLiteral("TEGYEDI_61_tetelek_listazasaForm"), [] {
-        return new custom::TEGYEDI_61_tetelek_listazasaForm(shell::dataModule(), mainConnectionOf(shell::dataModule()));
-    });
-    reg.RegisterWindow(QStringLiteral("T_68_adatok_kuldese_sorvaneForm"), [] {
-        return new custom::T_68_adatok_kuldese_sorvaneForm(shell::dataModule(), mainConnectionOf(shell::dataModule()));
-    });
-    reg.RegisterWindow(QStringLiteral("TEGYEDI_71_felvasarloi_jegy_exporterForm"), [] {
-        return new custom::TEGYEDI_71_felvasarloi_jegy_exporterForm(shell::dataModule(), mainConnectionOf(shell::dataModule()));
-    });
-    reg.RegisterWindow(QStringLiteral("Ttoviksarlen_fajl_exportForm"), [] {
-        return new custom::Ttoviksarlen_fajl_exportForm(shell::dataModule(), mainConnectionOf(shell::dataModule()));
-    });
+    reg.RegisterWindow(QStringLiteral("TEgyedi_KeszletvaltozasElemzoForm"),
+                       OnMainConnection<custom::TEgyedi_KeszletvaltozasElemzoForm>);
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_eladas_elemzo_ZQVForm"),
+                       OnMainConnection<custom::TEGYEDI_eladas_elemzo_ZQVForm>);
+    reg.RegisterWindow(QStringLiteral("TBeerkezett_rendelesek_listazasa_QJDForm"),
+                       OnMainConnection<custom::TBeerkezett_rendelesek_listazasa_QJDForm>);
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_61_tetelek_listazasaForm"),
+                       OnMainConnection<custom::TEGYEDI_61_tetelek_listazasaForm>);
+    reg.RegisterWindow(QStringLiteral("T_68_adatok_kuldese_sorvaneForm"),
+                       OnMainConnection<custom::T_68_adatok_kuldese_sorvaneForm>);
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_71_felvasarloi_jegy_exporterForm"),
+                       OnMainConnection<custom::TEGYEDI_71_felvasarloi_jegy_exporterForm>);
+    reg.RegisterWindow(QStringLiteral("Ttoviksarlen_fajl_exportForm"),
+                       OnMainConnection<custom::Ttoviksarlen_fajl_exportForm>);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "shell/data_module.h"
 #include "shell/menu_table.h"
 #include "shell/window_registry.h"
+#include "shell/window_factories.h"
 
 namespace shell {
 
@@ -52,7 +53,7 @@ void openContractsOf(int partnerKod)
 
 void wireEventsContracts(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TEsemenyekForm"), [] { return new TEsemenyekForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TEsemenyekForm"), OnDataModule<TEsemenyekForm>);
     app::services().picker<pick::EsemenyPicker>() = std::make_shared<master::FormPicker>(
         [] { return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("TEsemenyekForm"))); });
     reg.RegisterWindow(QStringLiteral("TEsemenyNaploForm"), [] {
@@ -70,7 +71,7 @@ void wireEventsContracts(WindowRegistry& reg)
         return f;
     });
     app::services().picker<pick::EsemenyNaploPicker>() = std::make_shared<EventLogPicker>();
-    reg.RegisterWindow(QStringLiteral("Tesemeny_listaForm"), [] { return new Tesemeny_listaForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("Tesemeny_listaForm"), OnDataModule<Tesemeny_listaForm>);
     reg.RegisterWindow(
         QStringLiteral("TSzerzodesekForm"),
         [] {
@@ -84,8 +85,7 @@ void wireEventsContracts(WindowRegistry& reg)
             if (auto* f = qobject_cast<TSzerzodesekForm*>(w); f && QLatin1String(item.preset) == QLatin1String("NoPartner"))
                 f->PartnerKod = 0;
         });
-    reg.RegisterWindow(QStringLiteral("Tszerzodesek_listazasaForm"),
-                       [] { return new Tszerzodesek_listazasaForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("Tszerzodesek_listazasaForm"), OnDataModule<Tszerzodesek_listazasaForm>);
     partners::PartnerAblakok& a = partners::partnerAblakok();
     a.esemenyNaplo = openEventLog;
     a.szerzodesek = openContractsOf;

@@ -12,6 +12,7 @@
 #include "printing/matrix/dm_fr_biz.h"
 #include "shell/data_module.h"
 #include "shell/window_registry.h"
+#include "shell/window_factories.h"
 
 namespace shell {
 
@@ -46,7 +47,7 @@ void wireForms(WindowRegistry& reg)
 {
     printing::matrix::InstallMatrixNyomtatas([]() -> TDM& { return shell::dataModule(); }, kepernyosNezet);
     using printing::forms::TNyomtatvanyEditForm;
-    reg.RegisterWindow(QStringLiteral("TNyomtatvanyEditForm"), [] { return new TNyomtatvanyEditForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TNyomtatvanyEditForm"), OnDataModule<TNyomtatvanyEditForm>);
     // A print picks its form in the register window, in pick mode.
     printing::forms::InstallNyomtatvanyAblakok([]() -> TDM& { return shell::dataModule(); }, [] {
         auto* f = qobject_cast<TNyomtatvanyEditForm*>(Windows().Window(QStringLiteral("TNyomtatvanyEditForm")));

@@ -16,26 +16,23 @@
 #include "printing/window/preview_form.h"
 #include "shell/data_module.h"
 #include "shell/window_registry.h"
+#include "shell/window_factories.h"
 
 namespace shell {
 
 void wireHotel(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_szemely_fajtaForm"),
-                       [] { return new TEGYEDI_57_szemely_fajtaForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_szoba_fajtaForm"),
-                       [] { return new TEGYEDI_57_szoba_fajtaForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_szobakForm"), [] { return new TEGYEDI_57_szobakForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_etkezes_fajtaForm"),
-                       [] { return new TEGYEDI_57_etkezes_fajtaForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_szemely_fajtaForm"), OnDataModule<TEGYEDI_57_szemely_fajtaForm>);
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_szoba_fajtaForm"), OnDataModule<TEGYEDI_57_szoba_fajtaForm>);
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_szobakForm"), OnDataModule<TEGYEDI_57_szobakForm>);
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_etkezes_fajtaForm"), OnDataModule<TEGYEDI_57_etkezes_fajtaForm>);
     app::services().picker<hotel::SzobaFajtaPicker>() = std::make_shared<master::FormPicker>([] {
         return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("TEGYEDI_57_szoba_fajtaForm")));
     });
     // The booking sheet: opened by the bookings register and the room chart
     // with the booking to open in FoglalasKod.
-    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_rendelesForm"), [] { return new TEGYEDI_57_rendelesForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_rendeles_crForm"),
-                       [] { return new TEGYEDI_57_rendeles_crForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_rendelesForm"), OnDataModule<TEGYEDI_57_rendelesForm>);
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_rendeles_crForm"), OnDataModule<TEGYEDI_57_rendeles_crForm>);
     TEGYEDI_57_rendeles_crForm::elonezet() = [](const platform::report::Document& doc) {
         // The preview window keeps a reference to the settings.
         static printing::PrintSettings settings;
@@ -48,21 +45,18 @@ void wireHotel(WindowRegistry& reg)
     hotel::installFoglalasNyomtatas();
     // The bookings register (its booking sheet, preview and invoice open
     // from its own actions).
-    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_rendelesekForm"),
-                       [] { return new TEGYEDI_57_rendelesekForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_rendelesekForm"), OnDataModule<TEGYEDI_57_rendelesekForm>);
     // The room chart (its booking sheet, preview and invoice open from its
     // own actions).
-    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_szobatukorForm"),
-                       [] { return new TEGYEDI_57_szobatukorForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_szobatukorForm"), OnDataModule<TEGYEDI_57_szobatukorForm>);
     // The web site's booking requests.
-    reg.RegisterWindow(QStringLiteral("T_57_bejovoForm"), [] { return new T_57_bejovoForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("T_57_bejovoForm"), OnDataModule<T_57_bejovoForm>);
     T_57_bejovoForm::elonezet() = TEGYEDI_57_rendeles_crForm::elonezet();
-    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_havi_jelentesForm"),
-                       [] { return new TEGYEDI_57_havi_jelentesForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TEGYEDI_57_havi_jelentesForm"), OnDataModule<TEGYEDI_57_havi_jelentesForm>);
     reg.RegisterWindow(QStringLiteral("TEGYEDI_57_havi_forgalom_listaForm"),
-                       [] { return new TEGYEDI_57_havi_forgalom_listaForm(shell::dataModule()); });
+                       OnDataModule<TEGYEDI_57_havi_forgalom_listaForm>);
     reg.RegisterWindow(QStringLiteral("TEGYEDI_57_etkezesi_igeny_listaForm"),
-                       [] { return new TEGYEDI_57_etkezesi_igeny_listaForm(shell::dataModule()); });
+                       OnDataModule<TEGYEDI_57_etkezesi_igeny_listaForm>);
 }
 
 } // namespace shell

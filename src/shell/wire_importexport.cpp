@@ -14,27 +14,25 @@
 #include "partners/partner_actions.h"
 #include "shell/data_module.h"
 #include "shell/window_registry.h"
+#include "shell/window_factories.h"
 
 namespace shell {
 
 void wireImportExport(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TForm_export_ablak"), [] { return new TForm_export_ablak(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
-    reg.RegisterWindow(QStringLiteral("Tuniverzalis_import_xlsbolForm"),
-                       [] { return new Tuniverzalis_import_xlsbolForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TImport_dialogForm"), [] { return new TImport_dialogForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
+    reg.RegisterWindow(QStringLiteral("TForm_export_ablak"), OnMainConnection<TForm_export_ablak>);
+    reg.RegisterWindow(QStringLiteral("Tuniverzalis_import_xlsbolForm"), OnDataModule<Tuniverzalis_import_xlsbolForm>);
+    reg.RegisterWindow(QStringLiteral("TImport_dialogForm"), OnMainConnection<TImport_dialogForm>);
     // Items and prices from a supplier's files.
-    reg.RegisterWindow(QStringLiteral("Ttetel_importForm"),
-                       [] { return new importexport::Ttetel_importForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("Tarjegyzek_betoltesForm"),
-                       [] { return new importexport::Tarjegyzek_betoltesForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("Ttetel_importForm"), OnDataModule<importexport::Ttetel_importForm>);
+    reg.RegisterWindow(QStringLiteral("Tarjegyzek_betoltesForm"), OnDataModule<importexport::Tarjegyzek_betoltesForm>);
     // The migrations from older programs.
     reg.RegisterWindow(QStringLiteral("TEGYEDI_62_pelsor2000_importForm"),
-                       [] { return new TEGYEDI_62_pelsor2000_importForm(shell::dataModule()); });
+                       OnDataModule<TEGYEDI_62_pelsor2000_importForm>);
     reg.RegisterWindow(QStringLiteral("TEGYEDI_63_tovik2003_importForm"),
-                       [] { return new TEGYEDI_63_tovik2003_importForm(shell::dataModule()); });
+                       OnDataModule<TEGYEDI_63_tovik2003_importForm>);
     reg.RegisterWindow(QStringLiteral("TGKL_halmaszegi_import_veglegesForm"),
-                       [] { return new TGKL_halmaszegi_import_veglegesForm(shell::dataModule()); });
+                       OnDataModule<TGKL_halmaszegi_import_veglegesForm>);
 
     master::setExportRunner([](const master::ExportRequest& request) {
         auto* w = qobject_cast<TForm_export_ablak*>(Windows().Window(QStringLiteral("TForm_export_ablak")));

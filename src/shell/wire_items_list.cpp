@@ -10,15 +10,16 @@
 #include "planning/shelves/window/tetel_egyed_nyilvantarto_form.h"
 #include "shell/data_module.h"
 #include "shell/window_registry.h"
+#include "shell/window_factories.h"
 
 namespace shell {
 
 void wireItemsList(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TTetel_egyediForm"), [] { return new items::TTetel_egyediForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TTetel_egyediForm"), OnDataModule<items::TTetel_egyediForm>);
     reg.RegisterWindow(QStringLiteral("Ttetel_kizart_vonalkodokForm"),
-                       [] { return new items::Ttetel_kizart_vonalkodokForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TVonalkodForm"), [] { return new items::TVonalkodForm(shell::dataModule()); });
+                       OnDataModule<items::Ttetel_kizart_vonalkodokForm>);
+    reg.RegisterWindow(QStringLiteral("TVonalkodForm"), OnDataModule<items::TVonalkodForm>);
 
     // Document entry and stocktaking ask for a barcode through this road.
     items::vonalkodBekeresAblak() = [](const items::VonalkodKeres& keres) {

@@ -14,6 +14,7 @@
 #include "platform/db/connection.h"
 #include "shell/data_module.h"
 #include "shell/window_registry.h"
+#include "shell/window_factories.h"
 
 namespace shell {
 
@@ -31,7 +32,7 @@ int kodSzovegbol(int (*olvas)(platform::db::Connection&, const QString&), const 
 
 void WireItemRecordWindows()
 {
-    Windows().RegisterWindow(QStringLiteral("Ttetel_tulajdonsagokForm"), [] { return new Ttetel_tulajdonsagokForm(shell::dataModule()); });
+    Windows().RegisterWindow(QStringLiteral("Ttetel_tulajdonsagokForm"), OnDataModule<Ttetel_tulajdonsagokForm>);
     app::services().picker<pick::TulajdonsagPicker>() = std::make_shared<master::FormPicker>([] {
         return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("Ttetel_tulajdonsagokForm")));
     });

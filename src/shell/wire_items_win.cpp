@@ -7,16 +7,15 @@
 #include "items/tetel_kapcsolat_szulo_form.h"
 #include "shell/data_module.h"
 #include "shell/window_registry.h"
+#include "shell/window_factories.h"
 
 namespace shell {
 
 void wireItemsWin(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TTetelForm_"), [] { return new items::TTetelForm_(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("Ttetel_kapcsolat_szuloForm"),
-                       [] { return new items::Ttetel_kapcsolat_szuloForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("Ttetel_hiany_rogzitesForm"),
-                       [] { return new items::Ttetel_hiany_rogzitesForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TTetelForm_"), OnDataModule<items::TTetelForm_>);
+    reg.RegisterWindow(QStringLiteral("Ttetel_kapcsolat_szuloForm"), OnDataModule<items::Ttetel_kapcsolat_szuloForm>);
+    reg.RegisterWindow(QStringLiteral("Ttetel_hiany_rogzitesForm"), OnDataModule<items::Ttetel_hiany_rogzitesForm>);
     items::TetelAblakok& a = items::tetelAblakok();
     a.tetel = [](const QString& kod) {
         auto* f = dynamic_cast<items::TTetelForm_*>(Windows().Window(QStringLiteral("TTetelForm_")));

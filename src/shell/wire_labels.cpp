@@ -11,6 +11,7 @@
 #include "printing/labels/window/report_designer_cimkek_form.h"
 #include "shell/data_module.h"
 #include "shell/window_registry.h"
+#include "shell/window_factories.h"
 
 namespace shell {
 
@@ -32,12 +33,10 @@ void stage(int tetelKod, int peldany)
 void wireLabels(WindowRegistry& reg)
 {
     using namespace printing::labels;
-    reg.RegisterWindow(QStringLiteral("TDesignerForm"), [] { return new TDesignerForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
-    reg.RegisterWindow(QStringLiteral("TReportDesigner_CimkekForm"), [] { return new TReportDesigner_CimkekForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TReport_cimke_ujtetelForm"),
-                       [] { return new TReport_cimke_ujtetelForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TReport_cimke_nyomtatasForm"),
-                       [] { return new TReport_cimke_nyomtatasForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TDesignerForm"), OnMainConnection<TDesignerForm>);
+    reg.RegisterWindow(QStringLiteral("TReportDesigner_CimkekForm"), OnDataModule<TReportDesigner_CimkekForm>);
+    reg.RegisterWindow(QStringLiteral("TReport_cimke_ujtetelForm"), OnDataModule<TReport_cimke_ujtetelForm>);
+    reg.RegisterWindow(QStringLiteral("TReport_cimke_nyomtatasForm"), OnDataModule<TReport_cimke_nyomtatasForm>);
     reg.RegisterWindow(QStringLiteral("TReport_cimke_elokeszitestarForm"), [] {
         auto* f = new TReport_cimke_elokeszitestarForm(shell::dataModule());
         f->openPrintWindow = [] { ShowModal(Windows().Window(QStringLiteral("TReport_cimke_nyomtatasForm"))); };

@@ -7,31 +7,17 @@
 #include "lists/stock/window/tetelek_listazasa_form.h"
 #include "shell/data_module.h"
 #include "shell/window_registry.h"
+#include "shell/window_factories.h"
 
 namespace shell {
 
-namespace {
-
-// A list window on the data module's connection, its warehouse list narrowed
-// by the data module's permitted-warehouse rule.
-template <class Form>
-Form* listaAblak()
-{
-    TDM& dm = shell::dataModule();
-    auto* f = new Form(dm, nullptr, &mainConnectionOf(dm));
-    f->setDataModule(&dm);
-    return f;
-}
-
-} // namespace
-
 void wireLists(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TTetelek_listazasaForm"), [] { return listaAblak<lists::TTetelek_listazasaForm>(); });
-    reg.RegisterWindow(QStringLiteral("TElfekvo_listaForm"), [] { return listaAblak<lists::TElfekvo_listaForm>(); });
-    reg.RegisterWindow(QStringLiteral("TRkmozg_listazasaForm"), [] { return listaAblak<lists::TRkmozg_listazasaForm>(); });
+    reg.RegisterWindow(QStringLiteral("TTetelek_listazasaForm"), ListOnMainConnection<lists::TTetelek_listazasaForm>);
+    reg.RegisterWindow(QStringLiteral("TElfekvo_listaForm"), ListOnMainConnection<lists::TElfekvo_listaForm>);
+    reg.RegisterWindow(QStringLiteral("TRkmozg_listazasaForm"), ListOnMainConnection<lists::TRkmozg_listazasaForm>);
     reg.RegisterWindow(QStringLiteral("Traktarmozgas_osszesites_listaForm"),
-                       [] { return listaAblak<lists::Traktarmozgas_osszesites_listaForm>(); });
+                       ListOnMainConnection<lists::Traktarmozgas_osszesites_listaForm>);
 }
 
 } // namespace shell

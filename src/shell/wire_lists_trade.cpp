@@ -18,22 +18,20 @@
 #include "shell/menu_form.h"
 #include "shell/menu_table.h"
 #include "shell/window_registry.h"
+#include "shell/window_factories.h"
 
 namespace shell {
 
 void wireListsTrade(WindowRegistry& reg)
 {
     reg.RegisterWindow(QStringLiteral("Tbizomanyban_levo_tetelek_listaForm"),
-                       [] { return new lists::Tbizomanyban_levo_tetelek_listaForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
-    reg.RegisterWindow(QStringLiteral("TEgyed_mozgas_listazoForm"),
-                       [] { return new lists::TEgyed_mozgas_listazoForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
-    reg.RegisterWindow(QStringLiteral("TEgyedi_listazoForm"),
-                       [] { return new lists::TEgyedi_listazoForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
+                       OnMainConnection<lists::Tbizomanyban_levo_tetelek_listaForm>);
+    reg.RegisterWindow(QStringLiteral("TEgyed_mozgas_listazoForm"), OnMainConnection<lists::TEgyed_mozgas_listazoForm>);
+    reg.RegisterWindow(QStringLiteral("TEgyedi_listazoForm"), OnMainConnection<lists::TEgyedi_listazoForm>);
     // The serial lists pick a unit from the unit register.
     app::services().picker<pick::TetelEgyediPicker>() = std::make_shared<master::FormPicker>(
         [] { return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("TTetel_egyediForm"))); });
-    reg.RegisterWindow(QStringLiteral("TArjegyzek_listazasaForm"),
-                       [] { return new lists::TArjegyzek_listazasaForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TArjegyzek_listazasaForm"), OnDataModule<lists::TArjegyzek_listazasaForm>);
     // The item-code list starts from the item window's filters when that is on screen.
     reg.RegisterWindow(QStringLiteral("Ttetel_lista_egyedikodForm"), [] {
         auto* f = new lists::Ttetel_lista_egyedikodForm(shell::dataModule());
@@ -44,8 +42,7 @@ void wireListsTrade(WindowRegistry& reg)
         return f;
     });
     // The partner list, from the partner window's print with its filters.
-    reg.RegisterWindow(QStringLiteral("Tpartner_listaForm"),
-                       [] { return new lists::Tpartner_listaForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
+    reg.RegisterWindow(QStringLiteral("Tpartner_listaForm"), OnMainConnection<lists::Tpartner_listaForm>);
     partners::partnerAblakok().partnerLista = [](const partners::PartnerFilter& szuro) {
         auto* f = qobject_cast<lists::Tpartner_listaForm*>(Windows().Window(QStringLiteral("Tpartner_listaForm")));
         if (!f) return;
@@ -56,7 +53,7 @@ void wireListsTrade(WindowRegistry& reg)
     // the item window its item at the forint default price kind.
     using lists::TArnyilvantartas_listaForm;
     reg.RegisterWindow(
-        QStringLiteral("TArnyilvantartas_listaForm"), [] { return new TArnyilvantartas_listaForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); },
+        QStringLiteral("TArnyilvantartas_listaForm"), OnMainConnection<TArnyilvantartas_listaForm>,
         [](QWidget* w, const MenuItemDef& item) {
             if (auto* f = qobject_cast<TArnyilvantartas_listaForm*>(w);
                 f && QLatin1String(item.preset) == QLatin1String("ClearFilters")) {
@@ -72,8 +69,7 @@ void wireListsTrade(WindowRegistry& reg)
         ShowModal(f);
     };
     // The shipping organiser.
-    reg.RegisterWindow(QStringLiteral("Tszallitas_szervezo_Form"),
-                       [] { return new lists::Tszallitas_szervezo_Form(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("Tszallitas_szervezo_Form"), OnDataModule<lists::Tszallitas_szervezo_Form>);
 }
 
 } // namespace shell

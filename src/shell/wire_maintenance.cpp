@@ -9,29 +9,27 @@
 #include "shell/data_module.h"
 #include "shell/menu_table.h"
 #include "shell/window_registry.h"
+#include "shell/window_factories.h"
 
 namespace shell {
 
 void wireMaintenance(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("Tbackup_Form"), [] { return new Tbackup_Form(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("Tbackup_Form"), OnDataModule<Tbackup_Form>);
     reg.RegisterAction(QStringLiteral("ArchiveBackup"), [](const MenuItemDef&) { Tbackup_Form::Archivalas(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("Trestore_Form"), [] { return new Trestore_Form(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TSQLForm"), [] { return new TSQLForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TZarasNyitasForm"), [] { return new TZarasNyitasForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TSQL_atlagar_ellenorzoForm"),
-                       [] { return new TSQL_atlagar_ellenorzoForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
-    reg.RegisterWindow(QStringLiteral("TLang_text_Form"), [] { return new TLang_text_Form(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
-    reg.RegisterWindow(QStringLiteral("TLista_kommunikacios_naploForm"),
-                       [] { return new TLista_kommunikacios_naploForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TForgalom_zarasForm"), [] { return new TForgalom_zarasForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("Trestore_Form"), OnDataModule<Trestore_Form>);
+    reg.RegisterWindow(QStringLiteral("TSQLForm"), OnDataModule<TSQLForm>);
+    reg.RegisterWindow(QStringLiteral("TZarasNyitasForm"), OnDataModule<TZarasNyitasForm>);
+    reg.RegisterWindow(QStringLiteral("TSQL_atlagar_ellenorzoForm"), OnMainConnection<TSQL_atlagar_ellenorzoForm>);
+    reg.RegisterWindow(QStringLiteral("TLang_text_Form"), OnMainConnection<TLang_text_Form>);
+    reg.RegisterWindow(QStringLiteral("TLista_kommunikacios_naploForm"), OnDataModule<TLista_kommunikacios_naploForm>);
+    reg.RegisterWindow(QStringLiteral("TForgalom_zarasForm"), OnDataModule<TForgalom_zarasForm>);
     reg.RegisterWindow(QStringLiteral("TVerzioForm"), [] {
         TDM& dm = shell::dataModule();
         return new TVerzioForm(dm, mainConnectionOf(dm), infoConnectionOf(dm));
     });
-    reg.RegisterWindow(QStringLiteral("TErrorMessageSendForm"), [] { return new TErrorMessageSendForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("Ttanusitvany_letoltesForm"),
-                       [] { return new Ttanusitvany_letoltesForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
+    reg.RegisterWindow(QStringLiteral("TErrorMessageSendForm"), OnDataModule<TErrorMessageSendForm>);
+    reg.RegisterWindow(QStringLiteral("Ttanusitvany_letoltesForm"), OnMainConnection<Ttanusitvany_letoltesForm>);
 }
 
 } // namespace shell

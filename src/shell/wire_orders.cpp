@@ -16,6 +16,7 @@
 #include "shell/menu_form.h"
 #include "shell/menu_table.h"
 #include "shell/window_registry.h"
+#include "shell/window_factories.h"
 
 namespace shell {
 
@@ -24,7 +25,7 @@ void wireOrders(WindowRegistry& reg)
     using planning::orders::TFoglalasokForm;
     // The menu opens the table without filters.
     reg.RegisterWindow(
-        QStringLiteral("TFoglalasokForm"), [] { return new TFoglalasokForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); },
+        QStringLiteral("TFoglalasokForm"), OnMainConnection<TFoglalasokForm>,
         [](QWidget* w, const MenuItemDef& item) {
             if (auto* f = qobject_cast<TFoglalasokForm*>(w); f && QLatin1String(item.preset) == QLatin1String("ClearFilters")) {
                 f->TetelKod = 0;
@@ -39,11 +40,14 @@ void wireOrders(WindowRegistry& reg)
         f->PartnerKod = partnerKod;
         ShowModal(f);
     };
-    reg.RegisterWindow(QStringLiteral("TrendelesekForm"), [] { return new planning::orders::TrendelesekForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
-    reg.RegisterWindow(QStringLiteral("TBeszerzesTervezesForm"), [] { return new planning::orders::TBeszerzesTervezesForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
+    reg.RegisterWindow(QStringLiteral("TrendelesekForm"), OnMainConnection<planning::orders::TrendelesekForm>);
+    reg.RegisterWindow(QStringLiteral("TBeszerzesTervezesForm"),
+                       OnMainConnection<planning::orders::TBeszerzesTervezesForm>);
     // An item's pending orders in the chosen stock row's warehouse (none without one).
-    reg.RegisterWindow(QStringLiteral("Ttetel_rendelt_tablaForm"), [] { return new planning::orders::Ttetel_rendelt_tablaForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("Ttetel_foglalas_tablaForm"), [] { return new planning::orders::Ttetel_foglalas_tablaForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("Ttetel_rendelt_tablaForm"),
+                       OnDataModule<planning::orders::Ttetel_rendelt_tablaForm>);
+    reg.RegisterWindow(QStringLiteral("Ttetel_foglalas_tablaForm"),
+                       OnDataModule<planning::orders::Ttetel_foglalas_tablaForm>);
     auto fuggo = [](const QString& ablak) {
         return [ablak](int tetelKod, int raktarKod) {
             if (raktarKod == 0) return;
@@ -65,24 +69,21 @@ void wireOrders(WindowRegistry& reg)
         ShowModal(f);
     };
     reg.RegisterWindow(QStringLiteral("Tminimal_maximum_keszlet_optimalizaloForm"),
-                       [] { return new planning::levels::Tminimal_maximum_keszlet_optimalizaloForm(shell::dataModule()); });
+                       OnDataModule<planning::levels::Tminimal_maximum_keszlet_optimalizaloForm>);
     wireOrderAnalysis(reg);
 }
 
 void wireOrderAnalysis(WindowRegistry& reg)
 {
     using planning::orders::Tfoglalasok_miniForm;
-    reg.RegisterWindow(QStringLiteral("Tfoglalasok_miniForm"), [] { return new Tfoglalasok_miniForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("Tfoglalasok_torleseForm"), [] {
-        TDM& dm = shell::dataModule();
-        return new planning::orders::Tfoglalasok_torleseForm(dm, mainConnectionOf(dm));
-    });
-    reg.RegisterWindow(QStringLiteral("Trendelesek_torleseForm"), [] {
-        TDM& dm = shell::dataModule();
-        return new planning::orders::Trendelesek_torleseForm(dm, mainConnectionOf(dm));
-    });
+    reg.RegisterWindow(QStringLiteral("Tfoglalasok_miniForm"), OnDataModule<Tfoglalasok_miniForm>);
+    reg.RegisterWindow(QStringLiteral("Tfoglalasok_torleseForm"),
+                       OnMainConnection<planning::orders::Tfoglalasok_torleseForm>);
+    reg.RegisterWindow(QStringLiteral("Trendelesek_torleseForm"),
+                       OnMainConnection<planning::orders::Trendelesek_torleseForm>);
     // Built at start-up like every window; nothing opens it.
-    reg.RegisterWindow(QStringLiteral("Trendeles_elokeszitesForm"), [] { return new planning::orders::Trendeles_elokeszitesForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("Trendeles_elokeszitesForm"),
+                       OnDataModule<planning::orders::Trendeles_elokeszitesForm>);
     // The analysis from the item window (on its item) and from the document
     // window (on its partner), through the menu item's right.
     auto elemzes = [](int tetelKod, int partnerKod) {

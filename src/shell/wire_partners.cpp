@@ -11,6 +11,7 @@
 #include "shell/data_module.h"
 #include "shell/menu_table.h"
 #include "shell/window_registry.h"
+#include "shell/window_factories.h"
 
 namespace shell {
 
@@ -40,9 +41,8 @@ void partnerMenuPontok(partners::PartnerAblakok& a)
 
 void wirePartners(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("Tmegjegyzes_szovegreszekForm"), [] { return new Tmegjegyzes_szovegreszekForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("Tpartner_kapcsolatForm"),
-                       [] { return new partners::Tpartner_kapcsolatForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("Tmegjegyzes_szovegreszekForm"), OnDataModule<Tmegjegyzes_szovegreszekForm>);
+    reg.RegisterWindow(QStringLiteral("Tpartner_kapcsolatForm"), OnDataModule<partners::Tpartner_kapcsolatForm>);
 
     partners::PartnerAblakok& a = partners::partnerAblakok();
     partnerMenuPontok(a);

@@ -10,18 +10,20 @@
 #include "planning/shelves/window/tetel_egyed_nyilvantarto_form.h"
 #include "shell/data_module.h"
 #include "shell/window_registry.h"
+#include "shell/window_factories.h"
 
 namespace shell {
 
 void wireProduction(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TGyartasForm"), [] { return new planning::production::TGyartasForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TGyartas_inditasForm"), [] { return new planning::production::TGyartas_inditasForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("Tgyartas_listaForm"), [] { return new planning::production::Tgyartas_listaForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TGyartasForm"), OnDataModule<planning::production::TGyartasForm>);
+    reg.RegisterWindow(QStringLiteral("TGyartas_inditasForm"),
+                       OnDataModule<planning::production::TGyartas_inditasForm>);
+    reg.RegisterWindow(QStringLiteral("Tgyartas_listaForm"), OnDataModule<planning::production::Tgyartas_listaForm>);
     reg.RegisterWindow(QStringLiteral("TGyartas_szukseglet_listaForm"),
-                       [] { return new planning::production::TGyartas_szukseglet_listaForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
+                       OnMainConnection<planning::production::TGyartas_szukseglet_listaForm>);
     reg.RegisterWindow(QStringLiteral("TTetel_egyed_nyilvantartoForm"),
-                       [] { return new planning::shelves::TTetel_egyed_nyilvantartoForm(shell::dataModule()); });
+                       OnDataModule<planning::shelves::TTetel_egyed_nyilvantartoForm>);
     // A document line's unit is picked in the unit register.
     app::services().unitPicker = [](const QList<egyedvalaszto::EgyedSor>& egyedek, int tetelKod, int raktarKod, int rmKod) {
         auto* form = qobject_cast<planning::shelves::TTetel_egyed_nyilvantartoForm*>(

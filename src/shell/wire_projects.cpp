@@ -22,6 +22,7 @@
 #include "shell/data_module.h"
 #include "shell/menu_form.h"
 #include "shell/window_registry.h"
+#include "shell/window_factories.h"
 #include "shell/wire_workgroup.h"
 
 namespace shell {
@@ -49,9 +50,9 @@ void openOnProject(const QString& className, int projekt)
 
 void wireProjects(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TProjekt_utemezesForm"), [] { return new TProjekt_utemezesForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TProjekt_statuszForm"), [] { return new TProjekt_statuszForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TProjekt_besorolasForm"), [] { return new TProjekt_besorolasForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TProjekt_utemezesForm"), OnDataModule<TProjekt_utemezesForm>);
+    reg.RegisterWindow(QStringLiteral("TProjekt_statuszForm"), OnDataModule<TProjekt_statuszForm>);
+    reg.RegisterWindow(QStringLiteral("TProjekt_besorolasForm"), OnDataModule<TProjekt_besorolasForm>);
     wireCodeTablePicker<pick::ProjektUtemezesPicker>(QStringLiteral("TProjekt_utemezesForm"));
     wireCodeTablePicker<pick::ProjektStatuszPicker>(QStringLiteral("TProjekt_statuszForm"));
     wireCodeTablePicker<pick::ProjektBesorolasPicker>(QStringLiteral("TProjekt_besorolasForm"));
@@ -73,7 +74,7 @@ void wireProjects(WindowRegistry& reg)
         f->openCustomerList = [](int projekt) { openOnProject(QStringLiteral("Tprojekt_vevo_listaForm"), projekt); };
         return f;
     });
-    reg.RegisterWindow(QStringLiteral("Tprojekt_vevo_listaForm"), [] { return new Tprojekt_vevo_listaForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
+    reg.RegisterWindow(QStringLiteral("Tprojekt_vevo_listaForm"), OnMainConnection<Tprojekt_vevo_listaForm>);
     reg.RegisterWindow(QStringLiteral("TProjekt_idorendForm"), [] {
         auto* f = new TProjekt_idorendForm(shell::dataModule());
         f->previewDocument = [](const platform::report::Document& doc) {
@@ -104,10 +105,7 @@ void wireProjects(WindowRegistry& reg)
         };
         return f;
     });
-    reg.RegisterWindow(QStringLiteral("Tprojektek_listaForm"), [] {
-        TDM& dm = shell::dataModule();
-        return new Tprojektek_listaForm(dm, mainConnectionOf(dm));
-    });
+    reg.RegisterWindow(QStringLiteral("Tprojektek_listaForm"), OnMainConnection<Tprojektek_listaForm>);
     app::services().picker<pick::ProjektPicker>() = std::make_shared<master::FormPicker>(
         [] { return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("TProjektekForm"))); });
     partners::partnerAblakok().projektek = [](int partnerKod) {

@@ -9,13 +9,14 @@
 #include "printing/window/preview_form.h"
 #include "shell/data_module.h"
 #include "shell/window_registry.h"
+#include "shell/window_factories.h"
 
 namespace shell {
 
 void wireQuotes(WindowRegistry& reg)
 {
     using printing::Tarajanlat_print_dialogForm;
-    reg.RegisterWindow(QStringLiteral("Tarajanlat_print_dialogForm"), [] { return new Tarajanlat_print_dialogForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("Tarajanlat_print_dialogForm"), OnDataModule<Tarajanlat_print_dialogForm>);
     app::services().quoteOptions = []() -> std::optional<printing::ArajanlatOpciok> {
         auto* f = qobject_cast<Tarajanlat_print_dialogForm*>(Windows().Window(QStringLiteral("Tarajanlat_print_dialogForm")));
         if (!f) return std::nullopt;

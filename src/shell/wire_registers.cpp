@@ -9,6 +9,7 @@
 #include "data/dm_connection.h"
 #include "shell/data_module.h"
 #include "shell/window_registry.h"
+#include "shell/window_factories.h"
 
 namespace shell {
 
@@ -23,16 +24,11 @@ void wireRegisters(WindowRegistry& reg)
         return new analyses::Tegyenlegkozlo_level_Form(shell::dataModule(), nullptr, nullptr, r);
     });
     reg.RegisterWindow(QStringLiteral("Tszallitoi_szla_nyilv_listazasaForm"),
-                       [] {
-                           TDM& dm = shell::dataModule();
-                           return new analyses::Tszallitoi_szla_nyilv_listazasaForm(dm, mainConnectionOf(dm));
-                       });
-    reg.RegisterWindow(QStringLiteral("TNemszlaszall_listaForm"), [] { return new analyses::TNemszlaszall_listaForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("Tnemszlaeloleg_listaForm"), [] { return new analyses::Tnemszlaeloleg_listaForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TNemszlapszall_listaForm"), [] {
-        TDM& dm = shell::dataModule();
-        return new analyses::TNemszlapszall_listaForm(dm, mainConnectionOf(dm));
-    });
+                       OnMainConnection<analyses::Tszallitoi_szla_nyilv_listazasaForm>);
+    reg.RegisterWindow(QStringLiteral("TNemszlaszall_listaForm"), OnDataModule<analyses::TNemszlaszall_listaForm>);
+    reg.RegisterWindow(QStringLiteral("Tnemszlaeloleg_listaForm"), OnDataModule<analyses::Tnemszlaeloleg_listaForm>);
+    reg.RegisterWindow(QStringLiteral("TNemszlapszall_listaForm"),
+                       OnMainConnection<analyses::TNemszlapszall_listaForm>);
     reg.RegisterWindow(QStringLiteral("Tszlaszall_listaForm"), [] { return new analyses::Tszlaszall_listaForm(shell::dataModule(), nullptr, &mainConnectionOf(shell::dataModule())); });
 }
 

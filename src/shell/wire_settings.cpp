@@ -14,20 +14,21 @@
 #include "settings/window/tulajdonos_form.h"
 #include "shell/data_module.h"
 #include "shell/window_registry.h"
+#include "shell/window_factories.h"
 #include "tax/window/abev_nyomtatvanyok_mezoi_form.h"
 
 namespace shell {
 
 void wireSettings(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("TMunkatarsForm"), [] { return new TMunkatarsForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TMunkatarsForm"), OnDataModule<TMunkatarsForm>);
     app::services().picker<pick::MunkatarsPicker>() = std::make_shared<master::FormPicker>(
         [] { return qobject_cast<master::MasterForm*>(Windows().Window(QStringLiteral("TMunkatarsForm"))); });
-    reg.RegisterWindow(QStringLiteral("TPasswdForm"), [] { return new TPasswdForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
-    reg.RegisterWindow(QStringLiteral("TAlap_masolasForm"), [] { return new TAlap_masolasForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TTulajdonosForm"), [] { return new TTulajdonosForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TAlap_mukodesiForm"), [] { return new TAlap_mukodesiForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TAlapForm"), [] { return new TAlapForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TPasswdForm"), OnMainConnection<TPasswdForm>);
+    reg.RegisterWindow(QStringLiteral("TAlap_masolasForm"), OnDataModule<TAlap_masolasForm>);
+    reg.RegisterWindow(QStringLiteral("TTulajdonosForm"), OnDataModule<TTulajdonosForm>);
+    reg.RegisterWindow(QStringLiteral("TAlap_mukodesiForm"), OnDataModule<TAlap_mukodesiForm>);
+    reg.RegisterWindow(QStringLiteral("TAlapForm"), OnDataModule<TAlapForm>);
     reg.RegisterWindow(QStringLiteral("TAlap_mainForm"), [] {
         auto* f = new TAlap_mainForm(shell::dataModule());
         f->openAbevFields = [f] {
@@ -36,7 +37,7 @@ void wireSettings(WindowRegistry& reg)
         };
         return f;
     });
-    reg.RegisterWindow(QStringLiteral("TBizonylat_nyelvForm"), [] { return new TBizonylat_nyelvForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TBizonylat_nyelvForm"), OnDataModule<TBizonylat_nyelvForm>);
 }
 
 } // namespace shell

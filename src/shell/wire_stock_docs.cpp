@@ -13,6 +13,7 @@
 #include "printing/delivery/munkalap.h"
 #include "shell/data_module.h"
 #include "shell/window_registry.h"
+#include "shell/window_factories.h"
 #include "shell/wire_events_contracts.h"
 
 namespace shell {
@@ -20,16 +21,14 @@ namespace shell {
 void wireStockDocs(WindowRegistry& reg)
 {
     using namespace documents::registers;
-    reg.RegisterWindow(QStringLiteral("Traktarmozgas_bizonylatok_Form"),
-                       [] { return new Traktarmozgas_bizonylatok_Form(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("TNAV_szallitoiszamlak_Form"),
-                       [] { return new TNAV_szallitoiszamlak_Form(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("Traktarmozgas_bizonylatok_Form"), OnDataModule<Traktarmozgas_bizonylatok_Form>);
+    reg.RegisterWindow(QStringLiteral("TNAV_szallitoiszamlak_Form"), OnDataModule<TNAV_szallitoiszamlak_Form>);
     reg.RegisterWindow(QStringLiteral("Trendszeres_szamlaForm"), [] {
         auto* f = new Trendszeres_szamlaForm(shell::dataModule());
         f->openContracts = openContractsOf;
         return f;
     });
-    reg.RegisterWindow(QStringLiteral("TSzallitoi_szamlakForm"), [] { return new TSzallitoi_szamlakForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("TSzallitoi_szamlakForm"), OnDataModule<TSzallitoi_szamlakForm>);
     TRaktarmozgasForm::egysegarEllenorzoAblak() = [](int kod) {
         Tegysegar_ellenorzo_ablakForm w(shell::dataModule(), QApplication::activeWindow());
         w.setBizKod(kod);

@@ -13,6 +13,7 @@
 #include "shell/data_module.h"
 #include "shell/menu_table.h"
 #include "shell/window_registry.h"
+#include "shell/window_factories.h"
 
 namespace shell {
 
@@ -20,20 +21,21 @@ void wireStocktaking(WindowRegistry& reg)
 {
     // One window, two items: the consignment item opens it in consignment mode.
     reg.RegisterWindow(
-        QStringLiteral("TVakleltar_kezelesForm"), [] { return new planning::stocktaking::TVakleltar_kezelesForm(shell::dataModule()); },
+        QStringLiteral("TVakleltar_kezelesForm"), OnDataModule<planning::stocktaking::TVakleltar_kezelesForm>,
         [](QWidget* w, const MenuItemDef& item) {
             if (auto* f = qobject_cast<planning::stocktaking::TVakleltar_kezelesForm*>(w))
                 f->BizomanyosLeltar = QLatin1String(item.preset) == QLatin1String("Bizomanyos");
         });
     reg.RegisterWindow(QStringLiteral("TIdokozi_leltar_kezelesForm"),
-                       [] { return new planning::stocktaking::TIdokozi_leltar_kezelesForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("Tleltar_dunelvoltForm"), [] { return new planning::stocktaking::Tleltar_dunelvoltForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
-    reg.RegisterWindow(QStringLiteral("Traktar_polcForm"), [] { return new planning::shelves::Traktar_polcForm(shell::dataModule()); });
+                       OnDataModule<planning::stocktaking::TIdokozi_leltar_kezelesForm>);
+    reg.RegisterWindow(QStringLiteral("Tleltar_dunelvoltForm"),
+                       OnMainConnection<planning::stocktaking::Tleltar_dunelvoltForm>);
+    reg.RegisterWindow(QStringLiteral("Traktar_polcForm"), OnDataModule<planning::shelves::Traktar_polcForm>);
     // The item window's stock grid opens the item's shelves in the row's warehouse.
     reg.RegisterWindow(QStringLiteral("Ttetel_raktar_polcrendszerForm"),
-                       [] { return new planning::shelves::Ttetel_raktar_polcrendszerForm(shell::dataModule()); });
+                       OnDataModule<planning::shelves::Ttetel_raktar_polcrendszerForm>);
     reg.RegisterWindow(QStringLiteral("Tratkar_mozgas_polcrendszerForm"),
-                       [] { return new planning::shelves::Tratkar_mozgas_polcrendszerForm(shell::dataModule()); });
+                       OnDataModule<planning::shelves::Tratkar_mozgas_polcrendszerForm>);
     items::tetelAblakok().polcrendszer = [](int tetelKod, int raktarKod) {
         auto* form = qobject_cast<planning::shelves::Ttetel_raktar_polcrendszerForm*>(
             Windows().Window(QStringLiteral("Ttetel_raktar_polcrendszerForm")));
@@ -53,10 +55,11 @@ void wireStocktaking(WindowRegistry& reg)
             form->RmKod = env.tetelKod;
             ShowModal(form);
         });
-    reg.RegisterWindow(QStringLiteral("Tkomissio_polcozasForm"), [] { return new planning::shelves::Tkomissio_polcozasForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("Tkomissio_polcozasForm"),
+                       OnDataModule<planning::shelves::Tkomissio_polcozasForm>);
     reg.RegisterWindow(QStringLiteral("TPradomitLeltar_kezelesForm"),
-                       [] { return new planning::stocktaking::TPradomitLeltar_kezelesForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
-    reg.RegisterWindow(QStringLiteral("Ttetel_atrakoForm"), [] { return new planning::shelves::Ttetel_atrakoForm(shell::dataModule(), mainConnectionOf(shell::dataModule())); });
+                       OnMainConnection<planning::stocktaking::TPradomitLeltar_kezelesForm>);
+    reg.RegisterWindow(QStringLiteral("Ttetel_atrakoForm"), OnMainConnection<planning::shelves::Ttetel_atrakoForm>);
     items::tetelAblakok().atrako = [](int, int) { ShowModal(Windows().Window(QStringLiteral("Ttetel_atrakoForm"))); };
 }
 

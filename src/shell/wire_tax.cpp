@@ -5,6 +5,7 @@
 #include "shell/data_module.h"
 #include "shell/menu_form.h"
 #include "shell/window_registry.h"
+#include "shell/window_factories.h"
 #include "tax/window/abev_felvasarlasi_jegyek_form.h"
 #include "tax/window/abev_nyomtatvanyok_mezoi_form.h"
 #include "tax/window/deviza_napi_arfolyam_form.h"
@@ -18,31 +19,22 @@ namespace shell {
 
 void wireTax(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("Tnav_invoicesForm"), [] {
-        TDM& dm = shell::dataModule();
-        return new tax::Tnav_invoicesForm(dm, mainConnectionOf(dm));
-    });
-    reg.RegisterWindow(QStringLiteral("Tdeviza_napi_arfolyamForm"), [] { return new tax::Tdeviza_napi_arfolyamForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("Tnav_invoicesForm"), OnMainConnection<tax::Tnav_invoicesForm>);
+    reg.RegisterWindow(QStringLiteral("Tdeviza_napi_arfolyamForm"), OnDataModule<tax::Tdeviza_napi_arfolyamForm>);
     reg.RegisterWindow(QStringLiteral("TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm"),
-                       [] { return new tax::TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm(shell::dataModule()); });
+                       OnDataModule<tax::TNAV_adohatosagi_ellenorzesi_adatszolgaltatas_ablakForm>);
     reg.RegisterWindow(QStringLiteral("TAbev_felvasarlasi_jegyekForm"),
-                       [] {
-                           TDM& dm = shell::dataModule();
-                           return new tax::TAbev_felvasarlasi_jegyekForm(dm, mainConnectionOf(dm));
-                       });
+                       OnMainConnection<tax::TAbev_felvasarlasi_jegyekForm>);
     reg.RegisterWindow(QStringLiteral("TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm"),
-                       [] { return new tax::TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm(shell::dataModule()); });
+                       OnDataModule<tax::TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm>);
     reg.RegisterWindow(QStringLiteral("TEGYEDI_65_szigoruszamadasu_bizonylatokForm"),
-                       [] { return new tax::TEGYEDI_65_szigoruszamadasu_bizonylatokForm(shell::dataModule()); });
+                       OnDataModule<tax::TEGYEDI_65_szigoruszamadasu_bizonylatokForm>);
     // The settings window's button opens it.
     reg.RegisterWindow(QStringLiteral("Tabev_nyomtatvanyok_mezoiForm"),
-                       [] { return new tax::Tabev_nyomtatvanyok_mezoiForm(shell::dataModule()); });
+                       OnDataModule<tax::Tabev_nyomtatvanyok_mezoiForm>);
     // Made with the others; nothing in the program opens it.
     reg.RegisterWindow(QStringLiteral("Tekaer_szallito_kuld_ablakForm"),
-                       [] {
-                           TDM& dm = shell::dataModule();
-                           return new tax::Tekaer_szallito_kuld_ablakForm(dm, mainConnectionOf(dm));
-                       });
+                       OnMainConnection<tax::Tekaer_szallito_kuld_ablakForm>);
     // The exchange-rate window's action goes the menu item's road, so that
     // the item's rights hold for it too.
     TDeviza_arfolyamForm::YearlyRefreshWindow() = [] {

@@ -6,6 +6,7 @@
 #include "items/tetel_mozgas_megjelenito_form.h"
 #include "shell/data_module.h"
 #include "shell/window_registry.h"
+#include "shell/window_factories.h"
 
 namespace shell {
 
@@ -23,9 +24,8 @@ void forgalom(int tetelKod, int raktarKod, int partnerKod, int hivoFajta)
 void wireTurnover(WindowRegistry& reg)
 {
     reg.RegisterWindow(QStringLiteral("Ttetel_mozgas_megjelenitoForm"),
-                       [] { return new items::Ttetel_mozgas_megjelenitoForm(shell::dataModule()); });
-    reg.RegisterWindow(QStringLiteral("Ttetel_info_ablakForm"),
-                       [] { return new items::Ttetel_info_ablakForm(shell::dataModule()); });
+                       OnDataModule<items::Ttetel_mozgas_megjelenitoForm>);
+    reg.RegisterWindow(QStringLiteral("Ttetel_info_ablakForm"), OnDataModule<items::Ttetel_info_ablakForm>);
     // The item window keeps the partner filter of the previous opening.
     items::tetelAblakok().forgalmiAdatlap = [](int tetelKod, int raktarKod) {
         auto* form = qobject_cast<items::Ttetel_mozgas_megjelenitoForm*>(

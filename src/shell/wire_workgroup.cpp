@@ -11,6 +11,7 @@
 #include "partners/partner_actions.h"
 #include "shell/data_module.h"
 #include "shell/window_registry.h"
+#include "shell/window_factories.h"
 
 namespace shell {
 
@@ -44,18 +45,12 @@ crm::Kliens ownWorkstation()
 
 void wireWorkgroup(WindowRegistry& reg)
 {
-    reg.RegisterWindow(QStringLiteral("Tfile_TarForm"), [] {
-        TDM& dm = shell::dataModule();
-        return new Tfile_TarForm(dm, mainConnectionOf(dm));
-    });
-    reg.RegisterWindow(QStringLiteral("Tfile_listaForm"), [] {
-        TDM& dm = shell::dataModule();
-        return new Tfile_listaForm(dm, mainConnectionOf(dm));
-    });
+    reg.RegisterWindow(QStringLiteral("Tfile_TarForm"), OnMainConnection<Tfile_TarForm>);
+    reg.RegisterWindow(QStringLiteral("Tfile_listaForm"), OnMainConnection<Tfile_listaForm>);
     partners::partnerAblakok().kapcsoltFajlok = [](int partnerKod) { openLinkedFiles(partnerKod, 0, 0); };
 
     // Processes.
-    reg.RegisterWindow(QStringLiteral("Tfolyamat_def_blokkForm"), [] { return new Tfolyamat_def_blokkForm(shell::dataModule()); });
+    reg.RegisterWindow(QStringLiteral("Tfolyamat_def_blokkForm"), OnDataModule<Tfolyamat_def_blokkForm>);
     reg.RegisterWindow(QStringLiteral("Tfolyamat_defForm"), [] {
         auto* f = new Tfolyamat_defForm(shell::dataModule(), IniFunct::MainTable.UserId);
         f->setBlokkValaszto(pickBlock);

@@ -79,10 +79,8 @@ void ArajanlatLayout::Print()
 std::vector<QStringList> ArajanlatLayout::SorLancok() const
 {
     return {
-        {QStringLiteral("QRLabel_10005"), QStringLiteral("QRLabel_10005_slash"), QStringLiteral("QRLabel_10005_lang"),
-         QStringLiteral("QRLabel_10005_after")},
-        {QStringLiteral("QRLabel_10135"), QStringLiteral("QRLabel_10135_slash"), QStringLiteral("QRLabel_10135_lang"),
-         QStringLiteral("QRLabel_10135_after")},
+        Lanc(10005, true),
+        Lanc(10135, true),
     };
 }
 
@@ -228,19 +226,9 @@ void TQuickRep_arajanlat::Tervez(Report& r)
     gf.frame.top = true;
 
     // ---- lines ----
-    Band& detail = r.addBand(BandKind::Detail, QStringLiteral("QRBand_Detail"), 4.5);
-    detail.childrenWhenSuppressed = true;
-    {
-        Control& n = detail.addControl(ControlKind::LineNumber, QStringLiteral("QRSysData_sorszam"), QRectF(ajX(1), 0, ajW(1), 4.5));
-        n.font = betu(8);
-        n.alignment = kCenter;
-        n.tag = 1;
-        Control& m = t.adat(detail, QStringLiteral("QRDBText_Masodik_sor"), QStringLiteral("Masodik_sor"), ajX(3), 0, ajW(3), 4.5,
-                            betu(9, true, false, true));
-        m.wordWrap = true;
-        m.autoStretch = true;
-        m.tag = 3;
-    }
+    Band& detail = t.tetelSav(QStringLiteral("QRBand_Detail"), 4.5,
+                              {.szamX = ajX(1), .szamW = ajW(1), .szamIgazitas = kCenter, .szamTag = 1, .nevX = ajX(3),
+                               .nevW = ajW(3), .nevBetu = betu(9, true, false, true), .nevTag = 3});
     Band& lang8 = t.gyerek(detail, QStringLiteral("ChildBand_lang8"), 4);
     t.adat(lang8, QStringLiteral("QRDBText_masodik_sor_langtext"), QStringLiteral("masodik_sor_langtext"), ajX(3), 0, ajW(3), 4,
            betu(8, false, true))
@@ -381,11 +369,7 @@ TQuickRep_arajanlat_fedel::TQuickRep_arajanlat_fedel(TDM& dm)
 
 std::vector<QStringList> TQuickRep_arajanlat_fedel::SorLancok() const
 {
-    std::vector<QStringList> l;
-    for (int k : {70200, 70215})
-        l.push_back({QStringLiteral("QRLabel_%1").arg(k), QStringLiteral("QRLabel_%1_slash").arg(k),
-                     QStringLiteral("QRLabel_%1_lang").arg(k)});
-    return l;
+    return {Lanc(70200), Lanc(70215)};
 }
 
 void TQuickRep_arajanlat_fedel::Tervez(Report& r)
@@ -609,16 +593,8 @@ void TQuickRep_arajanlat2::Tervez(Report& r)
     gf.childrenWhenSuppressed = true;
     gf.frame.top = true;
 
-    Band& detail = r.addBand(BandKind::Detail, QStringLiteral("QRBand_Detail"), kSavSor);
-    detail.childrenWhenSuppressed = true;
-    {
-        Control& n = detail.addControl(ControlKind::LineNumber, QStringLiteral("QRSysData_sorszam"), QRectF(0, 0, 8, kSavSor));
-        n.font = betu(8);
-        Control& m = t.adat(detail, QStringLiteral("QRDBText_Masodik_sor"), QStringLiteral("Masodik_sor"), 8, 0, kSavSz - 8,
-                            kSavSor, betu(8, true));
-        m.wordWrap = true;
-        m.autoStretch = true;
-    }
+    Band& detail = t.tetelSav(QStringLiteral("QRBand_Detail"), kSavSor,
+                              {.szamX = 0, .szamW = 8, .nevX = 8, .nevW = kSavSz - 8, .nevBetu = betu(8, true)});
     Band& det2 = t.gyerek(detail, QStringLiteral("ChildBand_det2"), kSavSor);
     t.adat(det2, QStringLiteral("QRDBText_tetel_azonosito_kod"), QStringLiteral("tetel_azonosito_kod"), 0, 0, negyed, kSavSor,
            betu(7));

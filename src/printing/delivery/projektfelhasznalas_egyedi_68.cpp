@@ -163,11 +163,9 @@ void TQuickRep_projektfelhasznalas_egyedi_68::Tervez(Report& r)
             c->autoStretch = true;
         }
     }
-    const int parosSzin = IniFunct::MainTable.Nyomtatvany_sorkiemeles;
-    const QColor paros = parosSzin == 0 ? QColor(Qt::white) : IniFunct::ColorFromBGR(parosSzin);
-    detail.beforePrint = [this, paros](Band& b, bool& print) {
+    detail.beforePrint = [this](Band& b, bool& print) {
         print = VanTetel();
-        b.color = report().lineNumber() % 2 == 0 ? paros : QColor(Qt::white);
+        b.color = SorSzin(report().lineNumber());
     };
     Band& b8 = t.gyerek(detail, QStringLiteral("ChildBand8"), 4.2);
     {
@@ -227,9 +225,7 @@ void TQuickRep_projektfelhasznalas_egyedi_68::ErtekekAlkalmaz()
 void TQuickRep_projektfelhasznalas_egyedi_68::ElotteNyomtat()
 {
     TQuickRep_projektfelhasznalas::ElotteNyomtat();
-    for (const char* n : {"HeaderBand2", "QRBand_Summary", "ChildBand_sum2"})
-        if (Band* b = Sav(QString::fromLatin1(n))) b->color = IniFunct::ColorFromBGR(
-                IniFunct::MainTable.Bizonylat_sorkiemeles == 0 ? 0xE6E6E6 : IniFunct::MainTable.Bizonylat_sorkiemeles);
+    Arnyekol({"HeaderBand2", "QRBand_Summary", "ChildBand_sum2"});
 }
 
 } // namespace printing

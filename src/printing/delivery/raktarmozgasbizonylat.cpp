@@ -258,19 +258,9 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
         c.tag = kRaklapTag;
     }
 
-    Band& d2 = r.addBand(BandKind::Detail, QStringLiteral("QRBand_Detail2"), 4.5);
-    d2.childrenWhenSuppressed = true;
-    {
-        Control& n = d2.addControl(ControlKind::LineNumber, QStringLiteral("QRSysData_sorszam"), QRectF(0, 0, 8, 4.5));
-        n.font = betu(8);
-        n.alignment = kCenter;
-        n.tag = 1;
-        Control& m = t.adat(d2, QStringLiteral("QRDBText_Masodik_sor"), QStringLiteral("Masodik_sor"), 9, 0, Sz - 9, 4.5,
-                            betu(9, true, false, true));
-        m.tag = 3;
-        m.wordWrap = true;
-        m.autoStretch = true;
-    }
+    Band& d2 = t.tetelSav(QStringLiteral("QRBand_Detail2"), 4.5,
+                          {.szamX = 0, .szamW = 8, .szamIgazitas = kCenter, .szamTag = 1, .nevX = 9, .nevW = Sz - 9,
+                           .nevBetu = betu(9, true, false, true), .nevTag = 3});
     Band& d = t.gyerek(d2, QStringLiteral("QRBand_Detail"), 4.5);
     for (const RaktarOszlop& o : oszlopok)
         t.adat(d, QString::fromLatin1(o.nev), QString::fromLatin1(o.mezo), o.x, 0, o.w, 4.5, betu(8), o.align, o.mask).tag =
@@ -281,11 +271,9 @@ void TQuickRep_raktarmozgasbizonylat::Tervez(Report& r)
         c.enabled = false;
         c.tag = kRaklapTag;
     }
-    const int parosSzin = IniFunct::MainTable.Nyomtatvany_sorkiemeles;
-    const QColor paros = parosSzin == 0 ? QColor(Qt::white) : IniFunct::ColorFromBGR(parosSzin);
-    d2.beforePrint = [this, paros](Band& b, bool& print) {
+    d2.beforePrint = [this](Band& b, bool& print) {
         print = VanTetel();
-        b.color = report().lineNumber() % 2 == 0 ? paros : QColor(Qt::white);
+        b.color = SorSzin(report().lineNumber());
         if (Band* x = Sav(QStringLiteral("QRBand_Detail"))) x->color = b.color;
     };
     d.beforePrint = [this](Band&, bool& print) {
@@ -389,10 +377,7 @@ void TQuickRep_raktarmozgasbizonylat::ElotteNyomtat()
             c->mask.clear();
         }
     // The printed copy label stays empty; the header and totals are shaded.
-    const QColor arnyek = IniFunct::ColorFromBGR(
-        IniFunct::MainTable.Bizonylat_sorkiemeles == 0 ? 0xE6E6E6 : IniFunct::MainTable.Bizonylat_sorkiemeles);
-    for (const char* n : {"HeaderBand", "QRBand_Summary"})
-        if (Band* b = Sav(QString::fromLatin1(n))) b->color = arnyek;
+    Arnyekol({"HeaderBand", "QRBand_Summary"});
     EgysorosSorok();
 }
 

@@ -41,11 +41,9 @@ void TQuickRep_raktarmozgasbizonylat_PRAD::Tervez(Report& r)
         print = VanTetel();
         b.color = QColor();
     };
-    const int parosSzin = IniFunct::MainTable.Nyomtatvany_sorkiemeles;
-    const QColor paros = parosSzin == 0 ? QColor(Qt::white) : IniFunct::ColorFromBGR(parosSzin);
-    sor->beforePrint = [this, paros](Band& b, bool& print) {
+    sor->beforePrint = [this](Band& b, bool& print) {
         print = VanTetel();
-        b.color = report().lineNumber() % 2 == 0 ? paros : QColor(Qt::white);
+        b.color = SorSzin(report().lineNumber());
     };
 
     if (Control* c = fej->control(QStringLiteral("QRLabel_raklapcim"))) c->tag = 0;

@@ -123,10 +123,9 @@ QStringList TQuickRep_kimenomegrendelo::TetelSablon() const
 std::vector<QStringList> TQuickRep_kimenomegrendelo::SorLancok() const
 {
     return {
-        {QStringLiteral("QRLabel_10010"), QStringLiteral("QRLabel_10010_slash"), QStringLiteral("QRLabel_10010_lang")},
-        {QStringLiteral("QRLabel_10160"), QStringLiteral("QRLabel_10160_slash"), QStringLiteral("QRLabel_10160_lang")},
-        {QStringLiteral("QRLabel_10005"), QStringLiteral("QRLabel_10005_slash"), QStringLiteral("QRLabel_10005_lang"),
-         QStringLiteral("QRLabel_10005_after")},
+        Lanc(10010),
+        Lanc(10160),
+        Lanc(10005, true),
     };
 }
 

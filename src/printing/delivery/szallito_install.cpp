@@ -14,67 +14,39 @@ namespace printing {
 
 void InstallSzallitoLayouts()
 {
-    RegisterLayout(QStringLiteral("TQuickRep_szallitobizonylat"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_szallitobizonylat>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_szallitobizonylat2"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_szallitobizonylat2>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_szallitobizonylat_PRAD"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_szallitobizonylat_PRAD>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_szallitobizonylat_egyedi_67"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_szallitobizonylat_egyedi_67>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_szallitobizonylat_DUNEL"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_szallitobizonylat_DUNEL>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_raktarmozgasbizonylat"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_raktarmozgasbizonylat>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_raktarmozgasbizonylat_PRAD"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_raktarmozgasbizonylat_PRAD>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_atveteli_jegy"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_atveteli_jegy>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_bizomanybaadasbizonylat"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_bizomanybaadasbizonylat>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_bizomanybaadasbizonylat_PRAD"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_bizomanybaadasbizonylat_PRAD>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_komissio"), [](TDM& dm) { return std::make_unique<TQuickRep_komissio>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_komissio_PRAD"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_komissio_PRAD>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_komissio_DUNEL"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_komissio_DUNEL>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_komissio_ZUBO"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_komissio_ZUBO>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_munkalap"), [](TDM& dm) { return std::make_unique<TQuickRep_munkalap>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_munkalap_atvetel"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_munkalap_atvetel>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_tertiveveny"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_tertiveveny>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_projektfelhasznalas"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_projektfelhasznalas>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_projektfelhasznalas_egyedi_68"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_projektfelhasznalas_egyedi_68>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_visszaigazolas"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_visszaigazolas>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_visszaigazolas_PRAD"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_visszaigazolas_PRAD>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_visszaigazolas_egyedi_68"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_visszaigazolas_egyedi_68>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_kimenomegrendelo"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_kimenomegrendelo>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_kimenomegrendelo_PRAD"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_kimenomegrendelo_PRAD>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_kimenomegrendelo_egyedi_69"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_kimenomegrendelo_egyedi_69>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_arajalatkero"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_arajalatkero>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_arajanlat2"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_arajanlat2>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_arajanlat_egylapos"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_arajanlat_egylapos>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_arajanlat_PRAD"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_arajanlat_PRAD>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_arajanlat"), [](TDM& dm) { return std::make_unique<TQuickRep_arajanlat>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_arajanlat_fedel"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_arajanlat_fedel>(dm); });
-    RegisterLayout(QStringLiteral("TQuickRep_arajanlat_megjegyzes"),
-                   [](TDM& dm) { return std::make_unique<TQuickRep_arajanlat_megjegyzes>(dm); });
+    RegisterLayoutOf<TQuickRep_szallitobizonylat>(QStringLiteral("TQuickRep_szallitobizonylat"));
+    RegisterLayoutOf<TQuickRep_szallitobizonylat2>(QStringLiteral("TQuickRep_szallitobizonylat2"));
+    RegisterLayoutOf<TQuickRep_szallitobizonylat_PRAD>(QStringLiteral("TQuickRep_szallitobizonylat_PRAD"));
+    RegisterLayoutOf<TQuickRep_szallitobizonylat_egyedi_67>(QStringLiteral("TQuickRep_szallitobizonylat_egyedi_67"));
+    RegisterLayoutOf<TQuickRep_szallitobizonylat_DUNEL>(QStringLiteral("TQuickRep_szallitobizonylat_DUNEL"));
+    RegisterLayoutOf<TQuickRep_raktarmozgasbizonylat>(QStringLiteral("TQuickRep_raktarmozgasbizonylat"));
+    RegisterLayoutOf<TQuickRep_raktarmozgasbizonylat_PRAD>(QStringLiteral("TQuickRep_raktarmozgasbizonylat_PRAD"));
+    RegisterLayoutOf<TQuickRep_atveteli_jegy>(QStringLiteral("TQuickRep_atveteli_jegy"));
+    RegisterLayoutOf<TQuickRep_bizomanybaadasbizonylat>(QStringLiteral("TQuickRep_bizomanybaadasbizonylat"));
+    RegisterLayoutOf<TQuickRep_bizomanybaadasbizonylat_PRAD>(QStringLiteral("TQuickRep_bizomanybaadasbizonylat_PRAD"));
+    RegisterLayoutOf<TQuickRep_komissio>(QStringLiteral("TQuickRep_komissio"));
+    RegisterLayoutOf<TQuickRep_komissio_PRAD>(QStringLiteral("TQuickRep_komissio_PRAD"));
+    RegisterLayoutOf<TQuickRep_komissio_DUNEL>(QStringLiteral("TQuickRep_komissio_DUNEL"));
+    RegisterLayoutOf<TQuickRep_komissio_ZUBO>(QStringLiteral("TQuickRep_komissio_ZUBO"));
+    RegisterLayoutOf<TQuickRep_munkalap>(QStringLiteral("TQuickRep_munkalap"));
+    RegisterLayoutOf<TQuickRep_munkalap_atvetel>(QStringLiteral("TQuickRep_munkalap_atvetel"));
+    RegisterLayoutOf<TQuickRep_tertiveveny>(QStringLiteral("TQuickRep_tertiveveny"));
+    RegisterLayoutOf<TQuickRep_projektfelhasznalas>(QStringLiteral("TQuickRep_projektfelhasznalas"));
+    RegisterLayoutOf<TQuickRep_projektfelhasznalas_egyedi_68>(
+        QStringLiteral("TQuickRep_projektfelhasznalas_egyedi_68"));
+    RegisterLayoutOf<TQuickRep_visszaigazolas>(QStringLiteral("TQuickRep_visszaigazolas"));
+    RegisterLayoutOf<TQuickRep_visszaigazolas_PRAD>(QStringLiteral("TQuickRep_visszaigazolas_PRAD"));
+    RegisterLayoutOf<TQuickRep_visszaigazolas_egyedi_68>(QStringLiteral("TQuickRep_visszaigazolas_egyedi_68"));
+    RegisterLayoutOf<TQuickRep_kimenomegrendelo>(QStringLiteral("TQuickRep_kimenomegrendelo"));
+    RegisterLayoutOf<TQuickRep_kimenomegrendelo_PRAD>(QStringLiteral("TQuickRep_kimenomegrendelo_PRAD"));
+    RegisterLayoutOf<TQuickRep_kimenomegrendelo_egyedi_69>(QStringLiteral("TQuickRep_kimenomegrendelo_egyedi_69"));
+    RegisterLayoutOf<TQuickRep_arajalatkero>(QStringLiteral("TQuickRep_arajalatkero"));
+    RegisterLayoutOf<TQuickRep_arajanlat2>(QStringLiteral("TQuickRep_arajanlat2"));
+    RegisterLayoutOf<TQuickRep_arajanlat_egylapos>(QStringLiteral("TQuickRep_arajanlat_egylapos"));
+    RegisterLayoutOf<TQuickRep_arajanlat_PRAD>(QStringLiteral("TQuickRep_arajanlat_PRAD"));
+    RegisterLayoutOf<TQuickRep_arajanlat>(QStringLiteral("TQuickRep_arajanlat"));
+    RegisterLayoutOf<TQuickRep_arajanlat_fedel>(QStringLiteral("TQuickRep_arajanlat_fedel"));
+    RegisterLayoutOf<TQuickRep_arajanlat_megjegyzes>(QStringLiteral("TQuickRep_arajanlat_megjegyzes"));
 }
 
 } // namespace printing

@@ -95,12 +95,10 @@ QStringList SzallitoLayout::TetelSablon() const
 std::vector<QStringList> SzallitoLayout::SorLancok() const
 {
     return {
-        {QStringLiteral("QRLabel_10010"), QStringLiteral("QRLabel_10010_slash"), QStringLiteral("QRLabel_10010_lang")},
-        {QStringLiteral("QRLabel_10015"), QStringLiteral("QRLabel_10015_slash"), QStringLiteral("QRLabel_10015_lang")},
-        {QStringLiteral("QRLabel_10005"), QStringLiteral("QRLabel_10005_slash"), QStringLiteral("QRLabel_10005_lang"),
-         QStringLiteral("QRLabel_10005_after")},
-        {QStringLiteral("QRLabel_10135"), QStringLiteral("QRLabel_10135_slash"), QStringLiteral("QRLabel_10135_lang"),
-         QStringLiteral("QRLabel_10135_after")},
+        Lanc(10010),
+        Lanc(10015),
+        Lanc(10005, true),
+        Lanc(10135, true),
     };
 }
 

@@ -149,18 +149,9 @@ void TQuickRep_szallitobizonylat2::Tervez(Report& r)
     gf1.childrenWhenSuppressed = true;
     gf1.frame.top = true;
 
-    Band& detail = r.addBand(BandKind::Detail, QStringLiteral("QRBand_Detail"), sor);
-    detail.childrenWhenSuppressed = true;
-    {
-        Control& n = detail.addControl(ControlKind::LineNumber, QStringLiteral("QRSysData_sorszam"), QRectF(0, 0, 7, sor));
-        n.font = betu(8);
-        n.tag = 1;
-        Control& m = t.adat(detail, QStringLiteral("QRDBText_Masodik_sor"), QStringLiteral("Masodik_sor"), 8, 0, kTekercsSz - 8,
-                            sor, betu(8, true));
-        m.wordWrap = true;
-        m.autoStretch = true;
-        m.tag = 3;
-    }
+    Band& detail = t.tetelSav(QStringLiteral("QRBand_Detail"), sor,
+                              {.szamX = 0, .szamW = 7, .szamTag = 1, .nevX = 8, .nevW = kTekercsSz - 8,
+                               .nevBetu = betu(8, true), .nevTag = 3});
     auto sorMezo = [&](Band& b, const char* nev, const char* mezo, double x, double w, const QString& mask, int align) {
         t.adat(b, QString::fromLatin1(nev), QString::fromLatin1(mezo), x, 0, w, sor, betu(8), align, mask);
     };
@@ -173,11 +164,9 @@ void TQuickRep_szallitobizonylat2::Tervez(Report& r)
     sorMezo(msor, "QRDBText_netto_arbevetel", "netto_arbevetel", kTekercsHely[0][0], kTekercsHely[0][1], kTekercsTizedes2, kRight);
     sorMezo(msor, "QRDBText_AFA_arbevetel", "AFA_arbevetel", kTekercsHely[1][0], kTekercsHely[1][1], kTekercsTizedes2, kRight);
     sorMezo(msor, "QRDBText_brutto_arbevetel", "brutto_arbevetel", kTekercsHely[2][0], kTekercsHely[2][1], kTekercsTizedes2, kRight);
-    const int parosSzin = IniFunct::MainTable.Nyomtatvany_sorkiemeles;
-    const QColor paros = parosSzin == 0 ? QColor(Qt::white) : IniFunct::ColorFromBGR(parosSzin);
-    detail.beforePrint = [this, paros](Band&, bool& print) {
+    detail.beforePrint = [this](Band&, bool& print) {
         print = VanTetel();
-        const QColor szin = report().lineNumber() % 2 == 0 ? paros : QColor(Qt::white);
+        const QColor szin = SorSzin(report().lineNumber());
         for (const char* n : {"QRBand_Detail", "ChildBand_masodik_sor"})
             if (Band* x = Sav(QString::fromLatin1(n))) x->color = szin;
         if (Control* c = Elem(QStringLiteral("QRDBText_AFA_arbevetel")))

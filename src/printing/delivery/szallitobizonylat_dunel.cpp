@@ -70,8 +70,7 @@ std::vector<QStringList> TQuickRep_szallitobizonylat_DUNEL::SorLancok() const
 {
     std::vector<QStringList> l = SzallitoLayout::SorLancok();
     // The discount row names the partner's group.
-    l.back() = {QStringLiteral("QRLabel_10135"), QStringLiteral("QRLabel_10135_slash"), QStringLiteral("QRLabel_10135_lang"),
-                QStringLiteral("QRLabel_10135_after")};
+    l.back() = Lanc(10135, true);
     return l;
 }
 

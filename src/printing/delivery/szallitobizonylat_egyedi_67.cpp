@@ -41,10 +41,8 @@ QStringList TQuickRep_szallitobizonylat_egyedi_67::TetelSablon() const
 std::vector<QStringList> TQuickRep_szallitobizonylat_egyedi_67::SorLancok() const
 {
     std::vector<QStringList> l = SzallitoLayout::SorLancok();
-    l.push_back({QStringLiteral("QRLabel_10210"), QStringLiteral("QRLabel_10210_slash"), QStringLiteral("QRLabel_10210_lang"),
-                 QStringLiteral("QRLabel_10210_after")});
-    l.push_back({QStringLiteral("QRLabel_10220"), QStringLiteral("QRLabel_10220_slash"), QStringLiteral("QRLabel_10220_lang"),
-                 QStringLiteral("QRLabel_10220_after")});
+    l.push_back(Lanc(10210, true));
+    l.push_back(Lanc(10220, true));
     return l;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/report/data_source.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
+#include "printing/window/text_buttons.h"
 
 namespace printing {
 
@@ -110,13 +111,8 @@ TCsekkNyomtatasForm::TCsekkNyomtatasForm(TDM& dm, QWidget* parent)
     addActions({Nyomtatas, Kilepes, Segitseg});
 
     auto* buttons = new QHBoxLayout;
-    for (QAction* a : {Nyomtatas, Kilepes, Segitseg}) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QStringLiteral("Button_") + a->objectName());
-        b->setDefaultAction(a);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        buttons->addWidget(b);
-    }
+    for (QToolButton* b : addTextButtons(this, buttons, {Nyomtatas, Kilepes, Segitseg}))
+        b->setObjectName(QStringLiteral("Button_") + b->defaultAction()->objectName());
 
     auto* main = new QVBoxLayout(this);
     main->addWidget(heading);

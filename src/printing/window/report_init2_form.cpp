@@ -13,6 +13,7 @@
 #include "platform/report/exporters.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/file_dialogs.h"
+#include "printing/window/text_buttons.h"
 
 namespace printing {
 
@@ -81,13 +82,7 @@ TReport_init2_Form::TReport_init2_Form(PrintSettings& settings, QWidget* parent)
     Kilepes = new QAction(QStringLiteral("Kilépés"), this);
     Kilepes->setObjectName(QStringLiteral("Kilepes"));
     auto* buttons = new QHBoxLayout;
-    for (QAction* a : {Nyomtatas, Exportalas, Kilepes}) {
-        auto* b = new QToolButton(this);
-        b->setDefaultAction(a);
-        b->setAutoRaise(true);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        buttons->addWidget(b);
-    }
+    for (QToolButton* b : addTextButtons(this, buttons, {Nyomtatas, Exportalas, Kilepes})) b->setAutoRaise(true);
     layout->addLayout(buttons);
     connect(Nyomtatas, &QAction::triggered, this, &TReport_init2_Form::NyomtatasExecute);
     connect(Exportalas, &QAction::triggered, this, &TReport_init2_Form::ExportalasExecute);

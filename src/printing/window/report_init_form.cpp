@@ -28,6 +28,7 @@
 #include "printing/window/report_init_oszlop_tul_form.h"
 #include "platform/widgets/file_dialogs.h"
 #include "printing/szamla_tervezo.h"
+#include "printing/window/text_buttons.h"
 
 namespace printing {
 
@@ -113,12 +114,7 @@ TReport_Init_Form::TReport_Init_Form(PrintSettings& settings, ReportFormats& for
     CheckListBox_Fields->addActions({MindetKijelol, MindetTorli, Alapertelmezett, Oszlop_tulajdonsagok});
     connect(Oszlop_tulajdonsagok, &QAction::triggered, this, &TReport_Init_Form::Oszlop_tulajdonsagokExecute);
     showProperties = [](QDialog& d) { d.exec(); };
-    for (QAction* a : {Elonezet, Export, Export_clip, Kilepes}) {
-        auto* b = new QToolButton(this);
-        b->setDefaultAction(a);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        right->addWidget(b);
-    }
+    addTextButtons(this, right, {Elonezet, Export, Export_clip, Kilepes});
     connect(MindetKijelol, &QAction::triggered, this, [this] {
         for (int i = 0; i < CheckListBox_Fields->count(); ++i) CheckListBox_Fields->item(i)->setCheckState(Qt::Checked);
     });

@@ -1,4 +1,5 @@
 #include "printing/window/report_init_oszlop_tul_form.h"
+#include "printing/window/text_buttons.h"
 
 #include <cmath>
 
@@ -32,12 +33,7 @@ TReport_Init_oszlop_tul_Form::TReport_Init_oszlop_tul_Form(ReportFormats& format
     Rendben = new QAction(QStringLiteral("Mentés"), this);
     Kilepes = new QAction(QStringLiteral("Kilépés"), this);
     auto* buttons = new QHBoxLayout;
-    for (QAction* a : {Rendben, Kilepes}) {
-        auto* b = new QToolButton(this);
-        b->setDefaultAction(a);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        buttons->addWidget(b);
-    }
+    addTextButtons(this, buttons, {Rendben, Kilepes});
     form->addRow(buttons);
     connect(Rendben, &QAction::triggered, this, &TReport_Init_oszlop_tul_Form::RendbenExecute);
     connect(Kilepes, &QAction::triggered, this, &QDialog::reject);

@@ -1,6 +1,7 @@
 #include "shell/rules/db_watch.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include <QtCore/QElapsedTimer>
@@ -155,49 +156,53 @@ void reapJob(QThread*& slot)
     delete t;
 }
 
+// Runs `work` on a low-priority thread kept in `slot`, unless one runs there
+// already. Its answer goes to `done` on `owner`'s thread once the thread is
+// reaped, unless the job was dropped meanwhile; a work that answers nothing
+// (it was stopped) hands nothing back. The owner outlives its threads:
+// stopAll() waits for them first.
+template <class Answer>
+void startJob(QObject* owner, QThread*& slot, std::function<std::optional<Answer>()> work,
+              std::function<void(const Answer&)> done)
+{
+    if (slot) return;
+    QThread* thread = QThread::create([owner, &slot, work = std::move(work), done = std::move(done)] {
+        const std::optional<Answer> answer = work();
+        if (!answer) return;
+        QThread* me = QThread::currentThread();
+        QMetaObject::invokeMethod(
+            owner,
+            [&slot, answer = *answer, done, me] {
+                if (slot != me) return;
+                reapJob(slot);
+                done(answer);
+            },
+            Qt::QueuedConnection);
+    });
+    slot = thread;
+    thread->start(QThread::LowPriority);
+}
+
 } // namespace
 
 void BackgroundJobs::startPing(const QString& host, int port, std::function<void(int)> done)
 {
-    if (m_ping) return;
-    // The object outlives its threads: stopAll() waits for them first.
-    QThread* thread = QThread::create([this, host, port, done] {
-        const int ms = PingByWmi(host, port);
-        QThread* me = QThread::currentThread();
-        QMetaObject::invokeMethod(
-            this,
-            [this, ms, done, me] {
-                if (m_ping != me) return;
-                reapJob(m_ping);
-                done(ms);
-            },
-            Qt::QueuedConnection);
-    });
-    m_ping = thread;
-    thread->start(QThread::LowPriority);
+    startJob<int>(this, m_ping, [host, port]() -> std::optional<int> { return PingByWmi(host, port); }, std::move(done));
 }
 
 void BackgroundJobs::startWatch(const platform::db::ConnectionParams& params,
                                 std::function<void(const NavWarnings&)> done)
 {
-    if (m_watch) return;
     const std::shared_ptr<std::atomic<bool>> stop = m_stop;
     const int retry = m_retrySeconds;
-    QThread* thread = QThread::create([this, params, done, stop, retry] {
-        const NavWarnings w = ComputeNavWarnings(params, *stop, retry);
-        if (*stop) return;
-        QThread* me = QThread::currentThread();
-        QMetaObject::invokeMethod(
-            this,
-            [this, w, done, me] {
-                if (m_watch != me) return;
-                reapJob(m_watch);
-                done(w);
-            },
-            Qt::QueuedConnection);
-    });
-    m_watch = thread;
-    thread->start(QThread::LowPriority);
+    startJob<NavWarnings>(
+        this, m_watch,
+        [params, stop, retry]() -> std::optional<NavWarnings> {
+            NavWarnings w = ComputeNavWarnings(params, *stop, retry);
+            if (*stop) return std::nullopt;
+            return w;
+        },
+        std::move(done));
 }
 
 } // namespace shell

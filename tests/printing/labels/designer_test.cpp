@@ -1,7 +1,11 @@
 // The label designer: the sheet rule, the pointer rules on pixels, the
 // object limit, and the layout's storage.
 
+#include <array>
+
 #include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 
@@ -151,6 +155,18 @@ TEST_F(DesignerModelTest, ZoomStopsAtItsBounds)
 class LayoutStorageTest : public testsupport::FirmTest {
 protected:
     LayoutStorageTest() : FirmTest("label_layouts") {}
+
+    // A new page at zoom 2 in the shown window, the `tool`'s object pressed
+    // at pixel (25, 27).
+    static void placeObject(TDesignerForm& f, const QString& tool)
+    {
+        f.show();
+        f.NEWPage->trigger();
+        f.model().RD_Zoom = 2;
+        f.RefreshDisplay();
+        f.findChild<QToolButton*>(QStringLiteral("SpeedButton_") + tool)->click();
+        QTest::mouseClick(f.labelWidget(), Qt::LeftButton, {}, QPoint(25, 27));
+    }
 };
 
 TEST_F(LayoutStorageTest, ReSavingANameKeepsItsKeyAndReplacesItsObjects)
@@ -220,12 +236,7 @@ TEST_F(LayoutStorageTest, SaveDialogAsksBeforeReplacingAStoredName)
 TEST_F(LayoutStorageTest, TheWindowPlacesAnObjectWhereThePointerPressed)
 {
     TDesignerForm f(dm(), mainConnectionOf(dm()));
-    f.show();
-    f.NEWPage->trigger();
-    f.model().RD_Zoom = 2;
-    f.RefreshDisplay();
-    f.findChild<QToolButton*>(QStringLiteral("SpeedButton_BARFIELD"))->click();
-    QTest::mouseClick(f.labelWidget(), Qt::LeftButton, {}, QPoint(25, 27));
+    placeObject(f, QStringLiteral("BARFIELD"));
     ASSERT_EQ(f.model().RD_Count, 1);
     EXPECT_EQ(f.model().RD_Objects[0].Leftposition, 12);
     EXPECT_EQ(f.model().RD_Objects[0].Topposition, 14);
@@ -234,6 +245,35 @@ TEST_F(LayoutStorageTest, TheWindowPlacesAnObjectWhereThePointerPressed)
     EXPECT_EQ(o->geometry(), QRect(24, 28, 60, 40));
     EXPECT_TRUE(f.SAVE->isEnabled());
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Címke Editor - Névtelen"));
+    f.model().RD_Modified = false;
+    f.close();
+}
+
+TEST_F(LayoutStorageTest, EachPropertyControlEditsItsOwnFieldOfTheSelectedObject)
+{
+    TDesignerForm f(dm(), mainConnectionOf(dm()));
+    placeObject(f, kText); // a text object: its font toggles are on
+    ASSERT_EQ(f.model().RD_Selected, 0);
+    const TRD_Objects_Properties& o = f.model().RD_Objects[0];
+    const auto flags = [&o] { return std::array<bool, 4>{o.FontBold, o.FontItalic, o.FontUnderLine, o.FontStrikeOut}; };
+    QToolButton* toggles[] = {f.BoldButton, f.ItalicButton, f.UnderlineButton, f.StrikeOutButton};
+    for (size_t i = 0; i < 4; ++i) {
+        std::array<bool, 4> want = flags();
+        want[i] = !want[i];
+        toggles[i]->click();
+        EXPECT_EQ(flags(), want) << toggles[i]->objectName().toStdString();
+    }
+    // sized by hand: an auto-sized text keeps its own width and height
+    if (f.CheckAutoSize->isChecked()) f.CheckAutoSize->click();
+    ASSERT_FALSE(o.Autosize);
+    const auto places = [&o] { return std::array<double, 4>{o.Leftposition, o.Topposition, o.Width, o.Height}; };
+    QDoubleSpinBox* spins[] = {f.EditX, f.EditY, f.EditWidth, f.EditHeight};
+    for (size_t i = 0; i < 4; ++i) {
+        std::array<double, 4> want = places();
+        want[i] = 21.5 + double(i);
+        spins[i]->setValue(want[i]);
+        EXPECT_EQ(places(), want) << spins[i]->objectName().toStdString();
+    }
     f.model().RD_Modified = false;
     f.close();
 }

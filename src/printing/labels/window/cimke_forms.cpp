@@ -60,6 +60,25 @@ QPushButton* actionButton(QWidget* parent, QAction* a)
     return b;
 }
 
+// A row with the read-only field `name` across it; its button goes after it.
+QHBoxLayout* readOnlyRow(QWidget* parent, QLineEdit*& edit, const char* name)
+{
+    auto* row = new QHBoxLayout;
+    edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setReadOnly(true);
+    row->addWidget(edit, 1);
+    return row;
+}
+
+// A push button named `name` that an action of the form's code answers.
+QPushButton* namedButton(QWidget* parent, const QString& text, const char* name)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
 // The three free data texts of a label, "Adat1:" to "Adat3:".
 void addAdatEdits(QWidget* parent, QFormLayout* f, QLineEdit*& a1, QLineEdit*& a2, QLineEdit*& a3)
 {
@@ -110,11 +129,7 @@ TReport_cimke_ujtetelForm::TReport_cimke_ujtetelForm(TDM& dm, QWidget* parent)
     setWindowTitle(QStringLiteral("Címke tétel rögzítés"));
     SetEnterMovesFocus(true);
     auto* f = new QFormLayout(this);
-    auto* tetelSor = new QHBoxLayout;
-    EditTetel = new QLineEdit(this);
-    EditTetel->setObjectName(QStringLiteral("EditTetel"));
-    EditTetel->setReadOnly(true);
-    tetelSor->addWidget(EditTetel, 1);
+    QHBoxLayout* tetelSor = readOnlyRow(this, EditTetel, "EditTetel");
     addWindowAction(TetelTorzs, "TetelTorzs", QStringLiteral("Tétel törzs"));
     TetelTorzs->setShortcut(QKeySequence(Qt::Key_F2));
     tetelSor->addWidget(actionButton(this, TetelTorzs));
@@ -174,13 +189,8 @@ TReport_cimke_nyomtatasForm::TReport_cimke_nyomtatasForm(TDM& dm, QWidget* paren
     resize(642, 202);
     SetEnterMovesFocus(true);
     auto* f = new QFormLayout(this);
-    auto* cimkeSor = new QHBoxLayout;
-    EditCimke = new QLineEdit(this);
-    EditCimke->setObjectName(QStringLiteral("EditCimke"));
-    EditCimke->setReadOnly(true);
-    cimkeSor->addWidget(EditCimke, 1);
-    auto* cimkeGomb = new QPushButton(QStringLiteral("..."), this);
-    cimkeGomb->setObjectName(QStringLiteral("CimkeButton"));
+    QHBoxLayout* cimkeSor = readOnlyRow(this, EditCimke, "EditCimke");
+    QPushButton* cimkeGomb = namedButton(this, QStringLiteral("..."), "CimkeButton");
     cimkeSor->addWidget(cimkeGomb);
     f->addRow(QStringLiteral("Címke fajta:"), cimkeSor);
     EditKihagy = new QSpinBox(this);
@@ -200,8 +210,7 @@ TReport_cimke_nyomtatasForm::TReport_cimke_nyomtatasForm(TDM& dm, QWidget* paren
         EditFajta[size_t(i)]->setReadOnly(true);
         fajtaSor->addWidget(EditFajta[size_t(i)]);
     }
-    auto* fajtaGomb = new QPushButton(QStringLiteral("Fajta törzs"), this);
-    fajtaGomb->setObjectName(QStringLiteral("FajtaButton"));
+    QPushButton* fajtaGomb = namedButton(this, QStringLiteral("Fajta törzs"), "FajtaButton");
     fajtaSor->addWidget(fajtaGomb);
     f->addRow(CheckFajtaSzuro, fajtaSor);
     addWindowAction(Elonezet, "Elonezet", QStringLiteral("Nyomtatás előnézet"));
@@ -307,13 +316,8 @@ TReport_cimke_elokeszitestarForm::TReport_cimke_elokeszitestarForm(TDM& dm, QWid
     EditPeldany->setObjectName(QStringLiteral("EditPeldany"));
     EditPeldany->setRange(0, 1000000);
     f->addRow(QStringLiteral("Példány:"), EditPeldany);
-    auto* tetelSor = new QHBoxLayout;
-    EditTetel = new QLineEdit(panel);
-    EditTetel->setObjectName(QStringLiteral("EditTetel"));
-    EditTetel->setReadOnly(true);
-    tetelSor->addWidget(EditTetel, 1);
-    auto* tetelGomb = new QPushButton(QStringLiteral("Tétel törzs"), panel);
-    tetelGomb->setObjectName(QStringLiteral("TetelTorzsButton"));
+    QHBoxLayout* tetelSor = readOnlyRow(panel, EditTetel, "EditTetel");
+    QPushButton* tetelGomb = namedButton(panel, QStringLiteral("Tétel törzs"), "TetelTorzsButton");
     tetelSor->addWidget(tetelGomb);
     f->addRow(QStringLiteral("Tétel:"), tetelSor);
     addAdatEdits(panel, f, EditAdat1, EditAdat2, EditAdat3);

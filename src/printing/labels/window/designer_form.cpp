@@ -419,22 +419,27 @@ void TDesignerForm::buildPropertyBar(QWidget* bar)
     EditFontSize->setObjectName(QStringLiteral("EditFontSize"));
     EditFontSize->setRange(0, 400);
     h->addWidget(EditFontSize);
-    auto toggle = [&](QToolButton*& b, const char* name, const QString& hint) {
+    // A font toggle or a place edits its field of the selected object.
+    using Props = TRD_Objects_Properties;
+    auto toggle = [&](QToolButton*& b, const char* name, const QString& hint, bool Props::*field = nullptr) {
         b = new QToolButton(bar);
         b->setObjectName(QLatin1String(name));
         b->setToolTip(hint);
         b->setText(hint.left(1));
         b->setCheckable(true);
         h->addWidget(b);
+        if (field)
+            connect(b, &QToolButton::toggled, this,
+                    [this, field](bool on) { editSelected([&](Props& o) { o.*field = on; }); });
     };
-    toggle(BoldButton, "BoldButton", QStringLiteral("Bold"));
-    toggle(ItalicButton, "ItalicButton", QStringLiteral("Italic"));
-    toggle(UnderlineButton, "UnderlineButton", QStringLiteral("Underline"));
-    toggle(StrikeOutButton, "StrikeOutButton", QStringLiteral("StrikeOut"));
+    toggle(BoldButton, "BoldButton", QStringLiteral("Bold"), &Props::FontBold);
+    toggle(ItalicButton, "ItalicButton", QStringLiteral("Italic"), &Props::FontItalic);
+    toggle(UnderlineButton, "UnderlineButton", QStringLiteral("Underline"), &Props::FontUnderLine);
+    toggle(StrikeOutButton, "StrikeOutButton", QStringLiteral("StrikeOut"), &Props::FontStrikeOut);
     toggle(AlignLeftButton, "AlignLeftButton", QStringLiteral("Align Left"));
     toggle(AlignCenterButton, "AlignCenterButton", QStringLiteral("Center"));
     toggle(AlignRightButton, "AlignRightButton", QStringLiteral("Align Right"));
-    auto spin = [&](QDoubleSpinBox*& s, const char* name, const QString& caption) {
+    auto spin = [&](QDoubleSpinBox*& s, const char* name, const QString& caption, double Props::*field) {
         h->addWidget(new QLabel(caption, bar));
         s = new QDoubleSpinBox(bar);
         s->setObjectName(QLatin1String(name));
@@ -442,11 +447,13 @@ void TDesignerForm::buildPropertyBar(QWidget* bar)
         s->setDecimals(1);
         s->setSingleStep(0.1);
         h->addWidget(s);
+        connect(s, &QDoubleSpinBox::valueChanged, this,
+                [this, field](double v) { editSelected([&](Props& o) { o.*field = v; }); });
     };
-    spin(EditX, "EditX", QStringLiteral("X:"));
-    spin(EditY, "EditY", QStringLiteral("Y:"));
-    spin(EditWidth, "EditWidth", QStringLiteral("Szélesség:"));
-    spin(EditHeight, "EditHeight", QStringLiteral("Magasság:"));
+    spin(EditX, "EditX", QStringLiteral("X:"), &Props::Leftposition);
+    spin(EditY, "EditY", QStringLiteral("Y:"), &Props::Topposition);
+    spin(EditWidth, "EditWidth", QStringLiteral("Szélesség:"), &Props::Width);
+    spin(EditHeight, "EditHeight", QStringLiteral("Magasság:"), &Props::Height);
     CheckAutoSize = new QCheckBox(QStringLiteral("Auto.méret"), bar);
     CheckAutoSize->setObjectName(QStringLiteral("CheckAutoSize"));
     h->addWidget(CheckAutoSize);
@@ -456,14 +463,6 @@ void TDesignerForm::buildPropertyBar(QWidget* bar)
             [this](const QString& f) { editSelected([&](TRD_Objects_Properties& o) { o.FontName = f; }); });
     connect(EditFontSize, &QSpinBox::valueChanged, this,
             [this](int v) { editSelected([&](TRD_Objects_Properties& o) { o.FontSize = v; }); });
-    connect(BoldButton, &QToolButton::toggled, this,
-            [this](bool on) { editSelected([&](TRD_Objects_Properties& o) { o.FontBold = on; }); });
-    connect(ItalicButton, &QToolButton::toggled, this,
-            [this](bool on) { editSelected([&](TRD_Objects_Properties& o) { o.FontItalic = on; }); });
-    connect(UnderlineButton, &QToolButton::toggled, this,
-            [this](bool on) { editSelected([&](TRD_Objects_Properties& o) { o.FontUnderLine = on; }); });
-    connect(StrikeOutButton, &QToolButton::toggled, this,
-            [this](bool on) { editSelected([&](TRD_Objects_Properties& o) { o.FontStrikeOut = on; }); });
     const std::pair<QToolButton*, QString> aligns[] = {{AlignLeftButton, QStringLiteral("Left")},
                                                        {AlignCenterButton, QStringLiteral("Center")},
                                                        {AlignRightButton, QStringLiteral("Right")}};
@@ -471,14 +470,6 @@ void TDesignerForm::buildPropertyBar(QWidget* bar)
         connect(b, &QToolButton::toggled, this, [this, a = a](bool on) {
             if (on) editSelected([&](TRD_Objects_Properties& o) { o.Alignment = a; });
         });
-    connect(EditX, &QDoubleSpinBox::valueChanged, this,
-            [this](double v) { editSelected([&](TRD_Objects_Properties& o) { o.Leftposition = v; }); });
-    connect(EditY, &QDoubleSpinBox::valueChanged, this,
-            [this](double v) { editSelected([&](TRD_Objects_Properties& o) { o.Topposition = v; }); });
-    connect(EditWidth, &QDoubleSpinBox::valueChanged, this,
-            [this](double v) { editSelected([&](TRD_Objects_Properties& o) { o.Width = v; }); });
-    connect(EditHeight, &QDoubleSpinBox::valueChanged, this,
-            [this](double v) { editSelected([&](TRD_Objects_Properties& o) { o.Height = v; }); });
     connect(CheckAutoSize, &QCheckBox::toggled, this, [this](bool on) {
         editSelected([&](TRD_Objects_Properties& o) {
             o.Autosize = on;
