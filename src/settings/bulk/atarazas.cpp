@@ -5,6 +5,7 @@
 #include "data/ini_funct_text.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
+#include "settings/bulk/tetel_sor_nevek.h"
 
 namespace bulk {
 
