@@ -4,6 +4,7 @@
 #include "data/windows/rules/master_editor.h"
 #include "platform/db/dataset.h"
 #include "platform/report/data_source.h"
+#include "platform/report/list_page_header.h"
 #include "platform/report/report.h"
 #include "platform/ui/dialog_service.h"
 
@@ -78,17 +79,8 @@ void runListReport(platform::report::Report& report, platform::report::DataSourc
 platform::report::Control& addListTitle(platform::report::Band& band, double widthPx, const QString& title,
                                         const QString& subtitle, const QString& filter)
 {
-    using namespace platform::report;
-    Control& cim = band.addLabel(QStringLiteral("QRLabel_cim"), title, {});
-    cim.setPixelGeometry(0, 0, widthPx, 22);
-    cim.font = reportFont(12, true);
-    cim.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
-    Control& alcim = band.addLabel(QStringLiteral("QRLabel_alcim"), subtitle, {});
-    alcim.setPixelGeometry(0, 24, widthPx, 18);
-    alcim.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
-    Control& szuro = band.addLabel(QStringLiteral("QRLabel_szuro"), filter, {});
-    szuro.setPixelGeometry(0, 44, widthPx, 18);
-    return szuro;
+    return platform::report::addListTitleLabels(band, widthPx, QStringLiteral("QRLabel_cim"),
+                                                QStringLiteral("QRLabel_alcim"), title, subtitle, filter);
 }
 
 void runListReport(platform::report::Report& report, platform::report::DataSource& rows, int number)

@@ -23,6 +23,7 @@
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 #include "platform/report/data_source.h"
+#include "platform/report/list_page_header.h"
 #include "platform/report/report.h"
 #include "platform/ui/dialog_service.h"
 
@@ -790,15 +791,8 @@ void MasterEditor::buildReport()
     r.pageColumns = std::max(1, m_profile.reportPageColumns);
     if (r.pageColumns > 1) r.columnSpace = 5;
     const double cw = mmToPx(r.columnWidth());
-    Band& head = r.addBand(BandKind::PageHeader, QStringLiteral("PageHeaderBand"), pxToMm(64));
-    Control& t = head.addLabel(QStringLiteral("QRLabelT"), m_profile.reportTitle, {});
-    t.setPixelGeometry(0, 0, w, 22);
-    t.font = reportFont(12, true);
-    t.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
-    Control& sub = head.addLabel(QStringLiteral("QRLabel_Alcim"), m_profile.reportSubtitle, {});
-    sub.setPixelGeometry(0, 24, w, 18);
-    sub.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
-    head.addLabel(QStringLiteral("QRLabel_szuro"), QStringLiteral("szűrő: "), {}).setPixelGeometry(0, 44, w, 18);
+    addListPageHeader(r, w, QStringLiteral("QRLabelT"), m_profile.reportTitle, m_profile.reportSubtitle,
+                      QStringLiteral("szűrő: "));
 
     Band& header = r.addBand(BandKind::ColumnHeader, QStringLiteral("ColumnHeaderBand"), pxToMm(20));
     Band& detail = r.addBand(BandKind::Detail, QStringLiteral("QRBand_Detail"), pxToMm(18));
