@@ -183,7 +183,8 @@ std::vector<TetelImport::Hozzarendeles> TetelImport::hozzarendelesek() const
         {m_fejKod});
     std::vector<Hozzarendeles> out;
     for (int i = 0; i < r.rowCount(); ++i)
-        out.push_back({int(r.asInteger(i, 0)), r.asString(i, 1), r.asString(i, 2), int(r.asInteger(i, 3))});
+        out.push_back({int(r.asInteger(i, QStringLiteral("kod"))), r.asString(i, QStringLiteral("fajl_oszlop_neve")),
+                       r.asString(i, QStringLiteral("tetel_mezo")), int(r.asInteger(i, QStringLiteral("oszlop_szama")))});
     return out;
 }
 

@@ -156,10 +156,10 @@ void ProjectBook::remove(int kod)
     if (r.rowCount() == 0) return;
     BookEntry e;
     e.kod = kod;
-    e.projekt = int(r.asInteger(0, 0));
-    e.tipus = int(r.asInteger(0, 1));
-    e.novekedes = r.isNull(0, 2) ? Decimal(0) : r.asDecimal(0, 2);
-    e.leiras = r.isNull(0, 3) ? QString() : r.asString(0, 3);
+    e.projekt = int(r.asInteger(0, QStringLiteral("projekt")));
+    e.tipus = int(r.asInteger(0, QStringLiteral("tipus")));
+    e.novekedes = r.isNull(0, QStringLiteral("novekedes")) ? Decimal(0) : r.asDecimal(0, QStringLiteral("novekedes"));
+    e.leiras = r.isNull(0, QStringLiteral("leiras")) ? QString() : r.asString(0, QStringLiteral("leiras"));
     auditOf(m_dm).AddLogItem(kAudit, QStringLiteral("Törölve: ") + entryText(e));
 }
 

@@ -246,8 +246,10 @@ void FoglalasiLap::betoltes(int k)
                        " ORDER BY g.kod"),
         {k});
     for (int i = 0; i < v.rowCount(); ++i)
-        tartozkodas.napVendeg(int(v.asInteger(i, 0)), int(v.asInteger(i, 1)), int(v.asInteger(i, 2)),
-                              v.isNull(i, 3) ? 0 : int(v.asInteger(i, 3)));
+        tartozkodas.napVendeg(int(v.asInteger(i, QStringLiteral("foglalas_szobak_kod"))),
+                              int(v.asInteger(i, QStringLiteral("szemely_fajta_kod"))),
+                              int(v.asInteger(i, QStringLiteral("fo"))),
+                              v.isNull(i, QStringLiteral("vej")) ? 0 : int(v.asInteger(i, QStringLiteral("vej"))));
     tartozkodas.datum_to_idoszak();
 
     // The document: header and lines as saved; the lines keep their prices.

@@ -70,12 +70,12 @@ void SzobatukorModel::epites(int ev)
     m_cellak.assign(m_szobak.size() * size_t(m_napok), SzobatukorCella{});
     for (int i = 0; i < cellak.rowCount(); ++i) {
         // A room that left the list since (or a day outside the year) has no cell.
-        const auto sor = sorok.constFind(int(cellak.asInteger(i, 1)));
-        const int nap = int(cellak.asInteger(i, 0));
+        const auto sor = sorok.constFind(int(cellak.asInteger(i, QStringLiteral("szobak_kod"))));
+        const int nap = int(cellak.asInteger(i, QStringLiteral("nap")));
         if (sor == sorok.constEnd() || nap < 0 || nap >= m_napok) continue;
         SzobatukorCella& c = m_cellak[size_t(*sor) * size_t(m_napok) + size_t(nap)];
-        c.szint = int(cellak.asInteger(i, 2));
-        c.foglalas = cellak.isNull(i, 3) ? 0 : int(cellak.asInteger(i, 3));
+        c.szint = int(cellak.asInteger(i, QStringLiteral("szint")));
+        c.foglalas = cellak.isNull(i, QStringLiteral("foglalas")) ? 0 : int(cellak.asInteger(i, QStringLiteral("foglalas")));
     }
     endResetModel();
 }

@@ -20,8 +20,11 @@ std::vector<EtkezesiIgenySor> etkezesiIgeny(platform::db::Connection& conn, cons
     std::vector<EtkezesiIgenySor> out;
     out.reserve(size_t(r.rowCount()));
     for (int i = 0; i < r.rowCount(); ++i)
-        out.push_back({r.asDate(i, 0), int(r.asInteger(i, 1)), r.isNull(i, 2) ? QString() : r.asString(i, 2), int(r.asInteger(i, 3)),
-                       r.isNull(i, 4) ? QString() : r.asString(i, 4), r.asInteger(i, 5)});
+        out.push_back({r.asDate(i, QStringLiteral("datum")), int(r.asInteger(i, QStringLiteral("partner_kod"))),
+                       r.isNull(i, QStringLiteral("partner")) ? QString() : r.asString(i, QStringLiteral("partner")),
+                       int(r.asInteger(i, QStringLiteral("fajta_kod"))),
+                       r.isNull(i, QStringLiteral("fajta")) ? QString() : r.asString(i, QStringLiteral("fajta")),
+                       r.asInteger(i, QStringLiteral("letszam"))});
     return out;
 }
 

@@ -368,15 +368,15 @@ int MigrationWriter::unitByName(const QString& name)
 QHash<QString, MigrationWriter::ItemByCode> MigrationWriter::itemsByCode()
 {
     const platform::db::Result r = conn().exec(
-        QStringLiteral("SELECT t.szoveges_kod, t.kod, t.tetel_tipus, coalesce(a.afakulcs, 0) FROM tetel t "
+        QStringLiteral("SELECT t.szoveges_kod, t.kod, t.tetel_tipus, coalesce(a.afakulcs, 0) AS afakulcs FROM tetel t "
                        "LEFT JOIN afa_kulcs a ON a.kod = t.afa_kulcs WHERE t.szoveges_kod IS NOT NULL ORDER BY t.kod"));
     QHash<QString, ItemByCode> items;
     items.reserve(r.rowCount());
     for (int i = 0; i < r.rowCount(); ++i) {
-        const QString code = r.asString(i, 0);
+        const QString code = r.asString(i, QStringLiteral("szoveges_kod"));
         if (items.contains(code)) continue;
-        items.insert(code, {int(r.asInteger(i, 1)), int(r.asInteger(i, 2)),
-                            Decimal::parse(r.asString(i, 3)).value_or(Decimal())});
+        items.insert(code, {int(r.asInteger(i, QStringLiteral("kod"))), int(r.asInteger(i, QStringLiteral("tetel_tipus"))),
+                            Decimal::parse(r.asString(i, QStringLiteral("afakulcs"))).value_or(Decimal())});
     }
     return items;
 }

@@ -199,8 +199,9 @@ void AfaValtas::ajanlatFejek(const QVariantList& fejek)
     // The document's rounding of its gross revenue: the currency's code, a
     // cash-only five-rounding resolved by the kind and the payment method.
     const auto h = c.exec(
-        QStringLiteral("SELECT f.kod, f.bizonylat_fajta, coalesce(d.bizonylat_vegosszeg_kerekites, 0),"
-                       " coalesce(fm.keszpenzes, 0), f.brutto_arbevetel_vegosszeg, f.brutto_arbevetel_vegosszeg_huf"
+        QStringLiteral("SELECT f.kod, f.bizonylat_fajta, coalesce(d.bizonylat_vegosszeg_kerekites, 0) AS kerekites,"
+                       " coalesce(fm.keszpenzes, 0) AS keszpenzes, f.brutto_arbevetel_vegosszeg,"
+                       " f.brutto_arbevetel_vegosszeg_huf"
                        " FROM raktar_mozgas_fej f LEFT JOIN fizetesmod fm ON fm.kod = f.fizetesmod_kod"
                        " LEFT JOIN deviza d ON d.nev = coalesce(nullif(f.deviza_nev, ''), 'HUF')"
                        " WHERE f.kod = ANY($1::integer[])"),
@@ -208,18 +209,19 @@ void AfaValtas::ajanlatFejek(const QVariantList& fejek)
     QVariantList kod;
     QStringList b, bh, k, kh;
     for (int i = 0; i < h.rowCount(); ++i) {
-        int kerekites = int(h.asInteger(i, 2));
+        int kerekites = int(h.asInteger(i, QStringLiteral("kerekites")));
         if (kerekites == IniFunct::kRoundToFiveIfCash)
-            kerekites = kinds::has(int(h.asInteger(i, 1)), kinds::KindTrait::CashRoundsToFive) && h.asInteger(i, 3) == 1
+            kerekites = kinds::has(int(h.asInteger(i, QStringLiteral("bizonylat_fajta"))), kinds::KindTrait::CashRoundsToFive)
+                    && h.asInteger(i, QStringLiteral("keszpenzes")) == 1
                 ? IniFunct::kRoundToFive
                 : 0;
         if (!((kerekites >= 0 && kerekites <= 6) || kerekites == IniFunct::kRoundToFive)) continue;
         using platform::Decimal;
-        const Decimal brutto = h.asDecimal(i, 4);
-        const Decimal bruttoHuf = h.asDecimal(i, 5);
+        const Decimal brutto = h.asDecimal(i, QStringLiteral("brutto_arbevetel_vegosszeg"));
+        const Decimal bruttoHuf = h.asDecimal(i, QStringLiteral("brutto_arbevetel_vegosszeg_huf"));
         const Decimal r = IniFunct::RoundDecimals(kerekites, brutto);
         const Decimal rHuf = IniFunct::RoundDecimals(kerekites, bruttoHuf);
-        kod << h.asInteger(i, 0);
+        kod << h.asInteger(i, QStringLiteral("kod"));
         b << r.toString();
         bh << rHuf.toString();
         k << (r - brutto).toString();

@@ -87,7 +87,8 @@ std::vector<ForditasSor> BizonylatNyelv::sorok(const QString& keyCode)
     std::vector<ForditasSor> out;
     out.reserve(size_t(r.rowCount()));
     for (int i = 0; i < r.rowCount(); ++i)
-        out.push_back({int(r.asInteger(i, 0)), int(r.asInteger(i, 1)), r.asString(i, 2), r.asString(i, 3)});
+        out.push_back({int(r.asInteger(i, QStringLiteral("kod"))), int(r.asInteger(i, QStringLiteral("order_field"))),
+                       r.asString(i, QStringLiteral("magyar")), r.asString(i, QStringLiteral("forditas"))});
     return out;
 }
 
