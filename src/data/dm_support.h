@@ -30,6 +30,19 @@ QDate toDate(const QVariant& v);
 inline int intAt(const platform::db::Result& r, int row, int col) { return toInt(r.value(row, col)); }
 inline QString strAt(const platform::db::Result& r, int row, int col) { return toStr(r.value(row, col)); }
 inline Decimal decAt(const platform::db::Result& r, int row, int col) { return toDec(r.value(row, col)); }
+// The same by column name; a name the result lacks is an error.
+inline int intAt(const platform::db::Result& r, int row, const char* name)
+{
+    return toInt(r.value(row, r.requireColumn(QLatin1String(name))));
+}
+inline QString strAt(const platform::db::Result& r, int row, const char* name)
+{
+    return toStr(r.value(row, r.requireColumn(QLatin1String(name))));
+}
+inline Decimal decAt(const platform::db::Result& r, int row, const char* name)
+{
+    return toDec(r.value(row, r.requireColumn(QLatin1String(name))));
+}
 
 // Column of a result by name (case-insensitive); -1 when there is none.
 inline int col(const platform::db::Result& r, const char* name) { return r.columnIndex(QLatin1String(name)); }

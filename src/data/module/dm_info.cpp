@@ -231,10 +231,10 @@ void dminfo::GetProjektStatuszInfo(platform::db::Connection& conn, int kod, TPro
         {kod});
     info = TProjektStatuszInfo{};
     if (r.rowCount() == 0) return;
-    info.kod = intAt(r, 0, 0);
-    info.nev = strAt(r, 0, 1);
-    info.hasznalatban = intAt(r, 0, 2);
-    info.projekt_zarva = intAt(r, 0, 3);
+    info.kod = intAt(r, 0, "kod");
+    info.nev = strAt(r, 0, "lang_0000040e");
+    info.hasznalatban = intAt(r, 0, "hasznalatban");
+    info.projekt_zarva = intAt(r, 0, "projekt_zarva");
 }
 
 void InfoLookupService::GetAFAInfo(int kod, const QString& nyelv, TAFAInfo& info)
@@ -434,11 +434,11 @@ void InfoLookupService::GetUserInfo(const QString& userId, TUserInfo& info)
     const Result r = m_dm.ZConnection.execPrepared(
         QStringLiteral("SELECT userid, superuser, nev, kod, hasznalatban FROM munkatars WHERE userid = $1"), {userId});
     if (r.rowCount() > 0) {
-        info.UserId = strAt(r, 0, 0);
-        info.superuser = intAt(r, 0, 1);
-        info.Nev = strAt(r, 0, 2);
-        info.kod = intAt(r, 0, 3);
-        info.hasznalatban = intAt(r, 0, 4);
+        info.UserId = strAt(r, 0, "userid");
+        info.superuser = intAt(r, 0, "superuser");
+        info.Nev = strAt(r, 0, "nev");
+        info.kod = intAt(r, 0, "kod");
+        info.hasznalatban = intAt(r, 0, "hasznalatban");
     }
     // Kept for the run; beyond its size the user asked for first goes.
     users.push_back(info);

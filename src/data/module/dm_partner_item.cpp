@@ -40,13 +40,13 @@ void readAddress(platform::db::Connection& conn, int kod, bool onlyPostal, TPart
                                     " WHERE kod = $1::int"),
         {kod});
     if (r.rowCount() == 0) return;
-    cim.kod = intAt(r, 0, 0);
-    cim.Cim_tipus = intAt(r, 0, 1);
-    cim.nev = strAt(r, 0, 2);
-    cim.Iszam = strAt(r, 0, 3);
-    cim.Telepules = strAt(r, 0, 4);
-    cim.Cim = strAt(r, 0, 5);
-    cim.orszag = strAt(r, 0, 6);
+    cim.kod = intAt(r, 0, "kod");
+    cim.Cim_tipus = intAt(r, 0, "cim_tipus");
+    cim.nev = strAt(r, 0, "nev");
+    cim.Iszam = strAt(r, 0, "iszam");
+    cim.Telepules = strAt(r, 0, "telepules");
+    cim.Cim = strAt(r, 0, "cim");
+    cim.orszag = strAt(r, 0, "orszag");
 }
 
 // The item row's columns the printed item naming reads (GetBizonylatNev);
@@ -247,13 +247,13 @@ void InfoLookupService::GetPartner_Tartozas(int partnerKod, bool datumig, const 
     const QVariantList params{partnerKod, datum, datumig};
     const Result r = dmcache::seriesBalance(sql, params, [&] { return m_dm.ZConnection.execPrepared(sql, params); });
     if (r.rowCount() == 0) return;
-    info.kod = intAt(r, 0, 0);
-    const QDate d = toDate(r.value(0, 1));
+    info.kod = intAt(r, 0, "kod");
+    const QDate d = toDate(r.value(0, r.requireColumn(QStringLiteral("datum"))));
     info.datum = d.isValid() ? d : QDate(2000, 1, 1);
-    info.osszes_tartozas = decAt(r, 0, 2);
-    info.lejart_tartozas = decAt(r, 0, 3);
-    info.nem_szamlazott_szallitolevelek = decAt(r, 0, 4);
-    info.kvota_statusz = intAt(r, 0, 5);
+    info.osszes_tartozas = decAt(r, 0, "osszes_tartozas");
+    info.lejart_tartozas = decAt(r, 0, "lejart_tartozas");
+    info.nem_szamlazott_szallitolevelek = decAt(r, 0, "nem_szamlazott_szallitolevelek");
+    info.kvota_statusz = intAt(r, 0, "kvota_statusz");
 }
 
 namespace {

@@ -34,6 +34,9 @@ namespace {
 
 const QString kHuf = QStringLiteral("HUF");
 
+// The six category columns of an item and of a group's price rule.
+constexpr std::array<const char*, 6> kFajtaOszlopok{"fajta1", "fajta2", "fajta3", "fajta4", "fajta5", "fajta6"};
+
 Decimal round4(const Decimal& v)
 {
     return v.rounded(4, RoundingMode::HalfEven);
@@ -86,7 +89,7 @@ Decimal wholeQuantity(const Decimal& q)
 // quote's kind.
 const QString kPartnerArTetelSql = QStringLiteral(
     "SELECT t.akcios, t.fajta1, t.fajta2, t.fajta3, t.fajta4, t.fajta5, t.fajta6,"
-    "       t.forditottan_adozhat, t.afa_kulcs, coalesce(a.afakulcs, 0), g.n, g.ar");
+    "       t.forditottan_adozhat, t.afa_kulcs, coalesce(a.afakulcs, 0) AS afa_szazalek, g.n, g.ar");
 
 QString csoportSorai(const char* tetel)
 {
@@ -120,8 +123,8 @@ const QString kPartnerArTetelFrom = QStringLiteral("  FROM (SELECT $1::int AS ko
 // The three of one item ($1) in one statement.
 const QString kPartnerArEgybenSql =
     QStringLiteral("WITH q AS (") + ajanlatok("$1::int") + QStringLiteral(") ") + kPartnerArTetelSql
-    + QStringLiteral(", (SELECT count(*) FROM q), b.kod IS NOT NULL, b.netto_egysegar, b.brutto_egysegar,"
-                     " b.afakulcs, b.deviza_nev")
+    + QStringLiteral(", (SELECT count(*) FROM q) AS ajanlatok, b.kod IS NOT NULL AS van_ajanlat, b.netto_egysegar,"
+                     " b.brutto_egysegar, b.afakulcs, b.deviza_nev")
     + kPartnerArTetelFrom
     + QStringLiteral(" LEFT JOIN (SELECT * FROM q WHERE q.mennyiseg <= $4::numeric"
                      "  ORDER BY q.mennyiseg DESC, q.kod DESC LIMIT 1) b ON true");
@@ -129,8 +132,8 @@ const QString kPartnerArEgybenSql =
 // The same columns for each item of the array $1, the item's key last.
 const QString kPartnerArTobbSql =
     kPartnerArTetelSql
-    + QStringLiteral(", (SELECT count(*) FROM (%1) q), b.kod IS NOT NULL, b.netto_egysegar, b.brutto_egysegar,"
-                     " b.afakulcs, b.deviza_nev, k.kod"
+    + QStringLiteral(", (SELECT count(*) FROM (%1) q) AS ajanlatok, b.kod IS NOT NULL AS van_ajanlat,"
+                     " b.netto_egysegar, b.brutto_egysegar, b.afakulcs, b.deviza_nev, k.kod"
                      "  FROM unnest($1::int[]) AS k(kod) LEFT JOIN tetel t ON t.kod = k.kod"
                      "  LEFT JOIN afa_kulcs a ON a.kod = t.afa_kulcs CROSS JOIN LATERAL %2"
                      "  LEFT JOIN LATERAL (SELECT * FROM (%1) q WHERE q.mennyiseg <= $4::numeric"
@@ -266,10 +269,10 @@ void dmprices::GetTetelEgysegar(platform::db::Connection& conn, int tetelKod, in
         sor = r.rowCount() > 0 ? 0 : -1;
     }
     if (sor >= 0) {
-        eredmeny.netto = decAt(r, sor, 0);
-        eredmeny.brutto = decAt(r, sor, 1);
-        eredmeny.afa_kulcs = intAt(r, sor, 2);
-        eredmeny.deviza_nev = strAt(r, sor, 3);
+        eredmeny.netto = decAt(r, sor, "egysegar");
+        eredmeny.brutto = decAt(r, sor, "egysegar_brutto");
+        eredmeny.afa_kulcs = intAt(r, sor, "afa_kulcs");
+        eredmeny.deviza_nev = strAt(r, sor, "deviza_nev");
     }
     if (eredmeny.deviza_nev.isEmpty()) eredmeny.deviza_nev = kHuf;
 }
@@ -301,18 +304,18 @@ void PriceService::GetPartnerArajanlatAr(int partnerKod, int tetelKod, const QDa
         static const QString sql = QStringLiteral(
             "WITH q AS (SELECT rm.kod, rm.mennyiseg, rm.netto_egysegar, rm.brutto_egysegar, rm.afakulcs, f.deviza_nev")
             + qualifying
-            + QStringLiteral(") SELECT (SELECT count(*) FROM q), b.kod IS NOT NULL, b.netto_egysegar, b.brutto_egysegar,"
-                             "        b.afakulcs, b.deviza_nev"
+            + QStringLiteral(") SELECT (SELECT count(*) FROM q) AS ajanlatok, b.kod IS NOT NULL AS van_ajanlat,"
+                             "        b.netto_egysegar, b.brutto_egysegar, b.afakulcs, b.deviza_nev"
                              "   FROM (SELECT 1) one LEFT JOIN (SELECT * FROM q WHERE q.mennyiseg <= $4::numeric"
                              "        ORDER BY q.mennyiseg DESC, q.kod DESC LIMIT 1) b ON true");
         const Result r = m_dm.ZConnection.execPrepared(
             sql, {partnerKod, tetelKod, datum, QVariant::fromValue(wholeQuantity(mennyiseg)), kinds::Fajta::Arajanlat});
-        if (intAt(r, 0, 0) > 0) eredmeny.akcios = true;
-        if (r.asBool(0, 1)) {
-            eredmeny.netto = decAt(r, 0, 2);
-            eredmeny.brutto = decAt(r, 0, 3);
-            eredmeny.afa_kulcs = intAt(r, 0, 4);
-            eredmeny.deviza_nev = strAt(r, 0, 5);
+        if (intAt(r, 0, "ajanlatok") > 0) eredmeny.akcios = true;
+        if (r.asBool(0, QStringLiteral("van_ajanlat"))) {
+            eredmeny.netto = decAt(r, 0, "netto_egysegar");
+            eredmeny.brutto = decAt(r, 0, "brutto_egysegar");
+            eredmeny.afa_kulcs = intAt(r, 0, "afakulcs");
+            eredmeny.deviza_nev = strAt(r, 0, "deviza_nev");
         }
     });
     if (!ok) eredmeny.deviza_nev = kHuf;
@@ -333,11 +336,11 @@ TPartnerArKornyezet PriceService::PartnerArKornyezet(int partnerKod, int fizmodK
     const Result r =
         dmcache::seriesConstant(sql, {partnerKod}, [&] { return m_dm.ZConnection.execPrepared(sql, {partnerKod}); });
     if (r.rowCount() > 0) {
-        k.csoport = intAt(r, 0, 0);
-        k.mentes = intAt(r, 0, 1);
-        k.mentesEu = intAt(r, 0, 2);
-        k.adoszam = strAt(r, 0, 3).trimmed();
-        k.forditottNyilatkozat = intAt(r, 0, 4);
+        k.csoport = intAt(r, 0, "partner_csoport_kod");
+        k.mentes = intAt(r, 0, "afa_mentes_forgalom");
+        k.mentesEu = intAt(r, 0, "afa_mentes_forgalom_eu");
+        k.adoszam = strAt(r, 0, "adoszam").trimmed();
+        k.forditottNyilatkozat = intAt(r, 0, "forditott_ados_nyiltkozat");
     }
     return k;
 }
@@ -405,21 +408,21 @@ void PriceService::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelK
     ajanlat.deviza_nev = QStringLiteral("???");
     const auto tetelEsCsoport = [&](const Result& r, int sor) {
         if (sor >= r.rowCount()) return;
-        akciosTetel = intAt(r, sor, 0);
-        for (int i = 0; i < 6; ++i) fajta[size_t(i)] = intAt(r, sor, 1 + i);
-        forditottanAdozhat = intAt(r, sor, 7);
-        tetelAfa = intAt(r, sor, 8);
-        tetelAfaSzaz = decAt(r, sor, 9);
-        kampany = intAt(r, sor, 10);
-        csoportAr = decAt(r, sor, 11);
+        akciosTetel = intAt(r, sor, "akcios");
+        for (int i = 0; i < 6; ++i) fajta[size_t(i)] = intAt(r, sor, kFajtaOszlopok[size_t(i)]);
+        forditottanAdozhat = intAt(r, sor, "forditottan_adozhat");
+        tetelAfa = intAt(r, sor, "afa_kulcs");
+        tetelAfaSzaz = decAt(r, sor, "afa_szazalek");
+        kampany = intAt(r, sor, "n");
+        csoportAr = decAt(r, sor, "ar");
     };
     const auto ajanlatbol = [&](const Result& r, int sor) {
-        if (intAt(r, sor, 12) > 0) ajanlat.akcios = true;
-        if (r.asBool(sor, 13)) {
-            ajanlat.netto = decAt(r, sor, 14);
-            ajanlat.brutto = decAt(r, sor, 15);
-            ajanlat.afa_kulcs = intAt(r, sor, 16);
-            ajanlat.deviza_nev = strAt(r, sor, 17);
+        if (intAt(r, sor, "ajanlatok") > 0) ajanlat.akcios = true;
+        if (r.asBool(sor, QStringLiteral("van_ajanlat"))) {
+            ajanlat.netto = decAt(r, sor, "netto_egysegar");
+            ajanlat.brutto = decAt(r, sor, "brutto_egysegar");
+            ajanlat.afa_kulcs = intAt(r, sor, "afakulcs");
+            ajanlat.deviza_nev = strAt(r, sor, "deviza_nev");
         }
     };
     const dmprices::ArakElore* elore = dmprices::aktivArakElore();
@@ -478,7 +481,7 @@ void PriceService::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelK
             bool fits = true;
             int score = 0;
             for (int level = 0; level < 6 && fits; ++level) {
-                const QVariant v = rules.value(i, 2 + level);
+                const QVariant v = rules.value(i, rules.requireColumn(QLatin1String(kFajtaOszlopok[size_t(level)])));
                 const int code = toInt(v);
                 if (!platform::db::isNullValue(v) && code == ures[size_t(level)]) continue;
                 if (platform::db::isNullValue(v) || code != fajta[size_t(level)]) fits = false;
@@ -599,8 +602,8 @@ Decimal dmprices::GetUtolsoAtlagar(platform::db::Connection& conn, int tetelKod,
                        " ORDER BY f.datum DESC NULLS LAST, f.ido DESC NULLS LAST, rm.kod DESC LIMIT 1"),
         {tetelKod, raktarKod});
     if (r.rowCount() == 0) return Decimal();
-    if (intAt(r, 0, 2) == raktarKod) return decAt(r, 0, 3);
-    if (intAt(r, 0, 0) == raktarKod) return decAt(r, 0, 1);
+    if (intAt(r, 0, "cel_raktar_kod") == raktarKod) return decAt(r, 0, "cel_raktar_atlagar");
+    if (intAt(r, 0, "forras_raktar_kod") == raktarKod) return decAt(r, 0, "forras_raktar_atlagar");
     return Decimal();
 }
 
@@ -703,16 +706,16 @@ int refreshEgysegArEbben(TDM& dm, int tetelKod, int mod)
             item = Item{};
             const Result t = ZConnection.execPrepared(
                 QStringLiteral("SELECT t.utolsobeszerzesiar, t.haszonkulcs, t.minimum_haszonkulcs, t.afa_kulcs,"
-                               "       coalesce(a.afakulcs, 0), t.tetel_tipus"
+                               "       coalesce(a.afakulcs, 0) AS afa_szazalek, t.tetel_tipus"
                                "  FROM tetel t LEFT JOIN afa_kulcs a ON a.kod = t.afa_kulcs WHERE t.kod = $1::int"),
                 {tetelKod});
             if (t.rowCount() > 0) {
-                item->uba = decAt(t, 0, 0);
-                item->haszon = decAt(t, 0, 1);
-                item->minHaszon = decAt(t, 0, 2);
-                item->afa = intAt(t, 0, 3);
-                item->afaSzaz = decAt(t, 0, 4);
-                item->tipus = intAt(t, 0, 5);
+                item->uba = decAt(t, 0, "utolsobeszerzesiar");
+                item->haszon = decAt(t, 0, "haszonkulcs");
+                item->minHaszon = decAt(t, 0, "minimum_haszonkulcs");
+                item->afa = intAt(t, 0, "afa_kulcs");
+                item->afaSzaz = decAt(t, 0, "afa_szazalek");
+                item->tipus = intAt(t, 0, "tetel_tipus");
             }
         }
         const QString kindCurrency = strAt(kinds, i, 2);
@@ -827,7 +830,7 @@ ArakElore::ArakElore(TDM& dm, const QList<int>& tetelKodok, int partnerKod, cons
                        " WHERE te.tetel_kod = ANY($1::int[]) AND te.egysegar_kod = ANY($2::int[])"),
         {QVariant(kodok), QVariant(fajtak)});
     for (int i = 0; i < m_egysegarak.rowCount(); ++i) {
-        const QPair<int, int> k(intAt(m_egysegarak, i, 4), intAt(m_egysegarak, i, 5));
+        const QPair<int, int> k(intAt(m_egysegarak, i, "tetel_kod"), intAt(m_egysegarak, i, "egysegar_kod"));
         if (!m_egysegarSor.contains(k)) m_egysegarSor.insert(k, i);
     }
     for (int k : tetelKodok) m_egysegarTetelek.insert(k);

@@ -94,14 +94,14 @@ const QString kEgyediColumns = QStringLiteral(
 
 void copyEgyedi(const Result& r, TTetelEgyediInfo& info)
 {
-    info.kod = intAt(r, 0, 0);
-    info.egyedi_azonosito = strAt(r, 0, 1);
-    info.gyartas_datum = toDate(r.value(0, 2));
-    info.muszak = strAt(r, 0, 3);
-    info.munkatars = intAt(r, 0, 4);
-    info.minosites = strAt(r, 0, 5);
-    info.minosito = intAt(r, 0, 6);
-    info.megjegyzes = strAt(r, 0, 7);
+    info.kod = intAt(r, 0, "kod");
+    info.egyedi_azonosito = strAt(r, 0, "egyedi_azonosito");
+    info.gyartas_datum = toDate(r.value(0, r.requireColumn(QStringLiteral("gyartas_datum"))));
+    info.muszak = strAt(r, 0, "muszak");
+    info.munkatars = intAt(r, 0, "munkatars");
+    info.minosites = strAt(r, 0, "minosites");
+    info.minosito = intAt(r, 0, "minosito");
+    info.megjegyzes = strAt(r, 0, "megjegyzes");
 }
 
 } // namespace
