@@ -67,7 +67,7 @@ protected:
 
 TEST_F(ProductionWindow, BillOfMaterialsLargestFirstSelfReferenceRefusedAudited)
 {
-    planning::production::TGyartasForm f(TDM::instance());
+    planning::production::TGyartasForm f(dm());
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(f.KeszTermekKod, 200);
@@ -111,7 +111,7 @@ TEST_F(ProductionWindow, BillOfMaterialsLargestFirstSelfReferenceRefusedAudited)
 TEST_F(ProductionWindow, BillOfMaterialsRights)
 {
     mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup SET torzs_jog_szuksg_i = 0, torzs_jog_szuksg_d = 0"));
-    planning::production::TGyartasForm f(TDM::instance());
+    planning::production::TGyartasForm f(dm());
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_FALSE(f.editor().hasRight(master::Right::Insert));
@@ -127,7 +127,7 @@ TEST_F(ProductionWindow, RunFromTheSheet)
                                          "gyartas_uzem_raktar = 4, gyartas_felhasznalas_mozgasnem = 8, "
                                          "gyartas_keszletrevetel_mozgasnem = 60, gyartas_raktarakkozott_mozgasnem = 61, "
                                          "gyartas_anyag_raktar_mezo_modosithato = 1"));
-    planning::production::TGyartas_inditasForm f(TDM::instance());
+    planning::production::TGyartas_inditasForm f(dm());
     bool ablak = false;
     f.szuksegletAblak = [&](GyartasSzukseglet& sz) {
         ablak = true;
@@ -172,7 +172,7 @@ TEST_F(ProductionWindow, ListAndRevocation)
     explode(l, sz);
     const GyartasEredmeny e = GyartasInditas(dm()).futtat(l, sz);
     ASSERT_TRUE(e.sikeres);
-    planning::production::Tgyartas_listaForm f(TDM::instance());
+    planning::production::Tgyartas_listaForm f(dm());
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     ASSERT_EQ(f.DBGridMAIN->rowCount(), 1);
@@ -220,7 +220,7 @@ TEST_F(ProductionWindow, RequirementListNeedsAWarehouseAndMarksShortStock)
 
 TEST_F(ProductionWindow, OperationsOfTheProductKeptByTheNavigator)
 {
-    planning::production::TGyartasForm f(TDM::instance());
+    planning::production::TGyartasForm f(dm());
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(f.DBGrid_muvelet->model()->rowCount(), 0);
@@ -289,7 +289,7 @@ TEST_F(ProductionWindow, OperationsNeedTheBillOfMaterialsRights)
     mainConnectionOf(dm()).exec(QStringLiteral("INSERT INTO gyartas_muvelet (kesztermek, nev, sorrend_id) VALUES (200, 'Vágás', 1)"));
     mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup SET torzs_jog_szuksg_i = 0, torzs_jog_szuksg_e = 0, "
                                          "torzs_jog_szuksg_d = 0"));
-    planning::production::TGyartasForm f(TDM::instance());
+    planning::production::TGyartasForm f(dm());
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     ASSERT_EQ(f.DBGrid_muvelet->model()->rowCount(), 1);
@@ -312,7 +312,7 @@ TEST_F(ProductionWindow, TheRunShowsItsProgressPerDocumentAndHidesItAfter)
     mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup SET gyartas_anyag_raktar = 1, gyartas_keszaru_raktar = 2, "
                                          "gyartas_uzem_raktar = 4, gyartas_felhasznalas_mozgasnem = 8, "
                                          "gyartas_keszletrevetel_mozgasnem = 60, gyartas_raktarakkozott_mozgasnem = 61"));
-    planning::production::TGyartas_inditasForm f(TDM::instance());
+    planning::production::TGyartas_inditasForm f(dm());
     f.szuksegletAblak = [&](GyartasSzukseglet& sz) {
         sz.Egyed_feltoltes();
         // Nothing of the run shows yet.
@@ -425,7 +425,7 @@ TEST_F(ProductionWindow, UnitRegisterByWarehouseAndByLineWithItsPick)
 {
     const int fej = receipt(102, 5, 10, 1, {{QStringLiteral("CS-1"), Decimal(2)}, {QStringLiteral("CS-2"), Decimal(3)}});
     const int rm = count(QStringLiteral("SELECT kod FROM raktar_mozgas WHERE fej_kod = $1"), {fej});
-    planning::shelves::TTetel_egyed_nyilvantartoForm f(TDM::instance());
+    planning::shelves::TTetel_egyed_nyilvantartoForm f(dm());
     f.TetelKod = 102;
     f.RaktarKod = 1;
     f.show();

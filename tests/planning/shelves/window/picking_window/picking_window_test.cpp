@@ -65,7 +65,7 @@ TEST_F(PickingWindow, ThePaneTellsWhatTheNumberFound)
     receipt(100, Decimal(20));
     document(104, full(55));
     document(5, QStringLiteral("SZ-9"));
-    Tkomissio_polcozasForm f(TDM::instance());
+    Tkomissio_polcozasForm f(dm());
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Komissió polcozás"));
@@ -95,7 +95,7 @@ TEST_F(PickingWindow, ShelvingEveryLineEnablesTheTurningWhichPrintsTheDocument)
     const int a = line(fej, 100, QStringLiteral("5"));
     const int b = line(fej, 104, QStringLiteral("2"));
     testsupport::RecordedPrints prints;
-    Tkomissio_polcozasForm f(TDM::instance());
+    Tkomissio_polcozasForm f(dm());
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     type(f, QStringLiteral("56"));
@@ -150,7 +150,7 @@ TEST_F(PickingWindow, DroppingALinesChangesAndABarcodeNoLineHas)
     const int fej = document(104, full(57));
     const int a = line(fej, 100, QStringLiteral("5"));
     line(fej, 104, QStringLiteral("2"));
-    Tkomissio_polcozasForm f(TDM::instance());
+    Tkomissio_polcozasForm f(dm());
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     type(f, QStringLiteral("57"));
