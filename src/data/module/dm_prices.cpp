@@ -477,11 +477,15 @@ void PriceService::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelK
             rules = m_dm.ZConnection.execPrepared(kCsoportSzabalySql, {csoport});
         int best = 0;
         bool taken = false;
+        std::array<int, 6> fajtaOszlop{};
+        if (rules.rowCount() > 0)
+            for (size_t level = 0; level < fajtaOszlop.size(); ++level)
+                fajtaOszlop[level] = rules.requireColumn(QLatin1String(kFajtaOszlopok[level]));
         for (int i = 0; i < rules.rowCount(); ++i) {
             bool fits = true;
             int score = 0;
             for (int level = 0; level < 6 && fits; ++level) {
-                const QVariant v = rules.value(i, rules.requireColumn(QLatin1String(kFajtaOszlopok[size_t(level)])));
+                const QVariant v = rules.value(i, fajtaOszlop[size_t(level)]);
                 const int code = toInt(v);
                 if (!platform::db::isNullValue(v) && code == ures[size_t(level)]) continue;
                 if (platform::db::isNullValue(v) || code != fajta[size_t(level)]) fits = false;
