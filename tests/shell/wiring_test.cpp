@@ -28,6 +28,7 @@
 #include "printing/bizonylat_nyomtatas.h"
 #include "printing/window/csekk_nyomtatas_form.h"
 #include "printing/window/report_init_form.h"
+#include "shell/data_module.h"
 #include "shell/outside_programs.h"
 #include "shell/shell_main.h"
 #include "shell/window_registry.h"
@@ -61,7 +62,7 @@ TEST(Services, TheShellPrintsThroughTheDispatcherAndKeepsWhatATestFilled)
     EXPECT_EQ(app::services().printer, built);
 
     app::services() = {};
-    auto recorder = std::make_shared<testsupport::RecordingPrinter>();
+    auto recorder = std::make_shared<testsupport::RecordingPrinter>([]() -> TDM& { return shell::dataModule(); });
     app::services().printer = recorder;
     int updaterStarts = 0;
     app::services().downloadUpdater = [&] { return ++updaterStarts > 0; };

@@ -1,8 +1,9 @@
 #pragma once
 
 // A document printer that records the print requests instead of printing
-// them; a draft is erased as the dispatcher erases it after its print. A
-// voucher printer that records the cash vouchers sent to it.
+// them; a draft is erased, on the data module the printer was given, as the
+// dispatcher erases it after its print. A voucher printer that records the
+// cash vouchers sent to it.
 
 #include <functional>
 #include <memory>
@@ -20,19 +21,33 @@ namespace testsupport {
 
 class RecordingPrinter : public IniFunct::DocumentPrinter {
 public:
+    // `dm` gives the data module the drafts are erased on when one prints
+    // (asked only then, so that a fixture may make its module later).
+    explicit RecordingPrinter(std::function<TDM&()> dm) : m_dm(std::move(dm)) {}
+    explicit RecordingPrinter(TDM& dm) : m_dm([&dm]() -> TDM& { return dm; }) {}
+
     QList<IniFunct::PrintRequest> requests;
     void print(const IniFunct::PrintRequest& request) override
     {
         requests.append(request);
-        if (request.draft) TDM::instance().ErasePrev(request.kod);
+        if (request.draft) m_dm().ErasePrev(request.kod);
     }
+
+private:
+    std::function<TDM&()> m_dm;
 };
 
 // A recording printer as the program's printer for the scope; the one
 // before it comes back at the end.
 class RecordedPrints {
 public:
-    RecordedPrints() : m_before(app::services().printer) { app::services().printer = m_printer; }
+    explicit RecordedPrints(std::function<TDM&()> dm)
+        : m_printer(std::make_shared<RecordingPrinter>(std::move(dm)))
+        , m_before(app::services().printer)
+    {
+        app::services().printer = m_printer;
+    }
+    explicit RecordedPrints(TDM& dm) : RecordedPrints([&dm]() -> TDM& { return dm; }) {}
     ~RecordedPrints() { app::services().printer = m_before; }
     RecordedPrints(const RecordedPrints&) = delete;
     RecordedPrints& operator=(const RecordedPrints&) = delete;
@@ -41,7 +56,7 @@ public:
     void clear() { m_printer->requests.clear(); }
 
 private:
-    std::shared_ptr<RecordingPrinter> m_printer = std::make_shared<RecordingPrinter>();
+    std::shared_ptr<RecordingPrinter> m_printer;
     std::shared_ptr<IniFunct::DocumentPrinter> m_before;
 };
 

@@ -476,7 +476,7 @@ protected:
         if (!done) m_notShown << name;
     }
 
-    testsupport::RecordedPrints m_prints;
+    testsupport::RecordedPrints m_prints{[]() -> TDM& { return shell::dataModule(); }};
     testsupport::RecordedVouchers m_vouchers;
     WalkDialogs m_dialogs;
     QTemporaryDir m_root;

@@ -45,7 +45,8 @@ protected:
                       {kod});
     }
 
-    testsupport::RecordedPrints prints;
+    // The test's data module is made in SetUp, after the members.
+    testsupport::RecordedPrints prints{[this]() -> TDM& { return dm(); }};
 };
 
 TEST_F(HandOverTest, PendingShopListsPrintInKeyOrderAndAreStampedWithTheServerMoment)

@@ -302,7 +302,7 @@ TEST_F(TurnoverWindowTest, TogglesAndPeriodButtonsRefreshTheList)
 
 TEST_F(TurnoverWindowTest, DocumentActionsPreviewTheLinesDocuments)
 {
-    testsupport::RecordedPrints prints;
+    testsupport::RecordedPrints prints(dm());
     show(0, 1);
     EXPECT_TRUE(form->alsoPanelNyitva()); // opened from a goods receipt
     select(3); // a sale from warehouse 2

@@ -19,10 +19,11 @@ namespace layouttest {
 using invoicetest::InvoicePrintTest;
 using platform::Decimal;
 
+// A layout of class L on the suite's data module.
 template <class L>
 std::unique_ptr<L> layoutOf(int kod, int prev = 0)
 {
-    auto l = std::make_unique<L>(TDM::instance());
+    auto l = std::make_unique<L>(InvoicePrintTest::dm());
     l->BizonylatKod = kod;
     l->Prev = prev;
     return l;

@@ -143,10 +143,10 @@ UPDATE tulajdonos SET nev1 = 'Lumaro Kft.', iszam = '1111', telepules = 'Budapes
     std::unique_ptr<PdfOutput> m_out;
 };
 
-// The layout as the dispatcher would drive it.
+// The layout as the dispatcher would drive it, on the suite's data module.
 inline std::unique_ptr<printing::TQuickRep_szamlabizonylat> layout(int kod, int prev = 0)
 {
-    auto l = std::make_unique<printing::TQuickRep_szamlabizonylat>(TDM::instance());
+    auto l = std::make_unique<printing::TQuickRep_szamlabizonylat>(InvoicePrintTest::dm());
     l->BizonylatKod = kod;
     l->Prev = prev;
     return l;

@@ -186,7 +186,7 @@ TEST_F(PrintAllTest, ArchiveCopiesStayInTheirFolderAndAreNeverOverwritten)
 TEST_F(PrintAllTest, DispatcherArchiveIsRewrittenOnReprintButNotForPreviewDraftOrMissingFolder)
 {
     dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0"));
-    printing::InstallBizonylatNyomtatas([]() -> TDM& { return TDM::instance(); });
+    printing::InstallBizonylatNyomtatas([]() -> TDM& { return dm(); });
     const int kod = mentSzamla({{100, Decimal(1), std::nullopt}});
     const QString szam = one(QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = %1").arg(kod));
     QTemporaryDir archiv;
@@ -224,7 +224,7 @@ TEST_F(PrintAllTest, DispatcherArchiveIsRewrittenOnReprintButNotForPreviewDraftO
 
 TEST_F(PrintAllTest, OnePrintLaysTheInvoiceOutOnceForTheMailAndBothArchiveCopies)
 {
-    printing::InstallBizonylatNyomtatas([]() -> TDM& { return TDM::instance(); });
+    printing::InstallBizonylatNyomtatas([]() -> TDM& { return dm(); });
     IniFunct::MainTable.PrinterSzamla_MATRIX = QStringLiteral("0");
     IniFunct::MainTable.PrinterSzamlaFormat = QStringLiteral("3");
     dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM partner_emailtar WHERE partner_kod = 504"));
@@ -301,7 +301,7 @@ TEST_F(PrintAllTest, OnePrintLaysTheInvoiceOutOnceForTheMailAndBothArchiveCopies
 
 TEST_F(PrintAllTest, APreviewWhoseLayoutThrowsLeavesNoDraftRowAndTheErrorReachesTheCaller)
 {
-    printing::InstallBizonylatNyomtatas([]() -> TDM& { return TDM::instance(); });
+    printing::InstallBizonylatNyomtatas([]() -> TDM& { return dm(); });
     const int kod = mentSzamla({{100, Decimal(1), std::nullopt}});
     // A draft preview of the real layout.
     piszkozat(kod);

@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         InvoicePrintTest::SetUp();
-        printing::InstallBizonylatNyomtatas([]() -> TDM& { return TDM::instance(); });
+        printing::InstallBizonylatNyomtatas([]() -> TDM& { return dm(); });
         IniFunct::MainTable.PrinterSzamla_MATRIX = QStringLiteral("0");
         IniFunct::MainTable.PrinterSzamlaFormat = QStringLiteral("3");
         dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE partner SET szamla_kuldese_emailban = 0"));

@@ -210,7 +210,7 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, foglalt, szabad) VALUE
     // service fails one); the steps' tests that hold a transaction of their
     // own around the payment steps show none inside it either.
     testsupport::TransactionWatch m_watch{mainConnectionOf(dm())};
-    testsupport::RecordedPrints m_prints;
+    testsupport::RecordedPrints m_prints{dm()};
     std::vector<TotalWindow> m_totals;
     int m_szallitoiDialogok = 0;
     bool m_szallitoiRogzit = true;

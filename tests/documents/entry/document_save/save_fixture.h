@@ -194,7 +194,7 @@ INSERT INTO tetel_raktar (tetel_kod, raktar_kod, keszlet, szabad) VALUES (100, 1
     // No box while the writer's transaction is open.
     testsupport::TransactionWatch m_watch{mainConnectionOf(s_db->dm())};
     // What the saves print, instead of printing it.
-    testsupport::RecordedPrints m_prints;
+    testsupport::RecordedPrints m_prints{s_db->dm()};
     testsupport::RecordedVouchers m_vouchers;
 };
 

@@ -109,7 +109,7 @@ public:
         documents::registers::FoBizonylatMuveletFuttat(QString::fromLatin1(action), e);
     }
 
-    testsupport::RecordedPrints m_prints;
+    testsupport::RecordedPrints m_prints{dm()};
 };
 
 } // namespace opstest

@@ -142,7 +142,7 @@ TEST_F(RendelesLezarasAblak, ClosingCutsTheOrderToWhatArrivedAndKeepsACopy)
     // Received since: 6 screws.
     testsupport::insertDocumentHeader(dm(), 2, 1, QStringLiteral("current_date"));
     sor(2, 300, 6, 6);
-    testsupport::RecordedPrints prints;
+    testsupport::RecordedPrints prints(dm());
 
     // Only supplier orders offer it.
     show(m_masik, 5);

@@ -210,7 +210,7 @@ QDate targynap()
 
 TEST_F(RendszeresFutas, ContractStartedInTheMonthBillsItsDaysAndRecordsTheMonth)
 {
-    testsupport::RecordedPrints nyomtatas;
+    testsupport::RecordedPrints nyomtatas(dm());
     const QDate honap = targynap().addMonths(-1).addDays(-9); // the 1st of the month before
     const int sz = szerzodes(honap.addDays(9));
     auto r = futas(targynap());

@@ -162,7 +162,7 @@ TEST_F(SzallitasAblakTest, FiltersByKeysAndSortsByTitleClicks)
 
 TEST_F(SzallitasAblakTest, PreviewsGoOutAsMainAndStockMovementDocuments)
 {
-    testsupport::RecordedPrints nyomtatasok;
+    testsupport::RecordedPrints nyomtatasok(dm());
     Tszallitas_szervezo_Form f(dm());
     marcius(f);
     // The row without a stock-movement number offers only the main document.

@@ -109,7 +109,7 @@ protected:
 TEST_F(OrderAnalysisWindows, CustomerOrderStornoRunAndRevival)
 {
     const int fej = headerOf(order(12, 601, 1, {{100, "10", "4"}}).first());
-    testsupport::RecordedPrints prints;
+    testsupport::RecordedPrints prints(dm());
     Tfoglalasok_torleseForm f(dm(), mainConnectionOf(dm()));
     open(f);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Vevői rendelés tábla törlése"));

@@ -70,7 +70,7 @@ TEST_F(ListTest, RevocationCancelsTheWholeRunNewestFirstOrNothing)
     mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _setup SET gyartas_bizonylatai_automatikusan_nyomtatodnak = 1"));
     const GyartasEredmeny e = run(lap({termek(200, 1)}));
     ASSERT_TRUE(e.sikeres) << e.uzenet.toStdString();
-    testsupport::RecordedPrints prints;
+    testsupport::RecordedPrints prints(dm());
     EXPECT_EQ(GyartasLista::kerdes(e.gyartasiszam),
               QStringLiteral("A '") + e.gyartasiszam + QStringLiteral("' gyártásiszámú gyártást vissza akarja vonni?"));
     const VisszavonasEredmeny v = GyartasLista(dm()).visszavonas(e.gyartasiszam);

@@ -94,7 +94,7 @@ TEST_F(PickingWindow, ShelvingEveryLineEnablesTheTurningWhichPrintsTheDocument)
     const int fej = document(104, full(56));
     const int a = line(fej, 100, QStringLiteral("5"));
     const int b = line(fej, 104, QStringLiteral("2"));
-    testsupport::RecordedPrints prints;
+    testsupport::RecordedPrints prints(dm());
     Tkomissio_polcozasForm f(dm());
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
