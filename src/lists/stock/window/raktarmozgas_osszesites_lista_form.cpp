@@ -98,10 +98,7 @@ void Traktarmozgas_osszesites_listaForm::FormShow()
     for (int i = 1; i <= 6; ++i) RadioGroup_Lista->button(i)->setText(feliratok[i]);
     if (FajtaKod == std::array<int, 6>{}) FajtaKod = IniFunct::MainTable.UresFajtaKod;
     fajtaNevek();
-    // No cost leaves the database for a user who may not see purchase prices.
-    m_beszerzesiAr = analyses::beszerzesiArLathato(*m_conn);
-    if (!m_beszerzesiAr) RadioGroup_ertekelesmod->button(2)->setChecked(true);
-    for (QAbstractButton* r : RadioGroup_ertekelesmod->buttons()) r->setEnabled(m_beszerzesiAr);
+    ertekelesmodok(RadioGroup_ertekelesmod, std::nullopt);
     Edit_tetel_kod->setText(analyses::kodNev(m_conn, analyses::KodNev::Tetel, TetelKod));
     Edit_Mozgasnem_kod->setText(analyses::kodNev(m_conn, analyses::KodNev::Mozgasnem, MozgasnemKod));
     Raktarak = analyses::raktarakFeltolt(*m_conn, CheckListBox_raktar_kod, m_dm);

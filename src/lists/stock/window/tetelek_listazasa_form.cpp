@@ -129,10 +129,7 @@ void TTetelek_listazasaForm::FormShow()
         g->button(0)->setChecked(true);
     RadioGroup_ListaClick();
     // Without the purchase-price right only retail values are shown.
-    m_beszerzesiAr = analyses::beszerzesiArLathato(*m_conn);
-    const int mod = m_beszerzesiAr ? qBound(0, b.arnyilvantartasModja, 2) : int(Ertekelesmod::KiskerBrutto);
-    RadioGroup_ertekelesmod->button(mod)->setChecked(true);
-    for (QAbstractButton* r : RadioGroup_ertekelesmod->buttons()) r->setEnabled(m_beszerzesiAr);
+    ertekelesmodok(RadioGroup_ertekelesmod, qBound(0, b.arnyilvantartasModja, 2));
 
     FajtaKod = IniFunct::MainTable.UresFajtaKod;
     fajtaNevek();
