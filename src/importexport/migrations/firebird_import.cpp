@@ -75,15 +75,14 @@ void Run::partners()
     const int iso = m_w.isoPermission();
     for (int i = 0; i < t.rowCount(); ++i) {
         const SourceRow r(t, i);
-        const QString kod = r.text(QStringLiteral("kod"));
-        atRow(QStringLiteral("TBL_PARTNER"), t, i,
-              QStringLiteral("%1 (%2 %3) - %4")
-                  .arg(r.text(QStringLiteral("NEV")), r.text(QStringLiteral("iranyitoszam")),
-                       r.text(QStringLiteral("varos")), kod));
-        const int c = int(r.intOr0(QStringLiteral("kod"))) + kPartnerOffset;
-        if (repeatedPartner(c, kod)) continue;
-        const int fizmod = int(r.intOr0(QStringLiteral("fizhatmod"))) + 100;
-        m_w.ensurePaymentMethod(fizmod);
+        const auto start = startPartner(r, t,
+                                        {QStringLiteral("TBL_PARTNER"), QStringLiteral("kod"), QStringLiteral("NEV"),
+                                         QStringLiteral("iranyitoszam"), QStringLiteral("varos"), QStringLiteral("fizhatmod")},
+                                        kPartnerOffset);
+        if (!start) continue;
+        const QString& kod = start->sourceCode;
+        const int c = start->code;
+        const int fizmod = start->paymentMethod;
         m_w.insert(QStringLiteral("partner"),
                    {QStringLiteral("kod"), QStringLiteral("nev"), QStringLiteral("orszag"), QStringLiteral("iszam"),
                     QStringLiteral("telepules"), QStringLiteral("cim"), QStringLiteral("telefon"),

@@ -321,6 +321,32 @@ protected:
         m_w.log(QStringLiteral("Ismétlődő partnerkód: ") + sourceCode);
         return true;
     }
+    // Where a source's partner table keeps what every migration reads first.
+    struct PartnerFields {
+        QString file, code, name, zip, town, paymentMethod;
+    };
+    struct PartnerStart {
+        QString sourceCode;
+        int code = 0;          // the source's code + the run's offset
+        int paymentMethod = 0; // the source's method + 100, made when missing
+    };
+    // Partner row `r` of `t` is next: the place and the progress
+    // ("<name> (<zip> <town>) - <code>"), then its code. A repeated one, or
+    // code 0 when `zeroUnusable`, is logged and gives nothing; otherwise its
+    // payment method is made when missing.
+    std::optional<PartnerStart> startPartner(const SourceRow& r, const SourceTable& t, const PartnerFields& f, int offset,
+                                             bool zeroUnusable = false)
+    {
+        PartnerStart p;
+        p.sourceCode = r.text(f.code);
+        atRow(f.file, t, r.index(),
+              QStringLiteral("%1 (%2 %3) - %4").arg(r.text(f.name), r.text(f.zip), r.text(f.town), p.sourceCode));
+        p.code = int(r.intOr0(f.code)) + offset;
+        if (repeatedPartner(p.code, p.sourceCode, zeroUnusable && p.code == 0)) return std::nullopt;
+        p.paymentMethod = int(r.intOr0(f.paymentMethod)) + 100;
+        m_w.ensurePaymentMethod(p.paymentMethod);
+        return p;
+    }
     // An item's unit from the source's unit number (code + 100), made when
     // missing; a source without one gives unit 0, made as a placeholder too.
     int itemUnit(qlonglong mee)

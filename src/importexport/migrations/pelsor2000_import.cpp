@@ -212,15 +212,14 @@ void Run::partners(const Sources& s)
     }
     for (int i = 0; i < t.rowCount(); ++i) {
         const SourceRow r(t, i);
-        const QString vevokod = r.text(QStringLiteral("vevokod"));
-        atRow(QStringLiteral("partner.DBF"), t, i,
-              QStringLiteral("%1 (%2 %3) - %4")
-                  .arg(r.text(QStringLiteral("NEV")), r.text(QStringLiteral("iszam")), r.text(QStringLiteral("varos")),
-                       vevokod));
-        const int c = int(r.intOr0(QStringLiteral("vevokod"))) + m_o.pkodStart;
-        if (repeatedPartner(c, vevokod, c == 0)) continue;
-        const int fizmod = int(r.intOr0(QStringLiteral("fizmod"))) + 100;
-        m_w.ensurePaymentMethod(fizmod);
+        const auto start = startPartner(r, t,
+                                        {QStringLiteral("partner.DBF"), QStringLiteral("vevokod"), QStringLiteral("NEV"),
+                                         QStringLiteral("iszam"), QStringLiteral("varos"), QStringLiteral("fizmod")},
+                                        m_o.pkodStart, true);
+        if (!start) continue;
+        const QString& vevokod = start->sourceCode;
+        const int c = start->code;
+        const int fizmod = start->paymentMethod;
         QVariant agent = 0;
         const QString uzletk = r.text(QStringLiteral("uzletk"));
         if (!uzletk.isEmpty()) {

@@ -95,15 +95,14 @@ void Run::partners(const SourceTable& t)
     const int iso = m_w.isoPermission();
     for (int i = 0; i < t.rowCount(); ++i) {
         const SourceRow r(t, i);
-        const QString kod = r.text(QStringLiteral("partner_kod"));
-        atRow(QStringLiteral("partner.db"), t, i,
-              QStringLiteral("%1 (%2 %3) - %4")
-                  .arg(r.text(QStringLiteral("partner_NEV")), r.text(QStringLiteral("partner_p_iranyitoszam")),
-                       r.text(QStringLiteral("partner_p_telepules")), kod));
-        const int c = int(r.intOr0(QStringLiteral("partner_kod"))) + kPartnerOffset;
-        if (repeatedPartner(c, kod)) continue;
-        const int fizmod = int(r.intOr0(QStringLiteral("partner_fizetesmodkod"))) + 100;
-        m_w.ensurePaymentMethod(fizmod);
+        const auto start = startPartner(r, t,
+                                        {QStringLiteral("partner.db"), QStringLiteral("partner_kod"),
+                                         QStringLiteral("partner_NEV"), QStringLiteral("partner_p_iranyitoszam"),
+                                         QStringLiteral("partner_p_telepules"), QStringLiteral("partner_fizetesmodkod")},
+                                        kPartnerOffset);
+        if (!start) continue;
+        const int c = start->code;
+        const int fizmod = start->paymentMethod;
         m_w.insert(QStringLiteral("partner"),
                    {QStringLiteral("kod"), QStringLiteral("nev"), QStringLiteral("orszag"), QStringLiteral("iszam"),
                     QStringLiteral("telepules"), QStringLiteral("cim"), QStringLiteral("telefon"),

@@ -5,7 +5,6 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
-#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
@@ -14,6 +13,7 @@
 #include "data/dm_connection.h"
 #include "data/dm_info_records.h"
 #include "data/price_lookups.h"
+#include "data/windows/picker_row.h"
 #include "data/windows/progress_form.h"
 #include "items/rules/item_reads.h"
 #include "items/rules/tetel_torzs.h"
@@ -51,16 +51,7 @@ Tarjegyzek_betoltesForm::Tarjegyzek_betoltesForm(TDM& dm, QWidget* parent)
     };
     Inditas->setObjectName(s("Atarazas"));
     auto* form = new QFormLayout;
-    auto* fajlSor = new QHBoxLayout;
-    Edit_fajlnev = new QLineEdit(this);
-    Edit_fajlnev->setObjectName(s("Edit_fajlnev"));
-    Edit_fajlnev->setReadOnly(true);
-    SpeedButton2 = new QToolButton(this);
-    SpeedButton2->setObjectName(s("SpeedButton2"));
-    SpeedButton2->setText(s("..."));
-    fajlSor->addWidget(Edit_fajlnev, 1);
-    fajlSor->addWidget(SpeedButton2);
-    form->addRow(s("Fájl:"), fajlSor);
+    form->addRow(s("Fájl:"), dmwindows::pickerRow(this, Edit_fajlnev, "Edit_fajlnev", SpeedButton2, "SpeedButton2"));
     const auto combo = [this, form](QComboBox*& c, const char* nev, const QString& cim) {
         c = new QComboBox(this);
         c->setObjectName(QLatin1String(nev));

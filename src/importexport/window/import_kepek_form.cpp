@@ -4,7 +4,6 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -12,6 +11,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "importexport/kep_betoltes.h"
+#include "data/windows/picker_row.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/file_dialogs.h"
@@ -34,16 +34,7 @@ TForm_import_kepek_betoltese::TForm_import_kepek_betoltese(TDM& dm, platform::db
     ComboBox_betoltesmod->addItem(
         QStringLiteral("1.jpg Webáruházba kerülő elsődleges kép; 1_2.jpg Webáruházba kerülő kép"));
     root->addWidget(ComboBox_betoltesmod);
-    auto* sor = new QHBoxLayout;
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setReadOnly(true);
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("..."));
-    sor->addWidget(Edit1, 1);
-    sor->addWidget(SpeedButton1);
-    root->addLayout(sor);
+    root->addWidget(dmwindows::pickerRow(this, Edit1, "Edit1", SpeedButton1, "SpeedButton1"));
     CheckBox_nincs_feluliras = new QCheckBox(QStringLiteral("Csak kép nélküli tételhez betöltés"), this);
     CheckBox_nincs_feluliras->setObjectName(QStringLiteral("CheckBox_nincs_feluliras"));
     root->addWidget(CheckBox_nincs_feluliras);

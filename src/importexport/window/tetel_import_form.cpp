@@ -21,6 +21,7 @@
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
+#include "data/windows/picker_row.h"
 #include "items/fajta_szuro_panel.h"
 #include "platform/core/user_error.h"
 #include "platform/ui/action_boundary.h"
@@ -64,16 +65,9 @@ Ttetel_importForm::Ttetel_importForm(TDM& dm, QWidget* parent)
     auto* p1 = new QWidget(PageControl);
     auto* c1 = new QVBoxLayout(p1);
     auto* fajlSor = new QHBoxLayout;
-    Edit_fajlnev = new QLineEdit(p1);
-    Edit_fajlnev->setObjectName(ts("Edit_fajlnev"));
-    Edit_fajlnev->setReadOnly(true);
-    SpeedButton2 = new QToolButton(p1);
-    SpeedButton2->setObjectName(ts("SpeedButton2"));
-    SpeedButton2->setText(ts("..."));
+    fajlSor->addWidget(dmwindows::pickerRow(p1, Edit_fajlnev, "Edit_fajlnev", SpeedButton2, "SpeedButton2"), 1);
     Label_cnt = new QLabel(ts("0"), p1);
     Label_cnt->setObjectName(ts("Label_cnt"));
-    fajlSor->addWidget(Edit_fajlnev, 1);
-    fajlSor->addWidget(SpeedButton2);
     fajlSor->addWidget(Label_cnt);
     c1->addLayout(fajlSor);
     DBGrid_mezok = new QTableWidget(0, 2, p1);

@@ -18,6 +18,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/windows/ini_funct_forms.h"
+#include "data/windows/picker_row.h"
 #include "importexport/spreadsheet_import.h"
 #include "importexport/window/sor_gomb.h"
 #include "platform/db/dataset.h"
@@ -33,15 +34,8 @@ Tuniverzalis_import_xlsbolForm::Tuniverzalis_import_xlsbolForm(TDM& dm, QWidget*
     auto* main = new QVBoxLayout(this);
     auto* file = new QHBoxLayout;
     file->addWidget(new QLabel(QStringLiteral("Fájl:"), this));
-    Edit_fajlnev = new QLineEdit(this);
-    Edit_fajlnev->setObjectName(QStringLiteral("Edit_fajlnev"));
-    Edit_fajlnev->setReadOnly(true);
-    file->addWidget(Edit_fajlnev, 1);
-    SpeedButton2 = new QToolButton(this);
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton2->setText(QStringLiteral("..."));
+    file->addWidget(dmwindows::pickerRow(this, Edit_fajlnev, "Edit_fajlnev", SpeedButton2, "SpeedButton2"), 1);
     SpeedButton2->setToolTip(QStringLiteral("Táblázat"));
-    file->addWidget(SpeedButton2);
     main->addLayout(file);
 
     StringGrid_mezok = new QTableWidget(4, 1, this);

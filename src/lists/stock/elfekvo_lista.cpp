@@ -6,6 +6,7 @@
 #include "analyses/lista_report.h"
 #include "analyses/osszesito_lista.h"
 #include "data/document_builder.h"
+#include "data/filter_period.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_text.h"
 #include "platform/db/connection.h"
@@ -124,7 +125,7 @@ QString elfekvoSzuroSor(const ElfekvoKeres& k)
     for (const JeloltSor& r : k.raktarak)
         if (r.jelolt) nevek << r.nev;
     QString l = add({}, QStringLiteral("Raktár: ") + nevek.join(QStringLiteral(", ")));
-    l = add(l, QStringLiteral("Elemzési időszak: ") + datum(k.datum1) + QStringLiteral(" - ") + datum(k.datum2));
+    l = add(l, QStringLiteral("Elemzési időszak: ") + IniFunct::FilterPeriodText(k.datum1, k.datum2));
     l = add(l, QStringLiteral("Készlet időpontja: ") + datum(k.keszletDatum));
     l = add(l, QStringLiteral("Tétel típus: ") + analyses::tetelTipusFeliratok().value(k.teteltipus));
     l = add(l, QStringLiteral("Értékelés módja: ") + elfekvoErtekelesFeliratok().value(k.ertekelesmod));

@@ -1,6 +1,7 @@
 #include "lists/stock/keszlet_datumra.h"
 
 #include "analyses/sales/ertekesites_szuro.h"
+#include "data/filter_period.h"
 
 namespace lists {
 
@@ -367,9 +368,7 @@ QString egyediSzoveg(const QList<EgyediSor>& egyedek)
 
 QString datumSzakaszSzoveg(const char* const (&cimek)[3], int datumFajta, const QDate& datum1, const QDate& datum2)
 {
-    const auto datum = [](const QDate& d) { return d.toString(QStringLiteral("yyyy.MM.dd.")); };
-    return QString::fromUtf8(cimek[(datumFajta >= 0 && datumFajta < 3) ? datumFajta : 0]) + datum(datum1) + QStringLiteral(" - ")
-           + datum(datum2);
+    return QString::fromUtf8(cimek[(datumFajta >= 0 && datumFajta < 3) ? datumFajta : 0]) + IniFunct::FilterPeriodText(datum1, datum2);
 }
 
 QString fajtaSzuroSzoveg(const std::array<QString, 6>& fajtaNev)

@@ -2,6 +2,7 @@
 
 #include "analyses/lista_report.h"
 #include "analyses/osszesito_lista.h"
+#include "data/filter_period.h"
 #include "data/ini_funct_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
@@ -155,8 +156,7 @@ SqlSzoveg egyedKovetesStatement(const EgyedSzuro& sz)
 
 QString egyedSzuroSor(const EgyedSzuro& sz, bool kovetes)
 {
-    QString t = IniFunct::AddFilterLabelText(QString(), QStringLiteral("Dátum: ") + sz.datum1.toString(kRovid) + QStringLiteral(" - ")
-                                                            + sz.datum2.toString(kRovid));
+    QString t = IniFunct::AddFilterLabelText(QString(), QStringLiteral("Dátum: ") + IniFunct::FilterPeriodText(sz.datum1, sz.datum2));
     t = IniFunct::AddFilterLabelText(t, QStringLiteral("Raktár: ") + sz.raktarNevek.join(QStringLiteral(", ")));
     if (sz.tetelKod != 0) t = IniFunct::AddFilterLabelText(t, QStringLiteral("Tétel: ") + sz.tetelNev);
     if (!sz.partnerNevek.isEmpty()) t = IniFunct::AddFilterLabelText(t, QStringLiteral("Partner: ") + sz.partnerNevek.join(QStringLiteral(", ")));

@@ -5,6 +5,7 @@
 #include "analyses/lista_report.h"
 #include "analyses/osszesito_lista.h"
 #include "data/document_kinds.h"
+#include "data/filter_period.h"
 #include "data/ini_funct_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
@@ -202,8 +203,7 @@ QString partnerListaSzuroSor(const PartnerListaSzuro& sz)
     if (sz.adoszamHiany) add(QStringLiteral("Csak adószám hiányos cégek megjelenítése"));
     if (sz.forgalom) {
         static const char* const kMod[] = {" NEM volt forgalma", " volt forgalma", " beszállított"};
-        const QString rovid = QStringLiteral("yyyy.MM.dd.");
-        add(QStringLiteral("Időszakban: ") + sz.forgalom1.toString(rovid) + QStringLiteral(" - ") + sz.forgalom2.toString(rovid)
+        add(QStringLiteral("Időszakban: ") + IniFunct::FilterPeriodText(sz.forgalom1, sz.forgalom2)
             + QString::fromUtf8(kMod[qBound(0, sz.forgalomMod, 2)]));
     }
     QStringList tipusok;

@@ -3,6 +3,7 @@
 #include "analyses/lista_report.h"
 #include "analyses/osszesito_lista.h"
 #include "data/document_kinds.h"
+#include "data/filter_period.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_text.h"
 #include "platform/db/sql_text.h"
@@ -192,9 +193,8 @@ SqlSzoveg szallitasStatement(const SzallitasSzuro& sz)
 QString szallitasSzuroSor(const SzallitasSzuro& sz)
 {
     const SzallitasSzuro ev = bizonylatszamEve(sz);
-    const QString rovid = QStringLiteral("yyyy.MM.dd.");
-    QString t = IniFunct::AddFilterLabelText(QString(), QStringLiteral("Bizonylat kelte: ") + ev.datum1.toString(rovid)
-                                                            + QStringLiteral(" - ") + ev.datum2.toString(rovid));
+    QString t = IniFunct::AddFilterLabelText(QString(),
+                                             QStringLiteral("Bizonylat kelte: ") + IniFunct::FilterPeriodText(ev.datum1, ev.datum2));
     const auto add = [&t](int kod, const QString& szoveg) {
         if (kod != 0) t = IniFunct::AddFilterLabelText(t, szoveg);
     };

@@ -8,6 +8,7 @@
 #include "data/dm_connection.h"
 #include "data/info_lookups.h"
 #include "data/document_kinds.h"
+#include "data/filter_period.h"
 #include "data/ini_funct_dates.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_text.h"
@@ -257,9 +258,7 @@ TurnoverStatement TurnoverItemsStatement(TDM& dm, const TurnoverOptions& o)
 QString TurnoverFilterLine(const TurnoverOptions& o)
 {
     const DatePeriod p = TurnoverPeriodOf(o);
-    const QString mask = QStringLiteral("yyyy.MM.dd.");
-    QString line = IniFunct::AddFilterLabelText(QString(), QStringLiteral("Dátum: ") + p.tol.toString(mask)
-                                                               + QStringLiteral(" - ") + p.ig.toString(mask));
+    QString line = IniFunct::AddFilterLabelText(QString(), QStringLiteral("Dátum: ") + IniFunct::FilterPeriodText(p.tol, p.ig));
     if (!o.raktarNevek.isEmpty())
         line = IniFunct::AddFilterLabelText(line, QStringLiteral("Raktár: ") + o.raktarNevek.join(QStringLiteral(", ")));
     if (o.mozgasnemek.size() < o.mozgasnemekSzama)

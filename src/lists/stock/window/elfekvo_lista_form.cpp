@@ -206,9 +206,7 @@ void TElfekvo_listaForm::FormShow()
     if (!b.fajtaNevek.isEmpty()) m_fajta1Cim = b.fajtaNevek[0];
     const QStringList sorrendek = elfekvoSorrendFeliratok(m_sor2Cim, m_sor3Cim, m_sor4Cim, m_fajta1Cim);
     for (int i = 1; i < 5; ++i) RadioGroup_sorrend->button(i)->setText(sorrendek[i]);
-    m_beszerzesiAr = analyses::beszerzesiArLathato(*m_conn);
-    RadioGroup_ertekelesmod->button(m_beszerzesiAr ? qBound(0, b.arnyilvantartasModja, 2) : 2)->setChecked(true);
-    for (QAbstractButton* r : RadioGroup_ertekelesmod->buttons()) r->setEnabled(m_beszerzesiAr);
+    ertekelesmodok(RadioGroup_ertekelesmod, qBound(0, b.arnyilvantartasModja, 2));
     if (FajtaKod == std::array<int, 6>{}) FajtaKod = IniFunct::MainTable.UresFajtaKod;
     fajtaNevek();
     Raktarak = analyses::raktarakFeltolt(*m_conn, CheckListBox_raktar_kod, m_dm);

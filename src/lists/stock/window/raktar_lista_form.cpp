@@ -1,6 +1,10 @@
 #include "lists/stock/window/raktar_lista_form.h"
 
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QButtonGroup>
+
 #include "data/windows/master_editor.h"
+#include "lists/stock/keszlet_datumra.h"
 #include "lists/stock/window/lista_reszek.h"
 #include "platform/report/report.h"
 
@@ -36,6 +40,15 @@ void RaktarListaForm::fajtaNevek()
 {
     m_fajtak.kod = FajtaKod;
     m_fajtak.nevek(m_conn);
+}
+
+void RaktarListaForm::ertekelesmodok(QButtonGroup* group, std::optional<int> mod)
+{
+    // No cost leaves the database for a user who may not see purchase prices.
+    m_beszerzesiAr = analyses::beszerzesiArLathato(*m_conn);
+    if (!m_beszerzesiAr) mod = int(Ertekelesmod::KiskerBrutto);
+    if (mod) group->button(*mod)->setChecked(true);
+    for (QAbstractButton* r : group->buttons()) r->setEnabled(m_beszerzesiAr);
 }
 
 void RaktarListaForm::FajtaValasztas() { fajtaValaszt(m_fajtak, FajtaKod, m_conn); }

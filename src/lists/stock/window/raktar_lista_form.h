@@ -5,12 +5,14 @@
 // the firm's item name-order captions and whether purchase prices may show.
 
 #include <array>
+#include <optional>
 
 #include "analyses/kod_nevek.h"
 #include "analyses/window/ablak_reszek.h"
 #include "data/windows/lumaro_form.h"
 
 class QAction;
+class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
 
@@ -50,6 +52,10 @@ protected:
     analyses::AnalizisBeallitasok beallitasok();
     // The category edits show the names of the kept codes.
     void fajtaNevek();
+    // The valuation choices on showing, after the purchase-price right read
+    // again: without it gross retail is chosen and the choices are locked;
+    // with it `mod` is chosen (none: the kept choice stays).
+    void ertekelesmodok(QButtonGroup* group, std::optional<int> mod);
 
     platform::db::Connection* m_conn;
     TDM* m_dm = nullptr;

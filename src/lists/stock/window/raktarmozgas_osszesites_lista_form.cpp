@@ -1,6 +1,5 @@
 #include "lists/stock/window/raktarmozgas_osszesites_lista_form.h"
 
-#include <algorithm>
 
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
@@ -20,6 +19,7 @@
 #include "analyses/egysegar_ellenorzo.h"
 #include "analyses/kod_nevek.h"
 #include "analyses/window/ertekesites_szuro_form.h"
+#include "analyses/window/fajta_billentyu.h"
 #include "analyses/window/kereso_mezok.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
@@ -28,11 +28,8 @@
 #include "lists/stock/keszlet_lista.h"
 #include "lists/stock/window/lista_reszek.h"
 #include "platform/report/report.h"
-#include "platform/ui/action_boundary.h"
 
 namespace lists {
-
-using platform::ui::guarded;
 
 Traktarmozgas_osszesites_listaForm::Traktarmozgas_osszesites_listaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     : RaktarListaForm(dm, parent, conn, QStringLiteral("raktarmozgas_osszesites_listaForm"), QStringLiteral("Raktármozgás összesítő"))
@@ -101,10 +98,7 @@ void Traktarmozgas_osszesites_listaForm::FormShow()
     for (int i = 1; i <= 6; ++i) RadioGroup_Lista->button(i)->setText(feliratok[i]);
     if (FajtaKod == std::array<int, 6>{}) FajtaKod = IniFunct::MainTable.UresFajtaKod;
     fajtaNevek();
-    // No cost leaves the database for a user who may not see purchase prices.
-    m_beszerzesiAr = analyses::beszerzesiArLathato(*m_conn);
-    if (!m_beszerzesiAr) RadioGroup_ertekelesmod->button(2)->setChecked(true);
-    for (QAbstractButton* r : RadioGroup_ertekelesmod->buttons()) r->setEnabled(m_beszerzesiAr);
+    ertekelesmodok(RadioGroup_ertekelesmod, std::nullopt);
     Edit_tetel_kod->setText(analyses::kodNev(m_conn, analyses::KodNev::Tetel, TetelKod));
     Edit_Mozgasnem_kod->setText(analyses::kodNev(m_conn, analyses::KodNev::Mozgasnem, MozgasnemKod));
     Raktarak = analyses::raktarakFeltolt(*m_conn, CheckListBox_raktar_kod, m_dm);
@@ -149,29 +143,13 @@ void Traktarmozgas_osszesites_listaForm::MozgasnemValasztas()
 
 bool Traktarmozgas_osszesites_listaForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (watched == ListBox_partner_nev && m_partnerek.billentyu(key, m_conn)) return true;
-        const bool fajta = std::find(Edit_Fajta.begin(), Edit_Fajta.end(), watched) != Edit_Fajta.end();
-        if (key == Qt::Key_F2 && (fajta || watched == Edit_tetel_kod || watched == Edit_Mozgasnem_kod)) {
-            guarded([this, fajta, watched] {
-                if (fajta) FajtaValasztas();
-                else if (watched == Edit_tetel_kod) TetelValasztas();
-                else MozgasnemValasztas();
-            })();
-            return true;
-        }
-        if (key == Qt::Key_Delete && watched == Edit_tetel_kod) {
-            TetelKod = 0;
-            Edit_tetel_kod->clear();
-            return true;
-        }
-        if (key == Qt::Key_Delete && watched == Edit_Mozgasnem_kod) {
-            MozgasnemKod = 0;
-            Edit_Mozgasnem_kod->clear();
-            return true;
-        }
-    }
+    if (event->type() == QEvent::KeyPress && watched == ListBox_partner_nev
+        && m_partnerek.billentyu(static_cast<QKeyEvent*>(event)->key(), m_conn))
+        return true;
+    if (analyses::fajtaBillentyu(watched, event, Edit_Fajta, [this] { FajtaValasztas(); })
+        || analyses::kodMezoBillentyu(watched, event, Edit_tetel_kod, TetelKod, [this] { TetelValasztas(); })
+        || analyses::kodMezoBillentyu(watched, event, Edit_Mozgasnem_kod, MozgasnemKod, [this] { MozgasnemValasztas(); }))
+        return true;
     return LumaroForm::eventFilter(watched, event);
 }
 

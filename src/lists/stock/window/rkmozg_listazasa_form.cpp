@@ -162,9 +162,7 @@ void TRkmozg_listazasaForm::FormShow()
     m_sorCimkek[2]->setText(m_sor4Cim + u':');
     Edit_projekt_kod->setEnabled(b.projektkezeles);
     for (QButtonGroup* g : {RadioGroup_teteltipus, RadioGroup_akcios, RadioGroup_engkot}) g->button(0)->setChecked(true);
-    m_beszerzesiAr = analyses::beszerzesiArLathato(*m_conn);
-    RadioGroup_ertekelesmod->button(m_beszerzesiAr ? qBound(0, b.arnyilvantartasModja, 2) : 2)->setChecked(true);
-    for (QAbstractButton* r : RadioGroup_ertekelesmod->buttons()) r->setEnabled(m_beszerzesiAr);
+    ertekelesmodok(RadioGroup_ertekelesmod, qBound(0, b.arnyilvantartasModja, 2));
     FajtaKod = IniFunct::MainTable.UresFajtaKod;
     fajtaNevek();
     CheckBox_fajta->setChecked(false);

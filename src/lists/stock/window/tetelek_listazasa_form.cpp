@@ -1,6 +1,5 @@
 #include "lists/stock/window/tetelek_listazasa_form.h"
 
-#include <algorithm>
 
 #include <QtGui/QAction>
 #include <QtGui/QGuiApplication>
@@ -21,6 +20,8 @@
 #include "analyses/egysegar_ellenorzo.h"
 #include "analyses/kod_nevek.h"
 #include "analyses/window/ertekesites_szuro_form.h"
+#include "analyses/window/fajta_billentyu.h"
+#include "analyses/window/kereso_mezok.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
 #include "data/pick_contract.h"
@@ -128,10 +129,7 @@ void TTetelek_listazasaForm::FormShow()
         g->button(0)->setChecked(true);
     RadioGroup_ListaClick();
     // Without the purchase-price right only retail values are shown.
-    m_beszerzesiAr = analyses::beszerzesiArLathato(*m_conn);
-    const int mod = m_beszerzesiAr ? qBound(0, b.arnyilvantartasModja, 2) : int(Ertekelesmod::KiskerBrutto);
-    RadioGroup_ertekelesmod->button(mod)->setChecked(true);
-    for (QAbstractButton* r : RadioGroup_ertekelesmod->buttons()) r->setEnabled(m_beszerzesiAr);
+    ertekelesmodok(RadioGroup_ertekelesmod, qBound(0, b.arnyilvantartasModja, 2));
 
     FajtaKod = IniFunct::MainTable.UresFajtaKod;
     fajtaNevek();
@@ -207,27 +205,17 @@ void TTetelek_listazasaForm::FokonyviszamValasztas()
 
 bool TTetelek_listazasaForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        const bool fajta = std::find(Edit_Fajta.begin(), Edit_Fajta.end(), watched) != Edit_Fajta.end();
-        if (key == Qt::Key_F2 && (fajta || watched == Edit_partner_kod || watched == Edit_fokonyviszam)) {
-            guarded([this, fajta, watched] {
-                if (fajta) FajtaValasztas();
-                else if (watched == Edit_partner_kod) PartnerValasztas();
-                else FokonyviszamValasztas();
-            })();
-            return true;
-        }
-        if (key == Qt::Key_Delete && watched == Edit_partner_kod) {
-            PartnerKod = 0;
-            Edit_partner_kod->setText(analyses::kodNev(m_conn, analyses::KodNev::Partner, 0));
-            return true;
-        }
-        if (key == Qt::Key_Delete && watched == Edit_fokonyviszam) {
-            Edit_fokonyviszam->clear();
-            return true;
-        }
-    }
+    if (analyses::fajtaBillentyu(watched, event, Edit_Fajta, [this] { FajtaValasztas(); })) return true;
+    // The partner edit shows the name of "no partner" when cleared.
+    const auto partnerTorol = [this] {
+        PartnerKod = 0;
+        Edit_partner_kod->setText(analyses::kodNev(m_conn, analyses::KodNev::Partner, 0));
+    };
+    if (watched == Edit_partner_kod && analyses::keresoBillentyu(event, [this] { PartnerValasztas(); }, partnerTorol))
+        return true;
+    if (watched == Edit_fokonyviszam
+        && analyses::keresoBillentyu(event, [this] { FokonyviszamValasztas(); }, [this] { Edit_fokonyviszam->clear(); }))
+        return true;
     return LumaroForm::eventFilter(watched, event);
 }
 

@@ -16,6 +16,7 @@
 #include "analyses/kod_nevek.h"
 #include "analyses/window/ablak_reszek.h"
 #include "analyses/window/ertekesites_szuro_form.h"
+#include "analyses/window/fajta_billentyu.h"
 #include "analyses/window/kereso_mezok.h"
 #include "data/dm_connection.h"
 #include "data/price_lookups.h"
@@ -176,11 +177,7 @@ bool Ttetel_lista_egyedikodForm::eventFilter(QObject* watched, QEvent* event)
     if (analyses::kodMezoBillentyu(watched, event, Edit_partner_kod, PartnerKod, [this] { PartnerValasztas(); }))
         return true;
     if (egysegarBillentyu(watched, event, Edit_egysegar_kod, [this] { EgysegarValasztas(); })) return true;
-    for (QLineEdit* e : Edit_Fajta)
-        if (watched == e && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
-            guarded([this] { FajtaValasztas(); })();
-            return true;
-        }
+    if (analyses::fajtaBillentyu(watched, event, Edit_Fajta, [this] { FajtaValasztas(); })) return true;
     return LumaroForm::eventFilter(watched, event);
 }
 

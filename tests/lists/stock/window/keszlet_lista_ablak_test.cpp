@@ -1,7 +1,12 @@
 // "Készlet lista" on screen: no warehouse gives the box and no statement, the
 // exclusive warehouse is locked, a user without the purchase-price right sees
 // gross retail values and no cost, the kind changes, the report numbers, and
-// the serial units under the item rows at a past date and today.
+// the serial units under the item rows at a past date and today, and what F2
+// and Delete do on the look-up edits.
+
+#include <array>
+#include <memory>
+#include <utility>
 
 #include <QtCore/QFile>
 #include <QtGui/QAction>
@@ -15,6 +20,10 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 
+#include "analyses/kod_nevek.h"
+#include "data/pick_contract.h"
+#include "data/pick_reference.h"
+#include "data/services.h"
 #include "data/windows/rules/master_editor.h"
 #include "lists/stock/window/raktarmozgas_osszesites_lista_form.h"
 #include "lists/stock/window/rkmozg_listazasa_form.h"
@@ -26,6 +35,8 @@
 namespace {
 
 using namespace lists;
+
+const QString kUres;
 
 class StockListWindowTest : public testsupport::FirmTest {
 protected:
@@ -59,6 +70,13 @@ protected:
         exec("INSERT INTO raktar_mozgas_egyedi (rm_kod, egyedi_azonosito_kod, mennyiseg) VALUES ($1, 50, 1)", {sn});
         exec("UPDATE tetel_raktar_egyedi SET szabad = 0, foglalt = 1 WHERE tetel_kod = 102");
     }
+    void TearDown() override
+    {
+        for (const void* slot : {pick::TetelPicker::key(), pick::MozgasnemPicker::key(), pick::PartnerPicker::key(),
+                                 pick::FokonyviszamPicker::key(), pick::FajtaPicker::key()})
+            app::services().pickers.erase(slot);
+        FirmTest::TearDown();
+    }
 
     // Runs "Lista előnézet" and gives the report number and the rows' texts.
     QStringList futtat(TTetelek_listazasaForm& f, int& number, const char* mezo)
@@ -74,6 +92,62 @@ protected:
         return rows;
     }
 };
+
+TEST_F(StockListWindowTest, LookUpEditsPickOnF2AndClearOnDelete)
+{
+    exec("INSERT INTO partner (kod, nev) VALUES (7, 'Gamma Kft')");
+    QStringList hivott;
+    const auto valaszto = [&hivott](const char* nev, QString kod) {
+        return std::make_shared<pick::FunctionPicker>([&hivott, nev, kod](const pick::PickRequest&) {
+            hivott << QLatin1String(nev);
+            return pick::PickResult{kod, {}};
+        });
+    };
+    app::services().picker<pick::TetelPicker>() = valaszto("tetel", QStringLiteral("100"));
+    app::services().picker<pick::MozgasnemPicker>() = valaszto("mozgasnem", QStringLiteral("1"));
+    app::services().picker<pick::PartnerPicker>() = valaszto("partner", QStringLiteral("7"));
+    app::services().picker<pick::FokonyviszamPicker>() = valaszto("fokonyviszam", QStringLiteral("311"));
+    // Nothing picked: the category codes stay as they were.
+    app::services().picker<pick::FajtaPicker>() = valaszto("fajta", QString());
+    Traktarmozgas_osszesites_listaForm osszesites(dm(), nullptr, &conn());
+    TTetelek_listazasaForm keszlet(dm(), nullptr, &conn());
+    osszesites.show();
+    keszlet.show();
+    const auto fajtaElotte = std::make_pair(osszesites.FajtaKod, keszlet.FajtaKod);
+    const QString mozgasnem = analyses::kodNev(&conn(), analyses::KodNev::Mozgasnem, 1);
+    const QString nincsPartner = analyses::kodNev(&conn(), analyses::KodNev::Partner, 0);
+    // A null `kod`: the edit keeps no code of its own (a category level, the
+    // ledger number); a null `torolve`: Delete leaves the edit alone.
+    const struct {
+        QLineEdit* edit;
+        const char* picker;
+        const int* kod;
+        int valasztott;
+        const char* szoveg;
+        const QString* torolve;
+    } cases[] = {
+        {osszesites.Edit_tetel_kod, "tetel", &osszesites.TetelKod, 100, "Alma", &kUres},
+        {osszesites.Edit_Mozgasnem_kod, "mozgasnem", &osszesites.MozgasnemKod, 1, nullptr, &kUres},
+        {osszesites.Edit_Fajta[2], "fajta", nullptr, 0, nullptr, nullptr},
+        {keszlet.Edit_partner_kod, "partner", &keszlet.PartnerKod, 7, "Gamma Kft", &nincsPartner},
+        {keszlet.Edit_fokonyviszam, "fokonyviszam", nullptr, 0, "311", &kUres},
+        {keszlet.Edit_Fajta[0], "fajta", nullptr, 0, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit->objectName().toStdString());
+        hivott.clear();
+        QTest::keyClick(c.edit, Qt::Key_F2);
+        EXPECT_EQ(hivott, QStringList{QLatin1String(c.picker)});
+        if (c.szoveg) EXPECT_EQ(c.edit->text(), QString::fromUtf8(c.szoveg));
+        if (c.edit == osszesites.Edit_Mozgasnem_kod) EXPECT_EQ(c.edit->text(), mozgasnem);
+        if (c.kod) EXPECT_EQ(*c.kod, c.valasztott);
+        const QString elotte = c.edit->text();
+        QTest::keyClick(c.edit, Qt::Key_Delete);
+        EXPECT_EQ(c.edit->text(), c.torolve ? *c.torolve : elotte);
+        if (c.kod) EXPECT_EQ(*c.kod, 0);
+    }
+    EXPECT_EQ(std::make_pair(osszesites.FajtaKod, keszlet.FajtaKod), fajtaElotte);
+}
 
 } // namespace
 
