@@ -4,6 +4,7 @@
 
 #include "data/dm_lookups.h"
 #include "data/ini_funct_settings.h"
+#include "data/partner_columns.h"
 #include "data/temp_folder.h"
 #include "partners/rules/partner_data.h"
 #include "partners/rules/partner_profiles.h"
@@ -179,60 +180,7 @@ void PartnerList::fillPartner()
         return field ? field->asDate() : QDate();
     };
     TPartnerInfo p;
-    p.Kod = i("kod");
-    p.nev = s("nev");
-    p.Fizetesmod = i("fizetesmod");
-    p.Fizetesi_hat_ido = i("fizetesi_hat_ido");
-    p.Iszam = s("iszam");
-    p.Telepules = s("telepules");
-    p.Cim = s("cim");
-    p.Orszag = s("orszag");
-    p.adoszam = s("adoszam");
-    p.adoszam_eu = s("adoszam_eu");
-    p.adoszam_csoportos = s("adoszam_csoportos");
-    p.eng_szam = s("eng_szam");
-    p.ostermeloi_szam = s("ostermeloi_szam");
-    p.ostermeloi_szam_lejarat = d("ostermeloi_szam_lejarat");
-    p.Partner_tipus = i("partner_tipus");
-    p.gyujto = i("gyujto");
-    p.Partner_csoport_kod = i("partner_csoport_kod");
-    p.afa_mentes_forgalom = i("afa_mentes_forgalom");
-    p.afa_mentes_forgalom_eu = i("afa_mentes_forgalom_eu");
-    p.masodik_nyelv = s("masodik_nyelv");
-    p.adoazonosito = s("adoazonosito");
-    p.osterm_regszam = s("osterm_regszam");
-    p.csalgazd_nyilv_szam = s("csalgazd_nyilv_szam");
-    p.taj_szam = s("taj_szam");
-    p.szuletesi_hely = s("szuletesi_hely");
-    p.szuletesi_nev = s("szuletesi_nev");
-    p.anyja_neve = s("anyja_neve");
-    p.szuletesi_datum = d("szuletesi_datum");
-    p.szoveges_kod = s("szoveges_kod");
-    p.cegjegyzekszam = s("cegjegyzekszam");
-    p.jellemzo_deviza_nev = s("jellemzo_deviza_nev");
-    p.jellemzo_penzeszkoz_kod = i("jellemzo_penzeszkoz_kod");
-    p.megjegyzes_biz = s("megjegyzes_biz");
-    p.megjegyzes_figyelmeztetes = s("megjegyzes_figyelmeztetes");
-    p.figyelmezteto_uzenet = s("figyelmezteto_uzenet");
-    p.szallitolevel_tiltasa = i("szallitolevel_tiltasa");
-    p.szallitolevel_ar_tiltasa = i("szallitolevel_ar_tiltasa");
-    p.forditott_ados_nyiltkozat = i("forditott_ados_nyiltkozat");
-    p.szallitobol_szamlazaskor_teljesites_datum = i("szallitobol_szamlazaskor_teljesites_datum");
-    p.szamla_gyujtoszamla_formatum_megallapodas = i("szamla_gyujtoszamla_formatum_megallapodas");
-    p.adoszam_ellenorizve = s("adoszam_ellenorizve");
-    p.adoszam_ellenorzes_eredmenye = s("adoszam_ellenorzes_eredmenye");
-    p.adoszam_nemzetkozi_azonositas = s("adoszam_nemzetkozi_azonositas");
-    p.felir = s("felir");
-    p.nebih_ostermeloi_tevekenyseg_azonosito = s("nebih_ostermeloi_tevekenyseg_azonosito");
-    p.magannyugdijp_tag = i("magannyugdijp_tag");
-    p.magannyugdijp = s("magannyugdijp");
-    p.agrar_kamarai_reg_szam = s("agrar_kamarai_reg_szam");
-    p.ggn_szam = s("ggn_szam");
-    p.kedvezmeny_megj_tiltasa = i("kedvezmeny_megj_tiltasa");
-    p.Kvota_engedely = i("kvota_engedely");
-    p.szamla_kuldese_emailban = i("szamla_kuldese_emailban");
-    p.fax = s("fax");
-    p.telefon = s("telefon");
+    partnercols::readPartnerColumns(p, {s, i, d});
     fillPickedPartnerContacts(m_dm, p);
     KivalasztottPartner = p;
 }

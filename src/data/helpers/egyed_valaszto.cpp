@@ -6,6 +6,7 @@
 #include "data/dm_windows.h"
 #include "data/services.h"
 #include "platform/db/result.h"
+#include "platform/db/row_reader.h"
 
 namespace egyedvalaszto {
 
@@ -52,26 +53,11 @@ QList<EgyedSor> Egyedek(TDM& dm, int tetelKod, int raktarKod, int rmKod)
                                      "AND tetel_raktar_egyedi.raktar_kod = $2::integer "
                                      "ORDER BY tetel_egyedi.egyedi_azonosito"),
                   {qlonglong(tetelKod), qlonglong(raktarKod)});
-    QList<EgyedSor> lista;
-    const int kod = r.requireColumn(QStringLiteral("kod"));
-    const int azonosito = r.requireColumn(QStringLiteral("egyedi_azonosito"));
-    const int szabad = r.requireColumn(QStringLiteral("szabad"));
-    const int gyartas = r.requireColumn(QStringLiteral("gyartas_datum"));
-    const int muszak = r.requireColumn(QStringLiteral("muszak"));
-    const int minosites = r.requireColumn(QStringLiteral("minosites"));
-    const int megjegyzes = r.requireColumn(QStringLiteral("megjegyzes"));
-    for (int i = 0; i < r.rowCount(); ++i) {
-        EgyedSor e;
-        e.egyedi_azonosito_kod = int(r.asInteger(i, kod));
-        e.egyedi_azonosito = r.asString(i, azonosito);
-        e.szabad = r.asDecimal(i, szabad);
-        e.gyartas_datum = r.isNull(i, gyartas) ? QDate() : r.asDate(i, gyartas);
-        e.muszak = r.asString(i, muszak);
-        e.minosites = r.asString(i, minosites);
-        e.megjegyzes = r.asString(i, megjegyzes);
-        lista << e;
-    }
-    return lista;
+    using E = EgyedSor;
+    return platform::db::readRows<E>(
+        r, {{"kod", &E::egyedi_azonosito_kod}, {"egyedi_azonosito", &E::egyedi_azonosito}, {"szabad", &E::szabad},
+            {"gyartas_datum", &E::gyartas_datum}, {"muszak", &E::muszak}, {"minosites", &E::minosites},
+            {"megjegyzes", &E::megjegyzes}});
 }
 
 bool Valaszt(TDM& dm, int tetelKod, int raktarKod, int rmKod, TTetelEgyediInfo& valasztott)

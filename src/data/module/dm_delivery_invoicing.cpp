@@ -48,6 +48,27 @@ bool fits(const Decimal& mennyiseg, const Decimal& szamlazva, const Decimal& mar
     return false;
 }
 
+// A delivery-note line's (or one of its unique items') invoiced counters
+// as its locked read gave them, and the counter after `mennyiseg` more is
+// invoiced: a down-payment invoice books its quantity back.
+struct Szamlalok {
+    Decimal menny, szamlazva, kivul;
+    int fajta = 0;
+    Decimal d, uj;
+};
+
+Szamlalok szamlalok(const platform::db::Result& r, const Decimal& mennyiseg)
+{
+    Szamlalok s;
+    s.menny = decOrZero(r, 0, QStringLiteral("mennyiseg"));
+    s.szamlazva = decOrZero(r, 0, QStringLiteral("mennyiseg_szamlazva"));
+    s.kivul = decOrZero(r, 0, QStringLiteral("mennyiseg_szamlazva_bol_rendszeren_kivul"));
+    s.fajta = intOrZero(r, 0, QStringLiteral("bizonylat_fajta"));
+    s.d = s.fajta == kinds::Fajta::ElolegSzamla ? -mennyiseg : mennyiseg;
+    s.uj = s.szamlazva + s.d;
+    return s;
+}
+
 } // namespace
 
 bool dmszamlazas::SzallitoSzamlazas(platform::db::Connection& conn, int sorKod, bool rendszerenKivul, QString& szoveg, const Decimal& mennyiseg)
@@ -67,15 +88,10 @@ bool dmszamlazas::SzallitoSzamlazas(platform::db::Connection& conn, int sorKod, 
                                "WHERE rm.kod = $1::integer FOR UPDATE OF rm"),
                 {qlonglong(sorKod)});
             if (r.rowCount() == 0) return true;
-            const Decimal menny = decOrZero(r, 0, QStringLiteral("mennyiseg"));
-            const Decimal szamlazva = decOrZero(r, 0, QStringLiteral("mennyiseg_szamlazva"));
-            const Decimal kivul = decOrZero(r, 0, QStringLiteral("mennyiseg_szamlazva_bol_rendszeren_kivul"));
-            const int fajta = intOrZero(r, 0, QStringLiteral("bizonylat_fajta"));
+            const auto [menny, szamlazva, kivul, fajta, d, uj] = szamlalok(r, mennyiseg);
             szoveg += QStringLiteral("bizonylat_fajta: ") + QString::number(fajta) + QStringLiteral("; Talált tétel: ") +
                       numText(menny) + u'/' + numText(szamlazva) + QStringLiteral("; ");
 
-            const Decimal d = fajta == kinds::Fajta::ElolegSzamla ? -mennyiseg : mennyiseg;
-            const Decimal uj = szamlazva + d;
             const Decimal maradek = (menny - uj).rounded(2, platform::RoundingMode::HalfEven);
             if (!fits(menny, uj.rounded(2, platform::RoundingMode::HalfEven), maradek)) return false;
 
@@ -114,12 +130,7 @@ bool dmszamlazas::SzallitoEgyedSzamlazas(platform::db::Connection& conn, int kod
                            "WHERE e.kod = $1::integer FOR UPDATE OF e"),
             {qlonglong(kod)});
         if (r.rowCount() == 0) return false;
-        const Decimal menny = decOrZero(r, 0, QStringLiteral("mennyiseg"));
-        const Decimal szamlazva = decOrZero(r, 0, QStringLiteral("mennyiseg_szamlazva"));
-        const Decimal kivul = decOrZero(r, 0, QStringLiteral("mennyiseg_szamlazva_bol_rendszeren_kivul"));
-        const int fajta = intOrZero(r, 0, QStringLiteral("bizonylat_fajta"));
-        const Decimal d = fajta == kinds::Fajta::ElolegSzamla ? -mennyiseg : mennyiseg;
-        const Decimal uj = szamlazva + d;
+        const auto [menny, szamlazva, kivul, fajta, d, uj] = szamlalok(r, mennyiseg);
         // unique items are counted exactly: no rounding of the rest
         if (!fits(menny, uj, menny - uj)) return false;
         conn.exec(QStringLiteral("UPDATE raktar_mozgas_egyedi SET mennyiseg_szamlazva = $2::numeric, "

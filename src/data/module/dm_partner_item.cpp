@@ -5,6 +5,7 @@
 #include "data/dm.h"
 #include "data/document_texts.h"
 #include "data/info_lookups.h"
+#include "data/partner_columns.h"
 
 #include <QtCore/QSet>
 
@@ -133,61 +134,11 @@ void InfoLookupService::GetPartnerInfo(int partnerKod, int szamlazasiCimKod, int
     auto s = [&r](const char* c) { return toStr(field(r, 0, c)); };
     auto i = [&r](const char* c) { return toInt(field(r, 0, c)); };
 
-    info.Kod = i("kod");
-    info.nev = s("nev");
-    info.Fizetesmod = i("fizetesmod");
-    info.Fizetesi_hat_ido = i("fizetesi_hat_ido");
-    info.Iszam = s("iszam");
-    info.Telepules = s("telepules");
-    info.Cim = s("cim");
-    info.Orszag = s("orszag");
-    info.adoszam = s("adoszam").trimmed();
+    partnercols::readPartnerColumns(info, {s, i, [&r](const char* c) { return toDate(field(r, 0, c)); }});
+    info.adoszam = info.adoszam.trimmed();
+    info.adoszam_eu = info.adoszam_eu.trimmed();
+    info.adoszam_csoportos = info.adoszam_csoportos.trimmed();
     info.adoszam_fajta = i("adoszam_fajta");
-    info.adoszam_eu = s("adoszam_eu").trimmed();
-    info.adoszam_csoportos = s("adoszam_csoportos").trimmed();
-    info.eng_szam = s("eng_szam");
-    info.ostermeloi_szam = s("ostermeloi_szam");
-    info.Partner_tipus = i("partner_tipus");
-    info.gyujto = i("gyujto");
-    info.Partner_csoport_kod = i("partner_csoport_kod");
-    info.afa_mentes_forgalom = i("afa_mentes_forgalom");
-    info.afa_mentes_forgalom_eu = i("afa_mentes_forgalom_eu");
-    info.masodik_nyelv = s("masodik_nyelv");
-    info.adoazonosito = s("adoazonosito");
-    info.osterm_regszam = s("osterm_regszam");
-    info.ostermeloi_szam_lejarat = toDate(field(r, 0, "ostermeloi_szam_lejarat"));
-    info.csalgazd_nyilv_szam = s("csalgazd_nyilv_szam");
-    info.taj_szam = s("taj_szam");
-    info.szuletesi_hely = s("szuletesi_hely");
-    info.szuletesi_nev = s("szuletesi_nev");
-    info.anyja_neve = s("anyja_neve");
-    info.szuletesi_datum = toDate(field(r, 0, "szuletesi_datum"));
-    info.szoveges_kod = s("szoveges_kod");
-    info.telefon = s("telefon");
-    info.fax = s("fax");
-    info.kedvezmeny_megj_tiltasa = i("kedvezmeny_megj_tiltasa");
-    info.Kvota_engedely = i("kvota_engedely");
-    info.magannyugdijp_tag = i("magannyugdijp_tag");
-    info.magannyugdijp = s("magannyugdijp");
-    info.figyelmezteto_uzenet = s("figyelmezteto_uzenet");
-    info.agrar_kamarai_reg_szam = s("agrar_kamarai_reg_szam");
-    info.ggn_szam = s("ggn_szam");
-    info.cegjegyzekszam = s("cegjegyzekszam");
-    info.jellemzo_deviza_nev = s("jellemzo_deviza_nev");
-    info.jellemzo_penzeszkoz_kod = i("jellemzo_penzeszkoz_kod");
-    info.megjegyzes_biz = s("megjegyzes_biz");
-    info.megjegyzes_figyelmeztetes = s("megjegyzes_figyelmeztetes");
-    info.forditott_ados_nyiltkozat = i("forditott_ados_nyiltkozat");
-    info.szallitobol_szamlazaskor_teljesites_datum = i("szallitobol_szamlazaskor_teljesites_datum");
-    info.szamla_gyujtoszamla_formatum_megallapodas = i("szamla_gyujtoszamla_formatum_megallapodas");
-    info.adoszam_ellenorizve = s("adoszam_ellenorizve");
-    info.adoszam_ellenorzes_eredmenye = s("adoszam_ellenorzes_eredmenye");
-    info.adoszam_nemzetkozi_azonositas = s("adoszam_nemzetkozi_azonositas");
-    info.szallitolevel_tiltasa = i("szallitolevel_tiltasa");
-    info.szallitolevel_ar_tiltasa = i("szallitolevel_ar_tiltasa");
-    info.szamla_kuldese_emailban = i("szamla_kuldese_emailban");
-    info.felir = s("felir");
-    info.nebih_ostermeloi_tevekenyseg_azonosito = s("nebih_ostermeloi_tevekenyseg_azonosito");
 
     // A second language the firm does not print in is dropped.
     if (!info.masodik_nyelv.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "data/ini_funct_log.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
+#include "data/tetel_sor_nevek.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
@@ -181,11 +182,7 @@ std::vector<CsoportosSor> TetelCsoportosModositas::lista() const
     out.reserve(size_t(r.rowCount()));
     for (int i = 0; i < r.rowCount(); ++i) {
         CsoportosSor s;
-        s.kod = int(r.asInteger(i, QStringLiteral("kod")));
-        s.nev = r.asString(i, QStringLiteral("lang_0000040e"));
-        s.sor2 = r.asString(i, QStringLiteral("sor2"));
-        s.sor3 = r.asString(i, QStringLiteral("sor3"));
-        s.sor4 = r.asString(i, QStringLiteral("sor4"));
+        tetelsor::tetelSorNevek(r, i, s);
         s.regi = r.asString(i, ertekOszlop());
         s.uj = r.asString(i, ujErtekOszlop());
         out.push_back(s);

@@ -8,6 +8,7 @@
 #include "data/print_support.h"
 #include "data/ini_funct_numbers.h"
 #include "platform/db/connection.h"
+#include "platform/db/row_reader.h"
 
 namespace printing::forms {
 
@@ -19,29 +20,18 @@ QList<VhlValtozo> Valtozok(TDM& dm, int nyomtatvanyKod)
                        "COALESCE(var_default, '') AS var_default, COALESCE(var_combo, '') AS var_combo "
                        "FROM doc_var WHERE fej_kod = $1::integer ORDER BY var_id, kod"),
         {nyomtatvanyKod});
-    QList<VhlValtozo> ki;
-    const int kod = r.requireColumn(QStringLiteral("kod"));
-    const int varId = r.requireColumn(QStringLiteral("var_id"));
-    const int varNev = r.requireColumn(QStringLiteral("var_nev"));
-    const int varType = r.requireColumn(QStringLiteral("var_type"));
-    const int varVariablename = r.requireColumn(QStringLiteral("var_variablename"));
-    const int varDefault = r.requireColumn(QStringLiteral("var_default"));
-    const int varCombo = r.requireColumn(QStringLiteral("var_combo"));
-    for (int i = 0; i < r.rowCount(); ++i) {
-        VhlValtozo v;
-        v.kod = int(r.asInteger(i, kod));
-        v.var_id = int(r.asInteger(i, varId));
-        v.var_nev = r.asString(i, varNev);
-        v.var_type = r.asString(i, varType);
-        v.var_variablename = r.asString(i, varVariablename);
-        v.var_default = r.asString(i, varDefault);
-        QString combo = r.asString(i, varCombo);
-        combo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        for (const QString& s : combo.split(u'\n'))
-            if (!s.isEmpty()) v.var_combo << s;
-        ki << v;
-    }
-    return ki;
+    const int combo = r.requireColumn(QStringLiteral("var_combo"));
+    using V = VhlValtozo;
+    return platform::db::readRows<V>(
+        r,
+        {{"kod", &V::kod}, {"var_id", &V::var_id}, {"var_nev", &V::var_nev}, {"var_type", &V::var_type},
+         {"var_variablename", &V::var_variablename}, {"var_default", &V::var_default}},
+        [&](V& v, int i) {
+            QString sorok = r.asString(i, combo);
+            sorok.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            for (const QString& s : sorok.split(u'\n'))
+                if (!s.isEmpty()) v.var_combo << s;
+        });
 }
 
 VhlTipus Tipus(const QString& varType)

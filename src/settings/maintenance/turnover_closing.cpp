@@ -391,6 +391,37 @@ const QList<QPair<int, QString>> kCurrencySums{{8, QStringLiteral("netto_arbevet
 const QString kCashCaption = QStringLiteral("- ebből azonnali fizetésű bizonylatok összege (kp):");
 const QString kCardCaption = QStringLiteral("- Ebből bankkártyával fizetett bizonylatok összege:");
 
+// Both lists: the columns grouped by warehouse under the warehouse's name.
+ListaReportLeiras raktaronkentLista(const QString& cim, std::vector<analyses::ListaOszlop> oszlopok)
+{
+    ListaReportLeiras l;
+    l.cim = cim;
+    l.oszlopok = std::move(oszlopok);
+    l.csoportMezo = QStringLiteral("forras_raktar_kod");
+    l.csoportFej = QStringLiteral("QRGroup_raktar");
+    l.csoportLab = QStringLiteral("QRBand_raktar_lab");
+    l.csoportFejMezo = QStringLiteral("raktar_nev");
+    l.csoportFejTag = 1;
+    return l;
+}
+
+// The group of a document kind (by `mezo`), its name in bold over its rows.
+Band& fajtaCsoport(Report& r, const QString& mezo)
+{
+    Band& kh = r.addGroup(mezo, QStringLiteral("QRGroup_fajta"), pxToMm(18), QStringLiteral("QRBand_fajta_lab"),
+                          pxToMm(20));
+    Control& kn = kh.addDataText(QStringLiteral("QRDBText_fajta"), QStringLiteral("Bizonylat_fajta_nev"), {});
+    kn.setPixelGeometry(0, 0, 500, 16);
+    kn.font = reportFont(8, true);
+    return kh;
+}
+
+void fejSzovegek(Report& r, const TurnoverOptions& o)
+{
+    analyses::setFejSzovegek(r, QStringLiteral("/ a lista a bizonylatok fajtája és azok keltének sorrendjében készült /"),
+                             TurnoverFilterLine(o));
+}
+
 } // namespace
 
 Report& TurnoverClosing::documentsReport(const TurnoverOptions& o, const TurnoverTotals& t)
@@ -399,24 +430,19 @@ Report& TurnoverClosing::documentsReport(const TurnoverOptions& o, const Turnove
     TZReadOnlyQuery& d = *m_documents;
     const auto text = [&d](const char* f) { return d.fieldByName(QString::fromLatin1(f)).asString(); };
     if (!m_documentsReport) {
-        ListaReportLeiras l;
-        l.cim = QStringLiteral("Bizonylatok listája");
-        l.oszlopok = {szovegOszlop(1, QStringLiteral("Bizonylat száma"), QStringLiteral("bizonylatszam")),
-                      szovegOszlop(2, QStringLiteral("Számla kelte"), QStringLiteral("kelte")),
-                      szovegOszlop(3, QStringLiteral("Telj. dátum"), QStringLiteral("telj_datum")),
-                      szovegOszlop(4, QStringLiteral("Fiz. határidő"), QStringLiteral("fiz_hatarido")),
-                      szovegOszlop(5, QStringLiteral("Partner"), QStringLiteral("partner_nev")),
-                      szamOszlop(6, QStringLiteral("Nettó (HUF)"), QStringLiteral("netto_arbevetel_vegosszeg_huf")),
-                      szamOszlop(7, QStringLiteral("Bruttó (HUF)"), QStringLiteral("brutto_arbevetel_vegosszeg_huf")),
-                      szamOszlop(8, QStringLiteral("Nettó"), QStringLiteral("netto_arbevetel_vegosszeg"), false),
-                      szamOszlop(9, QStringLiteral("Bruttó"), QStringLiteral("brutto_arbevetel_vegosszeg"), false),
-                      szovegOszlop(10, QStringLiteral("Adószám"), QStringLiteral("partner_adoszam")),
-                      szamOszlop(11, QStringLiteral("Áfa (HUF)"), QStringLiteral("afa_arbevetel_vegosszeg_huf"))};
-        l.csoportMezo = QStringLiteral("forras_raktar_kod");
-        l.csoportFej = QStringLiteral("QRGroup_raktar");
-        l.csoportLab = QStringLiteral("QRBand_raktar_lab");
-        l.csoportFejMezo = QStringLiteral("raktar_nev");
-        l.csoportFejTag = 1;
+        const ListaReportLeiras l = raktaronkentLista(
+            QStringLiteral("Bizonylatok listája"),
+            {szovegOszlop(1, QStringLiteral("Bizonylat száma"), QStringLiteral("bizonylatszam")),
+             szovegOszlop(2, QStringLiteral("Számla kelte"), QStringLiteral("kelte")),
+             szovegOszlop(3, QStringLiteral("Telj. dátum"), QStringLiteral("telj_datum")),
+             szovegOszlop(4, QStringLiteral("Fiz. határidő"), QStringLiteral("fiz_hatarido")),
+             szovegOszlop(5, QStringLiteral("Partner"), QStringLiteral("partner_nev")),
+             szamOszlop(6, QStringLiteral("Nettó (HUF)"), QStringLiteral("netto_arbevetel_vegosszeg_huf")),
+             szamOszlop(7, QStringLiteral("Bruttó (HUF)"), QStringLiteral("brutto_arbevetel_vegosszeg_huf")),
+             szamOszlop(8, QStringLiteral("Nettó"), QStringLiteral("netto_arbevetel_vegosszeg"), false),
+             szamOszlop(9, QStringLiteral("Bruttó"), QStringLiteral("brutto_arbevetel_vegosszeg"), false),
+             szovegOszlop(10, QStringLiteral("Adószám"), QStringLiteral("partner_adoszam")),
+             szamOszlop(11, QStringLiteral("Áfa (HUF)"), QStringLiteral("afa_arbevetel_vegosszeg_huf"))});
         m_documentsReport = analyses::listaReport(l);
         Report& r = *m_documentsReport;
         // The warehouse's footer: its total, then its cash and card parts.
@@ -429,11 +455,7 @@ Report& TurnoverClosing::documentsReport(const TurnoverOptions& o, const Turnove
         footerCaption(wf, QStringLiteral("QRLabel_raktar_bankk"), 38, [] { return kCardCaption; });
         footerSums(wf, r, QStringLiteral("QRExpr_GFbankk"), 38, kCardSums);
         // The kind with its movement kind and payment method.
-        Band& kh = r.addGroup(QStringLiteral("Bizonylat_fajta_nev"), QStringLiteral("QRGroup_fajta"), pxToMm(18),
-                              QStringLiteral("QRBand_fajta_lab"), pxToMm(20));
-        Control& kn = kh.addDataText(QStringLiteral("QRDBText_fajta"), QStringLiteral("Bizonylat_fajta_nev"), {});
-        kn.setPixelGeometry(0, 0, 500, 16);
-        kn.font = reportFont(8, true);
+        Band& kh = fajtaCsoport(r, QStringLiteral("Bizonylat_fajta_nev"));
         footerCaption(*kh.groupFooter, QStringLiteral("QRExpr_fajta_cim"), 2,
                       [text] { return text("Bizonylat_fajta_nev") + QStringLiteral(" részösszeg:"); });
         footerSums(*kh.groupFooter, r, QStringLiteral("QRExpr_FF"), 2, kHufSums);
@@ -466,8 +488,7 @@ Report& TurnoverClosing::documentsReport(const TurnoverOptions& o, const Turnove
         footerSums(sum, r, QStringLiteral("QRExpr_Sumbankk"), 38, kCardSums);
     }
     Report& r = *m_documentsReport;
-    analyses::setFejSzovegek(r, QStringLiteral("/ a lista a bizonylatok fajtája és azok keltének sorrendjében készült /"),
-                             TurnoverFilterLine(o));
+    fejSzovegek(r, o);
     const bool kinds = TurnoverKinds(o.fajtaTetelek, false).size() > 1;
     for (const char* b : {"QRGroup_fajta", "QRBand_fajta_lab"}) r.band(QString::fromLatin1(b))->enabled = kinds;
     for (const char* b : {"QRGroup_deviza", "QRBand_deviza_lab"})
@@ -492,37 +513,27 @@ Report& TurnoverClosing::documentsReport(const TurnoverOptions& o, const Turnove
 Report& TurnoverClosing::itemsReport(const TurnoverOptions& o, const QStringList& nameLines)
 {
     if (!m_itemsReport) {
-        ListaReportLeiras l;
-        l.cim = QStringLiteral("Tételek listája");
-        l.oszlopok = {szovegOszlop(1, QStringLiteral("Név"), QStringLiteral("lang_0000040e")),
-                      szovegOszlop(2, QStringLiteral("Sor 2."), QStringLiteral("sor2")),
-                      szovegOszlop(3, QStringLiteral("Sor 3."), QStringLiteral("sor3")),
-                      szovegOszlop(4, QStringLiteral("Sor 4."), QStringLiteral("sor4")),
-                      szamOszlop(5, QStringLiteral("Mennyiség"), QStringLiteral("mennyiseg"), false),
-                      szamOszlop(6, QStringLiteral("Nettó árbevétel"), QStringLiteral("netto_arbevetel_huf")),
-                      szamOszlop(7, QStringLiteral("Bruttó árbevétel"), QStringLiteral("brutto_arbevetel_huf")),
-                      szamOszlop(8, QStringLiteral("Készlet"), QStringLiteral("keszlet"), false)};
-        l.csoportMezo = QStringLiteral("forras_raktar_kod");
-        l.csoportFej = QStringLiteral("QRGroup_raktar");
-        l.csoportLab = QStringLiteral("QRBand_raktar_lab");
-        l.csoportFejMezo = QStringLiteral("raktar_nev");
-        l.csoportFejTag = 1;
+        const ListaReportLeiras l = raktaronkentLista(
+            QStringLiteral("Tételek listája"),
+            {szovegOszlop(1, QStringLiteral("Név"), QStringLiteral("lang_0000040e")),
+             szovegOszlop(2, QStringLiteral("Sor 2."), QStringLiteral("sor2")),
+             szovegOszlop(3, QStringLiteral("Sor 3."), QStringLiteral("sor3")),
+             szovegOszlop(4, QStringLiteral("Sor 4."), QStringLiteral("sor4")),
+             szamOszlop(5, QStringLiteral("Mennyiség"), QStringLiteral("mennyiseg"), false),
+             szamOszlop(6, QStringLiteral("Nettó árbevétel"), QStringLiteral("netto_arbevetel_huf")),
+             szamOszlop(7, QStringLiteral("Bruttó árbevétel"), QStringLiteral("brutto_arbevetel_huf")),
+             szamOszlop(8, QStringLiteral("Készlet"), QStringLiteral("keszlet"), false)});
         m_itemsReport = analyses::listaReport(l);
         Report& r = *m_itemsReport;
         footerCaption(*r.band(l.csoportLab), QStringLiteral("QRLabel_raktar_cim"), 2,
                       [] { return QStringLiteral("Raktár / telephely részösszeg:"); });
-        Band& kh = r.addGroup(QStringLiteral("bizonylat_fajta"), QStringLiteral("QRGroup_fajta"), pxToMm(18),
-                              QStringLiteral("QRBand_fajta_lab"), pxToMm(20));
-        Control& kn = kh.addDataText(QStringLiteral("QRDBText_fajta"), QStringLiteral("Bizonylat_fajta_nev"), {});
-        kn.setPixelGeometry(0, 0, 500, 16);
-        kn.font = reportFont(8, true);
+        Band& kh = fajtaCsoport(r, QStringLiteral("bizonylat_fajta"));
         footerCaption(*kh.groupFooter, QStringLiteral("QRLabel_fajta_cim"), 2, [] { return QStringLiteral("Részösszeg:"); });
         footerSums(*kh.groupFooter, r, QStringLiteral("QRExpr_FF"), 2,
                    {{6, QStringLiteral("netto_arbevetel_huf")}, {7, QStringLiteral("brutto_arbevetel_huf")}});
     }
     Report& r = *m_itemsReport;
-    analyses::setFejSzovegek(r, QStringLiteral("/ a lista a bizonylatok fajtája és azok keltének sorrendjében készült /"),
-                             TurnoverFilterLine(o));
+    fejSzovegek(r, o);
     for (int i = 0; i < 3; ++i)
         if (!nameLines.value(i).isEmpty()) r.relabel(QStringLiteral("QRLabel%1").arg(i + 2), nameLines.value(i));
     return r;
