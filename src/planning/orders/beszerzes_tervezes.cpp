@@ -158,12 +158,7 @@ Lekerdezes keszletSzuksegletSql(const KeszletSzuksegletKeres& k)
         "WHERE t.tetel_tipus <> 0")
               .arg(szukseges));
     if (!feltetel.isEmpty()) q.add(QStringLiteral("  AND ") + feltetel);
-    if (k.fajtaSzuro)
-        for (int i = 0; i < 6; ++i)
-            if (k.fajta[i] != 0) {
-                q.add(QStringLiteral("  AND t.fajta%1 = :fajta%1").arg(i + 1));
-                q.bind(QStringLiteral("fajta%1").arg(i + 1), k.fajta[i]);
-            }
+    q.fajtaSzuro(k.fajtaSzuro, k.fajta);
     q.kodSzuro(QStringLiteral("t.jellemzo_beszallito"), QStringLiteral("beszallito"), k.beszallitoKod);
     if (!k.munkatarsId.isEmpty()) {
         q.add(QStringLiteral("  AND (COALESCE(p.munkatars_id, '') = '' OR p.munkatars_id = :munkatars)"));
