@@ -10,7 +10,7 @@
 
 #include "data/dm_connection.h"
 #include "data/info_lookups.h"
-#include "data/windows/grid_column_edit_form.h"
+#include "data/windows/column_actions.h"
 #include "data/windows/ini_funct_forms.h"
 #include "planning/orders/fuggo_rendelesek.h"
 #include "planning/orders/window/rendeles_racs.h"
@@ -64,11 +64,7 @@ TFuggoRendelesekForm::TFuggoRendelesekForm(TDM& dm, QWidget* parent, const QStri
     gombok->addStretch();
     gombok->addWidget(kilepesGomb(this, Kilepes));
     root->addLayout(gombok);
-    connect(OszlopKarbantartas, &QAction::triggered, this, guarded([this] {
-                TGridColumnEditForm& editor = GridColumnEditForm();
-                editor.AktivTablazat = DBGrid1;
-                editor.exec();
-            }));
+    connect(OszlopKarbantartas, &QAction::triggered, this, guarded([this] { dmwindows::editGridColumns(DBGrid1); }));
     connect(OszlopMentes, &QAction::triggered, this, guarded([this] {
                 SaveGridLayouts();
                 Frissites();

@@ -16,6 +16,7 @@
 
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_names.h"
+#include "data/pick_code.h"
 #include "data/pick_contract.h"
 #include "data/windows/master_editor.h"
 #include "data/windows/rules/list_report_run.h"
@@ -141,15 +142,7 @@ bool keszletesTetelValaszt(platform::db::Connection& conn, int& kod)
     return true;
 }
 
-bool uzletkotoValaszt(int& kod)
-{
-    pick::PickRequest req;
-    req.KeresettKod = kod;
-    const pick::PickResult r = pick::UzletkotoPicker::pick(req);
-    if (!r.picked()) return false;
-    kod = r.KivalasztottKod.toInt();
-    return true;
-}
+bool uzletkotoValaszt(int& kod) { return pick::kodValaszt<pick::UzletkotoPicker>(kod); }
 
 QToolButton* foglalasFrissitoGomb(QWidget* parent)
 {
