@@ -1,6 +1,7 @@
 #include "data/windows/action_bar.h"
 
 #include <QtGui/QAction>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBar>
 
 #include "platform/ui/action_boundary.h"
@@ -24,6 +25,14 @@ QToolBar* actionToolBar(QWidget* owner, std::initializer_list<BarAction> actions
         if (a.run) QObject::connect(a.action, &QAction::triggered, owner, platform::ui::guarded(a.run));
     }
     return bar;
+}
+
+QPushButton* actionPushButton(QAction* action, QWidget* parent)
+{
+    auto* b = new QPushButton(action->text(), parent);
+    b->setObjectName(QStringLiteral("Button_") + action->objectName());
+    QObject::connect(b, &QPushButton::clicked, action, &QAction::trigger);
+    return b;
 }
 
 QToolBar* feladasToolBar(QWidget* owner, QAction*& create, QAction*& kilepes, QAction*& segitseg,

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include <QtCore/QString>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBar>
 
 class QAction;
@@ -33,6 +34,10 @@ struct BarAction {
 // The window actions of `actions` in their order, each on a tool bar of
 // `owner`; the bar (named `barName` when given) is returned for its layout.
 QToolBar* actionToolBar(QWidget* owner, std::initializer_list<BarAction> actions, const char* barName = "ActionToolBar1");
+
+// A push button for `action`: the action's text, named "Button_" + the
+// action's name, triggering the action when clicked.
+QPushButton* actionPushButton(QAction* action, QWidget* parent);
 
 // The bar of the windows that write files for another program to load:
 // "Create" ("Feladás fájlok létrehozása") running `letrehozas`, "Kilepes"

@@ -30,6 +30,7 @@
 #include "data/pick_code.h"
 #include "data/pick_contract.h"
 #include "data/pick_partner.h"
+#include "data/windows/action_bar.h"
 #include "data/windows/date_field.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/windows/progress_form.h"
@@ -279,7 +280,7 @@ Tminimal_maximum_keszlet_optimalizaloForm::Tminimal_maximum_keszlet_optimalizalo
         gombok->addWidget(b);
     }
     gombok->addStretch();
-    gombok->addWidget(orders::kilepesGomb(this, Kilepes));
+    gombok->addWidget(dmwindows::actionPushButton(Kilepes, this));
     root->addLayout(gombok);
 
     connect(SpeedButton_raktar, &QToolButton::clicked, this, guarded([this] { raktarValaszt(); }));

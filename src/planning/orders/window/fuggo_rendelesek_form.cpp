@@ -10,6 +10,7 @@
 
 #include "data/dm_connection.h"
 #include "data/info_lookups.h"
+#include "data/windows/action_bar.h"
 #include "data/windows/column_actions.h"
 #include "data/windows/ini_funct_forms.h"
 #include "planning/orders/fuggo_rendelesek.h"
@@ -62,7 +63,7 @@ TFuggoRendelesekForm::TFuggoRendelesekForm(TDM& dm, QWidget* parent, const QStri
     AddLayoutGrid(DBGrid1);
     auto* gombok = new QHBoxLayout;
     gombok->addStretch();
-    gombok->addWidget(kilepesGomb(this, Kilepes));
+    gombok->addWidget(dmwindows::actionPushButton(Kilepes, this));
     root->addLayout(gombok);
     connect(OszlopKarbantartas, &QAction::triggered, this, guarded([this] { dmwindows::editGridColumns(DBGrid1); }));
     connect(OszlopMentes, &QAction::triggered, this, guarded([this] {

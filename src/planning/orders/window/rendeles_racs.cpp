@@ -11,7 +11,6 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
-#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableView>
 
 #include "data/ini_funct_settings.h"
@@ -293,14 +292,6 @@ QHBoxLayout* fajtaSzuroSor(QWidget* parent, QCheckBox*& box, std::array<QLineEdi
         sor->addWidget(edits[size_t(i)]);
     }
     return sor;
-}
-
-QPushButton* kilepesGomb(QWidget* parent, QAction* kilepes)
-{
-    auto* kilep = new QPushButton(kilepes->text(), parent);
-    kilep->setObjectName(QStringLiteral("Button_Kilepes"));
-    QObject::connect(kilep, &QPushButton::clicked, kilepes, &QAction::trigger);
-    return kilep;
 }
 
 QListWidget* raktarLista(QWidget* parent, const QList<QAction*>& akciok, int magassag)
