@@ -6,6 +6,7 @@
 #include <QtCore/QHash>
 
 #include "data/dm_connection.h"
+#include "data/document_fields.h"
 #include "data/info_queries.h"
 #include "data/document_builder.h"
 #include "data/document_kinds.h"
@@ -40,11 +41,7 @@ bool isNonNegativeInt(const SourceRow& r, const QString& f)
     return n && *n >= 0;
 }
 
-void setField(MemTable& t, const char* field, const QVariant& v)
-{
-    if (t.state() == DatasetState::Browse) t.edit();
-    t.fieldByName(QString::fromLatin1(field)).setValue(v);
-}
+using docbuild::setField;
 
 class Run : public MigrationRun<PelsorOptions> {
 public:
@@ -401,10 +398,7 @@ void Run::stock(const Sources& s)
                 setField(h, "forras_raktar_kod", 0);
                 setField(h, "cel_raktar_kod", m_o.rk2007);
                 setField(h, "partner_kod", s.owner);
-                const QDate today = QDate::currentDate();
-                setField(h, "kelte", today);
-                setField(h, "fiz_hatarido", today);
-                setField(h, "telj_datum", today);
+                docbuild::setDates(h, QDate::currentDate());
                 setField(h, "fizetesmod_kod", kp);
                 setField(h, "megjegyzes", QStringLiteral("NYitókészlet importból"));
                 if (h.state() != DatasetState::Browse) h.post();

@@ -92,12 +92,7 @@ orders::Lekerdezes optimalizaloSql(const OptimalizaloKeres& k)
         q.add(QStringLiteral("  and (t.tetel_tipus = :tetel_tipus)"));
         q.bind(QStringLiteral("tetel_tipus"), k.tetelTipus - 1);
     }
-    if (k.fajtaSzuro)
-        for (int i = 0; i < 6; ++i)
-            if (k.fajta[i] != 0) {
-                q.add(QStringLiteral("  and t.fajta%1 = :fajta%1").arg(i + 1));
-                q.bind(QStringLiteral("fajta%1").arg(i + 1), k.fajta[i]);
-            }
+    q.fajtaSzuro(k.fajtaSzuro, k.fajta);
     if (k.beszallitoKod != 0) {
         q.add(QStringLiteral("  and t.jellemzo_beszallito = :beszallito"));
         q.bind(QStringLiteral("beszallito"), k.beszallitoKod);

@@ -6,6 +6,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariantList>
 
+#include "data/document_fields.h"
 #include "data/info_lookups.h"
 #include "data/price_service.h"
 #include "data/document_builder.h"
@@ -158,12 +159,7 @@ Lekerdezes keszletSzuksegletSql(const KeszletSzuksegletKeres& k)
         "WHERE t.tetel_tipus <> 0")
               .arg(szukseges));
     if (!feltetel.isEmpty()) q.add(QStringLiteral("  AND ") + feltetel);
-    if (k.fajtaSzuro)
-        for (int i = 0; i < 6; ++i)
-            if (k.fajta[i] != 0) {
-                q.add(QStringLiteral("  AND t.fajta%1 = :fajta%1").arg(i + 1));
-                q.bind(QStringLiteral("fajta%1").arg(i + 1), k.fajta[i]);
-            }
+    q.fajtaSzuro(k.fajtaSzuro, k.fajta);
     q.kodSzuro(QStringLiteral("t.jellemzo_beszallito"), QStringLiteral("beszallito"), k.beszallitoKod);
     if (!k.munkatarsId.isEmpty()) {
         q.add(QStringLiteral("  AND (COALESCE(p.munkatars_id, '') = '' OR p.munkatars_id = :munkatars)"));
@@ -265,13 +261,9 @@ int rendelesKitolt(TDM& dm, docbuild::DocumentBuilder& b, const RendelesKeszites
     else b.openAutomatic(r.fajta);
     b.setBizomanyosMod(false);
     auto& h = b.FejMemoryTable();
-    auto set = [&h](const char* f, const QVariant& v) {
-        if (h.state() == platform::db::DatasetState::Browse) h.edit();
-        h.fieldByName(QString::fromLatin1(f)).setValue(v);
-    };
-    if (r.datum.isValid()) set("Datum", r.datum);
-    set("partner_kod", r.partnerKod);
-    set("forras_raktar_kod", r.raktarKod);
+    if (r.datum.isValid()) docbuild::setField(h, "Datum", r.datum);
+    docbuild::setField(h, "partner_kod", r.partnerKod);
+    docbuild::setField(h, "forras_raktar_kod", r.raktarKod);
     if (h.state() != platform::db::DatasetState::Browse) h.post();
     const int adat = r.adatPartnerKod != 0 ? r.adatPartnerKod : r.partnerKod;
     if (r.partnerAdatok && adat != 0) {

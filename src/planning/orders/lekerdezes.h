@@ -4,6 +4,8 @@
 // named parameters, opened on a query after its text and values are saved
 // as "<window>_<query>.sql" in the program's temporary folder.
 
+#include <array>
+
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariantList>
@@ -29,6 +31,17 @@ struct Lekerdezes {
         if (kod == 0) return;
         add(QStringLiteral("  AND %1 = :%2").arg(oszlop, nev));
         bind(nev, kod);
+    }
+    // "  AND t.fajta<n> = :fajta<n>" for each category level whose code is
+    // not 0, when the category filter is on.
+    void fajtaSzuro(bool be, const std::array<int, 6>& fajta)
+    {
+        if (!be) return;
+        for (int i = 0; i < 6; ++i)
+            if (fajta[size_t(i)] != 0) {
+                add(QStringLiteral("  AND t.fajta%1 = :fajta%1").arg(i + 1));
+                bind(QStringLiteral("fajta%1").arg(i + 1), fajta[size_t(i)]);
+            }
     }
     QString text() const { return lines.join(u'\n'); }
 };

@@ -1,4 +1,5 @@
 #include "planning/production/gyartas_inditas.h"
+#include "data/document_fields.h"
 #include "planning/production/gyartas_kozos.h"
 
 #include <memory>
@@ -40,6 +41,8 @@ namespace {
 
 // The kinds of the documents a run makes.
 namespace Fajta = ::kinds::Fajta;
+using docbuild::setDates;
+using docbuild::setField;
 // Item types a product may be.
 constexpr int kKesztermek = 2;
 constexpr int kFelkesztermek = 3;
@@ -51,12 +54,6 @@ struct Leallas {
     QString uzenet;
     QString cim;
 };
-
-void setHead(MemTable& h, const char* field, const QVariant& v)
-{
-    if (h.state() == DatasetState::Browse) h.edit();
-    h.fieldByName(QString::fromLatin1(field)).setValue(v);
-}
 
 int userKod(TDM& dm)
 {
@@ -256,18 +253,15 @@ public:
             auto datumok = doc->detachDateHandlers(true);
             MemTable& h = doc->FejMemoryTable();
             // The movement type first: its change empties the warehouses.
-            setHead(h, "mozgasnem_kod", f.mozgasnem);
-            setHead(h, "forras_raktar_kod", f.forras);
-            setHead(h, "cel_raktar_kod", f.cel);
-            setHead(h, "partner_kod", f.partner);
-            setHead(h, "fizetesmod_kod", f.fizmod);
-            const QDate ma = QDate::currentDate();
-            setHead(h, "kelte", ma);
-            setHead(h, "fiz_hatarido", ma);
-            setHead(h, "telj_datum", ma);
-            setHead(h, "megjegyzes", f.megjegyzes);
-            setHead(h, "Bizonylatszam", lap.bizonylatszam);
-            setHead(h, "gyartasiszam", lap.gyartasiszam);
+            setField(h, "mozgasnem_kod", f.mozgasnem);
+            setField(h, "forras_raktar_kod", f.forras);
+            setField(h, "cel_raktar_kod", f.cel);
+            setField(h, "partner_kod", f.partner);
+            setField(h, "fizetesmod_kod", f.fizmod);
+            setDates(h, QDate::currentDate());
+            setField(h, "megjegyzes", f.megjegyzes);
+            setField(h, "Bizonylatszam", lap.bizonylatszam);
+            setField(h, "gyartasiszam", lap.gyartasiszam);
             if (h.state() != DatasetState::Browse) h.post();
         }
         {

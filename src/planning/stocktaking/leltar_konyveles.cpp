@@ -5,6 +5,7 @@
 #include <QtCore/QSet>
 
 #include "data/dm_connection.h"
+#include "data/document_fields.h"
 #include "data/info_lookups.h"
 #include "data/price_lookups.h"
 #include "data/info_queries.h"
@@ -34,6 +35,8 @@ namespace planning::stocktaking {
 namespace {
 
 namespace Fajta = ::kinds::Fajta;
+using docbuild::setDates;
+using docbuild::setField;
 
 // Item types that move no stock on a transfer back.
 constexpr int kNemKeszletkezelt = 8;
@@ -53,12 +56,6 @@ struct Leallas {
 };
 
 QString szam(const Decimal& d) { return d.toString(); }
-
-void setHead(MemTable& h, const char* field, const QVariant& v)
-{
-    if (h.state() == DatasetState::Browse) h.edit();
-    h.fieldByName(QString::fromLatin1(field)).setValue(v);
-}
 
 int setupInt(TDM& dm, const char* column)
 {
@@ -312,23 +309,20 @@ public:
             auto datumok = doc->detachDateHandlers(true);
             MemTable& h = doc->FejMemoryTable();
             // The movement type first: its change empties the warehouses.
-            setHead(h, "mozgasnem_kod", f.mozgasnem);
-            setHead(h, "forras_raktar_kod", f.forras);
-            setHead(h, "cel_raktar_kod", f.cel);
+            setField(h, "mozgasnem_kod", f.mozgasnem);
+            setField(h, "forras_raktar_kod", f.forras);
+            setField(h, "cel_raktar_kod", f.cel);
             if (f.partnerInfo) {
                 if (h.state() != DatasetState::Browse) h.post();
                 doc->Partner_rogzitese_a_bizonylatra(*f.partnerInfo);
             } else {
-                setHead(h, "partner_kod", f.partner);
+                setField(h, "partner_kod", f.partner);
             }
-            if (f.fizmod >= 0) setHead(h, "fizetesmod_kod", f.fizmod);
-            const QDate ma = QDate::currentDate();
-            setHead(h, "kelte", ma);
-            setHead(h, "fiz_hatarido", ma);
-            setHead(h, "telj_datum", ma);
-            setHead(h, "megjegyzes", f.megjegyzes);
+            if (f.fizmod >= 0) setField(h, "fizetesmod_kod", f.fizmod);
+            setDates(h, QDate::currentDate());
+            setField(h, "megjegyzes", f.megjegyzes);
             // A correction of the same kind may take back what was invoiced.
-            if (f.helyesbito) setHead(h, "forras_bizonylat_fajta", f.kind);
+            if (f.helyesbito) setField(h, "forras_bizonylat_fajta", f.kind);
             if (h.state() != DatasetState::Browse) h.post();
         }
         // The lines' items, read ahead by the builder a part at a time.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "data/temp_folder.h"
+#include "planning/stocktaking/leltar_kozos.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
 
@@ -55,12 +56,6 @@ QString orderBy(const LeltarListaBeallitas& b)
     return QStringLiteral("ORDER BY ") + keys.join(QStringLiteral(", "));
 }
 
-std::optional<Decimal> optDecimal(const Result& r, int row, int col)
-{
-    if (r.isNull(row, col)) return std::nullopt;
-    return r.asDecimal(row, col);
-}
-
 } // namespace
 
 QString LeltarLista::sql(const LeltarListaBeallitas& b)
@@ -73,12 +68,9 @@ QString LeltarLista::sql(const LeltarListaBeallitas& b)
     const QString szures = b.idokozi ? QString() : having(b.sorok);
     // The book stock from three disjoint sets of lines; UNION ALL, since two
     // identical lines of one document are two movements.
-    QString fajtak, fajtaJoin, fajtaGroup;
-    for (int i = 1; i <= 6; ++i) {
-        fajtak += QStringLiteral(", t.fajta%1, f%1.lang_0000040e AS fajta_nev%1").arg(i);
-        fajtaJoin += QStringLiteral(" LEFT JOIN tetel_fajtak f%1 ON f%1.kod = t.fajta%1").arg(i);
-        fajtaGroup += QStringLiteral(", t.fajta%1, f%1.lang_0000040e").arg(i);
-    }
+    const FajtaOszlopok fajtak = fajtaOszlopok();
+    QString fajtaGroup;
+    for (int i = 1; i <= 6; ++i) fajtaGroup += QStringLiteral(", t.fajta%1, f%1.lang_0000040e").arg(i);
     return QStringLiteral(
                "WITH mozgas AS (\n"
                " SELECT m.tetel_kod, m.mennyiseg FROM raktar_mozgas m JOIN raktar_mozgas_fej f ON f.kod = m.fej_kod\n"
@@ -102,30 +94,14 @@ QString LeltarLista::sql(const LeltarListaBeallitas& b)
                "GROUP BY t.kod, t.lang_0000040e, t.sor2, t.sor3, t.sor4, a.lang_0000040e, me.lang_0000040e,\n"
                " t.utolsobeszerzesiar%3\n"
                "%4\n%5")
-        .arg(fajtak, fajtaJoin, fajtaGroup, szures, sorrend, leltarJoin, hasznalatban);
+        .arg(fajtak.oszlopok, fajtak.joinok, fajtaGroup, szures, sorrend, leltarJoin, hasznalatban);
 }
 
 void LeltarLista::szamol(LeltarListaSor& s, bool beszerzesiArLathato)
 {
-    const Decimal l = s.leltarozott.value_or(Decimal());
-    const Decimal k = s.keszlet.value_or(Decimal());
-    s.hiany = Decimal();
-    s.tobblet = Decimal();
-    if (l >= k) s.tobblet = l - k;
-    else s.hiany = k - l;
+    elteresSzamol(s, s.leltarozott.value_or(Decimal()), s.keszlet.value_or(Decimal()), beszerzesiArLathato);
     static const QString vonal(20, u'_');
     s.vonal = vonal;
-    if (beszerzesiArLathato) {
-        s.hianyErtek = s.hiany * s.utolsobeszerzesiar;
-        s.tobbletErtek = s.tobblet * s.utolsobeszerzesiar;
-        s.leltarozottErtek = l * s.utolsobeszerzesiar;
-        s.keszletErtek = k * s.utolsobeszerzesiar;
-    } else {
-        s.hianyErtek.reset();
-        s.tobbletErtek.reset();
-        s.leltarozottErtek.reset();
-        s.keszletErtek.reset();
-    }
 }
 
 QList<LeltarListaSor> LeltarLista::olvas(platform::db::Connection& conn, const LeltarListaBeallitas& b)
@@ -158,11 +134,7 @@ QList<LeltarListaSor> LeltarLista::olvas(platform::db::Connection& conn, const L
     const int kod = oszlop("kod"), nev = oszlop("lang_0000040e"), sor2 = oszlop("sor2"), sor3 = oszlop("sor3"),
               sor4 = oszlop("sor4"), afa = oszlop("afakulcs"), mee = oszlop("mee"), leltarozott = oszlop("leltarozott"),
               keszlet = oszlop("keszlet"), ertek = oszlop("ertek"), utolso = oszlop("utolsobeszerzesiar");
-    std::array<int, 6> fajta{}, fajtaNev{};
-    for (int f = 0; f < 6; ++f) {
-        fajta[size_t(f)] = r.requireColumn(QStringLiteral("fajta%1").arg(f + 1));
-        fajtaNev[size_t(f)] = r.requireColumn(QStringLiteral("fajta_nev%1").arg(f + 1));
-    }
+    const FajtaHelyek fajta = fajtaHelyek(r);
     for (int i = 0; i < r.rowCount(); ++i) {
         // Filled where it stays: a row is wide (a dozen amounts), a copy of
         // each would cost as much as reading it.
@@ -179,8 +151,8 @@ QList<LeltarListaSor> LeltarLista::olvas(platform::db::Connection& conn, const L
         s.ertek = optDecimal(r, i, ertek);
         s.utolsobeszerzesiar = r.asDecimal(i, utolso);
         for (int f = 0; f < 6; ++f) {
-            s.fajta[f] = r.isNull(i, fajta[size_t(f)]) ? 0 : int(r.asInteger(i, fajta[size_t(f)]));
-            s.fajtaNev[f] = ismetlodo(ismetlodok[size_t(f)], i, fajtaNev[size_t(f)]);
+            s.fajta[f] = r.isNull(i, fajta.fajta[size_t(f)]) ? 0 : int(r.asInteger(i, fajta.fajta[size_t(f)]));
+            s.fajtaNev[f] = ismetlodo(ismetlodok[size_t(f)], i, fajta.nev[size_t(f)]);
         }
         szamol(s, b.beszerzesiArLathato);
     }

@@ -2,6 +2,7 @@
 
 #include "data/ini_funct_text.h"
 #include "data/temp_folder.h"
+#include "planning/stocktaking/leltar_kozos.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
 #include "platform/db/row_reader.h"
@@ -92,22 +93,11 @@ QString scope(LeltarSorok s)
     return {};
 }
 
-std::optional<Decimal> optDecimal(const Result& r, int row, int col)
-{
-    if (r.isNull(row, col)) return std::nullopt;
-    return r.asDecimal(row, col);
-}
-
-
 } // namespace
 
 QString PolcosLeltar::sql(const PolcosElemzesBeallitas& b)
 {
-    QString fajtak, fajtaJoin;
-    for (int i = 1; i <= 6; ++i) {
-        fajtak += QStringLiteral(", t.fajta%1, f%1.lang_0000040e AS fajta_nev%1").arg(i);
-        fajtaJoin += QStringLiteral(" LEFT JOIN tetel_fajtak f%1 ON f%1.kod = t.fajta%1").arg(i);
-    }
+    const FajtaOszlopok fajtak = fajtaOszlopok();
     QStringList where;
     if (const QString s = scope(b.sorok); !s.isEmpty()) where << s;
     if (!b.tetelSzint) {
@@ -136,29 +126,13 @@ QString PolcosLeltar::sql(const PolcosElemzesBeallitas& b)
                " LEFT JOIN afa_kulcs a ON a.kod = t.afa_kulcs%3\n"
                ") data LEFT JOIN egyezo_leltarsorok_tetel_kod eltk ON eltk.tetel_kod = data.kod AND eltk.raktar_kod = $1\n"
                "%4\nORDER BY %5")
-        .arg(fajtak, b.tetelSzint ? tetelSzint() : polcSzint(b), fajtaJoin,
+        .arg(fajtak.oszlopok, b.tetelSzint ? tetelSzint() : polcSzint(b), fajtak.joinok,
              where.isEmpty() ? QString() : QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND ")), order);
 }
 
 void PolcosLeltar::szamol(PolcosElemzesSor& s, bool beszerzesiArLathato)
 {
-    const Decimal l = s.lMennyiseg.value_or(Decimal());
-    const Decimal t = s.trpcsMennyiseg.value_or(Decimal());
-    s.hiany = Decimal();
-    s.tobblet = Decimal();
-    if (l >= t) s.tobblet = l - t;
-    else s.hiany = t - l;
-    if (beszerzesiArLathato) {
-        s.hianyErtek = s.hiany * s.utolsobeszerzesiar;
-        s.tobbletErtek = s.tobblet * s.utolsobeszerzesiar;
-        s.leltarozottErtek = l * s.utolsobeszerzesiar;
-        s.keszletErtek = t * s.utolsobeszerzesiar;
-    } else {
-        s.hianyErtek.reset();
-        s.tobbletErtek.reset();
-        s.leltarozottErtek.reset();
-        s.keszletErtek.reset();
-    }
+    elteresSzamol(s, s.lMennyiseg.value_or(Decimal()), s.trpcsMennyiseg.value_or(Decimal()), beszerzesiArLathato);
 }
 
 QList<PolcosElemzesSor> PolcosLeltar::olvas(platform::db::Connection& conn, const PolcosElemzesBeallitas& b)
@@ -171,11 +145,7 @@ QList<PolcosElemzesSor> PolcosLeltar::olvas(platform::db::Connection& conn, cons
     const int tMenny = r.requireColumn(QStringLiteral("trpcs_mennyiseg")),
               lMenny = r.requireColumn(QStringLiteral("l_mennyiseg")),
               egyezo = r.requireColumn(QStringLiteral("egyezo_leltarsor_tetel_kod"));
-    std::array<int, 6> fajta{}, fajtaNev{};
-    for (int f = 0; f < 6; ++f) {
-        fajta[size_t(f)] = r.requireColumn(QStringLiteral("fajta%1").arg(f + 1));
-        fajtaNev[size_t(f)] = r.requireColumn(QStringLiteral("fajta_nev%1").arg(f + 1));
-    }
+    const FajtaHelyek fajta = fajtaHelyek(r);
     using S = PolcosElemzesSor;
     return platform::db::readRows<S>(
         r,
@@ -189,8 +159,8 @@ QList<PolcosElemzesSor> PolcosLeltar::olvas(platform::db::Connection& conn, cons
             s.trpcsMennyiseg = optDecimal(r, i, tMenny);
             s.lMennyiseg = optDecimal(r, i, lMenny);
             for (int f = 0; f < 6; ++f) {
-                s.fajta[f] = int(r.asInteger(i, fajta[size_t(f)]));
-                s.fajtaNev[f] = r.asString(i, fajtaNev[size_t(f)]);
+                s.fajta[f] = int(r.asInteger(i, fajta.fajta[size_t(f)]));
+                s.fajtaNev[f] = r.asString(i, fajta.nev[size_t(f)]);
             }
             s.egyezoLeltarsor = r.asInteger(i, egyezo) == 1;
             szamol(s, b.beszerzesiArLathato);

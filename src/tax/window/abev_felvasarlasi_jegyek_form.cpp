@@ -5,18 +5,15 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
-#include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm_fwd.h"
+#include "data/windows/action_bar.h"
 #include "data/windows/ini_funct_forms.h"
-#include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/file_dialogs.h"
 
 namespace tax {
-
-using platform::ui::guarded;
 
 TAbev_felvasarlasi_jegyekForm::TAbev_felvasarlasi_jegyekForm(TDM& dm, platform::db::Connection& conn, QWidget* parent)
     : DmForm(dm, parent)
@@ -51,16 +48,7 @@ TAbev_felvasarlasi_jegyekForm::TAbev_felvasarlasi_jegyekForm(TDM& dm, platform::
     root->addWidget(RadioButton_szamlakelte);
     root->addWidget(RadioButton_teljdatum);
 
-    addWindowAction(Create, "Create", QStringLiteral("Feladás fájlok létrehozása"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    connect(Create, &QAction::triggered, this, guarded([this] { CreateExecute(); }));
-    connect(Kilepes, &QAction::triggered, this, &QWidget::close);
-    auto* bar = new QToolBar(this);
-    bar->addAction(Create);
-    bar->addAction(Kilepes);
-    bar->addAction(Segitseg);
-    root->addWidget(bar);
+    root->addWidget(dmwindows::feladasToolBar(this, Create, Kilepes, Segitseg, [this] { CreateExecute(); }));
     FormCreate();
 }
 

@@ -7,12 +7,12 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QStackedLayout>
-#include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/exchange_rates.h"
 #include "data/ini_funct_env.h"
 #include "data/mnb_client.h"
+#include "data/windows/action_bar.h"
 #include "data/windows/ini_funct_forms.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -30,15 +30,10 @@ Tdeviza_napi_arfolyamForm::Tdeviza_napi_arfolyamForm(TDM& dm, QWidget* parent)
                    | Qt::WindowCloseButtonHint);
     auto* root = new QVBoxLayout(this);
 
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"))->setShortcut(Qt::Key_F1);
-    connect(Kilepes, &QAction::triggered, this, &QWidget::close);
-    connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpPage(308); }));
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("ActionToolBar1"));
-    bar->addAction(Kilepes);
-    bar->addAction(Segitseg);
-    root->addWidget(bar);
+    root->addWidget(dmwindows::actionToolBar(
+        this, {{Kilepes, "Kilepes", QStringLiteral("Kilépés"), [this] { close(); }},
+               {Segitseg, "Segitseg", QStringLiteral("Segítség"), [] { IniFunct::ShowHelpPage(308); }}}));
+    Segitseg->setShortcut(Qt::Key_F1);
 
     auto* header = new QLabel(QStringLiteral("Deviza árfolyam frissítés"), this);
     header->setObjectName(QStringLiteral("Label_header"));

@@ -17,6 +17,7 @@
 #include "data/ini_funct_abev.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
+#include "data/pick_code.h"
 #include "data/pick_reference.h"
 #include "data/tax_forms.h"
 #include "data/temp_folder.h"
@@ -91,10 +92,8 @@ void TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::SetFizetesmod(int kod)
 
 void TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::PickFizetesmod()
 {
-    pick::PickRequest r;
-    r.KeresettKod = m_fizetesmod;
-    const pick::PickResult chosen = pick::FizetesmodPicker::pick(r);
-    if (chosen.picked()) SetFizetesmod(chosen.KivalasztottKod.toInt());
+    int kod = m_fizetesmod;
+    if (pick::kodValaszt<pick::FizetesmodPicker>(kod)) SetFizetesmod(kod);
 }
 
 std::vector<std::pair<QString, QString>> TEGYEDI_64_szamla_feladas_anyk_ptgszlaaForm::GridColumns()

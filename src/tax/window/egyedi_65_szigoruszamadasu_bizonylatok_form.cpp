@@ -17,17 +17,14 @@
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/tax_forms.h"
-#include "data/windows/grid_column_edit_form.h"
+#include "data/windows/column_actions.h"
 #include "data/windows/ini_funct_forms.h"
 #include "platform/db/value.h"
-#include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/dataset_model.h"
 #include "tax/window/sheet_list.h"
 
 namespace tax {
-
-using platform::ui::guarded;
 
 namespace {
 
@@ -112,17 +109,7 @@ TEGYEDI_65_szigoruszamadasu_bizonylatokForm::TEGYEDI_65_szigoruszamadasu_bizonyl
     root->addWidget(DBGrid1, 1);
 
     anykAkciok(QStringLiteral("ANYK_export"));
-    addWindowAction(OszlopKarbantartas, "OszlopKarbantartas", QStringLiteral("Táblázat oszlopainak karbantartása"));
-    addWindowAction(OszlopMentes, "OszlopMentes", QStringLiteral("Táblázat oszlopbeállításainak mentése"));
-    connect(OszlopKarbantartas, &QAction::triggered, this, guarded([this] {
-                TGridColumnEditForm& editor = GridColumnEditForm();
-                editor.AktivTablazat = DBGrid1;
-                editor.exec();
-            }));
-    connect(OszlopMentes, &QAction::triggered, this, guarded([this] { SaveGridLayouts(); }));
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    DBGrid1->addAction(OszlopKarbantartas);
-    DBGrid1->addAction(OszlopMentes);
+    dmwindows::gridColumnActions(this, DBGrid1, OszlopKarbantartas, OszlopMentes);
     anykSav(root);
     resize(800, 500);
     FormCreate();

@@ -1,4 +1,5 @@
 #include "tax/window/invoice_range_panel.h"
+#include "data/windows/date_field.h"
 #include "platform/widgets/file_dialogs.h"
 
 #include <QtGui/QAction>
@@ -29,10 +30,7 @@ InvoiceRangePanel InvoiceRangePanel::build(QWidget* owner, QBoxLayout* root, con
     p.byNumber = new QRadioButton(QStringLiteral("Számla intervallum:"), owner);
     p.byNumber->setObjectName(QString::fromLatin1(numberRadio));
     const auto date = [&](const char* name) {
-        auto* d = new QDateEdit(owner);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        d->setCalendarPopup(true);
+        QDateEdit* d = dmwindows::dateField(owner, QString::fromLatin1(name));
         QObject::connect(d, &QDateEdit::dateChanged, owner, [r = p.byDate] { r->setChecked(true); });
         return d;
     };

@@ -29,7 +29,7 @@
 #include "data/ini_funct_text.h"
 #include "data/message_box.h"
 #include "data/temp_folder.h"
-#include "data/windows/grid_column_edit_form.h"
+#include "data/windows/column_actions.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/windows/master_editor.h"
 #include "data/windows/register_window.h"
@@ -151,12 +151,6 @@ void Tnav_invoicesForm::buildControls()
     connect(Torles, &QAction::triggered, this, guarded([this] { TorlesExecute(); }));
     connect(Elnyomas, &QAction::triggered, this, guarded([this] { ElnyomasExecute(); }));
     connect(ActionTransIdCopyClip, &QAction::triggered, this, guarded([this] { ActionTransIdCopyClipExecute(); }));
-    connect(OszlopKarbantartas, &QAction::triggered, this, guarded([this] {
-                TGridColumnEditForm& editor = GridColumnEditForm();
-                editor.AktivTablazat = DBGridMAIN;
-                editor.exec();
-            }));
-    connect(OszlopMentes, &QAction::triggered, this, guarded([this] { SaveGridLayouts(); }));
     connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpMain(); }));
     connect(Kilepes, &QAction::triggered, this, &QWidget::close);
 
@@ -215,6 +209,7 @@ void Tnav_invoicesForm::buildControls()
         w->installEventFilter(this);
 
     DBGridMAIN = dmwindows::racs(this, "DBGridMAIN");
+    dmwindows::wireColumnActions(this, OszlopKarbantartas, OszlopMentes, DBGridMAIN);
     DBGridMAIN->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGridMAIN->verticalHeader()->hide();
     m_model = new platform::ui::DatasetModel(nav_invoices_ZQuery, this);

@@ -17,15 +17,14 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
-#include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm_connection.h"
 #include "data/temp_folder.h"
+#include "data/windows/action_bar.h"
 #include "data/z_query.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/windows/progress_form.h"
-#include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/field_binder.h"
 #include "platform/widgets/file_dialogs.h"
@@ -33,8 +32,6 @@
 namespace cash {
 
 namespace {
-
-using platform::ui::guarded;
 
 // The program's progress window, served after every record so that it
 // repaints while the run keeps the main thread.
@@ -184,14 +181,7 @@ Telektr_feladasForm::Telektr_feladasForm(TDM& dm, QWidget* parent)
     pageLayout->addWidget(PageControl1);
     root->addWidget(pageBox, 1);
 
-    addWindowAction(Create, "Create", QStringLiteral("Feladás fájlok létrehozása"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
-    connect(Create, &QAction::triggered, this, guarded([this] { CreateExecute(); }));
-    connect(Kilepes, &QAction::triggered, this, &QWidget::close);
-    auto* bar = new QToolBar(this);
-    for (QAction* a : {Create, Kilepes, Segitseg}) bar->addAction(a);
-    root->addWidget(bar);
+    root->addWidget(dmwindows::feladasToolBar(this, Create, Kilepes, Segitseg, [this] { CreateExecute(); }));
     resize(900, 560);
     FormCreate();
 }

@@ -30,7 +30,7 @@
 #include "data/pick_documents.h"
 #include "data/pick_reference.h"
 #include "data/services.h"
-#include "data/windows/grid_column_edit_form.h"
+#include "data/windows/column_actions.h"
 #include "data/windows/master_editor.h"
 #include "data/windows/ini_funct_forms.h"
 #include "platform/db/mem_table.h"
@@ -184,18 +184,7 @@ Tpenzeszkoz_mozgasokForm::Tpenzeszkoz_mozgasokForm(TDM& dm, QWidget* parent)
     torles->setObjectName(QStringLiteral("SzuresTorlesButton"));
     f->addRow(torles);
     connect(torles, &QPushButton::clicked, this, [this] { platform::ui::runAction([this] { SzuresTorles(); }); });
-    addWindowAction(OszlopKarbantartas, "OszlopKarbantartas", QStringLiteral("Táblázat oszlopainak karbantartása"));
-    addWindowAction(OszlopMentes, "OszlopMentes", QStringLiteral("Táblázat oszlopbeállításainak mentése"));
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    DBGrid1->addActions({OszlopKarbantartas, OszlopMentes});
-    connect(OszlopKarbantartas, &QAction::triggered, this, [this] {
-        platform::ui::runAction([this] {
-            TGridColumnEditForm& editor = GridColumnEditForm();
-            editor.AktivTablazat = DBGrid1;
-            editor.exec();
-        });
-    });
-    connect(OszlopMentes, &QAction::triggered, this, [this] { platform::ui::runAction([this] { SaveGridLayouts(); }); });
+    dmwindows::gridColumnActions(this, DBGrid1, OszlopKarbantartas, OszlopMentes);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int section) { platform::ui::runAction([this, section] { CimKattintas(section); }); });
     Frissit->setShortcut(QKeySequence(Qt::Key_F12));

@@ -27,8 +27,11 @@
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
+#include "data/pick_code.h"
 #include "data/pick_contract.h"
 #include "data/pick_partner.h"
+#include "data/windows/action_bar.h"
+#include "data/windows/date_field.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/windows/progress_form.h"
 #include "planning/orders/window/rendeles_racs.h"
@@ -131,15 +134,10 @@ Tminimal_maximum_keszlet_optimalizaloForm::Tminimal_maximum_keszlet_optimalizalo
     alapL->addLayout(bal, 1);
     auto* fejlec = new QFormLayout;
     auto* idoszak = new QHBoxLayout;
-    DateTimePicker1 = new QDateEdit(alap);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker2 = new QDateEdit(alap);
-    DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
-    for (QDateEdit* d : {DateTimePicker1, DateTimePicker2}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        idoszak->addWidget(d);
-    }
+    DateTimePicker1 = dmwindows::dateField(alap, QStringLiteral("DateTimePicker1"));
+    DateTimePicker2 = dmwindows::dateField(alap, QStringLiteral("DateTimePicker2"));
+    idoszak->addWidget(DateTimePicker1);
+    idoszak->addWidget(DateTimePicker2);
     fejlec->addRow(QStringLiteral("Időszak:"), idoszak);
     auto* raktar = new QHBoxLayout;
     Edit_raktar = csakOlvas(alap, QStringLiteral("Edit_raktar"));
@@ -282,7 +280,7 @@ Tminimal_maximum_keszlet_optimalizaloForm::Tminimal_maximum_keszlet_optimalizalo
         gombok->addWidget(b);
     }
     gombok->addStretch();
-    gombok->addWidget(orders::kilepesGomb(this, Kilepes));
+    gombok->addWidget(dmwindows::actionPushButton(Kilepes, this));
     root->addLayout(gombok);
 
     connect(SpeedButton_raktar, &QToolButton::clicked, this, guarded([this] { raktarValaszt(); }));
@@ -369,11 +367,7 @@ void Tminimal_maximum_keszlet_optimalizaloForm::fajtakKiir()
 
 void Tminimal_maximum_keszlet_optimalizaloForm::raktarValaszt()
 {
-    pick::PickRequest req;
-    req.KeresettKod = RaktarKod;
-    const pick::PickResult r = pick::RaktarPicker::pick(req);
-    if (!r.picked()) return;
-    RaktarKod = r.KivalasztottKod.toInt();
+    if (!pick::kodValaszt<pick::RaktarPicker>(RaktarKod)) return;
     TRaktarInfo info;
     lookupsOf(m_dm).GetRaktarInfo(RaktarKod, info);
     Edit_raktar->setText(info.nev);

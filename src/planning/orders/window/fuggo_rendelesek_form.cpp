@@ -10,7 +10,8 @@
 
 #include "data/dm_connection.h"
 #include "data/info_lookups.h"
-#include "data/windows/grid_column_edit_form.h"
+#include "data/windows/action_bar.h"
+#include "data/windows/column_actions.h"
 #include "data/windows/ini_funct_forms.h"
 #include "planning/orders/fuggo_rendelesek.h"
 #include "planning/orders/window/rendeles_racs.h"
@@ -62,13 +63,9 @@ TFuggoRendelesekForm::TFuggoRendelesekForm(TDM& dm, QWidget* parent, const QStri
     AddLayoutGrid(DBGrid1);
     auto* gombok = new QHBoxLayout;
     gombok->addStretch();
-    gombok->addWidget(kilepesGomb(this, Kilepes));
+    gombok->addWidget(dmwindows::actionPushButton(Kilepes, this));
     root->addLayout(gombok);
-    connect(OszlopKarbantartas, &QAction::triggered, this, guarded([this] {
-                TGridColumnEditForm& editor = GridColumnEditForm();
-                editor.AktivTablazat = DBGrid1;
-                editor.exec();
-            }));
+    connect(OszlopKarbantartas, &QAction::triggered, this, guarded([this] { dmwindows::editGridColumns(DBGrid1); }));
     connect(OszlopMentes, &QAction::triggered, this, guarded([this] {
                 SaveGridLayouts();
                 Frissites();

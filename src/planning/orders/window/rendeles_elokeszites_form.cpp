@@ -24,6 +24,7 @@
 #include "data/pick_contract.h"
 #include "data/pick_partner.h"
 #include "data/pick_reference.h"
+#include "data/windows/date_field.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/windows/progress_form.h"
 #include "planning/orders/window/rendeles_racs.h"
@@ -116,10 +117,7 @@ Trendeles_elokeszitesForm::Trendeles_elokeszitesForm(TDM& dm, QWidget* parent)
     szurok->addWidget(CheckBox_fajta, 2, 0);
     szurok->addLayout(fajtak, 2, 1);
     szurok->addWidget(new QLabel(QStringLiteral("Elszámolás dátuma:"), this), 3, 0);
-    DateEdit_elszamolas = new QDateEdit(this);
-    DateEdit_elszamolas->setObjectName(QStringLiteral("DateEdit_elszamolas"));
-    DateEdit_elszamolas->setCalendarPopup(true);
-    DateEdit_elszamolas->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+    DateEdit_elszamolas = dmwindows::dateField(this, QStringLiteral("DateEdit_elszamolas"));
     szurok->addWidget(DateEdit_elszamolas, 3, 1);
     felso->addLayout(szurok, 1);
     CheckListBox_raktar = raktarLista(this, {MindetKijeloli, MindenKijelolestTorol}, 120);

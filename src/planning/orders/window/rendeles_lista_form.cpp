@@ -13,7 +13,7 @@
 #include "data/dm_fwd.h"
 #include "data/ini_funct_print.h"
 #include "data/pick_partner.h"
-#include "data/windows/grid_column_edit_form.h"
+#include "data/windows/column_actions.h"
 #include "data/z_query.h"
 #include "planning/orders/foglalasok.h"
 #include "planning/orders/window/rendeles_racs.h"
@@ -50,11 +50,7 @@ QToolBar* TRendelesListaForm::alapAkciok(const QList<std::pair<QAction**, std::p
     bar->addAction(Kilepes);
     SpeedButton4 = foglalasFrissitoGomb(this);
     bar->addWidget(SpeedButton4);
-    connect(OszlopKarbantartas, &QAction::triggered, this, platform::ui::guarded([this] {
-                TGridColumnEditForm& editor = GridColumnEditForm();
-                editor.AktivTablazat = oszlopRacs();
-                editor.exec();
-            }));
+    connect(OszlopKarbantartas, &QAction::triggered, this, platform::ui::guarded([this] { dmwindows::editGridColumns(oszlopRacs()); }));
     connect(OszlopMentes, &QAction::triggered, this, platform::ui::guarded([this] { SaveGridLayouts(); }));
     connect(Kilepes, &QAction::triggered, this, &QWidget::close);
     connect(Frissit, &QAction::triggered, this, platform::ui::guarded([this] { FrissitExecute(); }));

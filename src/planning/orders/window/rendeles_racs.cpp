@@ -11,11 +11,11 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
-#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableView>
 
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_names.h"
+#include "data/pick_code.h"
 #include "data/pick_contract.h"
 #include "data/windows/master_editor.h"
 #include "data/windows/rules/list_report_run.h"
@@ -141,15 +141,7 @@ bool keszletesTetelValaszt(platform::db::Connection& conn, int& kod)
     return true;
 }
 
-bool uzletkotoValaszt(int& kod)
-{
-    pick::PickRequest req;
-    req.KeresettKod = kod;
-    const pick::PickResult r = pick::UzletkotoPicker::pick(req);
-    if (!r.picked()) return false;
-    kod = r.KivalasztottKod.toInt();
-    return true;
-}
+bool uzletkotoValaszt(int& kod) { return pick::kodValaszt<pick::UzletkotoPicker>(kod); }
 
 QToolButton* foglalasFrissitoGomb(QWidget* parent)
 {
@@ -300,14 +292,6 @@ QHBoxLayout* fajtaSzuroSor(QWidget* parent, QCheckBox*& box, std::array<QLineEdi
         sor->addWidget(edits[size_t(i)]);
     }
     return sor;
-}
-
-QPushButton* kilepesGomb(QWidget* parent, QAction* kilepes)
-{
-    auto* kilep = new QPushButton(kilepes->text(), parent);
-    kilep->setObjectName(QStringLiteral("Button_Kilepes"));
-    QObject::connect(kilep, &QPushButton::clicked, kilepes, &QAction::trigger);
-    return kilep;
 }
 
 QListWidget* raktarLista(QWidget* parent, const QList<QAction*>& akciok, int magassag)

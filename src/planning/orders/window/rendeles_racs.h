@@ -21,7 +21,6 @@ class QCheckBox;
 class QHBoxLayout;
 class QLineEdit;
 class QListWidget;
-class QPushButton;
 class QTableView;
 class QToolButton;
 class QWidget;
@@ -120,8 +119,6 @@ void listaNyomtatas(platform::db::Connection& conn, const ListaNyomtatas& l, pla
 QString nevsorFelirat(platform::db::Connection& conn, int sor);
 // A column of the logged user's settings row as text; empty when none.
 QString felhasznaloBeallitas(platform::db::Connection& conn, const char* oszlop);
-// The exit button ("Button_Kilepes") closing through the window's exit action.
-QPushButton* kilepesGomb(QWidget* parent, QAction* kilepes);
 // The warehouse tick list: the warehouses in use (not 0) by type and name,
 // each holding its code; the user's own warehouse ticked, and the list
 // disabled for a user tied to it.
@@ -136,8 +133,6 @@ bool fajtakValaszt(std::array<int, 6>& kodok);
 // level first); Enter runs `frissit` when there is one.
 QHBoxLayout* fajtaSzuroSor(QWidget* parent, QCheckBox*& box, std::array<QLineEdit*, 6>& edits, std::array<int, 6>& kodok,
                            std::function<void()> valtozott, std::function<void()> frissit = {});
-// The exit button ("Button_Kilepes") closing through the window's exit action.
-QPushButton* kilepesGomb(QWidget* parent, QAction* kilepes);
 // The warehouse tick list with its select-all and clear actions on the context menu.
 QListWidget* raktarLista(QWidget* parent, const QList<QAction*>& akciok, int magassag);
 // A category's name, "< üres >" for none.

@@ -14,6 +14,8 @@
 
 #include "data/dm_fwd.h"
 #include "data/ini_funct_print.h"
+#include "data/windows/action_bar.h"
+#include "data/windows/date_field.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/z_query.h"
 #include "planning/orders/window/rendeles_racs.h"
@@ -38,16 +40,13 @@ TRendelesTorlesForm::TRendelesTorlesForm(TDM& dm, platform::db::Connection& conn
     setWindowFlag(Qt::WindowStaysOnTopHint);
     m_lista->setObjectName(QStringLiteral("ListaZQuery"));
 
-    addWindowAction(Frissit, "Frissit", QStringLiteral("Frissítés"));
-    addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
-    addWindowAction(stornozas, "stornozas", QStringLiteral("Csoportos sztornózás"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    Frissit->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     auto* root = new QVBoxLayout(this);
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("ActionToolBar1"));
-    bar->addActions({Frissit, Nyomtatas, stornozas, Kilepes});
-    root->addWidget(bar);
+    root->addWidget(dmwindows::actionToolBar(
+        this, {{Frissit, "Frissit", QStringLiteral("Frissítés"), [this] { FrissitExecute(); }},
+               {Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet")},
+               {stornozas, "stornozas", QStringLiteral("Csoportos sztornózás"), [this] { stornozasExecute(); }},
+               {Kilepes, "Kilepes", QStringLiteral("Kilépés"), [this] { close(); }}}));
+    Frissit->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
 
     auto* szurok = new QHBoxLayout;
     szurok->addWidget(new QLabel(QStringLiteral("Dátum szűrő:"), this));
@@ -55,13 +54,9 @@ TRendelesTorlesForm::TRendelesTorlesForm(TDM& dm, platform::db::Connection& conn
     ComboBox_datum->setObjectName(QStringLiteral("ComboBox_datum"));
     ComboBox_datum->addItem(QStringLiteral("Bizonylat kelte"));
     szurok->addWidget(ComboBox_datum);
-    DateEdit_tol = new QDateEdit(this);
-    DateEdit_tol->setObjectName(QStringLiteral("DateEdit_tol"));
-    DateEdit_ig = new QDateEdit(this);
-    DateEdit_ig->setObjectName(QStringLiteral("DateEdit_ig"));
+    DateEdit_tol = dmwindows::dateField(this, QStringLiteral("DateEdit_tol"));
+    DateEdit_ig = dmwindows::dateField(this, QStringLiteral("DateEdit_ig"));
     for (QDateEdit* d : {DateEdit_tol, DateEdit_ig}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
         szurok->addWidget(d);
         connect(d, &QDateEdit::dateChanged, this, [this] { elavult(); });
     }
@@ -71,10 +66,6 @@ TRendelesTorlesForm::TRendelesTorlesForm(TDM& dm, platform::db::Connection& conn
     DBGrid1 = rendelesRacs(this, QStringLiteral("DBGrid1"), m_lista.get(), oszlopok);
     root->addWidget(DBGrid1, 1);
     AddLayoutGrid(DBGrid1);
-
-    connect(Frissit, &QAction::triggered, this, guarded([this] { FrissitExecute(); }));
-    connect(stornozas, &QAction::triggered, this, guarded([this] { stornozasExecute(); }));
-    connect(Kilepes, &QAction::triggered, this, &QWidget::close);
 }
 
 TRendelesTorlesForm::~TRendelesTorlesForm() = default;

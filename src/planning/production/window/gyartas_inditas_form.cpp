@@ -11,7 +11,6 @@
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableWidget>
-#include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm_connection.h"
@@ -19,9 +18,10 @@
 #include "data/info_lookups.h"
 #include "data/dm_info_records.h"
 #include "data/pick_contract.h"
+#include "data/windows/action_bar.h"
+#include "data/windows/date_field.h"
 #include "data/windows/progress_form.h"
 #include "planning/production/window/gyartas_szukseglet_form.h"
-#include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 
 using platform::Decimal;
@@ -48,20 +48,12 @@ TGyartas_inditasForm::TGyartas_inditasForm(TDM& dm, QWidget* parent)
     setObjectName(QStringLiteral("Gyartas_inditasForm"));
     setWindowTitle(QStringLiteral("Gyártás előkészítés"));
     auto* root = new QVBoxLayout(this);
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("ActionToolBar1"));
-    root->addWidget(bar);
-    addWindowAction(Ujtetel, "Ujtetel", QStringLiteral("Újtétel felvitele"));
-    addWindowAction(Torles, "Torles", QStringLiteral("Tétel törlés"));
-    addWindowAction(Eldobas, "Eldobas", QStringLiteral("Teljes törlés"));
-    addWindowAction(Inditas, "Inditas", QStringLiteral("Szükséglet számítása"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    for (QAction* a : {Ujtetel, Torles, Eldobas, Inditas, Kilepes}) bar->addAction(a);
-    connect(Ujtetel, &QAction::triggered, this, platform::ui::guarded([this] { UjtetelExecute(); }));
-    connect(Torles, &QAction::triggered, this, platform::ui::guarded([this] { TorlesExecute(); }));
-    connect(Eldobas, &QAction::triggered, this, platform::ui::guarded([this] { EldobasExecute(); }));
-    connect(Inditas, &QAction::triggered, this, platform::ui::guarded([this] { InditasExecute(); }));
-    connect(Kilepes, &QAction::triggered, this, [this] { close(); });
+    root->addWidget(dmwindows::actionToolBar(
+        this, {{Ujtetel, "Ujtetel", QStringLiteral("Újtétel felvitele"), [this] { UjtetelExecute(); }},
+               {Torles, "Torles", QStringLiteral("Tétel törlés"), [this] { TorlesExecute(); }},
+               {Eldobas, "Eldobas", QStringLiteral("Teljes törlés"), [this] { EldobasExecute(); }},
+               {Inditas, "Inditas", QStringLiteral("Szükséglet számítása"), [this] { InditasExecute(); }},
+               {Kilepes, "Kilepes", QStringLiteral("Kilépés"), [this] { close(); }}}));
 
     auto* form = new QFormLayout;
     root->addLayout(form);
@@ -76,10 +68,7 @@ TGyartas_inditasForm::TGyartas_inditasForm(TDM& dm, QWidget* parent)
     comboSor(felhasznalas_mozgasnem_kod, "felhasznalas_mozgasnem_kod", QStringLiteral("Felhasználás:"));
     comboSor(keszletrevetel_mozgasnem_kod, "keszletrevetel_mozgasnem_kod", QStringLiteral("Készletrevétel:"));
     comboSor(raktarakkozott_mozgasnem_kod, "raktarakkozott_mozgasnem_kod", QStringLiteral("Raktárak közötti mozgatás:"));
-    kelte = new QDateEdit(this);
-    kelte->setObjectName(QStringLiteral("kelte"));
-    kelte->setCalendarPopup(true);
-    kelte->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+    kelte = dmwindows::dateField(this, QStringLiteral("kelte"));
     form->addRow(QStringLiteral("Kelte:"), kelte);
     Bizonylatszam = new QLineEdit(this);
     Bizonylatszam->setObjectName(QStringLiteral("Bizonylatszam"));

@@ -7,9 +7,9 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableWidget>
-#include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
+#include "data/windows/action_bar.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 
@@ -28,18 +28,11 @@ Tgyartas_listaForm::Tgyartas_listaForm(TDM& dm, QWidget* parent)
     setObjectName(QStringLiteral("gyartas_listaForm"));
     setWindowTitle(QStringLiteral("Gyártások listája"));
     auto* root = new QVBoxLayout(this);
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("ActionToolBar1"));
-    root->addWidget(bar);
-    addWindowAction(Frissit, "Frissit", QStringLiteral("Frissítés"));
-    addWindowAction(visszavonas, "visszavonas", QStringLiteral("Gyártás visszavonás"));
-    addWindowAction(SpeedButton8, "SpeedButton8", QStringLiteral("Szűrési feltételek törlése"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    for (QAction* a : {Frissit, visszavonas, SpeedButton8, Kilepes}) bar->addAction(a);
-    connect(Frissit, &QAction::triggered, this, platform::ui::guarded([this] { FrissitExecute(); }));
-    connect(visszavonas, &QAction::triggered, this, platform::ui::guarded([this] { visszavonasExecute(); }));
-    connect(SpeedButton8, &QAction::triggered, this, platform::ui::guarded([this] { SzuresTorles(); }));
-    connect(Kilepes, &QAction::triggered, this, [this] { close(); });
+    root->addWidget(dmwindows::actionToolBar(
+        this, {{Frissit, "Frissit", QStringLiteral("Frissítés"), [this] { FrissitExecute(); }},
+               {visszavonas, "visszavonas", QStringLiteral("Gyártás visszavonás"), [this] { visszavonasExecute(); }},
+               {SpeedButton8, "SpeedButton8", QStringLiteral("Szűrési feltételek törlése"), [this] { SzuresTorles(); }},
+               {Kilepes, "Kilepes", QStringLiteral("Kilépés"), [this] { close(); }}}));
 
     auto* form = new QFormLayout;
     root->addLayout(form);

@@ -5,9 +5,9 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTableWidget>
-#include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
+#include "data/windows/action_bar.h"
 #include "documents/entry/session/egyed_felosztas.h"
 #include "documents/entry/window/tetel_egyedi_bevet_dlg_form.h"
 #include "planning/production/gyartas_szukseglet.h"
@@ -39,20 +39,14 @@ TGyartas_szuksegletForm::TGyartas_szuksegletForm(TDM& dm, GyartasSzukseglet& sz,
     setObjectName(QStringLiteral("Gyartas_szuksegletForm"));
     setWindowTitle(QStringLiteral("Gyártás szükséglet ablak"));
     auto* root = new QVBoxLayout(this);
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("ActionToolBar1"));
     root->addWidget(new QLabel(QStringLiteral("Gyártás szükséglet ablak"), this));
-    root->addWidget(bar);
-    addWindowAction(Inditas, "Inditas", QStringLiteral("Gyártás indítás"));
-    addWindowAction(Egyed, "Egyed", QStringLiteral("Egyed"));
-    addWindowAction(Egyed_feltoltes, "Egyed_feltoltes",
-                    QStringLiteral("Egyed bejegyzések automatikus feltöltése egyértelmű soroknál"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    for (QAction* a : {Inditas, Egyed, Egyed_feltoltes, Kilepes}) bar->addAction(a);
-    connect(Inditas, &QAction::triggered, this, platform::ui::guarded([this] { InditasExecute(); }));
-    connect(Kilepes, &QAction::triggered, this, platform::ui::guarded([this] { KilepesExecute(); }));
-    connect(Egyed, &QAction::triggered, this, platform::ui::guarded([this] { EgyedExecute(); }));
-    connect(Egyed_feltoltes, &QAction::triggered, this, platform::ui::guarded([this] { Egyed_feltoltesExecute(); }));
+    root->addWidget(dmwindows::actionToolBar(
+        this, {{Inditas, "Inditas", QStringLiteral("Gyártás indítás"), [this] { InditasExecute(); }},
+               {Egyed, "Egyed", QStringLiteral("Egyed"), [this] { EgyedExecute(); }},
+               {Egyed_feltoltes, "Egyed_feltoltes",
+                QStringLiteral("Egyed bejegyzések automatikus feltöltése egyértelmű soroknál"),
+                [this] { Egyed_feltoltesExecute(); }},
+               {Kilepes, "Kilepes", QStringLiteral("Kilépés"), [this] { KilepesExecute(); }}}));
 
     root->addWidget(new QLabel(QStringLiteral("A gyártási lapon gyártandó késztermékek és félkésztermékek:"), this));
     DBGrid1 = new QTableWidget(this);

@@ -11,7 +11,6 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTableWidget>
-#include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -20,6 +19,7 @@
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
+#include "data/windows/action_bar.h"
 #include "data/windows/master_editor.h"
 #include "data/pick_contract.h"
 #include "planning/production/gyartas_inditas.h"
@@ -50,15 +50,9 @@ TGyartas_szukseglet_listaForm::TGyartas_szukseglet_listaForm(TDM& dm, platform::
     setObjectName(QStringLiteral("Gyartas_szukseglet_listaForm"));
     setWindowTitle(QStringLiteral("Gyártás szükséglet lista"));
     auto* root = new QVBoxLayout(this);
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("ActionToolBar1"));
-    root->addWidget(bar);
-    addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    bar->addAction(Nyomtatas);
-    bar->addAction(Kilepes);
-    connect(Nyomtatas, &QAction::triggered, this, platform::ui::guarded([this] { NyomtatasExecute(); }));
-    connect(Kilepes, &QAction::triggered, this, [this] { close(); });
+    root->addWidget(dmwindows::actionToolBar(
+        this, {{Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"), [this] { NyomtatasExecute(); }},
+               {Kilepes, "Kilepes", QStringLiteral("Kilépés"), [this] { close(); }}}));
 
     auto* form = new QFormLayout;
     root->addLayout(form);

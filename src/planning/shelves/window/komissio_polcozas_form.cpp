@@ -13,6 +13,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/ini_funct_print.h"
+#include "data/windows/action_bar.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 
@@ -105,12 +106,7 @@ void Tkomissio_polcozasForm::build()
     addWindowAction(DataEmpty, "DataEmpty", QStringLiteral("Clear all"));
     addWindowAction(Aktivalas, "Aktivalas", QStringLiteral("Aktiválás"));
     addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
-    for (QAction* a : {DataPost, DataEmpty}) {
-        auto* b = new QPushButton(a->text(), Panel_polc);
-        b->setObjectName(QStringLiteral("Button_") + a->objectName());
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        gombok->addWidget(b);
-    }
+    for (QAction* a : {DataPost, DataEmpty}) gombok->addWidget(dmwindows::actionPushButton(a, Panel_polc));
     pv->addStretch();
     h->addWidget(Panel_polc);
 
@@ -127,9 +123,7 @@ void Tkomissio_polcozasForm::build()
     Grid_tetelek->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid_tetelek->setSelectionMode(QAbstractItemView::SingleSelection);
     bv->addWidget(Grid_tetelek);
-    auto* aktGomb = new QPushButton(Aktivalas->text(), Panel_bizonylat);
-    aktGomb->setObjectName(QStringLiteral("Button_Aktivalas"));
-    connect(aktGomb, &QPushButton::clicked, Aktivalas, &QAction::trigger);
+    QPushButton* aktGomb = dmwindows::actionPushButton(Aktivalas, Panel_bizonylat);
     connect(Aktivalas, &QAction::enabledChanged, aktGomb, &QWidget::setEnabled);
     bv->addWidget(aktGomb);
     h->addWidget(Panel_bizonylat);

@@ -6,12 +6,12 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableWidget>
-#include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm_connection.h"
 #include "data/info_lookups.h"
 #include "data/stock_lookups.h"
+#include "data/windows/action_bar.h"
 #include "platform/ui/action_boundary.h"
 
 namespace planning::shelves {
@@ -22,17 +22,11 @@ TTetel_egyed_nyilvantartoForm::TTetel_egyed_nyilvantartoForm(TDM& dm, QWidget* p
     setObjectName(QStringLiteral("Tetel_egyed_nyilvantartoForm"));
     setWindowTitle(QStringLiteral("Egyed nyilvántartó"));
     auto* root = new QVBoxLayout(this);
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("ActionToolBar1"));
-    root->addWidget(bar);
-    addWindowAction(Kivalaszt, "Kivalaszt", QStringLiteral("Kivalaszt (F10)"));
-    addWindowAction(Frissit, "Frissit", QStringLiteral("Frissítés"));
-    addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
+    root->addWidget(dmwindows::actionToolBar(
+        this, {{Kivalaszt, "Kivalaszt", QStringLiteral("Kivalaszt (F10)"), [this] { KivalasztExecute(); }},
+               {Frissit, "Frissit", QStringLiteral("Frissítés"), [this] { FrissitExecute(); }},
+               {Kilepes, "Kilepes", QStringLiteral("Kilépés"), [this] { reject(); }}}));
     Kivalaszt->setShortcut(Qt::Key_F10);
-    for (QAction* a : {Kivalaszt, Frissit, Kilepes}) bar->addAction(a);
-    connect(Kivalaszt, &QAction::triggered, this, platform::ui::guarded([this] { KivalasztExecute(); }));
-    connect(Frissit, &QAction::triggered, this, platform::ui::guarded([this] { FrissitExecute(); }));
-    connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
 
     auto* fej = new QHBoxLayout;
     for (QLineEdit** e : {&Edit_nev, &Edit_kod, &Edit_hely}) {

@@ -4,12 +4,12 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm_connection.h"
 #include "data/info_lookups.h"
+#include "data/windows/action_bar.h"
 #include "planning/shelves/polc_adatok.h"
 #include "platform/db/result.h"
 
@@ -78,12 +78,7 @@ Ttetel_raktar_polcrendszerForm::Ttetel_raktar_polcrendszerForm(TDM& dm, QWidget*
     v->addWidget(CsomagGrid, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (QAction* a : {Frissit, Kilepes}) {
-        auto* b = new QPushButton(a->text(), this);
-        b->setObjectName(QStringLiteral("Button_") + a->objectName());
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        buttons->addWidget(b);
-    }
+    for (QAction* a : {Frissit, Kilepes}) buttons->addWidget(dmwindows::actionPushButton(a, this));
     v->addLayout(buttons);
     connect(Frissit, &QAction::triggered, this, &Ttetel_raktar_polcrendszerForm::FrissitExecute);
     connect(Kilepes, &QAction::triggered, this, &QDialog::close);

@@ -10,6 +10,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "data/dm_fwd.h"
+#include "data/windows/date_field.h"
 #include "planning/stocktaking/leltar_ertekeles.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/file_dialogs.h"
@@ -36,15 +37,9 @@ Tleltar_dunelvoltForm::Tleltar_dunelvoltForm(TDM& dm, platform::db::Connection& 
         "tételeket mutatja ki ez a listázó, amelyek a megadott időszakban\r\nnem lettek bevételezve és eladva sem, továbbá "
         "van készletük.");
     auto* g = new QGridLayout(this);
-    DateEdit_datum = new QDateEdit(this);
-    DateEdit_datum->setObjectName(QStringLiteral("DateEdit_datum"));
-    DateEdit_hatar = new QDateEdit(this);
-    DateEdit_hatar->setObjectName(QStringLiteral("DateEdit_hatar"));
-    for (QDateEdit* d : {DateEdit_datum, DateEdit_hatar}) {
-        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        d->setCalendarPopup(true);
-        d->setToolTip(hint);
-    }
+    DateEdit_datum = dmwindows::dateField(this, QStringLiteral("DateEdit_datum"));
+    DateEdit_hatar = dmwindows::dateField(this, QStringLiteral("DateEdit_hatar"));
+    for (QDateEdit* d : {DateEdit_datum, DateEdit_hatar}) d->setToolTip(hint);
     g->addWidget(new QLabel(QStringLiteral("Készlet időpontja:"), this), 0, 0);
     g->addWidget(DateEdit_datum, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Elfakvő dátum határ:"), this), 1, 0);

@@ -10,6 +10,7 @@
 #include "data/dm_lookups.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
+#include "data/windows/action_bar.h"
 #include "planning/stocktaking/window/leltar_konyveles_futtatas.h"
 #include "planning/stocktaking/window/leltar_lista_jelentes.h"
 #include "platform/ui/action_boundary.h"
@@ -61,9 +62,7 @@ void TLeltarKezelesForm::alapAkciok()
 
 QPushButton* TLeltarKezelesForm::gomb(QAction* a, QWidget* parent)
 {
-    auto* b = new QPushButton(a->text(), parent);
-    b->setObjectName(QStringLiteral("Button_") + a->objectName());
-    connect(b, &QPushButton::clicked, a, &QAction::trigger);
+    QPushButton* b = dmwindows::actionPushButton(a, parent);
     connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
     return b;
 }

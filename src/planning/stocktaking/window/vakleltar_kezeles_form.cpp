@@ -27,6 +27,7 @@
 #include "data/price_lookups.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_text.h"
+#include "data/windows/date_field.h"
 #include "data/windows/master_editor.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
@@ -171,10 +172,7 @@ void TVakleltar_kezelesForm::build()
     // List.
     auto* list = new QWidget(PageControl1);
     auto* lg = new QGridLayout(list);
-    DateEdit_datum = new QDateEdit(list);
-    DateEdit_datum->setObjectName(QStringLiteral("DateEdit_datum"));
-    DateEdit_datum->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    DateEdit_datum->setCalendarPopup(true);
+    DateEdit_datum = dmwindows::dateField(list, QStringLiteral("DateEdit_datum"));
     ComboBox_sorok = new QComboBox(list);
     ComboBox_sorok->setObjectName(QStringLiteral("ComboBox_sorok"));
     ComboBox_sorok->addItems(leltarSorokFeliratok());

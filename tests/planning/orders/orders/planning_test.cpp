@@ -165,6 +165,52 @@ TEST_F(PlanningTest, FiltersAndPricesInTheSuppliersCurrency)
     EXPECT_TRUE(run(k).isEmpty());
 }
 
+struct FajtaEset {
+    const char* name;
+    bool szuro;
+    std::array<int, 6> fajta;
+    const char* varhato; // the items listed, by code
+};
+
+class CategoryFilter : public PlanningTest, public ::testing::WithParamInterface<FajtaEset> {};
+
+// Item 100 is of category 901 on level 2 and 905 on level 5, item 101 of
+// 902 on level 2; each level chosen must match, and the filter's switch
+// decides whether the codes count at all.
+TEST_P(CategoryFilter, ListsTheItemsOfTheChosenCategories)
+{
+    const FajtaEset& e = GetParam();
+    mainConnectionOf(dm()).exec(QStringLiteral(
+        "INSERT INTO tetel_fajtak (kod, fajta_kod, lang_0000040e) VALUES (901, 2, 'Kettes A'), (902, 2, 'Kettes B'), "
+        "(905, 5, 'Ötös') ON CONFLICT DO NOTHING"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE tetel SET fajta2 = 901, fajta5 = 905 WHERE kod = 100"));
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE tetel SET fajta2 = 902 WHERE kod = 101"));
+    // The other tests of the firm know the items without categories.
+    struct Vissza {
+        ~Vissza() { mainConnectionOf(dm()).exec(QStringLiteral("UPDATE tetel SET fajta2 = NULL, fajta5 = NULL WHERE kod IN (100, 101)")); }
+    } vissza;
+    levels(100, "5", "0", "0", "0");
+    levels(101, "5", "0", "0", "0");
+    KeszletSzuksegletKeres k = keres(SzuksegletMod::Minimum);
+    k.fajtaSzuro = e.szuro;
+    k.fajta = e.fajta;
+    QStringList kodok;
+    for (const TervSor& s : run(k)) kodok << QString::number(s.kod);
+    kodok.sort();
+    EXPECT_EQ(kodok.join(u','), QString::fromLatin1(e.varhato));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CategoryFilter,
+    ::testing::Values(FajtaEset{"switched_off", false, {0, 902, 0, 0, 0, 0}, "100,101"},
+                      FajtaEset{"no_level_chosen", true, {0, 0, 0, 0, 0, 0}, "100,101"},
+                      FajtaEset{"level_2", true, {0, 901, 0, 0, 0, 0}, "100"},
+                      FajtaEset{"level_2_other", true, {0, 902, 0, 0, 0, 0}, "101"},
+                      FajtaEset{"levels_2_and_5", true, {0, 901, 0, 0, 905, 0}, "100"},
+                      FajtaEset{"levels_2_and_5_no_match", true, {0, 902, 0, 0, 905, 0}, ""},
+                      FajtaEset{"level_1_unset_on_items", true, {901, 0, 0, 0, 0, 0}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PlanningTest, OrderWarehouse)
 {
     // The warehouses' defaults come back for the other tests.
