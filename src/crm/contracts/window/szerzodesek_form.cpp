@@ -22,6 +22,7 @@
 #include "data/dm_info_records.h"
 #include "data/document_kinds.h"
 #include "data/message_box.h"
+#include "data/pick_code.h"
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
 #include "data/windows/date_field.h"
@@ -99,11 +100,7 @@ TSzerzodesekForm::TSzerzodesekForm(TDM& dm, QWidget* parent, platform::db::Conne
         connect(IdoszakSzuro, &QComboBox::activated, this, guarded([this](int) { refreshFilters(); }));
         connect(IranySzuro, &QComboBox::activated, this, guarded([this](int) { refreshFilters(); }));
         connect(FizmodSzuroButton, &QToolButton::clicked, this, guarded([this] {
-                    pick::PickRequest req;
-                    req.KeresettKod = m_allapot->fizetesmod;
-                    const auto r = pick::FizetesmodPicker::pick(req);
-                    if (!r.picked()) return;
-                    m_allapot->fizetesmod = r.KivalasztottKod.toInt();
+                    if (!pick::kod<pick::FizetesmodPicker>(m_allapot->fizetesmod)) return;
                     TFizmodInfo f;
                     lookupsOf(editor().dm()).GetFizmodInfo(m_allapot->fizetesmod, QString(), f);
                     FizmodSzuroEdit->setText(f.nev);

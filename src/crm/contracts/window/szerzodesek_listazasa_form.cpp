@@ -18,6 +18,7 @@
 #include "data/info_lookups.h"
 #include "data/dm_info_records.h"
 #include "data/message_box.h"
+#include "data/pick_code.h"
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
 #include "data/windows/picker_row.h"
@@ -120,11 +121,7 @@ Tszerzodesek_listazasaForm::Tszerzodesek_listazasaForm(TDM& dm, QWidget* parent,
                 Edit_partner->setText(r.KivalasztottPartner.nev);
             }));
     connect(FizmodButton, &QToolButton::clicked, this, guarded([this] {
-                pick::PickRequest req;
-                req.KeresettKod = m_fizmod;
-                const auto r = pick::FizetesmodPicker::pick(req);
-                if (!r.picked()) return;
-                m_fizmod = r.KivalasztottKod.toInt();
+                if (!pick::kod<pick::FizetesmodPicker>(m_fizmod)) return;
                 TFizmodInfo f;
                 lookupsOf(m_dm).GetFizmodInfo(m_fizmod, QString(), f);
                 Edit_fizmod->setText(f.nev);

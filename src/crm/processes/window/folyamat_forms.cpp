@@ -17,6 +17,7 @@
 #include "crm/processes/window/folyamat_lepes_lista.h"
 #include "data/dm_connection.h"
 #include "data/info_lookups.h"
+#include "data/pick_code.h"
 #include "data/reference_lookups.h"
 #include "data/windows/date_field.h"
 #include "data/windows/picker_row.h"
@@ -286,11 +287,7 @@ void TfolyamatForm::FormShow()
 void TfolyamatForm::SzuroFelelosValasztas()
 {
     if (!m_superuser) return;
-    pick::PickRequest req;
-    req.KeresettKod = m_szuroFelelos;
-    const pick::PickResult r = pick::MunkatarsPicker::pick(req);
-    if (!r.picked()) return;
-    m_szuroFelelos = r.KivalasztottKod.toInt();
+    if (!pick::kod<pick::MunkatarsPicker>(m_szuroFelelos)) return;
     TMunkatarsInfo info;
     lookupsOf(formDataModule()).GetMunkatarsInfo(m_szuroFelelos, info);
     SzuroFelelosEdit->setText(info.Nev);

@@ -11,6 +11,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/info_lookups.h"
+#include "data/pick_code.h"
 #include "data/windows/picker_row.h"
 #include "platform/core/user_error.h"
 #include "platform/ui/action_boundary.h"
@@ -299,11 +300,7 @@ void FolyamatLepesLista::BlokkValasztas()
 void FolyamatLepesLista::FelelosValasztas()
 {
     if (currentKod() == 0 && !m_pending) return;
-    pick::PickRequest req;
-    req.KeresettKod = m_edit.felelos_kod;
-    const pick::PickResult r = pick::MunkatarsPicker::pick(req);
-    if (!r.picked()) return;
-    m_edit.felelos_kod = r.KivalasztottKod.toInt();
+    if (!pick::kod<pick::MunkatarsPicker>(m_edit.felelos_kod)) return;
     setPending(true);
     showEdit();
     FelelosEdit->setFocus();
