@@ -10,7 +10,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/info_lookups.h"
+#include "data/munkatars_nev.h"
 #include "data/pick_code.h"
 #include "data/windows/picker_row.h"
 #include "platform/core/user_error.h"
@@ -126,10 +126,7 @@ FolyamatLepesLista::FolyamatLepesLista(TDM& dm, platform::db::Connection& db, QS
 
 QString FolyamatLepesLista::felelosNev(int kod) const
 {
-    if (kod == 0) return {};
-    TMunkatarsInfo info;
-    lookupsOf(m_dm).GetMunkatarsInfo(kod, info);
-    return info.kod != 0 ? info.Nev : QString();
+    return munkatarsNev(m_dm, kod);
 }
 
 int FolyamatLepesLista::currentKod() const
