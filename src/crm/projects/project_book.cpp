@@ -7,6 +7,7 @@
 #include "data/project_turnover.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
+#include "platform/db/row_reader.h"
 #include "platform/db/transaction.h"
 
 using platform::Decimal;
@@ -59,21 +60,17 @@ ProjectHeader ProjectBook::header(int projekt)
                        "AND (s.kod IS NOT NULL OR p.statusz = 0)"),
         {projekt});
     if (r.rowCount() == 0) return h;
-    const auto s = [&](const char* c) {
-        const int col = r.requireColumn(QLatin1String(c));
-        return r.isNull(0, col) ? QString() : r.asString(0, col);
-    };
-    const auto i = [&](const char* c) { return int(r.asInteger(0, r.requireColumn(QLatin1String(c)))); };
-    h.kod = i("kod");
-    h.partner_kod = i("partner_kod");
-    h.partner_nev = s("partner_nev");
-    h.helyszin = s("helyszin");
-    h.leiras = s("leiras");
-    h.besorolas_str = s("besorolas_str");
-    h.utemezes_str = s("utemezes_str");
-    h.statusz_str = s("statusz_str");
-    h.automata = i("automata_tervezes") == 1;
-    h.forditott_adozas = i("forditott_adozas") == 1;
+    platform::db::readRow(r, 0, h,
+                          {{"kod", &ProjectHeader::kod},
+                           {"partner_kod", &ProjectHeader::partner_kod},
+                           {"partner_nev", &ProjectHeader::partner_nev},
+                           {"helyszin", &ProjectHeader::helyszin},
+                           {"leiras", &ProjectHeader::leiras},
+                           {"besorolas_str", &ProjectHeader::besorolas_str},
+                           {"utemezes_str", &ProjectHeader::utemezes_str},
+                           {"statusz_str", &ProjectHeader::statusz_str}});
+    h.automata = r.asInteger(0, QStringLiteral("automata_tervezes")) == 1;
+    h.forditott_adozas = r.asInteger(0, QStringLiteral("forditott_adozas")) == 1;
     return h;
 }
 
