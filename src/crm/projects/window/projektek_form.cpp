@@ -30,6 +30,7 @@
 #include "data/windows/picker_row.h"
 #include "data/z_query.h"
 #include "masters/memo_editor_form.h"
+#include "masters/preset_pick.h"
 #include "platform/core/user_error.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/action_boundary.h"
@@ -545,11 +546,8 @@ void TProjektekForm::FormClose()
 
 pick::PickResult TProjektekForm::pickRow(const pick::PickRequest& request)
 {
-    pick::PickRequest rest = request;
-    ElofeltoltottPartner = rest.presets.take(QStringLiteral("partner_kod")).toInt();
-    const pick::PickResult r = masters::MasterWindow::pickRow(rest);
-    ElofeltoltottPartner = 0;
-    return r;
+    return masters::pickWithPreset(request, QStringLiteral("partner_kod"), ElofeltoltottPartner,
+                                   [this](const pick::PickRequest& r) { return masters::MasterWindow::pickRow(r); });
 }
 
 bool TProjektekForm::statusRight()
