@@ -30,6 +30,7 @@
 #include "masters/memo_editor_form.h"
 #include "platform/core/user_error.h"
 #include "platform/ui/action_boundary.h"
+#include "platform/widgets/button_frame.h"
 #include "platform/widgets/dataset_model.h"
 #include "platform/widgets/field_binder.h"
 #include "platform/widgets/read_only_grid.h"
@@ -75,8 +76,7 @@ TSzerzodesekForm::TSzerzodesekForm(TDM& dm, QWidget* parent, platform::db::Conne
         l->setContentsMargins(0, 0, 0, 0);
         PartnerSzuroLabel = new QLabel(row);
         PartnerSzuroLabel->setObjectName(QStringLiteral("PartnerSzuroLabel"));
-        CsakAktivCheck = new QCheckBox(QStringLiteral("Csak aktív szerződések megjelenítése"), row);
-        CsakAktivCheck->setObjectName(QStringLiteral("CsakAktivCheck"));
+        CsakAktivCheck = platform::ui::namedCheckBox(row, "CsakAktivCheck", QStringLiteral("Csak aktív szerződések megjelenítése"));
         IdoszakSzuro = new QComboBox(row);
         IdoszakSzuro->setObjectName(QStringLiteral("IdoszakSzuro"));
         IdoszakSzuro->addItem(QString(), 0);
@@ -139,8 +139,7 @@ TSzerzodesekForm::TSzerzodesekForm(TDM& dm, QWidget* parent, platform::db::Conne
         values << i.honap;
     }
     platform::ui::bindValueCombo(IdoszakCombo, &q, QStringLiteral("vonatkozo_idoszak"), captions, values);
-    EloreCheck = new QCheckBox(QStringLiteral("Előre bizonylatolás"), kind);
-    EloreCheck->setObjectName(QStringLiteral("EloreCheck"));
+    EloreCheck = platform::ui::namedCheckBox(kind, "EloreCheck", QStringLiteral("Előre bizonylatolás"));
     platform::ui::bindCheckBox(EloreCheck, &q, QStringLiteral("elore_szamlazas"));
     BizonylatCombo = new QComboBox(kind);
     BizonylatCombo->setObjectName(QStringLiteral("BizonylatCombo"));

@@ -54,13 +54,11 @@ Tszerzodesek_listazasaForm::Tszerzodesek_listazasaForm(TDM& dm, QWidget* parent,
     lookup(Edit_partner, "Edit_partner", PartnerButton, "PartnerButton", "Partner:");
     lookup(Edit_fizmod, "Edit_fizmod", FizmodButton, "FizmodButton", "Fizetésmód:");
     auto* choices = new QHBoxLayout;
-    EloreCheck = new QCheckBox(QStringLiteral("Előre számlázás"), this);
-    EloreCheck->setObjectName(QStringLiteral("EloreCheck"));
+    EloreCheck = platform::ui::namedCheckBox(this, "EloreCheck", QStringLiteral("Előre számlázás"));
     EloreCombo = new QComboBox(this);
     EloreCombo->setObjectName(QStringLiteral("EloreCombo"));
     EloreCombo->addItems({QStringLiteral("Igen, csak az előre számlázandókat"), QStringLiteral("Nem, csak az utólag számlázandókat")});
-    IdoszakCheck = new QCheckBox(QStringLiteral("Időszak"), this);
-    IdoszakCheck->setObjectName(QStringLiteral("IdoszakCheck"));
+    IdoszakCheck = platform::ui::namedCheckBox(this, "IdoszakCheck", QStringLiteral("Időszak"));
     IdoszakCombo = new QComboBox(this);
     IdoszakCombo->setObjectName(QStringLiteral("IdoszakCombo"));
     for (const auto& i : crm::idoszakok()) IdoszakCombo->addItem(QString::fromUtf8(i.nev), i.honap);

@@ -27,6 +27,7 @@
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
+#include "platform/widgets/button_frame.h"
 
 using platform::ui::guarded;
 
@@ -72,8 +73,7 @@ Tesemeny_listaForm::Tesemeny_listaForm(TDM& dm, QWidget* parent, platform::db::C
     pl->addWidget(PartnerButton, 0, Qt::AlignTop);
     form->addRow(QStringLiteral("Partner:"), partners);
     form->addRow(QStringLiteral("Üzletkötő:"), lookup(Edit_uzletkoto, "Edit_uzletkoto", UzletkotoButton, "UzletkotoButton"));
-    LeirasCheck = new QCheckBox(QStringLiteral("Leírás megjelenítése"), this);
-    LeirasCheck->setObjectName(QStringLiteral("LeirasCheck"));
+    LeirasCheck = platform::ui::namedCheckBox(this, "LeirasCheck", QStringLiteral("Leírás megjelenítése"));
     form->addRow(QString(), LeirasCheck);
 
     addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));

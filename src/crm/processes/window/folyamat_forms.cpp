@@ -24,6 +24,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/action_boundary.h"
+#include "platform/widgets/button_frame.h"
 #include "platform/widgets/field_binder.h"
 
 using platform::db::Dataset;
@@ -245,8 +246,7 @@ TfolyamatForm::TfolyamatForm(TDM& dm, QString userId, QWidget* parent, platform:
     SzuroFelelosButton->setText(QStringLiteral("..."));
     connect(SzuroFelelosButton, &QToolButton::clicked, this, guarded([this] { SzuroFelelosValasztas(); }));
     fl->addWidget(SzuroFelelosButton);
-    FolyamatbanCheck = new QCheckBox(QStringLiteral("Folyamatban levő:"), host);
-    FolyamatbanCheck->setObjectName(QStringLiteral("FolyamatbanCheck"));
+    FolyamatbanCheck = platform::ui::namedCheckBox(host, "FolyamatbanCheck", QStringLiteral("Folyamatban levő:"));
     fl->addWidget(FolyamatbanCheck);
     FolyamatbanEdit = new QDateTimeEdit(host);
     FolyamatbanEdit->setObjectName(QStringLiteral("FolyamatbanEdit"));

@@ -35,6 +35,7 @@
 #include "platform/db/db_error.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/widgets/button_frame.h"
 #include "platform/widgets/dataset_model.h"
 #include "platform/widgets/field_binder.h"
 
@@ -295,8 +296,7 @@ void TProjektekForm::buildEditPanel()
     KodEdit->setObjectName(QStringLiteral("KodEdit"));
     KodEdit->setMaximumWidth(100);
     bindComputed(KodEdit, QStringLiteral("kod"));
-    HasznalatbanCheck = new QCheckBox(QStringLiteral("Használatban"), top);
-    HasznalatbanCheck->setObjectName(QStringLiteral("HasznalatbanCheck"));
+    HasznalatbanCheck = platform::ui::namedCheckBox(top, "HasznalatbanCheck", QStringLiteral("Használatban"));
     platform::ui::bindCheckBox(HasznalatbanCheck, &q, QStringLiteral("hasznalatban"));
     tl->addWidget(KodEdit);
     tl->addWidget(HasznalatbanCheck);
@@ -351,8 +351,7 @@ void TProjektekForm::buildEditPanel()
     auto* reverse = new QWidget(TabSheet_adatok);
     auto* rl = new QHBoxLayout(reverse);
     rl->setContentsMargins(0, 0, 0, 0);
-    ForditottAdozasCheck = new QCheckBox(QStringLiteral("Fordított adózás a projektben"), reverse);
-    ForditottAdozasCheck->setObjectName(QStringLiteral("ForditottAdozasCheck"));
+    ForditottAdozasCheck = platform::ui::namedCheckBox(reverse, "ForditottAdozasCheck", QStringLiteral("Fordított adózás a projektben"));
     platform::ui::bindCheckBox(ForditottAdozasCheck, &q, QStringLiteral("forditott_adozas"));
     ForditottAdozasAfakulcs = new QComboBox(reverse);
     ForditottAdozasAfakulcs->setObjectName(QStringLiteral("ForditottAdozasAfakulcs"));
