@@ -180,23 +180,18 @@ std::vector<BookEntry> ProjectBook::entries(int projekt, int tipus, const QStrin
                        " WHERE k.projekt = $1::integer AND k.tipus = $2::integer")
             + orderBy(sortField, entrySortFields(), descending).replace(QStringLiteral(", kod"), QStringLiteral(", k.kod")),
         {projekt, tipus});
-    std::vector<BookEntry> out;
-    const auto col = [&](const char* c) { return r.requireColumn(QLatin1String(c)); };
-    for (int i = 0; i < r.rowCount(); ++i) {
-        BookEntry e;
-        e.kod = int(r.asInteger(i, col("kod")));
-        e.projekt = int(r.asInteger(i, col("projekt")));
-        e.tipus = int(r.asInteger(i, col("tipus")));
-        e.datum = r.isNull(i, col("datum")) ? QDate() : r.asDate(i, col("datum"));
-        e.datum_pugyi = r.isNull(i, col("datum_pugyi")) ? QDate() : r.asDate(i, col("datum_pugyi"));
-        e.novekedes = r.isNull(i, col("novekedes")) ? Decimal(0) : r.asDecimal(i, col("novekedes"));
-        e.afa = r.isNull(i, col("afa")) ? Decimal(0) : r.asDecimal(i, col("afa"));
-        e.partner_kod = r.isNull(i, col("partner_kod")) ? 0 : int(r.asInteger(i, col("partner_kod")));
-        e.leiras = r.isNull(i, col("leiras")) ? QString() : r.asString(i, col("leiras"));
-        e.partner_nev = r.asString(i, col("partner_nev"));
-        out.push_back(e);
-    }
-    return out;
+    const QList<BookEntry> read = platform::db::readRows<BookEntry>(
+        r, {{"kod", &BookEntry::kod},
+            {"projekt", &BookEntry::projekt},
+            {"tipus", &BookEntry::tipus},
+            {"datum", &BookEntry::datum},
+            {"datum_pugyi", &BookEntry::datum_pugyi},
+            {"novekedes", &BookEntry::novekedes},
+            {"afa", &BookEntry::afa},
+            {"partner_kod", &BookEntry::partner_kod},
+            {"leiras", &BookEntry::leiras},
+            {"partner_nev", &BookEntry::partner_nev}});
+    return {read.begin(), read.end()};
 }
 
 QString documentKindText(int fajta)
