@@ -5,6 +5,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 
+#include "masters/preset_pick.h"
 #include "masters/rules/master_profiles.h"
 #include "platform/db/db_error.h"
 
@@ -44,9 +45,6 @@ TProjektValasztoForm::TProjektValasztoForm(TDM& dm, QWidget* parent, platform::d
 
 pick::PickResult TProjektValasztoForm::pickRow(const pick::PickRequest& request)
 {
-    pick::PickRequest rest = request;
-    PartnerSzuro = rest.presets.take(QStringLiteral("partner_kod")).toInt();
-    const pick::PickResult r = masters::MasterWindow::pickRow(rest);
-    PartnerSzuro = 0;
-    return r;
+    return masters::pickWithPreset(request, QStringLiteral("partner_kod"), PartnerSzuro,
+                                   [this](const pick::PickRequest& r) { return masters::MasterWindow::pickRow(r); });
 }

@@ -6,7 +6,7 @@
 #include <QtWidgets/QToolButton>
 
 #include "data/dm_connection.h"
-#include "data/info_lookups.h"
+#include "data/munkatars_nev.h"
 #include "data/sql_helpers.h"
 #include "data/pick_contract.h"
 #include "masters/rules/master_profiles.h"
@@ -25,14 +25,8 @@ master::MasterHooks TUzletkotoForm::Hooks(TDM& dm)
 {
     master::MasterHooks h;
     h.calcFields = [&dm](Dataset& ds) {
-        const int kod = int(ds.fieldByName(QStringLiteral("munkatars_kod")).asInteger());
-        QString nev;
-        if (kod != 0) {
-            TMunkatarsInfo info;
-            lookupsOf(dm).GetMunkatarsInfo(kod, info);
-            if (info.kod != 0) nev = info.Nev;
-        }
-        ds.fieldByName(QStringLiteral("munkatars_nev")).setValue(nev);
+        ds.fieldByName(QStringLiteral("munkatars_nev"))
+            .setValue(munkatarsNev(dm, int(ds.fieldByName(QStringLiteral("munkatars_kod")).asInteger())));
     };
     h.undeletableRow = [](master::MasterEditor& ed) {
         return ed.query().fieldByName(QStringLiteral("kod")).asInteger() == 0

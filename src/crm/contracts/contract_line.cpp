@@ -16,6 +16,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "platform/db/row_reader.h"
 #include "platform/db/transaction.h"
 
 using platform::UserError;
@@ -303,27 +304,28 @@ int importUtolsoSzamla(TDM& dm, master::MasterEditor& fej, int partnerKod)
                                               "brutto_egysegar, netto_arbevetel, brutto_arbevetel, megjegyzes "
                                               "FROM raktar_mozgas WHERE fej_kod = $1::integer ORDER BY kod"),
                                {szamla});
-    for (int i = 0; i < sorok.rowCount(); ++i) {
-        const auto d = [&](const char* c) -> std::optional<Decimal> {
-            if (sorok.isNull(i, QLatin1String(c))) return std::nullopt;
-            return sorok.asDecimal(i, QLatin1String(c));
-        };
-        const auto k = [&](const char* c) { return sorok.isNull(i, QLatin1String(c)) ? 0 : int(sorok.asInteger(i, QLatin1String(c))); };
-        SzerzodesSor sor;
-        sor.fej_kod = fejKod;
-        sor.tetel_kod = k("tetel_kod");
-        sor.tetel_tipus = k("tetel_tipus");
-        sor.afakulcs = k("afakulcs");
-        sor.mennyiseg = d("mennyiseg");
-        sor.netto_egysegar = d("netto_egysegar");
-        sor.brutto_egysegar = d("brutto_egysegar");
-        sor.netto_arbevetel = d("netto_arbevetel").value_or(Decimal());
-        sor.brutto_arbevetel = d("brutto_arbevetel").value_or(Decimal());
-        sor.megjegyzes = sorok.isNull(i, QStringLiteral("megjegyzes")) ? QString() : sorok.asString(i, QStringLiteral("megjegyzes"));
-        // A line that fails its check ends the import; the contract and the
-        // lines before it stay.
-        saveContractLine(dm, fej, sor);
-    }
+    // The quantity and the unit prices keep "not given" apart from zero.
+    const auto d = [&](int i, const char* c) -> std::optional<Decimal> {
+        if (sorok.isNull(i, QLatin1String(c))) return std::nullopt;
+        return sorok.asDecimal(i, QLatin1String(c));
+    };
+    QList<SzerzodesSor> lines = platform::db::readRows<SzerzodesSor>(
+        sorok,
+        {{"tetel_kod", &SzerzodesSor::tetel_kod},
+         {"tetel_tipus", &SzerzodesSor::tetel_tipus},
+         {"afakulcs", &SzerzodesSor::afakulcs},
+         {"netto_arbevetel", &SzerzodesSor::netto_arbevetel},
+         {"brutto_arbevetel", &SzerzodesSor::brutto_arbevetel},
+         {"megjegyzes", &SzerzodesSor::megjegyzes}},
+        [&](SzerzodesSor& sor, int i) {
+            sor.fej_kod = fejKod;
+            sor.mennyiseg = d(i, "mennyiseg");
+            sor.netto_egysegar = d(i, "netto_egysegar");
+            sor.brutto_egysegar = d(i, "brutto_egysegar");
+        });
+    // A line that fails its check ends the import; the contract and the
+    // lines before it stay.
+    for (SzerzodesSor& sor : lines) saveContractLine(dm, fej, sor);
     return fejKod;
 }
 

@@ -414,13 +414,10 @@ FajlTar::KapcsolatSzovegek FajlTar::linkTexts(const FajlKapcsolat& links)
                        "COALESCE(to_char(datum2, 'YYYY.MM.DD.'), '') || ')' FROM projektek "
                        "WHERE kod = $3::integer AND $3::integer <> 0) AS projekt"),
         {links.partner_kod, links.fesem_kod, links.projekt_kod});
-    const auto s = [&](const char* c) {
-        const int col = r.requireColumn(QLatin1String(c));
-        return r.isNull(0, col) ? QString() : r.asString(0, col);
-    };
-    out.partner = s("partner");
-    out.esemeny = s("esemeny");
-    out.projekt = s("projekt");
+    platform::db::readRow(r, 0, out,
+                          {{"partner", &KapcsolatSzovegek::partner},
+                           {"esemeny", &KapcsolatSzovegek::esemeny},
+                           {"projekt", &KapcsolatSzovegek::projekt}});
     return out;
 }
 

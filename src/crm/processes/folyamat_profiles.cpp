@@ -4,7 +4,7 @@
 
 #include "crm/processes/folyamat.h"
 
-#include "data/info_lookups.h"
+#include "data/munkatars_nev.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -159,14 +159,7 @@ void lepesekANyomtatasban(master::MasterHooks& h, Folyamatok::Tabla tabla)
 void felelosNev(TDM& dm, platform::db::Dataset& ds)
 {
     platform::db::Field* f = ds.findField(QStringLiteral("felelos_kod"));
-    const int kod = f ? int(f->asInteger()) : 0;
-    QString nev;
-    if (kod != 0) {
-        TMunkatarsInfo info;
-        lookupsOf(dm).GetMunkatarsInfo(kod, info);
-        if (info.kod != 0) nev = info.Nev;
-    }
-    ds.fieldByName(QStringLiteral("felelos_kod_text")).setValue(nev);
+    ds.fieldByName(QStringLiteral("felelos_kod_text")).setValue(munkatarsNev(dm, f ? int(f->asInteger()) : 0));
 }
 
 void folyamatSzuroSorok(platform::db::Query& q, const FolyamatListaSzuro& szuro)

@@ -7,6 +7,7 @@
 #include "data/project_turnover.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
+#include "platform/db/row_reader.h"
 #include "platform/db/transaction.h"
 
 using platform::Decimal;
@@ -59,21 +60,17 @@ ProjectHeader ProjectBook::header(int projekt)
                        "AND (s.kod IS NOT NULL OR p.statusz = 0)"),
         {projekt});
     if (r.rowCount() == 0) return h;
-    const auto s = [&](const char* c) {
-        const int col = r.requireColumn(QLatin1String(c));
-        return r.isNull(0, col) ? QString() : r.asString(0, col);
-    };
-    const auto i = [&](const char* c) { return int(r.asInteger(0, r.requireColumn(QLatin1String(c)))); };
-    h.kod = i("kod");
-    h.partner_kod = i("partner_kod");
-    h.partner_nev = s("partner_nev");
-    h.helyszin = s("helyszin");
-    h.leiras = s("leiras");
-    h.besorolas_str = s("besorolas_str");
-    h.utemezes_str = s("utemezes_str");
-    h.statusz_str = s("statusz_str");
-    h.automata = i("automata_tervezes") == 1;
-    h.forditott_adozas = i("forditott_adozas") == 1;
+    platform::db::readRow(r, 0, h,
+                          {{"kod", &ProjectHeader::kod},
+                           {"partner_kod", &ProjectHeader::partner_kod},
+                           {"partner_nev", &ProjectHeader::partner_nev},
+                           {"helyszin", &ProjectHeader::helyszin},
+                           {"leiras", &ProjectHeader::leiras},
+                           {"besorolas_str", &ProjectHeader::besorolas_str},
+                           {"utemezes_str", &ProjectHeader::utemezes_str},
+                           {"statusz_str", &ProjectHeader::statusz_str}});
+    h.automata = r.asInteger(0, QStringLiteral("automata_tervezes")) == 1;
+    h.forditott_adozas = r.asInteger(0, QStringLiteral("forditott_adozas")) == 1;
     return h;
 }
 
@@ -183,23 +180,18 @@ std::vector<BookEntry> ProjectBook::entries(int projekt, int tipus, const QStrin
                        " WHERE k.projekt = $1::integer AND k.tipus = $2::integer")
             + orderBy(sortField, entrySortFields(), descending).replace(QStringLiteral(", kod"), QStringLiteral(", k.kod")),
         {projekt, tipus});
-    std::vector<BookEntry> out;
-    const auto col = [&](const char* c) { return r.requireColumn(QLatin1String(c)); };
-    for (int i = 0; i < r.rowCount(); ++i) {
-        BookEntry e;
-        e.kod = int(r.asInteger(i, col("kod")));
-        e.projekt = int(r.asInteger(i, col("projekt")));
-        e.tipus = int(r.asInteger(i, col("tipus")));
-        e.datum = r.isNull(i, col("datum")) ? QDate() : r.asDate(i, col("datum"));
-        e.datum_pugyi = r.isNull(i, col("datum_pugyi")) ? QDate() : r.asDate(i, col("datum_pugyi"));
-        e.novekedes = r.isNull(i, col("novekedes")) ? Decimal(0) : r.asDecimal(i, col("novekedes"));
-        e.afa = r.isNull(i, col("afa")) ? Decimal(0) : r.asDecimal(i, col("afa"));
-        e.partner_kod = r.isNull(i, col("partner_kod")) ? 0 : int(r.asInteger(i, col("partner_kod")));
-        e.leiras = r.isNull(i, col("leiras")) ? QString() : r.asString(i, col("leiras"));
-        e.partner_nev = r.asString(i, col("partner_nev"));
-        out.push_back(e);
-    }
-    return out;
+    const QList<BookEntry> read = platform::db::readRows<BookEntry>(
+        r, {{"kod", &BookEntry::kod},
+            {"projekt", &BookEntry::projekt},
+            {"tipus", &BookEntry::tipus},
+            {"datum", &BookEntry::datum},
+            {"datum_pugyi", &BookEntry::datum_pugyi},
+            {"novekedes", &BookEntry::novekedes},
+            {"afa", &BookEntry::afa},
+            {"partner_kod", &BookEntry::partner_kod},
+            {"leiras", &BookEntry::leiras},
+            {"partner_nev", &BookEntry::partner_nev}});
+    return {read.begin(), read.end()};
 }
 
 QString documentKindText(int fajta)

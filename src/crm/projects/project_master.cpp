@@ -1,6 +1,7 @@
 #include "crm/projects/project_master.h"
 
 #include "data/info_lookups.h"
+#include "data/munkatars_nev.h"
 #include "data/user_layouts.h"
 #include "data/dm_info_records.h"
 #include "data/pick_contract.h"
@@ -95,13 +96,9 @@ QString projectLookupName(TDM& dm, ProjectLookup kind, int code)
     case ProjectLookup::Utemezes:
         if (code != 0) lookupsOf(dm).GetProjekt_utemezesNev(code, nev);
         break;
-    case ProjectLookup::Munkatars: {
-        if (code == 0) break;
-        TMunkatarsInfo info;
-        lookupsOf(dm).GetMunkatarsInfo(code, info);
-        if (info.kod != 0) nev = info.Nev;
+    case ProjectLookup::Munkatars:
+        nev = munkatarsNev(dm, code);
         break;
-    }
     }
     return nev;
 }

@@ -22,6 +22,7 @@
 #include "data/dm_info_records.h"
 #include "data/document_kinds.h"
 #include "data/message_box.h"
+#include "data/pick_code.h"
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
 #include "data/windows/date_field.h"
@@ -29,6 +30,7 @@
 #include "masters/memo_editor_form.h"
 #include "platform/core/user_error.h"
 #include "platform/ui/action_boundary.h"
+#include "platform/widgets/button_frame.h"
 #include "platform/widgets/dataset_model.h"
 #include "platform/widgets/field_binder.h"
 #include "platform/widgets/read_only_grid.h"
@@ -74,8 +76,7 @@ TSzerzodesekForm::TSzerzodesekForm(TDM& dm, QWidget* parent, platform::db::Conne
         l->setContentsMargins(0, 0, 0, 0);
         PartnerSzuroLabel = new QLabel(row);
         PartnerSzuroLabel->setObjectName(QStringLiteral("PartnerSzuroLabel"));
-        CsakAktivCheck = new QCheckBox(QStringLiteral("Csak aktív szerződések megjelenítése"), row);
-        CsakAktivCheck->setObjectName(QStringLiteral("CsakAktivCheck"));
+        CsakAktivCheck = platform::ui::namedCheckBox(row, "CsakAktivCheck", QStringLiteral("Csak aktív szerződések megjelenítése"));
         IdoszakSzuro = new QComboBox(row);
         IdoszakSzuro->setObjectName(QStringLiteral("IdoszakSzuro"));
         IdoszakSzuro->addItem(QString(), 0);
@@ -99,11 +100,7 @@ TSzerzodesekForm::TSzerzodesekForm(TDM& dm, QWidget* parent, platform::db::Conne
         connect(IdoszakSzuro, &QComboBox::activated, this, guarded([this](int) { refreshFilters(); }));
         connect(IranySzuro, &QComboBox::activated, this, guarded([this](int) { refreshFilters(); }));
         connect(FizmodSzuroButton, &QToolButton::clicked, this, guarded([this] {
-                    pick::PickRequest req;
-                    req.KeresettKod = m_allapot->fizetesmod;
-                    const auto r = pick::FizetesmodPicker::pick(req);
-                    if (!r.picked()) return;
-                    m_allapot->fizetesmod = r.KivalasztottKod.toInt();
+                    if (!pick::kodValaszt<pick::FizetesmodPicker>(m_allapot->fizetesmod)) return;
                     TFizmodInfo f;
                     lookupsOf(editor().dm()).GetFizmodInfo(m_allapot->fizetesmod, QString(), f);
                     FizmodSzuroEdit->setText(f.nev);
@@ -142,8 +139,7 @@ TSzerzodesekForm::TSzerzodesekForm(TDM& dm, QWidget* parent, platform::db::Conne
         values << i.honap;
     }
     platform::ui::bindValueCombo(IdoszakCombo, &q, QStringLiteral("vonatkozo_idoszak"), captions, values);
-    EloreCheck = new QCheckBox(QStringLiteral("Előre bizonylatolás"), kind);
-    EloreCheck->setObjectName(QStringLiteral("EloreCheck"));
+    EloreCheck = platform::ui::namedCheckBox(kind, "EloreCheck", QStringLiteral("Előre bizonylatolás"));
     platform::ui::bindCheckBox(EloreCheck, &q, QStringLiteral("elore_szamlazas"));
     BizonylatCombo = new QComboBox(kind);
     BizonylatCombo->setObjectName(QStringLiteral("BizonylatCombo"));

@@ -18,6 +18,7 @@
 #include "data/info_lookups.h"
 #include "data/dm_info_records.h"
 #include "data/message_box.h"
+#include "data/pick_code.h"
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
 #include "data/windows/picker_row.h"
@@ -25,6 +26,7 @@
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
+#include "platform/widgets/button_frame.h"
 
 using platform::ui::guarded;
 
@@ -52,13 +54,11 @@ Tszerzodesek_listazasaForm::Tszerzodesek_listazasaForm(TDM& dm, QWidget* parent,
     lookup(Edit_partner, "Edit_partner", PartnerButton, "PartnerButton", "Partner:");
     lookup(Edit_fizmod, "Edit_fizmod", FizmodButton, "FizmodButton", "Fizetésmód:");
     auto* choices = new QHBoxLayout;
-    EloreCheck = new QCheckBox(QStringLiteral("Előre számlázás"), this);
-    EloreCheck->setObjectName(QStringLiteral("EloreCheck"));
+    EloreCheck = platform::ui::namedCheckBox(this, "EloreCheck", QStringLiteral("Előre számlázás"));
     EloreCombo = new QComboBox(this);
     EloreCombo->setObjectName(QStringLiteral("EloreCombo"));
     EloreCombo->addItems({QStringLiteral("Igen, csak az előre számlázandókat"), QStringLiteral("Nem, csak az utólag számlázandókat")});
-    IdoszakCheck = new QCheckBox(QStringLiteral("Időszak"), this);
-    IdoszakCheck->setObjectName(QStringLiteral("IdoszakCheck"));
+    IdoszakCheck = platform::ui::namedCheckBox(this, "IdoszakCheck", QStringLiteral("Időszak"));
     IdoszakCombo = new QComboBox(this);
     IdoszakCombo->setObjectName(QStringLiteral("IdoszakCombo"));
     for (const auto& i : crm::idoszakok()) IdoszakCombo->addItem(QString::fromUtf8(i.nev), i.honap);
@@ -69,38 +69,23 @@ Tszerzodesek_listazasaForm::Tszerzodesek_listazasaForm(TDM& dm, QWidget* parent,
     root->addLayout(choices);
 
     auto* groups = new QHBoxLayout;
-    auto* teljesseg = new QGroupBox(QStringLiteral(" Lista teljesség "), this);
-    auto* tl = new QVBoxLayout(teljesseg);
-    AktivRadio = new QRadioButton(QStringLiteral("Csak aktív szerződések"), teljesseg);
-    AktivRadio->setObjectName(QStringLiteral("AktivRadio"));
-    InaktivRadio = new QRadioButton(QStringLiteral("Csak inaktív szerződések"), teljesseg);
-    InaktivRadio->setObjectName(QStringLiteral("InaktivRadio"));
-    MindenRadio = new QRadioButton(QStringLiteral("Minden szerződés"), teljesseg);
-    MindenRadio->setObjectName(QStringLiteral("MindenRadio"));
-    for (auto* r : {AktivRadio, InaktivRadio, MindenRadio}) tl->addWidget(r);
+    QGroupBox* teljesseg = platform::ui::radioFrame(this, QStringLiteral(" Lista teljesség "),
+                                                    {{AktivRadio, "AktivRadio", QStringLiteral("Csak aktív szerződések")},
+                                                     {InaktivRadio, "InaktivRadio", QStringLiteral("Csak inaktív szerződések")},
+                                                     {MindenRadio, "MindenRadio", QStringLiteral("Minden szerződés")}});
     auto* ev = new QGroupBox(QStringLiteral(" Elszámolási év "), this);
     auto* el = new QVBoxLayout(ev);
     EvSpin = new QSpinBox(ev);
     EvSpin->setObjectName(QStringLiteral("EvSpin"));
     EvSpin->setRange(1990, 2100);
     el->addWidget(EvSpin);
-    auto* sorrend = new QGroupBox(QStringLiteral(" Sorrend "), this);
-    auto* sl = new QVBoxLayout(sorrend);
-    NevRadio = new QRadioButton(QStringLiteral("Név szerint"), sorrend);
-    NevRadio->setObjectName(QStringLiteral("NevRadio"));
-    LeirasRadio = new QRadioButton(QStringLiteral("Leírás / Név szerint"), sorrend);
-    LeirasRadio->setObjectName(QStringLiteral("LeirasRadio"));
-    KezdeteRadio = new QRadioButton(QStringLiteral("Szerződés kezdete szerint"), sorrend);
-    KezdeteRadio->setObjectName(QStringLiteral("KezdeteRadio"));
-    for (auto* r : {NevRadio, LeirasRadio, KezdeteRadio}) sl->addWidget(r);
-    auto* egyeb = new QGroupBox(QStringLiteral(" Egyéb "), this);
-    auto* gl = new QVBoxLayout(egyeb);
-    TetelekCheck = new QCheckBox(QStringLiteral("Tételek megjelenítése"), egyeb);
-    TetelekCheck->setObjectName(QStringLiteral("TetelekCheck"));
-    EgyebCheck = new QCheckBox(QStringLiteral("Egyéb adatok megjelenítése"), egyeb);
-    EgyebCheck->setObjectName(QStringLiteral("EgyebCheck"));
-    gl->addWidget(TetelekCheck);
-    gl->addWidget(EgyebCheck);
+    QGroupBox* sorrend = platform::ui::radioFrame(this, QStringLiteral(" Sorrend "),
+                                                  {{NevRadio, "NevRadio", QStringLiteral("Név szerint")},
+                                                   {LeirasRadio, "LeirasRadio", QStringLiteral("Leírás / Név szerint")},
+                                                   {KezdeteRadio, "KezdeteRadio", QStringLiteral("Szerződés kezdete szerint")}});
+    QGroupBox* egyeb = platform::ui::checkFrame(this, QStringLiteral(" Egyéb "),
+                                                {{TetelekCheck, "TetelekCheck", QStringLiteral("Tételek megjelenítése")},
+                                                 {EgyebCheck, "EgyebCheck", QStringLiteral("Egyéb adatok megjelenítése")}});
     for (auto* g : {teljesseg, ev, sorrend, egyeb}) groups->addWidget(g);
     root->addLayout(groups);
 
@@ -120,11 +105,7 @@ Tszerzodesek_listazasaForm::Tszerzodesek_listazasaForm(TDM& dm, QWidget* parent,
                 Edit_partner->setText(r.KivalasztottPartner.nev);
             }));
     connect(FizmodButton, &QToolButton::clicked, this, guarded([this] {
-                pick::PickRequest req;
-                req.KeresettKod = m_fizmod;
-                const auto r = pick::FizetesmodPicker::pick(req);
-                if (!r.picked()) return;
-                m_fizmod = r.KivalasztottKod.toInt();
+                if (!pick::kodValaszt<pick::FizetesmodPicker>(m_fizmod)) return;
                 TFizmodInfo f;
                 lookupsOf(m_dm).GetFizmodInfo(m_fizmod, QString(), f);
                 Edit_fizmod->setText(f.nev);

@@ -18,6 +18,7 @@
 #include "data/dm_info_records.h"
 #include "data/ini_funct_env.h"
 #include "data/message_box.h"
+#include "data/pick_code.h"
 #include "data/pick_events.h"
 #include "data/pick_reference.h"
 #include "data/windows/date_field.h"
@@ -26,6 +27,7 @@
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
+#include "platform/widgets/button_frame.h"
 
 using platform::ui::guarded;
 
@@ -71,8 +73,7 @@ Tesemeny_listaForm::Tesemeny_listaForm(TDM& dm, QWidget* parent, platform::db::C
     pl->addWidget(PartnerButton, 0, Qt::AlignTop);
     form->addRow(QStringLiteral("Partner:"), partners);
     form->addRow(QStringLiteral("Üzletkötő:"), lookup(Edit_uzletkoto, "Edit_uzletkoto", UzletkotoButton, "UzletkotoButton"));
-    LeirasCheck = new QCheckBox(QStringLiteral("Leírás megjelenítése"), this);
-    LeirasCheck->setObjectName(QStringLiteral("LeirasCheck"));
+    LeirasCheck = platform::ui::namedCheckBox(this, "LeirasCheck", QStringLiteral("Leírás megjelenítése"));
     form->addRow(QString(), LeirasCheck);
 
     addWindowAction(Nyomtatas, "Nyomtatas", QStringLiteral("Lista előnézet"));
@@ -134,11 +135,7 @@ bool Tesemeny_listaForm::eventFilter(QObject* watched, QEvent* event)
 
 void Tesemeny_listaForm::pickKind()
 {
-    pick::PickRequest req;
-    req.KeresettKod = m_esemeny;
-    const pick::PickResult r = pick::EsemenyPicker::pick(req);
-    if (!r.picked()) return;
-    m_esemeny = r.KivalasztottKod.toInt();
+    if (!pick::kodValaszt<pick::EsemenyPicker>(m_esemeny)) return;
     QString nev;
     lookupsOf(m_dm).GetEsemenyNev(m_esemeny, nev);
     Edit_esemeny->setText(nev);
@@ -164,11 +161,9 @@ void Tesemeny_listaForm::pickPartners()
 
 void Tesemeny_listaForm::pickAgent()
 {
-    pick::PickRequest req;
-    req.KeresettKod = std::max(0, m_uzletkoto);
-    const pick::PickResult r = pick::UzletkotoPicker::pick(req);
-    if (!r.picked()) return;
-    m_uzletkoto = r.KivalasztottKod.toInt();
+    int kod = std::max(0, m_uzletkoto);
+    if (!pick::kodValaszt<pick::UzletkotoPicker>(kod)) return;
+    m_uzletkoto = kod;
     TUzletkotoInfo info;
     lookupsOf(m_dm).GetUzletkotoInfo(m_uzletkoto, info);
     Edit_uzletkoto->setText(info.nev);

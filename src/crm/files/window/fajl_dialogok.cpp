@@ -34,6 +34,7 @@
 #include "platform/core/user_error.h"
 #include "platform/scan/scanner.h"
 #include "platform/ui/action_boundary.h"
+#include "platform/widgets/button_frame.h"
 #include "platform/widgets/file_dialogs.h"
 
 using platform::ui::runAction;
@@ -238,13 +239,6 @@ void Tfile_Tar_uj_mappaForm::Rogzites_()
 
 namespace {
 
-QCheckBox* check(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(QLatin1String(name));
-    return c;
-}
-
 QString dateText(const QDateTime& dt)
 {
     return dt.isValid() ? dt.toString(QStringLiteral("yyyy.MM.dd. HH:mm:ss")) : QString();
@@ -289,18 +283,14 @@ Tfile_Tar_tulajdonsagokForm::Tfile_Tar_tulajdonsagokForm(TDM& dm, platform::db::
     layout->addWidget(owner);
 
     auto* rights = new QHBoxLayout;
-    auto* own = new QGroupBox(QStringLiteral(" Tulajdonos jogosultságai "), this);
-    auto* ol = new QVBoxLayout(own);
-    ol->addWidget(TulajOlvasas = check(own, "TulajOlvasas", QStringLiteral("Olvasási jog")));
-    ol->addWidget(TulajModositas = check(own, "TulajModositas", QStringLiteral("Módosítási jog")));
-    ol->addWidget(TulajTorles = check(own, "TulajTorles", QStringLiteral("Törlési jog")));
-    rights->addWidget(own);
-    auto* others = new QGroupBox(QStringLiteral(" Más felhasználók jogosultságai "), this);
-    auto* ml = new QVBoxLayout(others);
-    ml->addWidget(Olvasas = check(others, "Olvasas", QStringLiteral("Olvasási jog")));
-    ml->addWidget(Modositas = check(others, "Modositas", QStringLiteral("Módosítási jog")));
-    ml->addWidget(Torles = check(others, "Torles", QStringLiteral("Törlési jog")));
-    rights->addWidget(others);
+    rights->addWidget(platform::ui::checkFrame(this, QStringLiteral(" Tulajdonos jogosultságai "),
+                                               {{TulajOlvasas, "TulajOlvasas", QStringLiteral("Olvasási jog")},
+                                                {TulajModositas, "TulajModositas", QStringLiteral("Módosítási jog")},
+                                                {TulajTorles, "TulajTorles", QStringLiteral("Törlési jog")}}));
+    rights->addWidget(platform::ui::checkFrame(this, QStringLiteral(" Más felhasználók jogosultságai "),
+                                               {{Olvasas, "Olvasas", QStringLiteral("Olvasási jog")},
+                                                {Modositas, "Modositas", QStringLiteral("Módosítási jog")},
+                                                {Torles, "Torles", QStringLiteral("Törlési jog")}}));
     layout->addLayout(rights);
 
     auto* links = new QGroupBox(QStringLiteral(" Kapcsolódási pontok "), this);

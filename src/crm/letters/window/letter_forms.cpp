@@ -28,6 +28,7 @@
 #include "data/ini_funct_process.h"
 #include "platform/rtf/rtf.h"
 #include "platform/ui/action_boundary.h"
+#include "platform/widgets/button_frame.h"
 #include "platform/widgets/field_binder.h"
 
 namespace {
@@ -131,8 +132,7 @@ TBoritekForm::TBoritekForm(TDM& dm, QWidget* parent, platform::db::Connection* c
     auto* logoSor = new QWidget(this);
     auto* logoRow = new QHBoxLayout(logoSor);
     logoRow->setContentsMargins(0, 0, 0, 0);
-    LogoVisible = new QCheckBox(QStringLiteral("Logó:"), logoSor);
-    LogoVisible->setObjectName(QStringLiteral("LogoVisible"));
+    LogoVisible = platform::ui::namedCheckBox(logoSor, "LogoVisible", QStringLiteral("Logó:"));
     platform::ui::bindCheckBox(LogoVisible, &ed.query(), QStringLiteral("logo_visible"));
     logoRow->addWidget(LogoVisible);
     const std::pair<const char*, const char*> logoMezok[] = {
@@ -154,8 +154,7 @@ TBoritekForm::TBoritekForm(TDM& dm, QWidget* parent, platform::db::Connection* c
     LogoKep->setFrameShape(QFrame::Box);
     LogoKep->installEventFilter(this);
     logoCol->addWidget(LogoKep);
-    LogoStretch = new QCheckBox(QStringLiteral("Logót a kerethez igazítja."), logoPanel);
-    LogoStretch->setObjectName(QStringLiteral("LogoStretch"));
+    LogoStretch = platform::ui::namedCheckBox(logoPanel, "LogoStretch", QStringLiteral("Logót a kerethez igazítja."));
     platform::ui::bindCheckBox(LogoStretch, &ed.query(), QStringLiteral("logo_stretch"));
     logoCol->addWidget(LogoStretch);
     addEditRow(QString(), logoPanel, QStringLiteral("logo"));

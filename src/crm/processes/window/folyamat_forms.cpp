@@ -17,12 +17,14 @@
 #include "crm/processes/window/folyamat_lepes_lista.h"
 #include "data/dm_connection.h"
 #include "data/info_lookups.h"
+#include "data/pick_code.h"
 #include "data/reference_lookups.h"
 #include "data/windows/date_field.h"
 #include "data/windows/picker_row.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/action_boundary.h"
+#include "platform/widgets/button_frame.h"
 #include "platform/widgets/field_binder.h"
 
 using platform::db::Dataset;
@@ -244,8 +246,7 @@ TfolyamatForm::TfolyamatForm(TDM& dm, QString userId, QWidget* parent, platform:
     SzuroFelelosButton->setText(QStringLiteral("..."));
     connect(SzuroFelelosButton, &QToolButton::clicked, this, guarded([this] { SzuroFelelosValasztas(); }));
     fl->addWidget(SzuroFelelosButton);
-    FolyamatbanCheck = new QCheckBox(QStringLiteral("Folyamatban levő:"), host);
-    FolyamatbanCheck->setObjectName(QStringLiteral("FolyamatbanCheck"));
+    FolyamatbanCheck = platform::ui::namedCheckBox(host, "FolyamatbanCheck", QStringLiteral("Folyamatban levő:"));
     fl->addWidget(FolyamatbanCheck);
     FolyamatbanEdit = new QDateTimeEdit(host);
     FolyamatbanEdit->setObjectName(QStringLiteral("FolyamatbanEdit"));
@@ -286,11 +287,7 @@ void TfolyamatForm::FormShow()
 void TfolyamatForm::SzuroFelelosValasztas()
 {
     if (!m_superuser) return;
-    pick::PickRequest req;
-    req.KeresettKod = m_szuroFelelos;
-    const pick::PickResult r = pick::MunkatarsPicker::pick(req);
-    if (!r.picked()) return;
-    m_szuroFelelos = r.KivalasztottKod.toInt();
+    if (!pick::kodValaszt<pick::MunkatarsPicker>(m_szuroFelelos)) return;
     TMunkatarsInfo info;
     lookupsOf(formDataModule()).GetMunkatarsInfo(m_szuroFelelos, info);
     SzuroFelelosEdit->setText(info.Nev);

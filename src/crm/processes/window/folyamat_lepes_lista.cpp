@@ -10,7 +10,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "data/info_lookups.h"
+#include "data/munkatars_nev.h"
+#include "data/pick_code.h"
 #include "data/windows/picker_row.h"
 #include "platform/core/user_error.h"
 #include "platform/ui/action_boundary.h"
@@ -125,10 +126,7 @@ FolyamatLepesLista::FolyamatLepesLista(TDM& dm, platform::db::Connection& db, QS
 
 QString FolyamatLepesLista::felelosNev(int kod) const
 {
-    if (kod == 0) return {};
-    TMunkatarsInfo info;
-    lookupsOf(m_dm).GetMunkatarsInfo(kod, info);
-    return info.kod != 0 ? info.Nev : QString();
+    return munkatarsNev(m_dm, kod);
 }
 
 int FolyamatLepesLista::currentKod() const
@@ -299,11 +297,7 @@ void FolyamatLepesLista::BlokkValasztas()
 void FolyamatLepesLista::FelelosValasztas()
 {
     if (currentKod() == 0 && !m_pending) return;
-    pick::PickRequest req;
-    req.KeresettKod = m_edit.felelos_kod;
-    const pick::PickResult r = pick::MunkatarsPicker::pick(req);
-    if (!r.picked()) return;
-    m_edit.felelos_kod = r.KivalasztottKod.toInt();
+    if (!pick::kodValaszt<pick::MunkatarsPicker>(m_edit.felelos_kod)) return;
     setPending(true);
     showEdit();
     FelelosEdit->setFocus();

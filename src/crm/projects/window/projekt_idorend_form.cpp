@@ -20,6 +20,7 @@
 #include "data/project_lookups.h"
 #include "data/pick_contract.h"
 #include "platform/ui/action_boundary.h"
+#include "platform/widgets/button_frame.h"
 
 using platform::ui::guarded;
 
@@ -46,23 +47,19 @@ TProjekt_idorendForm::TProjekt_idorendForm(TDM& dm, QWidget* parent) : LumaroFor
 
     auto* parts = new QGroupBox(QStringLiteral(" Lista részei "), this);
     auto* pl = new QVBoxLayout(parts);
-    const auto check = [](QWidget* parent, const char* name, const QString& text) {
-        auto* c = new QCheckBox(text, parent);
-        c->setObjectName(QLatin1String(name));
-        return c;
-    };
-    EgyenlegTablazat = check(parts, "EgyenlegTablazat", QStringLiteral("Egyenleg táblázat"));
+    using platform::ui::namedCheckBox;
+    EgyenlegTablazat = namedCheckBox(parts, "EgyenlegTablazat", QStringLiteral("Egyenleg táblázat"));
     EgyenlegTablazat->setChecked(true);
     pl->addWidget(EgyenlegTablazat);
     auto* items = new QGroupBox(QStringLiteral("Tételes listázás "), parts);
     auto* il = new QVBoxLayout(items);
-    TervezesiTetelek = check(items, "TervezesiTetelek", QStringLiteral("Tervezési tételek"));
-    Forgalom = check(items, "Forgalom", QStringLiteral("Forgalom (árbevétel + szállítás)"));
-    NyilvantartasiAr = check(items, "NyilvantartasiAr", QStringLiteral("Nyilvántartási ár és eredmény is a listában"));
-    SzamlaBizonylatok = check(items, "SzamlaBizonylatok", QStringLiteral("Számla bizonylatok"));
-    SzallitoBizonylatok = check(items, "SzallitoBizonylatok", QStringLiteral("Szállító bizonylatok"));
-    ProjektSzallitoBizonylatok = check(items, "ProjektSzallitoBizonylatok", QStringLiteral("Projekt szállító bizonylatok"));
-    KiadasBizonylatok = check(items, "KiadasBizonylatok", QStringLiteral("Kapcsolódó kiadás bizonylatok"));
+    TervezesiTetelek = namedCheckBox(items, "TervezesiTetelek", QStringLiteral("Tervezési tételek"));
+    Forgalom = namedCheckBox(items, "Forgalom", QStringLiteral("Forgalom (árbevétel + szállítás)"));
+    NyilvantartasiAr = namedCheckBox(items, "NyilvantartasiAr", QStringLiteral("Nyilvántartási ár és eredmény is a listában"));
+    SzamlaBizonylatok = namedCheckBox(items, "SzamlaBizonylatok", QStringLiteral("Számla bizonylatok"));
+    SzallitoBizonylatok = namedCheckBox(items, "SzallitoBizonylatok", QStringLiteral("Szállító bizonylatok"));
+    ProjektSzallitoBizonylatok = namedCheckBox(items, "ProjektSzallitoBizonylatok", QStringLiteral("Projekt szállító bizonylatok"));
+    KiadasBizonylatok = namedCheckBox(items, "KiadasBizonylatok", QStringLiteral("Kapcsolódó kiadás bizonylatok"));
     il->addWidget(TervezesiTetelek);
     il->addWidget(Forgalom);
     auto* sub = new QGridLayout;
@@ -76,25 +73,16 @@ TProjekt_idorendForm::TProjekt_idorendForm(TDM& dm, QWidget* parent) : LumaroFor
     pl->addWidget(items);
     auto* table = new QGroupBox(QStringLiteral(" Táblázatos megjelenítés "), parts);
     auto* tl = new QHBoxLayout(table);
-    Bekapcsolva = check(table, "Bekapcsolva", QStringLiteral("Bekapcsolva"));
+    Bekapcsolva = namedCheckBox(table, "Bekapcsolva", QStringLiteral("Bekapcsolva"));
     tl->addWidget(Bekapcsolva);
-    auto* format = new QGroupBox(QStringLiteral(" Formátuma "), table);
-    auto* fl = new QVBoxLayout(format);
-    NapiBontasu = new QRadioButton(QStringLiteral("Napi bontású"), format);
-    NapiBontasu->setObjectName(QStringLiteral("NapiBontasu"));
-    HetiBontasu = new QRadioButton(QStringLiteral("Heti bontású"), format);
-    HetiBontasu->setObjectName(QStringLiteral("HetiBontasu"));
-    fl->addWidget(NapiBontasu);
-    fl->addWidget(HetiBontasu);
+    QGroupBox* format = platform::ui::radioFrame(table, QStringLiteral(" Formátuma "),
+                                                 {{NapiBontasu, "NapiBontasu", QStringLiteral("Napi bontású")},
+                                                  {HetiBontasu, "HetiBontasu", QStringLiteral("Heti bontású")}});
     tl->addWidget(format);
-    auto* kind = new QGroupBox(QStringLiteral(" Fajtája "), table);
-    auto* kl = new QVBoxLayout(kind);
-    ArbevetelSzerint = new QRadioButton(QStringLiteral("Árbevétellé válás (bizonylatolás) dátuma szerint"), kind);
-    ArbevetelSzerint->setObjectName(QStringLiteral("ArbevetelSzerint"));
-    PenzmozgasSzerint = new QRadioButton(QStringLiteral("Tényleges pénzmozgás szerint"), kind);
-    PenzmozgasSzerint->setObjectName(QStringLiteral("PenzmozgasSzerint"));
-    kl->addWidget(ArbevetelSzerint);
-    kl->addWidget(PenzmozgasSzerint);
+    QGroupBox* kind = platform::ui::radioFrame(
+        table, QStringLiteral(" Fajtája "),
+        {{ArbevetelSzerint, "ArbevetelSzerint", QStringLiteral("Árbevétellé válás (bizonylatolás) dátuma szerint")},
+         {PenzmozgasSzerint, "PenzmozgasSzerint", QStringLiteral("Tényleges pénzmozgás szerint")}});
     tl->addWidget(kind, 1);
     pl->addWidget(table);
     root->addWidget(parts);

@@ -20,6 +20,7 @@
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
+#include "platform/widgets/button_frame.h"
 
 using platform::ui::guarded;
 
@@ -52,33 +53,18 @@ Tprojekt_vevo_listaForm::Tprojekt_vevo_listaForm(TDM& dm, platform::db::Connecti
     root->addLayout(head);
 
     auto* boxes = new QHBoxLayout;
-    auto* kind = new QGroupBox(QStringLiteral(" Lista fajta "), this);
-    auto* kl = new QVBoxLayout(kind);
-    BizonylatSzintu = new QRadioButton(QStringLiteral("Bizonylat szintű lista"), kind);
-    BizonylatSzintu->setObjectName(QStringLiteral("BizonylatSzintu"));
-    TetelSzintu = new QRadioButton(QStringLiteral("Tétel szintű összesített lista"), kind);
-    TetelSzintu->setObjectName(QStringLiteral("TetelSzintu"));
-    FokonyviSzamos = new QRadioButton(QStringLiteral("Főkönyviszám összesített lista"), kind);
-    FokonyviSzamos->setObjectName(QStringLiteral("FokonyviSzamos"));
-    for (QRadioButton* b : {BizonylatSzintu, TetelSzintu, FokonyviSzamos}) kl->addWidget(b);
-    boxes->addWidget(kind);
-    auto* kinds = new QGroupBox(QStringLiteral(" Bizonylat fajta "), this);
-    auto* dl = new QVBoxLayout(kinds);
-    SzallitoCheck = new QCheckBox(QStringLiteral("Szállító bizonylat"), kinds);
-    SzallitoCheck->setObjectName(QStringLiteral("SzallitoCheck"));
-    SzamlaCheck = new QCheckBox(QStringLiteral("Számla bizonylat"), kinds);
-    SzamlaCheck->setObjectName(QStringLiteral("SzamlaCheck"));
-    ProjektCheck = new QCheckBox(QStringLiteral("Projekt felhasználás"), kinds);
-    ProjektCheck->setObjectName(QStringLiteral("ProjektCheck"));
-    for (QCheckBox* b : {SzallitoCheck, SzamlaCheck, ProjektCheck}) dl->addWidget(b);
-    boxes->addWidget(kinds);
-    auto* other = new QGroupBox(QStringLiteral(" Egyéb "), this);
-    auto* ol = new QVBoxLayout(other);
-    TetelesAlabontas = new QCheckBox(QStringLiteral("Tételes alábontás"), other);
-    TetelesAlabontas->setObjectName(QStringLiteral("TetelesAlabontas"));
-    ol->addWidget(TetelesAlabontas);
-    ol->addStretch();
-    boxes->addWidget(other);
+    boxes->addWidget(platform::ui::radioFrame(
+        this, QStringLiteral(" Lista fajta "),
+        {{BizonylatSzintu, "BizonylatSzintu", QStringLiteral("Bizonylat szintű lista")},
+         {TetelSzintu, "TetelSzintu", QStringLiteral("Tétel szintű összesített lista")},
+         {FokonyviSzamos, "FokonyviSzamos", QStringLiteral("Főkönyviszám összesített lista")}}));
+    boxes->addWidget(platform::ui::checkFrame(this, QStringLiteral(" Bizonylat fajta "),
+                                              {{SzallitoCheck, "SzallitoCheck", QStringLiteral("Szállító bizonylat")},
+                                               {SzamlaCheck, "SzamlaCheck", QStringLiteral("Számla bizonylat")},
+                                               {ProjektCheck, "ProjektCheck", QStringLiteral("Projekt felhasználás")}}));
+    boxes->addWidget(platform::ui::checkFrame(
+        this, QStringLiteral(" Egyéb "), {{TetelesAlabontas, "TetelesAlabontas", QStringLiteral("Tételes alábontás")}},
+        true));
     root->addLayout(boxes);
 
     auto* dates = new QHBoxLayout;

@@ -30,10 +30,12 @@
 #include "data/windows/picker_row.h"
 #include "data/z_query.h"
 #include "masters/memo_editor_form.h"
+#include "masters/preset_pick.h"
 #include "platform/core/user_error.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/widgets/button_frame.h"
 #include "platform/widgets/dataset_model.h"
 #include "platform/widgets/field_binder.h"
 
@@ -294,8 +296,7 @@ void TProjektekForm::buildEditPanel()
     KodEdit->setObjectName(QStringLiteral("KodEdit"));
     KodEdit->setMaximumWidth(100);
     bindComputed(KodEdit, QStringLiteral("kod"));
-    HasznalatbanCheck = new QCheckBox(QStringLiteral("Használatban"), top);
-    HasznalatbanCheck->setObjectName(QStringLiteral("HasznalatbanCheck"));
+    HasznalatbanCheck = platform::ui::namedCheckBox(top, "HasznalatbanCheck", QStringLiteral("Használatban"));
     platform::ui::bindCheckBox(HasznalatbanCheck, &q, QStringLiteral("hasznalatban"));
     tl->addWidget(KodEdit);
     tl->addWidget(HasznalatbanCheck);
@@ -350,8 +351,7 @@ void TProjektekForm::buildEditPanel()
     auto* reverse = new QWidget(TabSheet_adatok);
     auto* rl = new QHBoxLayout(reverse);
     rl->setContentsMargins(0, 0, 0, 0);
-    ForditottAdozasCheck = new QCheckBox(QStringLiteral("Fordított adózás a projektben"), reverse);
-    ForditottAdozasCheck->setObjectName(QStringLiteral("ForditottAdozasCheck"));
+    ForditottAdozasCheck = platform::ui::namedCheckBox(reverse, "ForditottAdozasCheck", QStringLiteral("Fordított adózás a projektben"));
     platform::ui::bindCheckBox(ForditottAdozasCheck, &q, QStringLiteral("forditott_adozas"));
     ForditottAdozasAfakulcs = new QComboBox(reverse);
     ForditottAdozasAfakulcs->setObjectName(QStringLiteral("ForditottAdozasAfakulcs"));
@@ -545,11 +545,8 @@ void TProjektekForm::FormClose()
 
 pick::PickResult TProjektekForm::pickRow(const pick::PickRequest& request)
 {
-    pick::PickRequest rest = request;
-    ElofeltoltottPartner = rest.presets.take(QStringLiteral("partner_kod")).toInt();
-    const pick::PickResult r = masters::MasterWindow::pickRow(rest);
-    ElofeltoltottPartner = 0;
-    return r;
+    return masters::pickWithPreset(request, QStringLiteral("partner_kod"), ElofeltoltottPartner,
+                                   [this](const pick::PickRequest& r) { return masters::MasterWindow::pickRow(r); });
 }
 
 bool TProjektekForm::statusRight()

@@ -21,6 +21,7 @@
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
+#include "platform/widgets/button_frame.h"
 
 using platform::ui::guarded;
 using platform::ui::runAction;
@@ -59,24 +60,16 @@ Tprojektek_listaForm::Tprojektek_listaForm(TDM& dm, platform::db::Connection& co
     root->addWidget(filters);
 
     auto* options = new QHBoxLayout;
-    auto* order = new QGroupBox(QStringLiteral(" SORREND "), this);
-    auto* ol = new QVBoxLayout(order);
-    RadioKod = new QRadioButton(QStringLiteral("Projekt kód sorrendben"), order);
-    RadioKod->setObjectName(QStringLiteral("RadioKod"));
-    RadioPartnerNev = new QRadioButton(QStringLiteral("Partner név sorrendben"), order);
-    RadioPartnerNev->setObjectName(QStringLiteral("RadioPartnerNev"));
-    ol->addWidget(RadioKod);
-    ol->addWidget(RadioPartnerNev);
-    auto* other = new QGroupBox(QStringLiteral(" EGYÉB "), this);
-    auto* el = new QVBoxLayout(other);
-    CheckBox_lapdobas = new QCheckBox(QStringLiteral("Partnerenkénti lapdobás"), other);
-    CheckBox_lapdobas->setObjectName(QStringLiteral("CheckBox_lapdobas"));
-    CheckBox_reszosszeg = new QCheckBox(QStringLiteral("Partnerenkénti részösszeg"), other);
-    CheckBox_reszosszeg->setObjectName(QStringLiteral("CheckBox_reszosszeg"));
-    el->addWidget(CheckBox_lapdobas);
-    el->addWidget(CheckBox_reszosszeg);
-    options->addWidget(order, 1);
-    options->addWidget(other, 1);
+    options->addWidget(platform::ui::radioFrame(
+                           this, QStringLiteral(" SORREND "),
+                           {{RadioKod, "RadioKod", QStringLiteral("Projekt kód sorrendben")},
+                            {RadioPartnerNev, "RadioPartnerNev", QStringLiteral("Partner név sorrendben")}}),
+                       1);
+    options->addWidget(platform::ui::checkFrame(
+                           this, QStringLiteral(" EGYÉB "),
+                           {{CheckBox_lapdobas, "CheckBox_lapdobas", QStringLiteral("Partnerenkénti lapdobás")},
+                            {CheckBox_reszosszeg, "CheckBox_reszosszeg", QStringLiteral("Partnerenkénti részösszeg")}}),
+                       1);
     root->addLayout(options);
     RadioKod->setChecked(true);
     connect(RadioKod, &QRadioButton::toggled, this, [this] { orderChanged(); });

@@ -15,6 +15,7 @@
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_names.h"
 #include "data/message_box.h"
+#include "data/pick_code.h"
 #include "data/pick_contract.h"
 #include "data/windows/rules/list_report_run.h"
 #include "data/windows/rules/master_editor.h"
@@ -221,11 +222,7 @@ void TEGYEDI_57_havi_jelentesForm::FormShow()
 
 void TEGYEDI_57_havi_jelentesForm::PartnerValasztas()
 {
-    pick::PickRequest r;
-    r.KeresettKod = partnerKod;
-    const pick::PickResult p = pick::PartnerPicker::pick(r);
-    if (!p.picked()) return;
-    partnerKod = p.KivalasztottKod.toInt();
+    if (!pick::kodValaszt<pick::PartnerPicker>(partnerKod)) return;
     TPartnerInfo info;
     lookupsOf(m_dm).GetPartnerInfo(partnerKod, 0, 0, info);
     Edit_partner->setText(info.nev);

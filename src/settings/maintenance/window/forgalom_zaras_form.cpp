@@ -22,6 +22,7 @@
 #include "data/z_query.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/widgets/button_frame.h"
 
 namespace {
 
@@ -165,23 +166,17 @@ TForgalom_zarasForm::TForgalom_zarasForm(TDM& dm, QWidget* parent)
 
     auto* bottom = new QHBoxLayout;
     left->addLayout(bottom);
-    auto* orderBox = new QGroupBox(QStringLiteral(" Lista sorrend "), this);
-    auto* ol = new QVBoxLayout(orderBox);
-    RadioButton_bizonylatszam = radio(orderBox, "RadioButton_bizonylatszam", QStringLiteral("Bizonylatszám"));
-    RadioButton_partner = radio(orderBox, "RadioButton_partner", QStringLiteral("Partner neve"));
-    ol->addWidget(RadioButton_bizonylatszam);
-    ol->addWidget(RadioButton_partner);
-    bottom->addWidget(orderBox);
-    auto* printBox = new QGroupBox(QStringLiteral(" Nyomtatási beállítások "), this);
-    auto* prl = new QVBoxLayout(printBox);
-    CheckBox_csak_osszegek = new QCheckBox(QStringLiteral("Csak részösszegek és végösszegek"), printBox);
-    CheckBox_csak_osszegek->setObjectName(QStringLiteral("CheckBox_csak_osszegek"));
-    CheckBox_nyugtak = new QCheckBox(QStringLiteral("Nyugtás értékesítés tranzakciónként megjelenítve"), printBox);
-    CheckBox_nyugtak->setObjectName(QStringLiteral("CheckBox_nyugtak"));
-    CheckBox_partner_reszosszeg = new QCheckBox(QStringLiteral("Partnerenkénti részösszeg"), printBox);
-    CheckBox_partner_reszosszeg->setObjectName(QStringLiteral("CheckBox_partner_reszosszeg"));
-    for (QCheckBox* c : {CheckBox_csak_osszegek, CheckBox_nyugtak, CheckBox_partner_reszosszeg}) prl->addWidget(c);
-    bottom->addWidget(printBox, 1);
+    bottom->addWidget(platform::ui::radioFrame(
+        this, QStringLiteral(" Lista sorrend "),
+        {{RadioButton_bizonylatszam, "RadioButton_bizonylatszam", QStringLiteral("Bizonylatszám")},
+         {RadioButton_partner, "RadioButton_partner", QStringLiteral("Partner neve")}}));
+    bottom->addWidget(
+        platform::ui::checkFrame(
+            this, QStringLiteral(" Nyomtatási beállítások "),
+            {{CheckBox_csak_osszegek, "CheckBox_csak_osszegek", QStringLiteral("Csak részösszegek és végösszegek")},
+             {CheckBox_nyugtak, "CheckBox_nyugtak", QStringLiteral("Nyugtás értékesítés tranzakciónként megjelenítve")},
+             {CheckBox_partner_reszosszeg, "CheckBox_partner_reszosszeg", QStringLiteral("Partnerenkénti részösszeg")}}),
+        1);
     for (QRadioButton* r : {RadioButton_bizonylatok, RadioButton_tetelek, RadioButton_bizonylatszam, RadioButton_partner})
         connect(r, &QRadioButton::toggled, this, [this] { optionsEnabled(); });
 

@@ -14,6 +14,7 @@
 #include "analyses/window/kereso_mezok.h"
 #include "data/info_lookups.h"
 #include "data/message_box.h"
+#include "data/pick_code.h"
 #include "data/pick_contract.h"
 #include "data/windows/date_field.h"
 #include "data/windows/rules/master_editor.h"
@@ -108,10 +109,8 @@ bool TLista_kommunikacios_naploForm::eventFilter(QObject* watched, QEvent* event
 
 void TLista_kommunikacios_naploForm::pickUser()
 {
-    pick::PickRequest req;
-    req.KeresettKod = m_munkatars;
-    const pick::PickResult r = pick::MunkatarsPicker::pick(req);
-    if (r.picked()) setMunkatars(r.KivalasztottKod.toInt());
+    int kod = m_munkatars;
+    if (pick::kodValaszt<pick::MunkatarsPicker>(kod)) setMunkatars(kod);
 }
 
 void TLista_kommunikacios_naploForm::setMunkatars(int kod)
