@@ -1,8 +1,10 @@
 #include "cash/desk/window/cash_window_parts.h"
 
+#include <QtGui/QAction>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QPushButton>
 
 namespace cash {
 
@@ -19,6 +21,16 @@ void addPenzmozgasDatuma(QWidget* w, QFormLayout* f, QDateEdit*& datum1, QDateEd
         dates->addWidget(d);
     }
     f->addRow(QStringLiteral("Pénzmozgás dátuma:"), dates);
+}
+
+QPushButton* addActionButton(QWidget* w, QHBoxLayout* row, QAction* a, bool followsEnabled)
+{
+    auto* b = new QPushButton(a->text(), w);
+    b->setObjectName(a->objectName() + QStringLiteral("Button"));
+    QObject::connect(b, &QPushButton::clicked, a, &QAction::trigger);
+    if (followsEnabled) QObject::connect(a, &QAction::enabledChanged, b, &QPushButton::setEnabled);
+    row->addWidget(b);
+    return b;
 }
 
 } // namespace cash
