@@ -433,6 +433,17 @@ void TFoBizonylatok_Form::buildFilters()
         connect(b, &QToolButton::clicked, this, platform::ui::guarded(std::move(f)));
         return b;
     };
+    // A code picked from its master table: "Panel_<what>" with the caption,
+    // the name shown read-only in "Edit_<what>" and the "..." button
+    // "SpeedButton_<what>" that opens the table.
+    const auto pickPanel = [&](const char* what, const QString& caption, QLineEdit*& edit, QToolButton*& pick,
+                               const QString& hint, std::function<void()> f) {
+        const QByteArray w(what);
+        QWidget* p = panel(QByteArray("Panel_" + w).constData());
+        label(p, caption);
+        edit = lineEdit(p, QByteArray("Edit_" + w).constData(), true);
+        pick = button(p, QByteArray("SpeedButton_" + w).constData(), hint, std::move(f));
+    };
     const auto radio = [&](QWidget* p, const char* name, const QString& text) {
         auto* r = new QRadioButton(text, p);
         r->setObjectName(QString::fromLatin1(name));
@@ -467,38 +478,21 @@ void TFoBizonylatok_Form::buildFilters()
         p->layout()->addWidget(d);
         connect(d, &QDateEdit::dateChanged, this, stale);
     }
-    p = panel("Panel_mozgasnem");
-    label(p, QStringLiteral("Mozgásnem:"));
-    Edit_mozgasnem = lineEdit(p, "Edit_mozgasnem", true);
-    SpeedButton_mozgasnem = button(p, "SpeedButton_mozgasnem", QStringLiteral("Mozgásnem törzs"),
-                                   [this] { MozgasnemValasztas(); });
-    p = panel("Panel_forras_raktar");
-    label(p, QStringLiteral("Forrás raktár:"));
-    Edit_forras_raktar = lineEdit(p, "Edit_forras_raktar", true);
-    SpeedButton_forras_raktar = button(p, "SpeedButton_forras_raktar", QStringLiteral("Raktár törzs"),
-                                       [this] { RaktarValasztas(false); });
-    p = panel("Panel_cel_raktar");
-    label(p, QStringLiteral("Cél raktár:"));
-    Edit_cel_raktar = lineEdit(p, "Edit_cel_raktar", true);
-    SpeedButton_cel_raktar = button(p, "SpeedButton_cel_raktar", QStringLiteral("Raktár törzs"),
-                                    [this] { RaktarValasztas(true); });
+    pickPanel("mozgasnem", QStringLiteral("Mozgásnem:"), Edit_mozgasnem, SpeedButton_mozgasnem,
+              QStringLiteral("Mozgásnem törzs"), [this] { MozgasnemValasztas(); });
+    pickPanel("forras_raktar", QStringLiteral("Forrás raktár:"), Edit_forras_raktar, SpeedButton_forras_raktar,
+              QStringLiteral("Raktár törzs"), [this] { RaktarValasztas(false); });
+    pickPanel("cel_raktar", QStringLiteral("Cél raktár:"), Edit_cel_raktar, SpeedButton_cel_raktar,
+              QStringLiteral("Raktár törzs"), [this] { RaktarValasztas(true); });
     finishRow();
 
     newRow();
-    p = panel("Panel_partner");
-    label(p, QStringLiteral("Partner:"));
-    Edit_partner = lineEdit(p, "Edit_partner", true);
-    SpeedButton_partner = button(p, "SpeedButton_partner", QStringLiteral("Partner törzs"), [this] { PartnerValasztas(); });
-    p = panel("Panel_fizetesmod");
-    label(p, QStringLiteral("Fizetésmód:"));
-    Edit_fizetesmod = lineEdit(p, "Edit_fizetesmod", true);
-    SpeedButton_fizetesmod = button(p, "SpeedButton_fizetesmod", QStringLiteral("Fizetésmód törzs"),
-                                    [this] { FizetesmodValasztas(); });
-    p = panel("Panel_uzletkoto");
-    label(p, QStringLiteral("Üzletkötő:"));
-    Edit_uzletkoto = lineEdit(p, "Edit_uzletkoto", true);
-    SpeedButton_uzletkoto = button(p, "SpeedButton_uzletkoto", QStringLiteral("Üzletkötő törzs"),
-                                   [this] { UzletkotoValasztas(); });
+    pickPanel("partner", QStringLiteral("Partner:"), Edit_partner, SpeedButton_partner, QStringLiteral("Partner törzs"),
+              [this] { PartnerValasztas(); });
+    pickPanel("fizetesmod", QStringLiteral("Fizetésmód:"), Edit_fizetesmod, SpeedButton_fizetesmod,
+              QStringLiteral("Fizetésmód törzs"), [this] { FizetesmodValasztas(); });
+    pickPanel("uzletkoto", QStringLiteral("Üzletkötő:"), Edit_uzletkoto, SpeedButton_uzletkoto,
+              QStringLiteral("Üzletkötő törzs"), [this] { UzletkotoValasztas(); });
     p = panel("Panel_projekt");
     label(p, QStringLiteral("Projekt kód:"));
     Edit_projekt = lineEdit(p, "Edit_projekt");
