@@ -27,6 +27,7 @@
 #include "data/dm_connection.h"
 #include "data/dm_lookups.h"
 #include "data/document_kinds.h"
+#include "data/windows/date_field.h"
 #include "data/windows/grid_column_edit_form.h"
 #include "data/windows/register_window.h"
 #include "data/windows/ini_funct_forms.h"
@@ -467,14 +468,9 @@ void TFoBizonylatok_Form::buildFilters()
     RadioButton_fiz = radio(p, "RadioButton_fiz", QStringLiteral("Fizetési határideje"));
     for (QRadioButton* r : {RadioButton_kelte, RadioButton_telj, RadioButton_fiz}) datumGroup->addButton(r);
     RadioButton_kelte->setChecked(true);
-    DateTimePicker1 = new QDateEdit(QDate::currentDate(), p);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker2 = new QDateEdit(QDate::currentDate(), p);
-    DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
-    DateTimePicker2->setCalendarPopup(true);
+    DateTimePicker1 = dmwindows::dateField(p, QStringLiteral("DateTimePicker1"), QDate::currentDate());
+    DateTimePicker2 = dmwindows::dateField(p, QStringLiteral("DateTimePicker2"), QDate::currentDate());
     for (QDateEdit* d : {DateTimePicker1, DateTimePicker2}) {
-        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
         p->layout()->addWidget(d);
         connect(d, &QDateEdit::dateChanged, this, stale);
     }
