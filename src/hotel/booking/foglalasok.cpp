@@ -7,6 +7,7 @@
 #include "data/ini_funct_text.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
+#include "platform/db/read_only_query.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
@@ -90,12 +91,8 @@ Foglalasok::Foglalasok(TDM& dm)
     , Tetelek(&mainConnectionOf(dm))
     , m_dm(dm)
 {
-    Lista.setName(QStringLiteral("FoglalasokZQuery"));
-    Lista.setReadOnly(true);
-    Lista.sql().setLines(sablon());
-    Tetelek.setName(QStringLiteral("TetelekZQuery"));
-    Tetelek.setReadOnly(true);
-    Tetelek.sql().setLines({
+    platform::db::readOnlyQuery(Lista, QStringLiteral("FoglalasokZQuery"), sablon());
+    platform::db::readOnlyQuery(Tetelek, QStringLiteral("TetelekZQuery"), {
         QStringLiteral("select a.*, b.lang_0000040e, b.sor2, b.sor3, b.sor4, c.lang_0000040e as mee, d.afakulcs as afa_kulcs_szazalek"),
         QStringLiteral("  from raktar_mozgas a, tetel b, mennyisegi_egyseg c, afa_kulcs d"),
         QStringLiteral("  where a.tetel_kod = b.kod"),
