@@ -551,22 +551,20 @@ void TFoBizonylatok_Form::buildFilters()
     p = panel("Panel_sztorno");
     CheckBox_sztorno = check(p, "CheckBox_sztorno", QStringLiteral("Sztornózó és sztornózott bizonylatok elrejtése"));
     const QString nyk[3] = {QStringLiteral("minden"), QStringLiteral("nyitott"), QStringLiteral("lezárt")};
-    p = panel("Panel_komissio");
-    auto* komGroup = new QButtonGroup(p);
-    for (int i = 0; i < 3; ++i) {
-        RadioButton_komissio[i] = radio(p, "", nyk[i]);
-        RadioButton_komissio[i]->setObjectName(QStringLiteral("RadioButton_komissio%1").arg(i + 1));
-        komGroup->addButton(RadioButton_komissio[i]);
-    }
-    RadioButton_komissio[0]->setChecked(true);
-    p = panel("Panel_munkalap");
-    auto* mlGroup = new QButtonGroup(p);
-    for (int i = 0; i < 3; ++i) {
-        RadioButton_munkalap[i] = radio(p, "", nyk[i]);
-        RadioButton_munkalap[i]->setObjectName(QStringLiteral("RadioButton_munkalap%1").arg(i + 1));
-        mlGroup->addButton(RadioButton_munkalap[i]);
-    }
-    RadioButton_munkalap[0]->setChecked(true);
+    // All, open or closed ones, as a group of its own on its panel, named
+    // `<nev>1..3`; all of them to begin with.
+    const auto nyitottZart = [&](const char* panelNev, QRadioButton* (&gombok)[3], const QString& nev) {
+        QWidget* pp = panel(panelNev);
+        auto* group = new QButtonGroup(pp);
+        for (int i = 0; i < 3; ++i) {
+            gombok[i] = radio(pp, "", nyk[i]);
+            gombok[i]->setObjectName(nev + QString::number(i + 1));
+            group->addButton(gombok[i]);
+        }
+        gombok[0]->setChecked(true);
+    };
+    nyitottZart("Panel_komissio", RadioButton_komissio, QStringLiteral("RadioButton_komissio"));
+    nyitottZart("Panel_munkalap", RadioButton_munkalap, QStringLiteral("RadioButton_munkalap"));
     p = panel("Panel_munkalap_statusz");
     label(p, QStringLiteral("Státusz:"));
     ComboBox_munkalap_statusz = new QComboBox(p);
