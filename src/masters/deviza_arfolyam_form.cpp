@@ -11,6 +11,7 @@
 #include <QtWidgets/QToolButton>
 
 #include "data/exchange_rates.h"
+#include "data/windows/master_lookup_box.h"
 #include "data/windows/progress_form.h"
 #include "masters/rules/master_profiles.h"
 #include "masters/rules/master_reads.h"
@@ -82,14 +83,12 @@ TDeviza_arfolyamForm::TDeviza_arfolyamForm(TDM& dm, QWidget* parent, platform::d
     Export->setEnabled(false);
 
     // Every currency but forint, for the edit panel's box.
-    DevizaListaZQuery = new TZQuery(&editor().connection(), this);
-    DevizaListaZQuery->setName(QStringLiteral("DevizaListaZQuery"));
-    DevizaListaZQuery->setReadOnly(true);
-    DevizaListaZQuery->sql().setLines(masters::devizaListaSql());
-    FirstField = new QComboBox(this);
-    FirstField->setObjectName(QStringLiteral("FirstField"));
-    platform::ui::bindLookupCombo(FirstField, &q, QStringLiteral("deviza_nev"), DevizaListaZQuery, QStringLiteral("nev"),
-                                  QStringLiteral("nev"));
+    FirstField = master::lookupBox(
+        this, editor(),
+        {.queryName = QStringLiteral("DevizaListaZQuery"), .sql = masters::devizaListaSql(),
+         .boxName = QStringLiteral("FirstField"), .field = QStringLiteral("deviza_nev"), .keyField = QStringLiteral("nev"),
+         .displayField = QStringLiteral("nev")},
+        DevizaListaZQuery);
     addEditRow(QStringLiteral("Deviza kód:"), FirstField, QStringLiteral("deviza_nev"));
     addLineRow(QStringLiteral("Dátum:"), DatumEdit, "DatumEdit", "datum");
     addLineRow(QStringLiteral("Érték HUF-ban:"), ErtekEdit, "ErtekEdit", "huf_ertek");

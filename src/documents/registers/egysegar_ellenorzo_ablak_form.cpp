@@ -28,6 +28,7 @@
 #include "documents/registers/rules/nyilvantartas_olvasasok.h"
 #include "items/rules/tetel_torzs.h"
 #include "platform/db/db_error.h"
+#include "platform/db/read_only_query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -64,9 +65,7 @@ EgysegarEllenorzo::EgysegarEllenorzo(TDM& dm)
     , Tetel_egysegarZQuery(&mainConnectionOf(dm))
     , m_dm(dm)
 {
-    ZQuery.setName(QStringLiteral("ZQuery"));
-    ZQuery.setReadOnly(true);
-    ZQuery.sql().setLines(egysegarEllenorzoSql::bevetSorai());
+    platform::db::readOnlyQuery(ZQuery, QStringLiteral("ZQuery"), egysegarEllenorzoSql::bevetSorai());
     ZQuery.addCalculatedField(QStringLiteral("mee"), FieldType::String, QStringLiteral("Mee"));
     ZQuery.events().onCalcFields = [this](Dataset& ds) {
         TMennyisegiEgysegInfo m;

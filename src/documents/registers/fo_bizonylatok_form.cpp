@@ -27,6 +27,7 @@
 #include "data/dm_connection.h"
 #include "data/dm_lookups.h"
 #include "data/document_kinds.h"
+#include "data/windows/date_field.h"
 #include "data/windows/grid_column_edit_form.h"
 #include "data/windows/register_window.h"
 #include "data/windows/ini_funct_forms.h"
@@ -433,6 +434,17 @@ void TFoBizonylatok_Form::buildFilters()
         connect(b, &QToolButton::clicked, this, platform::ui::guarded(std::move(f)));
         return b;
     };
+    // A code picked from its master table: "Panel_<what>" with the caption,
+    // the name shown read-only in "Edit_<what>" and the "..." button
+    // "SpeedButton_<what>" that opens the table.
+    const auto pickPanel = [&](const char* what, const QString& caption, QLineEdit*& edit, QToolButton*& pick,
+                               const QString& hint, std::function<void()> f) {
+        const QByteArray w(what);
+        QWidget* p = panel(QByteArray("Panel_" + w).constData());
+        label(p, caption);
+        edit = lineEdit(p, QByteArray("Edit_" + w).constData(), true);
+        pick = button(p, QByteArray("SpeedButton_" + w).constData(), hint, std::move(f));
+    };
     const auto radio = [&](QWidget* p, const char* name, const QString& text) {
         auto* r = new QRadioButton(text, p);
         r->setObjectName(QString::fromLatin1(name));
@@ -456,49 +468,27 @@ void TFoBizonylatok_Form::buildFilters()
     RadioButton_fiz = radio(p, "RadioButton_fiz", QStringLiteral("Fizetési határideje"));
     for (QRadioButton* r : {RadioButton_kelte, RadioButton_telj, RadioButton_fiz}) datumGroup->addButton(r);
     RadioButton_kelte->setChecked(true);
-    DateTimePicker1 = new QDateEdit(QDate::currentDate(), p);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker2 = new QDateEdit(QDate::currentDate(), p);
-    DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
-    DateTimePicker2->setCalendarPopup(true);
+    DateTimePicker1 = dmwindows::dateField(p, QStringLiteral("DateTimePicker1"), QDate::currentDate());
+    DateTimePicker2 = dmwindows::dateField(p, QStringLiteral("DateTimePicker2"), QDate::currentDate());
     for (QDateEdit* d : {DateTimePicker1, DateTimePicker2}) {
-        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
         p->layout()->addWidget(d);
         connect(d, &QDateEdit::dateChanged, this, stale);
     }
-    p = panel("Panel_mozgasnem");
-    label(p, QStringLiteral("Mozgásnem:"));
-    Edit_mozgasnem = lineEdit(p, "Edit_mozgasnem", true);
-    SpeedButton_mozgasnem = button(p, "SpeedButton_mozgasnem", QStringLiteral("Mozgásnem törzs"),
-                                   [this] { MozgasnemValasztas(); });
-    p = panel("Panel_forras_raktar");
-    label(p, QStringLiteral("Forrás raktár:"));
-    Edit_forras_raktar = lineEdit(p, "Edit_forras_raktar", true);
-    SpeedButton_forras_raktar = button(p, "SpeedButton_forras_raktar", QStringLiteral("Raktár törzs"),
-                                       [this] { RaktarValasztas(false); });
-    p = panel("Panel_cel_raktar");
-    label(p, QStringLiteral("Cél raktár:"));
-    Edit_cel_raktar = lineEdit(p, "Edit_cel_raktar", true);
-    SpeedButton_cel_raktar = button(p, "SpeedButton_cel_raktar", QStringLiteral("Raktár törzs"),
-                                    [this] { RaktarValasztas(true); });
+    pickPanel("mozgasnem", QStringLiteral("Mozgásnem:"), Edit_mozgasnem, SpeedButton_mozgasnem,
+              QStringLiteral("Mozgásnem törzs"), [this] { MozgasnemValasztas(); });
+    pickPanel("forras_raktar", QStringLiteral("Forrás raktár:"), Edit_forras_raktar, SpeedButton_forras_raktar,
+              QStringLiteral("Raktár törzs"), [this] { RaktarValasztas(false); });
+    pickPanel("cel_raktar", QStringLiteral("Cél raktár:"), Edit_cel_raktar, SpeedButton_cel_raktar,
+              QStringLiteral("Raktár törzs"), [this] { RaktarValasztas(true); });
     finishRow();
 
     newRow();
-    p = panel("Panel_partner");
-    label(p, QStringLiteral("Partner:"));
-    Edit_partner = lineEdit(p, "Edit_partner", true);
-    SpeedButton_partner = button(p, "SpeedButton_partner", QStringLiteral("Partner törzs"), [this] { PartnerValasztas(); });
-    p = panel("Panel_fizetesmod");
-    label(p, QStringLiteral("Fizetésmód:"));
-    Edit_fizetesmod = lineEdit(p, "Edit_fizetesmod", true);
-    SpeedButton_fizetesmod = button(p, "SpeedButton_fizetesmod", QStringLiteral("Fizetésmód törzs"),
-                                    [this] { FizetesmodValasztas(); });
-    p = panel("Panel_uzletkoto");
-    label(p, QStringLiteral("Üzletkötő:"));
-    Edit_uzletkoto = lineEdit(p, "Edit_uzletkoto", true);
-    SpeedButton_uzletkoto = button(p, "SpeedButton_uzletkoto", QStringLiteral("Üzletkötő törzs"),
-                                   [this] { UzletkotoValasztas(); });
+    pickPanel("partner", QStringLiteral("Partner:"), Edit_partner, SpeedButton_partner, QStringLiteral("Partner törzs"),
+              [this] { PartnerValasztas(); });
+    pickPanel("fizetesmod", QStringLiteral("Fizetésmód:"), Edit_fizetesmod, SpeedButton_fizetesmod,
+              QStringLiteral("Fizetésmód törzs"), [this] { FizetesmodValasztas(); });
+    pickPanel("uzletkoto", QStringLiteral("Üzletkötő:"), Edit_uzletkoto, SpeedButton_uzletkoto,
+              QStringLiteral("Üzletkötő törzs"), [this] { UzletkotoValasztas(); });
     p = panel("Panel_projekt");
     label(p, QStringLiteral("Projekt kód:"));
     Edit_projekt = lineEdit(p, "Edit_projekt");
@@ -561,22 +551,20 @@ void TFoBizonylatok_Form::buildFilters()
     p = panel("Panel_sztorno");
     CheckBox_sztorno = check(p, "CheckBox_sztorno", QStringLiteral("Sztornózó és sztornózott bizonylatok elrejtése"));
     const QString nyk[3] = {QStringLiteral("minden"), QStringLiteral("nyitott"), QStringLiteral("lezárt")};
-    p = panel("Panel_komissio");
-    auto* komGroup = new QButtonGroup(p);
-    for (int i = 0; i < 3; ++i) {
-        RadioButton_komissio[i] = radio(p, "", nyk[i]);
-        RadioButton_komissio[i]->setObjectName(QStringLiteral("RadioButton_komissio%1").arg(i + 1));
-        komGroup->addButton(RadioButton_komissio[i]);
-    }
-    RadioButton_komissio[0]->setChecked(true);
-    p = panel("Panel_munkalap");
-    auto* mlGroup = new QButtonGroup(p);
-    for (int i = 0; i < 3; ++i) {
-        RadioButton_munkalap[i] = radio(p, "", nyk[i]);
-        RadioButton_munkalap[i]->setObjectName(QStringLiteral("RadioButton_munkalap%1").arg(i + 1));
-        mlGroup->addButton(RadioButton_munkalap[i]);
-    }
-    RadioButton_munkalap[0]->setChecked(true);
+    // All, open or closed ones, as a group of its own on its panel, named
+    // `<nev>1..3`; all of them to begin with.
+    const auto nyitottZart = [&](const char* panelNev, QRadioButton* (&gombok)[3], const QString& nev) {
+        QWidget* pp = panel(panelNev);
+        auto* group = new QButtonGroup(pp);
+        for (int i = 0; i < 3; ++i) {
+            gombok[i] = radio(pp, "", nyk[i]);
+            gombok[i]->setObjectName(nev + QString::number(i + 1));
+            group->addButton(gombok[i]);
+        }
+        gombok[0]->setChecked(true);
+    };
+    nyitottZart("Panel_komissio", RadioButton_komissio, QStringLiteral("RadioButton_komissio"));
+    nyitottZart("Panel_munkalap", RadioButton_munkalap, QStringLiteral("RadioButton_munkalap"));
     p = panel("Panel_munkalap_statusz");
     label(p, QStringLiteral("Státusz:"));
     ComboBox_munkalap_statusz = new QComboBox(p);

@@ -24,6 +24,7 @@
 #include "data/lang_service.h"
 #include "data/ini_funct_names.h"
 #include "data/ini_funct_settings.h"
+#include "data/windows/date_field.h"
 #include "data/windows/progress_form.h"
 #include "data/temp_folder.h"
 #include "data/z_query.h"
@@ -59,10 +60,7 @@ bool szerkesztes(const Dataset& ds, bool insertIs)
 // zero date show empty.
 QDateEdit* datumMezo(QWidget* parent, const QString& name)
 {
-    auto* e = new QDateEdit(parent);
-    e->setObjectName(name);
-    e->setCalendarPopup(true);
-    e->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+    QDateEdit* e = dmwindows::dateField(parent, name);
     e->setMinimumDate(NullaDatum());
     e->setSpecialValueText(QStringLiteral(" "));
     return e;

@@ -62,7 +62,7 @@ MasterProfile TSzallitoi_szamlakForm::Profile()
     p.keepEditOnPostError = true;
     p.firstField = QStringLiteral("bizonylatszam");
     p.calcFields = {{QStringLiteral("fizetesmod_str")}, {QStringLiteral("AFA_kulcs_str")}, {QStringLiteral("projekt_str")}};
-    p.columns = master::gridColumns({
+    p.columns = master::withAuditColumns({
         {QStringLiteral("kod"), QStringLiteral("Iktató")},
         {QStringLiteral("bizonylatszam"), QStringLiteral("Bizonylatszám")},
         {QStringLiteral("kelte"), QStringLiteral("Kelte")},
@@ -76,12 +76,6 @@ MasterProfile TSzallitoi_szamlakForm::Profile()
         {QStringLiteral("partner_telepules"), QStringLiteral("Szállító település")},
         {QStringLiteral("partner_cim"), QStringLiteral("Szállító cím")},
         {QStringLiteral("kapcsolt_fokonyviszam"), QStringLiteral("Főkönyviszám")},
-        {QStringLiteral("c_userid"), QStringLiteral("Rögzítő")},
-        {QStringLiteral("c_date"), QStringLiteral("Rögzítés dátuma")},
-        {QStringLiteral("c_time"), QStringLiteral("Rögzítés időpontja")},
-        {QStringLiteral("m_userid"), QStringLiteral("Utolsó módosító")},
-        {QStringLiteral("m_date"), QStringLiteral("Utolsó módosítás dátuma")},
-        {QStringLiteral("m_time"), QStringLiteral("Utolsó módosítás időpontja")},
     });
     return p;
 }
@@ -646,59 +640,62 @@ void TSzallitoi_szamlakForm::szerkeszt()
     }
 }
 
+int TSzallitoi_szamlakForm::sorKod(const char* mezo) const
+{
+    const TZQuery& q = editor().query();
+    return q.isActive() && !q.isEmpty() ? int(q.fieldByName(QLatin1String(mezo)).asInteger()) : 0;
+}
+
+void TSzallitoi_szamlakForm::beir(const char* mezo, int kod)
+{
+    szerkeszt();
+    editor().query().fieldByName(QLatin1String(mezo)).setAsInteger(kod);
+}
+
+void TSzallitoi_szamlakForm::beir(const char* mezo, const QString& szoveg)
+{
+    szerkeszt();
+    editor().query().fieldByName(QLatin1String(mezo)).setAsString(szoveg);
+}
+
 void TSzallitoi_szamlakForm::partnerValasztas()
 {
-    TZQuery& q = editor().query();
     pick::PartnerPickRequest r;
-    r.KezdoKod = q.isActive() && !q.isEmpty() ? int(q.fieldByName(QStringLiteral("partner_kod")).asInteger()) : 0;
+    r.KezdoKod = sorKod("partner_kod");
     r.partnerTipusIndex = 1;
     r.hasznalatbanIndex = 0;
     const pick::PartnerPickResult e = pick::PartnerPick::pick(r);
-    if (!e.picked()) return;
-    szerkeszt();
-    q.fieldByName(QStringLiteral("partner_kod")).setAsInteger(e.KivalasztottKod.toInt());
+    if (e.picked()) beir("partner_kod", e.KivalasztottKod.toInt());
 }
 
 void TSzallitoi_szamlakForm::fizetesmodValasztas()
 {
-    TZQuery& q = editor().query();
     pick::PickRequest r;
-    r.KeresettKod = q.isActive() && !q.isEmpty() ? int(q.fieldByName(QStringLiteral("fizetesmod_kod")).asInteger()) : 0;
+    r.KeresettKod = sorKod("fizetesmod_kod");
     const pick::PickResult e = pick::FizetesmodPicker::pick(r);
-    if (!e.picked()) return;
-    szerkeszt();
-    q.fieldByName(QStringLiteral("fizetesmod_kod")).setAsInteger(e.KivalasztottKod.toInt());
+    if (e.picked()) beir("fizetesmod_kod", e.KivalasztottKod.toInt());
 }
 
 void TSzallitoi_szamlakForm::devizaValasztas()
 {
-    TZQuery& q = editor().query();
     const pick::PickResult e = pick::DevizaPicker::pick({});
-    if (!e.picked()) return;
-    szerkeszt();
-    q.fieldByName(QStringLiteral("deviza_nev")).setAsString(e.KivalasztottKod);
+    if (e.picked()) beir("deviza_nev", e.KivalasztottKod);
 }
 
 void TSzallitoi_szamlakForm::fokonyviszamValasztas()
 {
-    TZQuery& q = editor().query();
     pick::PickRequest r;
     r.presets.insert(QStringLiteral("KeresettSzam"), DBEdit_fokonyviszam->text());
     const pick::PickResult e = pick::FokonyviszamPicker::pick(r);
-    if (!e.picked()) return;
-    szerkeszt();
-    q.fieldByName(QStringLiteral("kapcsolt_fokonyviszam")).setAsString(e.KivalasztottKod);
+    if (e.picked()) beir("kapcsolt_fokonyviszam", e.KivalasztottKod);
 }
 
 void TSzallitoi_szamlakForm::projektValasztas()
 {
-    TZQuery& q = editor().query();
     pick::PickRequest r;
-    r.KeresettKod = q.isActive() && !q.isEmpty() ? int(q.fieldByName(QStringLiteral("projekt")).asInteger()) : 0;
+    r.KeresettKod = sorKod("projekt");
     const pick::PickResult e = pick::ProjektPicker::pick(r);
-    if (!e.picked()) return;
-    szerkeszt();
-    q.fieldByName(QStringLiteral("projekt")).setAsInteger(e.KivalasztottKod.toInt());
+    if (e.picked()) beir("projekt", e.KivalasztottKod.toInt());
 }
 
 bool TSzallitoi_szamlakForm::eventFilter(QObject* watched, QEvent* event)
@@ -719,10 +716,7 @@ bool TSzallitoi_szamlakForm::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (key == Qt::Key_Delete && watched == Edit_projekt) {
-            platform::ui::runAction([this] {
-                szerkeszt();
-                editor().query().fieldByName(QStringLiteral("projekt")).setAsInteger(0);
-            });
+            platform::ui::runAction([this] { beir("projekt", 0); });
             return true;
         }
         if (key == Qt::Key_Delete && watched == DBEdit_fokonyviszam) {

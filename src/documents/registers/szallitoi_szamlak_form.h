@@ -92,6 +92,12 @@ private:
     void fokonyviszamValasztas();
     void projektValasztas();
     void szerkeszt();
+    // The code in `mezo` of the current row (0 without one).
+    int sorKod(const char* mezo) const;
+    // A picked value into `mezo` of the row, opened for editing first (a new
+    // row when the list is empty).
+    void beir(const char* mezo, int kod);
+    void beir(const char* mezo, const QString& szoveg);
     // The look-ups that follow the invoice: its cash accounts (by payment
     // method and currency) and its supplier's bank accounts.
     void penzeszkozFrissit();

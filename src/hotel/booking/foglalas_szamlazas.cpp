@@ -16,6 +16,7 @@
 #include "platform/core/one_of.h"
 #include "platform/db/connection.h"
 #include "platform/db/mem_table.h"
+#include "platform/db/read_only_query.h"
 #include "platform/ui/dialog_service.h"
 
 namespace hotel {
@@ -53,9 +54,7 @@ TBizonylat FoglalasSzamlazas::Szamlazas(int fejKod)
     };
 
     TZQuery fej(&mainConnectionOf(m_dm));
-    fej.setName(QStringLiteral("ForrasFejZQuery"));
-    fej.setReadOnly(true);
-    fej.sql().setLines({
+    platform::db::readOnlyQuery(fej, QStringLiteral("ForrasFejZQuery"), {
         QStringLiteral("select raktar_mozgas_fej.*, bizonylatszoveg_fej.partner_nev as nev,"),
         QStringLiteral("  bizonylatszoveg_fej.fizetesmod_nev as fizetesmod_szla, bizonylatszoveg_fej.munkatars_nev as atvevo"),
         QStringLiteral("  from raktar_mozgas_fej"),
@@ -67,9 +66,7 @@ TBizonylat FoglalasSzamlazas::Szamlazas(int fejKod)
     fej.open();
     if (fej.isEmpty()) return {};
     TZQuery sorok(&mainConnectionOf(m_dm));
-    sorok.setName(QStringLiteral("ForrasTetelZQuery"));
-    sorok.setReadOnly(true);
-    sorok.sql().setLines({QStringLiteral("select a.*, b.tetel_tipus from raktar_mozgas a, tetel b"),
+    platform::db::readOnlyQuery(sorok, QStringLiteral("ForrasTetelZQuery"), {QStringLiteral("select a.*, b.tetel_tipus from raktar_mozgas a, tetel b"),
                           QStringLiteral("  where a.tetel_kod = b.kod and a.fej_kod = :kod order by a.kod")});
     sorok.setParam(QStringLiteral("kod"), fejKod);
     sorok.open();

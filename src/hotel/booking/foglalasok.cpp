@@ -7,6 +7,7 @@
 #include "data/ini_funct_text.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
+#include "platform/db/read_only_query.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
@@ -90,12 +91,8 @@ Foglalasok::Foglalasok(TDM& dm)
     , Tetelek(&mainConnectionOf(dm))
     , m_dm(dm)
 {
-    Lista.setName(QStringLiteral("FoglalasokZQuery"));
-    Lista.setReadOnly(true);
-    Lista.sql().setLines(sablon());
-    Tetelek.setName(QStringLiteral("TetelekZQuery"));
-    Tetelek.setReadOnly(true);
-    Tetelek.sql().setLines({
+    platform::db::readOnlyQuery(Lista, QStringLiteral("FoglalasokZQuery"), sablon());
+    platform::db::readOnlyQuery(Tetelek, QStringLiteral("TetelekZQuery"), {
         QStringLiteral("select a.*, b.lang_0000040e, b.sor2, b.sor3, b.sor4, c.lang_0000040e as mee, d.afakulcs as afa_kulcs_szazalek"),
         QStringLiteral("  from raktar_mozgas a, tetel b, mennyisegi_egyseg c, afa_kulcs d"),
         QStringLiteral("  where a.tetel_kod = b.kod"),
@@ -164,34 +161,29 @@ void Foglalasok::listaEpites()
     QDate d1 = f.datum1, d2 = f.datum2;
     s.setLine(31, QStringLiteral("      and raktar_mozgas_fej.bizonylat_fajta = :fajta"));
     Lista.setParam(QStringLiteral("fajta"), Fajta::HotelFoglalas);
-    if (f.partnerKod != 0) {
-        s.setLine(32, QStringLiteral("  and (raktar_mozgas_fej.partner_kod = :partner)"));
-        Lista.setParam(QStringLiteral("partner"), f.partnerKod);
-    } else {
-        s.setLine(32, QString());
-    }
-    if (!f.hivszam.isEmpty()) {
-        s.setLine(35, QStringLiteral("  and (raktar_mozgas_fej.hivszam LIKE :hivszam)"));
-        Lista.setParam(QStringLiteral("hivszam"), platform::db::likePattern(f.hivszam) + QLatin1Char('%'));
-    } else {
-        s.setLine(35, QString());
-    }
-    if (!f.szam.trimmed().isEmpty()) {
-        s.setLine(40, QStringLiteral("  and (raktar_mozgas_fej.bizonylatszam = :szam)"));
-        Lista.setParam(QStringLiteral("szam"), foglalasSzamKeresett(f.ev, f.szam));
+    // Line `sor` narrows the list by `param` while its filter is set and
+    // stays empty otherwise.
+    const auto feltetel = [&](int sor, bool van, const QString& szoveg, const char* param, const auto& ertek) {
+        s.setLine(sor, van ? szoveg : QString());
+        if (van) Lista.setParam(QLatin1String(param), ertek);
+    };
+    const auto kezdete = [](const QString& t) { return platform::db::likePattern(t) + QLatin1Char('%'); };
+    feltetel(32, f.partnerKod != 0, QStringLiteral("  and (raktar_mozgas_fej.partner_kod = :partner)"), "partner",
+             f.partnerKod);
+    feltetel(35, !f.hivszam.isEmpty(), QStringLiteral("  and (raktar_mozgas_fej.hivszam LIKE :hivszam)"), "hivszam",
+             kezdete(f.hivszam));
+    const bool szammal = !f.szam.trimmed().isEmpty();
+    feltetel(40, szammal, QStringLiteral("  and (raktar_mozgas_fej.bizonylatszam = :szam)"), "szam",
+             foglalasSzamKeresett(f.ev, f.szam));
+    if (szammal) {
         d1 = QDate(f.ev, 1, 1);
         d2 = QDate(f.ev, 12, 31);
         szuro.datum1 = d1;
         szuro.datum2 = d2;
-    } else {
-        s.setLine(40, QString());
     }
-    if (!f.megjegyzes.isEmpty()) {
-        s.setLine(42, QStringLiteral("  and (upper(raktar_mozgas_fej.megjegyzes) Like upper(:megjegyzes))"));
-        Lista.setParam(QStringLiteral("megjegyzes"), platform::db::likePattern(f.megjegyzes) + QLatin1Char('%'));
-    } else {
-        s.setLine(42, QString());
-    }
+    feltetel(42, !f.megjegyzes.isEmpty(),
+             QStringLiteral("  and (upper(raktar_mozgas_fej.megjegyzes) Like upper(:megjegyzes))"), "megjegyzes",
+             kezdete(f.megjegyzes));
     s.setLine(43, f.csakTeljesultek
                       ? QStringLiteral("  and (raktar_mozgas_fej.kod in (SELECT rmf_i.forras_bizonylat_kod FROM raktar_mozgas_fej rmf_i"
                                        " WHERE rmf_i.forras_bizonylat_fajta = :fajta")

@@ -12,12 +12,12 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
-#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include "cash/desk/cash_text.h"
+#include "cash/desk/window/cash_window_parts.h"
 #include "data/info_lookups.h"
 #include "data/lang_service.h"
 #include "platform/db/connection.h"
@@ -152,12 +152,7 @@ void TPenzeszkozForm::build()
 
     auto* buttons = new QHBoxLayout;
     auto addButton = [&](QAction*& a, const char* name, const QString& caption) {
-        addWindowAction(a, name, caption);
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name) + QStringLiteral("Button"));
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        connect(a, &QAction::enabledChanged, b, &QPushButton::setEnabled);
-        buttons->addWidget(b);
+        addActionButton(this, buttons, addWindowAction(a, name, caption), true);
     };
     addButton(Rogzites, "Rogzites", QStringLiteral("Rögzítés"));
     addButton(Visszavonas, "Visszavonas", QStringLiteral("Visszavonás"));

@@ -161,12 +161,7 @@ Tpenzeszkoz_mozgasokForm::Tpenzeszkoz_mozgasokForm(TDM& dm, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     auto add = [&](QAction*& a, const char* name, const QString& caption, void (Tpenzeszkoz_mozgasokForm::*slot)()) {
-        addWindowAction(a, name, caption);
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name) + QStringLiteral("Button"));
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        connect(a, &QAction::enabledChanged, b, &QPushButton::setEnabled);
-        buttons->addWidget(b);
+        addActionButton(this, buttons, addWindowAction(a, name, caption), true);
         if (slot) connect(a, &QAction::triggered, this, [this, slot] { platform::ui::runAction([this, slot] { (this->*slot)(); }); });
     };
     add(Frissit, "Frissit", QStringLiteral("Frissit"), &Tpenzeszkoz_mozgasokForm::FrissitExecute);

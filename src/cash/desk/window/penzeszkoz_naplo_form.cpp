@@ -40,15 +40,6 @@ namespace {
 
 QString shortDate(const QDate& d) { return d.toString(QStringLiteral("yyyy.MM.dd.")); }
 
-QAction* windowButton(QWidget* w, QHBoxLayout* row, QAction* a)
-{
-    auto* b = new QPushButton(a->text(), w);
-    b->setObjectName(a->objectName() + QStringLiteral("Button"));
-    QObject::connect(b, &QPushButton::clicked, a, &QAction::trigger);
-    row->addWidget(b);
-    return a;
-}
-
 } // namespace
 
 int PenzeszkozValaszto::effective(TDM& dm) const
@@ -133,8 +124,8 @@ void PenzeszkozListaForm::addButtons()
 {
     m_root->addLayout(m_filters);
     auto* buttons = new QHBoxLayout;
-    windowButton(this, buttons, addWindowAction(ListaElonezet, "ListaElonezet", QStringLiteral("Lista előnézet")));
-    windowButton(this, buttons, addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés")));
+    addActionButton(this, buttons, addWindowAction(ListaElonezet, "ListaElonezet", QStringLiteral("Lista előnézet")));
+    addActionButton(this, buttons, addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés")));
     m_root->addLayout(buttons);
     connect(ListaElonezet, &QAction::triggered, this, [this] { platform::ui::runAction([this] { ListaElonezetExecute(); }); });
     connect(Kilepes, &QAction::triggered, this, &QDialog::reject);

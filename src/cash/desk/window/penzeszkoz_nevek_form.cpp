@@ -12,6 +12,7 @@
 #include "cash/desk/penzeszkoz_nevek_rules.h"
 #include "data/info_lookups.h"
 #include "data/pick_contract.h"
+#include "data/windows/master_lookup_box.h"
 #include "data/windows/tobbnyelvu_adatlap_form.h"
 #include "data/z_query.h"
 #include "platform/db/connection.h"
@@ -177,14 +178,11 @@ void Tpenzeszkoz_nevekForm::buildEditPanel()
 
     addLineRow(QStringLiteral("SWIFT kód:"), SwiftEdit, "SwiftEdit", "bank_swift");
 
-    DevizaZQuery = new TZQuery(&editor().connection(), this);
-    DevizaZQuery->setName(QStringLiteral("DevizaZQuery"));
-    DevizaZQuery->setReadOnly(true);
-    DevizaZQuery->sql().setLines(DevizaListaSql());
-    DevizaCombo = new QComboBox(this);
-    DevizaCombo->setObjectName(QStringLiteral("DevizaCombo"));
-    platform::ui::bindLookupCombo(DevizaCombo, &q, QStringLiteral("deviza_nev"), DevizaZQuery, QStringLiteral("nev"),
-                                  QStringLiteral("nev"));
+    DevizaCombo = master::lookupBox(
+        this, editor(),
+        {.queryName = QStringLiteral("DevizaZQuery"), .sql = DevizaListaSql(), .boxName = QStringLiteral("DevizaCombo"),
+         .field = QStringLiteral("deviza_nev"), .keyField = QStringLiteral("nev"), .displayField = QStringLiteral("nev")},
+        DevizaZQuery);
     addEditRow(QStringLiteral("Deviza:"), DevizaCombo, QStringLiteral("deviza_nev"));
 
     addLineRow(QStringLiteral("Megjegyzés:"), MegjegyzesEdit, "MegjegyzesEdit", "megjegyzes");

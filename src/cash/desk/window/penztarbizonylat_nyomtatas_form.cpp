@@ -6,7 +6,6 @@
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -90,11 +89,7 @@ Tpenztarbizonylat_nyomtatasForm::Tpenztarbizonylat_nyomtatasForm(TDM& dm, QWidge
     root->addLayout(form);
     auto* buttons = new QHBoxLayout;
     auto add = [&](QAction*& a, const char* name, const QString& caption) {
-        addWindowAction(a, name, caption);
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name) + QStringLiteral("Button"));
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        buttons->addWidget(b);
+        addActionButton(this, buttons, addWindowAction(a, name, caption));
     };
     add(Nyomtatas, "Nyomtatas", QStringLiteral("Nyomtatás"));
     add(Kilepes, "Kilepes", QStringLiteral("Kilépés"));

@@ -1,15 +1,14 @@
 #include "documents/entry/session/bizomanyos_valaszto.h"
 
 #include "documents/entry/session/bizonylat_fajta.h"
+#include "platform/db/read_only_query.h"
 
 namespace documents::entry {
 
 BizomanyosValaszto::BizomanyosValaszto(platform::db::Connection& conn)
     : m_query(&conn)
 {
-    m_query.setName(QStringLiteral("Raktar_mozgas_bizomanyosZQuery"));
-    m_query.setReadOnly(true);
-    m_query.sql().setLines(sql());
+    platform::db::readOnlyQuery(m_query, QStringLiteral("Raktar_mozgas_bizomanyosZQuery"), sql());
 }
 
 QStringList BizomanyosValaszto::sql()

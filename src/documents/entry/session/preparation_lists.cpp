@@ -20,6 +20,7 @@
 #include "documents/entry/session/header_access.h"
 #include "documents/entry/session/line_fields.h"
 #include "platform/db/db_error.h"
+#include "platform/db/read_only_query.h"
 #include "platform/db/result.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialog_service.h"
@@ -38,9 +39,7 @@ KesziteslistakGyujtese::KesziteslistakGyujtese(TDM& dm)
     datum1 = datum2 = QDate::currentDate();
     kesziteslista_fej_ZReadOnlyQuery.setName(QStringLiteral("kesziteslista_fej_ZReadOnlyQuery"));
     kesziteslista_fej_ZReadOnlyQuery.setReadOnly(true);
-    kesziteslista_ZReadOnlyQuery.setName(QStringLiteral("kesziteslista_ZReadOnlyQuery"));
-    kesziteslista_ZReadOnlyQuery.setReadOnly(true);
-    kesziteslista_ZReadOnlyQuery.sql().setLines(
+    platform::db::readOnlyQuery(kesziteslista_ZReadOnlyQuery, QStringLiteral("kesziteslista_ZReadOnlyQuery"),
         {QStringLiteral("select a.*, b.lang_0000040e, b.sor2 as tetel_sor2, b.sor3 as tetel_sor3, b.sor4 as tetel_sor4,"
                         " c.lang_0000040e as mee, d.afakulcs as afa_kulcs_ertek"),
          QStringLiteral("  from kesziteslista a, tetel b, mennyisegi_egyseg c, afa_kulcs d"),

@@ -11,6 +11,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/ini_funct_settings.h"
+#include "data/windows/date_field.h"
 #include "data/windows/ini_funct_forms.h"
 #include "platform/ui/action_boundary.h"
 #include "documents/entry/window/grid_oszlop.h"
@@ -30,13 +31,9 @@ TKesziteslistak_gyujteseForm::TKesziteslistak_gyujteseForm(TDM& dm, Kesziteslist
     auto* root = new QVBoxLayout(this);
     auto* szurok = new QFormLayout;
     auto* datumok = new QHBoxLayout;
-    DateTimePicker1 = new QDateEdit(adatok.datum1);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker2 = new QDateEdit(adatok.datum2);
-    DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
+    DateTimePicker1 = dmwindows::dateField(this, QStringLiteral("DateTimePicker1"), adatok.datum1);
+    DateTimePicker2 = dmwindows::dateField(this, QStringLiteral("DateTimePicker2"), adatok.datum2);
     for (QDateEdit* d : {DateTimePicker1, DateTimePicker2}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
         d->installEventFilter(this);
         datumok->addWidget(d);
     }

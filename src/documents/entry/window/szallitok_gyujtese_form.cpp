@@ -21,6 +21,7 @@
 
 #include "data/ini_funct_print.h"
 #include "data/pick_contract.h"
+#include "data/windows/date_field.h"
 #include "data/windows/ini_funct_forms.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -44,15 +45,10 @@ TSzallitok_gyujteseForm::TSzallitok_gyujteseForm(TDM& dm, SzallitokGyujtese& a, 
     auto* szurok = new QHBoxLayout;
     auto* bal = new QFormLayout;
     auto* datumok = new QHBoxLayout;
-    DateTimePicker1 = new QDateEdit;
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker2 = new QDateEdit;
-    DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
-    for (QDateEdit* d : {DateTimePicker1, DateTimePicker2}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        datumok->addWidget(d);
-    }
+    DateTimePicker1 = dmwindows::dateField(this, QStringLiteral("DateTimePicker1"));
+    DateTimePicker2 = dmwindows::dateField(this, QStringLiteral("DateTimePicker2"));
+    datumok->addWidget(DateTimePicker1);
+    datumok->addWidget(DateTimePicker2);
     bal->addRow(QStringLiteral("Bizonylat kelte:"), datumok);
     auto* partnerSor = new QHBoxLayout;
     ListBox_partner_nev = new QListWidget;

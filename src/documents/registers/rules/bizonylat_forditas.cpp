@@ -20,6 +20,7 @@
 #include "platform/core/user_error.h"
 #include "platform/db/dataset.h"
 #include "platform/db/mem_table.h"
+#include "platform/db/read_only_query.h"
 #include "platform/ui/dialog_service.h"
 
 namespace documents::registers {
@@ -123,9 +124,7 @@ BizonylatForditas::BizonylatForditas(TDM& dm)
     , ForrasTetelZQuery(&mainConnectionOf(dm))
     , m_dm(dm)
 {
-    MozgasnemZQuery.setName(QStringLiteral("MozgasnemZQuery"));
-    MozgasnemZQuery.setReadOnly(true);
-    MozgasnemZQuery.sql().setLines({
+    platform::db::readOnlyQuery(MozgasnemZQuery, QStringLiteral("MozgasnemZQuery"), {
         QStringLiteral("select m.*, f.raktar_tipus as forras_raktar_tipus, c.raktar_tipus as cel_raktar_tipus"),
         QStringLiteral("from mozgasnem m, raktar_nevek f, raktar_nevek c"),
         QStringLiteral("  where m.forras_raktar = f.kod"),
@@ -146,9 +145,7 @@ BizonylatForditas::BizonylatForditas(TDM& dm)
     Raktar_nevek_forrasZQuery.setName(QStringLiteral("Raktar_nevek_forrasZQuery"));
     Raktar_nevek_celZQuery.setName(QStringLiteral("Raktar_nevek_celZQuery"));
 
-    ForrasFejZQuery.setName(QStringLiteral("ForrasFejZQuery"));
-    ForrasFejZQuery.setReadOnly(true);
-    ForrasFejZQuery.sql().setLines({
+    platform::db::readOnlyQuery(ForrasFejZQuery, QStringLiteral("ForrasFejZQuery"), {
         QStringLiteral("select raktar_mozgas_fej.*, bizonylatszoveg_fej.partner_nev as nev,"),
         QStringLiteral("  bizonylatszoveg_fej.partner_orszag as orszag, bizonylatszoveg_fej.partner_iszam as iszam,"),
         QStringLiteral("  bizonylatszoveg_fej.partner_telepules as telepules, bizonylatszoveg_fej.partner_cim as cim,"),
@@ -167,9 +164,7 @@ BizonylatForditas::BizonylatForditas(TDM& dm)
         QStringLiteral("    and raktar_mozgas_fej.partner_kod = partner.kod"),
         QStringLiteral("    and raktar_mozgas_fej.kod = :kod"),
     });
-    ForrasTetelZQuery.setName(QStringLiteral("ForrasTetelZQuery"));
-    ForrasTetelZQuery.setReadOnly(true);
-    ForrasTetelZQuery.sql().setLines({
+    platform::db::readOnlyQuery(ForrasTetelZQuery, QStringLiteral("ForrasTetelZQuery"), {
         QStringLiteral("select a.*, b.lang_0000040e, b.sor2, b.sor3, b.sor4, c.lang_0000040e as mee,"
                        " d.afakulcs as afa_kulcs_szazalek"),
         QStringLiteral("  from raktar_mozgas a, tetel b, mennyisegi_egyseg c, afa_kulcs d"),

@@ -7,6 +7,7 @@
 #include "data/info_lookups.h"
 #include "data/sql_helpers.h"
 #include "documents/entry/session/db_names.h"
+#include "platform/db/read_only_query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialog_service.h"
 
@@ -26,9 +27,7 @@ MozgasnemCsere::MozgasnemCsere(TDM& dm)
     , MozgasnemZQuery(&mainConnectionOf(dm))
     , m_dm(dm)
 {
-    BizonylatZQuery.setName(QStringLiteral("BizonylatZQuery"));
-    BizonylatZQuery.setReadOnly(true);
-    BizonylatZQuery.sql().setLines({
+    platform::db::readOnlyQuery(BizonylatZQuery, QStringLiteral("BizonylatZQuery"), {
         QStringLiteral("SELECT raktar_mozgas_fej.raktar_mozgas_bizonylat, raktar_mozgas_fej.mozgasnem_kod,"),
         QStringLiteral("    raktar_mozgas_fej.forras_raktar_kod, raktar_mozgas_fej.cel_raktar_kod,"),
         QStringLiteral("    raktar_mozgas_fej.sztornozott_bizonylat_kod"),
@@ -42,9 +41,7 @@ MozgasnemCsere::MozgasnemCsere(TDM& dm)
         ds.fieldByName(QStringLiteral("mozgasnem")).setAsString(mn.nev);
     };
 
-    MozgasnemZQuery.setName(QStringLiteral("MozgasnemZQuery"));
-    MozgasnemZQuery.setReadOnly(true);
-    MozgasnemZQuery.sql().setLines({
+    platform::db::readOnlyQuery(MozgasnemZQuery, QStringLiteral("MozgasnemZQuery"), {
         QStringLiteral("select m.*"),
         QStringLiteral("from mozgasnem m"),
         QStringLiteral("  where tipus = :tipus"),

@@ -1,6 +1,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
@@ -479,6 +480,45 @@ TEST_F(CashWindowTest, AVoucherPrintsStraightToTheWorkstationsPrinterOrTheSystem
     // A printer that fails says so to the caller.
     out.fail = true;
     EXPECT_THROW(cash::PrintPenztarbizonylatDirect(dm(), 1, "B2024/0000009"), std::runtime_error);
+}
+
+
+// Each action button of the cash windows carries its action's caption and
+// name; on the entry and movement windows it goes grey with its action, on
+// the batch print it stays as it is.
+TEST_F(CashWindowTest, ActionButtonsFollowTheirActionsWhereTheWindowAsksForIt)
+{
+    cash::TPenzeszkozForm entry(dm());
+    cash::Tpenzeszkoz_mozgasokForm moves(dm());
+    cash::Tpenztarbizonylat_nyomtatasForm print(dm());
+    struct Eset {
+        QWidget* form;
+        QAction* action;
+        const char* button;
+        bool followsEnabled;
+    };
+    const Eset esetek[] = {
+        {&entry, entry.Rogzites, "RogzitesButton", true},
+        {&entry, entry.Visszavonas, "VisszavonasButton", true},
+        {&entry, entry.BizonylatRogzites, "BizonylatRogzitesButton", true},
+        {&entry, entry.BizonylatTorles, "BizonylatTorlesButton", true},
+        {&moves, moves.Frissit, "FrissitButton", true},
+        {&moves, moves.Torles, "TorlesButton", true},
+        {&moves, moves.Kilepes, "KilepesButton", true},
+        {&print, print.Nyomtatas, "NyomtatasButton", false},
+        {&print, print.Segitseg, "SegitsegButton", false},
+    };
+    for (const Eset& e : esetek) {
+        QPushButton* b = button(e.form, e.button);
+        ASSERT_NE(b, nullptr) << e.button;
+        EXPECT_EQ(b->text(), e.action->text()) << e.button;
+        e.action->setEnabled(true);
+        EXPECT_TRUE(b->isEnabled()) << e.button;
+        e.action->setEnabled(false);
+        EXPECT_EQ(b->isEnabled(), !e.followsEnabled) << e.button;
+        e.action->setEnabled(true);
+        EXPECT_TRUE(b->isEnabled()) << e.button;
+    }
 }
 
 } // namespace
