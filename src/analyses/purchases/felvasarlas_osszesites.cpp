@@ -111,12 +111,7 @@ SqlSzoveg felvasarlasStatement(const FelvasarlasKeres& k)
         s.add(QStringLiteral("and (raktar_mozgas_fej.partner_kod = ANY(:partnerek))"));
         s.bind(QStringLiteral("partnerek"), p);
     }
-    if (sz.fajtaSzuro)
-        for (int i = 0; i < 6; ++i) {
-            if (sz.fajtaNev[size_t(i)] == uresFajtaNev()) continue;
-            s.add(QStringLiteral("and (tetel.fajta%1 = :fajta%1)").arg(i + 1));
-            s.bind(QStringLiteral("fajta%1").arg(i + 1), sz.fajtaKod[size_t(i)]);
-        }
+    if (sz.fajtaSzuro) fajtaFeltetelek(s, sz.fajtaKod, sz.fajtaNev, QStringLiteral("and (tetel.fajta%1 = :fajta%1)"));
     s.add(QStringLiteral("GROUP BY ") + f.groupBy);
     s.add(QStringLiteral("ORDER BY ") + f.orderBy);
     return s;

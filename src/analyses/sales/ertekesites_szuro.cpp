@@ -81,6 +81,16 @@ const QStringList& statuszFeliratok()
 
 QString uresFajtaNev() { return QStringLiteral("< üres >"); }
 
+void fajtaFeltetelek(SqlSzoveg& s, const std::array<int, 6>& kodok, const std::array<QString, 6>& nevek,
+                     const QString& minta)
+{
+    for (size_t i = 0; i < 6; ++i) {
+        if (nevek[i] == uresFajtaNev()) continue;
+        s.add(minta.arg(i + 1));
+        s.bind(QStringLiteral("fajta%1").arg(i + 1), kodok[i]);
+    }
+}
+
 QString nincsRaktarUzenet() { return QStringLiteral("Legalább egy raktárat ki kell választani a lista készítéshez!"); }
 
 const PanelAdat& panelAdat(PanelValtozat v)
@@ -235,13 +245,7 @@ void addSzuroFeltetelek(const ErtekesitesSzuro& sz, const FeltetelOpciok& o, Sql
         s.bind(QStringLiteral("mozgasnemek"), toList(types));
     }
     // 10. Categories: a level left at "< üres >" adds nothing.
-    if (sz.fajtaSzuro) {
-        for (int i = 0; i < 6; ++i) {
-            if (sz.fajtaNev[size_t(i)] == uresFajtaNev()) continue;
-            s.add(QStringLiteral("and (tetel.fajta%1 = :fajta%1)").arg(i + 1));
-            s.bind(QStringLiteral("fajta%1").arg(i + 1), sz.fajtaKod[size_t(i)]);
-        }
-    }
+    if (sz.fajtaSzuro) fajtaFeltetelek(s, sz.fajtaKod, sz.fajtaNev, QStringLiteral("and (tetel.fajta%1 = :fajta%1)"));
     // 11. Prefixes of the item's texts, whatever the case; wildcards typed
     // match themselves.
     for (const SzovegSzuro& t : kSzovegSzurok) {

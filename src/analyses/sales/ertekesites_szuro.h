@@ -37,6 +37,11 @@ const QStringList& bizonylatFeliratok(bool statisztika); // first row differs in
 QList<int> bizonylatFajtak(int sor);                    // row 0: 1 and 7, ...
 const QStringList& statuszFeliratok();                  // "Inaktív", "Normál", "Elfekvő", "Rendelésre"
 QString uresFajtaNev();                                 // "< üres >"
+// The category conditions of a statement: for each of the six levels not
+// left at uresFajtaNev(), one line made from `minta` (%1: the level, 1 to 6)
+// and the level's code bound as :fajta1 ... :fajta6.
+void fajtaFeltetelek(SqlSzoveg& s, const std::array<int, 6>& kodok, const std::array<QString, 6>& nevek,
+                     const QString& minta);
 // The message of a run without a ticked warehouse.
 QString nincsRaktarUzenet(); // "Legalább egy raktárat ki kell választani a lista készítéshez!"
 

@@ -6,6 +6,7 @@
 #include "analyses/kod_nevek.h"
 #include "analyses/lista_report.h"
 #include "analyses/osszesito_lista.h"
+#include "analyses/sales/ertekesites_szuro.h"
 #include "custom/kod_lista.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_text.h"
@@ -48,8 +49,6 @@ QString datumNev(analyses::DatumFajta f)
     }
     return QStringLiteral("Bizonylat kelte");
 }
-
-const QString kUresFajtaNev = QStringLiteral("< üres >");
 
 } // namespace
 
@@ -116,13 +115,7 @@ SqlSzoveg osszevontStatement(const OsszevontSzuro& sz)
     for (int i = 1; i <= 6; ++i) s.add(QStringLiteral("   INNER JOIN tetel_fajtak tf%1 ON tf%1.kod = t.fajta%1").arg(i));
     s.add(QStringLiteral("   INNER JOIN partner p ON p.kod = t.jellemzo_beszallito"));
     s.add(QStringLiteral("   WHERE (t.kod <> 0)"));
-    if (sz.fajtaSzuro) {
-        for (int i = 0; i < 6; ++i) {
-            if (sz.fajtaNev[size_t(i)] == kUresFajtaNev) continue;
-            s.add(QStringLiteral("  and (t.fajta%1 = :fajta%1)").arg(i + 1));
-            s.bind(QStringLiteral("fajta%1").arg(i + 1), sz.fajta[size_t(i)]);
-        }
-    }
+    if (sz.fajtaSzuro) analyses::fajtaFeltetelek(s, sz.fajta, sz.fajtaNev, QStringLiteral("  and (t.fajta%1 = :fajta%1)"));
     if (sz.szallitoKod != 0) {
         s.add(QStringLiteral("  and (t.jellemzo_beszallito = :szallito)"));
         s.bind(QStringLiteral("szallito"), sz.szallitoKod);
