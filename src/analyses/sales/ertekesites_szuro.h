@@ -12,9 +12,13 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVariantList>
 #include <QtCore/QVariantMap>
 
 namespace analyses {
+
+// Codes as one bound list (`= ANY(:param)`), in their order.
+QVariantList kodokParam(const QList<int>& kodok);
 
 // Text of a statement being built: lines and the values of its named
 // parameters.

@@ -7,7 +7,6 @@
 #include "analyses/lista_report.h"
 #include "analyses/osszesito_lista.h"
 #include "analyses/sales/ertekesites_szuro.h"
-#include "custom/kod_lista.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_text.h"
 #include "data/owner_switches.h"
@@ -94,7 +93,7 @@ SqlSzoveg osszevontStatement(const OsszevontSzuro& sz)
     s.add(QStringLiteral("        WHERE raktar_kod = ANY(:raktarak_13) "));
     s.add(QStringLiteral("       GROUP BY tetel_kod ) tr"));
     s.add(QStringLiteral("         ON tr.tetel_kod=t.kod"));
-    s.bind(QStringLiteral("raktarak_13"), kodLista(osszevontRaktarak()));
+    s.bind(QStringLiteral("raktarak_13"), analyses::kodokParam(osszevontRaktarak()));
     // Sales: receipts, invoices and export invoices without a target warehouse.
     s.add(QStringLiteral("   LEFT JOIN "));
     s.add(QStringLiteral("      (SELECT rm_13.tetel_kod, SUM(rm_13.netto_arbevetel_huf) as eladas_13, SUM(rm_13.mennyiseg) as eladas_db_13,"
@@ -122,7 +121,7 @@ SqlSzoveg osszevontStatement(const OsszevontSzuro& sz)
     }
     if (!sz.uzletkotoKodok.isEmpty()) {
         s.add(QStringLiteral("  and (p.uzletkoto_kod = ANY(:uzletkotok))"));
-        s.bind(QStringLiteral("uzletkotok"), kodLista(sz.uzletkotoKodok));
+        s.bind(QStringLiteral("uzletkotok"), analyses::kodokParam(sz.uzletkotoKodok));
     }
     if (!sz.iranyitoszam.isEmpty()) {
         s.add(QStringLiteral("  and (p.iszam = :iszam)"));
