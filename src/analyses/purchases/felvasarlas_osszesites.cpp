@@ -97,16 +97,7 @@ SqlSzoveg felvasarlasStatement(const FelvasarlasKeres& k)
     s.add(QStringLiteral("and (raktar_mozgas_fej.netto_arbevetel_vegosszeg <> 0)"));
     s.add(QStringLiteral("and (raktar_mozgas_fej.bizonylat_fajta = :fajta)"));
     s.bind(QStringLiteral("fajta"), kinds::Fajta::FelvasarlasiJegy);
-    s.add(QStringLiteral("and (raktar_mozgas.cel_raktar_kod = ANY(:raktarak))"));
-    s.bind(QStringLiteral("raktarak"), kodokParam(sz.jeloltRaktarak()));
-    if (sz.tetelKod != 0) {
-        s.add(QStringLiteral("and (raktar_mozgas.tetel_kod = :tetel_kod)"));
-        s.bind(QStringLiteral("tetel_kod"), sz.tetelKod);
-    }
-    if (!sz.partnerKodok.isEmpty()) {
-        s.add(QStringLiteral("and (raktar_mozgas_fej.partner_kod = ANY(:partnerek))"));
-        s.bind(QStringLiteral("partnerek"), kodokParam(sz.partnerKodok));
-    }
+    raktarTetelPartnerFeltetelek(sz, PanelValtozat::Beszerzes, s);
     if (sz.fajtaSzuro) fajtaFeltetelek(s, sz.fajtaKod, sz.fajtaNev, QStringLiteral("and (tetel.fajta%1 = :fajta%1)"));
     s.add(QStringLiteral("GROUP BY ") + f.groupBy);
     s.add(QStringLiteral("ORDER BY ") + f.orderBy);

@@ -191,6 +191,21 @@ QString idoszakSzoveg(const ErtekesitesSzuro& sz)
            + platform::formatDate(QString(), sz.datum2);
 }
 
+void raktarTetelPartnerFeltetelek(const ErtekesitesSzuro& sz, PanelValtozat v, SqlSzoveg& s)
+{
+    // Warehouses: issued from (or, for purchases, received into) one of them.
+    s.add(QStringLiteral("and (raktar_mozgas.%1 = ANY(:raktarak))").arg(panelAdat(v).raktarOszlop));
+    s.bind(QStringLiteral("raktarak"), kodokParam(sz.jeloltRaktarak()));
+    if (sz.tetelKod != 0) {
+        s.add(QStringLiteral("and (raktar_mozgas.tetel_kod = :tetel_kod)"));
+        s.bind(QStringLiteral("tetel_kod"), sz.tetelKod);
+    }
+    if (!sz.partnerKodok.isEmpty()) {
+        s.add(QStringLiteral("and (raktar_mozgas_fej.partner_kod = ANY(:partnerek))"));
+        s.bind(QStringLiteral("partnerek"), kodokParam(sz.partnerKodok));
+    }
+}
+
 void addSzuroFeltetelek(const ErtekesitesSzuro& sz, const FeltetelOpciok& o, SqlSzoveg& s)
 {
     const PanelAdat& p = panelAdat(o.valtozat);
@@ -225,19 +240,8 @@ void addSzuroFeltetelek(const ErtekesitesSzuro& sz, const FeltetelOpciok& o, Sql
         s.add(QStringLiteral("and (raktar_mozgas_fej.c_userid = :c_userid)"));
         s.bind(QStringLiteral("c_userid"), sz.userId);
     }
-    // 6. Warehouses: issued from (or, for purchases, received into) one of them.
-    s.add(QStringLiteral("and (raktar_mozgas.%1 = ANY(:raktarak))").arg(p.raktarOszlop));
-    s.bind(QStringLiteral("raktarak"), kodokParam(sz.jeloltRaktarak()));
-    // 7. Item.
-    if (sz.tetelKod != 0) {
-        s.add(QStringLiteral("and (raktar_mozgas.tetel_kod = :tetel_kod)"));
-        s.bind(QStringLiteral("tetel_kod"), sz.tetelKod);
-    }
-    // 8. Partners.
-    if (!sz.partnerKodok.isEmpty()) {
-        s.add(QStringLiteral("and (raktar_mozgas_fej.partner_kod = ANY(:partnerek))"));
-        s.bind(QStringLiteral("partnerek"), kodokParam(sz.partnerKodok));
-    }
+    // 6.-8. Warehouses, item, partners.
+    raktarTetelPartnerFeltetelek(sz, o.valtozat, s);
     // 9. Movement types with their storno twins, so a storno cancels its original.
     const QList<int> types = sz.mozgasnemSzuro();
     if (!types.isEmpty()) {

@@ -127,6 +127,9 @@ struct FeltetelOpciok {
 
 // The condition lines, each beginning with "and", in the panel's order.
 void addSzuroFeltetelek(const ErtekesitesSzuro& sz, const FeltetelOpciok& o, SqlSzoveg& s);
+// Of those, the ticked warehouses (the line's column the window `v` tests),
+// the item and the partners.
+void raktarTetelPartnerFeltetelek(const ErtekesitesSzuro& sz, PanelValtozat v, SqlSzoveg& s);
 
 // The period condition on `datum1`/`datum2` named parameters (`p1`, `p2`).
 QString idoszakFeltetel(DatumFajta f, const QString& p1 = QStringLiteral("datum1"),
