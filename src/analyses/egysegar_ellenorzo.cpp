@@ -82,12 +82,7 @@ SqlSzoveg egysegarStatement(const EgysegarKeres& k)
         s.add(QStringLiteral("and (tetel.tetel_tipus = :tetel_tipus)"));
         s.bind(QStringLiteral("tetel_tipus"), k.teteltipus - 1);
     }
-    if (k.fajtaSzuro)
-        for (int i = 0; i < 6; ++i) {
-            if (k.fajtaNev[size_t(i)] == uresFajtaNev()) continue;
-            s.add(QStringLiteral("and (tetel.fajta%1 = :fajta%1)").arg(i + 1));
-            s.bind(QStringLiteral("fajta%1").arg(i + 1), k.fajtaKod[size_t(i)]);
-        }
+    if (k.fajtaSzuro) fajtaFeltetelek(s, k.fajtaKod, k.fajtaNev, QStringLiteral("and (tetel.fajta%1 = :fajta%1)"));
     if (k.akcios == 1 || k.akcios == 2) {
         s.add(QStringLiteral("and (tetel.akcios = :akcios)"));
         s.bind(QStringLiteral("akcios"), k.akcios == 1 ? 1 : 0);

@@ -66,12 +66,17 @@ void mentsSql(const TZReadOnlyQuery& q, const QString& fileName)
     IniFunct::WriteTempText(fileName, text.toUtf8(), true);
 }
 
-void lekerdezesNyit(TZReadOnlyQuery& q, const SqlSzoveg& s, const QString& fileName)
+void lekerdezesBeallit(TZReadOnlyQuery& q, const SqlSzoveg& s)
 {
     q.close();
     q.sql().setLines(s.lines);
     q.clearParams();
     for (auto it = s.params.begin(); it != s.params.end(); ++it) q.setParam(it.key(), it.value());
+}
+
+void lekerdezesNyit(TZReadOnlyQuery& q, const SqlSzoveg& s, const QString& fileName)
+{
+    lekerdezesBeallit(q, s);
     mentsSql(q, fileName);
     q.open();
 }

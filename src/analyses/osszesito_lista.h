@@ -21,6 +21,8 @@ QString beszerzesSzuroSor(const ErtekesitesSzuro& sz);
 
 // Writes the statement of `q` with its values to `fileName` in the temporary folder.
 void mentsSql(const TZReadOnlyQuery& q, const QString& fileName);
+// Closes `q` and sets the statement and its values (the query stays closed).
+void lekerdezesBeallit(TZReadOnlyQuery& q, const SqlSzoveg& s);
 // Sets the statement and its values, saves it as `fileName` and opens it.
 void lekerdezesNyit(TZReadOnlyQuery& q, const SqlSzoveg& s, const QString& fileName);
 

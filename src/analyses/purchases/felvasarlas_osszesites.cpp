@@ -97,26 +97,8 @@ SqlSzoveg felvasarlasStatement(const FelvasarlasKeres& k)
     s.add(QStringLiteral("and (raktar_mozgas_fej.netto_arbevetel_vegosszeg <> 0)"));
     s.add(QStringLiteral("and (raktar_mozgas_fej.bizonylat_fajta = :fajta)"));
     s.bind(QStringLiteral("fajta"), kinds::Fajta::FelvasarlasiJegy);
-    QVariantList raktarak;
-    for (int r : sz.jeloltRaktarak()) raktarak << r;
-    s.add(QStringLiteral("and (raktar_mozgas.cel_raktar_kod = ANY(:raktarak))"));
-    s.bind(QStringLiteral("raktarak"), raktarak);
-    if (sz.tetelKod != 0) {
-        s.add(QStringLiteral("and (raktar_mozgas.tetel_kod = :tetel_kod)"));
-        s.bind(QStringLiteral("tetel_kod"), sz.tetelKod);
-    }
-    if (!sz.partnerKodok.isEmpty()) {
-        QVariantList p;
-        for (int c : sz.partnerKodok) p << c;
-        s.add(QStringLiteral("and (raktar_mozgas_fej.partner_kod = ANY(:partnerek))"));
-        s.bind(QStringLiteral("partnerek"), p);
-    }
-    if (sz.fajtaSzuro)
-        for (int i = 0; i < 6; ++i) {
-            if (sz.fajtaNev[size_t(i)] == uresFajtaNev()) continue;
-            s.add(QStringLiteral("and (tetel.fajta%1 = :fajta%1)").arg(i + 1));
-            s.bind(QStringLiteral("fajta%1").arg(i + 1), sz.fajtaKod[size_t(i)]);
-        }
+    raktarTetelPartnerFeltetelek(sz, PanelValtozat::Beszerzes, s);
+    if (sz.fajtaSzuro) fajtaFeltetelek(s, sz.fajtaKod, sz.fajtaNev, QStringLiteral("and (tetel.fajta%1 = :fajta%1)"));
     s.add(QStringLiteral("GROUP BY ") + f.groupBy);
     s.add(QStringLiteral("ORDER BY ") + f.orderBy);
     return s;

@@ -7,15 +7,15 @@
 
 namespace analyses {
 
-namespace {
-
-QVariantList toList(const QList<int>& l)
+QVariantList kodokParam(const QList<int>& kodok)
 {
     QVariantList out;
-    out.reserve(l.size());
-    for (int v : l) out << v;
+    out.reserve(kodok.size());
+    for (int v : kodok) out << v;
     return out;
 }
+
+namespace {
 
 // The item's text columns the prefix filters test, in the panel's order.
 struct SzovegSzuro {
@@ -80,6 +80,16 @@ const QStringList& statuszFeliratok()
 }
 
 QString uresFajtaNev() { return QStringLiteral("< üres >"); }
+
+void fajtaFeltetelek(SqlSzoveg& s, const std::array<int, 6>& kodok, const std::array<QString, 6>& nevek,
+                     const QString& minta)
+{
+    for (size_t i = 0; i < 6; ++i) {
+        if (nevek[i] == uresFajtaNev()) continue;
+        s.add(minta.arg(i + 1));
+        s.bind(QStringLiteral("fajta%1").arg(i + 1), kodok[i]);
+    }
+}
 
 QString nincsRaktarUzenet() { return QStringLiteral("Legalább egy raktárat ki kell választani a lista készítéshez!"); }
 
@@ -181,6 +191,21 @@ QString idoszakSzoveg(const ErtekesitesSzuro& sz)
            + platform::formatDate(QString(), sz.datum2);
 }
 
+void raktarTetelPartnerFeltetelek(const ErtekesitesSzuro& sz, PanelValtozat v, SqlSzoveg& s)
+{
+    // Warehouses: issued from (or, for purchases, received into) one of them.
+    s.add(QStringLiteral("and (raktar_mozgas.%1 = ANY(:raktarak))").arg(panelAdat(v).raktarOszlop));
+    s.bind(QStringLiteral("raktarak"), kodokParam(sz.jeloltRaktarak()));
+    if (sz.tetelKod != 0) {
+        s.add(QStringLiteral("and (raktar_mozgas.tetel_kod = :tetel_kod)"));
+        s.bind(QStringLiteral("tetel_kod"), sz.tetelKod);
+    }
+    if (!sz.partnerKodok.isEmpty()) {
+        s.add(QStringLiteral("and (raktar_mozgas_fej.partner_kod = ANY(:partnerek))"));
+        s.bind(QStringLiteral("partnerek"), kodokParam(sz.partnerKodok));
+    }
+}
+
 void addSzuroFeltetelek(const ErtekesitesSzuro& sz, const FeltetelOpciok& o, SqlSzoveg& s)
 {
     const PanelAdat& p = panelAdat(o.valtozat);
@@ -195,7 +220,7 @@ void addSzuroFeltetelek(const ErtekesitesSzuro& sz, const FeltetelOpciok& o, Sql
     const QList<int> kinds = o.rogzitettFajtak.isEmpty() ? sz.bizonylatFajtaSzuro() : o.rogzitettFajtak;
     if (!kinds.isEmpty()) {
         s.add(QStringLiteral("and (raktar_mozgas_fej.bizonylat_fajta = ANY(:bizonylat_fajtak))"));
-        s.bind(QStringLiteral("bizonylat_fajtak"), toList(kinds));
+        s.bind(QStringLiteral("bizonylat_fajtak"), kodokParam(kinds));
     }
     // 3.-4. Currency, payment and shipping method.
     if (doc && !sz.devizaNev.isEmpty()) {
@@ -215,33 +240,16 @@ void addSzuroFeltetelek(const ErtekesitesSzuro& sz, const FeltetelOpciok& o, Sql
         s.add(QStringLiteral("and (raktar_mozgas_fej.c_userid = :c_userid)"));
         s.bind(QStringLiteral("c_userid"), sz.userId);
     }
-    // 6. Warehouses: issued from (or, for purchases, received into) one of them.
-    s.add(QStringLiteral("and (raktar_mozgas.%1 = ANY(:raktarak))").arg(p.raktarOszlop));
-    s.bind(QStringLiteral("raktarak"), toList(sz.jeloltRaktarak()));
-    // 7. Item.
-    if (sz.tetelKod != 0) {
-        s.add(QStringLiteral("and (raktar_mozgas.tetel_kod = :tetel_kod)"));
-        s.bind(QStringLiteral("tetel_kod"), sz.tetelKod);
-    }
-    // 8. Partners.
-    if (!sz.partnerKodok.isEmpty()) {
-        s.add(QStringLiteral("and (raktar_mozgas_fej.partner_kod = ANY(:partnerek))"));
-        s.bind(QStringLiteral("partnerek"), toList(sz.partnerKodok));
-    }
+    // 6.-8. Warehouses, item, partners.
+    raktarTetelPartnerFeltetelek(sz, o.valtozat, s);
     // 9. Movement types with their storno twins, so a storno cancels its original.
     const QList<int> types = sz.mozgasnemSzuro();
     if (!types.isEmpty()) {
         s.add(QStringLiteral("and (raktar_mozgas_fej.mozgasnem_kod = ANY(:mozgasnemek))"));
-        s.bind(QStringLiteral("mozgasnemek"), toList(types));
+        s.bind(QStringLiteral("mozgasnemek"), kodokParam(types));
     }
     // 10. Categories: a level left at "< üres >" adds nothing.
-    if (sz.fajtaSzuro) {
-        for (int i = 0; i < 6; ++i) {
-            if (sz.fajtaNev[size_t(i)] == uresFajtaNev()) continue;
-            s.add(QStringLiteral("and (tetel.fajta%1 = :fajta%1)").arg(i + 1));
-            s.bind(QStringLiteral("fajta%1").arg(i + 1), sz.fajtaKod[size_t(i)]);
-        }
-    }
+    if (sz.fajtaSzuro) fajtaFeltetelek(s, sz.fajtaKod, sz.fajtaNev, QStringLiteral("and (tetel.fajta%1 = :fajta%1)"));
     // 11. Prefixes of the item's texts, whatever the case; wildcards typed
     // match themselves.
     for (const SzovegSzuro& t : kSzovegSzurok) {
@@ -262,7 +270,7 @@ void addSzuroFeltetelek(const ErtekesitesSzuro& sz, const FeltetelOpciok& o, Sql
             if (sz.hasznalatban[size_t(i)]) st << i;
         if (st.isEmpty()) st << 100;
         s.add(QStringLiteral("and (tetel.hasznalatban = ANY(:hasznalatban))"));
-        s.bind(QStringLiteral("hasznalatban"), toList(st));
+        s.bind(QStringLiteral("hasznalatban"), kodokParam(st));
     }
     // 14. Agent (the owner's variant names two).
     if (sz.uzletkotoKod >= 0) {
@@ -272,7 +280,7 @@ void addSzuroFeltetelek(const ErtekesitesSzuro& sz, const FeltetelOpciok& o, Sql
                                  "WHERE p.uzletkoto_kod = ANY(:uzletkotok)))"));
         else
             s.add(QStringLiteral("and (partner.uzletkoto_kod = ANY(:uzletkotok))"));
-        s.bind(QStringLiteral("uzletkotok"), toList(agents));
+        s.bind(QStringLiteral("uzletkotok"), kodokParam(agents));
     }
     // 15. Partner's postal code.
     if (doc && !sz.iranyitoszam.isEmpty()) {

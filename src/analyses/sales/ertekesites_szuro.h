@@ -12,9 +12,13 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVariantList>
 #include <QtCore/QVariantMap>
 
 namespace analyses {
+
+// Codes as one bound list (`= ANY(:param)`), in their order.
+QVariantList kodokParam(const QList<int>& kodok);
 
 // Text of a statement being built: lines and the values of its named
 // parameters.
@@ -37,6 +41,11 @@ const QStringList& bizonylatFeliratok(bool statisztika); // first row differs in
 QList<int> bizonylatFajtak(int sor);                    // row 0: 1 and 7, ...
 const QStringList& statuszFeliratok();                  // "Inaktív", "Normál", "Elfekvő", "Rendelésre"
 QString uresFajtaNev();                                 // "< üres >"
+// The category conditions of a statement: for each of the six levels not
+// left at uresFajtaNev(), one line made from `minta` (%1: the level, 1 to 6)
+// and the level's code bound as :fajta1 ... :fajta6.
+void fajtaFeltetelek(SqlSzoveg& s, const std::array<int, 6>& kodok, const std::array<QString, 6>& nevek,
+                     const QString& minta);
 // The message of a run without a ticked warehouse.
 QString nincsRaktarUzenet(); // "Legalább egy raktárat ki kell választani a lista készítéshez!"
 
@@ -118,6 +127,9 @@ struct FeltetelOpciok {
 
 // The condition lines, each beginning with "and", in the panel's order.
 void addSzuroFeltetelek(const ErtekesitesSzuro& sz, const FeltetelOpciok& o, SqlSzoveg& s);
+// Of those, the ticked warehouses (the line's column the window `v` tests),
+// the item and the partners.
+void raktarTetelPartnerFeltetelek(const ErtekesitesSzuro& sz, PanelValtozat v, SqlSzoveg& s);
 
 // The period condition on `datum1`/`datum2` named parameters (`p1`, `p2`).
 QString idoszakFeltetel(DatumFajta f, const QString& p1 = QStringLiteral("datum1"),

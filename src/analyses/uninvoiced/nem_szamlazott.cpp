@@ -31,9 +31,7 @@ void feltetelek(const NemSzamlazottSzuro& sz, int fajta, SqlSzoveg& s, bool proj
     if (!sz.partnerKodok.isEmpty()) {
         s.add(projektPartner ? QStringLiteral("and (projektek.partner_kod = ANY(:partnerek))")
                              : QStringLiteral("and (raktar_mozgas_fej.partner_kod = ANY(:partnerek))"));
-        QVariantList l;
-        for (int k : sz.partnerKodok) l << k;
-        s.bind(QStringLiteral("partnerek"), l);
+        s.bind(QStringLiteral("partnerek"), kodokParam(sz.partnerKodok));
     }
     if (!sz.megjegyzes.isEmpty()) {
         // The user's own pattern: the wildcards are meant, the text is bound.
@@ -50,9 +48,7 @@ void feltetelek(const NemSzamlazottSzuro& sz, int fajta, SqlSzoveg& s, bool proj
     }
     if (!sz.raktarak.isEmpty()) {
         s.add(QStringLiteral("and (raktar_mozgas.forras_raktar_kod = ANY(:raktarak))"));
-        QVariantList l;
-        for (int k : sz.raktarak) l << k;
-        s.bind(QStringLiteral("raktarak"), l);
+        s.bind(QStringLiteral("raktarak"), kodokParam(sz.raktarak));
     }
     if (sz.projektKod != 0) {
         s.add(QStringLiteral("and (raktar_mozgas_fej.projekt = :projekt)"));

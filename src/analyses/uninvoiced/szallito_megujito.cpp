@@ -33,13 +33,6 @@ void mezo(platform::db::MemTable& t, const char* name, const QVariant& v)
     if (platform::db::Field* f = t.findField(QLatin1String(name))) f->setValue(v);
 }
 
-QVariantList lista(const QList<int>& l)
-{
-    QVariantList out;
-    for (int k : l) out << k;
-    return out;
-}
-
 } // namespace
 
 struct SzallitoMegujito::Csoport {
@@ -146,7 +139,7 @@ int SzallitoMegujito::csoport(const Csoport& cs, bool kiskermod)
     const auto zar = db.exec(QStringLiteral("SELECT kod FROM raktar_mozgas_fej WHERE kod = ANY($1::int[]) "
                                             "AND sztornozott_bizonylat_kod = 0 AND sztornozo_bizonylat_kod = 0 "
                                             "ORDER BY kod FOR UPDATE"),
-                             {QVariant(lista(cs.kodok))});
+                             {QVariant(kodokParam(cs.kodok))});
     QList<int> kodok;
     for (int i = 0; i < zar.rowCount(); ++i) kodok << int(zar.asInteger(i, 0));
     if (kodok.isEmpty()) {
@@ -165,14 +158,14 @@ int SzallitoMegujito::csoport(const Csoport& cs, bool kiskermod)
                        "LEFT JOIN bizonylatszoveg b ON b.sor_kod = rm.kod "
                        "WHERE rm.fej_kod = ANY($1::int[]) AND COALESCE(rm.fobizonylaton_nem_jelenik_meg, 0) = 0 "
                        "AND rm.mennyiseg - rm.mennyiseg_szamlazva <> 0 ORDER BY rm.fej_kod, rm.kod"),
-        {QVariant(lista(kodok))});
+        {QVariant(kodokParam(kodok))});
     QList<int> sorKodok;
     for (int i = 0; i < sorok.rowCount(); ++i) sorKodok << int(sorok.asInteger(i, 0));
     const auto egyedek = db.exec(
         QStringLiteral("SELECT e.rm_kod, te.egyedi_azonosito, e.mennyiseg - e.mennyiseg_szamlazva AS nyitott "
                        "FROM raktar_mozgas_egyedi e JOIN tetel_egyedi te ON te.kod = e.egyedi_azonosito_kod "
                        "WHERE e.rm_kod = ANY($1::int[]) ORDER BY e.rm_kod, e.kod"),
-        {QVariant(lista(sorKodok))});
+        {QVariant(kodokParam(sorKodok))});
 
     // The old notes go first, each by its negating note.
     for (int kod : kodok) {

@@ -318,12 +318,7 @@ void TErtekesitesSzuroForm::TetelValasztas()
 
 void TErtekesitesSzuroForm::BeszallitoValasztas()
 {
-    pick::PartnerPickRequest req;
-    req.KezdoKod = JellemzoBeszallitoKod;
-    const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
-    if (!r.picked()) return;
-    JellemzoBeszallitoKod = r.KivalasztottKod.toInt();
-    Edit_partner_kod->setText(kodNev(m_conn, KodNev::Partner, JellemzoBeszallitoKod));
+    partnerKodValaszt(m_conn, JellemzoBeszallitoKod, Edit_partner_kod);
 }
 
 void TErtekesitesSzuroForm::IranyitoszamValasztas()

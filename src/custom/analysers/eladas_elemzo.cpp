@@ -2,7 +2,7 @@
 
 #include "analyses/lista_report.h"
 #include "analyses/osszesito_lista.h"
-#include "custom/kod_lista.h"
+#include "analyses/sales/ertekesites_szuro.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
@@ -50,14 +50,14 @@ SqlSzoveg eladasElemzoStatement(const EladasElemzoSzuro& sz)
     s.add(QStringLiteral("   and (rmf1.forras_raktar_kod = ANY(:raktarak))"));
     s.bind(QStringLiteral("datum1"), sz.datum1);
     s.bind(QStringLiteral("datum2"), sz.datum2);
-    s.bind(QStringLiteral("raktarak"), kodLista(sz.raktarak));
+    s.bind(QStringLiteral("raktarak"), analyses::kodokParam(sz.raktarak));
     if (sz.tetelKod != 0) {
         s.add(QStringLiteral("   and (rm1.tetel_kod = :tetel_kod)"));
         s.bind(QStringLiteral("tetel_kod"), sz.tetelKod);
     }
     if (!sz.partnerek.isEmpty()) {
         s.add(QStringLiteral("   and (rmf1.partner_kod = ANY(:partnerek))"));
-        s.bind(QStringLiteral("partnerek"), kodLista(sz.partnerek));
+        s.bind(QStringLiteral("partnerek"), analyses::kodokParam(sz.partnerek));
     }
     if (sz.afaKod != 0) {
         s.add(QStringLiteral("   and (rm1.afakulcs = :afa_kod)"));

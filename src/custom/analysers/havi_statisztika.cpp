@@ -1,6 +1,6 @@
 #include "custom/analysers/havi_statisztika.h"
 
-#include "custom/kod_lista.h"
+#include "analyses/sales/ertekesites_szuro.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_dates.h"
 #include "data/ini_funct_mail.h"
@@ -82,11 +82,11 @@ QString HaviStatisztika::figura(const HaviFigura& f, const HaviIdoszak& p)
                              "       AND rmf.bizonylat_fajta = $3");
         params = {p.tol, p.ig, kinds::Fajta::Szamla};
         if (!f.fajta1.isEmpty()) {
-            params << QVariant(kodLista(f.fajta1));
+            params << QVariant(analyses::kodokParam(f.fajta1));
             sql += QStringLiteral("\n      AND t.fajta1 = ANY($%1::integer[])").arg(params.size());
         }
         if (!f.fajta2.isEmpty()) {
-            params << QVariant(kodLista(f.fajta2));
+            params << QVariant(analyses::kodokParam(f.fajta2));
             sql += QStringLiteral("\n      AND t.fajta2 = ANY($%1::integer[])").arg(params.size());
         }
     } else {
@@ -110,7 +110,7 @@ QString HaviStatisztika::figura(const HaviFigura& f, const HaviIdoszak& p)
                              "                    AND tetel_egysegar.egysegar_kod = $3)");
         params = {kHaviRaktar, p.ig, kHaviArKategoria};
         if (!f.fajta1.isEmpty()) {
-            params << QVariant(kodLista(f.fajta1));
+            params << QVariant(analyses::kodokParam(f.fajta1));
             sql += QStringLiteral("\n    AND tetel.fajta1 = ANY($%1::integer[])").arg(params.size());
         }
     }

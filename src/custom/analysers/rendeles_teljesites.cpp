@@ -93,12 +93,11 @@ SqlSzoveg teljesitesStatement(const QStringList& hivszamok, const QList<int>& te
     s.add(QStringLiteral("    and tetel_egyedi.egyedi_azonosito = ANY(:hivszamok)"));
     s.add(QStringLiteral("    and raktar_mozgas.tetel_kod = ANY(:tetelek)"));
     s.add(QStringLiteral("  order by raktar_mozgas_fej.kelte, raktar_mozgas_fej.bizonylatszam, raktar_mozgas.kod"));
-    QVariantList h, t;
+    QVariantList h;
     for (const QString& v : hivszamok) h << v;
-    for (int v : tetelek) t << v;
     s.bind(QStringLiteral("szallitas_fajtak"), rtSzallitasFajtak());
     s.bind(QStringLiteral("hivszamok"), h);
-    s.bind(QStringLiteral("tetelek"), t);
+    s.bind(QStringLiteral("tetelek"), analyses::kodokParam(tetelek));
     return s;
 }
 

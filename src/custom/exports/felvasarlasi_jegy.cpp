@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "analyses/osszesito_lista.h"
-#include "custom/kod_lista.h"
+#include "analyses/sales/ertekesites_szuro.h"
 #include "data/document_kinds.h"
 #include "platform/decimal/decimal.h"
 
@@ -58,7 +58,7 @@ SqlSzoveg jegyAdatStatement(const QDate& datum1, const QDate& datum2, const QLis
     s.bind(QStringLiteral("fajta"), kinds::Fajta::FelvasarlasiJegy);
     s.bind(QStringLiteral("datum1"), datum1);
     s.bind(QStringLiteral("datum2"), datum2);
-    s.bind(QStringLiteral("raktarak"), kodLista(raktarak));
+    s.bind(QStringLiteral("raktarak"), analyses::kodokParam(raktarak));
     return s;
 }
 

@@ -1,6 +1,7 @@
 #include "custom/labels/mozgas_cimke.h"
 
 #include "analyses/osszesito_lista.h"
+#include "analyses/sales/ertekesites_szuro.h"
 #include "data/label_staging.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_names.h"
@@ -21,8 +22,6 @@ using platform::db::FieldType;
 using namespace platform::report;
 
 namespace {
-
-const QString kUresNev = QStringLiteral("< üres >");
 
 bool csakSzamjegy(const QString& s)
 {
@@ -225,17 +224,12 @@ void MozgasCimke::run(const CimkeSzuro& sz)
 
 void MozgasCimke::tetelekNyit()
 {
-    m_sorok.close();
-    m_sorok.sql().setLines(tetelSorok());
-    m_sorok.clearParams();
-    m_sorok.setParam(QStringLiteral("kod"), m_fej.isActive() && !m_fej.isEmpty() ? m_fej.fieldByName(QStringLiteral("kod")).asInteger() : 0);
-    if (m_szuro.fajtaSzuro) {
-        for (int i = 0; i < 6; ++i) {
-            if (m_szuro.fajtaNev[size_t(i)] == kUresNev) continue;
-            m_sorok.sql().add(QStringLiteral("  and (b.fajta%1 = :fajta%1)").arg(i + 1));
-            m_sorok.setParam(QStringLiteral("fajta%1").arg(i + 1), m_szuro.fajta[size_t(i)]);
-        }
-    }
+    SqlSzoveg s;
+    s.lines = tetelSorok();
+    s.bind(QStringLiteral("kod"), m_fej.isActive() && !m_fej.isEmpty() ? m_fej.fieldByName(QStringLiteral("kod")).asInteger() : 0);
+    if (m_szuro.fajtaSzuro)
+        analyses::fajtaFeltetelek(s, m_szuro.fajta, m_szuro.fajtaNev, QStringLiteral("  and (b.fajta%1 = :fajta%1)"));
+    analyses::lekerdezesBeallit(m_sorok, s);
     m_sorok.open();
 }
 

@@ -6,7 +6,7 @@
 #include "analyses/kod_nevek.h"
 #include "analyses/lista_report.h"
 #include "analyses/osszesito_lista.h"
-#include "custom/kod_lista.h"
+#include "analyses/sales/ertekesites_szuro.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_text.h"
 #include "data/owner_switches.h"
@@ -48,8 +48,6 @@ QString datumNev(analyses::DatumFajta f)
     }
     return QStringLiteral("Bizonylat kelte");
 }
-
-const QString kUresFajtaNev = QStringLiteral("< üres >");
 
 } // namespace
 
@@ -95,7 +93,7 @@ SqlSzoveg osszevontStatement(const OsszevontSzuro& sz)
     s.add(QStringLiteral("        WHERE raktar_kod = ANY(:raktarak_13) "));
     s.add(QStringLiteral("       GROUP BY tetel_kod ) tr"));
     s.add(QStringLiteral("         ON tr.tetel_kod=t.kod"));
-    s.bind(QStringLiteral("raktarak_13"), kodLista(osszevontRaktarak()));
+    s.bind(QStringLiteral("raktarak_13"), analyses::kodokParam(osszevontRaktarak()));
     // Sales: receipts, invoices and export invoices without a target warehouse.
     s.add(QStringLiteral("   LEFT JOIN "));
     s.add(QStringLiteral("      (SELECT rm_13.tetel_kod, SUM(rm_13.netto_arbevetel_huf) as eladas_13, SUM(rm_13.mennyiseg) as eladas_db_13,"
@@ -116,20 +114,14 @@ SqlSzoveg osszevontStatement(const OsszevontSzuro& sz)
     for (int i = 1; i <= 6; ++i) s.add(QStringLiteral("   INNER JOIN tetel_fajtak tf%1 ON tf%1.kod = t.fajta%1").arg(i));
     s.add(QStringLiteral("   INNER JOIN partner p ON p.kod = t.jellemzo_beszallito"));
     s.add(QStringLiteral("   WHERE (t.kod <> 0)"));
-    if (sz.fajtaSzuro) {
-        for (int i = 0; i < 6; ++i) {
-            if (sz.fajtaNev[size_t(i)] == kUresFajtaNev) continue;
-            s.add(QStringLiteral("  and (t.fajta%1 = :fajta%1)").arg(i + 1));
-            s.bind(QStringLiteral("fajta%1").arg(i + 1), sz.fajta[size_t(i)]);
-        }
-    }
+    if (sz.fajtaSzuro) analyses::fajtaFeltetelek(s, sz.fajta, sz.fajtaNev, QStringLiteral("  and (t.fajta%1 = :fajta%1)"));
     if (sz.szallitoKod != 0) {
         s.add(QStringLiteral("  and (t.jellemzo_beszallito = :szallito)"));
         s.bind(QStringLiteral("szallito"), sz.szallitoKod);
     }
     if (!sz.uzletkotoKodok.isEmpty()) {
         s.add(QStringLiteral("  and (p.uzletkoto_kod = ANY(:uzletkotok))"));
-        s.bind(QStringLiteral("uzletkotok"), kodLista(sz.uzletkotoKodok));
+        s.bind(QStringLiteral("uzletkotok"), analyses::kodokParam(sz.uzletkotoKodok));
     }
     if (!sz.iranyitoszam.isEmpty()) {
         s.add(QStringLiteral("  and (p.iszam = :iszam)"));

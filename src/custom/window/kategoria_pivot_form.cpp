@@ -13,6 +13,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "analyses/window/ablak_reszek.h"
+#include "custom/window/custom_b_reszek.h"
 #include "data/windows/ini_funct_widgets.h"
 
 namespace custom {
@@ -83,15 +84,8 @@ T_73_egyedi_statisztika_zuboForm::T_73_egyedi_statisztika_zuboForm(TDM& dm, plat
     : LumaroForm(dm, parent)
     , m_pivot(std::make_unique<KategoriaPivot>(conn))
 {
-    setObjectName(QStringLiteral("_73_egyedi_statisztika_zuboForm"));
-    setWindowTitle(QStringLiteral("Egyedi értékesítés statisztika Zubo Kft."));
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    auto* outer = new QVBoxLayout(this);
-    auto* cim = new QLabel(windowTitle(), this);
-    QFont f = cim->font();
-    f.setBold(true);
-    cim->setFont(f);
-    outer->addWidget(cim);
+    auto* outer = cbAblak(this, QStringLiteral("_73_egyedi_statisztika_zuboForm"),
+                          QStringLiteral("Egyedi értékesítés statisztika Zubo Kft."), true);
     auto* sor = new QHBoxLayout;
     outer->addLayout(sor);
     sor->addWidget(new QLabel(QStringLiteral("Számla kelte:"), this));

@@ -179,11 +179,8 @@ CimkeSzuro TEGYEDI_60_raktarmozgas_cimke_Form::szuro() const
     sz.kizarolagosRaktar = m_sajat.kotott == 1;
     sz.rendezes = m_rendezes;
     sz.novekvo = m_novekvo;
-    sz.fajtaSzuro = m_fajtak.CheckBox_fajta->isChecked();
-    for (size_t i = 0; i < 6; ++i) {
-        sz.fajta[i] = m_fajtak.kod[i];
-        sz.fajtaNev[i] = m_fajtak.Edit_Fajta[i]->text();
-    }
+    analyses::fajtaSzuroOlvas(m_fajtak.CheckBox_fajta, m_fajtak.Edit_Fajta, sz.fajtaSzuro, sz.fajtaNev);
+    sz.fajta = m_fajtak.kod;
     return sz;
 }
 

@@ -15,10 +15,11 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "analyses/kod_nevek.h"
+#include "analyses/window/ablak_reszek.h"
 #include "analyses/window/kereso_mezok.h"
+#include "custom/window/custom_b_reszek.h"
 #include "custom/window/radio_csoport.h"
 #include "data/ini_funct_settings.h"
-#include "data/pick_contract.h"
 #include "data/pick_reference.h"
 #include "data/windows/ini_funct_widgets.h"
 #include "lists/trade/window/fajta_panel.h"
@@ -36,12 +37,7 @@ Form::TEGYEDI_70_osszevont_listazo_forgalom_rendeles_keszletForm(TDM& dm, platfo
     setObjectName(QStringLiteral("EGYEDI_70_osszevont_listazo_forgalom_rendeles_keszletForm"));
     setWindowTitle(OsszevontStatisztika::cim());
     auto* outer = new QVBoxLayout(this);
-    auto* cim = new QLabel(OsszevontStatisztika::cim(), this);
-    cim->setObjectName(QStringLiteral("Panel_cim"));
-    QFont f = cim->font();
-    f.setBold(true);
-    cim->setFont(f);
-    outer->addWidget(cim);
+    cbCimPanel(this, outer)->setObjectName(QStringLiteral("Panel_cim"));
     auto* form = new QFormLayout;
     outer->addLayout(form);
     m_datum.epit(this, form, DateTimePicker_szabad1, DateTimePicker_szabad2, RadioButton_kelte, RadioButton_telj,
@@ -117,11 +113,8 @@ OsszevontSzuro Form::szuro()
 {
     OsszevontSzuro sz;
     m_datum.kitolt(sz);
-    sz.fajtaSzuro = CheckBox_fajta->isChecked();
-    for (size_t i = 0; i < 6; ++i) {
-        sz.fajta[i] = m_fajtak.kod[i];
-        sz.fajtaNev[i] = Edit_Fajta[i]->text();
-    }
+    analyses::fajtaSzuroOlvas(CheckBox_fajta, Edit_Fajta, sz.fajtaSzuro, sz.fajtaNev);
+    sz.fajta = m_fajtak.kod;
     sz.szallitoKod = PartnerKod;
     sz.szallitoNev = Edit_partner_kod->text();
     uzletkotoValasztas(m_conn, UzletkotoKod, sz);
@@ -162,12 +155,7 @@ void Form::iranyitoszamValaszt()
 
 void Form::partnerValaszt()
 {
-    pick::PartnerPickRequest req;
-    req.KezdoKod = PartnerKod;
-    const pick::PartnerPickResult r = pick::PartnerPick::pick(req);
-    if (!r.picked()) return;
-    PartnerKod = r.KivalasztottKod.toInt();
-    Edit_partner_kod->setText(analyses::kodNev(&m_conn, analyses::KodNev::Partner, PartnerKod));
+    analyses::partnerKodValaszt(&m_conn, PartnerKod, Edit_partner_kod);
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* event)

@@ -19,6 +19,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "analyses/window/ablak_reszek.h"
+#include "custom/window/custom_b_reszek.h"
 #include "data/dm_connection.h"
 #include "data/info_lookups.h"
 #include "data/dm_info_records.h"
@@ -61,12 +62,7 @@ T_59_webaruhaz_beallitasForm::T_59_webaruhaz_beallitasForm(TDM& dm, platform::db
     connect(&q, &platform::db::Dataset::stateChanged, this, [this] { allapot(); });
 
     auto* root = new QVBoxLayout(this);
-    auto* cim = new QLabel(QStringLiteral("Webáruház beállítások"), this);
-    cim->setObjectName(QStringLiteral("Panel_cim"));
-    QFont f = cim->font();
-    f.setBold(true);
-    cim->setFont(f);
-    root->addWidget(cim);
+    cbCimPanel(this, root)->setObjectName(QStringLiteral("Panel_cim"));
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     root->addWidget(PageControl1, 1);

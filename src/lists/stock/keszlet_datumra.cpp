@@ -174,12 +174,7 @@ void tetelFeltetelek(SqlSzoveg& s, const TetelSzuro& sz)
         s.add(QStringLiteral("  AND tetel.tetel_tipus = :tetel_tipus"));
         s.bind(QStringLiteral("tetel_tipus"), sz.teteltipus - 1);
     }
-    if (sz.fajtaSzuro)
-        for (int i = 0; i < 6; ++i) {
-            if (sz.fajtaNev[size_t(i)] == analyses::uresFajtaNev()) continue;
-            s.add(QStringLiteral("  AND tetel.fajta%1 = :fajta%1").arg(i + 1));
-            s.bind(QStringLiteral("fajta%1").arg(i + 1), sz.fajtaKod[size_t(i)]);
-        }
+    if (sz.fajtaSzuro) analyses::fajtaFeltetelek(s, sz.fajtaKod, sz.fajtaNev, QStringLiteral("  AND tetel.fajta%1 = :fajta%1"));
     if (sz.akcios == 1 || sz.akcios == 2) {
         s.add(QStringLiteral("  AND tetel.akcios = :akcios"));
         s.bind(QStringLiteral("akcios"), sz.akcios == 1 ? 1 : 0);

@@ -75,15 +75,7 @@ SqlSzoveg arjegyzekStatement(const ArjegyzekSzuro& sz)
         s.add(QStringLiteral("AND tetel.tetel_tipus = :tipus"));
         s.bind(QStringLiteral("tipus"), sz.teteltipus - 1);
     }
-    if (sz.fajtaSzuro) {
-        static const char* const kFajta[] = {"fajta1", "fajta2", "fajta3", "fajta4", "fajta5", "fajta6"};
-        for (int i = 0; i < 6; ++i) {
-            if (sz.fajtaNev[size_t(i)] == analyses::uresFajtaNev()) continue;
-            const QString p = QStringLiteral("fajta%1").arg(i + 1);
-            s.add(QStringLiteral("AND tetel.") + QLatin1String(kFajta[i]) + QStringLiteral(" = :") + p);
-            s.bind(p, sz.fajtaKod[size_t(i)]);
-        }
-    }
+    if (sz.fajtaSzuro) analyses::fajtaFeltetelek(s, sz.fajtaKod, sz.fajtaNev, QStringLiteral("AND tetel.fajta%1 = :fajta%1"));
     static const char* const kSorrend[] = {"ORDER BY tetel.lang_0000040e, tetel.sor2, tetel.sor3, tetel.sor4, tetel.kod",
                                            "ORDER BY tetel.sor2, tetel.lang_0000040e, tetel.kod",
                                            "ORDER BY tetel.sor3, tetel.lang_0000040e, tetel.kod",

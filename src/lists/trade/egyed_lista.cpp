@@ -20,13 +20,6 @@ namespace {
 
 const QString kRovid = QStringLiteral("yyyy.MM.dd.");
 
-QVariantList egyedKodok(const QList<int>& kodok)
-{
-    QVariantList l;
-    for (int k : kodok) l << k;
-    return l;
-}
-
 void idoszak(const EgyedSzuro& sz, SqlSzoveg& s, const QString& fej)
 {
     s.add(QStringLiteral("AND ") + fej + QStringLiteral(".datum >= :datum1 AND ") + fej + QStringLiteral(".datum <= :datum2"));
@@ -99,14 +92,14 @@ SqlSzoveg egyedEladasStatement(const EgyedSzuro& sz)
     s.add(QStringLiteral("WHERE rmf1.cel_raktar_kod = 0"));
     idoszak(sz, s, QStringLiteral("rmf1"));
     s.add(QStringLiteral("AND rmf1.forras_raktar_kod = ANY(:raktarak)"));
-    s.bind(QStringLiteral("raktarak"), egyedKodok(sz.raktarak));
+    s.bind(QStringLiteral("raktarak"), analyses::kodokParam(sz.raktarak));
     if (sz.tetelKod != 0) {
         s.add(QStringLiteral("AND rm1.tetel_kod = :tetel"));
         s.bind(QStringLiteral("tetel"), sz.tetelKod);
     }
     if (!sz.partnerKodok.isEmpty()) {
         s.add(QStringLiteral("AND rmf1.partner_kod = ANY(:partnerek)"));
-        s.bind(QStringLiteral("partnerek"), egyedKodok(sz.partnerKodok));
+        s.bind(QStringLiteral("partnerek"), analyses::kodokParam(sz.partnerKodok));
     }
     if (sz.egyediKod != 0) {
         s.add(QStringLiteral("AND rme1.egyedi_azonosito_kod = :egyedi"));
@@ -141,14 +134,14 @@ SqlSzoveg egyedKovetesStatement(const EgyedSzuro& sz)
     s.bind(QStringLiteral("tetel_egyedi_kod"), sz.egyediKod);
     idoszak(sz, s, QStringLiteral("raktar_mozgas_fej"));
     s.add(QStringLiteral("AND (raktar_mozgas.forras_raktar_kod = ANY(:raktarak) OR raktar_mozgas.cel_raktar_kod = ANY(:raktarak))"));
-    s.bind(QStringLiteral("raktarak"), egyedKodok(sz.raktarak));
+    s.bind(QStringLiteral("raktarak"), analyses::kodokParam(sz.raktarak));
     if (sz.tetelKod != 0) {
         s.add(QStringLiteral("AND raktar_mozgas.tetel_kod = :tetel"));
         s.bind(QStringLiteral("tetel"), sz.tetelKod);
     }
     if (!sz.partnerKodok.isEmpty()) {
         s.add(QStringLiteral("AND raktar_mozgas_fej.partner_kod = ANY(:partnerek)"));
-        s.bind(QStringLiteral("partnerek"), egyedKodok(sz.partnerKodok));
+        s.bind(QStringLiteral("partnerek"), analyses::kodokParam(sz.partnerKodok));
     }
     s.add(QStringLiteral("ORDER BY raktar_mozgas_fej.datum, raktar_mozgas_fej.ido, raktar_mozgas.kod, raktar_mozgas_egyedi.kod"));
     return s;

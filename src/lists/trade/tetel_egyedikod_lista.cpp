@@ -110,15 +110,7 @@ SqlSzoveg egyedikodStatement(const EgyedikodSzuro& sz)
     }
     if (sz.akcios == 1) s.add(QStringLiteral("AND tetel.akcios = 1"));
     if (sz.akcios == 2) s.add(QStringLiteral("AND tetel.akcios = 0"));
-    if (sz.fajtaSzuro) {
-        static const char* const kFajta[] = {"fajta1", "fajta2", "fajta3", "fajta4", "fajta5", "fajta6"};
-        for (int i = 0; i < 6; ++i) {
-            if (sz.fajtaNev[size_t(i)] == analyses::uresFajtaNev()) continue;
-            const QString p = QLatin1String(kFajta[i]);
-            s.add(QStringLiteral("AND tetel.") + p + QStringLiteral(" = :") + p);
-            s.bind(p, sz.fajtaKod[size_t(i)]);
-        }
-    }
+    if (sz.fajtaSzuro) analyses::fajtaFeltetelek(s, sz.fajtaKod, sz.fajtaNev, QStringLiteral("AND tetel.fajta%1 = :fajta%1"));
     static const char* const kSorrend[] = {"ORDER BY tetel.lang_0000040e, tetel.kod, tetel_partner.kod",
                                            "ORDER BY tetel.sor2, tetel.lang_0000040e, tetel.kod, tetel_partner.kod",
                                            "ORDER BY tetel.sor3, tetel.lang_0000040e, tetel.kod, tetel_partner.kod",

@@ -1,3 +1,5 @@
+#include <array>
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtTest/QTest>
@@ -153,6 +155,42 @@ TEST(SzuroFeltetelek, EachFilterAddsItsLineWithItsValueBound)
         // Nothing typed ever reaches the text.
         for (const char* typed : {"O'B", "EUR", "1011"})
             EXPECT_FALSE(s.text().contains(QLatin1String(typed))) << c.what;
+    }
+}
+
+TEST(FajtaFeltetelek, EveryChosenLevelAddsItsLineAndBindsItsOwnCode)
+{
+    const std::array<int, 6> kodok{11, 22, 33, 44, 55, 66};
+    struct Case {
+        const char* what;
+        std::array<bool, 6> valasztott;
+        QStringList lines;
+    };
+    const QString minta = QStringLiteral("and (t.fajta%1 = :fajta%1)");
+    const Case cases[] = {
+        {"no level chosen", {}, {}},
+        {"first and last level",
+         {true, false, false, false, false, true},
+         {QStringLiteral("and (t.fajta1 = :fajta1)"), QStringLiteral("and (t.fajta6 = :fajta6)")}},
+        {"every level",
+         {true, true, true, true, true, true},
+         {QStringLiteral("and (t.fajta1 = :fajta1)"), QStringLiteral("and (t.fajta2 = :fajta2)"),
+          QStringLiteral("and (t.fajta3 = :fajta3)"), QStringLiteral("and (t.fajta4 = :fajta4)"),
+          QStringLiteral("and (t.fajta5 = :fajta5)"), QStringLiteral("and (t.fajta6 = :fajta6)")}},
+    };
+    for (const Case& c : cases) {
+        std::array<QString, 6> nevek;
+        for (size_t i = 0; i < 6; ++i) nevek[i] = c.valasztott[i] ? QStringLiteral("Szint %1").arg(i + 1) : uresFajtaNev();
+        SqlSzoveg s;
+        s.add(QStringLiteral("WHERE 1 = 1"));
+        fajtaFeltetelek(s, kodok, nevek, minta);
+        EXPECT_EQ(s.lines, QStringList{QStringLiteral("WHERE 1 = 1")} + c.lines) << c.what;
+        EXPECT_EQ(s.params.size(), c.lines.size()) << c.what;
+        for (size_t i = 0; i < 6; ++i) {
+            const QString p = QStringLiteral("fajta%1").arg(i + 1);
+            if (c.valasztott[i]) EXPECT_EQ(s.params.value(p), kodok[i]) << c.what << " " << p.toStdString();
+            else EXPECT_FALSE(s.params.contains(p)) << c.what << " " << p.toStdString();
+        }
     }
 }
 

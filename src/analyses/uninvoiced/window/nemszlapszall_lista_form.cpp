@@ -14,6 +14,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "analyses/kod_nevek.h"
+#include "analyses/uninvoiced/window/nem_szamlazott_elonezet.h"
 #include "analyses/window/ablak_reszek.h"
 #include "analyses/window/ertekesites_szuro_form.h"
 #include "analyses/window/kereso_mezok.h"
@@ -121,10 +122,7 @@ NemSzamlazottSzuro TNemszlapszall_listaForm::szuro() const
 
 void TNemszlapszall_listaForm::NyomtatasExecute()
 {
-    const NemSzamlazottSzuro sz = szuro();
-    if (sz.raktarak.isEmpty() && elutasit(raktarKellUzenet(), Edit_raktar_kod)) return;
-    elonezetAtad(m_lista->report(sz.fajta), m_lista->query(sz.fajta), m_lista->profil().reportSzamok[sz.fajta],
-                 m_footer[sz.fajta], [this, &sz] { m_lista->run(sz); });
+    nemSzamlazottElonezet(*m_lista, szuro(), m_footer, Edit_raktar_kod);
 }
 
 void TNemszlapszall_listaForm::partnerAtvetel(int kod)

@@ -18,6 +18,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "analyses/kod_nevek.h"
+#include "analyses/uninvoiced/window/nem_szamlazott_elonezet.h"
 #include "analyses/window/ablak_reszek.h"
 #include "analyses/uninvoiced/szallito_megujito.h"
 #include "analyses/window/ertekesites_szuro_form.h"
@@ -215,10 +216,7 @@ NemSzamlazottSzuro TNemszlaszall_listaForm::szuro() const
 
 void TNemszlaszall_listaForm::NyomtatasExecute()
 {
-    const NemSzamlazottSzuro sz = szuro();
-    if (sz.raktarak.isEmpty() && elutasit(raktarKellUzenet(), CheckListBox_raktar_kod)) return;
-    elonezetAtad(m_lista->report(sz.fajta), m_lista->query(sz.fajta), m_lista->profil().reportSzamok[sz.fajta],
-                 m_footer[sz.fajta], [this, &sz] { m_lista->run(sz); });
+    nemSzamlazottElonezet(*m_lista, szuro(), m_footer, CheckListBox_raktar_kod);
 }
 
 void TNemszlaszall_listaForm::SzallitoMegujitoExecute()
