@@ -43,11 +43,6 @@ namespace {
 
 const QString kUresFajta = QStringLiteral("< üres >");
 
-QStringList sorrendNevek(const QString& sor2, const QString& sor3, const QString& sor4)
-{
-    return {QStringLiteral("Megnevezés"), sor2, sor3, sor4};
-}
-
 // A run's question before it starts and the progress window's heading.
 struct FolyamatSzovegek {
     QString kerdes;
@@ -121,7 +116,7 @@ TetelSzuroVezerlok tetelSzuroVezerlok(QWidget* host, QVBoxLayout* col, QObject* 
     v.engkot = valasztok(host, col, QStringLiteral(" Engedély köteles "), QStringLiteral("RadioGroup_engkot"),
                          TetelListaEngKotNevek(), 1);
     v.sorrend = valasztok(host, col, QStringLiteral(" Lista sorrend "), QStringLiteral("RadioGroup_sorrend"),
-                          sorrendNevek(n.sor2Cim, n.sor3Cim, n.sor4Cim), 2);
+                          tetelSorrendNevek({n.sor2Cim, n.sor3Cim, n.sor4Cim}), 2);
 
     auto* form = new QFormLayout;
     col->addLayout(form);
@@ -167,8 +162,15 @@ void tetelSzurokAlap(const TetelSzuroVezerlok& v, int& beszallitoKod, std::array
     for (QButtonGroup* g : {v.teteltipus, v.akcios, v.engkot, v.sorrend}) g->button(0)->setChecked(true);
 }
 
-void tetelSzurokOlvas(const TetelSzuroVezerlok& v, CsoportosSzurok& sz)
+QStringList tetelSorrendNevek(const QStringList& sorCimek)
 {
+    return {QStringLiteral("Megnevezés"), sorCimek.value(0), sorCimek.value(1), sorCimek.value(2)};
+}
+
+CsoportosSzurok tetelSzurokOlvas(const TetelSzuroVezerlok& v, const std::array<int, 6>& fajtaKod, int beszallitoKod,
+                                 const QStringList& sorCimek)
+{
+    CsoportosSzurok sz;
     sz.tipus = v.teteltipus->checkedId();
     sz.akcios = v.akcios->checkedId();
     sz.engkot = v.engkot->checkedId();
@@ -183,6 +185,12 @@ void tetelSzurokOlvas(const TetelSzuroVezerlok& v, CsoportosSzurok& sz)
         sz.sor3 = v.sor3->text();
         sz.sor4 = v.sor4->text();
     }
+    sz.fajtaKod = fajtaKod;
+    sz.beszallitoKod = beszallitoKod;
+    sz.sor2Cim = sorCimek.value(0);
+    sz.sor3Cim = sorCimek.value(1);
+    sz.sor4Cim = sorCimek.value(2);
+    return sz;
 }
 
 bool tetelSzuroF2(const TetelSzuroVezerlok& v, QObject* watched, QEvent* event, const std::function<void()>& beszallito,
@@ -346,13 +354,7 @@ void TCsoportosModositoForm::FormShow()
 
 void TCsoportosModositoForm::vezerlokbol()
 {
-    CsoportosSzurok sz;
-    tetelSzurokOlvas(Szurok, sz);
-    sz.fajtaKod = FajtaSzuroKod;
-    sz.beszallitoKod = BeszallitoSzuroKod;
-    sz.sor2Cim = m_sor2Cim;
-    sz.sor3Cim = m_sor3Cim;
-    sz.sor4Cim = m_sor4Cim;
+    CsoportosSzurok sz = tetelSzurokOlvas(Szurok, FajtaSzuroKod, BeszallitoSzuroKod, {m_sor2Cim, m_sor3Cim, m_sor4Cim});
     CsoportosUjErtek uj;
     ujErtekbol(uj, sz);
     m_svc.szurok = sz;
@@ -364,7 +366,7 @@ void TCsoportosModositoForm::Elonezet_()
     vezerlokbol();
     TetelElonezet e;
     e.sql = m_svc.listaSql(e.params);
-    e.alcim = m_svc.alcim(sorrendNevek(m_sor2Cim, m_sor3Cim, m_sor4Cim).value(m_svc.szurok.sorrend));
+    e.alcim = m_svc.alcim(tetelSorrendNevek({m_sor2Cim, m_sor3Cim, m_sor4Cim}).value(m_svc.szurok.sorrend));
     e.szurok = m_svc.szuroReszek(TetelListaTipusNevek(), TetelListaAkciosNevek(), TetelListaEngKotNevek());
     e.riport = 51;
     tetelListaElonezet(*m_lista, e, m_dbCimke);
