@@ -82,14 +82,9 @@ TDeviza_arfolyamForm::TDeviza_arfolyamForm(TDM& dm, QWidget* parent, platform::d
     Export->setEnabled(false);
 
     // Every currency but forint, for the edit panel's box.
-    DevizaListaZQuery = new TZQuery(&editor().connection(), this);
-    DevizaListaZQuery->setName(QStringLiteral("DevizaListaZQuery"));
-    DevizaListaZQuery->setReadOnly(true);
-    DevizaListaZQuery->sql().setLines(masters::devizaListaSql());
-    FirstField = new QComboBox(this);
-    FirstField->setObjectName(QStringLiteral("FirstField"));
-    platform::ui::bindLookupCombo(FirstField, &q, QStringLiteral("deviza_nev"), DevizaListaZQuery, QStringLiteral("nev"),
-                                  QStringLiteral("nev"));
+    FirstField =
+        masters::lookupCombo(*this, DevizaListaZQuery, "FirstField", QStringLiteral("deviza_nev"),
+                             {"DevizaListaZQuery", masters::devizaListaSql(), QStringLiteral("nev"), QStringLiteral("nev")});
     addEditRow(QStringLiteral("Deviza kód:"), FirstField, QStringLiteral("deviza_nev"));
     addLineRow(QStringLiteral("Dátum:"), DatumEdit, "DatumEdit", "datum");
     addLineRow(QStringLiteral("Érték HUF-ban:"), ErtekEdit, "ErtekEdit", "huf_ertek");
