@@ -14,6 +14,7 @@
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
+#include "data/pick_warehouse.h"
 #include "items/rules/item_reads.h"
 #include "platform/ui/action_boundary.h"
 
@@ -67,13 +68,8 @@ Ttetel_hiany_rogzitesForm::Ttetel_hiany_rogzitesForm(TDM& dm, QWidget* parent) :
     connect(Segitseg, &QAction::triggered, this, [] { IniFunct::ShowHelpMain(); });
     // A picked warehouse does not reload the note.
     connect(Button_raktar, &QPushButton::clicked, this, guarded([this] {
-                pick::PickRequest r;
-                r.KeresettKod = RaktarKod;
-                const pick::PickResult p = pick::RaktarPicker::pick(r);
-                if (!p.picked()) return;
-                RaktarKod = p.KivalasztottKod.toInt();
-                raktarNev();
-            }));
+        if (pick::raktarKod(RaktarKod)) raktarNev();
+    }));
 }
 
 void Ttetel_hiany_rogzitesForm::raktarNev()

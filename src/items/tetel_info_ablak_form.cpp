@@ -25,6 +25,7 @@
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
+#include "data/windows/window_key.h"
 #include "data/z_query.h"
 #include "items/rules/item_reads.h"
 #include "items/rules/tetel_torzs.h"
@@ -191,11 +192,7 @@ Ttetel_info_ablakForm::Ttetel_info_ablakForm(TDM& dm, QWidget* parent)
         e->installEventFilter(this);
         szurok->addWidget(cim, 0, oszlop);
         szurok->addWidget(e, 1, oszlop++);
-        auto* a = new QAction(this);
-        a->setShortcut(QKeySequence(key));
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        connect(a, &QAction::triggered, e, [e] { e->setFocus(); });
+        dmwindows::windowKey(this, QString(), QKeySequence(key), [e] { e->setFocus(); });
     };
     szuro(Edit_nev, "Edit_nev", new QLabel(QStringLiteral("Név:")), Qt::Key_F5);
     szuro(Edit_sor2_szuro, "Edit_sor2_szuro", Label_sor2_szuro = new QLabel, Qt::Key_F6);

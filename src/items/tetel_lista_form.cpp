@@ -25,6 +25,7 @@
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
+#include "data/pick_warehouse.h"
 #include "items/fajta_szuro_panel.h"
 #include "platform/widgets/radio_group.h"
 #include "items/rules/item_reads.h"
@@ -354,21 +355,13 @@ void TTetel_ListaForm::EgysegarValasztas()
 
 void TTetel_ListaForm::RaktarValasztas()
 {
-    pick::PickRequest req;
-    req.KeresettKod = RaktarSzuroKod;
-    const pick::PickResult r = pick::RaktarPicker::pick(req);
-    if (!r.picked()) return;
-    RaktarSzuroKod = r.KivalasztottKod.toInt();
+    if (!pick::raktarKod(RaktarSzuroKod)) return;
     Edit_raktar_kod->setText(raktarNev(RaktarSzuroKod));
 }
 
 void TTetel_ListaForm::KeszletRaktarValasztas()
 {
-    pick::PickRequest req;
-    req.KeresettKod = KeszletRaktarKod;
-    const pick::PickResult r = pick::RaktarPicker::pick(req);
-    if (!r.picked()) return;
-    KeszletRaktarKod = r.KivalasztottKod.toInt();
+    if (!pick::raktarKod(KeszletRaktarKod)) return;
     keszletRaktarMutat();
 }
 

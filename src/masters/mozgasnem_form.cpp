@@ -25,6 +25,7 @@
 #include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
+#include "data/pick_warehouse.h"
 #include "masters/rules/master_profiles.h"
 #include "masters/rules/master_reads.h"
 #include "platform/db/connection.h"
@@ -372,11 +373,7 @@ void TMozgasnemForm::showFilterNames()
 
 void TMozgasnemForm::SzuroRaktarValasztas(bool cel)
 {
-    pick::PickRequest req;
-    req.KeresettKod = cel ? CelRaktarSzuro : ForrasRaktarSzuro;
-    const pick::PickResult r = pick::RaktarPicker::pick(req);
-    if (!r.picked()) return;
-    (cel ? CelRaktarSzuro : ForrasRaktarSzuro) = r.KivalasztottKod.toInt();
+    if (!pick::raktarKod(cel ? CelRaktarSzuro : ForrasRaktarSzuro)) return;
     showFilterNames();
     editor().Frissit();
 }
