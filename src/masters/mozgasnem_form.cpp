@@ -424,12 +424,10 @@ void TMozgasnemForm::RaktarValasztas(bool cel)
     Dataset& q = editor().query();
     if (!q.isActive() || (q.isEmpty() && !editor().isInserting())) return;
     const char* field = cel ? "cel_raktar" : "forras_raktar";
-    pick::PickRequest req;
-    req.KeresettKod = intValue(q, field);
-    const pick::PickResult r = pick::RaktarPicker::pick(req);
-    if (!r.picked()) return;
+    int kod = intValue(q, field);
+    if (!pick::raktarKod(kod)) return;
     if (!editor().isEditing()) q.edit();
-    q.fieldByName(QLatin1String(field)).setValue(r.KivalasztottKod.toInt());
+    q.fieldByName(QLatin1String(field)).setValue(kod);
     (cel ? CelRaktarEdit : ForrasRaktarEdit)->setFocus();
 }
 
