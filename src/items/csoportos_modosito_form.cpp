@@ -24,6 +24,7 @@
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
+#include "data/windows/action_button.h"
 #include "data/windows/progress_form.h"
 #include "items/fajta_szuro_panel.h"
 #include "items/rules/item_reads.h"
@@ -282,12 +283,9 @@ QHBoxLayout* tetelFutasSor(QWidget* host, const std::function<void(QAction*&, co
     ujAkcio(a.kilepes, "Kilepes", QStringLiteral("Kilépés"));
     a.segitseg->setShortcut(Qt::Key_F1);
     for (QAction* akcio : {a.nyomtatas, a.inditas, a.megszakitas, a.segitseg, a.kilepes}) {
-        auto* gomb = new QPushButton(akcio->text(), host);
-        gomb->setObjectName(akcio->objectName() + QStringLiteral("Button"));
-        gomb->setAutoDefault(false);
+        QPushButton* gomb = dmwindows::actionButton(host, akcio, akcio->objectName() + QStringLiteral("Button"));
         gomb->setEnabled(akcio->isEnabled());
         QObject::connect(akcio, &QAction::changed, gomb, [akcio, gomb] { gomb->setEnabled(akcio->isEnabled()); });
-        QObject::connect(gomb, &QPushButton::clicked, akcio, &QAction::trigger);
         gombok->addWidget(gomb);
     }
     QObject::connect(a.nyomtatas, &QAction::triggered, host, guarded(s.elonezet));

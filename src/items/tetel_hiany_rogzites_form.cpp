@@ -15,6 +15,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
 #include "data/pick_warehouse.h"
+#include "data/windows/action_button.h"
 #include "items/rules/item_reads.h"
 #include "platform/ui/action_boundary.h"
 
@@ -55,13 +56,8 @@ Ttetel_hiany_rogzitesForm::Ttetel_hiany_rogzitesForm(TDM& dm, QWidget* parent) :
     addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
     addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
     auto* buttons = new QHBoxLayout;
-    for (QAction* a : {Rogzites, Kilepes, Segitseg}) {
-        auto* b = new QPushButton(a->text(), this);
-        b->setObjectName(QStringLiteral("Button_") + a->objectName());
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        buttons->addWidget(b);
-    }
+    for (QAction* a : {Rogzites, Kilepes, Segitseg})
+        buttons->addWidget(dmwindows::actionButton(this, a, QStringLiteral("Button_") + a->objectName()));
     root->addLayout(buttons);
     connect(Rogzites, &QAction::triggered, this, &QDialog::accept);
     connect(Kilepes, &QAction::triggered, this, &QDialog::reject);

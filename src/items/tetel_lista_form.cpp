@@ -26,6 +26,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
 #include "data/pick_warehouse.h"
+#include "data/windows/action_button.h"
 #include "items/fajta_szuro_panel.h"
 #include "platform/widgets/radio_group.h"
 #include "items/rules/item_reads.h"
@@ -173,13 +174,8 @@ TTetel_ListaForm::TTetel_ListaForm(TDM& dm, QWidget* parent, platform::db::Conne
     addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
     addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
     Segitseg->setShortcut(Qt::Key_F1);
-    for (QAction* a : {Nyomtatas, Segitseg, Kilepes}) {
-        auto* b = new QPushButton(a->text(), this);
-        b->setObjectName(a->objectName() + QStringLiteral("Button"));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        gombok->addWidget(b);
-    }
+    for (QAction* a : {Nyomtatas, Segitseg, Kilepes})
+        gombok->addWidget(dmwindows::actionButton(this, a, a->objectName() + QStringLiteral("Button")));
     outer->addLayout(gombok);
     connect(Nyomtatas, &QAction::triggered, this, guarded([this] { Nyomtatas_(); }));
     connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpMain(); }));
