@@ -3,7 +3,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFormLayout>
@@ -26,6 +25,7 @@
 #include "data/pick_contract.h"
 #include "data/windows/action_button.h"
 #include "data/windows/progress_form.h"
+#include "data/windows/wait_cursor.h"
 #include "items/fajta_szuro_panel.h"
 #include "items/rules/item_reads.h"
 #include "items/rules/tetel_torzs.h"
@@ -251,10 +251,7 @@ void tetelBeszallitoValasztas(TDM& dm, const TetelSzuroVezerlok& v, int& kod)
 
 void tetelListaElonezet(SzurtLista& lista, const TetelElonezet& e, bool& dbCimke)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        ~Restore() { QApplication::restoreOverrideCursor(); }
-    } restore;
+    dmwindows::WaitCursor wait;
     lista.ujraKezd();
     lista.setLine(0, e.sql);
     for (int i = 0; i < e.params.size(); ++i) lista.query().setParam(i + 1, e.params[i]);

@@ -4,10 +4,8 @@
 
 #include <QtCore/QDateTime>
 #include <QtGui/QAction>
-#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPixmap>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
@@ -25,6 +23,7 @@
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
+#include "data/windows/wait_cursor.h"
 #include "data/windows/window_key.h"
 #include "data/z_query.h"
 #include "items/rules/item_reads.h"
@@ -278,10 +277,7 @@ void Ttetel_info_ablakForm::kereses(QLineEdit* mezo)
     TetelInfoSzuro sz{Edit_nev->text(),           Edit_sor2_szuro->text(), Edit_sor3_szuro->text(),
                       Edit_sor4_szuro->text(),    Edit_szoveges_kod->text(), Edit_vonalkod->text(),
                       Edit_kod->text()};
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Kurzor {
-        ~Kurzor() { QGuiApplication::restoreOverrideCursor(); }
-    } kurzor;
+    dmwindows::WaitCursor wait;
     platform::ui::runAction([&] { m_info->Kereses(sz); });
     // A code search empties the other fields.
     Edit_nev->setText(sz.nev);

@@ -2,7 +2,6 @@
 
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -27,6 +26,7 @@
 #include "data/pick_contract.h"
 #include "data/pick_warehouse.h"
 #include "data/windows/action_button.h"
+#include "data/windows/wait_cursor.h"
 #include "items/fajta_szuro_panel.h"
 #include "platform/widgets/radio_group.h"
 #include "items/rules/item_reads.h"
@@ -314,10 +314,7 @@ void TTetel_ListaForm::Nyomtatas_()
     buildTetelListaNyomtatas(sz, *m_lista);
     const int fajtaOszlop[6] = {13, 14, 15, 25, 26, 27};
     for (int i = 0; i < 6; ++i) m_lista->setOszlopCim(fajtaOszlop[i], m_fajtaCimek[size_t(i)]);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        ~Restore() { QApplication::restoreOverrideCursor(); }
-    } restore;
+    dmwindows::WaitCursor wait;
     m_lista->print(9);
 }
 
