@@ -3,7 +3,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFormLayout>
@@ -24,7 +23,9 @@
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
+#include "data/windows/action_button.h"
 #include "data/windows/progress_form.h"
+#include "data/windows/wait_cursor.h"
 #include "items/fajta_szuro_panel.h"
 #include "items/rules/item_reads.h"
 #include "items/rules/tetel_torzs.h"
@@ -42,11 +43,6 @@ using platform::ui::guarded;
 namespace {
 
 const QString kUresFajta = QStringLiteral("< üres >");
-
-QStringList sorrendNevek(const QString& sor2, const QString& sor3, const QString& sor4)
-{
-    return {QStringLiteral("Megnevezés"), sor2, sor3, sor4};
-}
 
 // A run's question before it starts and the progress window's heading.
 struct FolyamatSzovegek {
@@ -121,7 +117,7 @@ TetelSzuroVezerlok tetelSzuroVezerlok(QWidget* host, QVBoxLayout* col, QObject* 
     v.engkot = valasztok(host, col, QStringLiteral(" Engedély köteles "), QStringLiteral("RadioGroup_engkot"),
                          TetelListaEngKotNevek(), 1);
     v.sorrend = valasztok(host, col, QStringLiteral(" Lista sorrend "), QStringLiteral("RadioGroup_sorrend"),
-                          sorrendNevek(n.sor2Cim, n.sor3Cim, n.sor4Cim), 2);
+                          tetelSorrendNevek({n.sor2Cim, n.sor3Cim, n.sor4Cim}), 2);
 
     auto* form = new QFormLayout;
     col->addLayout(form);
@@ -167,8 +163,15 @@ void tetelSzurokAlap(const TetelSzuroVezerlok& v, int& beszallitoKod, std::array
     for (QButtonGroup* g : {v.teteltipus, v.akcios, v.engkot, v.sorrend}) g->button(0)->setChecked(true);
 }
 
-void tetelSzurokOlvas(const TetelSzuroVezerlok& v, CsoportosSzurok& sz)
+QStringList tetelSorrendNevek(const QStringList& sorCimek)
 {
+    return {QStringLiteral("Megnevezés"), sorCimek.value(0), sorCimek.value(1), sorCimek.value(2)};
+}
+
+CsoportosSzurok tetelSzurokOlvas(const TetelSzuroVezerlok& v, const std::array<int, 6>& fajtaKod, int beszallitoKod,
+                                 const QStringList& sorCimek)
+{
+    CsoportosSzurok sz;
     sz.tipus = v.teteltipus->checkedId();
     sz.akcios = v.akcios->checkedId();
     sz.engkot = v.engkot->checkedId();
@@ -183,6 +186,12 @@ void tetelSzurokOlvas(const TetelSzuroVezerlok& v, CsoportosSzurok& sz)
         sz.sor3 = v.sor3->text();
         sz.sor4 = v.sor4->text();
     }
+    sz.fajtaKod = fajtaKod;
+    sz.beszallitoKod = beszallitoKod;
+    sz.sor2Cim = sorCimek.value(0);
+    sz.sor3Cim = sorCimek.value(1);
+    sz.sor4Cim = sorCimek.value(2);
+    return sz;
 }
 
 bool tetelSzuroF2(const TetelSzuroVezerlok& v, QObject* watched, QEvent* event, const std::function<void()>& beszallito,
@@ -242,10 +251,7 @@ void tetelBeszallitoValasztas(TDM& dm, const TetelSzuroVezerlok& v, int& kod)
 
 void tetelListaElonezet(SzurtLista& lista, const TetelElonezet& e, bool& dbCimke)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        ~Restore() { QApplication::restoreOverrideCursor(); }
-    } restore;
+    dmwindows::WaitCursor wait;
     lista.ujraKezd();
     lista.setLine(0, e.sql);
     for (int i = 0; i < e.params.size(); ++i) lista.query().setParam(i + 1, e.params[i]);
@@ -274,12 +280,9 @@ QHBoxLayout* tetelFutasSor(QWidget* host, const std::function<void(QAction*&, co
     ujAkcio(a.kilepes, "Kilepes", QStringLiteral("Kilépés"));
     a.segitseg->setShortcut(Qt::Key_F1);
     for (QAction* akcio : {a.nyomtatas, a.inditas, a.megszakitas, a.segitseg, a.kilepes}) {
-        auto* gomb = new QPushButton(akcio->text(), host);
-        gomb->setObjectName(akcio->objectName() + QStringLiteral("Button"));
-        gomb->setAutoDefault(false);
+        QPushButton* gomb = dmwindows::actionButton(host, akcio, akcio->objectName() + QStringLiteral("Button"));
         gomb->setEnabled(akcio->isEnabled());
         QObject::connect(akcio, &QAction::changed, gomb, [akcio, gomb] { gomb->setEnabled(akcio->isEnabled()); });
-        QObject::connect(gomb, &QPushButton::clicked, akcio, &QAction::trigger);
         gombok->addWidget(gomb);
     }
     QObject::connect(a.nyomtatas, &QAction::triggered, host, guarded(s.elonezet));
@@ -346,13 +349,7 @@ void TCsoportosModositoForm::FormShow()
 
 void TCsoportosModositoForm::vezerlokbol()
 {
-    CsoportosSzurok sz;
-    tetelSzurokOlvas(Szurok, sz);
-    sz.fajtaKod = FajtaSzuroKod;
-    sz.beszallitoKod = BeszallitoSzuroKod;
-    sz.sor2Cim = m_sor2Cim;
-    sz.sor3Cim = m_sor3Cim;
-    sz.sor4Cim = m_sor4Cim;
+    CsoportosSzurok sz = tetelSzurokOlvas(Szurok, FajtaSzuroKod, BeszallitoSzuroKod, {m_sor2Cim, m_sor3Cim, m_sor4Cim});
     CsoportosUjErtek uj;
     ujErtekbol(uj, sz);
     m_svc.szurok = sz;
@@ -364,7 +361,7 @@ void TCsoportosModositoForm::Elonezet_()
     vezerlokbol();
     TetelElonezet e;
     e.sql = m_svc.listaSql(e.params);
-    e.alcim = m_svc.alcim(sorrendNevek(m_sor2Cim, m_sor3Cim, m_sor4Cim).value(m_svc.szurok.sorrend));
+    e.alcim = m_svc.alcim(tetelSorrendNevek({m_sor2Cim, m_sor3Cim, m_sor4Cim}).value(m_svc.szurok.sorrend));
     e.szurok = m_svc.szuroReszek(TetelListaTipusNevek(), TetelListaAkciosNevek(), TetelListaEngKotNevek());
     e.riport = 51;
     tetelListaElonezet(*m_lista, e, m_dbCimke);

@@ -79,8 +79,13 @@ void tetelFajtaValasztas(const TetelSzuroVezerlok& v, std::array<int, 6>& kodok,
 // Back to nothing chosen: no supplier, the empty categories with the
 // category filter off, the first of every choice.
 void tetelSzurokAlap(const TetelSzuroVezerlok& v, int& beszallitoKod, std::array<int, 6>& fajtaKod, const FajtaNevOlvaso& nev);
-// The controls' filters into `sz`; the codes behind them are the caller's.
-void tetelSzurokOlvas(const TetelSzuroVezerlok& v, CsoportosSzurok& sz);
+// The controls' filters, with the codes chosen behind them (the categories,
+// the supplier) and the captions of the item's name lines 2 to 4.
+CsoportosSzurok tetelSzurokOlvas(const TetelSzuroVezerlok& v, const std::array<int, 6>& fajtaKod, int beszallitoKod,
+                                 const QStringList& sorCimek);
+// The list orders by number: the name, then the name lines 2 to 4 under
+// their captions (`sorCimek`).
+QStringList tetelSorrendNevek(const QStringList& sorCimek);
 // F2 in the supplier edit or in a category edit runs that pick; whether
 // it was one of them.
 bool tetelSzuroF2(const TetelSzuroVezerlok& v, QObject* watched, QEvent* event, const std::function<void()>& beszallito,

@@ -21,6 +21,7 @@
 #include "items/fajta_helpers.h"
 #include "items/rules/item_profiles.h"
 #include "items/rules/item_reads.h"
+#include "masters/master_window.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/action_boundary.h"
@@ -123,15 +124,9 @@ TEgysegarakForm::TEgysegarakForm(TDM& dm, QWidget* parent, Connection* conn)
     // Entering the name is what opens the panel.
     FirstField = addNameRow(QStringLiteral("Egységár neve:"), NyelvButton);
 
-    DevizaZQuery = new TZQuery(&editor().connection(), this);
-    DevizaZQuery->setName(QStringLiteral("DevizaZQuery"));
-    DevizaZQuery->setReadOnly(true);
-    DevizaZQuery->setPingServerBeforeOpen(q.PingServerBeforeOpen());
-    DevizaZQuery->sql().setLines(items::devizaListaSql());
-    DevizaCombo = new QComboBox(this);
-    DevizaCombo->setObjectName(QStringLiteral("DevizaCombo"));
-    platform::ui::bindLookupCombo(DevizaCombo, &q, kCurrency, DevizaZQuery, QStringLiteral("nev"),
-                                  QStringLiteral("nev"));
+    DevizaCombo = masters::lookupCombo(
+        *this, DevizaZQuery, "DevizaCombo", kCurrency,
+        {"DevizaZQuery", items::devizaListaSql(), QStringLiteral("nev"), QStringLiteral("nev"), true});
     DevizaCombo->installEventFilter(this);
     DevizaCombo->setEnabled(false);
     addEditRow(QStringLiteral("Deviza kód:"), DevizaCombo, kCurrency);

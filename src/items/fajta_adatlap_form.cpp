@@ -1,7 +1,6 @@
 #include "items/fajta_adatlap_form.h"
 
 #include <QtGui/QAction>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -13,6 +12,7 @@
 
 #include "data/dm_fwd.h"
 #include "data/ini_funct_images.h"
+#include "data/windows/wait_cursor.h"
 #include "data/z_query.h"
 #include "items/fajta_helpers.h"
 #include "items/kep_keret.h"
@@ -27,16 +27,6 @@ using platform::ui::guarded;
 
 using fajta::editing;
 using fajta::langText;
-
-namespace {
-
-// An override cursor for a scope.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-} // namespace
 
 Tfajta_adatlapForm::Tfajta_adatlapForm(TDM& dm, QWidget* parent, platform::db::Connection& conn)
     : LumaroForm(dm, parent)
@@ -137,7 +127,7 @@ bool Tfajta_adatlapForm::KepBetoltes(const QString& path)
 {
     const std::optional<IniFunct::LoadedPicture> loaded = items::kepfajlBeolvasas(path, *m_conn);
     if (!loaded) return false;
-    WaitCursor wait;
+    dmwindows::WaitCursor wait;
     TZQuery& q = *Tetel_fajta_KepekZQuery;
     if (!q.isActive() || q.isEmpty()) return false;
     if (!editing(q)) q.edit();

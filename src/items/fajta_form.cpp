@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include <QtCore/QBuffer>
 #include <QtGui/QAction>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtGui/QKeyEvent>
-#include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
@@ -38,6 +36,7 @@
 #include "items/fajta_tulajdonsagok_adatlap_form.h"
 #include "platform/db/connection.h"
 #include "platform/report/data_source.h"
+#include "platform/report/drawn_png.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/dataset_model.h"
@@ -85,22 +84,15 @@ public:
 // The small marks of the printed tree.
 QByteArray markImage(bool branch)
 {
-    QImage img(30, 16, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setPen(QPen(Qt::darkGray, 1));
-    if (branch) {
-        p.drawLine(4, 0, 4, 8);
-        p.drawLine(4, 8, 28, 8);
-    } else {
-        p.drawLine(4, 0, 4, 15);
-    }
-    p.end();
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return bytes;
+    return platform::report::drawnPng(QSize(30, 16), [branch](QPainter& p) {
+        p.setPen(QPen(Qt::darkGray, 1));
+        if (branch) {
+            p.drawLine(4, 0, 4, 8);
+            p.drawLine(4, 8, 28, 8);
+        } else {
+            p.drawLine(4, 0, 4, 15);
+        }
+    });
 }
 
 const char* const kHigherCaption[5] = {

@@ -1,7 +1,6 @@
 #include "items/fajta_tulajdonsagok_adatlap_form.h"
 
 #include <QtGui/QAction>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
@@ -16,6 +15,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
 #include "data/windows/progress_form.h"
+#include "data/windows/wait_cursor.h"
 #include "data/z_query.h"
 #include "platform/db/connection.h"
 #include "platform/ui/action_boundary.h"
@@ -133,10 +133,7 @@ int Tfajta_tulajdonsagok_adatlapForm::FajtaKod() const
 void Tfajta_tulajdonsagok_adatlapForm::Nyitas()
 {
     TZQuery& q = *tetel_fajtak_tulajdonsagZQuery;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        ~Restore() { QApplication::restoreOverrideCursor(); }
-    } restore;
+    dmwindows::WaitCursor wait;
     if (editing(q)) q.cancel();
     q.close();
     q.setParam(QStringLiteral("fajta"), FajtaKod());

@@ -10,6 +10,7 @@
 #include "data/z_query.h"
 #include "items/rules/item_profiles.h"
 #include "items/rules/item_reads.h"
+#include "masters/master_window.h"
 #include "platform/widgets/field_binder.h"
 
 using master::MasterProfile;
@@ -33,16 +34,9 @@ TTermekdijForm::TTermekdijForm(TDM& dm, QWidget* parent, platform::db::Connectio
 {
     setMinimumSize(704, 250);
     auto& q = editor().query();
-    TermekdijTipusZQuery = new TZQuery(&editor().connection(), this);
-    TermekdijTipusZQuery->setName(QStringLiteral("Termekdij_tipusZQuery"));
-    TermekdijTipusZQuery->setReadOnly(true);
-    TermekdijTipusZQuery->setPingServerBeforeOpen(q.PingServerBeforeOpen());
-    TermekdijTipusZQuery->sql().setLines(items::termekdijTipusSql());
-
-    TipusCombo = new QComboBox(this);
-    TipusCombo->setObjectName(QStringLiteral("FirstField"));
-    platform::ui::bindLookupCombo(TipusCombo, &q, QStringLiteral("tipus"), TermekdijTipusZQuery,
-                                  QStringLiteral("kod"), QStringLiteral("nev"));
+    TipusCombo = masters::lookupCombo(
+        *this, TermekdijTipusZQuery, "FirstField", QStringLiteral("tipus"),
+        {"Termekdij_tipusZQuery", items::termekdijTipusSql(), QStringLiteral("kod"), QStringLiteral("nev"), true});
     addEditRow(QStringLiteral("Típus:"), TipusCombo, QStringLiteral("tipus"));
 
     auto* code = new QWidget(this);

@@ -9,6 +9,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "data/windows/action_button.h"
 #include "items/rules/tetel_torzs.h"
 #include "platform/core/user_error.h"
 #include "platform/db/dataset.h"
@@ -84,10 +85,7 @@ TTetel_egysegarmodositoForm::TTetel_egysegarmodositoForm(TetelTorzs& torzs, QWid
     addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
     auto* buttons = new QHBoxLayout;
     for (QAction* a : {Szamit, Rogzites, Visszavonas, Kilepes}) {
-        auto* b = new QPushButton(a->text(), this);
-        b->setObjectName(QStringLiteral("Button_") + a->objectName());
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
+        QPushButton* b = dmwindows::actionButton(this, a, QStringLiteral("Button_") + a->objectName());
         connect(a, &QAction::enabledChanged, b, &QPushButton::setEnabled);
         buttons->addWidget(b);
     }

@@ -20,8 +20,10 @@
 #include "data/info_lookups.h"
 #include "data/ini_funct_themes.h"
 #include "data/pick_contract.h"
+#include "data/pick_warehouse.h"
 #include "data/windows/grid_column_edit_form.h"
 #include "data/windows/ini_funct_widgets.h"
+#include "data/windows/window_key.h"
 #include "items/tetel_ablakok.h"
 #include "items/tetel_egysegarmodosito_form.h"
 #include "items/tetel_form.h"
@@ -127,30 +129,14 @@ void TTetelForm::buildKeys()
         {QKeySequence(Qt::Key_F6), Edit_sor2_szuro},   {QKeySequence(Qt::Key_F7), Edit_sor3_szuro},
         {QKeySequence(Qt::Key_F8), Edit_sor4_szuro},   {QKeySequence(Qt::Key_F9), Edit_kod},
         {QKeySequence(Qt::Key_F10), Edit_vonalkod},    {QKeySequence(Qt::Key_F11), ComboBox_tetel_tipus_szuro}};
-    for (const auto& [key, w] : szurok) {
-        auto* a = new QAction(this);
-        a->setObjectName(QStringLiteral("Szuro_") + w->objectName());
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        connect(a, &QAction::triggered, this, [this, w = w] { szuroFokusz(w); });
-    }
+    for (const auto& [key, w] : szurok)
+        dmwindows::windowKey(this, QStringLiteral("Szuro_") + w->objectName(), key, [this, w = w] { szuroFokusz(w); });
     // The partner-code filter only while it is shown; otherwise the code
     // filter, as F9.
-    auto* egyedi = new QAction(this);
-    egyedi->setObjectName(QStringLiteral("Szuro_Edit_egyedi_kod"));
-    egyedi->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9));
-    egyedi->setShortcutContext(Qt::WindowShortcut);
-    addAction(egyedi);
-    connect(egyedi, &QAction::triggered, this,
-            [this] { szuroFokusz(Edit_egyedi_kod->isVisibleTo(this) ? Edit_egyedi_kod : Edit_kod); });
+    dmwindows::windowKey(this, QStringLiteral("Szuro_Edit_egyedi_kod"), QKeySequence(Qt::SHIFT | Qt::Key_F9),
+                         [this] { szuroFokusz(Edit_egyedi_kod->isVisibleTo(this) ? Edit_egyedi_kod : Edit_kod); });
     // F3 toggles the bottom panel, opening it on the pictures.
-    auto* kepek_nyit = new QAction(this);
-    kepek_nyit->setObjectName(QStringLiteral("kepek_nyit"));
-    kepek_nyit->setShortcut(QKeySequence(Qt::Key_F3));
-    kepek_nyit->setShortcutContext(Qt::WindowShortcut);
-    addAction(kepek_nyit);
-    connect(kepek_nyit, &QAction::triggered, this, [this] {
+    dmwindows::windowKey(this, QStringLiteral("kepek_nyit"), QKeySequence(Qt::Key_F3), [this] {
         if (isEditPanelOpen()) {
             Becsuk->trigger();
             return;
@@ -271,11 +257,7 @@ void TTetelForm::buildKeys()
     };
     auto raktarSzoveg = [this] { raktarSzuroKiiras(); };
     figyelo->raktarValasztas = guarded([this, &t, raktarSzoveg] {
-        pick::PickRequest r;
-        r.KeresettKod = t.szuro.KeszletRaktarKod;
-        const pick::PickResult p = pick::RaktarPicker::pick(r);
-        if (!p.picked()) return;
-        t.szuro.KeszletRaktarKod = p.KivalasztottKod.toInt();
+        if (!pick::raktarKod(t.szuro.KeszletRaktarKod)) return;
         raktarSzoveg();
         markPending(false);
     });

@@ -14,6 +14,8 @@
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
+#include "data/pick_warehouse.h"
+#include "data/windows/action_button.h"
 #include "items/rules/item_reads.h"
 #include "platform/ui/action_boundary.h"
 
@@ -54,26 +56,16 @@ Ttetel_hiany_rogzitesForm::Ttetel_hiany_rogzitesForm(TDM& dm, QWidget* parent) :
     addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
     addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
     auto* buttons = new QHBoxLayout;
-    for (QAction* a : {Rogzites, Kilepes, Segitseg}) {
-        auto* b = new QPushButton(a->text(), this);
-        b->setObjectName(QStringLiteral("Button_") + a->objectName());
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        buttons->addWidget(b);
-    }
+    for (QAction* a : {Rogzites, Kilepes, Segitseg})
+        buttons->addWidget(dmwindows::actionButton(this, a, QStringLiteral("Button_") + a->objectName()));
     root->addLayout(buttons);
     connect(Rogzites, &QAction::triggered, this, &QDialog::accept);
     connect(Kilepes, &QAction::triggered, this, &QDialog::reject);
     connect(Segitseg, &QAction::triggered, this, [] { IniFunct::ShowHelpMain(); });
     // A picked warehouse does not reload the note.
     connect(Button_raktar, &QPushButton::clicked, this, guarded([this] {
-                pick::PickRequest r;
-                r.KeresettKod = RaktarKod;
-                const pick::PickResult p = pick::RaktarPicker::pick(r);
-                if (!p.picked()) return;
-                RaktarKod = p.KivalasztottKod.toInt();
-                raktarNev();
-            }));
+        if (pick::raktarKod(RaktarKod)) raktarNev();
+    }));
 }
 
 void Ttetel_hiany_rogzitesForm::raktarNev()

@@ -4,10 +4,8 @@
 
 #include <QtCore/QDateTime>
 #include <QtGui/QAction>
-#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPixmap>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
@@ -25,6 +23,8 @@
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
+#include "data/windows/wait_cursor.h"
+#include "data/windows/window_key.h"
 #include "data/z_query.h"
 #include "items/rules/item_reads.h"
 #include "items/rules/tetel_torzs.h"
@@ -191,11 +191,7 @@ Ttetel_info_ablakForm::Ttetel_info_ablakForm(TDM& dm, QWidget* parent)
         e->installEventFilter(this);
         szurok->addWidget(cim, 0, oszlop);
         szurok->addWidget(e, 1, oszlop++);
-        auto* a = new QAction(this);
-        a->setShortcut(QKeySequence(key));
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        connect(a, &QAction::triggered, e, [e] { e->setFocus(); });
+        dmwindows::windowKey(this, QString(), QKeySequence(key), [e] { e->setFocus(); });
     };
     szuro(Edit_nev, "Edit_nev", new QLabel(QStringLiteral("Név:")), Qt::Key_F5);
     szuro(Edit_sor2_szuro, "Edit_sor2_szuro", Label_sor2_szuro = new QLabel, Qt::Key_F6);
@@ -281,10 +277,7 @@ void Ttetel_info_ablakForm::kereses(QLineEdit* mezo)
     TetelInfoSzuro sz{Edit_nev->text(),           Edit_sor2_szuro->text(), Edit_sor3_szuro->text(),
                       Edit_sor4_szuro->text(),    Edit_szoveges_kod->text(), Edit_vonalkod->text(),
                       Edit_kod->text()};
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Kurzor {
-        ~Kurzor() { QGuiApplication::restoreOverrideCursor(); }
-    } kurzor;
+    dmwindows::WaitCursor wait;
     platform::ui::runAction([&] { m_info->Kereses(sz); });
     // A code search empties the other fields.
     Edit_nev->setText(sz.nev);

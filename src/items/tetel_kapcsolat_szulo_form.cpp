@@ -14,9 +14,11 @@
 #include "data/info_lookups.h"
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
+#include "data/windows/window_key.h"
 #include "items/racs_betumeret.h"
 #include "items/rules/item_reads.h"
 #include "items/rules/tetel_lista.h"
+#include "masters/master_window.h"
 #include "platform/db/query.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -76,14 +78,10 @@ SzuloListaSql buildSzuloLista(const SzuloSzuro& szuro, bool teljesKereses, const
 
 master::MasterProfile Ttetel_kapcsolat_szuloForm::profile()
 {
-    master::MasterProfile p;
-    p.formName = QStringLiteral("tetel_kapcsolat_szuloForm");
-    p.caption = QStringLiteral("Tétel kapcsolat szülő törzs");
-    p.queryName = QStringLiteral("TetelZQuery");
+    auto p = master::tableProfile(QStringLiteral("tetel_kapcsolat_szuloForm"),
+                                  QStringLiteral("Tétel kapcsolat szülő törzs"), QStringLiteral("TetelZQuery"),
+                                  QStringLiteral("tetel"), QStringLiteral("tetel"), QStringLiteral("TÉTEL"));
     p.sql = szuloListaSql();
-    p.table = QStringLiteral("tetel");
-    p.rightsKey = QStringLiteral("tetel");
-    p.logCategory = QStringLiteral("TÉTEL");
     p.logFields = {QStringLiteral("Lang_%1"), QStringLiteral("kod")};
     p.rowLimit = true;
     p.helpPage = 446;
@@ -206,14 +204,9 @@ Ttetel_kapcsolat_szuloForm::Ttetel_kapcsolat_szuloForm(TDM& dm, QWidget* parent)
                                                    {Qt::Key_F7, Edit_sor3_szuro},
                                                    {Qt::Key_F8, Edit_sor4_szuro},
                                                    {Qt::Key_F4, Edit_szoveges_kod}};
-    for (const auto& [key, edit] : keys) {
-        auto* a = new QAction(this);
-        a->setObjectName(QStringLiteral("Szuro_") + edit->objectName());
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        connect(a, &QAction::triggered, this, [this, e = edit] { szuroFokusz(e); });
-    }
+    for (const auto& [key, edit] : keys)
+        dmwindows::windowKey(this, QStringLiteral("Szuro_") + edit->objectName(), key,
+                             [this, e = edit] { szuroFokusz(e); });
     Kivalaszt->disconnect();
     connect(Kivalaszt, &QAction::triggered, this, guarded([this] {
                 DBGridMAIN->setFocus();
@@ -296,10 +289,7 @@ bool Ttetel_kapcsolat_szuloForm::EscapeKey()
 {
     // Esc gives up an insert in progress; otherwise it closes (not during an
     // edit, when Kilépés is disabled).
-    if (editor().isInserting())
-        Visszavonas->trigger();
-    else if (Kilepes->isEnabled())
-        Kilepes->trigger();
+    masters::escapeNewRowOrLeave(*this);
     return true;
 }
 

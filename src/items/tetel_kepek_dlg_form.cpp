@@ -1,7 +1,6 @@
 #include "items/tetel_kepek_dlg_form.h"
 
 #include <QtGui/QAction>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
@@ -15,6 +14,7 @@
 #include "data/dm_connection.h"
 #include "data/ini_funct_images.h"
 #include "data/ini_funct_settings.h"
+#include "data/windows/wait_cursor.h"
 #include "data/z_query.h"
 #include "items/fajta_helpers.h"
 #include "items/kep_keret.h"
@@ -33,15 +33,6 @@ using fajta::editing;
 using fajta::langText;
 
 namespace items {
-
-namespace {
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-} // namespace
 
 bool TetelJog(platform::db::Connection& conn, const char* op) { return items::tetelJog(conn, op); }
 
@@ -151,7 +142,7 @@ void TTetel_Kepek_DlgForm::KepekNyitas()
     if (editing(q)) q.cancel();
     q.close();
     {
-        WaitCursor wait;
+        dmwindows::WaitCursor wait;
         q.setParam(QStringLiteral("KepKod"), KepKod);
         q.open();
     }
@@ -197,7 +188,7 @@ bool TTetel_Kepek_DlgForm::KepBetoltes(const QString& path)
     if (!szerkesztes()) return false;
     const std::optional<IniFunct::LoadedPicture> loaded = kepfajlBeolvasas(path, *m_conn);
     if (!loaded) return false;
-    WaitCursor wait;
+    dmwindows::WaitCursor wait;
     TZQuery& q = *Tetel_KepekZQuery;
     if (!editing(q)) q.edit();
     q.fieldByName(QStringLiteral("kep")).setValue(loaded->picture);
@@ -229,7 +220,7 @@ bool TTetel_Kepek_DlgForm::RogzitesExecute()
 {
     TZQuery& q = *Tetel_KepekZQuery;
     if (!editing(q)) return true;
-    WaitCursor wait;
+    dmwindows::WaitCursor wait;
     q.post();
     return true;
 }

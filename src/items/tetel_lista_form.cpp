@@ -2,7 +2,6 @@
 
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -25,6 +24,9 @@
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
+#include "data/pick_warehouse.h"
+#include "data/windows/action_button.h"
+#include "data/windows/wait_cursor.h"
 #include "items/fajta_szuro_panel.h"
 #include "platform/widgets/radio_group.h"
 #include "items/rules/item_reads.h"
@@ -172,13 +174,8 @@ TTetel_ListaForm::TTetel_ListaForm(TDM& dm, QWidget* parent, platform::db::Conne
     addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
     addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
     Segitseg->setShortcut(Qt::Key_F1);
-    for (QAction* a : {Nyomtatas, Segitseg, Kilepes}) {
-        auto* b = new QPushButton(a->text(), this);
-        b->setObjectName(a->objectName() + QStringLiteral("Button"));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        gombok->addWidget(b);
-    }
+    for (QAction* a : {Nyomtatas, Segitseg, Kilepes})
+        gombok->addWidget(dmwindows::actionButton(this, a, a->objectName() + QStringLiteral("Button")));
     outer->addLayout(gombok);
     connect(Nyomtatas, &QAction::triggered, this, guarded([this] { Nyomtatas_(); }));
     connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpMain(); }));
@@ -317,10 +314,7 @@ void TTetel_ListaForm::Nyomtatas_()
     buildTetelListaNyomtatas(sz, *m_lista);
     const int fajtaOszlop[6] = {13, 14, 15, 25, 26, 27};
     for (int i = 0; i < 6; ++i) m_lista->setOszlopCim(fajtaOszlop[i], m_fajtaCimek[size_t(i)]);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        ~Restore() { QApplication::restoreOverrideCursor(); }
-    } restore;
+    dmwindows::WaitCursor wait;
     m_lista->print(9);
 }
 
@@ -354,21 +348,13 @@ void TTetel_ListaForm::EgysegarValasztas()
 
 void TTetel_ListaForm::RaktarValasztas()
 {
-    pick::PickRequest req;
-    req.KeresettKod = RaktarSzuroKod;
-    const pick::PickResult r = pick::RaktarPicker::pick(req);
-    if (!r.picked()) return;
-    RaktarSzuroKod = r.KivalasztottKod.toInt();
+    if (!pick::raktarKod(RaktarSzuroKod)) return;
     Edit_raktar_kod->setText(raktarNev(RaktarSzuroKod));
 }
 
 void TTetel_ListaForm::KeszletRaktarValasztas()
 {
-    pick::PickRequest req;
-    req.KeresettKod = KeszletRaktarKod;
-    const pick::PickResult r = pick::RaktarPicker::pick(req);
-    if (!r.picked()) return;
-    KeszletRaktarKod = r.KivalasztottKod.toInt();
+    if (!pick::raktarKod(KeszletRaktarKod)) return;
     keszletRaktarMutat();
 }
 

@@ -11,7 +11,6 @@
 #include <QtWidgets/QToolButton>
 
 #include "data/exchange_rates.h"
-#include "data/windows/master_lookup_box.h"
 #include "data/windows/progress_form.h"
 #include "masters/rules/master_profiles.h"
 #include "masters/rules/master_reads.h"
@@ -83,12 +82,9 @@ TDeviza_arfolyamForm::TDeviza_arfolyamForm(TDM& dm, QWidget* parent, platform::d
     Export->setEnabled(false);
 
     // Every currency but forint, for the edit panel's box.
-    FirstField = master::lookupBox(
-        this, editor(),
-        {.queryName = QStringLiteral("DevizaListaZQuery"), .sql = masters::devizaListaSql(),
-         .boxName = QStringLiteral("FirstField"), .field = QStringLiteral("deviza_nev"), .keyField = QStringLiteral("nev"),
-         .displayField = QStringLiteral("nev")},
-        DevizaListaZQuery);
+    FirstField =
+        masters::lookupCombo(*this, DevizaListaZQuery, "FirstField", QStringLiteral("deviza_nev"),
+                             {"DevizaListaZQuery", masters::devizaListaSql(), QStringLiteral("nev"), QStringLiteral("nev")});
     addEditRow(QStringLiteral("Deviza kód:"), FirstField, QStringLiteral("deviza_nev"));
     addLineRow(QStringLiteral("Dátum:"), DatumEdit, "DatumEdit", "datum");
     addLineRow(QStringLiteral("Érték HUF-ban:"), ErtekEdit, "ErtekEdit", "huf_ertek");

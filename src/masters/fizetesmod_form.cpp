@@ -140,10 +140,7 @@ void TFizetesmodForm::keyPressEvent(QKeyEvent* event)
     // Esc gives up a new row only; otherwise it leaves the window, which
     // an edit in progress keeps open.
     if (event->key() == Qt::Key_Escape) {
-        if (editor().isInserting())
-            Visszavonas->trigger();
-        else if (Kilepes->isEnabled())
-            Kilepes->trigger();
+        masters::escapeNewRowOrLeave(*this);
         event->accept();
         return;
     }

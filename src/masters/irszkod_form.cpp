@@ -1,12 +1,9 @@
 #include "masters/irszkod_form.h"
 
-#include <QtGui/QAction>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QMenu>
-#include <QtWidgets/QPushButton>
 
 #include "data/z_query.h"
 #include "masters/rules/master_profiles.h"
@@ -20,11 +17,8 @@ MasterProfile TIrszkodForm::Profile() { return masters::irszkodProfile(); }
 
 master::MasterHooks TIrszkodForm::Hooks()
 {
-    master::MasterHooks h;
-    // Nothing here changes the register: every road to a write stops
-    // silently, so no audit row tells of a change that did not happen.
-    h.silentlyProtected = [](master::MasterEditor&) { return true; };
-    h.beforeWrite = [](master::MasterEditor&, platform::db::Connection&) { throw platform::db::SilentAbort(); };
+    // Nothing here changes the register.
+    master::MasterHooks h = readOnlyHooks();
     h.pickExtras = [](master::MasterEditor& ed) {
         return QVariantMap{{QStringLiteral("cit_zip"), ed.query().fieldByName(QStringLiteral("cit_zip")).asString()},
                            {QStringLiteral("cit_name"), ed.query().fieldByName(QStringLiteral("cit_name")).asString()}};
@@ -36,13 +30,7 @@ TIrszkodForm::TIrszkodForm(TDM& dm, QWidget* parent, platform::db::Connection* c
     : masters::MasterWindow(dm, Profile(), Hooks(), parent, conn)
 {
     auto& q = editor().query();
-    for (QAction* a : {Ujtetel, Torles, Rogzites, Visszavonas, Export, Import}) {
-        if (!a) continue;
-        a->setEnabled(false);
-        a->setVisible(false);
-    }
-    PopupMenu->removeAction(Export);
-    RogzitesButton->hide();
+    hideWriting();
 
     auto line = [&](QLineEdit*& e, const char* name, const char* field) {
         e = new QLineEdit(this);
@@ -52,23 +40,17 @@ TIrszkodForm::TIrszkodForm(TDM& dm, QWidget* parent, platform::db::Connection* c
     };
     // A row showing the name a code field looks up in its own list (read-only).
     auto lookup = [&](const QString& label, QComboBox*& combo, const char* comboName, const QString& field, TZQuery*& query,
-                      const char* queryName, const QStringList& lines, const QString& keyField, const QString& nameField) {
-        query = new TZQuery(&editor().connection(), this);
-        query->setName(QString::fromLatin1(queryName));
-        query->setReadOnly(true);
-        query->sql().setLines(lines);
-        combo = new QComboBox(this);
-        combo->setObjectName(QString::fromLatin1(comboName));
+                      const masters::LookupSource& source) {
+        combo = masters::lookupCombo(*this, query, comboName, field, source);
         combo->setEnabled(false);
-        platform::ui::bindLookupCombo(combo, &q, field, query, keyField, nameField);
         addEditRow(label, combo, field);
     };
     line(IszamEdit, "FirstField", "cit_zip");
     addEditRow(QStringLiteral("Irányítószám:"), IszamEdit, QStringLiteral("cit_zip"));
     line(TelepulesEdit, "TelepulesEdit", "cit_name");
     addEditRow(QStringLiteral("Település neve:"), TelepulesEdit, QStringLiteral("cit_name"));
-    lookup(QStringLiteral("Megye:"), MegyeCombo, "MegyeCombo", QStringLiteral("cit_cty_code"), MegyeZQuery, "MegyeZQuery",
-           masters::megyeListaSql(), QStringLiteral("cty_code"), QStringLiteral("cty_name"));
+    lookup(QStringLiteral("Megye:"), MegyeCombo, "MegyeCombo", QStringLiteral("cit_cty_code"), MegyeZQuery,
+           {"MegyeZQuery", masters::megyeListaSql(), QStringLiteral("cty_code"), QStringLiteral("cty_name")});
     auto* gps = new QWidget(this);
     auto* gl = new QHBoxLayout(gps);
     gl->setContentsMargins(0, 0, 0, 0);
@@ -80,8 +62,8 @@ TIrszkodForm::TIrszkodForm(TDM& dm, QWidget* parent, platform::db::Connection* c
     gl->addWidget(new QLabel(QStringLiteral(","), gps));
     gl->addWidget(SzelesEdit);
     addEditRow(QStringLiteral("GPS:"), gps, QStringLiteral("cit_long"));
-    lookup(QStringLiteral("Település jog:"), JogCombo, "JogCombo", QStringLiteral("cit_rig_id"), JogZQuery, "JogZQuery",
-           masters::telepulesJogallasListaSql(), QStringLiteral("rig_id"), QStringLiteral("rig_name"));
+    lookup(QStringLiteral("Település jog:"), JogCombo, "JogCombo", QStringLiteral("cit_rig_id"), JogZQuery,
+           {"JogZQuery", masters::telepulesJogallasListaSql(), QStringLiteral("rig_id"), QStringLiteral("rig_name")});
     line(LakosokEdit, "LakosokEdit", "cit_population");
     addEditRow(QStringLiteral("Lakosok:"), LakosokEdit, QStringLiteral("cit_population"));
     line(HazakEdit, "HazakEdit", "cit_homes");

@@ -1,5 +1,6 @@
 #include "masters/master_window.h"
 
+#include <QtGui/QAction>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -8,10 +9,15 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "data/windows/master_lookup_box.h"
+#include "data/z_query.h"
+#include "platform/db/db_error.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/field_binder.h"
 
@@ -130,6 +136,46 @@ void MasterWindow::insertAboveList(QWidget* panel)
 {
     auto* root = static_cast<QVBoxLayout*>(layout());
     root->insertWidget(root->indexOf(DBGridMAIN), panel);
+}
+
+master::MasterHooks MasterWindow::readOnlyHooks()
+{
+    master::MasterHooks h;
+    h.silentlyProtected = [](master::MasterEditor&) { return true; };
+    h.beforeWrite = [](master::MasterEditor&, platform::db::Connection&) { throw platform::db::SilentAbort(); };
+    return h;
+}
+
+void MasterWindow::hideWriting(std::initializer_list<QAction*> extra)
+{
+    std::vector<QAction*> actions{Ujtetel, Torles, Rogzites, Visszavonas, Export, Import};
+    actions.insert(actions.end(), extra);
+    for (QAction* a : actions) {
+        if (!a) continue;
+        a->setEnabled(false);
+        a->setVisible(false);
+    }
+    PopupMenu->removeAction(Export);
+    RogzitesButton->hide();
+}
+
+QComboBox* lookupCombo(master::MasterForm& form, TZQuery*& query, const char* comboName, const QString& field,
+                       const LookupSource& source)
+{
+    QComboBox* combo = master::lookupBox(&form, form.editor(),
+                                         {QString::fromLatin1(source.queryName), source.sql,
+                                          QString::fromLatin1(comboName), field, source.keyField, source.nameField},
+                                         query);
+    if (source.pingAsList) query->setPingServerBeforeOpen(form.editor().query().PingServerBeforeOpen());
+    return combo;
+}
+
+void escapeNewRowOrLeave(master::MasterForm& form)
+{
+    if (form.editor().isInserting())
+        form.Visszavonas->trigger();
+    else if (form.Kilepes->isEnabled())
+        form.Kilepes->trigger();
 }
 
 } // namespace masters

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "data/windows/master_form.h"
@@ -10,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QToolButton;
+class TZQuery;
 
 namespace masters {
 
@@ -61,6 +63,34 @@ protected:
     void setComboFilter(int& filter, QComboBox* combo, int index);
     // Puts a filter panel between the tool bars and the list.
     void insertAboveList(QWidget* panel);
+    // The hooks of a register only looked at and picked from: every road to
+    // a write stops silently, so no audit row tells of a change that did not
+    // happen.
+    static master::MasterHooks readOnlyHooks();
+    // Its window: the writing actions (new, delete, save, undo, export,
+    // import) and `extra` hidden and off, export out of the pop-up menu and
+    // no save button.
+    void hideWriting(std::initializer_list<QAction*> extra = {});
 };
+
+// Where a look-up drop-down box of an edit panel takes its rows from: the
+// read-only query named `queryName` with `sql` on the window's connection
+// (checking the server before it opens as the list's query does, with
+// `pingAsList`); `keyField` is stored, `nameField` shown.
+struct LookupSource {
+    const char* queryName;
+    QStringList sql;
+    QString keyField;
+    QString nameField;
+    bool pingAsList = false;
+};
+// The box named `comboName` of `form` bound to `field` of the list, its rows
+// from `source` (the query made into `query`).
+QComboBox* lookupCombo(master::MasterForm& form, TZQuery*& query, const char* comboName, const QString& field,
+                       const LookupSource& source);
+
+// Esc where it gives up a new row only: otherwise it leaves the window, when
+// Kilépés is enabled (an edit in progress keeps the window open).
+void escapeNewRowOrLeave(master::MasterForm& form);
 
 } // namespace masters

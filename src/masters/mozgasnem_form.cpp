@@ -25,6 +25,7 @@
 #include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
+#include "data/pick_warehouse.h"
 #include "masters/rules/master_profiles.h"
 #include "masters/rules/master_reads.h"
 #include "platform/db/connection.h"
@@ -372,11 +373,7 @@ void TMozgasnemForm::showFilterNames()
 
 void TMozgasnemForm::SzuroRaktarValasztas(bool cel)
 {
-    pick::PickRequest req;
-    req.KeresettKod = cel ? CelRaktarSzuro : ForrasRaktarSzuro;
-    const pick::PickResult r = pick::RaktarPicker::pick(req);
-    if (!r.picked()) return;
-    (cel ? CelRaktarSzuro : ForrasRaktarSzuro) = r.KivalasztottKod.toInt();
+    if (!pick::raktarKod(cel ? CelRaktarSzuro : ForrasRaktarSzuro)) return;
     showFilterNames();
     editor().Frissit();
 }
@@ -427,12 +424,10 @@ void TMozgasnemForm::RaktarValasztas(bool cel)
     Dataset& q = editor().query();
     if (!q.isActive() || (q.isEmpty() && !editor().isInserting())) return;
     const char* field = cel ? "cel_raktar" : "forras_raktar";
-    pick::PickRequest req;
-    req.KeresettKod = intValue(q, field);
-    const pick::PickResult r = pick::RaktarPicker::pick(req);
-    if (!r.picked()) return;
+    int kod = intValue(q, field);
+    if (!pick::raktarKod(kod)) return;
     if (!editor().isEditing()) q.edit();
-    q.fieldByName(QLatin1String(field)).setValue(r.KivalasztottKod.toInt());
+    q.fieldByName(QLatin1String(field)).setValue(kod);
     (cel ? CelRaktarEdit : ForrasRaktarEdit)->setFocus();
 }
 

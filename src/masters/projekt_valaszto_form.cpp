@@ -1,13 +1,9 @@
 #include "masters/projekt_valaszto_form.h"
 
-#include <QtGui/QAction>
 #include <QtWidgets/QFrame>
-#include <QtWidgets/QMenu>
-#include <QtWidgets/QPushButton>
 
 #include "masters/preset_pick.h"
 #include "masters/rules/master_profiles.h"
-#include "platform/db/db_error.h"
 
 using master::MasterProfile;
 
@@ -15,11 +11,8 @@ MasterProfile TProjektValasztoForm::Profile() { return masters::projektValasztoP
 
 master::MasterHooks TProjektValasztoForm::Hooks()
 {
-    master::MasterHooks h;
     // Only a picker: nothing is written.
-    h.silentlyProtected = [](master::MasterEditor&) { return true; };
-    h.beforeWrite = [](master::MasterEditor&, platform::db::Connection&) { throw platform::db::SilentAbort(); };
-    return h;
+    return readOnlyHooks();
 }
 
 TProjektValasztoForm::TProjektValasztoForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
@@ -33,13 +26,7 @@ TProjektValasztoForm::TProjektValasztoForm(TDM& dm, QWidget* parent, platform::d
             q.sql().setLine(3, QString());
         }
     };
-    for (QAction* a : {Ujtetel, Torles, Rogzites, Visszavonas, Export, Import, Nyomtatas}) {
-        if (!a) continue;
-        a->setEnabled(false);
-        a->setVisible(false);
-    }
-    PopupMenu->removeAction(Export);
-    RogzitesButton->hide();
+    hideWriting({Nyomtatas});
     Panel_Also->hide();
 }
 

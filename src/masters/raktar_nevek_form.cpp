@@ -207,13 +207,10 @@ void Traktar_nevekForm::buildEditPanel()
     addPickRow(QStringLiteral("Kapcsolt partner:"), PartnerEdit, "PartnerEdit", QStringLiteral("partner_nev"), PartnerButton,
                "PartnerButton", QStringLiteral("Partner törzs"), [this] { PartnerValasztas(); }, QStringLiteral("partner_kod"));
 
-    KapcsoltRaktarZQuery = new TZQuery(&editor().connection(), this);
-    KapcsoltRaktarZQuery->setName(QStringLiteral("Kapcsolt_raktarZQuery"));
-    KapcsoltRaktarZQuery->setReadOnly(true);
-    KapcsoltRaktarZQuery->setPingServerBeforeOpen(q.PingServerBeforeOpen());
-    KapcsoltRaktarZQuery->sql().setLines(masters::kapcsolhatoRaktarakSql());
-    KapcsoltRaktarCombo = new QComboBox(this);
-    KapcsoltRaktarCombo->setObjectName(QStringLiteral("KapcsoltRaktarCombo"));
+    KapcsoltRaktarCombo = masters::lookupCombo(*this, KapcsoltRaktarZQuery, "KapcsoltRaktarCombo",
+                                               QStringLiteral("kapcsolt_raktar"),
+                                               {"Kapcsolt_raktarZQuery", masters::kapcsolhatoRaktarakSql(),
+                                                QStringLiteral("kod"), QStringLiteral("lang_0000040e"), true});
     KapcsoltRaktarCombo->setToolTip(
         QStringLiteral("A kapcsolás alaklmas a következőkre:\r\n- kizárólagos raktár kezelése esetén a \r\n"
                        "  kapcsolt raktárak is elérhetőek a felhasználó részére\r\n- telephelyenkénti "
@@ -221,8 +218,6 @@ void Traktar_nevekForm::buildEditPanel()
                        "főbizonylatok a \r\n  főraktár bizonylatszám tartományába készülnek.\r\n\r\nUtóbbi "
                        "miatt csak adminisztrátori joggal módosítható ez a mező.\r\n\r\nSaját raktárak "
                        "lánckapcsolása kizárva."));
-    platform::ui::bindLookupCombo(KapcsoltRaktarCombo, &q, QStringLiteral("kapcsolt_raktar"), KapcsoltRaktarZQuery,
-                                  QStringLiteral("kod"), QStringLiteral("lang_0000040e"));
     KapcsoltRaktarCombo->installEventFilter(this);
     addEditRow(QStringLiteral("Kapcsolt fő raktár:"), KapcsoltRaktarCombo, QStringLiteral("kapcsolt_raktar"));
 

@@ -30,6 +30,7 @@
 #include "data/ini_funct_themes.h"
 #include "data/pick_reference.h"
 #include "data/windows/picker_row.h"
+#include "masters/master_window.h"
 #include "partners/rules/partner_data.h"
 #include "partners/rules/partner_save.h"
 #include "partners/partner_sheet.h"
@@ -719,10 +720,7 @@ void TPartnerForm::keyPressEvent(QKeyEvent* event)
 
 bool TPartnerForm::EscapeKey()
 {
-    if (editor().isInserting())
-        Visszavonas->trigger();
-    else if (Kilepes->isEnabled())
-        Kilepes->trigger();
+    masters::escapeNewRowOrLeave(*this);
     return true;
 }
 

@@ -47,22 +47,17 @@ int TPartnerForm::currentKod() const
 
 void TPartnerForm::buildPartnerActions()
 {
-    auto action = [this](QAction*& a, const char* name, const QString& text) {
-        a = new QAction(text, this);
-        a->setObjectName(QString::fromLatin1(name));
-        addAction(a);
-    };
-    action(Szerzodesek, "Szerzodesek", QStringLiteral("Szerződések"));
-    action(Esemeny, "Esemeny", QStringLiteral("Eseménynapló"));
-    action(Nyomtatvany_felhasznalas, "Nyomtatvany_felhasznalas", QStringLiteral("Nyomtatvány felhasználás"));
-    action(Projektek, "Projektek", QStringLiteral("Projektek"));
-    action(Kapcsoltfjlok1, "Kapcsoltfjlok1", QStringLiteral("Kapcsolt fájlok"));
-    action(Foglalstblavisszaigazolsokbl1, "Foglalstblavisszaigazolsokbl1",
-           QStringLiteral("Foglalás tábla (visszaigazolásokból)"));
-    action(Egyedilevlkszts1, "Egyedilevlkszts1", QStringLiteral("Egyedi levél írás"));
-    action(Krlevlnyomtats1, "Krlevlnyomtats1", QStringLiteral("Körlevél nyomtatás"));
-    action(BoritekNyomtatas, "BoritekNyomtatas", QStringLiteral("Boríték nyomtatás"));
-    action(PartnerImport, "Import", QStringLiteral("Adatok importálása külső fájlból"));
+    addWindowAction(Szerzodesek, "Szerzodesek", QStringLiteral("Szerződések"));
+    addWindowAction(Esemeny, "Esemeny", QStringLiteral("Eseménynapló"));
+    addWindowAction(Nyomtatvany_felhasznalas, "Nyomtatvany_felhasznalas", QStringLiteral("Nyomtatvány felhasználás"));
+    addWindowAction(Projektek, "Projektek", QStringLiteral("Projektek"));
+    addWindowAction(Kapcsoltfjlok1, "Kapcsoltfjlok1", QStringLiteral("Kapcsolt fájlok"));
+    addWindowAction(Foglalstblavisszaigazolsokbl1, "Foglalstblavisszaigazolsokbl1",
+                    QStringLiteral("Foglalás tábla (visszaigazolásokból)"));
+    addWindowAction(Egyedilevlkszts1, "Egyedilevlkszts1", QStringLiteral("Egyedi levél írás"));
+    addWindowAction(Krlevlnyomtats1, "Krlevlnyomtats1", QStringLiteral("Körlevél nyomtatás"));
+    addWindowAction(BoritekNyomtatas, "BoritekNyomtatas", QStringLiteral("Boríték nyomtatás"));
+    addWindowAction(PartnerImport, "Import", QStringLiteral("Adatok importálása külső fájlból"));
     Projektek->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     Foglalstblavisszaigazolsokbl1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     for (QAction* a : {Projektek, Foglalstblavisszaigazolsokbl1}) a->setShortcutContext(Qt::WindowShortcut);

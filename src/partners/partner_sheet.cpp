@@ -187,15 +187,9 @@ void TPartnerForm::buildSheet()
         auto* row = new QWidget(this);
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
-        QStringList texts;
-        QVariantList values;
-        for (const CodeText& c : AdoszamFajta()) {
-            texts << QString::fromUtf8(c.text);
-            values << c.code;
-        }
         DBComboBox_adoszam_fajta = new QComboBox(row);
         DBComboBox_adoszam_fajta->setObjectName(QStringLiteral("DBComboBox_adoszam_fajta"));
-        platform::ui::bindValueCombo(DBComboBox_adoszam_fajta, &q, QStringLiteral("adoszam_fajta"), texts, values);
+        platform::ui::bindCodeCombo(DBComboBox_adoszam_fajta, &q, QStringLiteral("adoszam_fajta"), AdoszamFajta());
         Button_AdoszamStatusz = new QToolButton(row);
         Button_AdoszamStatusz->setObjectName(QStringLiteral("Button_AdoszamStatusz"));
         Button_AdoszamStatusz->setText(QStringLiteral("NAV"));

@@ -1,7 +1,5 @@
 #include "printing/szamlabizonylat.h"
 
-#include <QtCore/QBuffer>
-#include <QtGui/QImage>
 #include <QtGui/QPainter>
 
 #include "data/dm_fwd.h"
@@ -11,6 +9,7 @@
 #include "data/ini_funct_themes.h"
 #include "data/z_query.h"
 #include "platform/report/data_source.h"
+#include "platform/report/drawn_png.h"
 #include "printing/a4_keret.h"
 #include "printing/szamla_tervezo.h"
 
@@ -40,10 +39,7 @@ const double kOszlop[11][2] = {
 
 QByteArray FizetveBelyegzo()
 {
-    static const QByteArray png = [] {
-        QImage img(600, 200, QImage::Format_ARGB32);
-        img.fill(Qt::transparent);
-        QPainter p(&img);
+    static const QByteArray png = platform::report::drawnPng(QSize(600, 200), [](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing);
         const QColor piros(200, 20, 20);
         p.setPen(QPen(piros, 14));
@@ -52,13 +48,7 @@ QByteArray FizetveBelyegzo()
         f.setPixelSize(110);
         p.setFont(f);
         p.drawText(QRectF(10, 10, 580, 180), Qt::AlignCenter, QStringLiteral("FIZETVE"));
-        p.end();
-        QByteArray bytes;
-        QBuffer buf(&bytes);
-        buf.open(QIODevice::WriteOnly);
-        img.save(&buf, "PNG");
-        return bytes;
-    }();
+    });
     return png;
 }
 

@@ -87,14 +87,10 @@ TetelBeallitasok loadTetelBeallitasok(TDM& dm)
 
 master::MasterProfile TetelTorzs::tetelProfile()
 {
-    master::MasterProfile p;
-    p.formName = QStringLiteral("TetelForm");
-    p.caption = QStringLiteral("Tételtörzs");
-    p.queryName = QStringLiteral("TetelZQuery");
+    auto p = master::tableProfile(QStringLiteral("TetelForm"), QStringLiteral("Tételtörzs"),
+                                  QStringLiteral("TetelZQuery"), QStringLiteral("tetel"), QStringLiteral("tetel"),
+                                  QStringLiteral("TÉTEL"));
     p.sql = {tetelSelectLine(), QStringLiteral("  FROM tetel"), QStringLiteral("  where (tetel.kod <> 0)")};
-    p.table = QStringLiteral("tetel");
-    p.rightsKey = QStringLiteral("tetel");
-    p.logCategory = QStringLiteral("TÉTEL");
     p.rowLimit = true;
     p.helpPage = 0;
     p.calcFields = {{QStringLiteral("fajta1_nev")},

@@ -22,14 +22,11 @@ using platform::ui::guarded;
 
 master::MasterProfile Tabev_nyomtatvanyok_mezoiForm::Profile()
 {
-    master::MasterProfile p;
-    p.formName = QStringLiteral("abev_nyomtatvanyok_mezoiForm");
-    p.caption = QStringLiteral("ABEV (ANyK) nyomtatványok mezőértékei");
-    p.queryName = QStringLiteral("_abevZQuery");
+    auto p = master::tableProfile(QStringLiteral("abev_nyomtatvanyok_mezoiForm"),
+                                  QStringLiteral("ABEV (ANyK) nyomtatványok mezőértékei"), QStringLiteral("_abevZQuery"),
+                                  QStringLiteral("_abev"), {}, QStringLiteral("ABEV NYOMTATVÁNY"));
     p.sql = AbevListSql();
     p.orderLine = 4;
-    p.table = QStringLiteral("_abev");
-    p.logCategory = QStringLiteral("ABEV NYOMTATVÁNY");
     p.logFields = {QStringLiteral("nev")};
     // A form is named after its field-list file; a row without a name would
     // belong to no file.

@@ -5,6 +5,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 
+#include "data/pick_contract.h"
 #include "data/temp_folder.h"
 #include "data/windows/master_editor.h"
 #include "items/tetel_lista_form.h"
@@ -250,6 +251,46 @@ TEST_F(TetelListaNyomtatasTest, TheItemWindowsFiltersAreTakenOverOnceAtTheNextSh
     EXPECT_TRUE(form.Edit_nev->text().isEmpty());
     EXPECT_TRUE(form.Edit_sor2->text().isEmpty());
     form.close();
+}
+
+// The warehouse look-ups of the filter panel: the picker stands on the
+// filter's code; a pick takes the chosen code, a picker closed without one
+// leaves the filter as it was.
+TEST_F(TetelListaNyomtatasTest, WarehousePicksStandOnTheFilterAndKeepItWhenNothingIsChosen)
+{
+    using items::TTetel_ListaForm;
+    struct Eset {
+        const char* nev;
+        int TTetel_ListaForm::*kod;
+        void (TTetel_ListaForm::*valaszt)();
+        QString valasz; // the picker's answer; empty: closed without a pick
+        int vart;
+    };
+    const Eset esetek[] = {
+        {"warehouse filter, picked", &TTetel_ListaForm::RaktarSzuroKod, &TTetel_ListaForm::RaktarValasztas,
+         QStringLiteral("2"), 2},
+        {"warehouse filter, closed", &TTetel_ListaForm::RaktarSzuroKod, &TTetel_ListaForm::RaktarValasztas,
+         QString(), 1},
+        {"stock warehouse, picked", &TTetel_ListaForm::KeszletRaktarKod, &TTetel_ListaForm::KeszletRaktarValasztas,
+         QStringLiteral("2"), 2},
+        {"stock warehouse, closed", &TTetel_ListaForm::KeszletRaktarKod, &TTetel_ListaForm::KeszletRaktarValasztas,
+         QString(), 1},
+    };
+    for (const Eset& e : esetek) {
+        SCOPED_TRACE(e.nev);
+        TTetel_ListaForm form(dm(), nullptr, &conn());
+        form.*e.kod = 1;
+        int keresett = -1;
+        app::services().picker<pick::RaktarPicker>() =
+            std::make_shared<pick::FunctionPicker>([&keresett, &e](const pick::PickRequest& r) {
+                keresett = r.KeresettKod;
+                return pick::PickResult{e.valasz, {}};
+            });
+        (form.*e.valaszt)();
+        EXPECT_EQ(keresett, 1);
+        EXPECT_EQ(form.*e.kod, e.vart);
+    }
+    app::services().picker<pick::RaktarPicker>() = nullptr;
 }
 
 } // namespace

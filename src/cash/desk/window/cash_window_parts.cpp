@@ -6,6 +6,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 
+#include "data/windows/action_bar.h"
 #include "data/windows/date_field.h"
 
 namespace cash {
@@ -22,9 +23,8 @@ void addPenzmozgasDatuma(QWidget* w, QFormLayout* f, QDateEdit*& datum1, QDateEd
 
 QPushButton* addActionButton(QWidget* w, QHBoxLayout* row, QAction* a, bool followsEnabled)
 {
-    auto* b = new QPushButton(a->text(), w);
+    QPushButton* b = dmwindows::actionPushButton(a, w);
     b->setObjectName(a->objectName() + QStringLiteral("Button"));
-    QObject::connect(b, &QPushButton::clicked, a, &QAction::trigger);
     if (followsEnabled) QObject::connect(a, &QAction::enabledChanged, b, &QPushButton::setEnabled);
     row->addWidget(b);
     return b;

@@ -8,14 +8,11 @@ namespace printing::labels {
 
 master::MasterProfile TReportDesigner_CimkekForm::Profile()
 {
-    master::MasterProfile p;
-    p.formName = QStringLiteral("ReportDesigner_CimkekForm");
-    p.caption = QStringLiteral("Címke nyomtatványok");
-    p.queryName = QStringLiteral("CimkekZQuery");
+    auto p = master::tableProfile(QStringLiteral("ReportDesigner_CimkekForm"), QStringLiteral("Címke nyomtatványok"),
+                                  QStringLiteral("CimkekZQuery"), QStringLiteral("_cimke_fej"), {},
+                                  QStringLiteral("CÍMKE TÖRZS"));
     p.sql = CimkeRegiszterSql();
     p.orderLine = 10;
-    p.table = QStringLiteral("_cimke_fej");
-    p.logCategory = QStringLiteral("CÍMKE TÖRZS");
     p.logFields = {QStringLiteral("name"), QStringLiteral("kod")};
     p.columns = master::gridColumns({
         {QStringLiteral("name"), QStringLiteral("Címke név")},

@@ -36,15 +36,6 @@ namespace bulk {
 
 using platform::ui::guarded;
 
-namespace {
-
-QStringList sorrendNevek(const QString& sor2, const QString& sor3, const QString& sor4)
-{
-    return {QStringLiteral("Megnevezés"), sor2, sor3, sor4};
-}
-
-} // namespace
-
 TTomegesTetelForm::TTomegesTetelForm(TDM& dm, const Profil& profil, QWidget* parent)
     : LumaroForm(dm, parent)
     , m_dm(dm)
@@ -96,14 +87,7 @@ void TTomegesTetelForm::FormShow()
 
 CsoportosSzurok TTomegesTetelForm::szurok() const
 {
-    CsoportosSzurok sz;
-    items::tetelSzurokOlvas(Szurok, sz);
-    sz.fajtaKod = FajtaSzuroKod;
-    sz.beszallitoKod = BeszallitoSzuroKod;
-    sz.sor2Cim = m_sor2Cim;
-    sz.sor3Cim = m_sor3Cim;
-    sz.sor4Cim = m_sor4Cim;
-    return sz;
+    return items::tetelSzurokOlvas(Szurok, FajtaSzuroKod, BeszallitoSzuroKod, {m_sor2Cim, m_sor3Cim, m_sor4Cim});
 }
 
 void TTomegesTetelForm::Elonezet_()
@@ -111,7 +95,8 @@ void TTomegesTetelForm::Elonezet_()
     ellenoriz(false);
     items::TetelElonezet e;
     e.sql = listaSql(e.params);
-    e.alcim = QStringLiteral("/ A lista ") + sorrendNevek(m_sor2Cim, m_sor3Cim, m_sor4Cim).value(Szurok.sorrend->checkedId())
+    e.alcim = QStringLiteral("/ A lista ")
+              + items::tetelSorrendNevek({m_sor2Cim, m_sor3Cim, m_sor4Cim}).value(Szurok.sorrend->checkedId())
               + QStringLiteral(" sorrendben készült /");
     e.szurok = szuroReszek(items::TetelListaTipusNevek(), items::TetelListaAkciosNevek(), items::TetelListaEngKotNevek());
     e.riport = m_profil.riport;
