@@ -3,7 +3,7 @@
 // The partner window as the program's partner picker. The shell makes the
 // window once and wires the pickers to it at start-up:
 //
-//   reg.RegisterWindow("TPartnerForm", [] { return partners::CreatePartnerForm(TDM::instance(), MenuForm); },
+//   reg.RegisterWindow("TPartnerForm", [] { return partners::CreatePartnerForm(shell::dataModule(), MenuForm); },
 //                      [](QWidget* w, const MenuItemDef&) { partners::PrepareFromMenu(w); });
 //   partners::WirePartnerPickers([] {
 //       return static_cast<partners::TPartnerForm*>(Windows().Window("TPartnerForm"));
