@@ -61,7 +61,9 @@ protected:
     TDM* m_dm = nullptr;
     analyses::FajtaSzuroResz m_fajtak;
     QString m_sor2Cim = QStringLiteral("Sor2"), m_sor3Cim = QStringLiteral("Sor3"), m_sor4Cim = QStringLiteral("Sor4");
-    bool m_beszerzesiAr = true;
+    // Read with the right when the window is shown; until then no cost
+    // leaves the database.
+    bool m_beszerzesiAr = false;
 };
 
 } // namespace lists
