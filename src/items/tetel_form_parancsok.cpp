@@ -20,7 +20,7 @@
 #include "data/info_lookups.h"
 #include "data/ini_funct_themes.h"
 #include "data/pick_contract.h"
-#include "data/pick_warehouse.h"
+#include "data/pick_code.h"
 #include "data/windows/grid_column_edit_form.h"
 #include "data/windows/ini_funct_widgets.h"
 #include "data/windows/window_key.h"
@@ -257,7 +257,7 @@ void TTetelForm::buildKeys()
     };
     auto raktarSzoveg = [this] { raktarSzuroKiiras(); };
     figyelo->raktarValasztas = guarded([this, &t, raktarSzoveg] {
-        if (!pick::raktarKod(t.szuro.KeszletRaktarKod)) return;
+        if (!pick::kodValaszt<pick::RaktarPicker>(t.szuro.KeszletRaktarKod)) return;
         raktarSzoveg();
         markPending(false);
     });

@@ -14,7 +14,7 @@
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
-#include "data/pick_warehouse.h"
+#include "data/pick_code.h"
 #include "data/windows/action_button.h"
 #include "items/rules/item_reads.h"
 #include "platform/ui/action_boundary.h"
@@ -64,7 +64,7 @@ Ttetel_hiany_rogzitesForm::Ttetel_hiany_rogzitesForm(TDM& dm, QWidget* parent) :
     connect(Segitseg, &QAction::triggered, this, [] { IniFunct::ShowHelpMain(); });
     // A picked warehouse does not reload the note.
     connect(Button_raktar, &QPushButton::clicked, this, guarded([this] {
-        if (pick::raktarKod(RaktarKod)) raktarNev();
+        if (pick::kodValaszt<pick::RaktarPicker>(RaktarKod)) raktarNev();
     }));
 }
 

@@ -24,7 +24,7 @@
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
-#include "data/pick_warehouse.h"
+#include "data/pick_code.h"
 #include "data/windows/action_button.h"
 #include "data/windows/wait_cursor.h"
 #include "items/fajta_szuro_panel.h"
@@ -348,13 +348,13 @@ void TTetel_ListaForm::EgysegarValasztas()
 
 void TTetel_ListaForm::RaktarValasztas()
 {
-    if (!pick::raktarKod(RaktarSzuroKod)) return;
+    if (!pick::kodValaszt<pick::RaktarPicker>(RaktarSzuroKod)) return;
     Edit_raktar_kod->setText(raktarNev(RaktarSzuroKod));
 }
 
 void TTetel_ListaForm::KeszletRaktarValasztas()
 {
-    if (!pick::raktarKod(KeszletRaktarKod)) return;
+    if (!pick::kodValaszt<pick::RaktarPicker>(KeszletRaktarKod)) return;
     keszletRaktarMutat();
 }
 

@@ -26,7 +26,7 @@
 #include "data/ini_funct_env.h"
 #include "data/message_box.h"
 #include "data/pick_contract.h"
-#include "data/pick_warehouse.h"
+#include "data/pick_code.h"
 #include "data/windows/grid_column_edit_form.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/windows/ini_funct_widgets.h"
@@ -478,7 +478,7 @@ void Ttetel_mozgas_megjelenitoForm::rogzitesAllapot() { Rogzites->setEnabled(m_f
 
 void Ttetel_mozgas_megjelenitoForm::raktarValasztas()
 {
-    if (!pick::raktarKod(RaktarKod)) return;
+    if (!pick::kodValaszt<pick::RaktarPicker>(RaktarKod)) return;
     TRaktarInfo info;
     lookupsOf(m_dm).GetRaktarInfo(RaktarKod, info);
     Edit_raktar->setText(RaktarKod != 0 ? info.nev : QStringLiteral("-"));

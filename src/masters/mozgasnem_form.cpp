@@ -25,7 +25,7 @@
 #include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
-#include "data/pick_warehouse.h"
+#include "data/pick_code.h"
 #include "masters/rules/master_profiles.h"
 #include "masters/rules/master_reads.h"
 #include "platform/db/connection.h"
@@ -373,7 +373,7 @@ void TMozgasnemForm::showFilterNames()
 
 void TMozgasnemForm::SzuroRaktarValasztas(bool cel)
 {
-    if (!pick::raktarKod(cel ? CelRaktarSzuro : ForrasRaktarSzuro)) return;
+    if (!pick::kodValaszt<pick::RaktarPicker>(cel ? CelRaktarSzuro : ForrasRaktarSzuro)) return;
     showFilterNames();
     editor().Frissit();
 }
@@ -425,7 +425,7 @@ void TMozgasnemForm::RaktarValasztas(bool cel)
     if (!q.isActive() || (q.isEmpty() && !editor().isInserting())) return;
     const char* field = cel ? "cel_raktar" : "forras_raktar";
     int kod = intValue(q, field);
-    if (!pick::raktarKod(kod)) return;
+    if (!pick::kodValaszt<pick::RaktarPicker>(kod)) return;
     if (!editor().isEditing()) q.edit();
     q.fieldByName(QLatin1String(field)).setValue(kod);
     (cel ? CelRaktarEdit : ForrasRaktarEdit)->setFocus();

@@ -7,6 +7,7 @@
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 
+#include "data/busy_cursor.h"
 #include "data/temp_folder.h"
 #include "platform/db/connection.h"
 
@@ -27,24 +28,6 @@ qint64 monotonicMs()
     return timer.elapsed();
 }
 
-// The hourglass while reconnecting; back to normal however the loop ends.
-class WaitCursor {
-public:
-    WaitCursor()
-        : m_on(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_on) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~WaitCursor() { restore(); }
-    void restore()
-    {
-        if (m_on) QGuiApplication::restoreOverrideCursor();
-        m_on = false;
-    }
-
-private:
-    bool m_on;
-};
 
 } // namespace
 
@@ -142,7 +125,7 @@ void TZQuery::PingServerAndReconnect()
     if (answered) return;
 
     debug(QStringLiteral("Reconnect cycle starting now."));
-    WaitCursor cursor;
+    dmsql::BusyCursor cursor;
     const qint64 start = now();
     // The session only: datasets keep their records and edit buffers.
     conn->closeSession();

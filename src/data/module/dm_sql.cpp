@@ -48,17 +48,6 @@ bool isConnectionLost(Connection& conn)
     return !conn.isConnected() || !conn.ping();
 }
 
-BusyCursor::BusyCursor()
-    : m_on(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-{
-    if (m_on) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-}
-
-BusyCursor::~BusyCursor()
-{
-    if (m_on) QGuiApplication::restoreOverrideCursor();
-}
-
 } // namespace dmsql
 
 using dmsql::MT;

@@ -7,6 +7,7 @@
 #include <QtCore/QString>
 #include <QtCore/QVariantList>
 
+#include "data/busy_cursor.h"
 #include "data/ini_funct_settings.h"
 #include "data/z_query.h"
 
@@ -34,17 +35,5 @@ platform::db::Result execKeptOpen(TDM& dm, platform::db::Connection& conn, const
 
 // Whether a database error means the session is gone.
 bool isConnectionLost(platform::db::Connection& conn);
-
-// The hourglass while a helper reads; only when a GUI application runs.
-class BusyCursor {
-public:
-    BusyCursor();
-    ~BusyCursor();
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-
-private:
-    bool m_on;
-};
 
 } // namespace dmsql

@@ -5,6 +5,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QTableView>
 
+#include "data/windows/action_bar.h"
 #include "data/windows/about_box.h"
 #include "data/startup_report.h"
 #include "data/windows/ini_funct_forms.h"
@@ -34,10 +35,7 @@ void LumaroForm::SaveGridLayouts()
 
 QAction* LumaroForm::addWindowAction(QAction*& action, const char* name, const QString& caption)
 {
-    action = new QAction(caption, this);
-    action->setObjectName(QString::fromLatin1(name));
-    addAction(action);
-    return action;
+    return dmwindows::windowAction(this, action, name, caption);
 }
 
 void LumaroForm::keyPressEvent(QKeyEvent* e)

@@ -4,6 +4,7 @@
 
 #include "data/windows/rules/master_editor.h"
 #include "data/z_query.h"
+#include "platform/db/read_only_query.h"
 #include "platform/widgets/field_binder.h"
 
 namespace master {
@@ -11,9 +12,7 @@ namespace master {
 QComboBox* lookupBox(QWidget* parent, MasterEditor& editor, const LookupBox& box, TZQuery*& query)
 {
     query = new TZQuery(&editor.connection(), parent);
-    query->setName(box.queryName);
-    query->setReadOnly(true);
-    query->sql().setLines(box.sql);
+    platform::db::readOnlyQuery(*query, box.queryName, box.sql);
     auto* combo = new QComboBox(parent);
     combo->setObjectName(box.boxName);
     platform::ui::bindLookupCombo(combo, &editor.query(), box.field, query, box.keyField, box.displayField);

@@ -1,18 +1,11 @@
 #pragma once
 
-// The hourglass over the whole application for a scope: put back when the
-// scope ends, also when it ends by an exception.
+// The hourglass over the whole application for a scope, for the windows.
 
-#include <QtGui/QGuiApplication>
+#include "data/busy_cursor.h"
 
 namespace dmwindows {
 
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
+using WaitCursor = dmsql::BusyCursor;
 
 } // namespace dmwindows
