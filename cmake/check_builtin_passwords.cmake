@@ -1,16 +1,21 @@
-# cmake -DSRC=<src folder> [-DPLANT=ON] -P check_builtin_passwords.cmake
+# cmake -DSRC=<src folder> [-DPLANT=ON|<n>] -P check_builtin_passwords.cmake
 # Fails when a password the program once held in its code appears in a file
 # below SRC again: those passwords are settings now (Lumaro.ini), never a
 # fallback in the program. They are kept here as character codes, so that
-# this file holds none of them as text. PLANT=ON first writes one of them
-# into SRC/planted.cpp, to show that the check catches it.
+# this file holds none of them as text. PLANT=ON (or PLANT=<n>) first writes
+# the first (or the n-th) of them into SRC/planted.cpp, to show that the
+# check catches it.
 cmake_minimum_required(VERSION 3.25)
 
-# The database's default role, the information database, the trade-card request.
+# The database's default role, the information database, the trade-card
+# request, the maker's download account and the error-report mailbox (a
+# number, so it is looked for as a quoted literal only).
 set(_codes
     "113 122 116 55 49 56"
     "119 55 82 107 50 112 81 122 53"
-    "116 105 116 107 111 115 97 110 58 45")
+    "116 105 116 107 111 115 97 110 58 45"
+    "80 57 114 51 84 53 119 56 69 49 113 50 82 55 55 109 53 68"
+    "34 53 56 50 48 54 34")
 set(_secrets "")
 foreach(_c IN LISTS _codes)
   string(REPLACE " " ";" _c "${_c}")
@@ -19,8 +24,13 @@ foreach(_c IN LISTS _codes)
 endforeach()
 
 if(PLANT)
-  list(GET _secrets 0 _first)
-  file(WRITE "${SRC}/planted.cpp" "const char* p = \"${_first}\";\n")
+  set(_which 0)
+  if(PLANT MATCHES "^[0-9]+$")
+    math(EXPR _which "${PLANT} - 1")
+  endif()
+  list(GET _secrets ${_which} _planted)
+  string(REPLACE "\"" "" _planted "${_planted}")
+  file(WRITE "${SRC}/planted.cpp" "const char* p = \"${_planted}\";\n")
 endif()
 
 if(NOT IS_DIRECTORY "${SRC}")

@@ -140,6 +140,8 @@ void SetExeDir(const QString& folder);
 // "Hiányzó beállítás: …": the connection file, section and key of a password
 // setting that is not given.
 QString MissingSettingMessage(const QString& section, const QString& key);
+// The same for a setting of the named file.
+QString MissingSettingMessageIn(const QString& file, const QString& section, const QString& key);
 
 // Reads only TestedVersion and the DataBase keys (and [Maker]) of the
 // connection file and applies the hosted-server rule. Always true.

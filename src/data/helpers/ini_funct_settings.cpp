@@ -243,6 +243,11 @@ QString MissingSettingMessage(const QString& section, const QString& key)
 {
     QString file = connectionFilePath();
     if (file.isEmpty()) file = UserSettingsDir() + ConnectionFileName;
+    return MissingSettingMessageIn(file, section, key);
+}
+
+QString MissingSettingMessageIn(const QString& file, const QString& section, const QString& key)
+{
     return QStringLiteral("Hiányzó beállítás: a(z) %1 fájl [%2] szakaszában nincs megadva a(z) %3 érték.\n"
                           "A jelszót a program nem tartalmazza, csak ebből a beállításból olvassa.")
         .arg(file, section, key);
@@ -372,9 +377,10 @@ bool WriteSettings()
     mach.setValue(help, QStringLiteral("HelpMainHeight"), num(t.HelpMainHeight));
     mach.eraseSection(QStringLiteral("Save"));
     mach.setValue(saveSection(), QStringLiteral("SaveDir"), t.SaveDir);
-    // Its [Mail] section holds the mail server's password: then the owner
-    // alone may read it, and the mail sender reads no other.
-    mach.save(mach.hasSection(QStringLiteral("Mail")));
+    // Its [Mail] section holds the mail server's password, and the Firebird
+    // migration's window keeps its password here: then the owner alone may
+    // read it (and the mail sender reads no other).
+    mach.save(mach.hasSection(QStringLiteral("Mail")) || mach.holdsPassword());
 
     SelectReportPrinter();
     return true;

@@ -79,6 +79,17 @@ bool IniFile::hasSection(const QString& section) const
     return findSection(section) != nullptr;
 }
 
+bool IniFile::holdsPassword() const
+{
+    for (const auto& s : m_sections)
+        for (const auto& l : s.lines)
+            if (!l.raw && !l.value.isEmpty()
+                && (l.key.contains(QLatin1String("password"), Qt::CaseInsensitive)
+                    || l.key.contains(QLatin1String("jelszo"), Qt::CaseInsensitive)))
+                return true;
+    return false;
+}
+
 bool IniFile::contains(const QString& section, const QString& key) const
 {
     const Section* s = findSection(section);

@@ -34,6 +34,9 @@ public:
     QString value(const QString& section, const QString& key, const QString& defaultValue = {}) const;
     QStringList sections() const;
     QStringList keys(const QString& section) const;
+    // True when some key named like a password ("...Password...",
+    // "...Jelszo...") holds a value: such a file is saved for its owner only.
+    bool holdsPassword() const;
 
     // Changes the key in place, or appends it to its section (the section is
     // appended to the file when missing).

@@ -45,6 +45,7 @@ std::optional<SmtpSettings> readMailSettings(const QString& iniPath, QString* er
     s.user = v("User");
     s.password = v("Password");
     s.startTls = number("StartTLS", 1) != 0;
+    s.plainLogin = number("PlainLogin", 0) == 1;
     s.caFile = v("CAFile");
     s.verifyPeer = number("VerifyPeer", 1) != 0;
     s.unverifiedLogin = number("UnverifiedLogin", 0) == 1;
@@ -246,10 +247,30 @@ QString unverifiedLoginRefusal()
                           "esetén CAFile), vagy engedélyezze kifejezetten: UnverifiedLogin=1.");
 }
 
+QString plainLoginRefusal()
+{
+    return QStringLiteral("A levelezőszerverrel titkosítás nélkül (StartTLS=0) folyna a beszélgetés, ezért a program "
+                          "nem küldi el neki a jelszót. Kapcsolja be a titkosítást (StartTLS=1), vagy engedélyezze "
+                          "kifejezetten: PlainLogin=1.");
+}
+
 SendResult sendSmtp(const SmtpSettings& s, const Message& m)
 {
     static CurlGlobal global;
     SendResult result;
+    // Without TLS the password crosses the wire as it stands: only when the
+    // settings say so on purpose, and never quietly.
+    if (!s.startTls && !s.user.isEmpty()) {
+        if (!s.plainLogin) {
+            result.reply = plainLoginRefusal();
+            result.warning = result.reply;
+            result.transient = true;
+            return result;
+        }
+        result.warning = QStringLiteral("Figyelmeztetés: a(z) %1 levelezőszervernek a program titkosítás nélkül "
+                                        "(StartTLS=0) küldi el a jelszót (PlainLogin=1).")
+                             .arg(s.host);
+    }
     // Without the server's certificate checked, whoever answers gets the
     // password: only when the settings say so on purpose, and never quietly.
     if (!s.verifyPeer && !s.user.isEmpty()) {
@@ -260,9 +281,11 @@ SendResult sendSmtp(const SmtpSettings& s, const Message& m)
             result.transient = true;
             return result;
         }
-        result.warning = QStringLiteral("Figyelmeztetés: a(z) %1 levelezőszerver tanúsítványát a program nem "
-                                        "ellenőrzi (VerifyPeer=0), mégis elküldi neki a jelszót (UnverifiedLogin=1).")
-                             .arg(s.host);
+        const QString warning = QStringLiteral("Figyelmeztetés: a(z) %1 levelezőszerver tanúsítványát a program "
+                                               "nem ellenőrzi (VerifyPeer=0), mégis elküldi neki a jelszót "
+                                               "(UnverifiedLogin=1).")
+                                    .arg(s.host);
+        result.warning = result.warning.isEmpty() ? warning : result.warning + QLatin1Char(' ') + warning;
     }
     Upload upload;
     try {

@@ -21,7 +21,11 @@ struct SmtpSettings {
     QString user;
     QString password; // never logged, never shown
     // STARTTLS is required: a server that does not offer it is not sent to.
+    // Off (StartTLS=0) the password would cross the wire in the clear, so the
+    // login is refused unless PlainLogin=1 allows it on purpose; each such
+    // send carries a warning for the log (SendResult::warning).
     bool startTls = true;
+    bool plainLogin = false;
     // Extra CA file (a company's own certificate authority), empty: the system's.
     QString caFile;
     // Off (VerifyPeer=0): the server's certificate and name are not checked.
@@ -39,7 +43,7 @@ struct SmtpSettings {
 };
 
 // Reads the [Mail] section of the machine's ini file: Host, Port, User,
-// Password, StartTLS (1/0), CAFile, VerifyPeer, UnverifiedLogin, Timeout, Poll, Retry,
+// Password, StartTLS (1/0), PlainLogin, CAFile, VerifyPeer, UnverifiedLogin, Timeout, Poll, Retry,
 // MaxTries. The section holds a password, so a file with it is refused
 // (nothing returned, `error` says why in Hungarian) when others than its
 // owner may read it, and so is a section without Host. Nothing returned and
@@ -85,6 +89,8 @@ struct SendResult {
 
 // The refusal of a login over a connection whose server is not verified.
 QString unverifiedLoginRefusal();
+// The refusal of a login over a connection without TLS (StartTLS=0).
+QString plainLoginRefusal();
 
 // Sends one message. The password never reaches the reply text.
 SendResult sendSmtp(const SmtpSettings& settings, const Message& message);

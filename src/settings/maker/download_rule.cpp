@@ -21,6 +21,8 @@ QString DownloadedKbText(qint64 bytes)
 bool Letoltes(const DownloadRequest& request, const IniFunct::DownloadProgress& progress,
               const std::function<void(const QString& label)>& label)
 {
+    if (request.requireHttps && request.url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+        return false;
     std::unique_ptr<QNetworkAccessManager> client = IniFunct::CreateNetworkClient();
     QNetworkRequest req(request.url);
     req.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Mozilla/4.0"));

@@ -1,6 +1,6 @@
 #pragma once
 
-// One file from the maker's download server: the basic-auth account sent to
+// One file from the maker's download server, over https only: the basic-auth account sent to
 // the address's own origin only (a redirect elsewhere is not followed), the
 // amount received reported as "<n> KB", and the file replaced only once the
 // whole download is in (a failure keeps the old file).
@@ -24,9 +24,14 @@ struct DownloadRequest {
     QString user;
     QString password;
     int timeoutMs = 120000;
+    // The account never crosses the wire in the clear: an address that is not
+    // https is refused before any request. Off only for the tests' loopback
+    // stand-in of the server.
+    bool requireHttps = true;
 };
 
-// `Letoltes`: true when the whole file was saved. `progress` follows the
+// `Letoltes`: true when the whole file was saved; false at once for an
+// address that is not https. `progress` follows the
 // bytes; `label` receives the amount text while data arrive and an empty
 // text at the end.
 bool Letoltes(const DownloadRequest& request, const IniFunct::DownloadProgress& progress = {},

@@ -11,6 +11,11 @@ ErrorReportOutcome SendErrorReport(const MakerAccounts& accounts, const QString&
         out.status = ErrorReportFailureText();
         return out;
     }
+    // The mailbox's password is a setting only: without it nothing is sent.
+    if (const QString missing = MissingErrorReportPassword(accounts); !missing.isEmpty()) {
+        out.status = missing;
+        return out;
+    }
     platform::mail::SmtpSettings smtp = accounts.errorReportSmtp;
     smtp.startTls = true; // never in clear
     platform::mail::Message m;

@@ -5,27 +5,42 @@
 
 namespace settings {
 
+namespace {
+const QString kSection = QStringLiteral("Maker");
+} // namespace
+
 MakerAccounts ReadMakerAccounts(const QString& iniPath)
 {
     MakerAccounts a;
-    // The values the program used before they became settings.
+    a.iniPath = iniPath.isEmpty() ? IniFunct::UserSettingsDir() + IniFunct::ConnectionFileName : iniPath;
     a.downloadUser = QStringLiteral("tanusitv");
-    a.downloadPassword = QStringLiteral("P9r3T5w8E1q2R77m5D");
     a.errorReportSmtp.port = 25;
-    a.errorReportSmtp.password = QStringLiteral("58206");
-    platform::ini::IniFile ini(iniPath.isEmpty() ? IniFunct::UserSettingsDir() + IniFunct::ConnectionFileName : iniPath);
+    a.errorReportSmtp.startTls = true;
+    platform::ini::IniFile ini(a.iniPath);
     if (!ini.load()) return a;
-    const QString s = QStringLiteral("Maker");
+    const QString& s = kSection;
+    // The passwords have no value in the program: the file's, or none.
     a.downloadUser = ini.value(s, QStringLiteral("DownloadUser"), a.downloadUser);
-    a.downloadPassword = ini.value(s, QStringLiteral("DownloadPassword"), a.downloadPassword);
+    a.downloadPassword = ini.value(s, QStringLiteral("DownloadPassword"));
     a.errorReportAddress = ini.value(s, QStringLiteral("ErrorReportAddress"));
     a.errorReportSmtp.host = ini.value(s, QStringLiteral("ErrorReportHost"));
     a.errorReportSmtp.port = ini.value(s, QStringLiteral("ErrorReportPort"), QStringLiteral("25")).toInt();
     a.errorReportSmtp.user = ini.value(s, QStringLiteral("ErrorReportUser"), a.errorReportAddress);
-    a.errorReportSmtp.password = ini.value(s, QStringLiteral("ErrorReportPassword"), a.errorReportSmtp.password);
+    a.errorReportSmtp.password = ini.value(s, QStringLiteral("ErrorReportPassword"));
     a.errorReportSmtp.caFile = ini.value(s, QStringLiteral("ErrorReportCAFile"));
-    a.errorReportSmtp.startTls = true;
     return a;
+}
+
+QString MissingDownloadPassword(const MakerAccounts& accounts)
+{
+    if (!accounts.downloadPassword.isEmpty()) return {};
+    return IniFunct::MissingSettingMessageIn(accounts.iniPath, kSection, QStringLiteral("DownloadPassword"));
+}
+
+QString MissingErrorReportPassword(const MakerAccounts& accounts)
+{
+    if (!accounts.errorReportSmtp.password.isEmpty()) return {};
+    return IniFunct::MissingSettingMessageIn(accounts.iniPath, kSection, QStringLiteral("ErrorReportPassword"));
 }
 
 } // namespace settings

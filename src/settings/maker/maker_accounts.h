@@ -2,8 +2,9 @@
 
 // The maker's accounts the tools use, from section [Maker] of the machine's
 // connection file: the download server's basic-auth account and the
-// error-report mailbox with its SMTP server. Read only, never written; a key
-// missing from the file takes the value the program always used.
+// error-report mailbox with its SMTP server. Read only, never written. The
+// passwords live in that file alone: the program holds none, and a missing
+// one is named by the "Hiányzó beállítás" message before anything is sent.
 
 #include <QtCore/QString>
 
@@ -12,6 +13,7 @@
 namespace settings {
 
 struct MakerAccounts {
+    QString iniPath; // the file the values came from
     QString downloadUser;
     QString downloadPassword;
     platform::mail::SmtpSettings errorReportSmtp; // STARTTLS always required
@@ -20,5 +22,10 @@ struct MakerAccounts {
 
 // The file's values over the defaults; `iniPath` empty: the machine's file.
 MakerAccounts ReadMakerAccounts(const QString& iniPath = {});
+
+// The "Hiányzó beállítás" message naming the file, section and key when that
+// password is not given; empty when it is.
+QString MissingDownloadPassword(const MakerAccounts& accounts);
+QString MissingErrorReportPassword(const MakerAccounts& accounts);
 
 } // namespace settings

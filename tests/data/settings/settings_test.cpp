@@ -154,20 +154,33 @@ TEST_F(SettingsTest, WritingTwiceGivesTheSameFilesKeepsUnknownSectionsAndHidesTh
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-TEST_F(SettingsTest, AMachineFileKeepingTheMailPasswordIsWrittenForItsOwnerAlone)
+TEST_F(SettingsTest, AMachineFileKeepingAPasswordIsWrittenForItsOwnerAlone)
 {
-    write(userDir() + "Lumaro.ini", "[DataBase]\nHost=h\n");
-    const QString machine = userDir() + "Lumaro_machine_sp.ini";
-    write(machine, "[Mail]\nHost=smtp.example\nUser=kuldo\nPassword=Titok;42\n");
-    ASSERT_TRUE(QFile::setPermissions(machine, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                                   | QFile::ReadOther));
-    ASSERT_TRUE(IniFunct::ReadSettings());
-    IniFunct::WriteSettings();
-    // The section survives the rewrite and the file is the owner's alone.
-    EXPECT_TRUE(read(machine).contains("[Mail]\nHost=smtp.example\nUser=kuldo\nPassword=Titok;42\n"));
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(machine).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // The mail server's password, and the Firebird migration's that its
+    // window keeps there: a settings save never makes either readable.
+    const struct {
+        const char* text;
+        unsigned mode;
+    } cases[] = {
+        {"[Mail]\nHost=smtp.example\nUser=kuldo\nPassword=Titok;42\n", 0600u},
+        {"[FirebirdImport]\nPort=3355\nUser=SYSDBA\nPassword=Titok;42\n", 0600u},
+        {"[FirebirdImport]\nPort=3355\nUser=SYSDBA\nPassword=\n", 0644u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        write(userDir() + "Lumaro.ini", "[DataBase]\nHost=h\n");
+        const QString machine = userDir() + "Lumaro_machine_sp.ini";
+        write(machine, c.text);
+        ASSERT_TRUE(QFile::setPermissions(machine, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                       | QFile::ReadOther));
+        ASSERT_TRUE(IniFunct::ReadSettings());
+        IniFunct::WriteSettings();
+        // The section survives the rewrite and the file is the owner's alone.
+        EXPECT_TRUE(read(machine).contains(c.text));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(machine).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.mode);
+    }
 }
 
 TEST(CommandLine, SwitchesAreUpperCasedAndEuCodesListed)

@@ -42,6 +42,7 @@ TEST(MailSettings, OnlyAPrivateFileIsRead)
     EXPECT_EQ(s->maxTries, 4);
     EXPECT_TRUE(s->verifyPeer);
     EXPECT_FALSE(s->unverifiedLogin);
+    EXPECT_FALSE(s->plainLogin);
 
     // Readable by others: refused with a message that names the file and
     // the mend, and never the password.

@@ -131,6 +131,37 @@ TEST_F(SmtpSendTest, AnUnverifiedServerGetsNoLoginUnlessAllowedAndThenEverySendI
     EXPECT_EQ(rows()[0].state, int(platform::mail::MailState::Sent));
 }
 
+TEST_F(SmtpSendTest, APasswordWithoutTlsIsRefusedUnlessAllowedAndThenLogged)
+{
+    platform::mail::SmtpSettings s = m_server->settings();
+    s.startTls = false;
+    queue(QStringLiteral("Titkosítás nélkül"), QStringLiteral("vevo@vevo.hu"));
+    EXPECT_EQ(pass(s), 1);
+    // Nothing reached the server; the row waits, the log says why and never
+    // holds the password.
+    EXPECT_EQ(m_server->authAttempts(), 0);
+    EXPECT_TRUE(m_server->messages().isEmpty());
+    const auto sor = rows();
+    ASSERT_EQ(sor.size(), 1u);
+    EXPECT_EQ(sor[0].state, 0);
+    EXPECT_EQ(sor[0].reply, platform::mail::plainLoginRefusal());
+    ASSERT_EQ(m_log.size(), 1);
+    EXPECT_TRUE(m_log[0].contains(QStringLiteral("StartTLS=0"))) << m_log[0].toStdString();
+    EXPECT_FALSE(m_log[0].contains(testsupport::SmtpTestServer::password));
+
+    // Allowed on purpose (PlainLogin=1): the send goes on with a warning,
+    // which names the setting and not the password.
+    s.plainLogin = true;
+    platform::mail::Message m;
+    m.from = QStringLiteral("szamla@lumaro.hu");
+    m.to = QStringList{QStringLiteral("vevo@vevo.hu")};
+    m.subject = QStringLiteral("x");
+    const platform::mail::SendResult r = sendSmtp(s, m);
+    EXPECT_NE(r.reply, platform::mail::plainLoginRefusal());
+    EXPECT_TRUE(r.warning.contains(QStringLiteral("PlainLogin=1"))) << r.warning.toStdString();
+    EXPECT_FALSE(r.warning.contains(testsupport::SmtpTestServer::password));
+}
+
 TEST_F(SmtpSendTest, ARefusalFailsForGoodWithItsReply)
 {
     queue(QStringLiteral("Nem kell"), QStringLiteral("reject@vevo.hu"));

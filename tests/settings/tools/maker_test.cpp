@@ -34,7 +34,7 @@ TEST(MakerDownload, ShowsKilobytesThenEmptyAndSendsTheAccountToTheOrigin)
     server.page("/lumaro_update", 200, QByteArray(2097152, 'x'));
     QStringList labels;
     const QString target = dir.filePath("update.bin");
-    ASSERT_TRUE(settings::Letoltes({QUrl(server.url() + "/lumaro_update"), target, "fiok", "jelszo"}, {},
+    ASSERT_TRUE(settings::Letoltes({QUrl(server.url() + "/lumaro_update"), target, "fiok", "jelszo", 120000, false}, {},
                                    [&](const QString& l) { labels << l; }));
     EXPECT_EQ(readAll(target).size(), 2097152);
     ASSERT_FALSE(labels.isEmpty());
@@ -60,10 +60,20 @@ TEST(MakerDownload, CrossOriginRedirectGetsNoAccountAndAFailureKeepsTheOldFile)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("old");
     }
-    EXPECT_FALSE(settings::Letoltes({QUrl(origin.url() + "/moved"), target, "fiok", "jelszo"}));
+    EXPECT_FALSE(settings::Letoltes({QUrl(origin.url() + "/moved"), target, "fiok", "jelszo", 120000, false}));
     for (const QByteArray& head : elsewhere.heads()) EXPECT_FALSE(head.contains("Authorization"));
-    EXPECT_FALSE(settings::Letoltes({QUrl(origin.url() + "/missing"), target, "fiok", "jelszo"}));
+    EXPECT_FALSE(settings::Letoltes({QUrl(origin.url() + "/missing"), target, "fiok", "jelszo", 120000, false}));
     EXPECT_EQ(readAll(target), "old");
+}
+
+TEST(MakerDownload, AnAddressThatIsNotHttpsGetsNoRequest)
+{
+    QTemporaryDir dir;
+    testsupport::FakeHttp server;
+    server.page("/lumaro_update", 200, "x");
+    EXPECT_FALSE(settings::Letoltes({QUrl(server.url() + "/lumaro_update"), dir.filePath("u.bin"), "fiok", "jelszo"}));
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("u.bin")));
 }
 
 TEST(MakerAccounts, DefaultsAndTheMachineFile)
@@ -73,16 +83,37 @@ TEST(MakerAccounts, DefaultsAndTheMachineFile)
     EXPECT_EQ(d.downloadUser, "tanusitv");
     EXPECT_EQ(d.errorReportSmtp.port, 25);
     EXPECT_TRUE(d.errorReportSmtp.startTls);
+    // No password in the program: a missing one is named, with its file.
+    EXPECT_TRUE(d.downloadPassword.isEmpty());
+    EXPECT_TRUE(d.errorReportSmtp.password.isEmpty());
+    for (const auto& [message, key] :
+         {std::pair{settings::MissingDownloadPassword(d), QStringLiteral("DownloadPassword")},
+          std::pair{settings::MissingErrorReportPassword(d), QStringLiteral("ErrorReportPassword")}}) {
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Hiányzó beállítás"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(key)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("[Maker]"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(dir.filePath("missing.ini"))) << message.toStdString();
+    }
+    settings::MakerAccounts noPassword = d;
+    noPassword.errorReportAddress = QStringLiteral("hiba@example.org");
+    noPassword.errorReportSmtp.host = QStringLiteral("127.0.0.1");
+    const settings::ErrorReportOutcome refused = settings::SendErrorReport(noPassword, QStringLiteral("x"));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.status, settings::MissingErrorReportPassword(d));
     QFile f(dir.filePath("Lumaro.ini"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Maker]\nDownloadUser=masik\nErrorReportAddress=hiba@example.org\nErrorReportHost=smtp.example.org\n"
-            "ErrorReportPort=587\n");
+    f.write("[Maker]\nDownloadUser=masik\nDownloadPassword=letolt\nErrorReportAddress=hiba@example.org\n"
+            "ErrorReportHost=smtp.example.org\nErrorReportPort=587\nErrorReportPassword=kuld\n");
     f.close();
     const settings::MakerAccounts a = settings::ReadMakerAccounts(f.fileName());
     EXPECT_EQ(a.downloadUser, "masik");
     EXPECT_EQ(a.errorReportSmtp.host, "smtp.example.org");
     EXPECT_EQ(a.errorReportSmtp.port, 587);
     EXPECT_EQ(a.errorReportSmtp.user, "hiba@example.org");
+    EXPECT_EQ(a.downloadPassword, "letolt");
+    EXPECT_EQ(a.errorReportSmtp.password, "kuld");
+    EXPECT_TRUE(settings::MissingDownloadPassword(a).isEmpty());
+    EXPECT_TRUE(settings::MissingErrorReportPassword(a).isEmpty());
 }
 
 TEST(MakerErrorReport, SentOverStartTlsOrTheFailureBox)
