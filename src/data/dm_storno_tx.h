@@ -138,14 +138,25 @@ struct SztornoKeres {
     bool letrehozoJoga = false;
 };
 
+// Whether the logged-in user is a superuser as munkatars on `conn` says now
+// (inside the caller's transaction, the user's row held until it ends), never
+// from the login's memory: an administrator demoted meanwhile is refused at
+// once.
+bool BejelentkezettAdmin(platform::db::Connection& conn);
+
 // Whether the logged-in user is the document's creator (`letrehozo`, its
 // `c_userid`) or a superuser: who may cancel or mark a document.
 bool LetrehozoVagyAdmin(const QString& letrehozo);
+// The same with the superuser flag read from munkatars on `conn` (inside the
+// caller's transaction, the user's row held until it ends), never from the
+// login's memory: an administrator demoted meanwhile is refused at once.
+bool LetrehozoVagyAdmin(platform::db::Connection& conn, const QString& letrehozo);
 // Whether the logged-in user may cancel the document `fej` (its current
 // header row): its creator (`c_userid`) or a superuser.
 bool SztornozhatjaAFelhasznalo(const platform::db::Dataset& fej);
-// The same for the document of key `kod` as the database holds it now
-// (false when there is no such document).
+// The same for the document of key `kod` as the database holds it now, the
+// superuser flag read from the database too (false when there is no such
+// document).
 bool SztornozhatjaAFelhasznalo(platform::db::Connection& conn, int kod);
 // "Egy bizonylatot csak a létrehozója, …" and its caption.
 QString SztornoJogSzoveg();

@@ -71,12 +71,16 @@ QString DesktopTableImport::deleteTable() const
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
+QString DesktopTableImport::noDeleteRightMessage() { return QStringLiteral("Nincs jogosultsága ehhez a művelethez!"); }
+
 bool DesktopTableImport::deleteAll(QString* error)
 {
     const QString table = deleteTable();
     try {
         if (table.isEmpty()) throw platform::UserError(multiTableMessage());
         platform::db::Transaction tx(m_conn);
+        // The master's delete right, as the database holds it now.
+        if (!m_mayDelete || !m_mayDelete()) throw platform::UserError(noDeleteRightMessage());
         // The name is quoted by the server, never spliced as written.
         const auto r = m_conn.exec(QStringLiteral("SELECT format('%I', $1::text)"), {table});
         m_conn.exec(QStringLiteral("DELETE FROM ") + r.asString(0, 0));

@@ -50,9 +50,15 @@ public:
 
     // The table the delete empties: the query's update table.
     QString deleteTable() const;
-    // Empties the target table in one transaction; false when it failed
-    // (rolled back, nothing deleted).
+    // Who may empty the target table: the caller's master right to delete
+    // (MasterEditor::hasRight(Right::Delete)), asked inside the delete's
+    // transaction. Unset: nobody.
+    void setDeleteRight(std::function<bool()> mayDelete) { m_mayDelete = std::move(mayDelete); }
+    // Empties the target table in one transaction; false when it failed or
+    // the right is missing (rolled back, nothing deleted; `error` says why).
     bool deleteAll(QString* error = nullptr);
+    // The refusal without the right: "Nincs jogosultsága ehhez a művelethez!".
+    static QString noDeleteRightMessage();
 
     struct Result {
         int written = 0;
@@ -70,6 +76,7 @@ private:
     platform::db::Query& m_storage;
     platform::db::Connection& m_conn;
     std::unique_ptr<platform::db::MemTable> m_mapping;
+    std::function<bool()> m_mayDelete;
     std::optional<DesktopTable> m_source;
     QString m_file;
     QString m_fromLine;

@@ -3,6 +3,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include "data/dm_storno_tx.h"
 #include "data/ini_funct_codepage.h"
 #include "data/ini_funct_settings.h"
 #include "importexport/office/open_office.h"
@@ -181,7 +182,9 @@ void ExportService::setRequest(master::ExportRequest request)
 
 bool ExportService::superuser() const
 {
-    return m_superuser ? *m_superuser : IniFunct::MainTable.UserSuperuser != 0;
+    // The database's flag, not the login's memory: an administrator demoted
+    // since the login may no longer edit the statement.
+    return m_superuser ? *m_superuser : dmop::BejelentkezettAdmin(m_conn);
 }
 
 bool ExportService::hasRows() const

@@ -24,6 +24,7 @@ void jelszoModositas(TDM& dm, platform::db::Connection& conn, const QString& use
     if (!platform::verifyPassword(jelenlegi, stored)) throw platform::UserError(hibasJelszoText());
     if (uj1 != uj2) throw platform::UserError(nemEgyezikText());
     if (uj1.isEmpty()) throw platform::UserError(uresJelszoText());
+    if (!platform::longEnoughPassword(uj1)) throw platform::UserError(platform::shortPasswordText());
     const QString hash = platform::hashPassword(uj1);
     // Written only over the hash checked above: a change made meanwhile
     // elsewhere is not overwritten unseen.

@@ -15,7 +15,8 @@ namespace settings {
 // new one is stored as a hash only if the stored hash is still the one
 // checked. Refusals throw platform::UserError with the text to show:
 // "Hibásan megadott jelenlegi jelszó!", "A két mezőben megadott új jelszó nem
-// egyezik meg egymással!", "A jelszó mező nem maradhat üresen!", and
+// egyezik meg egymással!", "A jelszó mező nem maradhat üresen!", the short
+// password's text (platform::shortPasswordText) for fewer than 8 characters, and
 // "A jelszó módosítási hiba!" when the row changed or went meanwhile.
 // Afterwards the data module's copies of the users are forgotten.
 void jelszoModositas(TDM& dm, platform::db::Connection& conn, const QString& userId, const QString& jelenlegi,

@@ -32,7 +32,7 @@ protected:
              "(911, 1, 'Alma', 0, 0, 1), (912, 1, 'Barack', 0, 0, 1), "
              "(921, 2, 'Nyári', 0, 911, 1), (922, 2, 'Téli', 0, 0, 1), "
              "(931, 3, 'Piros', 0, 911, 1.5), (932, 3, 'Sárga', 0, 912, 1), (933, 3, 'Zöld', 0, 921, 1), (934, 3, 'Lila', 0, 0, 1)");
-        IniFunct::MainTable.UserSuperuser = 1;
+        setSuperuser(true);
     }
     static QStringList nevek(TZQuery& q)
     {
@@ -129,14 +129,19 @@ TEST_F(DunelTest, RefreshRunsTheFunctionOnceForSuperusersOnly)
     DunelSzorzo d(dm(), conn());
     d.Aktualizalas();
     EXPECT_EQ(count("SELECT count(*) FROM teszt_hivas"), 1);
-    IniFunct::MainTable.UserSuperuser = 0;
-    try {
-        d.Aktualizalas();
-        ADD_FAILURE() << "not refused";
-    } catch (const platform::UserError& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("Csak adminisztrátori joggal indítható!"));
+    // A plain user, and an administrator demoted since the login (the
+    // database's flag decides): refused, nothing run.
+    for (const bool remembered : {false, true}) {
+        setSuperuser(false);
+        IniFunct::MainTable.UserSuperuser = remembered ? 1 : 0;
+        try {
+            d.Aktualizalas();
+            ADD_FAILURE() << "not refused";
+        } catch (const platform::UserError& e) {
+            EXPECT_EQ(e.text(), QStringLiteral("Csak adminisztrátori joggal indítható!"));
+        }
+        EXPECT_EQ(count("SELECT count(*) FROM teszt_hivas"), 1);
     }
-    EXPECT_EQ(count("SELECT count(*) FROM teszt_hivas"), 1);
 }
 
 TEST_F(DunelTest, TheSchemasFunctionTakesNoArguments)

@@ -166,6 +166,7 @@ TEST_F(DesktopTableTest, DeleteNoYesAndFailing)
     }
     const auto run = [&](bool deleteFirst) {
         DesktopTableImport imp(*q, conn());
+        imp.setDeleteRight([] { return true; });
         imp.prepare();
         imp.openSource(dbf);
         map(imp, QStringLiteral("NEV"), QStringLiteral("NEV"));
@@ -187,6 +188,28 @@ TEST_F(DesktopTableTest, DeleteNoYesAndFailing)
     exec(QStringLiteral("INSERT INTO dt_hivatkozo SELECT kod FROM dt_proba"));
     EXPECT_FALSE(run(true));
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("Egy||1"), QStringLiteral("Egy||1")}));
+}
+
+TEST_F(DesktopTableTest, DeleteAllNeedsTheMastersDeleteRight)
+{
+    // No right given, or the master's right missing: nothing deleted, the
+    // refusal said; the right asked inside the delete's transaction.
+    for (const bool given : {false, true}) {
+        SCOPED_TRACE(given ? "right refused" : "no right given");
+        DesktopTableImport imp(*q, conn());
+        bool askedInTransaction = false;
+        if (given)
+            imp.setDeleteRight([&] {
+                askedInTransaction = conn().inTransaction();
+                return false;
+            });
+        imp.prepare();
+        QString error;
+        EXPECT_FALSE(imp.deleteAll(&error));
+        EXPECT_EQ(error, DesktopTableImport::noDeleteRightMessage());
+        EXPECT_EQ(askedInTransaction, given);
+        EXPECT_EQ(stored(), QStringList{QStringLiteral("meglévő|AT|1")});
+    }
 }
 
 TEST_F(DesktopTableTest, AQueryOverTwoTablesIsRefused)

@@ -148,6 +148,24 @@ TEST_F(ExportTest, AnEditedStatementNeedsASuperuser)
     EXPECT_NO_THROW(s.run(QStringLiteral("SELECT kod FROM partner")));
 }
 
+TEST_F(ExportTest, AnEditedStatementAsksTheDatabaseWhoIsASuperuser)
+{
+    ExportService s(conn());
+    s.setRequest(request());
+    // The database's flag decides, whatever the login remembers: an
+    // administrator demoted since the login is refused at once.
+    const struct {
+        bool remembered, stored, allowed;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, true}, {false, false, false}};
+    for (const auto& c : cases) {
+        setSuperuser(c.stored);
+        IniFunct::MainTable.UserSuperuser = c.remembered ? 1 : 0;
+        SCOPED_TRACE(testing::Message() << "remembered " << c.remembered << " stored " << c.stored);
+        if (c.allowed) EXPECT_NO_THROW(s.run(QStringLiteral("SELECT kod FROM partner")));
+        else EXPECT_THROW(s.run(QStringLiteral("SELECT kod FROM partner")), platform::UserError);
+    }
+}
+
 TEST_F(ExportTest, WritesAreRefusedAndSlowStatementsStopped)
 {
     exec(QStringLiteral("INSERT INTO besorolasok (besorolas, leiras) VALUES ('1', 'egy')"));

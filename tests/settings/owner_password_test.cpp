@@ -115,6 +115,9 @@ TEST_F(Password, RefusalsStoreNothing)
         {"", "x", "x", settings::hibasJelszoText()},
         {"titok", "egyik", "másik", settings::nemEgyezikText()},
         {"titok", "", "", settings::uresJelszoText()},
+        // Seven characters are too few for a new password (the current, shorter
+        // one still counts as current).
+        {"titok", "hétkar7", "hétkar7", platform::shortPasswordText()},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(refusal(c.current, c.n1, c.n2), c.message) << c.current << "/" << c.n1;

@@ -37,6 +37,17 @@ inline QString userRowSql(const QString& user)
         .arg(user);
 }
 
+// The staff row of login `user` with the superuser flag `superuser` (made when
+// missing, the flag set when there): who the database says is an
+// administrator, whatever the login's memory says.
+inline void putUser(platform::db::Connection& conn, const QString& user, bool superuser)
+{
+    conn.exec(QStringLiteral("INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) "
+                             "VALUES ($1, $1, '', $2::int, 1) ON CONFLICT (userid) WHERE userid <> '' "
+                             "DO UPDATE SET superuser = EXCLUDED.superuser"),
+              {user, superuser ? 1 : 0});
+}
+
 // The goods item 100 "Áru" (VAT key 1, net 100, gross 127 on price kind 1)
 // with `stock` of it in warehouse 1: what the document suites sell.
 inline QString goodsSql(int stock)
@@ -132,6 +143,13 @@ protected:
 
     TDM& dm() { return m_dm->dm(); }
     platform::db::Connection& conn() { return mainConnectionOf(dm()); }
+    // The logged-in user an administrator (or not) in the database and in
+    // the login's memory alike.
+    void setSuperuser(bool on)
+    {
+        putUser(conn(), m_user, on);
+        IniFunct::MainTable.UserSuperuser = on ? 1 : 0;
+    }
     void exec(const QString& sql, const QVariantList& params = {}) { conn().exec(sql, params); }
     // The first column of the first row; empty when there is none.
     QString scalar(const QString& sql, const QVariantList& params = {})

@@ -1,6 +1,7 @@
 #include "custom/categories/dunel_szorzo.h"
 
 #include "data/audit_service.h"
+#include "data/dm_storno_tx.h"
 #include "data/lang_service.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_settings.h"
@@ -9,6 +10,7 @@
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
 #include "platform/db/scoped_detach.h"
 
 namespace custom {
@@ -203,10 +205,14 @@ int DunelSzorzo::AktualisKod(int n) const
 
 void DunelSzorzo::Aktualizalas()
 {
-    // The menu opens the window for a superuser only; the service asks again.
-    if (IniFunct::MainTable.UserSuperuser != 1)
+    // The menu opens the window for a superuser only; the service asks
+    // again, of the database in the refresh's transaction, so that an
+    // administrator demoted since the login is refused at once.
+    platform::db::Transaction tx(m_conn);
+    if (!dmop::BejelentkezettAdmin(m_conn))
         throw platform::UserError(QStringLiteral("Csak adminisztrátori joggal indítható!"));
     dmsql::ExecSQL(m_conn, QStringLiteral("SELECT dunel_szorzo_refresh()"));
+    tx.commit();
 }
 
 } // namespace custom

@@ -237,7 +237,7 @@ bool SztornoElokeszites(TDM& dm, int kod, bool interaktiv, bool datumMegtartas, 
 
     // Not the user's to cancel: refused before the dialog asks for a reason
     // (checked again on the locked row when written).
-    if (letrehozoJoga && !fej->isEmpty() && !SztornozhatjaAFelhasznalo(*fej)) {
+    if (letrehozoJoga && !fej->isEmpty() && !LetrehozoVagyAdmin(dm.ZConnection, Str(*fej, "c_userid"))) {
         IniFunct::ShowBox(SztornoJogSzoveg(), SztornoTiltvaCim());
         return false;
     }
@@ -292,7 +292,9 @@ int sztornoTorzs(TDM& dm, const SztornoKeres& keres, const SztornoValtozat& v, A
                            {kod});
     if (fej->isEmpty() || Num(*fej, "sztornozo_bizonylat_kod") != 0) return 0;
     // The right as the row is now, whatever the caller's list showed.
-    if (keres.letrehozoJoga && !SztornozhatjaAFelhasznalo(*fej)) throw Refusal(SztornoJogSzoveg(), SztornoTiltvaCim());
+    // The superuser flag too, as the database holds it in this transaction.
+    if (keres.letrehozoJoga && !LetrehozoVagyAdmin(dm.ZConnection, Str(*fej, "c_userid")))
+        throw Refusal(SztornoJogSzoveg(), SztornoTiltvaCim());
     const int fajta = Num(*fej, "bizonylat_fajta");
     // The lines too, so that no invoice books on them meanwhile.
     auto sorok = sorokOlvas(dm, kod, true);

@@ -178,13 +178,29 @@ bool LetrehozoVagyAdmin(const QString& letrehozo)
     return t.UserSuperuser != 0 || (!t.UserId.isEmpty() && letrehozo == t.UserId);
 }
 
+bool BejelentkezettAdmin(platform::db::Connection& conn)
+{
+    const QString& user = IniFunct::MainTable.UserId;
+    if (user.isEmpty()) return false;
+    const platform::db::Result r = conn.exec(
+        QStringLiteral("SELECT coalesce(superuser, 0) FROM munkatars WHERE userid = $1 FOR SHARE"), {user});
+    return r.rowCount() > 0 && r.asInteger(0, 0) == 1;
+}
+
+bool LetrehozoVagyAdmin(platform::db::Connection& conn, const QString& letrehozo)
+{
+    const QString& user = IniFunct::MainTable.UserId;
+    if (user.isEmpty()) return false;
+    return letrehozo == user || BejelentkezettAdmin(conn);
+}
+
 bool SztornozhatjaAFelhasznalo(const platform::db::Dataset& fej) { return LetrehozoVagyAdmin(Str(fej, "c_userid")); }
 
 bool SztornozhatjaAFelhasznalo(platform::db::Connection& conn, int kod)
 {
     const platform::db::Result r =
         conn.exec(QStringLiteral("SELECT coalesce(c_userid, '') FROM raktar_mozgas_fej WHERE kod = $1::integer"), {kod});
-    return r.rowCount() == 1 && LetrehozoVagyAdmin(r.asString(0, 0));
+    return r.rowCount() == 1 && LetrehozoVagyAdmin(conn, r.asString(0, 0));
 }
 
 QString SztornoJogSzoveg()

@@ -3,6 +3,7 @@
 #include "data/audit_service.h"
 #include "data/dm_connection.h"
 #include "data/dm_lookups.h"
+#include "data/dm_storno_tx.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_text.h"
 #include "platform/core/user_error.h"
@@ -234,6 +235,12 @@ int Foglalasok::foglalasKod(int fejKod)
     return r.rowCount() == 0 ? 0 : int(r.asInteger(0, 0));
 }
 
+QString foglalasTorlesJogSzoveg()
+{
+    return QStringLiteral("Egy foglalást csak a létrehozója, vagy egy adminisztrátori jogokkal ellátott felhasználó "
+                          "törölhet!");
+}
+
 void Foglalasok::Torles(int fejKod)
 {
     if (fejKod == 0) return;
@@ -243,11 +250,15 @@ void Foglalasok::Torles(int fejKod)
         // The document row is locked first: an invoice saved meanwhile from
         // another workstation waits for us or is seen below.
         const auto fej = mainConnectionOf(m_dm).execPrepared(
-            QStringLiteral("SELECT bizonylatszam FROM raktar_mozgas_fej WHERE kod = $1::integer AND bizonylat_fajta = $2::integer"
-                           " FOR UPDATE"),
+            QStringLiteral("SELECT bizonylatszam, coalesce(c_userid, '') FROM raktar_mozgas_fej WHERE kod = $1::integer "
+                           "AND bizonylat_fajta = $2::integer FOR UPDATE"),
             {fejKod, Fajta::HotelFoglalas});
         if (fej.rowCount() == 0) return;
         const QString szam = fej.isNull(0, 0) ? QString() : fej.asString(0, 0);
+        // Its creator or a superuser only, as the locked row and the
+        // database's flag say now.
+        if (!dmop::LetrehozoVagyAdmin(mainConnectionOf(m_dm), fej.asString(0, 1)))
+            throw platform::UserError(foglalasTorlesJogSzoveg());
         if (!foglalasSzamlaja(m_dm, fejKod).isEmpty())
             throw platform::UserError(QStringLiteral("A foglalásból számla készült, nem törölhető!"));
         // The number stays taken: the document is only marked deleted.

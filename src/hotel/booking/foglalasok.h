@@ -82,8 +82,9 @@ public:
     int foglalasKod(int fejKod);
 
     // "Törlés" of booking document `fejKod` in one transaction: refused
-    // (platform::UserError) when an invoice was made from it that is still
-    // live; otherwise the document is marked deleted (number kept) and its
+    // (platform::UserError) to a user who is neither its creator nor a
+    // superuser (read on the locked row and from the database), and when an
+    // invoice was made from it that is still live; otherwise the document is marked deleted (number kept) and its
     // hotel rows go. The audit row after the commit.
     void Torles(int fejKod);
 
@@ -99,5 +100,9 @@ public:
 private:
     TDM& m_dm;
 };
+
+// The refusal of a booking's delete to a user who neither made it nor is a
+// superuser.
+QString foglalasTorlesJogSzoveg();
 
 } // namespace hotel

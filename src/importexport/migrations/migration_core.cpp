@@ -6,7 +6,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
+#include "data/audit_service.h"
 #include "data/dm_connection.h"
+#include "data/dm_storno_tx.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
 #include "platform/core/user_error.h"
@@ -82,10 +84,11 @@ QDate SourceRow::date(const QString& field) const
 
 // ---- files
 
+QString superuserOnlyText() { return QStringLiteral("Csak adminisztrátori joggal indítható!"); }
+
 void requireSuperuser()
 {
-    if (IniFunct::MainTable.UserSuperuser != 1)
-        throw UserError(QStringLiteral("Csak adminisztrátori joggal indítható!"));
+    if (IniFunct::MainTable.UserSuperuser != 1) throw UserError(superuserOnlyText());
 }
 
 QString findSourceFile(const QString& folder, const QString& name)
@@ -179,6 +182,14 @@ const Range kImportedRanges[] = {
                    "(SELECT 1 FROM partner_kedvezmeny p WHERE p.kedvezmeny_kod = kedvezmeny.kod)"},
 };
 
+// The tables the full delete reaches, for its audit row.
+QStringList importedTableNames()
+{
+    QStringList names;
+    for (const Range& r : kImportedRanges) names << QString::fromLatin1(r.table);
+    return names;
+}
+
 // The kind the ranges name: the old invoices.
 QVariantList rangeParams(const Range& r)
 {
@@ -249,6 +260,7 @@ void MigrationWriter::deleteImported()
         conn().exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(QLatin1String(r.table), QLatin1String(r.where)),
                     rangeParams(r));
     }
+    m_deletedImported = true;
 }
 
 namespace {
@@ -615,6 +627,9 @@ void runInTransaction(MigrationWriter& w, const std::function<void()>& write, co
     {
         platform::db::Transaction tx(w.conn());
         try {
+            // The superuser flag as the database holds it now: an
+            // administrator demoted since the login writes nothing.
+            if (!dmop::BejelentkezettAdmin(w.conn())) throw UserError(superuserOnlyText());
             write();
             tx.commit();
         } catch (const platform::db::DbError& e) {
@@ -634,6 +649,11 @@ void runInTransaction(MigrationWriter& w, const std::function<void()>& write, co
             throw;
         }
     }
+    // The full delete leaves a trace: who removed the earlier migrations' rows.
+    if (w.deletedImported())
+        auditOf(w.dm()).AddLogItem(QStringLiteral("MIGRÁCIÓ TELJES TÖRLÉS"),
+                                   QStringLiteral("Az importált sorok törölve: %1")
+                                       .arg(importedTableNames().join(QStringLiteral(", "))));
     w.log(doneLine);
 }
 

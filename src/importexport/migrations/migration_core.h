@@ -88,8 +88,11 @@ struct ImportedCounts {
     int payments = 0;
 };
 
-// Refuses a user without the superuser flag.
+// Refuses a user without the superuser flag (the login's, before anything is
+// read; the write checks the database's flag again in its transaction).
 void requireSuperuser();
+// The refusal's text: "Csak adminisztrátori joggal indítható!".
+QString superuserOnlyText();
 
 // A source file of `folder` by name, any case ("partner.DBF" finds
 // "PARTNER.dbf"); empty when none.
@@ -117,6 +120,8 @@ public:
     ImportedCounts countImported();
     static QString deleteQuestion(const ImportedCounts& c);
     void deleteImported();
+    // Whether this run's transaction removed the earlier migrations' rows.
+    bool deletedImported() const { return m_deletedImported; }
 
     // -- placeholders ("???" rows), created when missing with their log line
     void ensurePaymentMethod(int kod);
@@ -223,6 +228,7 @@ private:
     TDM& m_dm;
     const MigrationHooks& m_hooks;
     QString m_place;
+    bool m_deletedImported = false;
     // What this run's transaction is known to hold, so that each is read
     // once: the rows below are never removed once the steps have begun.
     QSet<int> m_paymentMethods, m_vatKeys, m_units, m_agents;

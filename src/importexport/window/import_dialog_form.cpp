@@ -79,6 +79,7 @@ void TImport_dialogForm::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (!StorageZQuery) return;
     m_import = std::make_unique<importexport::DesktopTableImport>(*StorageZQuery, m_conn);
+    m_import->setDeleteRight(TorlesJog);
     try {
         m_import->prepare();
     } catch (const platform::UserError& err) {

@@ -33,6 +33,9 @@ public:
 
     // The caller's query; set before showing.
     platform::db::Query* StorageZQuery = nullptr;
+    // The caller's master right to delete the rows of that query's table,
+    // asked before "delete all"; unset, the table is never emptied.
+    std::function<bool()> TorlesJog;
 
     QLabel* Panel_cim = nullptr;
     QLabel* Label_File = nullptr;

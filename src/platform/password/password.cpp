@@ -14,6 +14,11 @@ void ensureSodium()
 }
 } // namespace
 
+QString shortPasswordText()
+{
+    return QStringLiteral("A jelszónak legalább %1 karakterből kell állnia!").arg(kMinPasswordLength);
+}
+
 QString hashPassword(const QString& clearText)
 {
     ensureSodium();

@@ -3,6 +3,7 @@
 #include "data/bizonylatszam_kiosztas_error.h"
 #include "data/audit_service.h"
 #include "data/dm_connection.h"
+#include "data/dm_storno_tx.h"
 #include "data/document_keys.h"
 #include "data/document_texts.h"
 #include "data/info_lookups.h"
@@ -132,7 +133,9 @@ bool OpeningDocuments::alreadyOpened(const QDate& closing)
 
 OpeningOutcome OpeningDocuments::run(const QDate& closing)
 {
-    if (IniFunct::MainTable.UserSuperuser != 1) throw platform::UserError(rightMessage(), caption());
+    // The superuser flag as the database holds it (and again in the write's
+    // transaction): an administrator demoted since the login is refused.
+    if (!dmop::BejelentkezettAdmin(mainConnectionOf(m_dm))) throw platform::UserError(rightMessage(), caption());
     if (!closing.isValid()) throw platform::UserError(QStringLiteral("Adja meg a zárás dátumát!"), caption());
     if (alreadyOpened(closing)) throw platform::UserError(rerunMessage(closing), caption());
     const auto answer = platform::ui::askQuestion(question(closing), caption(),
@@ -152,6 +155,7 @@ OpeningOutcome OpeningDocuments::run(const QDate& closing)
     platform::db::Transaction tx(conn);
     // Checked again inside: a second workstation may have run it meanwhile.
     conn.exec(QStringLiteral("LOCK TABLE raktar_mozgas_fej IN SHARE ROW EXCLUSIVE MODE"));
+    if (!dmop::BejelentkezettAdmin(conn)) throw platform::UserError(rightMessage(), caption());
     if (alreadyOpened(closing)) throw platform::UserError(rerunMessage(closing), caption());
     for (int i = 0; i < raktarak.rowCount(); ++i) {
         const int w = int(raktarak.asInteger(i, 0));

@@ -109,6 +109,47 @@ TEST_F(RegisterTest, DeleteRefusesAnInvoicedBookingAndKeepsTheNumber)
     EXPECT_EQ(f.foglalasKod(b.kod), 0);
 }
 
+TEST_F(RegisterTest, DeleteIsForTheCreatorOrASuperuserAsTheDatabaseSaysNow)
+{
+    // The bookings are "admin"'s. Another user is refused on the locked row,
+    // and so is an administrator demoted since the login; a superuser as the
+    // database holds it deletes.
+    const struct {
+        const char* nev;
+        const char* user;
+        bool remembered, stored, allowed;
+    } esetek[] = {
+        {"another user", "bea", false, false, false},
+        {"a demoted superuser", "bea", true, false, false},
+        {"a superuser", "bea", true, true, true},
+        {"the creator", "admin", false, true, true},
+    };
+    hotel::Foglalasok f(dm());
+    int nap = 0;
+    for (const auto& e : esetek) {
+        SCOPED_TRACE(e.nev);
+        const TBizonylat b = foglalas(QDate(2024, 5, 1).addDays(nap += 3), 1);
+        testsupport::putUser(mainConnectionOf(dm()), QString::fromLatin1(e.user), e.stored);
+        IniFunct::MainTable.UserId = QString::fromLatin1(e.user);
+        IniFunct::MainTable.UserSuperuser = e.remembered ? 1 : 0;
+        if (e.allowed) {
+            f.Torles(b.kod);
+        } else {
+            try {
+                f.Torles(b.kod);
+                ADD_FAILURE() << "deleted";
+            } catch (const platform::UserError& err) {
+                EXPECT_EQ(err.text(), hotel::foglalasTorlesJogSzoveg());
+            }
+        }
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _57_foglalas_fej WHERE fej_kod = $1"), {b.kod}),
+                  e.allowed ? 0 : 1);
+        IniFunct::MainTable.UserId = QStringLiteral("admin");
+        IniFunct::MainTable.UserSuperuser = 1;
+    }
+    testsupport::putUser(mainConnectionOf(dm()), QStringLiteral("admin"), true);
+}
+
 TEST_F(RegisterTest, DeleteFailingMidwayLeavesEverything)
 {
     const TBizonylat b = foglalas(QDate(2024, 3, 10), 2);

@@ -99,7 +99,7 @@ protected:
     void SetUp() override
     {
         FirmTest::SetUp();
-        IniFunct::MainTable.UserSuperuser = 1;
+        setSuperuser(true);
         documents::entry::installDocumentBuilder(dm());
         ASSERT_TRUE(m_src.isValid());
         conn().execScript(testsupport::warehouseWithGoodsSql(0)

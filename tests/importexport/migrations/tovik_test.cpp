@@ -122,6 +122,11 @@ TEST_F(TovikTest, OnlyASuperuserRunsIt)
     IniFunct::MainTable.UserSuperuser = 0;
     EXPECT_THROW(run(all()), platform::UserError);
     EXPECT_EQ(count("SELECT count(*) FROM partner WHERE kod >= 10000"), 0);
+    // Demoted since the login: the write's transaction asks the database.
+    setSuperuser(false);
+    IniFunct::MainTable.UserSuperuser = 1;
+    EXPECT_THROW(run(all()), platform::UserError);
+    EXPECT_EQ(count("SELECT count(*) FROM partner WHERE kod >= 10000"), 0);
 }
 
 } // namespace

@@ -16,6 +16,7 @@ protected:
     void SetUp() override
     {
         FirmTest::SetUp();
+        setSuperuser(true);
         exec(QStringLiteral("DELETE FROM lang_text"));
         exec(QStringLiteral("INSERT INTO lang_text (kod, lang_0000040e, lang_00000409, lang_00000407, lang_formname, "
                             "lang_object_type, lang_object) VALUES "
@@ -68,6 +69,19 @@ TEST_F(LangTextExchange, CountMismatchWritesNothingAndNamesBothCounts)
     EXPECT_THROW(settings::LoadLangText(conn(), settings::LangTarget::Angol, {}, {"a"}), platform::UserError);
     EXPECT_EQ(count("SELECT count(*) FROM lang_text WHERE lang_00000409 IN ('a', 'b')"), 0);
     EXPECT_THROW(settings::RtfLines("plain text"), platform::UserError);
+}
+
+TEST_F(LangTextExchange, OnlyASuperuserAsTheDatabaseSaysNowLoadsTexts)
+{
+    const settings::LangTextExport e = settings::GenerateLangText(conn(), settings::LangTarget::Angol);
+    // A plain user, and an administrator demoted since the login.
+    for (const bool remembered : {false, true}) {
+        setSuperuser(false);
+        IniFunct::MainTable.UserSuperuser = remembered ? 1 : 0;
+        EXPECT_THROW(settings::LoadLangText(conn(), settings::LangTarget::Angol, e.codes, {"a", "b", "c"}),
+                     platform::UserError);
+        EXPECT_EQ(count("SELECT count(*) FROM lang_text WHERE lang_00000409 IN ('a', 'b', 'c')"), 0);
+    }
 }
 
 TEST_F(LangTextExchange, AFailingRowUndoesTheWholeLoad)

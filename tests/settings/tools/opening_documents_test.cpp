@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         FirmTest::SetUp();
-        IniFunct::MainTable.UserSuperuser = 1;
+        setSuperuser(true);
         conn().execScript(
             testsupport::warehouseWithGoodsSql(0)
             + QStringLiteral(
@@ -107,9 +107,14 @@ TEST_F(OpeningDocumentsRun, NoOrAFailureAtTheThirdWarehouseWritesNothing)
 
 TEST_F(OpeningDocumentsRun, RefusedToAnyoneButASuperuser)
 {
-    IniFunct::MainTable.UserSuperuser = 0;
     OpeningDocuments tool(dm());
-    EXPECT_THROW(tool.run(QDate(2024, 12, 31)), platform::UserError);
+    // A plain user, and an administrator demoted since the login.
+    for (const bool remembered : {false, true}) {
+        setSuperuser(false);
+        IniFunct::MainTable.UserSuperuser = remembered ? 1 : 0;
+        EXPECT_THROW(tool.run(QDate(2024, 12, 31)), platform::UserError);
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM raktar_mozgas_fej WHERE kelte = '2025-01-01'"), 0);
     EXPECT_FALSE(OpeningDocuments::stockCorrectionMessage().isEmpty());
 }
 

@@ -88,6 +88,7 @@ namespace {
 
 TEST_F(MaintenanceForms, LanguageTextsGeneratedAndTheTranslationLoaded)
 {
+    setSuperuser(true);
     exec(QStringLiteral("DELETE FROM lang_text"));
     exec(QStringLiteral("INSERT INTO lang_text (kod, lang_0000040e, lang_00000409, lang_formname, lang_object_type, "
                         "lang_object) VALUES (1, 'Mentés', '-', 'A', 'TBTN', 'x'), (2, 'Kilépés', '-', 'A', 'TBTN', 'y')"));

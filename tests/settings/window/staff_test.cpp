@@ -47,13 +47,13 @@ TEST_F(Staff, ANewUserGetsHisLoginWithoutBlanksAndAHashedPassword)
     f.Ujtetel->trigger();
     type(f.FirstField, QStringLiteral("Kis Bela"));
     type(f.UserIdEdit, QStringLiteral("kis bela"));
-    type(f.PassEdit, QStringLiteral("Jelszo1"));
+    type(f.PassEdit, QStringLiteral("Jelszo12"));
     EXPECT_EQ(f.PassEdit->echoMode(), QLineEdit::Password);
     save(f);
     const QString kod = scalar(QStringLiteral("SELECT kod FROM munkatars WHERE nev = 'Kis Bela'"));
     ASSERT_FALSE(kod.isEmpty());
     EXPECT_EQ(row(kod.toInt(), "userid || '/' || superuser || '/' || hasznalatban"), "kisbela/0/1");
-    EXPECT_TRUE(platform::verifyPassword(QStringLiteral("Jelszo1"), row(kod.toInt(), "pass")));
+    EXPECT_TRUE(platform::verifyPassword(QStringLiteral("Jelszo12"), row(kod.toInt(), "pass")));
     EXPECT_EQ(audit(QStringLiteral("MUNKATÁRS")).value(0), "Új tétel rögzítve: Kis Bela; kisbela; " + kod);
     EXPECT_TRUE(f.PassEdit->text().isEmpty());
     // the login name of a saved user stays
@@ -70,8 +70,12 @@ TEST_F(Staff, ANewUserNeedsAPasswordAndAFreeLoginName)
     type(f.UserIdEdit, QStringLiteral("uj"));
     dialogs->expect(QStringLiteral("A jelszó mező nem maradhat üresen!"));
     save(f);
+    // fewer than 8 characters: refused
+    type(f.PassEdit, QStringLiteral("rovid7k"));
+    dialogs->expect(platform::shortPasswordText());
+    save(f);
     type(f.UserIdEdit, QStringLiteral("ke zelo"));
-    type(f.PassEdit, QStringLiteral("x"));
+    type(f.PassEdit, QStringLiteral("eleg-hosszu"));
     dialogs->expect(settings::foglaltFelhasznaloText());
     save(f);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM munkatars WHERE nev = 'Uj Ember'")), 0);
@@ -106,7 +110,7 @@ TEST_F(Staff, AUserWithRightsCannotTouchAdministratorsOrPasswords)
     EXPECT_FALSE(f.editor().isEditing());
     // another user's password is not changed
     goTo(f, 903);
-    type(f.PassEdit, QStringLiteral("atvett"));
+    type(f.PassEdit, QStringLiteral("atvett-jelszo"));
     dialogs->expect(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
     save(f);
     f.Visszavonas->trigger();

@@ -342,6 +342,9 @@ void askPredecessorStorno(SaveContext& c, bool interactive)
     s.setSaveStep(QStringLiteral("Előzmény bizonylat sztornózása"));
     const int kind = c.run.kind;
     bool mehet = false;
+    // The fixed document is cancelled by its creator or a superuser only,
+    // checked here and again on its locked row when the storno is written.
+    c.run.sztornoKeres.letrehozoJoga = true;
     try {
         mehet = dmop::SztornoElokeszites(s.dm(), host(s).predecessor(), kind != Fajta::Munkalap && interactive, false, c.run.sztornoKeres);
     } catch (const SilentAbort&) {

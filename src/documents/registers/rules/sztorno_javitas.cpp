@@ -135,6 +135,13 @@ void BizonylatJavitas(FoBizonylatKornyezet& env)
             platform::ui::showMessage(kKeszpenzesNap, kSztornoNemEngedelyezett);
             return;
         }
+        // The fix cancels the document: its creator or a superuser only, as
+        // the database holds the row and the flag now (checked again on the
+        // locked row when the copy's save cancels it).
+        if (!dmop::SztornozhatjaAFelhasznalo(mainConnectionOf(dm), env.kod)) {
+            platform::ui::showMessage(dmop::SztornoJogSzoveg(), kSztornoNemEngedelyezett);
+            return;
+        }
         // The copy hands the key to the entry window, whose save cancels
         // the fixed document.
         s_javitandoKod = env.kod;

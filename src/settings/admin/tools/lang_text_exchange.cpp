@@ -3,11 +3,13 @@
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextDocument>
 
+#include "data/ini_funct_settings.h"
 #include "data/z_query.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/rtf/rtf.h"
+#include "settings/settings_rights.h"
 
 namespace settings {
 
@@ -86,6 +88,9 @@ int LoadLangText(platform::db::Connection& conn, LangTarget target, const QList<
         throw platform::UserError(LangCountMismatchMessage(int(lines.size()), int(codes.size())), langCaption());
     const QString sql = QStringLiteral("UPDATE lang_text SET %1 = $1 WHERE kod = $2").arg(langColumn(target));
     platform::db::Transaction tx(conn);
+    // The program's texts are everyone's: a superuser only, as the database
+    // holds the flag now.
+    requireSuperuser(conn, IniFunct::MainTable.UserId);
     for (qsizetype i = 0; i < lines.size(); ++i) conn.exec(sql, {lines[i], codes[i]});
     tx.commit();
     return int(lines.size());

@@ -38,7 +38,9 @@ QStringList RtfLines(const QByteArray& rtf);
 
 // Writes line i into the target column of the row codes[i], all in one
 // transaction. A count mismatch (or no target) writes nothing and throws
-// platform::UserError naming both counts. Returns the number of rows written.
+// platform::UserError naming both counts; so does a user who is no superuser
+// (read from munkatars in the write's transaction). Returns the number of
+// rows written.
 int LoadLangText(platform::db::Connection& conn, LangTarget target, const QList<int>& codes,
                  const QStringList& lines);
 

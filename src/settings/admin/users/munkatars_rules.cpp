@@ -132,6 +132,10 @@ master::MasterHooks munkatarsHooks(TDM& dm, std::shared_ptr<MunkatarsAllapot> al
             emit ed.focusField(QStringLiteral("pass"));
             master::refuse(QStringLiteral("A jelszó mező nem maradhat üresen!"), QStringLiteral("Tétel felviteli hiba"));
         }
+        if (!allapot->ujJelszo.isEmpty() && !platform::longEnoughPassword(allapot->ujJelszo)) {
+            emit ed.focusField(QStringLiteral("pass"));
+            master::refuse(platform::shortPasswordText(), QStringLiteral("Tétel felviteli hiba"));
+        }
         platform::db::Field& userid = q.fieldByName(QStringLiteral("userid"));
         if (userid.asString().contains(u' ')) userid.setValue(userid.asString().remove(u' '));
         // Hashing takes a while: done before the write's transaction opens.

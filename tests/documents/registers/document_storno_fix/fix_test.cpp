@@ -10,6 +10,7 @@
 #include "storno_fix_fixture.h"
 #include "data/sql_helpers.h"
 #include "data/dm_connection.h"
+#include "data/dm_storno_tx.h"
 
 using namespace stornofix;
 using namespace documents::registers;
@@ -85,6 +86,47 @@ TEST_F(Fix, NumberedPickingIsNotFixedOneStillWithoutNumberIs)
         EXPECT_EQ(JavitandoBizonylatKod(), 0);
         EXPECT_EQ(pillanatkep(), elotte);
     }
+}
+
+TEST_F(Fix, OnlyTheCreatorOrASuperuserAsTheDatabaseSaysNowStartsAFix)
+{
+    // The document is "admin"'s. Another user is refused before the copy,
+    // and so is an administrator demoted since the login; a superuser as the
+    // database holds it goes on.
+    const struct {
+        const char* nev;
+        const char* user;
+        bool remembered, stored, allowed;
+    } esetek[] = {
+        {"the creator", "admin", true, true, true},
+        {"another user", "bea", false, false, false},
+        {"a superuser", "bea", true, true, true},
+        {"a demoted superuser", "bea", true, false, false},
+    };
+    int n = 0;
+    for (const auto& e : esetek) {
+        SCOPED_TRACE(e.nev);
+        const int kod = fej({.fajta = 4, .mozgasnem = 5, .szam = QStringLiteral("SZL2024/%1").arg(++n, 7, 10, QLatin1Char('0'))});
+        sor(kod, {.mennyiseg = QStringLiteral("2")});
+        testsupport::putUser(mainConnectionOf(dm()), QString::fromLatin1(e.user), e.stored);
+        IniFunct::MainTable.UserId = QString::fromLatin1(e.user);
+        IniFunct::MainTable.UserSuperuser = e.remembered ? 1 : 0;
+        int javitando = -1;
+        app::services().finishCopy = [&](docbuild::DocumentBuilder&) { javitando = JavitandoBizonylatKod(); };
+        const QString elotte = pillanatkep();
+        m_boxes.expect({kJavitasKerdes, DialogButton::Yes, Match::Exact, QStringLiteral("Javítási folyamat jóváhagyása")});
+        if (!e.allowed)
+            m_boxes.expect({dmop::SztornoJogSzoveg(), DialogButton::Ok, Match::Exact,
+                            QStringLiteral("Sztornózás nem engedélyezett!")});
+        auto env = kornyezet(4, kod);
+        BizonylatJavitas(env);
+        EXPECT_TRUE(m_boxes.unanswered().isEmpty()) << m_boxes.unanswered().join(u'|').toStdString();
+        EXPECT_EQ(javitando, e.allowed ? kod : -1);
+        EXPECT_EQ(pillanatkep(), elotte);
+    }
+    testsupport::putUser(mainConnectionOf(dm()), QStringLiteral("admin"), true);
+    IniFunct::MainTable.UserId = QStringLiteral("admin");
+    IniFunct::MainTable.UserSuperuser = 1;
 }
 
 TEST_F(Fix, SavingTheFixedCopyCancelsTheOriginal)

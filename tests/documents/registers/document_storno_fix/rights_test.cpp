@@ -51,6 +51,8 @@ protected:
     {
         IniFunct::MainTable.UserId = f == Felhasznalo::Letrehozo ? QStringLiteral("admin") : QStringLiteral("bea");
         IniFunct::MainTable.UserSuperuser = f == Felhasznalo::Admin ? 1 : 0;
+        // The storno reads the flag from the database: it says the same.
+        testsupport::putUser(mainConnectionOf(dm()), QStringLiteral("bea"), f == Felhasznalo::Admin);
     }
     void TearDown() override
     {
@@ -243,6 +245,21 @@ TEST_F(Rights, TheRightIsReadFromTheDatabaseNotFromTheListsRow)
     m_boxes.expect(doboz(kNincsJog));
     EXPECT_FALSE(documents::registers::TorolveJel(proformaEnv));
     EXPECT_EQ(minden(), elotte);
+}
+
+TEST_F(Rights, ADemotedAdministratorIsRefusedTheStornoWithoutARestart)
+{
+    // The login still remembers the flag; the database no longer holds it.
+    const int inv = fej({.szam = QStringLiteral("SZ2024/0000001"), .rmb = QStringLiteral("2024/0000001")});
+    sor(inv, {});
+    auto env = kornyezet(5, inv);
+    belep(Felhasznalo::Admin);
+    testsupport::putUser(mainConnectionOf(dm()), QStringLiteral("bea"), false);
+    const QString elotte = minden();
+    m_boxes.expect(doboz(dmop::SztornoJogSzoveg(), kNemEngedelyezett));
+    documents::registers::BizonylatSztorno(env);
+    EXPECT_EQ(minden(), elotte);
+    EXPECT_EQ(sztornozo(inv), 0);
 }
 
 TEST_F(Rights, TheStornoChecksTheRowItLocksAgain)
