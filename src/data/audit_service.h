@@ -12,6 +12,7 @@
 #include "data/dm_types.h"
 
 namespace platform::db {
+class Connection;
 class Dataset;
 }
 
@@ -33,6 +34,13 @@ public:
 private:
     explicit AuditService(TDM& dm) : m_dm(dm) {}
     friend AuditService auditOf(TDM& dm);
+
+// One _masterlog row of user `felhasznalo` written on `conn` inside the
+// caller's transaction: an administrator's change and its trace are kept or
+// undone together. `leiras` names who and which columns, never a secret's
+// value.
+void AddLogItemInTransaction(platform::db::Connection& conn, const QString& felhasznalo, const QString& muvelet,
+                             const QString& leiras);
     TDM& m_dm;
 };
 

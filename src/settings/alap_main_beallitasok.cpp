@@ -3,6 +3,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include "data/audit_service.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
@@ -191,6 +192,13 @@ int AlapMainBeallitasok::ment(const QString& bejelentkezett, const QVariantMap& 
         m_conn.exec(QStringLiteral("UPDATE tulajdonos SET ") + ownerSets.join(QStringLiteral(", "))
                         + QStringLiteral(" WHERE kod = (SELECT min(kod) FROM tulajdonos)"),
                     ownerParams);
+    }
+    // The trace names the settings changed, not their values.
+    if (!mainSets.isEmpty() || !ownerSets.isEmpty()) {
+        QStringList nevek;
+        for (const QString& s : mainSets + ownerSets) nevek << s.section(u' ', 0, 0).remove(u'"');
+        AddLogItemInTransaction(m_conn, bejelentkezett, QStringLiteral("ALAPBEÁLLÍTÁSOK"),
+                                QStringLiteral("Módosított beállítások: ") + nevek.join(QStringLiteral(", ")));
     }
     tx.commit();
     return int(mainSets.size() + ownerSets.size());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "data/audit_service.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
 #include "platform/db/sql_text.h"
@@ -121,6 +122,9 @@ bool BeallitasMasolas::masol(const QString& bejelentkezett, const QString& forra
     platform::db::Transaction tx(m_conn);
     requireSuperuser(m_conn, bejelentkezett);
     for (const Utasitas& u : steps) m_conn.execPrepared(u.sql, u.params);
+    AddLogItemInTransaction(m_conn, bejelentkezett, QStringLiteral("BEÁLLÍTÁSOK MÁSOLÁSA"),
+                            QStringLiteral("Forrás: %1; cél: %2; táblák: %3")
+                                .arg(forras, cel, tablak().join(QStringLiteral(", "))));
     tx.commit();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "settings/mukodesi_beallitasok.h"
 
+#include "data/audit_service.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
@@ -114,6 +115,8 @@ void jogokFelcserelese(QVariantMap& sor)
     }
 }
 
+QString jogNaploKategoria() { return QStringLiteral("MUNKATÁRS JOGOK"); }
+
 MukodesiBeallitasok::MukodesiBeallitasok(platform::db::Connection& conn)
     : m_conn(conn)
 {
@@ -191,12 +194,28 @@ void MukodesiBeallitasok::ment(const QString& bejelentkezett, const QString& use
         sets << quoteIdentifier(nev) + QStringLiteral(" = $") + QString::number(params.size());
     }
     const platform::db::Result van = m_conn.exec(
-        QStringLiteral("SELECT kod FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1 FOR UPDATE"), {userId});
+        QStringLiteral("SELECT * FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1 FOR UPDATE"), {userId});
     if (van.rowCount() == 0) m_conn.exec(QStringLiteral("INSERT INTO _setup (userid) VALUES ($1)"), {userId});
     if (!sets.isEmpty())
         m_conn.exec(QStringLiteral("UPDATE _setup SET ") + sets.join(QStringLiteral(", "))
                         + QStringLiteral(" WHERE userid = $1"),
                     params);
+    // The trace: whose rights, which columns (the values stay in the table).
+    const platform::db::Result uj = m_conn.exec(
+        QStringLiteral("SELECT * FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"), {userId});
+    QStringList valtozott;
+    for (int c = 0; c < uj.columnCount(); ++c) {
+        const QString nev = uj.columnName(c);
+        if (kihagyott.contains(nev)) continue;
+        const bool volt = van.rowCount() > 0;
+        const QVariant regi = volt ? van.value(0, nev) : QVariant();
+        const QVariant most = uj.value(0, c);
+        if ((volt ? van.isNull(0, nev) : true) != uj.isNull(0, c) || regi.toString() != most.toString()) valtozott << nev;
+    }
+    if (!valtozott.isEmpty())
+        AddLogItemInTransaction(m_conn, bejelentkezett, jogNaploKategoria(),
+                                QStringLiteral("Munkatárs: %1; módosított beállítások: %2")
+                                    .arg(userId, valtozott.join(QStringLiteral(", "))));
     tx.commit();
 }
 
@@ -278,7 +297,18 @@ void MukodesiBeallitasok::engedely(const QString& bejelentkezett, const QString&
         sql += QStringLiteral(" AND ") + oszlop + QStringLiteral(" = $3");
         params << *kod;
     }
-    m_conn.exec(sql, params);
+    const platform::db::Result r = m_conn.exec(sql + QStringLiteral(" RETURNING ") + oszlop, params);
+    if (r.rowCount() > 0) {
+        const platform::db::Result ki =
+            m_conn.exec(QStringLiteral("SELECT userid FROM munkatars WHERE kod = $1"), {munkatarsKod});
+        AddLogItemInTransaction(m_conn, bejelentkezett, jogNaploKategoria(),
+                                QStringLiteral("Munkatárs: %1 (%2); %3 %4: %5")
+                                    .arg(ki.rowCount() ? ki.asString(0, 0) : QString(), QString::number(munkatarsKod),
+                                         tabla == QLatin1String("_raktar_engedely") ? QStringLiteral("raktár")
+                                                                                     : QStringLiteral("mozgásnem"),
+                                         kod ? QString::number(*kod) : QStringLiteral("mind"),
+                                         engedelyezett ? QStringLiteral("engedélyezve") : QStringLiteral("tiltva")));
+    }
     tx.commit();
 }
 

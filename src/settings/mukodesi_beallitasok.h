@@ -41,6 +41,10 @@ void mindenJog(QVariantMap& sor, int ertek);
 // "Beállításokat felcseréli": 0 or empty becomes 1, anything else 0.
 void jogokFelcserelese(QVariantMap& sor);
 
+// The audit row's kind after a user's rights, warehouses or movement types
+// changed: "MUNKATÁRS JOGOK" (whose, which settings; never a value).
+QString jogNaploKategoria();
+
 // One user's row of `_setup` as the per-user settings window edits it, and
 // his allowed movement types and warehouses. Every write is an
 // administrator's (read from munkatars inside the transaction).

@@ -1,5 +1,6 @@
 #include "settings/tulajdonos_adatok.h"
 
+#include "data/audit_service.h"
 #include "platform/db/connection.h"
 #include "platform/db/result.h"
 #include "platform/db/sql_text.h"
@@ -28,6 +29,8 @@ QStringList TulajdonosAdatok::szerkesztheto()
             QStringLiteral("ev_nyilv_tart_szam"), QStringLiteral("ev_neve"), QStringLiteral("szvt_tv_szerinti_telj"),
             QStringLiteral("alanyi_adomentes"), QStringLiteral("nav_loginname")};
 }
+
+QString navNaploKategoria() { return QStringLiteral("NAV HOZZÁFÉRÉS"); }
 
 QStringList TulajdonosAdatok::titkos()
 {
@@ -76,10 +79,32 @@ void TulajdonosAdatok::ment(const QString& bejelentkezett, const QVariantMap& ad
     platform::db::Transaction tx(m_conn);
     requireSuperuser(m_conn, bejelentkezett);
     m_conn.exec(QStringLiteral("INSERT INTO tulajdonos (kod) VALUES (1) ON CONFLICT (kod) DO NOTHING"));
-    if (!sets.isEmpty())
+    // Which columns really change, compared on the server (the secrets'
+    // values never leave it and never reach the trace).
+    QStringList valtozott;
+    if (!sets.isEmpty()) {
+        QStringList oszlopok, kulonbozik;
+        for (const QString& s : sets) oszlopok << s.section(u' ', 0, 0);
+        for (qsizetype i = 0; i < oszlopok.size(); ++i)
+            kulonbozik << oszlopok[i] + QStringLiteral("::text IS DISTINCT FROM $") + QString::number(i + 1)
+                              + QStringLiteral("::text");
+        const platform::db::Result r = m_conn.exec(QStringLiteral("SELECT ") + kulonbozik.join(u',')
+                                                       + QStringLiteral(" FROM tulajdonos WHERE kod = 1 FOR UPDATE"),
+                                                   params);
+        for (qsizetype i = 0; i < oszlopok.size(); ++i)
+            if (r.rowCount() > 0 && r.asBool(0, int(i))) valtozott << oszlopok[i].remove(u'"');
         m_conn.exec(QStringLiteral("UPDATE tulajdonos SET ") + sets.join(QStringLiteral(", "))
                         + QStringLiteral(" WHERE kod = 1"),
                     params);
+    }
+    QStringList nav, tobbi;
+    for (const QString& c : valtozott) (c.startsWith(QLatin1String("nav_")) ? nav : tobbi) << c;
+    if (!nav.isEmpty())
+        AddLogItemInTransaction(m_conn, bejelentkezett, navNaploKategoria(),
+                                QStringLiteral("Módosított: ") + nav.join(QStringLiteral(", ")));
+    if (!tobbi.isEmpty())
+        AddLogItemInTransaction(m_conn, bejelentkezett, QStringLiteral("TULAJDONOS ADATOK"),
+                                QStringLiteral("Módosított: ") + tobbi.join(QStringLiteral(", ")));
     tx.commit();
 }
 

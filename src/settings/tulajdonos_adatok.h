@@ -10,6 +10,11 @@ class Connection;
 
 namespace settings {
 
+// The audit row's kind after the online-invoice sender's login, password or
+// keys changed: "NAV HOZZÁFÉRÉS" (which of them; never a value). Other
+// columns of the owner's row go under "TULAJDONOS ADATOK".
+QString navNaploKategoria();
+
 // The owner firm's row as the owner window edits it. The name, address and
 // tax numbers are only shown (they are set when the program is licensed);
 // the online-invoice sender's password and keys are only written: they are

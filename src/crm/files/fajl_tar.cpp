@@ -7,6 +7,7 @@
 #include <QtCore/QSettings>
 #include <QtCore/QStringList>
 
+#include "data/audit_service.h"
 #include "data/ini_funct_settings.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
@@ -50,6 +51,9 @@ QString orderLine(const QString& field, bool descending)
 }
 
 int flag(int v) { return v == 1 ? 1 : 0; }
+
+// The audit row's kind of a store, a delete and a change of rights.
+const QString kNaplo = QStringLiteral("FÁJLTÁR");
 
 // The first column of a one-row statement keyed by a row's code, answered
 // in binary form: a bytea comes as its bytes, not as hex text twice its
@@ -257,6 +261,12 @@ int FajlTar::store(int mappaKod, const QString& fileName, const QByteArray& cont
     if (!folder.isFolder()) throw UserError(QStringLiteral("Fájlt csak mappába lehet betárolni."));
     if (!rights(folder).modositas) throw UserError(noRight());
     const int kod = insertRow(folder, name.nev, name.kiterjesztes, 0, &content, leiras, links);
+    AddLogItemInTransaction(m_db, m_user, kNaplo,
+                            QStringLiteral("Betárolva: %1 (kód %2) a(z) %3 mappába, %4 bájt")
+                                .arg(QFileInfo(fileName).fileName())
+                                .arg(kod)
+                                .arg(folder.nev)
+                                .arg(content.size()));
     tx.commit();
     return kod;
 }
@@ -343,6 +353,12 @@ void FajlTar::remove(int kod)
             throw UserError(QStringLiteral("Nincs joga törölni a(z) \"%1\" elemet, ezért semmi sem törlődött.")
                                 .arg(f.kiterjesztes.isEmpty() ? f.nev : f.nev + QLatin1Char('.') + f.kiterjesztes));
     m_db.exec(QStringLiteral("DELETE FROM fajl_tar WHERE kod IN (") + subtree + QLatin1Char(')'), {kod});
+    AddLogItemInTransaction(m_db, m_user, kNaplo,
+                            QStringLiteral("Törölve: %1 (kód %2)%3")
+                                .arg(top.kiterjesztes.isEmpty() ? top.nev : top.nev + QLatin1Char('.') + top.kiterjesztes)
+                                .arg(kod)
+                                .arg(rows.size() > 1 ? QStringLiteral(", %1 elemmel együtt").arg(rows.size())
+                                                     : QString()));
     tx.commit();
 }
 
@@ -389,6 +405,24 @@ void FajlTar::saveProperties(const FajlSor& changed)
                flag(changed.jogosultsag_tulaj_olvasas), flag(changed.jogosultsag_tulaj_modositas),
                flag(changed.jogosultsag_tulaj_torles), changed.partner_kod, changed.fesem_kod, changed.projekt_kod,
                changed.kod});
+    // A change of the owner or of anybody's rights leaves a trace.
+    if (ownerPart || flag(changed.jogosultsag_olvasas) != cur.jogosultsag_olvasas
+        || flag(changed.jogosultsag_modositas) != cur.jogosultsag_modositas
+        || flag(changed.jogosultsag_torles) != cur.jogosultsag_torles) {
+        const auto jogok = [](int o, int m, int t) { return QStringLiteral("%1%2%3").arg(o).arg(m).arg(t); };
+        AddLogItemInTransaction(
+            m_db, m_user, kNaplo,
+            QStringLiteral("Jogok: %1 (kód %2); tulajdonos %3 -> %4; tulajdonos jogai %5 -> %6; mások jogai %7 -> %8")
+                .arg(cur.nev)
+                .arg(cur.kod)
+                .arg(cur.tulajdonos_userid, changed.tulajdonos_userid,
+                     jogok(cur.jogosultsag_tulaj_olvasas, cur.jogosultsag_tulaj_modositas, cur.jogosultsag_tulaj_torles),
+                     jogok(flag(changed.jogosultsag_tulaj_olvasas), flag(changed.jogosultsag_tulaj_modositas),
+                           flag(changed.jogosultsag_tulaj_torles)),
+                     jogok(cur.jogosultsag_olvasas, cur.jogosultsag_modositas, cur.jogosultsag_torles),
+                     jogok(flag(changed.jogosultsag_olvasas), flag(changed.jogosultsag_modositas),
+                           flag(changed.jogosultsag_torles))));
+    }
     tx.commit();
 }
 

@@ -136,6 +136,13 @@ void AuditService::StoreUserData(Dataset& ds)
     }
 }
 
+void AddLogItemInTransaction(platform::db::Connection& conn, const QString& felhasznalo, const QString& muvelet,
+                             const QString& leiras)
+{
+    conn.exec(QStringLiteral("INSERT INTO _masterlog (felhasznalo, muvelet, leiras) VALUES ($1, $2, $3)"),
+              {felhasznalo, muvelet, leiras});
+}
+
 void AuditService::AddLogItem(const QString& muvelet, const QString& leiras)
 {
     static const QString insert = QStringLiteral(

@@ -352,3 +352,30 @@ TEST_F(FajlTarTest, TheLinkedStoreGoesToTheRootUnderItsModifyRight)
     EXPECT_EQ(tar.row(k)->mappa_kod, r);
     EXPECT_EQ(tar.row(k)->fesem_kod, 2);
 }
+
+TEST_F(FajlTarTest, AStoreADeleteAndARightsChangeEachLeaveATraceARefusalNone)
+{
+    const int r = root();
+    superuser(QStringLiteral("teszt"));
+    FajlTar tar(conn(), QStringLiteral("teszt"));
+    const auto trace = [&] {
+        return scalar(QStringLiteral("SELECT string_agg(felhasznalo || '|' || leiras, ';' ORDER BY kod) FROM _masterlog "
+                                     "WHERE muvelet = 'FÁJLTÁR'"));
+    };
+    // The owner's rights, granted by the superuser: a rights change.
+    FajlSor row = *tar.row(r);
+    row.tulajdonos_userid = QStringLiteral("teszt");
+    tar.saveProperties(row);
+    const int kod = tar.store(r, QStringLiteral("/tmp/szerzodes.pdf"), "tartalom", {});
+    // Another user without the delete right: refused, no trace.
+    const QString before = trace();
+    EXPECT_THROW(FajlTar(conn(), QStringLiteral("mas")).remove(kod), platform::UserError);
+    EXPECT_EQ(trace(), before);
+    tar.remove(kod);
+    EXPECT_EQ(trace(), QStringLiteral("teszt|Jogok: \\ (kód %1); tulajdonos  -> teszt; tulajdonos jogai 111 -> 111; "
+                                      "mások jogai 000 -> 000;"
+                                      "teszt|Betárolva: szerzodes.pdf (kód %2) a(z) \\ mappába, 8 bájt;"
+                                      "teszt|Törölve: szerzodes.pdf (kód %2)")
+                           .arg(r)
+                           .arg(kod));
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/z_query.h"
+#include "platform/core/user_error.h"
 #include "settings/admin/tools/audit_log_list.h"
 #include "support/firm_fixture.h"
 
@@ -61,6 +62,19 @@ TEST_F(AuditLogList, FiltersByPeriodUserAndLiteralText)
         EXPECT_EQ(run({from, to, c.user, c.text}), c.expected) << c.user << " " << c.text.toStdString();
     // A period whose first day is after its last lists nothing.
     EXPECT_TRUE(run({to, from, 0, {}}).isEmpty());
+}
+
+TEST_F(AuditLogList, OnlyASuperuserAsTheDatabaseSaysNowReadsTheLog)
+{
+    // "anna" has no flag; the login's memory does not count.
+    for (const bool remembered : {false, true}) {
+        IniFunct::MainTable.UserId = QStringLiteral("anna");
+        IniFunct::MainTable.UserSuperuser = remembered ? 1 : 0;
+        settings::AuditLogList list(dm());
+        EXPECT_THROW(list.run({QDate(2024, 3, 1), QDate(2024, 3, 31), 0, {}}, QString()), platform::UserError);
+    }
+    IniFunct::MainTable.UserId = QStringLiteral("admin");
+    IniFunct::MainTable.UserSuperuser = 1;
 }
 
 TEST_F(AuditLogList, StatementKeepsItsLinesAndBindsEveryValue)

@@ -122,6 +122,7 @@ namespace {
 
 TEST_F(MaintenanceForms, AuditLogListPrintsWithItsLayoutAndTheLiteralText)
 {
+    setSuperuser(true);
     exec(QStringLiteral("INSERT INTO _masterlog (datum, felhasznalo, muvelet, leiras) VALUES "
                         "(current_date, 'teszt', 'PARTNER', '50% kedvezmény'), (current_date, 'teszt', 'PARTNER', '50 Ft')"));
     int number = 0;

@@ -27,6 +27,7 @@ namespace Fajta = ::kinds::Fajta;
 const QString kSzallitoKivetele = QStringLiteral("SZÁLLÍTÓ KIVÉTELE");
 const QString kSzigoruJel = QStringLiteral("SZIGORÚ SZÁMADÁSÚ TÉTEL");
 const QString kTorolveJel = QStringLiteral("BIZONYLAT TÖRÖLVE JEL");
+const QString kElolegBeszamitott = QStringLiteral("ELŐLEG SZÁMLA BESZÁMÍTOTT");
 
 // What the operations need of the header, read from the database (the list
 // row may be stale).
@@ -209,15 +210,32 @@ bool ElolegszamlaBeszamitott(FoBizonylatKornyezet& env)
                                    + f.bizonylatszam + QStringLiteral(" számú előleg számla beszámítottá tételét?"),
                                QStringLiteral("Előleg számla beszámítottá tétele")))
         return false;
-    // One statement over the lines still open: both columns take their
-    // values from the same old row, and a line already marked is left alone
-    // (a repeated marking would otherwise write 0 over the part invoiced
-    // outside the program).
-    mainConnectionOf(*env.dm).exec(
-        QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva_bol_rendszeren_kivul = "
-                       "mennyiseg - COALESCE(mennyiseg_szamlazva, 0), mennyiseg_szamlazva = mennyiseg "
-                       "WHERE fej_kod = $1::integer AND mennyiseg_szamlazva IS DISTINCT FROM mennyiseg"),
-        {env.kod});
+    int sorok = 0;
+    {
+        platform::db::Connection& conn = mainConnectionOf(*env.dm);
+        auto tx = platform::db::Transaction::joinOrBegin(conn);
+        // The superuser flag as the database holds it now.
+        if (!dmop::BejelentkezettAdmin(conn)) {
+            tx.rollback();
+            platform::ui::showMessage(nincsJog(*env.dm));
+            return false;
+        }
+        // One statement over the lines still open: both columns take their
+        // values from the same old row, and a line already marked is left
+        // alone (a repeated marking would otherwise write 0 over the part
+        // invoiced outside the program).
+        sorok = conn.exec(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva_bol_rendszeren_kivul = "
+                                         "mennyiseg - COALESCE(mennyiseg_szamlazva, 0), mennyiseg_szamlazva = mennyiseg "
+                                         "WHERE fej_kod = $1::integer AND mennyiseg_szamlazva IS DISTINCT FROM mennyiseg "
+                                         "RETURNING kod"),
+                          {env.kod})
+                    .rowCount();
+        tx.commit();
+    }
+    auditOf(*env.dm).AddLogItem(kElolegBeszamitott, QStringLiteral("Bizonylat: %1; %2; beszámítottá tett sorok: %3")
+                                                        .arg(env.kod)
+                                                        .arg(f.bizonylatszam)
+                                                        .arg(sorok));
     platform::ui::showMessage(f.bizonylatszam + QStringLiteral(" sz. előlegszámla beszámítottá tétele befejeződött."));
     frissit(env);
     return true;
@@ -241,7 +259,7 @@ bool SzigoruszamadasuJel(FoBizonylatKornyezet& env)
                            "WHERE m.kod = $1::integer FOR UPDATE"),
             {env.tetelKod});
         if (r.rowCount() == 0) return false;
-        if (!dmop::LetrehozoVagyAdmin(textOf(r, "c_userid"))) {
+        if (!dmop::LetrehozoVagyAdmin(mainConnectionOf(*env.dm), textOf(r, "c_userid"))) {
             tx.rollback();
             platform::ui::showMessage(nincsJog(*env.dm));
             return false;
@@ -273,7 +291,7 @@ bool TorolveJel(FoBizonylatKornyezet& env)
         auto tx = platform::db::Transaction::joinOrBegin(mainConnectionOf(*env.dm));
         const Fej f = fejOlvas(*env.dm, env.kod, true);
         if (!f.van) return false;
-        if (!dmop::LetrehozoVagyAdmin(f.letrehozo)) {
+        if (!dmop::LetrehozoVagyAdmin(mainConnectionOf(*env.dm), f.letrehozo)) {
             tx.rollback();
             platform::ui::showMessage(nincsJog(*env.dm));
             return false;

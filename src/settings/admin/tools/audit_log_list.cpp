@@ -4,11 +4,13 @@
 #include "analyses/osszesito_lista.h"
 #include "data/dm_connection.h"
 #include "data/info_lookups.h"
+#include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
 #include "data/z_query.h"
 #include "platform/db/sql_text.h"
 #include "platform/report/data_source.h"
 #include "platform/report/report.h"
+#include "settings/settings_rights.h"
 
 namespace settings {
 
@@ -63,6 +65,8 @@ AuditLogList::~AuditLogList() = default;
 
 void AuditLogList::run(const AuditLogFilter& filter, const QString& userName)
 {
+    // Who did what to whom is for superusers, as the database holds the flag.
+    requireSuperuser(mainConnectionOf(m_dm), IniFunct::MainTable.UserId);
     const AuditLogQuery q = BuildAuditLogQuery(m_dm, filter);
     analyses::SqlSzoveg s;
     s.lines = q.lines;

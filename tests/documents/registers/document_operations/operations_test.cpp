@@ -232,6 +232,15 @@ TEST_F(OperationsTest, AdvanceOffsetTwiceEqualsOnceAndNeedsASuperuser)
         IniFunct::MainTable.UserSuperuser = 1;
     }
     {
+        SCOPED_TRACE("an administrator demoted since the login: the database's flag decides");
+        testsupport::putUser(mainConnectionOf(dm()), QStringLiteral("admin"), false);
+        m_boxes.expect(kerdes, DialogButton::Yes).expect(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
+        auto en = env(eloleg, 16);
+        EXPECT_FALSE(documents::registers::ElolegszamlaBeszamitott(en));
+        EXPECT_EQ(sorAllapot(nyitott), QStringLiteral("4.0000/0.0000"));
+        testsupport::putUser(mainConnectionOf(dm()), QStringLiteral("admin"), true);
+    }
+    {
         SCOPED_TRACE("No writes nothing");
         m_boxes.expect({kerdes, DialogButton::No, ScriptedDialogService::Match::Exact,
                         QStringLiteral("Előleg számla beszámítottá tétele")});
@@ -247,6 +256,12 @@ TEST_F(OperationsTest, AdvanceOffsetTwiceEqualsOnceAndNeedsASuperuser)
         EXPECT_EQ(sorAllapot(nyitott), QStringLiteral("10.0000/6.0000"));
         EXPECT_EQ(sorAllapot(kesz), QStringLiteral("5.0000/1.0000"));
     }
+    // Each marking leaves its trace: who, which document, how many lines.
+    EXPECT_EQ(one(QStringLiteral("SELECT string_agg(felhasznalo || '|' || leiras, ';' ORDER BY kod) FROM _masterlog "
+                                 "WHERE muvelet = 'ELŐLEG SZÁMLA BESZÁMÍTOTT'")),
+              QStringLiteral("admin|Bizonylat: %1; E-1; beszámítottá tett sorok: 1;"
+                             "admin|Bizonylat: %1; E-1; beszámítottá tett sorok: 0")
+                  .arg(eloleg));
 }
 
 TEST_F(OperationsTest, DeletedAndStrictAccountabilityMarksFlip)
