@@ -7,6 +7,7 @@
 #include "data/ini_funct_codepage.h"
 #include "data/ini_funct_settings.h"
 #include "importexport/office/open_office.h"
+#include "platform/core/owner_only_file.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
 #include "platform/db/mem_table.h"
@@ -74,17 +75,25 @@ bool appendPlainDecimal(QByteArray& out, const char* t, int len)
     return true;
 }
 
+// Whether a spreadsheet would take a text starting with `first` for a
+// formula: such a text is written with an apostrophe before it, so that it
+// shows as the text it is.
+bool formulaStart(char16_t first) { return first == u'=' || first == u'+' || first == u'-' || first == u'@'; }
+
 // A text field's server text, quoted: ASCII goes as it is (a '"' as the
-// export's mark for it); false for anything else, left to the value.
+// export's mark for it, an apostrophe before a formula's first sign); false
+// for anything else, left to the value.
 bool appendAsciiQuoted(QByteArray& out, const char* t, int len)
 {
     static const char mark = IniFunct::ToCp1250(QString(QChar(0x02DD))).at(0);
     for (int i = 0; i < len; ++i)
         if (static_cast<unsigned char>(t[i]) >= 0x80) return false;
+    const bool formula = len > 0 && formulaStart(char16_t(t[0]));
     const qsizetype start = out.size();
-    out.resize(start + len + 2);
+    out.resize(start + len + 2 + (formula ? 1 : 0));
     char* p = out.data() + start;
     *p++ = '"';
+    if (formula) *p++ = '\'';
     for (int i = 0; i < len; ++i) *p++ = t[i] == '"' ? mark : t[i];
     *p = '"';
     return true;
@@ -116,6 +125,7 @@ void appendCsvField(QByteArray& out, const platform::db::Field& f)
     case FieldType::String: {
         QString t = f.asString();
         t.replace(u'"', QChar(0x02DD));
+        if (!t.isEmpty() && formulaStart(t.front().unicode())) t.prepend(u'\'');
         out += '"';
         IniFunct::AppendCp1250(out, t);
         out += '"';
@@ -168,6 +178,7 @@ QString exportFieldQuoted(const platform::db::Field& f)
     if (f.type() != FieldType::String || f.isNull()) return exportFieldText(f);
     QString t = exportFieldText(f);
     t.replace(u'"', QChar(0x02DD));
+    if (!t.isEmpty() && formulaStart(t.front().unicode())) t.prepend(u'\'');
     return u'"' + t + u'"';
 }
 
@@ -298,7 +309,9 @@ QByteArray ExportService::csvBytes(bool header)
 bool ExportService::writeCsv(const QString& path, bool header, const ExportProgress& progress)
 {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Partners, staff, documents: the owner's alone, a link planted under the
+    // name not followed.
+    if (!platform::openOwnerOnly(f, QIODevice::WriteOnly | QIODevice::Truncate))
         throw platform::UserError(QStringLiteral("A fájl nem hozható létre: ") + path + QStringLiteral("\r")
                                   + f.errorString());
     bool failed = false;

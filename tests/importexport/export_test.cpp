@@ -2,6 +2,10 @@
 // time limit, then written byte for byte as the clipboard, the CSV file and
 // the spreadsheet expect.
 
+#include <functional>
+
+#include <sys/stat.h>
+
 #include <QtCore/QFile>
 
 #include "data/ini_funct_codepage.h"
@@ -88,6 +92,68 @@ TEST_F(ExportTest, CsvFromTheServersTextEqualsTheValuesText)
                          "0;1234567890,0012345;0;\"\xF5\xBD\xFB\";\"    \"\r\n"
                          "0,00000000000000000001;123456789012345678901234567890123456789012345,5;-1;\"\";\"x   \"\r\n"
                          "-7;100;7;\"?\";\r\n"));
+}
+
+TEST_F(ExportTest, ATextAFormulaWouldStartWithShowsAsText)
+{
+    // "=", "+", "-" and "@" first: an apostrophe before it, in the CSV file
+    // (from the server's text and from the value's) and on the clipboard;
+    // numbers and other texts as they were.
+    master::ExportRequest r;
+    r.sqlLines = QStringList{
+        QStringLiteral("SELECT * FROM (VALUES"),
+        QStringLiteral("  ('=HYPERLINK(1)'::text, '+36 1'::text, '-x'::text, '@SUM(A1)'::text, 'ő=1'::text, -5::integer),"),
+        QStringLiteral("  ('=ő'::text, 'a-b'::text, ''::text, ' =x'::text, NULL::text, 3::integer)"),
+        QStringLiteral(") AS t(a, b, c, d, e, f)")};
+    ExportService s(conn());
+    s.setRequest(r);
+    s.run(s.statementText());
+    EXPECT_EQ(s.csvBytes(false), QByteArray("\"'=HYPERLINK(1)\";\"'+36 1\";\"'-x\";\"'@SUM(A1)\";\"\xF5=1\";-5\r\n"
+                                            "\"'=\xF5\";\"a-b\";\"\";\" =x\";;3\r\n"));
+    EXPECT_EQ(s.clipboardText(false).value_or(QString()),
+              QStringLiteral("\"'=HYPERLINK(1)\"\t\"'+36 1\"\t\"'-x\"\t\"'@SUM(A1)\"\t\"ő=1\"\t-5\r\n"
+                             "\"'=ő\"\t\"a-b\"\t\"\"\t\" =x\"\t\t3\r\n"));
+}
+
+TEST_F(ExportTest, TheFilesAreTheOwnersAloneAndAPlantedLinkIsNotFollowed)
+{
+    ExportService s(conn());
+    s.setRequest(request());
+    s.run(s.statementText());
+    const struct {
+        const char* name;
+        std::function<void(ExportService&, const QString&)> write;
+    } writers[] = {
+        {"ki.csv", [](ExportService& e, const QString& p) { e.writeCsv(p, true); }},
+        {"ki.ods", [](ExportService& e, const QString& p) { e.writeSpreadsheet(p, true); }},
+    };
+    const mode_t old = ::umask(022);
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.name);
+        const QString path = m_root.filePath(QString::fromLatin1(w.name));
+        for (const bool existed : {false, true}) {
+            if (existed) ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+            ASSERT_NO_THROW(w.write(s, path));
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0600u);
+        }
+        // A link planted under the name: refused, its target untouched.
+        const QString target = m_root.filePath(QStringLiteral("idegen.txt"));
+        QFile::remove(target);
+        {
+            QFile t(target);
+            ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+            t.write("idegen");
+        }
+        const QString link = m_root.filePath(QStringLiteral("link_") + QString::fromLatin1(w.name));
+        ASSERT_TRUE(QFile::link(target, link));
+        EXPECT_THROW(w.write(s, link), platform::UserError);
+        QFile t(target);
+        ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+        EXPECT_EQ(t.readAll(), QByteArray("idegen"));
+    }
+    ::umask(old);
 }
 
 TEST_F(ExportTest, StopAfterTheSecondRowKeepsTheLinesSoFar)

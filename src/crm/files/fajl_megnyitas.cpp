@@ -11,6 +11,7 @@
 #include "data/ini_funct_process.h"
 #include "data/message_box.h"
 #include "data/temp_folder.h"
+#include "platform/core/owner_only_file.h"
 #include "platform/core/user_error.h"
 #include "platform/db/db_error.h"
 
@@ -33,8 +34,10 @@ QString masolatNev(const FajlSor& row)
 
 bool masolatIrasa(const QString& path, const QByteArray& content, QString* error)
 {
+    // The stored files are the firm's papers: the copy is its owner's alone
+    // (0600), and a link planted under its name is not followed.
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size() || !f.commit()) {
+    if (!platform::openOwnerOnly(f) || f.write(content) != content.size() || !f.commit()) {
         if (error) *error = f.errorString();
         return false;
     }

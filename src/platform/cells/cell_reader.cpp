@@ -19,6 +19,7 @@
 #include <freexl.h>
 
 #include "platform/cells/dbf_table.h"
+#include "platform/core/owner_only_file.h"
 #include "platform/zip/zip_archive.h"
 
 namespace platform::cells {
@@ -734,7 +735,8 @@ QByteArray odsBytes(const Sheet& sheet)
 bool writeOds(const QString& path, const Sheet& sheet, QString* error)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
+    // A sheet holds partners' and documents' data: the owner's alone.
+    if (!platform::openOwnerOnly(f)) {
         setError(error, QStringLiteral("A fájl nem hozható létre: ") + path + QStringLiteral(" (") + f.errorString()
                             + u')');
         return false;

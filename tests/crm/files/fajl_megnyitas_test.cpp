@@ -6,6 +6,8 @@
 #include <chrono>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
@@ -160,6 +162,17 @@ TEST_F(FajlMegnyitasTest, ARefusedWriteBackKeepsTheEditForACopy)
     const QString copy = m_root.path() + QStringLiteral("/másolat.txt");
     ASSERT_TRUE(crm::masolatIrasa(copy, e.tartalom));
     QFile f(copy);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("szerkesztett"));
+    // The copy is its owner's alone, and a link planted under a name is
+    // not written through.
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    const QString link = m_root.path() + QStringLiteral("/link.txt");
+    ASSERT_TRUE(QFile::link(copy, link));
+    EXPECT_FALSE(crm::masolatIrasa(link, "idegen"));
+    f.close();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("szerkesztett"));
 }

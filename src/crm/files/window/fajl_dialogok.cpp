@@ -31,6 +31,7 @@
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
 #include "data/temp_folder.h"
+#include "platform/core/owner_only_file.h"
 #include "platform/core/user_error.h"
 #include "platform/scan/scanner.h"
 #include "platform/ui/action_boundary.h"
@@ -177,7 +178,7 @@ void Tfile_betarolas_dialogForm::Szkenneles_()
     }
     const QString path = IniFunct::GetTempDir() + QStringLiteral("now_scanned.png");
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(platform::scan::pngBytes(page)) < 0 || !out.commit())
+    if (!platform::openOwnerOnly(out) || out.write(platform::scan::pngBytes(page)) < 0 || !out.commit())
         throw platform::UserError(QStringLiteral("A beolvasott kép nem írható ki: %1").arg(out.errorString()));
     // The same path again is a new page all the same.
     FajlEdit->clear();
