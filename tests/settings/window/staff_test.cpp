@@ -203,3 +203,59 @@ TEST_F(Staff, NeitherTheListNorItsPrintNorItsExportHoldsAPassword)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Staff, PersonalColumnsPrintAndExportFollowTheRoleAndTheRightWhenTheWindowOpens)
+{
+    exec(QStringLiteral("UPDATE munkatars SET taj = '123456789', adoazonosito = '8123456789', "
+                        "lakas_cim = 'Fő u. 1.', szuletes_ideje = '1980-01-02' WHERE kod = 902"));
+    // The staff menu item is an administrator's: a row of it in _menus does
+    // not give "kezelo" its right.
+    exec(QStringLiteral("INSERT INTO _menus (userid, menuitem, menuitemvisible) VALUES ('kezelo', 'Munkatrs1', 1)"));
+    const struct {
+        const char* what;
+        const char* user;
+        bool pick;
+        bool personal, listRight;
+    } cases[] = {
+        {"an administrator", "fonok", false, true, true},
+        {"an administrator picking", "fonok", true, false, true},
+        {"a menu row of an administrator's item", "kezelo", false, false, false},
+        {"no right", "bea", false, false, false},
+        {"no right, picking", "bea", true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        logIn(QString::fromLatin1(c.user));
+        TMunkatarsForm f(dm());
+        f.KivalasztoMod = c.pick;
+        open(f);
+        goTo(f, 902);
+        auto& q = f.editor().query();
+        EXPECT_EQ(q.fieldByName(QStringLiteral("taj")).asString(), c.personal ? "123456789" : "");
+        EXPECT_EQ(q.fieldByName(QStringLiteral("lakas_cim")).asString(), c.personal ? "Fő u. 1." : "");
+        EXPECT_EQ(q.fieldByName(QStringLiteral("nev")).asString(), "Kezelő Károly");
+        EXPECT_EQ(f.TajEdit->isVisibleTo(&f), c.personal);
+        EXPECT_EQ(f.Nyomtatas->isEnabled(), c.listRight);
+        EXPECT_EQ(f.Export->isEnabled(), c.listRight);
+        // The export reads what the list reads: no personal data without the right.
+        bool exported = false;
+        f.editor().exportRows([&](platform::db::Dataset& rows) {
+            exported = true;
+            ASSERT_TRUE(rows.locate(QStringLiteral("kod"), 902));
+            EXPECT_EQ(rows.fieldByName(QStringLiteral("taj")).asString(), c.personal ? "123456789" : "");
+        });
+        EXPECT_TRUE(exported);
+        if (!c.listRight) {
+            // The print is refused by the rules, past the disabled action too.
+            dialogs->expect(QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
+            platform::ui::runAction([&] { f.editor().print(); });
+        }
+        f.reject();
+    }
+    // Nothing was written over the personal data meanwhile.
+    EXPECT_EQ(row(902, "taj || '/' || lakas_cim"), "123456789/Fő u. 1.");
+}
+
+} // namespace

@@ -1,7 +1,9 @@
 #include "settings/admin/users/munkatars_rules.h"
 
+#include "data/dm_connection.h"
 #include "data/dm_lookups.h"
 #include "data/ini_funct_settings.h"
+#include "data/user_layouts.h"
 #include "platform/core/user_error.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -60,6 +62,35 @@ StoredRow storedRow(Connection& conn, const QVariant& kod)
 
 } // namespace
 
+QStringList munkatarsSzemelyesOszlopok()
+{
+    return {QStringLiteral("lakas_iszam"),    QStringLiteral("lakas_telepules"), QStringLiteral("lakas_cim"),
+            QStringLiteral("szuletes_helye"), QStringLiteral("szuletes_ideje"),  QStringLiteral("adoazonosito"),
+            QStringLiteral("szem_ig_szam"),   QStringLiteral("taj")};
+}
+
+QString munkatarsSelect(bool szemelyes)
+{
+    // Read as empty they keep their fields (and the edit panel its
+    // bindings), and an empty value is never written back: only changed
+    // fields of the table are.
+    QStringList oszlopok;
+    for (const QString& o : munkatarsSzemelyesOszlopok())
+        oszlopok << (szemelyes ? o
+                               : (o == QLatin1String("szuletes_ideje") ? QStringLiteral("NULL::date AS ")
+                                                                        : QStringLiteral("NULL::text AS "))
+                                     + o);
+    return QStringLiteral("select kod, nev, userid, superuser, hasznalatban, telefon, megjegyzes, ")
+        + oszlopok.join(QStringLiteral(", ")) + QStringLiteral(", c_userid, c_date, c_time, m_userid, m_date, m_time");
+}
+
+bool munkatarsSzemelyesJog(TDM& dm)
+{
+    const QString& user = IniFunct::MainTable.UserId;
+    return isSuperuser(mainConnectionOf(dm), user)
+        || layoutsOf(dm).GetMenuVisible(user, QString::fromLatin1(kMunkatarsMenuPont)) >= 0;
+}
+
 master::MasterProfile munkatarsProfile()
 {
     auto p = master::tableProfile(QStringLiteral("MunkatarsForm"), QStringLiteral("Munkatárs"),
@@ -67,9 +98,7 @@ master::MasterProfile munkatarsProfile()
                                   QStringLiteral("munkatars"), QStringLiteral("MUNKATÁRS"));
     // The password never leaves the database: the list names its columns.
     p.sql = QStringList{
-        QStringLiteral("select kod, nev, userid, superuser, hasznalatban, telefon, lakas_iszam, lakas_telepules, "
-                       "lakas_cim, megjegyzes, szuletes_helye, szuletes_ideje, adoazonosito, szem_ig_szam, taj, "
-                       "c_userid, c_date, c_time, m_userid, m_date, m_time"),
+        munkatarsSelect(false),
         QStringLiteral("  from munkatars"),
         QStringLiteral("  where (nev LIKE :nev)"),
         QString(),
@@ -116,7 +145,11 @@ master::MasterHooks munkatarsHooks(TDM& dm, std::shared_ptr<MunkatarsAllapot> al
 {
     master::MasterHooks h;
     h.beforeOpen = [allapot](MasterEditor&, platform::db::Query& q) {
+        q.sql().setLine(0, munkatarsSelect(allapot->szemelyesOszlopok));
         q.sql().setLine(kStatusLine, statusLine(allapot->statusz));
+    };
+    h.beforePrint = [allapot](MasterEditor&) {
+        if (!allapot->listaJog) throw platform::UserError(nincsJogText());
     };
     h.newRecord = [allapot](MasterEditor& ed) {
         auto& q = ed.query();

@@ -32,7 +32,26 @@ struct MunkatarsAllapot {
     QString ujJelszo;
     // Its hash, made before the write's transaction opens.
     QString ujJelszoHash;
+    // Whether the list reads the personal columns (munkatarsSzemelyesOszlopok):
+    // a superuser or a holder of the staff menu right, outside a pick slot.
+    // Otherwise they are read as empty, for the grid, the print and the
+    // export alike.
+    bool szemelyesOszlopok = false;
+    // Whether the list may be printed and exported (the same right, in any
+    // role); the print is refused without it.
+    bool listaJog = false;
 };
+
+// The personal columns of a staff row: TAJ, tax ID, ID card, address, birth.
+QStringList munkatarsSzemelyesOszlopok();
+// The menu item of the staff window, whose right opens the personal columns.
+inline constexpr const char* kMunkatarsMenuPont = "Munkatrs1";
+// Whether the logged-in user may see the personal columns and print or
+// export the list: a superuser (as the database holds the flag) or a holder
+// of the staff menu right.
+bool munkatarsSzemelyesJog(TDM& dm);
+// The list's select line with the personal columns read (or read as empty).
+QString munkatarsSelect(bool szemelyes);
 
 master::MasterProfile munkatarsProfile();
 master::MasterHooks munkatarsHooks(TDM& dm, std::shared_ptr<MunkatarsAllapot> allapot);

@@ -6,11 +6,13 @@
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
 
 #include "data/ini_funct_settings.h"
 #include "masters/uzletkoto_form.h"
 #include "platform/ui/action_boundary.h"
+#include "platform/widgets/dataset_model.h"
 #include "platform/widgets/field_binder.h"
 #include "settings/settings_rights.h"
 
@@ -86,6 +88,9 @@ TMunkatarsForm::TMunkatarsForm(TDM& dm, std::shared_ptr<settings::MunkatarsAllap
         connect(SzuresTorles, &QToolButton::clicked, this, platform::ui::guarded([this] { SzuresTorlese(); }));
     }
 
+    // A list read again keeps the columns the role allows.
+    if (DBGridMAIN && DBGridMAIN->model())
+        connect(DBGridMAIN->model(), &QAbstractItemModel::modelReset, this, [this] { showListColumns(); });
     connect(&q, &Dataset::currentChanged, this, [this] { updateUserIdEdit(); });
     connect(&q, &Dataset::stateChanged, this, [this] {
         updateUserIdEdit();
@@ -131,11 +136,57 @@ void TMunkatarsForm::FormShow()
     m_allapot->ujJelszo.clear();
     setStatusz(editor().KivalasztoMod ? MunkatarsStatusz::Hasznalatban : MunkatarsStatusz::Mind);
     bool admin = false;
-    platform::ui::runAction(
-        [&] { admin = settings::isSuperuser(editor().connection(), IniFunct::MainTable.UserId); });
+    bool jog = false;
+    platform::ui::runAction([&] {
+        admin = settings::isSuperuser(editor().connection(), IniFunct::MainTable.UserId);
+        jog = settings::munkatarsSzemelyesJog(formDataModule());
+    });
     SuperuserCheck->setEnabled(admin);
+    // Checked each time the window opens, in any role: a pick slot shows the
+    // code, the name and the login only; the personal columns, the print and
+    // the export are a superuser's or the staff menu right's.
+    m_allapot->listaJog = jog;
+    m_allapot->szemelyesOszlopok = jog && !editor().KivalasztoMod;
+    for (QWidget* w : {static_cast<QWidget*>(IszamEdit), static_cast<QWidget*>(SzuletesHelyeEdit),
+                       static_cast<QWidget*>(SzuletesIdejeEdit), static_cast<QWidget*>(AdoazonositoEdit),
+                       static_cast<QWidget*>(SzemIgSzamEdit), static_cast<QWidget*>(TajEdit)})
+        showEditRow(w, m_allapot->szemelyesOszlopok);
     masters::MasterWindow::FormShow();
+    showListColumns();
+    if (Nyomtatas) Nyomtatas->setEnabled(jog);
+    if (Export) Export->setEnabled(jog);
     updateUserIdEdit();
+}
+
+void TMunkatarsForm::showEditRow(QWidget* control, bool on)
+{
+    // The row of the edit panel's form layout that holds the control (an
+    // address row holds it inside its own box).
+    for (QWidget* w = control; w && w->parentWidget(); w = w->parentWidget()) {
+        auto* form = qobject_cast<QFormLayout*>(w->parentWidget()->layout());
+        if (form && form->indexOf(w) >= 0) {
+            form->setRowVisible(w, on);
+            return;
+        }
+    }
+    control->setVisible(on);
+}
+
+void TMunkatarsForm::showListColumns()
+{
+    auto* model = qobject_cast<platform::ui::DatasetModel*>(DBGridMAIN ? DBGridMAIN->model() : nullptr);
+    if (!model) return;
+    const bool pick = editor().KivalasztoMod;
+    const QStringList szemelyes = settings::munkatarsSzemelyesOszlopok();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const platform::db::Field* f = model->fieldAt(c);
+        if (!f) continue;
+        const QString name = f->name().toLower();
+        const bool keep = pick ? (name == QLatin1String("kod") || name == QLatin1String("nev")
+                                  || name == QLatin1String("userid"))
+                               : (m_allapot->szemelyesOszlopok || !szemelyes.contains(name));
+        DBGridMAIN->setColumnHidden(c, !keep);
+    }
 }
 
 void TMunkatarsForm::FormClose()

@@ -54,6 +54,10 @@ protected:
 private:
     TMunkatarsForm(TDM& dm, std::shared_ptr<settings::MunkatarsAllapot> allapot, QWidget* parent);
     void updateUserIdEdit();
+    // Shows or hides the edit panel's row of `control` with its label.
+    static void showEditRow(QWidget* control, bool on);
+    // The list's columns as the window's role and the user's right allow.
+    void showListColumns();
 
     std::shared_ptr<settings::MunkatarsAllapot> m_allapot;
 };
