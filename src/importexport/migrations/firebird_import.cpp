@@ -40,6 +40,7 @@ SourceTable read(const FirebirdOptions& o, const QString& sql)
     a.port = o.port;
     a.user = o.user;
     a.password = o.password;
+    a.legacyLogin = o.regiBelepes;
     FirebirdSource src;
     src.open(a);
     return src.query(sql);

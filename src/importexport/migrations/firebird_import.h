@@ -17,6 +17,9 @@ struct FirebirdOptions {
     int port = 3355;
     QString user;
     QString password;
+    // "Régi szerver (titkosítatlan belépés)": the legacy login, chosen in
+    // the window; otherwise the modern login over an encrypted wire.
+    bool regiBelepes = false;
     bool teljesTorles = false;
     bool partnerek = false;
     bool tetelek = false;

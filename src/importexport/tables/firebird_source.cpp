@@ -101,8 +101,11 @@ void FirebirdSource::open(const FirebirdAddress& a)
     addDpb(dpb, isc_dpb_user_name, a.user.toUtf8());
     addDpb(dpb, isc_dpb_password, a.password.toUtf8());
     addDpb(dpb, isc_dpb_lc_ctype, QByteArrayLiteral("WIN1250"));
-    // Older servers (2.x) know only the legacy login.
-    addDpb(dpb, isc_dpb_config, QByteArrayLiteral("AuthClient = Srp, Legacy_Auth"));
+    // The modern login and an encrypted wire, or nothing; older servers
+    // (2.x) know only the legacy login, which the user chooses on purpose.
+    addDpb(dpb, isc_dpb_config,
+           a.legacyLogin ? QByteArrayLiteral("AuthClient = Legacy_Auth\nWireCrypt = Enabled")
+                         : QByteArrayLiteral("AuthClient = Srp256, Srp\nWireCrypt = Required"));
     ISC_STATUS_ARRAY status{};
     if (isc_attach_database(status, short(target.size()), target.constData(), &m->db, short(dpb.size()), dpb.data()))
         refuse(QStringLiteral("A forrásadatbázis nem nyitható meg (%1)").arg(QString::fromLocal8Bit(target)), status);

@@ -19,6 +19,10 @@ struct FirebirdAddress {
     QString database;  // path or alias on the server
     QString user;
     QString password;
+    // The login of old servers (2.x): the password hashed the old way and no
+    // encryption on the wire. Only when the user chooses it; otherwise the
+    // modern login (Srp) with the wire encrypted is required.
+    bool legacyLogin = false;
 };
 
 // "host:path" split at the first colon: the host before it, the database

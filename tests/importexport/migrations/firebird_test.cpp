@@ -171,3 +171,26 @@ TEST_F(FirebirdTest, AWrongPasswordWritesNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FirebirdTest, TheSourceIsReadOverAnEncryptedWireWithTheModernLogin)
+{
+    // Unless the user chooses the old server's login in the window, the
+    // attachment is the modern login with its wire encrypted.
+    importexport::FirebirdAddress a = importexport::splitFirebirdSource(options().source);
+    a.port = options().port;
+    a.user = options().user;
+    a.password = options().password;
+    ASSERT_FALSE(a.legacyLogin);
+    importexport::FirebirdSource src;
+    src.open(a);
+    const importexport::DesktopTable t = src.query(
+        QStringLiteral("SELECT MON$AUTH_METHOD FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    ASSERT_EQ(t.rowCount(), 1);
+    EXPECT_TRUE(t.rows[0].value(0).toString().trimmed().startsWith(QStringLiteral("Srp")))
+        << t.rows[0].value(0).toString().toStdString();
+    EXPECT_FALSE(FirebirdOptions{}.regiBelepes);
+}
+
+} // namespace

@@ -54,6 +54,10 @@ TGKL_halmaszegi_import_veglegesForm::TGKL_halmaszegi_import_veglegesForm(TDM& dm
     TeljesTorles = addCheck(QStringLiteral("Teljes törlés"));
     Partnerek = addCheck(QStringLiteral("Partnerek"));
     Tetelek = addCheck(QStringLiteral("Tételek"));
+    // The legacy login sends the password the old way and leaves the wire
+    // unencrypted: only when the user asks for it, each time.
+    RegiBelepes = addCheck(QStringLiteral("Régi szerver (titkosítatlan belépés)"));
+    RegiBelepes->setObjectName(QStringLiteral("RegiBelepes"));
     Port = addSpin(QStringLiteral("Port:"));
     Port->setRange(1, 65535);
     Felhasznalo = new QLineEdit(Vezerlo);
@@ -90,6 +94,7 @@ void TGKL_halmaszegi_import_veglegesForm::showEvent(QShowEvent* e)
     Felhasznalo->setText(ini.value(kSection, QStringLiteral("User"), QStringLiteral("SYSDBA")));
     // No password is built in: the one the user gave last is kept here.
     Jelszo->setText(ini.value(kSection, QStringLiteral("Password")));
+    RegiBelepes->setChecked(false);
     MigrationForm::showEvent(e);
 }
 
@@ -100,6 +105,7 @@ FirebirdOptions TGKL_halmaszegi_import_veglegesForm::options() const
     o.port = Port->value();
     o.user = Felhasznalo->text();
     o.password = Jelszo->text();
+    o.regiBelepes = RegiBelepes->isChecked();
     o.teljesTorles = TeljesTorles->isChecked();
     o.partnerek = Partnerek->isChecked();
     o.tetelek = Tetelek->isChecked();

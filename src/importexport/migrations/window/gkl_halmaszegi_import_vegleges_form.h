@@ -22,6 +22,8 @@ public:
     QCheckBox* TeljesTorles = nullptr;
     QCheckBox* Partnerek = nullptr;
     QCheckBox* Tetelek = nullptr;
+    // "Régi szerver (titkosítatlan belépés)": off unless the user ticks it.
+    QCheckBox* RegiBelepes = nullptr;
     QPushButton* BitBtn1 = nullptr;   // "partner tábla"
     QPushButton* BitBtn2 = nullptr;   // "tétel tábla"
     QPushButton* Button7 = nullptr;   // "START"
