@@ -34,6 +34,10 @@ public:
 private:
     explicit AuditService(TDM& dm) : m_dm(dm) {}
     friend AuditService auditOf(TDM& dm);
+    TDM& m_dm;
+};
+
+AuditService auditOf(TDM& dm);
 
 // One _masterlog row of user `felhasznalo` written on `conn` inside the
 // caller's transaction: an administrator's change and its trace are kept or
@@ -41,7 +45,3 @@ private:
 // value.
 void AddLogItemInTransaction(platform::db::Connection& conn, const QString& felhasznalo, const QString& muvelet,
                              const QString& leiras);
-    TDM& m_dm;
-};
-
-AuditService auditOf(TDM& dm);

@@ -72,6 +72,8 @@ TEST(MenuTable, RowsCarryWhatTheOpenerNeeds)
     EXPECT_TRUE(FindMenuItem(u"Bizomnyosittelszmlzsa1")->bizomanyos);
     EXPECT_FALSE(FindMenuItem(u"Szmlzs1")->bizomanyos);
     EXPECT_TRUE(FindMenuItem(u"telfajtaszorzkkarbantartsa1")->superuserOnly);
+    // the audit log is for superusers
+    EXPECT_TRUE(FindMenuItem(u"Mesternaplmegjelentse1")->superuserOnly);
     EXPECT_TRUE(FindMenuItem(u"Nvjegy1")->modeless);
     // captions are the program's own, trailing blanks included
     EXPECT_EQ(FindMenuItem(u"Nyugtsrtkests1")->Caption(), "Nyugtás értékesítés    ");
