@@ -13,8 +13,9 @@ inline constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | 
 
 // Opens `file` (a QFile or QSaveFile) for writing with `mode` and makes it
 // 0600 before anything is written; false when either fails (the file's
-// errorString() says why). A new QFile is created 0600 from the start; an
-// existing one is closed to others before it is written.
+// errorString() says why; a refused link leaves it empty). A new QFile is
+// created 0600 from the start; an existing one is closed to others before
+// it is written. A symbolic link under the name is refused, not followed.
 bool openOwnerOnly(QFileDevice& file, QIODevice::OpenMode mode = QIODevice::WriteOnly);
 
 // Makes the file at `path` 0600 (a file written by a library of its own);
