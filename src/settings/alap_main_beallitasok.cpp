@@ -205,4 +205,12 @@ std::vector<std::pair<int, QString>> AlapMainBeallitasok::emailSablonok()
     return out;
 }
 
+QStringList AlapMainBeallitasok::devizaNevek()
+{
+    QStringList out;
+    const platform::db::Result r = m_conn.exec(QStringLiteral("SELECT nev FROM deviza ORDER BY nev"));
+    for (int i = 0; i < r.rowCount(); ++i) out << r.asString(i, 0).trimmed();
+    return out;
+}
+
 } // namespace settings
