@@ -329,6 +329,10 @@ const Def kMail[] = {
     {'e', "email_sablon_proformaszamla", "Proforma számla e-mail sablonja:"},
     {'e', "email_sablon_szallito", "Szállító e-mail sablonja:"},
     {'e', "email_sablon_egyenlegkozlolevel", "Egyenleg közlő levél e-mail sablonja:"},
+    {'s', "", "Havi Sorvane statisztika levele"},
+    {'t', "havi_level.cimzett", "Címzett:", "200"},
+    {'m', "havi_level.megszolitas", "Megszólítás:"},
+    {'m', "havi_level.alairas", "Aláírás:"},
 };
 
 const Def kSecurity[] = {

@@ -16,7 +16,15 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QTableView>
 
+#include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
+
 #include "data/dm_connection.h"
+#include "data/ini_funct_print.h"
+#include "data/pick_contract.h"
+#include "data/services.h"
+#include "settings/maintenance/average_cost_check.h"
 #include "data/ini_funct_settings.h"
 #include "data/windows/rules/master_editor.h"
 #include "importexport/window/export_ablak_form.h"
@@ -183,6 +191,62 @@ TEST_F(MaintenanceForms, ConsoleBoxesAndItsReadOnlyRefusalInHungarian)
     dialogs->expect(settings::SqlReadOnlyMessage());
     f.sc_open->trigger();
     f.close();
+}
+
+// Records what the window asks the print dispatcher to show.
+class RecordingPrinter : public IniFunct::DocumentPrinter {
+public:
+    void print(const IniFunct::PrintRequest& request) override { requests.push_back(request); }
+    std::vector<IniFunct::PrintRequest> requests;
+};
+
+TEST_F(MaintenanceForms, AverageCostCheckPicksTheItemShowsItsNameAndADoubleClickShowsTheDocument)
+{
+    conn().execScript(testsupport::warehouseWithGoodsSql(0)
+                      + QStringLiteral("INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban) VALUES (101, 'Munkadíj', 0, 1);\n"
+                                       "INSERT INTO raktar_mozgas_fej (kod, bizonylat_fajta, datum, raktar_mozgas_bizonylat) "
+                                       "VALUES (1, 1, '2024-01-02', 'B-2024/1'), (2, 1, '2024-01-03', '');\n"
+                                       "INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, cel_raktar_kod, netto_osszeg_huf, "
+                                       "csak_fobizonylat_tetel) VALUES (1, 100, 7, 1, 700, 0), (2, 100, 1, 1, 100, 0);\n"));
+    int asked = -1;
+    QString answer = QStringLiteral("100");
+    app::services().picker<pick::TetelPicker>() =
+        std::make_shared<pick::FunctionPicker>([&](const pick::PickRequest& r) {
+            asked = r.KeresettKod;
+            pick::PickResult out;
+            out.KivalasztottKod = answer;
+            return out;
+        });
+    auto printer = std::make_shared<RecordingPrinter>();
+    app::services().printer = printer;
+    TSQL_atlagar_ellenorzoForm f(dm(), conn());
+    f.show();
+    QTest::mouseClick(f.findChild<QToolButton*>(QStringLiteral("ValasztasButton")), Qt::LeftButton);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(f.TetelEdit->text(), "Áru");
+    ASSERT_EQ(f.Grid->model()->rowCount(), 2);
+    // A service item is refused and the previous one stays, positioned on it.
+    answer = QStringLiteral("101");
+    dialogs->expect(settings::AverageCostCheck::serviceItemMessage());
+    f.Valasztas->trigger();
+    EXPECT_EQ(asked, 100);
+    EXPECT_EQ(f.TetelEdit->text(), "Áru");
+    f.Frissites->trigger();
+    // The first line's document is shown, not printed.
+    QAbstractItemModel* m = f.Grid->model();
+    const QModelIndex first = m->index(0, 0);
+    QTest::mouseClick(f.Grid->viewport(), Qt::LeftButton, {}, f.Grid->visualRect(first).center());
+    QTest::mouseDClick(f.Grid->viewport(), Qt::LeftButton, {}, f.Grid->visualRect(first).center());
+    ASSERT_EQ(printer->requests.size(), 1u);
+    EXPECT_EQ(printer->requests[0].kod, 1);
+    EXPECT_EQ(printer->requests[0].kind, IniFunct::PrintKind::Preview);
+    // A line without a document number says so.
+    dialogs->expect(QStringLiteral("Nincs kijelölt tétel!"));
+    f.showDocument(1);
+    EXPECT_EQ(printer->requests.size(), 1u);
+    f.close();
+    app::services().picker<pick::TetelPicker>().reset();
+    app::services().printer.reset();
 }
 
 TEST_F(MaintenanceForms, OpeningToolsSecondButtonWritesNothingAndSaysSo)

@@ -30,7 +30,9 @@
 #include "data/dm_fwd.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_process.h"
+#include "data/ini_funct_print.h"
 #include "data/ini_funct_settings.h"
+#include "data/pick_contract.h"
 #include "data/windows/date_field.h"
 #include "data/windows/rules/master_editor.h"
 #include "platform/core/user_error.h"
@@ -106,6 +108,13 @@ void fillModel(QStandardItemModel& model, const platform::db::Result& r)
         }
         model.appendRow(row);
     }
+}
+
+int columnOf(const QStandardItemModel& model, const QString& name)
+{
+    for (int c = 0; c < model.columnCount(); ++c)
+        if (model.headerData(c, Qt::Horizontal).toString() == name) return c;
+    return -1;
 }
 
 } // namespace
@@ -554,19 +563,29 @@ TSQL_atlagar_ellenorzoForm::TSQL_atlagar_ellenorzoForm(TDM& dm, platform::db::Co
     addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
     root->addWidget(actionBar(this, {Valasztas, Frissites}, {Kilepes}));
     auto* form = new QFormLayout;
+    // The chosen item's name; the item is chosen in the item window.
     TetelEdit = new QLineEdit(this);
     TetelEdit->setObjectName(QStringLiteral("TetelEdit"));
-    TetelEdit->setPlaceholderText(QStringLiteral("tétel kód"));
-    form->addRow(QStringLiteral("Tétel:"), TetelEdit);
+    TetelEdit->setReadOnly(true);
+    auto* pickButton = new QToolButton(this);
+    pickButton->setObjectName(QStringLiteral("ValasztasButton"));
+    pickButton->setDefaultAction(Valasztas);
+    pickButton->setText(QStringLiteral("..."));
+    auto* row = new QHBoxLayout;
+    row->addWidget(TetelEdit, 1);
+    row->addWidget(pickButton);
+    form->addRow(QStringLiteral("Tétel:"), row);
     root->addLayout(form);
     Grid = new QTableView(this);
     Grid->setObjectName(QStringLiteral("Grid"));
     Sorok = new QStandardItemModel(this);
     Grid->setModel(Sorok);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     root->addWidget(Grid, 1);
     connect(Valasztas, &QAction::triggered, this, guarded([this] { Valasztas_(); }));
     connect(Frissites, &QAction::triggered, this, guarded([this] { Frissites_(); }));
+    connect(Grid, &QTableView::doubleClicked, this, guarded([this](const QModelIndex& i) { showDocument(i.row()); }));
     connect(Kilepes, &QAction::triggered, this, &QDialog::reject);
     FormCreate();
 }
@@ -575,14 +594,18 @@ TSQL_atlagar_ellenorzoForm::~TSQL_atlagar_ellenorzoForm() = default;
 
 void TSQL_atlagar_ellenorzoForm::Valasztas_()
 {
-    bool ok = false;
-    const int kod = TetelEdit->text().trimmed().toInt(&ok);
-    if (!ok || kod <= 0) {
-        platform::ui::showMessage(QStringLiteral("Adja meg a tétel kódját!"), QStringLiteral("Tétel hiba"));
+    if (!m_check) m_check = std::make_unique<settings::AverageCostCheck>(m_conn);
+    const pick::PickResult r = pick::TetelPicker::pick({m_check->itemCode(), {}});
+    if (r.picked()) {
+        // A service item is refused; the previous one stays.
+        m_check->chooseItem(r.KivalasztottKod.toInt());
+    } else if (m_check->itemCode() != 0) {
+        // Nothing new chosen: the current item's copies are made again.
+        m_check->chooseItem(m_check->itemCode());
+    } else {
         return;
     }
-    if (!m_check) m_check = std::make_unique<settings::AverageCostCheck>(m_conn);
-    m_check->chooseItem(kod);
+    TetelEdit->setText(m_check->itemName());
     showLines();
 }
 
@@ -594,6 +617,21 @@ void TSQL_atlagar_ellenorzoForm::Frissites_()
     }
     m_check->replay();
     showLines();
+}
+
+void TSQL_atlagar_ellenorzoForm::showDocument(int row)
+{
+    const int numberColumn = columnOf(*Sorok, QStringLiteral("raktar_mozgas_bizonylat"));
+    const int keyColumn = columnOf(*Sorok, QStringLiteral("fej_kod"));
+    const QString number = row >= 0 && numberColumn >= 0 ? Sorok->item(row, numberColumn)->text().trimmed() : QString();
+    if (number.isEmpty() || keyColumn < 0) {
+        platform::ui::showMessage(QStringLiteral("Nincs kijelölt tétel!"), QStringLiteral("Bizonylat megjelenítési hiba"));
+        return;
+    }
+    IniFunct::PrintRequest request;
+    request.kod = Sorok->item(row, keyColumn)->text().toInt();
+    request.kind = IniFunct::PrintKind::Preview;
+    IniFunct::PrintBizonylat(request);
 }
 
 void TSQL_atlagar_ellenorzoForm::showLines() { fillModel(*Sorok, m_check->list()); }

@@ -162,6 +162,8 @@ public:
     TSQL_atlagar_ellenorzoForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
     ~TSQL_atlagar_ellenorzoForm() override;
     void Valasztas_();
+    // Shows the document of the grid's line `row` (a double click).
+    void showDocument(int row);
     void Frissites_();
 
     QLineEdit* TetelEdit = nullptr;
