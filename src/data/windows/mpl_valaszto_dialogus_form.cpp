@@ -2,7 +2,9 @@
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -21,7 +23,9 @@ Decimal readAmountOr(const TNumEdit* edit, const Decimal& fallback)
     try {
         return edit->eValue();
     } catch (const EConvertError&) {
-        return fallback;
+        // A pasted amount may carry thousands' blanks.
+        const auto v = Decimal::parseHungarian(edit->text());
+        return v ? *v : fallback;
     }
 }
 
@@ -70,7 +74,7 @@ Tmpl_valaszto_dialogusForm::Tmpl_valaszto_dialogusForm(PlaceLookup postak, Place
     // " Kézbesítés módja ": one choice of three, each with its place.
     auto* modeGroup = new QGroupBox(QStringLiteral(" Kézbesítés módja "), this);
     modeGroup->setObjectName(QStringLiteral("GroupBox_kezbesites"));
-    auto* modes = new QFormLayout(modeGroup);
+    auto* modes = new QGridLayout(modeGroup);
     RadioButton_haznal = new QRadioButton(QStringLiteral("HÁZNÁL KÉZBESÍTÉS"), modeGroup);
     RadioButton_haznal->setObjectName(QStringLiteral("RadioButton_haznal"));
     RadioButton_postanmarado = new QRadioButton(QStringLiteral("POSTÁN MARADÓ"), modeGroup);
@@ -78,12 +82,15 @@ Tmpl_valaszto_dialogusForm::Tmpl_valaszto_dialogusForm(PlaceLookup postak, Place
     RadioButton_postapont = new QRadioButton(QStringLiteral("MPL MOL postapont"), modeGroup);
     RadioButton_postapont->setObjectName(QStringLiteral("RadioButton_postapont"));
     auto* street = new QHBoxLayout;
-    Edit_Cimzett_kozterulet_nev = edit(modes, modeGroup, "Edit_Cimzett_kozterulet_nev", QString());
-    Edit_Cimzett_kozterulet_nev->setPlaceholderText(QStringLiteral("közterület neve"));
-    Edit_Cimzett_kozterulet_jelleg = edit(modes, modeGroup, "Edit_Cimzett_kozterulet_jelleg", QString());
-    Edit_Cimzett_kozterulet_jelleg->setPlaceholderText(QStringLiteral("jellege"));
-    Edit_kozterulet_hsz = edit(modes, modeGroup, "Edit_kozterulet_hsz", QString());
-    Edit_kozterulet_hsz->setPlaceholderText(QStringLiteral("házszám"));
+    const auto plain = [&](const char* name, const QString& hint) {
+        auto* e = new QLineEdit(modeGroup);
+        e->setObjectName(QLatin1String(name));
+        e->setPlaceholderText(hint);
+        return e;
+    };
+    Edit_Cimzett_kozterulet_nev = plain("Edit_Cimzett_kozterulet_nev", QStringLiteral("közterület neve"));
+    Edit_Cimzett_kozterulet_jelleg = plain("Edit_Cimzett_kozterulet_jelleg", QStringLiteral("jellege"));
+    Edit_kozterulet_hsz = plain("Edit_kozterulet_hsz", QStringLiteral("házszám"));
     street->addWidget(Edit_Cimzett_kozterulet_nev, 3);
     street->addWidget(Edit_Cimzett_kozterulet_jelleg, 1);
     street->addWidget(Edit_kozterulet_hsz, 1);
@@ -91,12 +98,22 @@ Tmpl_valaszto_dialogusForm::Tmpl_valaszto_dialogusForm(PlaceLookup postak, Place
     RxLookupEdit_postanev->setObjectName(QStringLiteral("RxLookupEdit_postanev"));
     RxLookupEdit_postapont = new QComboBox(modeGroup);
     RxLookupEdit_postapont->setObjectName(QStringLiteral("RxLookupEdit_postapont"));
-    modes->addRow(RadioButton_haznal);
-    modes->addRow(QStringLiteral("Postacím:"), street);
-    modes->addRow(RadioButton_postanmarado);
-    modes->addRow(QStringLiteral("Posta:"), RxLookupEdit_postanev);
-    modes->addRow(RadioButton_postapont);
-    modes->addRow(QStringLiteral("Postapont:"), RxLookupEdit_postapont);
+    // Each choice with its place: the button, the place's caption, the place.
+    const auto caption = [&](const QString& text, QWidget* buddy) {
+        auto* l = new QLabel(text, modeGroup);
+        l->setBuddy(buddy);
+        return l;
+    };
+    modes->addWidget(RadioButton_haznal, 0, 0);
+    modes->addWidget(caption(QStringLiteral("Postacím:"), Edit_Cimzett_kozterulet_nev), 0, 1);
+    modes->addLayout(street, 0, 2);
+    modes->addWidget(RadioButton_postanmarado, 1, 0);
+    modes->addWidget(caption(QStringLiteral("Posta:"), RxLookupEdit_postanev), 1, 1);
+    modes->addWidget(RxLookupEdit_postanev, 1, 2);
+    modes->addWidget(RadioButton_postapont, 2, 0);
+    modes->addWidget(caption(QStringLiteral("Postapont:"), RxLookupEdit_postapont), 2, 1);
+    modes->addWidget(RxLookupEdit_postapont, 2, 2);
+    modes->setColumnStretch(2, 1);
 
     // " Szolgáltatási kódok ".
     auto* codeGroup = new QGroupBox(QStringLiteral(" Szolgáltatási kódok "), this);

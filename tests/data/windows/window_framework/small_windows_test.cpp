@@ -373,9 +373,11 @@ TEST(ShellExec, StopWaitingLeavesTheProgramRunning)
 
 namespace {
 
-// The label the form layout shows for `field`, or empty.
+// The caption shown for `field` (its label's buddy, or its form row), or empty.
 QString labelOf(QWidget* field)
 {
+    for (QLabel* l : field->window()->findChildren<QLabel*>())
+        if (l->buddy() == field) return l->text();
     for (QWidget* w = field->parentWidget(); w; w = w->parentWidget())
         for (QFormLayout* form : w->findChildren<QFormLayout*>()) {
             for (int r = 0; r < form->rowCount(); ++r) {
