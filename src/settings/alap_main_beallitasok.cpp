@@ -18,6 +18,13 @@ using platform::db::quoteIdentifier;
 namespace {
 
 const QString kTulajdonos = QStringLiteral("tulajdonos.");
+// The monthly statistics mail's settings, edited on the mail tab.
+const QString kHaviLevel = QStringLiteral("havi_level.");
+
+QStringList haviLevelOszlopok()
+{
+    return {QStringLiteral("cimzett"), QStringLiteral("megszolitas"), QStringLiteral("alairas")};
+}
 
 } // namespace
 
@@ -158,6 +165,11 @@ QVariantMap AlapMainBeallitasok::olvas()
     if (t.rowCount() > 0)
         for (const QString& c : alapMainTulajdonosOszlopok())
             out.insert(kTulajdonos + c, t.isNull(0, c) ? QVariant() : t.value(0, c));
+    // The monthly statistics mail's addressee, greeting and signature.
+    const platform::db::Result h = m_conn.exec(
+        QStringLiteral("SELECT cimzett, megszolitas, alairas FROM _68_havi_statisztika_level ORDER BY kod LIMIT 1"));
+    for (const QString& c : haviLevelOszlopok())
+        out.insert(kHaviLevel + c, h.rowCount() > 0 ? h.asString(0, c) : QString());
     return out;
 }
 
@@ -165,8 +177,8 @@ int AlapMainBeallitasok::ment(const QString& bejelentkezett, const QVariantMap& 
 {
     const QStringList mainCols = oszlopok();
     const QStringList ownerCols = alapMainTulajdonosOszlopok();
-    QStringList mainSets, ownerSets;
-    QVariantList mainParams, ownerParams;
+    QStringList mainSets, ownerSets, letterSets;
+    QVariantList mainParams, ownerParams, letterParams;
     for (auto it = uj.cbegin(); it != uj.cend(); ++it) {
         const QVariant regi = eredeti.value(it.key());
         if (regi.isNull() == it.value().isNull() && regi == it.value()) continue;
@@ -177,6 +189,10 @@ int AlapMainBeallitasok::ment(const QString& bejelentkezett, const QVariantMap& 
             ownerParams << it.value();
             ownerSets << quoteIdentifier(it.key().mid(kTulajdonos.size())) + QStringLiteral(" = $")
                              + QString::number(ownerParams.size());
+        } else if (it.key().startsWith(kHaviLevel) && haviLevelOszlopok().contains(it.key().mid(kHaviLevel.size()))) {
+            letterParams << it.value().toString();
+            letterSets << quoteIdentifier(it.key().mid(kHaviLevel.size())) + QStringLiteral(" = $")
+                              + QString::number(letterParams.size());
         }
     }
     platform::db::Transaction tx(m_conn);
@@ -193,15 +209,20 @@ int AlapMainBeallitasok::ment(const QString& bejelentkezett, const QVariantMap& 
                         + QStringLiteral(" WHERE kod = (SELECT min(kod) FROM tulajdonos)"),
                     ownerParams);
     }
+    if (!letterSets.isEmpty()) {
+        m_conn.exec(QStringLiteral("INSERT INTO _68_havi_statisztika_level (kod) VALUES (1) ON CONFLICT (kod) DO NOTHING"));
+        m_conn.exec(QStringLiteral("UPDATE _68_havi_statisztika_level SET ") + letterSets.join(QStringLiteral(", ")),
+                    letterParams);
+    }
     // The trace names the settings changed, not their values.
-    if (!mainSets.isEmpty() || !ownerSets.isEmpty()) {
+    if (!mainSets.isEmpty() || !ownerSets.isEmpty() || !letterSets.isEmpty()) {
         QStringList nevek;
-        for (const QString& s : mainSets + ownerSets) nevek << s.section(u' ', 0, 0).remove(u'"');
+        for (const QString& s : mainSets + ownerSets + letterSets) nevek << s.section(u' ', 0, 0).remove(u'"');
         AddLogItemInTransaction(m_conn, bejelentkezett, QStringLiteral("ALAPBEÁLLÍTÁSOK"),
                                 QStringLiteral("Módosított beállítások: ") + nevek.join(QStringLiteral(", ")));
     }
     tx.commit();
-    return int(mainSets.size() + ownerSets.size());
+    return int(mainSets.size() + ownerSets.size() + letterSets.size());
 }
 
 std::vector<std::pair<int, QString>> AlapMainBeallitasok::emailSablonok()
@@ -210,6 +231,14 @@ std::vector<std::pair<int, QString>> AlapMainBeallitasok::emailSablonok()
     const platform::db::Result r =
         m_conn.exec(QStringLiteral("SELECT kod, sablonnev FROM email_sablon ORDER BY sablonnev"));
     for (int i = 0; i < r.rowCount(); ++i) out.emplace_back(r.asInteger(i, 0), r.asString(i, 1));
+    return out;
+}
+
+QStringList AlapMainBeallitasok::devizaNevek()
+{
+    QStringList out;
+    const platform::db::Result r = m_conn.exec(QStringLiteral("SELECT nev FROM deviza ORDER BY nev"));
+    for (int i = 0; i < r.rowCount(); ++i) out << r.asString(i, 0).trimmed();
     return out;
 }
 

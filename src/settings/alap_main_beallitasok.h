@@ -62,6 +62,8 @@ public:
 
     // The e-mail templates (code, name) by name.
     std::vector<std::pair<int, QString>> emailSablonok();
+    // The currencies' names (the currency pick of the first tab), by name.
+    QStringList devizaNevek();
 
 private:
     QStringList oszlopok();

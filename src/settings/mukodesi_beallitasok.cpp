@@ -228,6 +228,37 @@ std::vector<MukodesiBeallitasok::KodNev> MukodesiBeallitasok::kodNevek(const QSt
     return out;
 }
 
+QString MukodesiBeallitasok::kodNev(const QString& mezo, int kod)
+{
+    // The table of each code column, named here only.
+    QString sql;
+    if (mezo == QLatin1String("kizarolagos_raktar_kod"))
+        sql = QStringLiteral("SELECT lang_0000040e FROM raktar_nevek WHERE kod = $1");
+    else if (mezo.contains(QLatin1String("partner")))
+        sql = QStringLiteral("SELECT nev FROM partner WHERE kod = $1");
+    else if (mezo.contains(QLatin1String("ellenorzi")))
+        sql = QStringLiteral("SELECT nev FROM munkatars WHERE kod = $1");
+    else if (mezo.contains(QLatin1String("statusz")))
+        sql = QStringLiteral("SELECT lang_0000040e FROM projekt_statusz WHERE kod = $1");
+    else if (mezo.contains(QLatin1String("besorolas")))
+        sql = QStringLiteral("SELECT lang_0000040e FROM projekt_besorolas WHERE kod = $1");
+    else if (mezo.contains(QLatin1String("utemezes")))
+        sql = QStringLiteral("SELECT lang_0000040e FROM projekt_utemezes WHERE kod = $1");
+    else
+        return QString();
+    const platform::db::Result r = m_conn.exec(sql, {kod});
+    return r.rowCount() && !r.isNull(0, 0) ? r.asString(0, 0).trimmed() : QString();
+}
+
+std::vector<std::pair<QString, QString>> MukodesiBeallitasok::nyelvek()
+{
+    std::vector<std::pair<QString, QString>> out;
+    const platform::db::Result r =
+        m_conn.exec(QStringLiteral("SELECT key_code, key_name FROM lang_key ORDER BY key_order, key_code"));
+    for (int i = 0; i < r.rowCount(); ++i) out.emplace_back(r.asString(i, 0).trimmed(), r.asString(i, 1).trimmed());
+    return out;
+}
+
 std::vector<MukodesiBeallitasok::KodNev> MukodesiBeallitasok::mozgasnemLista(const QString& mezo)
 {
     for (const MozgasnemMezo& m : mozgasnemMezok()) {

@@ -80,6 +80,12 @@ public:
     // (`uzem` false) or the factory (`uzem` true).
     std::vector<KodNev> gyartasRaktarLista(bool uzem);
 
+    // The name shown beside a code column (default partners, the warehouse,
+    // the project filters); empty for an unknown code.
+    QString kodNev(const QString& mezo, int kod);
+    // The languages of "Alapértelmezett nyelv:" (code, name) in their order.
+    std::vector<std::pair<QString, QString>> nyelvek();
+
     // Whether the user is linked to an agent (the partner restriction needs one).
     bool uzletkotohozRendelt(int munkatarsKod);
 

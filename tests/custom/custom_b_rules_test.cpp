@@ -259,12 +259,12 @@ TEST_F(HaviStatisztikaTest, FiguresAndTheMail)
                                   "Sorvane készlet: " + bel + "180 Ft", vonal, "Fényforrások: " + bel + " Ft"}));
 
     exec("INSERT INTO _68_havi_statisztika_level (cimzett, megszolitas, alairas) VALUES "
-         "('stat@sorvane.example', 'Tisztelt Partnerünk!', 'Üdvözlettel: Dunel-Volt Kft.')");
+         "('stat@sorvane.example', 'Tisztelt Partnerünk!', 'Kovács Béla\r\nSzeged')");
     testsupport::FakeXdgEmail mail;
     ASSERT_TRUE(mail.valid());
     EXPECT_EQ(haviLevelKuldes(conn(), sorok), 0);
-    const QString body = QStringLiteral("Tisztelt Partnerünk!\r\n\r\n") + sorok.join(QStringLiteral("\r\n")) +
-                         QStringLiteral("\r\n\r\nÜdvözlettel: Dunel-Volt Kft.");
+    const QString body = QStringLiteral("Tisztelt Partnerünk!\r\n\r\nAlább küldöm a tárgyéves havi statisztikát.\r\n\r\n")
+        + sorok.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\nÜdvözlettel\r\nKovács Béla\r\nSzeged");
     EXPECT_EQ(mail.arguments(), (QStringList{"--utf8", "--subject", haviStatisztikaCim(), "--body", body, "--to",
                                              "stat@sorvane.example"}));
 }

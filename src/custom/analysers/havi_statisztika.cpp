@@ -136,10 +136,14 @@ QStringList HaviStatisztika::szoveg(const HaviIdoszak& p)
 
 QStringList haviLevelParameterek(const HaviLevelBeallitas& b, const QStringList& sorok)
 {
+    // The greeting to the addressee, the fixed sentences around the figures
+    // and the sender's signature.
     QStringList body;
     if (!b.megszolitas.isEmpty()) body << b.megszolitas << QString();
+    body << QStringLiteral("Alább küldöm a tárgyéves havi statisztikát.") << QString();
     body << sorok;
-    if (!b.alairas.isEmpty()) body << QString() << b.alairas;
+    body << QString() << QStringLiteral("Üdvözlettel");
+    if (!b.alairas.isEmpty()) body << b.alairas;
     QStringList params;
     if (!b.cimzett.isEmpty()) params << QStringLiteral("to=") + b.cimzett;
     params << QStringLiteral("subject=") + haviStatisztikaCim();

@@ -487,7 +487,9 @@ void createConnectionRole(const QString& folder, int port)
     };
     QByteArray owner;
     if (!t.User.isEmpty() && t.User.toUtf8() != user) {
-        QByteArray sql = "CREATE ROLE " + ident(t.User) + " LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE";
+        // CREATEDB: the restore loads a backup into a new database, checks
+        // it and only then swaps it with the live one.
+        QByteArray sql = "CREATE ROLE " + ident(t.User) + " LOGIN NOSUPERUSER CREATEDB NOCREATEROLE";
         if (!t.Password.isEmpty()) {
             const QByteArray pw = t.Password.toUtf8();
             const QByteArray u = t.User.toUtf8();
@@ -511,6 +513,32 @@ void createConnectionRole(const QString& folder, int port)
         if (!owner.isEmpty()) sql += " OWNER " + owner;
         exec(sql);
     }
+}
+
+// A role made before the restore needed it gets the right to create
+// databases (and nothing more), so a restore works on an older cluster too.
+void allowRestoreRight(const QString& folder, int port)
+{
+    const auto& t = MainTable;
+    if (t.User.isEmpty() || t.User == programUserName()) return;
+    PGconn* c = superuserConnection(folder, port, 5);
+    const auto done = qScopeGuard([c] { PQfinish(c); });
+    if (PQstatus(c) != CONNECTION_OK) return;
+    const QByteArray user = t.User.toUtf8();
+    const char* values[] = {user.constData()};
+    PGresult* r = PQexecParams(c, "SELECT rolcreatedb FROM pg_roles WHERE rolname = $1 AND NOT rolsuper", 1, nullptr,
+                               values, nullptr, nullptr, 0);
+    const bool missing = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1
+        && QByteArray(PQgetvalue(r, 0, 0)) == "f";
+    PQclear(r);
+    if (!missing) return;
+    char* e = PQescapeIdentifier(c, user.constData(), size_t(user.size()));
+    if (!e) return;
+    const QByteArray sql = "ALTER ROLE " + QByteArray(e) + " CREATEDB";
+    PQfreemem(e);
+    r = PQexec(c, sql.constData());
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) WriteLog(QStringLiteral("Helyi szerver: ") + pqError(c));
+    PQclear(r);
 }
 
 // Whether sessions of other programs are open on the server (on any of its
@@ -614,6 +642,7 @@ bool StartLocalPgServer()
             if (fresh && r.exitCode == 0) createConnectionRole(folder, port);
             ok = WaitForLocalServer(h.testConnect ? h.testConnect : std::function<bool()>(defaultTestConnect),
                                     h.wait ? h.wait : std::function<void(int)>(waitWithEvents));
+            if (ok && !fresh) allowRestoreRight(folder, port);
         }
     } else {
         WriteLog(QStringLiteral("Helyi szerver: a mappa (") + folder + QStringLiteral(") vagy a port (")

@@ -2,6 +2,9 @@
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -9,15 +12,21 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/mpl_helyek.h"
+#include "data/windows/num_edit.h"
 
 using platform::Decimal;
 
 namespace {
 
-Decimal readAmountOr(const QLineEdit* edit, const Decimal& fallback)
+Decimal readAmountOr(const TNumEdit* edit, const Decimal& fallback)
 {
-    const auto v = Decimal::parseHungarian(edit->text());
-    return v ? *v : fallback;
+    try {
+        return edit->eValue();
+    } catch (const EConvertError&) {
+        // A pasted amount may carry thousands' blanks.
+        const auto v = Decimal::parseHungarian(edit->text());
+        return v ? *v : fallback;
+    }
 }
 
 } // namespace
@@ -30,42 +39,89 @@ Tmpl_valaszto_dialogusForm::Tmpl_valaszto_dialogusForm(PlaceLookup postak, Place
 {
     setObjectName(QStringLiteral("mpl_valaszto_dialogusForm"));
     setWindowTitle(QStringLiteral("MPL postai címke létrehozása"));
-    auto* form = new QFormLayout;
-    const auto edit = [&](const char* name, const QString& label) {
-        auto* e = new QLineEdit(this);
+    // " Címke adatok ": the label's own fields.
+    auto* labelGroup = new QGroupBox(QStringLiteral(" Címke adatok "), this);
+    labelGroup->setObjectName(QStringLiteral("GroupBox_cimke"));
+    auto* form = new QFormLayout(labelGroup);
+    const auto edit = [&](QFormLayout* into, QWidget* owner, const char* name, const QString& label) {
+        auto* e = new QLineEdit(owner);
         e->setObjectName(QLatin1String(name));
+        if (!label.isEmpty()) into->addRow(label, e);
+        return e;
+    };
+    // The amounts: numbers with decimals and a sign, read back whole.
+    const auto amount = [&](const char* name, const QString& label) {
+        auto* e = new TNumEdit(labelGroup);
+        e->setObjectName(QLatin1String(name));
+        e->setAllowDec(true);
+        e->setAllowNeg(true);
         form->addRow(label, e);
         return e;
     };
-    Edit_nev = edit("Edit_nev", QStringLiteral("Címzett neve:"));
-    Edit_Iranyitoszam = edit("Edit_Iranyitoszam", QStringLiteral("Irányítószám:"));
-    Edit_Telepules = edit("Edit_Telepules", QStringLiteral("Település:"));
-    Edit_Cimzett_kozterulet_nev = edit("Edit_Cimzett_kozterulet_nev", QStringLiteral("Közterület neve:"));
-    Edit_Cimzett_kozterulet_jelleg = edit("Edit_Cimzett_kozterulet_jelleg", QStringLiteral("Közterület jellege:"));
-    Edit_kozterulet_hsz = edit("Edit_kozterulet_hsz", QStringLiteral("Házszám:"));
-    NumEdit_Tomeg = edit("NumEdit_Tomeg", QStringLiteral("Tömeg (gramm):"));
-    NumEdit_Erteknyilvanitas = edit("NumEdit_Erteknyilvanitas", QStringLiteral("Értéknyilvántartás:"));
-    NumEdit_Arufizetes = edit("NumEdit_Arufizetes", QStringLiteral("Árufizetés:"));
-    Edit_Ugyfeladat1 = edit("Edit_Ugyfeladat1", QStringLiteral("Ügyféladat:"));
-    Edit_Ugyfeladat2 = edit("Edit_Ugyfeladat2", QStringLiteral("Ügyféladat:"));
-    Edit_Email = edit("Edit_Email", QStringLiteral("Email:"));
-    Edit_Telefon = edit("Edit_Telefon", QStringLiteral("Telefon:"));
-    Edit_megjegyzes = edit("Edit_megjegyzes", QStringLiteral("Megjegyzés:"));
-    Edit_szolgaltatasok = edit("Edit_szolgaltatasok", QStringLiteral("Szolgáltatási kódok"));
+    Edit_nev = edit(form, labelGroup, "Edit_nev", QStringLiteral("Címzett neve:"));
+    Edit_Iranyitoszam = edit(form, labelGroup, "Edit_Iranyitoszam", QStringLiteral("Irányítószám:"));
+    Edit_Telepules = edit(form, labelGroup, "Edit_Telepules", QStringLiteral("Település:"));
+    Edit_Email = edit(form, labelGroup, "Edit_Email", QStringLiteral("Email:"));
+    Edit_Telefon = edit(form, labelGroup, "Edit_Telefon", QStringLiteral("Telefon:"));
+    NumEdit_Tomeg = amount("NumEdit_Tomeg", QStringLiteral("Tömeg (gramm):"));
+    NumEdit_Erteknyilvanitas = amount("NumEdit_Erteknyilvanitas", QStringLiteral("Értéknyilvántartás:"));
+    NumEdit_Arufizetes = amount("NumEdit_Arufizetes", QStringLiteral("Árufizetés:"));
+    Edit_Ugyfeladat1 = edit(form, labelGroup, "Edit_Ugyfeladat1", QStringLiteral("Ügyféladat:"));
+    Edit_Ugyfeladat2 = edit(form, labelGroup, "Edit_Ugyfeladat2", QString());
+    form->addRow(QString(), Edit_Ugyfeladat2);
+    Edit_megjegyzes = edit(form, labelGroup, "Edit_megjegyzes", QStringLiteral("Megjegyzés:"));
 
-    RadioButton_haznal = new QRadioButton(QStringLiteral("HÁZNÁL KÉZBESÍTÉS"), this);
+    // " Kézbesítés módja ": one choice of three, each with its place.
+    auto* modeGroup = new QGroupBox(QStringLiteral(" Kézbesítés módja "), this);
+    modeGroup->setObjectName(QStringLiteral("GroupBox_kezbesites"));
+    auto* modes = new QGridLayout(modeGroup);
+    RadioButton_haznal = new QRadioButton(QStringLiteral("HÁZNÁL KÉZBESÍTÉS"), modeGroup);
     RadioButton_haznal->setObjectName(QStringLiteral("RadioButton_haznal"));
-    RadioButton_postanmarado = new QRadioButton(QStringLiteral("POSTÁN MARADÓ"), this);
+    RadioButton_postanmarado = new QRadioButton(QStringLiteral("POSTÁN MARADÓ"), modeGroup);
     RadioButton_postanmarado->setObjectName(QStringLiteral("RadioButton_postanmarado"));
-    RadioButton_postapont = new QRadioButton(QStringLiteral("MPL MOL postapont"), this);
+    RadioButton_postapont = new QRadioButton(QStringLiteral("MPL MOL postapont"), modeGroup);
     RadioButton_postapont->setObjectName(QStringLiteral("RadioButton_postapont"));
-    RxLookupEdit_postanev = new QComboBox(this);
+    auto* street = new QHBoxLayout;
+    const auto plain = [&](const char* name, const QString& hint) {
+        auto* e = new QLineEdit(modeGroup);
+        e->setObjectName(QLatin1String(name));
+        e->setPlaceholderText(hint);
+        return e;
+    };
+    Edit_Cimzett_kozterulet_nev = plain("Edit_Cimzett_kozterulet_nev", QStringLiteral("közterület neve"));
+    Edit_Cimzett_kozterulet_jelleg = plain("Edit_Cimzett_kozterulet_jelleg", QStringLiteral("jellege"));
+    Edit_kozterulet_hsz = plain("Edit_kozterulet_hsz", QStringLiteral("házszám"));
+    street->addWidget(Edit_Cimzett_kozterulet_nev, 3);
+    street->addWidget(Edit_Cimzett_kozterulet_jelleg, 1);
+    street->addWidget(Edit_kozterulet_hsz, 1);
+    RxLookupEdit_postanev = new QComboBox(modeGroup);
     RxLookupEdit_postanev->setObjectName(QStringLiteral("RxLookupEdit_postanev"));
-    RxLookupEdit_postapont = new QComboBox(this);
+    RxLookupEdit_postapont = new QComboBox(modeGroup);
     RxLookupEdit_postapont->setObjectName(QStringLiteral("RxLookupEdit_postapont"));
-    form->addRow(RadioButton_haznal);
-    form->addRow(RadioButton_postanmarado, RxLookupEdit_postanev);
-    form->addRow(RadioButton_postapont, RxLookupEdit_postapont);
+    // Each choice with its place: the button, the place's caption, the place.
+    const auto caption = [&](const QString& text, QWidget* buddy) {
+        auto* l = new QLabel(text, modeGroup);
+        l->setBuddy(buddy);
+        return l;
+    };
+    modes->addWidget(RadioButton_haznal, 0, 0);
+    modes->addWidget(caption(QStringLiteral("Postacím:"), Edit_Cimzett_kozterulet_nev), 0, 1);
+    modes->addLayout(street, 0, 2);
+    modes->addWidget(RadioButton_postanmarado, 1, 0);
+    modes->addWidget(caption(QStringLiteral("Posta:"), RxLookupEdit_postanev), 1, 1);
+    modes->addWidget(RxLookupEdit_postanev, 1, 2);
+    modes->addWidget(RadioButton_postapont, 2, 0);
+    modes->addWidget(caption(QStringLiteral("Postapont:"), RxLookupEdit_postapont), 2, 1);
+    modes->addWidget(RxLookupEdit_postapont, 2, 2);
+    modes->setColumnStretch(2, 1);
+
+    // " Szolgáltatási kódok ".
+    auto* codeGroup = new QGroupBox(QStringLiteral(" Szolgáltatási kódok "), this);
+    codeGroup->setObjectName(QStringLiteral("GroupBox_szolgaltatasok"));
+    auto* codes = new QVBoxLayout(codeGroup);
+    Edit_szolgaltatasok = new QLineEdit(codeGroup);
+    Edit_szolgaltatasok->setObjectName(QStringLiteral("Edit_szolgaltatasok"));
+    codes->addWidget(Edit_szolgaltatasok);
 
     OkButton = new QPushButton(QStringLiteral("Címke rögzítése az MPL Címiratkitöltőbe"), this);
     OkButton->setObjectName(QStringLiteral("rendben"));
@@ -87,7 +143,9 @@ Tmpl_valaszto_dialogusForm::Tmpl_valaszto_dialogusForm(PlaceLookup postak, Place
     buttons->addWidget(OkButton);
     buttons->addWidget(CancelButton);
     auto* main = new QVBoxLayout(this);
-    main->addLayout(form);
+    main->addWidget(labelGroup);
+    main->addWidget(modeGroup);
+    main->addWidget(codeGroup);
     main->addLayout(buttons);
 }
 
@@ -114,9 +172,9 @@ void Tmpl_valaszto_dialogusForm::setValues(const Tmpl_valaszto_dialogusValues& v
     Edit_nev->setText(v.Edit_nev);
     Edit_Iranyitoszam->setText(v.Edit_Iranyitoszam);
     Edit_Telepules->setText(v.Edit_Telepules);
-    NumEdit_Tomeg->setText(v.NumEdit_Tomeg.toHungarian(0, false));
-    NumEdit_Erteknyilvanitas->setText(v.NumEdit_Erteknyilvanitas.toHungarian(0, false));
-    NumEdit_Arufizetes->setText(v.NumEdit_Arufizetes.toHungarian(0, false));
+    NumEdit_Tomeg->setEValue(v.NumEdit_Tomeg);
+    NumEdit_Erteknyilvanitas->setEValue(v.NumEdit_Erteknyilvanitas);
+    NumEdit_Arufizetes->setEValue(v.NumEdit_Arufizetes);
     Edit_megjegyzes->setText(v.Edit_megjegyzes);
     Edit_Ugyfeladat1->setText(v.Edit_Ugyfeladat1);
     Edit_Ugyfeladat2->setText(v.Edit_Ugyfeladat2);

@@ -16,6 +16,7 @@
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
+class TNumEdit;
 class QPushButton;
 
 class Tmpl_valaszto_dialogusForm : public QDialog {
@@ -40,9 +41,9 @@ public:
     QLineEdit* Edit_nev = nullptr;
     QLineEdit* Edit_Iranyitoszam = nullptr;
     QLineEdit* Edit_Telepules = nullptr;
-    QLineEdit* NumEdit_Tomeg = nullptr;
-    QLineEdit* NumEdit_Erteknyilvanitas = nullptr;
-    QLineEdit* NumEdit_Arufizetes = nullptr;
+    TNumEdit* NumEdit_Tomeg = nullptr;
+    TNumEdit* NumEdit_Erteknyilvanitas = nullptr;
+    TNumEdit* NumEdit_Arufizetes = nullptr;
     QLineEdit* Edit_megjegyzes = nullptr;
     QLineEdit* Edit_Ugyfeladat1 = nullptr;
     QLineEdit* Edit_Ugyfeladat2 = nullptr;

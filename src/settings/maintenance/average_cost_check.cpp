@@ -87,7 +87,7 @@ void AverageCostCheck::ensureTables()
 
 void AverageCostCheck::chooseItem(int tetelKod)
 {
-    const Result t = m_conn.exec(QStringLiteral("SELECT tetel_tipus FROM tetel WHERE kod = $1"), {tetelKod});
+    const Result t = m_conn.exec(QStringLiteral("SELECT tetel_tipus, lang_0000040e FROM tetel WHERE kod = $1"), {tetelKod});
     if (t.rowCount() == 0 || t.asInteger(0, 0) == 0)
         throw platform::UserError(serviceItemMessage(), QStringLiteral("Tétel hiba"));
     ensureTables();
@@ -101,6 +101,7 @@ void AverageCostCheck::chooseItem(int tetelKod)
                 {tetelKod});
     tx.commit();
     m_tetelKod = tetelKod;
+    m_tetelNev = t.isNull(0, 1) ? QString() : t.asString(0, 1).trimmed();
 }
 
 Result AverageCostCheck::list()

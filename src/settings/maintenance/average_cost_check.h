@@ -58,6 +58,8 @@ public:
     // is refused with platform::UserError and the previous item stays.
     void chooseItem(int tetelKod);
     int itemCode() const { return m_tetelKod; }
+    // The chosen item's name.
+    const QString& itemName() const { return m_tetelNev; }
 
     // Replays the current item's lines and writes the results into the
     // copies, in one transaction; a rerun goes on from the copies' values.
@@ -72,6 +74,7 @@ private:
     void ensureTables();
     platform::db::Connection& m_conn;
     int m_tetelKod = 0;
+    QString m_tetelNev;
 };
 
 } // namespace settings

@@ -15,8 +15,15 @@
 #include "data/ini_funct_settings.h"
 #include "data/presence_sign.h"
 #include "data/temp_folder.h"
+#include "data/user_layouts.h"
+#include "platform/core/owner_only_file.h"
 #include "platform/core/user_error.h"
 #include "platform/db/transaction.h"
+#include "settings/settings_rights.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace settings {
 
@@ -78,16 +85,66 @@ QString BackupService::stripQuotes(const QString& name)
     return s;
 }
 
+QString BackupService::absoluteFile(const QString& name)
+{
+    const QString s = stripQuotes(name).trimmed();
+    return s.isEmpty() ? QString() : QFileInfo(s).absoluteFilePath();
+}
+
+QString BackupService::restoreRightText(const QString& role, const QString& database)
+{
+    return QStringLiteral("A visszatöltéshez a(z) \"%1\" adatbázis felhasználónak adatbázis létrehozási joggal "
+                          "(CREATEDB) kell rendelkeznie, és a(z) \"%2\" adatbázis tulajdonosának kell lennie.\r"
+                          "A szerver rendszergazdája ezt így adhatja meg:\r"
+                          "ALTER ROLE \"%1\" CREATEDB;\rALTER DATABASE \"%2\" OWNER TO \"%1\";\r"
+                          "A visszatöltés nem indult, semmi sem változott.")
+        .arg(role, database);
+}
+
+bool BackupService::loginMayRestore()
+{
+    const platform::db::Result right = mainConnectionOf(m_dm).exec(
+        QStringLiteral("SELECT (r.rolsuper OR (r.rolcreatedb AND d.datdba = r.oid))::int FROM pg_roles r, pg_database d "
+                       "WHERE r.rolname = current_user AND d.datname = current_database()"));
+    return right.rowCount() > 0 && right.asInteger(0, 0) == 1;
+}
+
+bool BackupService::userIsSuperuser()
+{
+    // Read from the table in a transaction of its own, so a demoted
+    // administrator loses the right at once.
+    Connection& conn = mainConnectionOf(m_dm);
+    platform::db::Transaction tx(conn);
+    const bool su = settings::isSuperuser(conn, IniFunct::MainTable.UserId);
+    tx.commit();
+    return su;
+}
+
+void BackupService::requireBackupRight(const QString& menuItem)
+{
+    if (userIsSuperuser()) return;
+    if (!menuItem.isEmpty() && layoutsOf(m_dm).GetMenuVisible(IniFunct::MainTable.UserId, menuItem) >= 0) return;
+    throw platform::UserError(QStringLiteral("A mentéshez rendszergazdai jogosultság szükséges!"),
+                              QStringLiteral("Adatok mentése"));
+}
+
 QStringList BackupService::connectionArgs() const
 {
     return {QStringLiteral("-h"), m_params.host, QStringLiteral("-p"), QString::number(m_params.port),
             QStringLiteral("-U"), m_params.user};
 }
 
-ToolRun BackupService::runTool(const QString& program, const QStringList& args)
+ToolRun BackupService::runTool(const QString& program, const QStringList& args, int outputFd)
 {
     ToolRun run;
     QProcess p;
+    // The tool writes into the file this program opened (as its descriptor
+    // 3), never into whatever a name in the folder points to by then.
+    if (outputFd >= 0)
+        p.setChildProcessModifier([outputFd] {
+            if (outputFd == 3) ::fcntl(3, F_SETFD, 0);
+            else if (::dup2(outputFd, 3) < 0) ::_exit(127);
+        });
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // The password goes to the child alone, never into a file or its
     // arguments.
@@ -114,18 +171,36 @@ ToolRun BackupService::runTool(const QString& program, const QStringList& args)
     return run;
 }
 
-ToolRun BackupService::backup(const QString& fileName)
+ToolRun BackupService::backup(const QString& fileName, const QString& menuItem)
 {
-    const QString file = stripQuotes(fileName);
+    requireBackupRight(menuItem);
+    return dump(fileName);
+}
+
+ToolRun BackupService::dump(const QString& fileName)
+{
+    const QString file = absoluteFile(fileName);
+    ToolRun run;
+    if (file.isEmpty()) return run;
     const QString part = file + QStringLiteral(".part");
+    // A left-over part file (or a link planted under its name) goes; the new
+    // one is created owner-only and new, so no link is followed.
     QFile::remove(part);
-    ToolRun run = runTool(QStringLiteral("pg_dump"),
-                          connectionArgs()
-                              << QStringLiteral("-F") << QStringLiteral("c") << QStringLiteral("-b")
-                              << QStringLiteral("-v") << QStringLiteral("-f") << part << m_params.database);
+    QFile out(part);
+    if (!platform::openOwnerOnly(out, QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        run.output = out.errorString();
+        return run;
+    }
+    run = runTool(QStringLiteral("pg_dump"),
+                  connectionArgs() << QStringLiteral("-F") << QStringLiteral("c") << QStringLiteral("-b")
+                                   << QStringLiteral("-v") << QStringLiteral("-f") << QStringLiteral("/dev/fd/3")
+                                   << m_params.database,
+                  out.handle());
+    out.close();
     if (run.ok()) {
-        QFile::remove(file);
-        if (!QFile::rename(part, file)) {
+        // The old backup of that name is replaced in one step: it stays
+        // whole until the new one is complete.
+        if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) != 0) {
             run.exitCode = -2;
             QFile::remove(part);
         }
@@ -168,9 +243,10 @@ QStringList BackupService::otherSessions()
 
 void BackupService::checkRestore(const QString& fileName, const QString& typedDatabase)
 {
-    if (IniFunct::MainTable.UserSuperuser != 1)
-        refuse(QStringLiteral("A visszatöltéshez rendszergazdai jogosultság szükséges!"));
-    const QString file = stripQuotes(fileName);
+    if (!userIsSuperuser()) refuse(QStringLiteral("A visszatöltéshez rendszergazdai jogosultság szükséges!"));
+    // The database role's right is said before anything else is asked.
+    if (!loginMayRestore()) refuse(restoreRightText(m_params.user, m_params.database));
+    const QString file = absoluteFile(fileName);
     if (file.isEmpty() || !QFileInfo(file).isFile())
         refuse(QStringLiteral("A megadott mentés fájl nem található:\r") + file);
     const ToolRun list = runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), file});
@@ -185,12 +261,13 @@ void BackupService::checkRestore(const QString& fileName, const QString& typedDa
         refuse(QStringLiteral("Az adatbázist más munkaállomás is használja, a visszatöltés nem indítható:\r")
                + names.join(QLatin1Char('\r')));
     }
-    const platform::db::Result right = mainConnectionOf(m_dm).exec(
-        QStringLiteral("SELECT (r.rolsuper OR (r.rolcreatedb AND d.datdba = r.oid))::int FROM pg_roles r, pg_database d "
-                       "WHERE r.rolname = current_user AND d.datname = current_database()"));
-    if (right.rowCount() == 0 || right.asInteger(0, 0) != 1)
-        refuse(QStringLiteral("A bejelentkezett adatbázis felhasználó nem hozhat létre és nem nevezhet át "
-                              "adatbázist, a visszatöltés nem indítható."));
+    const QString fresh = restoredName(m_params.database);
+    if (mainConnectionOf(m_dm).exec(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = $1"), {fresh})
+            .asInteger(0, 0)
+        > 0)
+        refuse(QStringLiteral("A(z) \"%1\" adatbázis már létezik (egy korábbi visszatöltés maradéka?). A program nem "
+                              "törli; a szerver rendszergazdája nézze meg és távolítsa el, a visszatöltés nem indult.")
+                   .arg(fresh));
 }
 
 void BackupService::dropRestored(Connection& admin, const QString& name)
@@ -205,7 +282,7 @@ void BackupService::dropRestored(Connection& admin, const QString& name)
 RestoreResult BackupService::restore(const QString& fileName, const QString& typedDatabase)
 {
     checkRestore(fileName, typedDatabase);
-    const QString file = stripQuotes(fileName);
+    const QString file = absoluteFile(fileName);
     const QString live = m_params.database;
     const QString fresh = restoredName(live);
     const QString stamp = m_now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
@@ -215,7 +292,7 @@ RestoreResult BackupService::restore(const QString& fileName, const QString& typ
     // A safety backup of the live database first.
     const QString folder = QFileInfo(file).absolutePath();
     result.safetyBackup = QDir(folder).filePath(live + QStringLiteral("_elotte_") + stamp + QStringLiteral(".backup"));
-    const ToolRun safety = backup(result.safetyBackup);
+    const ToolRun safety = dump(result.safetyBackup);
     if (!safety.ok())
         refuse(QStringLiteral("A visszatöltés előtti biztonsági mentés nem sikerült, a visszatöltés nem indult.\r")
                + backupMessage(safety));
@@ -224,7 +301,6 @@ RestoreResult BackupService::restore(const QString& fileName, const QString& typ
     adminParams.database = m_maintenanceDb;
     Connection admin(QStringLiteral("RestoreConnection"), adminParams);
     admin.connect();
-    dropRestored(admin, fresh);
     admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LOCALE_PROVIDER icu "
                               "ICU_LOCALE 'hu-HU' LOCALE 'C.UTF-8'")
                    .arg(quotedName(admin, fresh)));
@@ -281,6 +357,17 @@ RestoreResult BackupService::restore(const QString& fileName, const QString& typ
             }
         }
         throw;
+    }
+    // The trace of the restore goes into the database now in use.
+    try {
+        Connection restored(QStringLiteral("RestoreLog"), m_params);
+        restored.connect();
+        restored.exec(QStringLiteral("INSERT INTO _masterlog (felhasznalo, muvelet, leiras) VALUES ($1, $2, $3)"),
+                      {IniFunct::MainTable.UserId, QStringLiteral("Visszatöltés"),
+                       QStringLiteral("Mentés visszatöltve: %1; az előző adatbázis: %2")
+                           .arg(QFileInfo(file).fileName(), result.oldDatabase)});
+    } catch (const std::exception& e) {
+        IniFunct::WriteLog(QStringLiteral("A visszatöltés naplósora nem írható: ") + QString::fromUtf8(e.what()));
     }
     return result;
 }

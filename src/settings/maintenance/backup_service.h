@@ -4,8 +4,11 @@
 // pg_restore, run with argument lists (never through a shell) and the
 // password only in the child's environment.
 //
-// A backup is written as "<name>.part" and renamed when pg_dump ends well, so
-// a failed dump never leaves a file under the chosen name. A restore never
+// A backup is written as "<name>.part" (owner-only) and renamed over the
+// chosen name when pg_dump ends well, so a failed dump never leaves a file
+// under that name and an older backup stays whole until then. Backups hold
+// the whole firm: only an administrator (or a user given the menu item) makes
+// one, only an administrator restores. A restore never
 // empties the live database: the file is checked first, a safety backup is
 // made, the archive is loaded into a new database "<db>_visszatoltes" and
 // checked there, and only then the live database is renamed aside
@@ -53,14 +56,27 @@ public:
     // One leading and one trailing double quote removed.
     static QString stripQuotes(const QString& name);
 
-    // pg_dump -F c -b -v into "<file>.part", renamed to `file` on exit 0;
-    // the part file is removed otherwise.
-    ToolRun backup(const QString& file);
+    // A typed name (quotes stripped) as an absolute path; empty for none.
+    static QString absoluteFile(const QString& name);
+    // The refusal that names the database role's missing right.
+    static QString restoreRightText(const QString& role, const QString& database);
+
+    // Refuses (platform::UserError) a user who is neither an administrator
+    // (read from the database) nor holds the menu item `menuItem`.
+    void requireBackupRight(const QString& menuItem);
+    // The right checked, then pg_dump -F c -b -v into "<file>.part" (created
+    // new and owner-only by this program, handed to pg_dump open), renamed
+    // over `file` on exit 0; the part file is removed otherwise.
+    ToolRun backup(const QString& file, const QString& menuItem = QStringLiteral("Ments1"));
+    // Whether the login may create and rename databases (the restore's road).
+    bool loginMayRestore();
     // The box text of a backup's outcome.
     static QString backupMessage(const ToolRun& run);
 
     // Refuses (platform::UserError) what a restore may not start with: a user
-    // who is no superuser, a missing or unreadable file (pg_restore --list),
+    // who is no superuser (read from the database), a login without the
+    // right to create databases (the refusal names it), a left-over
+    // "<db>_visszatoltes", a missing or unreadable file (pg_restore --list),
     // a typed database name other than the live one, another workstation's
     // session on the database, a login that may not create and rename
     // databases. Nothing is changed.
@@ -82,7 +98,9 @@ public:
     static QString successMessage();
 
 private:
-    ToolRun runTool(const QString& program, const QStringList& args);
+    ToolRun dump(const QString& file);
+    bool userIsSuperuser();
+    ToolRun runTool(const QString& program, const QStringList& args, int outputFd = -1);
     QStringList connectionArgs() const;
     QStringList otherSessions();
     void dropRestored(platform::db::Connection& admin, const QString& name);

@@ -4,6 +4,7 @@
 // a connection of their own, read-only unless a write is confirmed, with a
 // time limit; the sequence refresh and the document-number check.
 
+#include <memory>
 #include <optional>
 
 #include <QtCore/QString>
@@ -13,13 +14,23 @@
 
 class TDM;
 
+namespace platform::db {
+class Query;
+}
+
 namespace settings {
 
 enum class SqlMode { ReadOnly, Editable };
 
-// Whether the logged-in user may use the console (a superuser).
+// Whether the logged-in user may use the console (a superuser), as the
+// login remembers it: the menu's question. The service asks the database.
 bool MayUseSqlConsole();
 QString SqlConsoleRightMessage();
+// The refusal of a write in read-only mode.
+QString SqlReadOnlyMessage();
+// The console statement as the audit log keeps it: a statement that names a
+// secret column (passwords, the tax authority's keys) loses its literals.
+QString SqlAuditText(const QString& sql);
 
 struct NumberCheck {
     QString invoiceDuplicate;  // the first duplicated invoice number found
@@ -43,6 +54,16 @@ public:
     // "SELECT sys_refresh_sequences();"
     void refreshSequences();
 
+    // The tables of the public schema, by name (the table browser).
+    QStringList tableNames();
+    // A table opened in the grid: read-only, or editable when `editable`.
+    // Each saved change (insert, edit, delete) runs in a transaction of its
+    // own on the console's connection, refused unless the user is an
+    // administrator in the table at that moment, and leaves an audit row
+    // naming the table, the key and the columns (never their values).
+    // Throws platform::UserError for a name that is no table of the list.
+    std::unique_ptr<platform::db::Query> openTable(const QString& table, bool editable);
+
     NumberCheck checkNumbers();
     // The messages of a check, in the order they are shown; empty parts
     // give none.
@@ -54,6 +75,7 @@ public:
     platform::db::Connection& connection() { return m_conn; }
 
 private:
+    void requireRight();
     platform::db::Result runIn(const QString& sql, platform::db::TransactionAccess access, bool keep);
 
     TDM& m_dm;

@@ -43,38 +43,58 @@ struct Def {
     const char* choices = nullptr; // "value=text;value=text"
 };
 // c check, x check shown disabled, n whole number, d number, t text (choices: length), l list, p copies 1-5,
-// q copies 0-5, m owner memo, f fixed text, i picture, k item name, s heading, e e-mail template, g language text
+// q copies 0-5, v currency (picked from the currency table by name), m owner memo, f fixed text, i picture, k item name, s heading, e e-mail template, g language text
 
 constexpr const char* kNemIgen = "0=Nem;1=Igen";
 constexpr const char* kFormat13 = "1=7,5 cm széles blokk;3=A4 álló lap";
+// The status the database's quota check gives a partner.
+constexpr const char* kKvotaStatusz = "0=Automata: vásárolhat;1=Automata: vásárolhat, de csak azonnali fizetés mellett;"
+                                      "2=Automata: letiltva;10=Manuális: vásárolhat;"
+                                      "11=Manuális: vásárolhat, de csak azonnali fizetés mellett;12=Manuális: letiltva";
 
 const Def kGeneral[] = {
     {'l', "arnyilvantartas_modja", "Alapértelmezet árnyilvántartás módja a rendszerben:",
      "0=Mérlegelt átlagáron;1=FIFO;2=Kiskereskedelmi áron"},
     {'l', "vevoi_foglalasban_levo_tetel_mozgatas_raktarakkozott",
      "Vevői foglalással védett készlet mozgatása saját raktárak kötött:", "0=Nem megengedett;1=Engedélyezett"},
-    {'n', "tetel_kep_max_meret", "Tétel kép maximális mérete:"},
-    {'n', "tetel_kep_atmeretezes", "Tétel kép átméretezése:"},
-    {'c', "arfolyam_automatikus_frissites_mnbtol", "Árfolyam automatikus frissítése az MNB-től"},
-    {'c', "projektkezeles", "Projektkezelés"},
-    {'t', "deviza_nev", "Deviza neve:", "4"},
-    {'t', "deviza_nev_masodlagos", "Másodlagos deviza neve:", "4"},
-    {'n', "arazasimod", "Árazási mód:"},
-    {'c', "arazasimod_alap_listaar", "Alap listaár"},
-    {'c', "szallitoi_szamla_bevetkor_aut_atvetele", "Szállítói számla bevételekor automatikus átvétel"},
+    {'l', "tetel_kep_max_meret", "JPEG formátumú termékfotók maximális mérete:",
+     "5=5 KByte;10=10 KByte;25=25 KByte;50=50 KByte;100=100 KByte;200=200 KByte;300=300 KByte;400=400 KByte;"
+     "500=500 KByte;600=600 KByte;700=700 KByte;800=800 KByte;900=900 KByte;1024=1 MByte;2048=2 MByte;5120=5 MByte"},
+    {'l', "tetel_kep_atmeretezes", "ami nagyobb azt átméretezni:",
+     "0=eredeti;300=300x200;450=450x300;600=600x400;750=750x500;900=900x600;1050=1050x700;1200=1200x800;"
+     "1350=1350x900;1500=1500x1000"},
+    {'c', "arfolyam_automatikus_frissites_mnbtol", "MNB árfolyam automatikus frissítése 14:00-kor."},
+    {'l', "projektkezeles", "Projekt kezelés:", "0=Kikapcsolva;1=Bekapcsolva"},
+    {'v', "deviza_nev", "Alapértelmezett pénznem:"},
+    {'v', "deviza_nev_masodlagos", "Másodlagos pénznem:"},
+    {'l', "arazasimod", "A termék kiválasztásakori ára:",
+     "1=csoport és volumen kedvezménnyel csökkentett, a viszonyítási ár a mindenkori alapértelmezett ár.;"
+     "2=csoport és volumen kedvezménnyel csökkentett, nincs kedvezmény megjelenítés.;"
+     "3=csak csoport kedvezménnyel csökkentett, a viszonyítási ár a mindenkori alapértelmezett ár.;"
+     "4=csak csoport kedvezménnyel csökkentett, a viszonyítási ár a volumen kedvezmény előtti ár."},
+    {'l', "arazasimod_alap_listaar", "Árazáskor kiindulásul használt ár:",
+     "0=Magyar forintban (HUF) megadott alapértelmezett egységár, ha kell deviza pill. deviza árfolyammal átszámítva.;"
+     "1=Az érintett devizában alapértelmezett ár, ha nincs - akkor a forintban megadott alapértelmezett egységár "
+     "átszámítva."},
+    {'l', "szallitoi_szamla_bevetkor_aut_atvetele",
+     "A 'Számla' bizonylat kapcsolatú mozgásnemmel történő raktári bevét esetén, a bizonylat \r\nautomatikus "
+     "szállítói számlanyilvántarásba vétele és készpénzes esetben pénzügyi elszámolása:",
+     kNemIgen},
     {'c', "tulajdonos.segitseg_a_munka_megkezdesehez",
      "A továbbiakban is kérem a munka megkezdéséhez nyújtott automata segítséget."},
     {'c', "kvota_engedely_rendszer", "Kvóta engedély rendszer"},
     {'c', "kvota_engedely_szallitok_is_tartozas", "Szállítók is tartozásnak számítanak"},
     {'c', "kvota_engedely_jelentes", "Kvóta engedély jelentés"},
-    {'c', "kvota_engedely_statusz_00", "Státusz 00"},
-    {'c', "kvota_engedely_statusz_01", "Státusz 01"},
-    {'c', "kvota_engedely_statusz_10", "Státusz 10"},
-    {'c', "kvota_engedely_statusz_11", "Státusz 11"},
+    {'s', "", "Feltételek teljesülésekor beállítandó új státusz"},
+    {'l', "kvota_engedely_statusz_00", "Lejárt tartozás: kevesebb, Összes tartozás: kevesebb", kKvotaStatusz},
+    {'l', "kvota_engedely_statusz_01", "Lejárt tartozás: kevesebb, Összes tartozás: TÖBB", kKvotaStatusz},
+    {'l', "kvota_engedely_statusz_10", "Lejárt tartozás: TÖBB, Összes tartozás: kevesebb", kKvotaStatusz},
+    {'l', "kvota_engedely_statusz_11", "Lejárt tartozás: TÖBB, Összes tartozás: TÖBB", kKvotaStatusz},
     {'c', "termek_visszahozast_kezelo_rendszer", "Termék visszahozást kezelő rendszer"},
-    {'n', "termek_visszahozas_engedelyezett_idoszaka_napban", "Visszahozás engedélyezett időszaka (nap):"},
-    {'l', "termek_visszahozas_a_legutobbi_eladasiaron", "Visszahozás ára:",
-     "0=Az aktuális eladási áron;1=A legutolsó tranzakció eladási árán;2=A legrégebbi tranzakció eladási árán"},
+    {'l', "termek_visszahozas_engedelyezett_idoszaka_napban", "Termék visszahozás engedélyezett időszaka:",
+     "30=30 nap;60=60 nap;90=90 nap;180=180 nap;365=365 nap"},
+    {'l', "termek_visszahozas_a_legutobbi_eladasiaron", "Termék visszahozás árazása:",
+     "0=Az aktuális eladásiáron;1=A legutolsó tranzakció eladási árán;2=A legrégebbi tranzakció eladási árán"},
     {'c', "kezbesitesi_rendszer", "Kézbesítési rendszer"},
 };
 
@@ -309,6 +329,10 @@ const Def kMail[] = {
     {'e', "email_sablon_proformaszamla", "Proforma számla e-mail sablonja:"},
     {'e', "email_sablon_szallito", "Szállító e-mail sablonja:"},
     {'e', "email_sablon_egyenlegkozlolevel", "Egyenleg közlő levél e-mail sablonja:"},
+    {'s', "", "Havi Sorvane statisztika levele"},
+    {'t', "havi_level.cimzett", "Címzett:", "200"},
+    {'m', "havi_level.megszolitas", "Megszólítás:"},
+    {'m', "havi_level.alairas", "Aláírás:"},
 };
 
 const Def kSecurity[] = {
@@ -446,6 +470,14 @@ QWidget* TAlap_mainForm::buildPage(int index)
                 else setValue(column, text);
             });
             w = e;
+            break;
+        }
+        case 'v': {
+            // Filled from the currency table when the window shows.
+            auto* cb = new QComboBox(page);
+            cb->setProperty("textValue", true);
+            connect(cb, &QComboBox::activated, this, [this, column, cb](int i) { setValue(column, cb->itemData(i)); });
+            w = cb;
             break;
         }
         case 'l':
@@ -588,6 +620,16 @@ void TAlap_mainForm::FormShow()
         m_original = s.olvas();
         m_row = m_original;
         const auto templates = s.emailSablonok();
+        const QStringList currencies = s.devizaNevek();
+        for (const char* column : {"deviza_nev", "deviza_nev_masodlagos"}) {
+            auto* cb = static_cast<QComboBox*>(m_controls.value(QString::fromLatin1(column)));
+            cb->clear();
+            cb->addItem(QString(), QString());
+            for (const QString& nev : currencies) cb->addItem(nev, nev);
+            // A name the table no longer holds stays shown as it is stored.
+            const QString stored = m_row.value(QString::fromLatin1(column)).toString();
+            if (!stored.isEmpty() && cb->findData(stored) < 0) cb->addItem(stored, stored);
+        }
         for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it) {
             if (!it.key().startsWith(QLatin1String("email_sablon_"))) continue;
             auto* cb = static_cast<QComboBox*>(it.value());
@@ -609,7 +651,10 @@ void TAlap_mainForm::showRow()
     for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it) {
         const QVariant v = m_row.value(it.key());
         if (auto* b = qobject_cast<QCheckBox*>(it.value())) b->setChecked(v.toInt() == 1);
-        else if (auto* cb = qobject_cast<QComboBox*>(it.value())) cb->setCurrentIndex(v.isNull() ? -1 : cb->findData(v.toInt()));
+        else if (auto* cb = qobject_cast<QComboBox*>(it.value()))
+            cb->setCurrentIndex(v.isNull() ? -1
+                                           : cb->property("textValue").toBool() ? cb->findData(v.toString().trimmed())
+                                                                                : cb->findData(v.toInt()));
         else if (auto* m = qobject_cast<QPlainTextEdit*>(it.value())) m->setPlainText(v.toString());
         else if (auto* e = qobject_cast<QLineEdit*>(it.value())) {
             if (e->property("itemNameKind").isValid()) {

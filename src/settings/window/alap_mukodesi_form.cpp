@@ -31,7 +31,7 @@
 
 namespace alap_mukodesi {
 
-enum Kind { kCheck, kCode, kMozgasnem, kGyartasRaktar, kUzemRaktar, kChoice, kText };
+enum Kind { kCheck, kCode, kMozgasnem, kGyartasRaktar, kUzemRaktar, kChoice, kText, kLang, kHeading };
 
 struct ColumnDef {
     const char* column;
@@ -75,18 +75,21 @@ const ColumnDef kColumns[] = {
     {"vegosszeg_megjelenites_mp", "Értékesítés során a fizetendő végösszeg megjelenítésének ideje:", kChoice, 0,
      kSeconds},
     {"multilangmode", "Többnyelvű funkció bekapcsolva", kCheck, 0},
-    {"lang", "Alapértelmezett nyelv:", kText, 0},
+    {"lang", "Alapértelmezett nyelv:", kLang, 0},
     {"multilang_fields_keyboard_auto_switch", "Többnyelvű mezőkben billentyűzetváltás", kCheck, 0},
+    {"", "VONALKÓD kezelés beállításai", kHeading, 0},
     {"vonalkodos_tkereses_szuressel", "Vonalkódos tételkeresés szűréssel", kCheck, 0},
     {"vonalkodos_talalt_a_teteltorzsben_aut_kivalasztassal", "A tételtörzsben talált vonalkód automatikus kiválasztása",
      kCheck, 0},
 
+    {"", "MINDEN bizonylatra érvényes beállítások", kHeading, 1},
     {"keszletvaltozas_datum_mezo_tiltasa", "Készletváltozás dátum mező tiltása", kCheck, 1, nullptr, true},
     {"minimum_haszonkulcs_alatti_ertekesitesre_engedely", "Minimum haszonkulcs alatti értékesítés engedélyezése",
      kCheck, 1},
     {"stornozas_joga", "Bármelyik munkatárs által kiállított bizonylat sztornózásának joga.", kCheck, 1},
     {"bizonylat_visszadatumozas", "Bizonylat visszadátumozás", kCheck, 1, nullptr, true},
     {"bizonylat_eloredatumozas", "Bizonylat előredátumozás", kCheck, 1},
+    {"", "RAKTÁRMOZGÁS BIZONYLATOK - beállításai", kHeading, 1},
     {"raktari_bevet_mozgasnem", "Raktári bevét mozgásnem:", kMozgasnem, 1},
     {"raktari_kiadas_mozgasnem", "Raktári kiadás mozgásnem:", kMozgasnem, 1},
     {"raktarak_kozotti_mozgasnem", "Raktárak közötti mozgásnem:", kMozgasnem, 1},
@@ -307,6 +310,10 @@ void TAlap_mukodesiForm::buildPage(QWidget* page, int index)
         const QString column = QLatin1String(c.column);
         const QString caption = QString::fromUtf8(c.caption);
         QWidget* w = nullptr;
+        if (c.kind == alap_mukodesi::kHeading) {
+            form->addRow(new QLabel(QStringLiteral("<b>") + caption.toHtmlEscaped() + QStringLiteral("</b>"), page));
+            continue;
+        }
         if (c.kind == alap_mukodesi::kCheck) {
             auto* b = new QCheckBox(caption, page);
             connect(b, &QCheckBox::toggled, this, [this] { setChanged(true); });
@@ -318,11 +325,17 @@ void TAlap_mukodesiForm::buildPage(QWidget* page, int index)
             connect(e, &QLineEdit::textEdited, this, [this] { setChanged(true); });
             w = e;
             if (c.kind == alap_mukodesi::kCode) {
-                // The code is chosen in its master window too.
+                // The code is chosen in its master window too; its name
+                // stands beside it.
                 e->setObjectName(QStringLiteral("DB_") + column);
+                e->setMaximumWidth(90);
                 m_controls.insert(column, e);
+                auto* nev = new QLabel(page);
+                nev->setObjectName(QStringLiteral("Nev_") + column);
+                m_names.insert(column, nev);
+                connect(e, &QLineEdit::textChanged, this, [this, column] { showName(column); });
                 auto* row = new QHBoxLayout;
-                row->addWidget(e, 1);
+                row->addWidget(e);
                 auto* pick = new QPushButton(QStringLiteral("..."), page);
                 pick->setObjectName(QStringLiteral("Pick_") + column);
                 pick->setAutoDefault(false);
@@ -334,6 +347,7 @@ void TAlap_mukodesiForm::buildPage(QWidget* page, int index)
                             setChanged(true);
                         }));
                 row->addWidget(pick);
+                row->addWidget(nev, 1);
                 form->addRow(caption, row);
                 continue;
             }
@@ -372,6 +386,9 @@ void TAlap_mukodesiForm::FormShow()
                                                     : s.gyartasRaktarLista(c.kind == alap_mukodesi::kUzemRaktar);
             for (const auto& [kod, nev] : items) cb->addItem(nev, kod);
         }
+        auto* lang = static_cast<QComboBox*>(m_controls.value(QStringLiteral("lang")));
+        lang->clear();
+        for (const auto& [kod, nev] : s.nyelvek()) lang->addItem(nev, kod);
         // The item-line names of the global settings.
         // The global switches are read afresh.
         TZQuery* q = layoutsOf(m_dm)._setup_mainSQL();
@@ -436,10 +453,32 @@ void TAlap_mukodesiForm::showRow()
             int i = -1;
             for (int k = 0; k < cb->count() && !v.isNull(); ++k)
                 if (cb->itemData(k).toString() == v.toString()) i = k;
+            if (cb->property("kind").toInt() == alap_mukodesi::kLang && i < 0 && !v.toString().trimmed().isEmpty()) {
+                for (int k = 0; k < cb->count(); ++k)
+                    if (cb->itemData(k).toString() == v.toString().trimmed()) i = k;
+                if (i < 0) {
+                    // A language the list no longer holds stays as stored.
+                    cb->addItem(v.toString().trimmed(), v.toString().trimmed());
+                    i = cb->count() - 1;
+                }
+            }
             cb->setCurrentIndex(i);
         }
     }
     m_loading = false;
+}
+
+void TAlap_mukodesiForm::showName(const QString& column)
+{
+    QLabel* label = m_names.value(column);
+    auto* e = qobject_cast<QLineEdit*>(m_controls.value(column));
+    if (!label || !e) return;
+    bool ok = false;
+    const int kod = e->text().trimmed().toInt(&ok);
+    QString nev;
+    if (ok && kod != 0)
+        platform::ui::runAction([&] { nev = settings::MukodesiBeallitasok(mainConnectionOf(m_dm)).kodNev(column, kod); });
+    label->setText(nev);
 }
 
 void TAlap_mukodesiForm::collect()

@@ -28,6 +28,7 @@ public:
     void JogokBeallitasa(int mod);
 
     QWidget* control(const QString& column) const { return m_controls.value(column); }
+    QLabel* nameOf(const QString& column) const { return m_names.value(column); }
     bool isChanged() const { return m_changed; }
     QString loadedUser() const { return m_userId; }
 
@@ -52,6 +53,7 @@ private:
     void buildPage(QWidget* page, int index);
     void showRow();
     void collect();
+    void showName(const QString& column);
     void setChanged(bool on);
     void reloadPermissions();
     // Allows/withdraws in the movement-type (`raktar` false) or warehouse list.
@@ -60,6 +62,7 @@ private:
 
     TDM& m_dm;
     QHash<QString, QWidget*> m_controls;
+    QHash<QString, QLabel*> m_names; // the name beside each code column
     QVariantMap m_row;
     QString m_userId;
     bool m_loading = false;

@@ -13,6 +13,7 @@
 #include <QtWidgets/QRadioButton>
 
 #include "data/windows/mpl_valaszto_dialogus_form.h"
+#include "data/windows/num_edit.h"
 #include "data/temp_folder.h"
 #include "delivery_fixture.h"
 #include "data/reference_lookups.h"

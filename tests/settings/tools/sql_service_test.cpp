@@ -21,6 +21,7 @@ protected:
     {
         FirmTest::SetUp();
         IniFunct::MainTable.UserSuperuser = 1;
+        exec(QStringLiteral("INSERT INTO munkatars (nev, userid, superuser) VALUES ('Teszt', 'teszt', 1)"));
         exec(QStringLiteral("INSERT INTO lang_text (kod, lang_0000040e, lang_formname, lang_object_type, lang_object) "
                             "VALUES (9001, 'eredeti', 'X', 'TBTN', 'y')"));
     }
@@ -43,8 +44,9 @@ TEST_F(SqlConsole, ReadOnlyModeWritesNothing)
     try {
         s.run(update, settings::SqlMode::ReadOnly);
         FAIL() << "a write ran in read-only mode";
-    } catch (const platform::db::DbError& e) {
-        EXPECT_EQ(e.sqlState(), "25006");
+    } catch (const platform::UserError& e) {
+        // Said in Hungarian, not the server's English.
+        EXPECT_EQ(e.text(), settings::SqlReadOnlyMessage());
     }
     EXPECT_EQ(text(), "eredeti");
     EXPECT_TRUE(audit("SQL").isEmpty());
@@ -62,6 +64,76 @@ TEST_F(SqlConsole, EditableModeWritesOnlyAfterYesAndAudits)
     EXPECT_EQ(audit("SQL"), QStringList{update});
     // A reading statement asks nothing in editable mode.
     EXPECT_EQ(s.run(QStringLiteral("SELECT 1"), settings::SqlMode::Editable)->asString(0, 0), "1");
+}
+
+TEST_F(SqlConsole, ADemotedAdministratorLosesTheConsoleAtOnce)
+{
+    settings::SqlService s(dm());
+    exec(QStringLiteral("UPDATE munkatars SET superuser = 0 WHERE userid = 'teszt'"));
+    // The login still remembers the right; the table decides.
+    ASSERT_EQ(IniFunct::MainTable.UserSuperuser, 1);
+    EXPECT_THROW(s.run(QStringLiteral("SELECT 1"), settings::SqlMode::ReadOnly), platform::UserError);
+    EXPECT_THROW(s.refreshSequences(), platform::UserError);
+    EXPECT_THROW(s.checkNumbers(), platform::UserError);
+    EXPECT_THROW(s.openTable(QStringLiteral("lang_text"), true), platform::UserError);
+    EXPECT_THROW(settings::SqlService{dm()}, platform::UserError);
+}
+
+TEST_F(SqlConsole, AStatementOnASecretColumnIsLoggedWithoutItsLiterals)
+{
+    const struct {
+        const char* sql;
+        const char* logged;
+    } cases[] = {
+        {"UPDATE tulajdonos SET nav_password = 'Titok-123', nav_xmlkey1 = E'k\\'ulcs' WHERE kod = 1",
+         "UPDATE tulajdonos SET nav_password = ?, nav_xmlkey1 = ? WHERE kod = ?"},
+        {"UPDATE munkatars SET pass = $$x$$ WHERE userid = 'teszt'", "UPDATE munkatars SET pass = ? WHERE userid = ?"},
+        {"UPDATE partner SET webbolt_password = 'a''b' WHERE kod = 5", "UPDATE partner SET webbolt_password = ? WHERE kod = ?"},
+        // Nothing secret: the statement as it stands.
+        {"UPDATE lang_text SET lang_0000040e = 'x' WHERE kod = 1", "UPDATE lang_text SET lang_0000040e = 'x' WHERE kod = 1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(settings::SqlAuditText(QString::fromUtf8(c.sql)), QString::fromUtf8(c.logged)) << c.sql;
+
+    settings::SqlService s(dm());
+    dialogs->expect(settings::SqlService::writeQuestion(), DialogButton::Yes);
+    s.run(QStringLiteral("UPDATE tulajdonos SET nav_password = 'Titok-123'"), settings::SqlMode::Editable);
+    const QStringList logged = audit("SQL");
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_FALSE(logged[0].contains("Titok-123")) << logged[0].toStdString();
+}
+
+TEST_F(SqlConsole, AnOpenedTableEditsRowByRowWithItsAuditRowAndOnlyForAnAdministrator)
+{
+    settings::SqlService s(dm());
+    EXPECT_TRUE(s.tableNames().contains("lang_text"));
+    EXPECT_THROW(s.openTable(QStringLiteral("lang_text; DROP TABLE tetel"), true), platform::UserError);
+
+    // Read-only: nothing can be changed.
+    auto ro = s.openTable(QStringLiteral("lang_text"), false);
+    EXPECT_FALSE(ro->canModify());
+
+    auto t = s.openTable(QStringLiteral("lang_text"), true);
+    ASSERT_TRUE(t->canModify());
+    ASSERT_TRUE(t->locate(QStringLiteral("kod"), 9001));
+    t->edit();
+    t->fieldByName(QStringLiteral("lang_0000040e")).setAsString(QStringLiteral("táblából"));
+    t->post();
+    EXPECT_EQ(text(), "táblából");
+    const QStringList logged = audit("SQL");
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_EQ(logged[0], "lang_text tábla, mentés: kod=9001; oszlopok: lang_0000040e");
+
+    // Demoted meanwhile: the next change is refused and nothing is written.
+    exec(QStringLiteral("UPDATE munkatars SET superuser = 0 WHERE userid = 'teszt'"));
+    t->edit();
+    t->fieldByName(QStringLiteral("lang_0000040e")).setAsString(QStringLiteral("tilos"));
+    EXPECT_THROW(t->post(), platform::UserError);
+    t->cancel();
+    EXPECT_EQ(text(), "táblából");
+    EXPECT_THROW(t->deleteRecord(), platform::UserError);
+    EXPECT_EQ(count("SELECT count(*) FROM lang_text WHERE kod = 9001"), 1);
+    EXPECT_FALSE(s.connection().inTransaction());
 }
 
 TEST_F(SqlConsole, AStatementPastTheTimeLimitIsEnded)

@@ -23,6 +23,9 @@
 
 #include "../settings_fixture.h"
 #include "data/dm_windows.h"
+#include <QtWidgets/QPlainTextEdit>
+
+#include "custom/analysers/havi_statisztika.h"
 #include "data/ini_funct_settings.h"
 #include "platform/ui/dialog_service.h"
 #include "settings/munkaallomas_beallitasok.h"
@@ -248,6 +251,90 @@ TEST_F(GlobalWindow, PicturesOverTheLimitAreRefusedAndTheSimpleHeaderDropsTheIma
     f.MentesExecute();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _setup_main WHERE level_fejresz_grafika IS NULL")), 1);
     f.close();
+}
+
+TEST_F(GlobalWindow, TheFirstTabOffersTheValuesTheRulesReadAndTheQuotaStatusReachesThePartner)
+{
+    exec(QStringLiteral("INSERT INTO deviza (nev, megjegyzes) VALUES ('EUR', 'Euró') ON CONFLICT DO NOTHING"));
+    // A partner over both of its limits (a debt of 0 is above -1).
+    exec(QStringLiteral("INSERT INTO partner (kod, nev, lejart_tartozas, osszes_tartozas, kvota_engedely) "
+                        "VALUES (700, 'Adós Kft', -1, -1, 0)"));
+    TAlap_mainForm f(dm());
+    open(f);
+    auto* status = qobject_cast<QComboBox*>(f.control(QStringLiteral("kvota_engedely_statusz_11")));
+    ASSERT_TRUE(status);
+    QStringList texts;
+    QList<int> values;
+    for (int i = 0; i < status->count(); ++i) {
+        texts << status->itemText(i);
+        values << status->itemData(i).toInt();
+    }
+    EXPECT_EQ(values, (QList<int>{0, 1, 2, 10, 11, 12}));
+    EXPECT_EQ(texts[2], "Automata: letiltva");
+    EXPECT_EQ(texts[5], "Manuális: letiltva");
+    for (const char* column : {"kvota_engedely_statusz_00", "kvota_engedely_statusz_01", "kvota_engedely_statusz_10"})
+        EXPECT_EQ(qobject_cast<QComboBox*>(f.control(QLatin1String(column)))->count(), 6) << column;
+    auto* rendszer = qobject_cast<QCheckBox*>(f.control(QStringLiteral("kvota_engedely_rendszer")));
+    ASSERT_TRUE(rendszer);
+    if (!rendszer->isChecked()) rendszer->click();
+    choose(f, "kvota_engedely_statusz_11", 2);
+    choose(f, "arazasimod", 3);
+    choose(f, "tetel_kep_max_meret", 1024);
+    choose(f, "tetel_kep_atmeretezes", 600);
+    choose(f, "termek_visszahozas_engedelyezett_idoszaka_napban", 90);
+    EXPECT_EQ(qobject_cast<QComboBox*>(f.control(QStringLiteral("tetel_kep_max_meret")))->currentText(), "1 MByte");
+    EXPECT_EQ(qobject_cast<QComboBox*>(f.control(QStringLiteral("arazasimod")))->count(), 4);
+    // The currencies are picked from the currency table.
+    auto* deviza = qobject_cast<QComboBox*>(f.control(QStringLiteral("deviza_nev_masodlagos")));
+    ASSERT_TRUE(deviza);
+    ASSERT_GE(deviza->findText(QStringLiteral("EUR")), 0);
+    ASSERT_GE(deviza->findText(QStringLiteral("HUF")), 0);
+    deviza->setCurrentIndex(deviza->findText(QStringLiteral("EUR")));
+    emit deviza->activated(deviza->currentIndex());
+    QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("MentesButton")), Qt::LeftButton);
+    EXPECT_FALSE(f.isChanged());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT deviza_nev_masodlagos || ',' || arazasimod || ',' || tetel_kep_max_meret || ',' "
+                                    "|| tetel_kep_atmeretezes || ',' || termek_visszahozas_engedelyezett_idoszaka_napban "
+                                    "FROM _setup_main")),
+              "EUR,3,1024,600,90");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT kvota_engedely_rendszer || ',' || kvota_engedely_statusz_11 FROM _setup_main")),
+              "1,2");
+    // The database's quota check gives the partner the status chosen.
+    EXPECT_EQ(count(QStringLiteral("SELECT kvota_statusz FROM getpartner_tartozas(700, current_date, false)")), 2);
+    choose(f, "kvota_engedely_statusz_11", 12);
+    f.MentesExecute();
+    EXPECT_EQ(count(QStringLiteral("SELECT kvota_statusz FROM getpartner_tartozas(700, current_date, false)")), 12);
+    f.close();
+}
+
+TEST_F(GlobalWindow, TheMonthlyStatisticsMailsAddresseeGreetingAndSignatureAreSetOnTheMailTab)
+{
+    TAlap_mainForm f(dm());
+    open(f);
+    auto* cimzett = qobject_cast<QLineEdit*>(f.control(QStringLiteral("havi_level.cimzett")));
+    auto* megszolitas = qobject_cast<QPlainTextEdit*>(f.control(QStringLiteral("havi_level.megszolitas")));
+    auto* alairas = qobject_cast<QPlainTextEdit*>(f.control(QStringLiteral("havi_level.alairas")));
+    ASSERT_TRUE(cimzett && megszolitas && alairas);
+    f.PageControl->setCurrentIndex(4);
+    QTest::keyClicks(cimzett, QStringLiteral("stat@sorvane.example"));
+    // (typed text beyond ASCII goes in as the keyboard's input would)
+    megszolitas->insertPlainText(QStringLiteral("Tisztelt Kovács Úr!"));
+    alairas->insertPlainText(QStringLiteral("Nagy Anna, Szeged"));
+    EXPECT_TRUE(f.isChanged());
+    QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("MentesButton")), Qt::LeftButton);
+    EXPECT_FALSE(f.isChanged());
+    // The mail the statistics window prepares.
+    const QStringList params =
+        custom::haviLevelParameterek(custom::haviLevelBeallitas(conn()), {QStringLiteral("Időszak: x")});
+    EXPECT_EQ(params, (QStringList{"to=stat@sorvane.example", "subject=" + custom::haviStatisztikaCim(),
+                                   "body=Tisztelt Kovács Úr!\r\n\r\nAlább küldöm a tárgyéves havi statisztikát.\r\n\r\n"
+                                   "Időszak: x\r\n\r\nÜdvözlettel\r\nNagy Anna, Szeged"}));
+    // Shown again as stored.
+    f.close();
+    TAlap_mainForm g(dm());
+    open(g);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(g.control(QStringLiteral("havi_level.cimzett")))->text(), "stat@sorvane.example");
+    g.close();
 }
 
 TEST_F(GlobalWindow, APlainUserIsRefusedAndNothingIsWritten)

@@ -47,6 +47,70 @@ protected:
     }
 };
 
+TEST_F(PerUserWindow, CodesShowTheirNamesTheLanguageIsPickedByNameAndTheSectionsHaveHeadings)
+{
+    exec(QStringLiteral("INSERT INTO partner (kod, nev) VALUES (700, 'Vevő Bt')"));
+    exec(QStringLiteral("INSERT INTO projekt_statusz (kod, lang_0000040e) VALUES (31, 'Folyamatban')"));
+    exec(QStringLiteral("INSERT INTO projekt_besorolas (kod, lang_0000040e) VALUES (32, 'Építés')"));
+    exec(QStringLiteral("INSERT INTO projekt_utemezes (kod, lang_0000040e) VALUES (33, 'Heti')"));
+    TAlap_mukodesiForm f(dm());
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const struct {
+        const char* column;
+        const char* code;
+        const char* name;
+    } codes[] = {
+        {"kizarolagos_raktar_kod", "801", "Bolt"},
+        {"nyugta_default_partner", "700", "Vevő Bt"},
+        {"projektszallito_default_partner", "700", "Vevő Bt"},
+        {"arajanlat_default_partner", "700", "Vevő Bt"},
+        {"alapertelmezett_szuro_projekt_statusz_kod", "31", "Folyamatban"},
+        {"alapertelmezett_szuro_projekt_besorolas_kod", "32", "Építés"},
+        {"alapertelmezett_szuro_projekt_utemezes_kod", "33", "Heti"},
+        {"alapertelmezett_szuro_projekt_ellenorzi_kod", "904", "Új Ubul"},
+        {"alapertelmezett_szuro_projekt_partner_kod", "700", "Vevő Bt"},
+    };
+    for (const auto& c : codes) {
+        auto* e = qobject_cast<QLineEdit*>(f.control(QLatin1String(c.column)));
+        ASSERT_TRUE(e) << c.column;
+        e->clear();
+        QTest::keyClicks(e, QLatin1String(c.code));
+        ASSERT_TRUE(f.nameOf(QLatin1String(c.column))) << c.column;
+        EXPECT_EQ(f.nameOf(QLatin1String(c.column))->text(), QString::fromUtf8(c.name)) << c.column;
+    }
+    // An unknown code shows no name.
+    auto* raktar = qobject_cast<QLineEdit*>(f.control(QStringLiteral("kizarolagos_raktar_kod")));
+    raktar->clear();
+    QTest::keyClicks(raktar, QStringLiteral("999"));
+    EXPECT_TRUE(f.nameOf(QStringLiteral("kizarolagos_raktar_kod"))->text().isEmpty());
+    raktar->clear();
+    QTest::keyClicks(raktar, QStringLiteral("802"));
+
+    auto* lang = qobject_cast<QComboBox*>(f.control(QStringLiteral("lang")));
+    ASSERT_TRUE(lang);
+    ASSERT_GE(lang->findText(QStringLiteral("Német")), 0);
+    EXPECT_EQ(lang->itemText(0), "Magyar");
+    lang->setCurrentIndex(lang->findText(QStringLiteral("Német")));
+    emit lang->activated(lang->currentIndex());
+    click(f, "MentesButton");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT lang || ',' || kizarolagos_raktar_kod || ',' || nyugta_default_partner || ',' "
+                                    "|| alapertelmezett_szuro_projekt_statusz_kod FROM _setup WHERE userid = 'fonok'")),
+              "00000407,802,700,31");
+    // Shown again from the row: the names beside the stored codes.
+    f.reject();
+    f.show();
+    EXPECT_EQ(f.nameOf(QStringLiteral("kizarolagos_raktar_kod"))->text(), "Telep");
+    EXPECT_EQ(qobject_cast<QComboBox*>(f.control(QStringLiteral("lang")))->currentText(), "Német");
+
+    QStringList headings;
+    for (QLabel* l : f.findChildren<QLabel*>()) headings << l->text();
+    for (const char* h : {"VONALKÓD kezelés beállításai", "MINDEN bizonylatra érvényes beállítások",
+                          "RAKTÁRMOZGÁS BIZONYLATOK - beállításai"})
+        EXPECT_TRUE(headings.contains(QStringLiteral("<b>") + QString::fromUtf8(h) + QStringLiteral("</b>"))) << h;
+    f.reject();
+}
+
 TEST_F(PerUserWindow, AUserWithoutARowGetsOneOnSaveWithTheRightsSet)
 {
     TAlap_mukodesiForm f(dm());

@@ -5,7 +5,13 @@
 #include <QtCore/QFile>
 #include <QtGui/QAction>
 #include <QtGui/QStandardItemModel>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSplitter>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
@@ -20,11 +26,18 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "data/dm_connection.h"
 #include "data/dm_fwd.h"
 #include "data/ini_funct_env.h"
 #include "data/ini_funct_process.h"
+#include "data/ini_funct_print.h"
 #include "data/ini_funct_settings.h"
+#include "data/pick_contract.h"
 #include "data/windows/date_field.h"
+#include "data/windows/rules/master_editor.h"
+#include "platform/core/user_error.h"
+#include "platform/db/query.h"
+#include "platform/widgets/dataset_model.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/file_dialogs.h"
@@ -97,6 +110,13 @@ void fillModel(QStandardItemModel& model, const platform::db::Result& r)
     }
 }
 
+int columnOf(const QStandardItemModel& model, const QString& name)
+{
+    for (int c = 0; c < model.columnCount(); ++c)
+        if (model.headerData(c, Qt::Horizontal).toString() == name) return c;
+    return -1;
+}
+
 } // namespace
 
 // ---- backup ---------------------------------------------------------------------------
@@ -143,7 +163,8 @@ void Tbackup_Form::Archivalas(TDM& dm)
     settings::BackupService service(dm, IniFunct::PgBinDir());
     service.setWaitHook([] { QCoreApplication::processEvents(); });
     const settings::ToolRun run = service.backup(
-        settings::BackupService::archiveFileName(dm, IniFunct::GetExeVersion(), QDate::currentDate()));
+        settings::BackupService::archiveFileName(dm, IniFunct::GetExeVersion(), QDate::currentDate()),
+        QStringLiteral("Archivlsavelkoranserverre1"));
     platform::ui::showMessage(settings::BackupService::backupMessage(run));
 }
 
@@ -178,6 +199,12 @@ Trestore_Form::Trestore_Form(TDM& dm, QWidget* parent) : LumaroForm(dm, parent),
                             this);
     note->setWordWrap(true);
     root->addWidget(note);
+    JogLabel = new QLabel(this);
+    JogLabel->setObjectName(QStringLiteral("JogLabel"));
+    JogLabel->setWordWrap(true);
+    JogLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    JogLabel->hide();
+    root->addWidget(JogLabel);
     root->addStretch();
     connect(Betoltes, &QAction::triggered, this, guarded([this] { Betoltes_(); }));
     connect(Kilepes, &QAction::triggered, this, guarded([this] { Kilepes_(); }));
@@ -188,6 +215,13 @@ void Trestore_Form::FormShow()
 {
     FilenameEdit->setText(defaultBackupName());
     AdatbazisEdit->clear();
+    // On a server this program does not run, the database role may lack the
+    // right the restore needs: the window says so before anything starts.
+    settings::BackupService service(m_dm, IniFunct::PgBinDir());
+    const bool may = service.loginMayRestore();
+    const platform::db::ConnectionParams p = mainConnectionOf(m_dm).params();
+    JogLabel->setText(may ? QString() : settings::BackupService::restoreRightText(p.user, p.database));
+    JogLabel->setVisible(!may);
 }
 
 bool Trestore_Form::EscapeKey()
@@ -256,17 +290,50 @@ TSQLForm::TSQLForm(TDM& dm, QWidget* parent) : LumaroForm(dm, parent), m_dm(dm)
     IrasvedettMod->setObjectName(QStringLiteral("IrasvedettMod"));
     ModosithatoMod = new QRadioButton(QStringLiteral("módosítható módban"), this);
     ModosithatoMod->setObjectName(QStringLiteral("ModosithatoMod"));
+    IrasvedettTabla = new QCheckBox(QStringLiteral("Írásvédett a tábla"), this);
+    IrasvedettTabla->setObjectName(QStringLiteral("IrasvedettTabla"));
     modes->addWidget(IrasvedettMod);
     modes->addWidget(ModosithatoMod);
+    modes->addWidget(IrasvedettTabla);
     modes->addStretch();
+    modes->addWidget(new QLabel(QStringLiteral("Adattábla:"), this));
+    TablaCombo = new QComboBox(this);
+    TablaCombo->setObjectName(QStringLiteral("TablaCombo"));
+    TablaCombo->setEditable(true);
+    TablaCombo->setInsertPolicy(QComboBox::NoInsert);
+    TablaCombo->setMinimumContentsLength(24);
+    modes->addWidget(TablaCombo);
+    addWindowAction(Open_table, "Open_table", QStringLiteral("Tábla megnyitása"));
+    auto* openButton = new QToolButton(this);
+    openButton->setObjectName(QStringLiteral("Open_tableButton"));
+    openButton->setDefaultAction(Open_table);
+    modes->addWidget(openButton);
     root->addLayout(modes);
-    Tabs = new QTabWidget(this);
+    auto* editors = new QSplitter(Qt::Horizontal, this);
+    Tabs = new QTabWidget(editors);
     for (int i = 0; i < 7; ++i) {
         Memo[i] = new QPlainTextEdit(Tabs);
         Memo[i]->setObjectName(QStringLiteral("Memo%1").arg(i + 1));
         Tabs->addTab(Memo[i], QStringLiteral("SQL szerkesztő %1").arg(i + 1));
     }
-    root->addWidget(Tabs, 1);
+    // A scratch box of the window and a live view of the desktop's clipboard.
+    auto* boxes = new QTabWidget(editors);
+    HelyiVagolap = new QPlainTextEdit(boxes);
+    HelyiVagolap->setObjectName(QStringLiteral("HelyiVagolap"));
+    boxes->addTab(HelyiVagolap, QStringLiteral("Helyi vágólap"));
+    WindowsVagolap = new QPlainTextEdit(boxes);
+    WindowsVagolap->setObjectName(QStringLiteral("WindowsVagolap"));
+    WindowsVagolap->setReadOnly(true);
+    boxes->addTab(WindowsVagolap, QStringLiteral("Windows vágólap"));
+    if (QClipboard* cb = QGuiApplication::clipboard()) {
+        WindowsVagolap->setPlainText(cb->text());
+        connect(cb, &QClipboard::dataChanged, this, [this, cb] { WindowsVagolap->setPlainText(cb->text()); });
+    }
+    editors->addWidget(Tabs);
+    editors->addWidget(boxes);
+    editors->setStretchFactor(0, 3);
+    editors->setStretchFactor(1, 1);
+    root->addWidget(editors, 1);
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     Eredmeny = new QStandardItemModel(this);
@@ -274,6 +341,7 @@ TSQLForm::TSQLForm(TDM& dm, QWidget* parent) : LumaroForm(dm, parent), m_dm(dm)
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     root->addWidget(DBGrid1, 2);
     connect(sc_open, &QAction::triggered, this, guarded([this] { sc_open_(); }));
+    connect(Open_table, &QAction::triggered, this, guarded([this] { Open_table_(); }));
     connect(sc_load, &QAction::triggered, this, guarded([this] {
         const QString name = platform::ui::openFileName(this, QStringLiteral("sql_script"),
                                                         QStringLiteral("Adja meg a futtatni kívánt szerviz \"script\" nevét."),
@@ -284,10 +352,12 @@ TSQLForm::TSQLForm(TDM& dm, QWidget* parent) : LumaroForm(dm, parent), m_dm(dm)
     }));
     connect(Sequences_refresh, &QAction::triggered, this, guarded([this] { Sequences_refresh_(); }));
     connect(szamlaszam_hiba_kereses, &QAction::triggered, this, guarded([this] { szamlaszam_hiba_kereses_(); }));
-    // The import and export windows are not in this version yet.
-    for (QAction* a : {Import, Export})
-        connect(a, &QAction::triggered, this,
-                guarded([] { platform::ui::showMessage(QStringLiteral("Ez a funkció ebben a változatban még nem érhető el.")); }));
+    connect(Import, &QAction::triggered, this, guarded([this] { Import_(); }));
+    connect(Export, &QAction::triggered, this, guarded([this] { Export_(); }));
+    // The switches apply to the open table at once.
+    connect(IrasvedettTabla, &QCheckBox::toggled, this, guarded([this] { reopenTable(); }));
+    connect(ModosithatoMod, &QRadioButton::toggled, this, guarded([this] { reopenTable(); }));
+    updateActions();
     connect(Kilepes, &QAction::triggered, this, &QDialog::reject);
     FormCreate();
 }
@@ -303,14 +373,49 @@ settings::SqlService& TSQLForm::service()
 void TSQLForm::FormShow()
 {
     for (QPlainTextEdit* m : Memo) m->clear();
+    HelyiVagolap->clear();
+    closeTable();
     IrasvedettMod->setChecked(true);
+    IrasvedettTabla->setChecked(false);
     Eredmeny->clear();
+    m_statement.clear();
+    // The table list; a user the console refuses sees the refusal at Start.
+    TablaCombo->clear();
+    if (settings::MayUseSqlConsole()) {
+        try {
+            TablaCombo->addItems(service().tableNames());
+        } catch (const platform::UserError&) {
+        }
+    }
+    updateActions();
 }
 
 void TSQLForm::FormClose()
 {
+    closeTable();
     Eredmeny->clear();
+    m_statement.clear();
     m_service.reset();
+}
+
+void TSQLForm::closeTable()
+{
+    if (Tabla && (Tabla->state() == platform::db::DatasetState::Edit || Tabla->state() == platform::db::DatasetState::Insert))
+        Tabla->cancel();
+    DBGrid1->setModel(Eredmeny);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    delete TablaModel;
+    TablaModel = nullptr;
+    Tabla.reset();
+    m_tableName.clear();
+}
+
+void TSQLForm::updateActions()
+{
+    const bool editable = Tabla && !Tabla->isReadOnly();
+    Import->setEnabled(editable);
+    const int rows = Tabla ? Tabla->recordCount() : Eredmeny->rowCount();
+    Export->setEnabled(!m_statement.isEmpty() && rows > 0);
 }
 
 void TSQLForm::showResult(const platform::db::Result& r) { fillModel(*Eredmeny, r); }
@@ -318,10 +423,78 @@ void TSQLForm::showResult(const platform::db::Result& r) { fillModel(*Eredmeny, 
 void TSQLForm::sc_open_()
 {
     const QString sql = Memo[Tabs->currentIndex()]->toPlainText().trimmed();
+    closeTable();
     Eredmeny->clear();
+    m_statement.clear();
+    updateActions();
     if (sql.isEmpty()) return;
     const auto mode = IrasvedettMod->isChecked() ? settings::SqlMode::ReadOnly : settings::SqlMode::Editable;
-    if (const auto r = service().run(sql, mode)) showResult(*r);
+    if (const auto r = service().run(sql, mode)) {
+        showResult(*r);
+        m_statement = sql;
+    }
+    updateActions();
+}
+
+void TSQLForm::Open_table_()
+{
+    const QString table = TablaCombo->currentText().trimmed();
+    if (table.isEmpty()) {
+        platform::ui::showMessage(QStringLiteral("Válasszon adattáblát!"), QStringLiteral("Szervíz ablak"));
+        return;
+    }
+    Memo[Tabs->currentIndex()]->setPlainText(QStringLiteral("SELECT * FROM ") + table);
+    closeTable();
+    Eredmeny->clear();
+    m_tableName = table;
+    reopenTable();
+}
+
+void TSQLForm::reopenTable()
+{
+    if (m_tableName.isEmpty()) return;
+    const QString table = m_tableName;
+    closeTable();
+    m_statement.clear();
+    const bool editable = ModosithatoMod->isChecked() && !IrasvedettTabla->isChecked();
+    Tabla = service().openTable(table, editable);
+    m_tableName = table;
+    m_statement = Tabla->sql().text();
+    TablaModel = new platform::ui::DatasetModel(Tabla.get(), this);
+    DBGrid1->setModel(TablaModel);
+    TablaModel->followCurrent(DBGrid1->selectionModel());
+    DBGrid1->setEditTriggers(Tabla->isReadOnly() ? QAbstractItemView::NoEditTriggers
+                                                 : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                                       | QAbstractItemView::AnyKeyPressed);
+    updateActions();
+}
+
+void TSQLForm::Import_()
+{
+    if (!Tabla || Tabla->isReadOnly()) {
+        platform::ui::showMessage(QStringLiteral("Az importáláshoz nyisson meg egy táblát módosítható módban!"),
+                                  QStringLiteral("Szervíz ablak"));
+        return;
+    }
+    const master::ImportRunner& run = master::importRunner();
+    if (!run) return;
+    master::ImportRequest r;
+    r.dataset = Tabla.get();
+    r.conn = &service().connection();
+    run(r);
+    updateActions();
+}
+
+void TSQLForm::Export_()
+{
+    if (m_statement.isEmpty()) return;
+    const master::ExportRunner& run = master::exportRunner();
+    if (!run) return;
+    master::ExportRequest r;
+    r.title = windowTitle();
+    for (const QString& l : m_statement.split(QLatin1Char('\n')))
+        if (!l.trimmed().isEmpty()) r.sqlLines << l;
+    run(r);
 }
 
 void TSQLForm::Sequences_refresh_()
@@ -390,19 +563,29 @@ TSQL_atlagar_ellenorzoForm::TSQL_atlagar_ellenorzoForm(TDM& dm, platform::db::Co
     addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
     root->addWidget(actionBar(this, {Valasztas, Frissites}, {Kilepes}));
     auto* form = new QFormLayout;
+    // The chosen item's name; the item is chosen in the item window.
     TetelEdit = new QLineEdit(this);
     TetelEdit->setObjectName(QStringLiteral("TetelEdit"));
-    TetelEdit->setPlaceholderText(QStringLiteral("tétel kód"));
-    form->addRow(QStringLiteral("Tétel:"), TetelEdit);
+    TetelEdit->setReadOnly(true);
+    auto* pickButton = new QToolButton(this);
+    pickButton->setObjectName(QStringLiteral("ValasztasButton"));
+    pickButton->setDefaultAction(Valasztas);
+    pickButton->setText(QStringLiteral("..."));
+    auto* row = new QHBoxLayout;
+    row->addWidget(TetelEdit, 1);
+    row->addWidget(pickButton);
+    form->addRow(QStringLiteral("Tétel:"), row);
     root->addLayout(form);
     Grid = new QTableView(this);
     Grid->setObjectName(QStringLiteral("Grid"));
     Sorok = new QStandardItemModel(this);
     Grid->setModel(Sorok);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     root->addWidget(Grid, 1);
     connect(Valasztas, &QAction::triggered, this, guarded([this] { Valasztas_(); }));
     connect(Frissites, &QAction::triggered, this, guarded([this] { Frissites_(); }));
+    connect(Grid, &QTableView::doubleClicked, this, guarded([this](const QModelIndex& i) { showDocument(i.row()); }));
     connect(Kilepes, &QAction::triggered, this, &QDialog::reject);
     FormCreate();
 }
@@ -411,14 +594,18 @@ TSQL_atlagar_ellenorzoForm::~TSQL_atlagar_ellenorzoForm() = default;
 
 void TSQL_atlagar_ellenorzoForm::Valasztas_()
 {
-    bool ok = false;
-    const int kod = TetelEdit->text().trimmed().toInt(&ok);
-    if (!ok || kod <= 0) {
-        platform::ui::showMessage(QStringLiteral("Adja meg a tétel kódját!"), QStringLiteral("Tétel hiba"));
+    if (!m_check) m_check = std::make_unique<settings::AverageCostCheck>(m_conn);
+    const pick::PickResult r = pick::TetelPicker::pick({m_check->itemCode(), {}});
+    if (r.picked()) {
+        // A service item is refused; the previous one stays.
+        m_check->chooseItem(r.KivalasztottKod.toInt());
+    } else if (m_check->itemCode() != 0) {
+        // Nothing new chosen: the current item's copies are made again.
+        m_check->chooseItem(m_check->itemCode());
+    } else {
         return;
     }
-    if (!m_check) m_check = std::make_unique<settings::AverageCostCheck>(m_conn);
-    m_check->chooseItem(kod);
+    TetelEdit->setText(m_check->itemName());
     showLines();
 }
 
@@ -430,6 +617,21 @@ void TSQL_atlagar_ellenorzoForm::Frissites_()
     }
     m_check->replay();
     showLines();
+}
+
+void TSQL_atlagar_ellenorzoForm::showDocument(int row)
+{
+    const int numberColumn = columnOf(*Sorok, QStringLiteral("raktar_mozgas_bizonylat"));
+    const int keyColumn = columnOf(*Sorok, QStringLiteral("fej_kod"));
+    const QString number = row >= 0 && numberColumn >= 0 ? Sorok->item(row, numberColumn)->text().trimmed() : QString();
+    if (number.isEmpty() || keyColumn < 0) {
+        platform::ui::showMessage(QStringLiteral("Nincs kijelölt tétel!"), QStringLiteral("Bizonylat megjelenítési hiba"));
+        return;
+    }
+    IniFunct::PrintRequest request;
+    request.kod = Sorok->item(row, keyColumn)->text().toInt();
+    request.kind = IniFunct::PrintKind::Preview;
+    IniFunct::PrintBizonylat(request);
 }
 
 void TSQL_atlagar_ellenorzoForm::showLines() { fillModel(*Sorok, m_check->list()); }

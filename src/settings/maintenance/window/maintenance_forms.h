@@ -10,6 +10,14 @@
 class QAction;
 class QDateEdit;
 class QLabel;
+class QComboBox;
+class QCheckBox;
+namespace platform::db {
+class Query;
+}
+namespace platform::ui {
+class DatasetModel;
+}
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
@@ -60,6 +68,7 @@ public:
     void Betoltes_();
 
     QLineEdit* FilenameEdit = nullptr;
+    QLabel* JogLabel = nullptr;
     QLineEdit* AdatbazisEdit = nullptr;
     QAction* Betoltes = nullptr;
     QAction* Kilepes = nullptr;
@@ -83,10 +92,21 @@ public:
     ~TSQLForm() override;
 
     void sc_open_();
+    void Open_table_();
     void Sequences_refresh_();
     void szamlaszam_hiba_kereses_();
+    void Import_();
+    void Export_();
 
     QTabWidget* Tabs = nullptr;
+    QPlainTextEdit* HelyiVagolap = nullptr;
+    QPlainTextEdit* WindowsVagolap = nullptr;
+    QComboBox* TablaCombo = nullptr;
+    QCheckBox* IrasvedettTabla = nullptr;
+    QAction* Open_table = nullptr;
+    // The table opened by "Tábla megnyitása" (null: a statement's rows).
+    std::unique_ptr<platform::db::Query> Tabla;
+    platform::ui::DatasetModel* TablaModel = nullptr;
     QPlainTextEdit* Memo[7] = {};
     QRadioButton* IrasvedettMod = nullptr;
     QRadioButton* ModosithatoMod = nullptr;
@@ -108,8 +128,13 @@ protected:
 private:
     settings::SqlService& service();
     void showResult(const platform::db::Result& r);
+    void closeTable();
+    void reopenTable();
+    void updateActions();
     TDM& m_dm;
     std::unique_ptr<settings::SqlService> m_service;
+    QString m_statement;  // the statement whose rows the grid shows
+    QString m_tableName;  // the table opened, when one is
 };
 
 // The closing and opening documents tool.
@@ -137,6 +162,8 @@ public:
     TSQL_atlagar_ellenorzoForm(TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
     ~TSQL_atlagar_ellenorzoForm() override;
     void Valasztas_();
+    // Shows the document of the grid's line `row` (a double click).
+    void showDocument(int row);
     void Frissites_();
 
     QLineEdit* TetelEdit = nullptr;

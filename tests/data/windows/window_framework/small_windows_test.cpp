@@ -361,3 +361,82 @@ TEST(ShellExec, StopWaitingLeavesTheProgramRunning)
     EXPECT_TRUE(refused);
     EXPECT_FALSE(s.Busy());
 }
+
+// ---------------------------------------------------------------- postal label dialog
+
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QRadioButton>
+
+#include "data/windows/mpl_valaszto_dialogus_form.h"
+
+namespace {
+
+// The caption shown for `field` (its label's buddy, or its form row), or empty.
+QString labelOf(QWidget* field)
+{
+    for (QLabel* l : field->window()->findChildren<QLabel*>())
+        if (l->buddy() == field) return l->text();
+    for (QWidget* w = field->parentWidget(); w; w = w->parentWidget())
+        for (QFormLayout* form : w->findChildren<QFormLayout*>()) {
+            for (int r = 0; r < form->rowCount(); ++r) {
+                QLayoutItem* f = form->itemAt(r, QFormLayout::FieldRole);
+                if (!f) continue;
+                const bool here = f->widget() == field
+                    || (f->layout() && f->layout()->indexOf(field) >= 0);
+                if (!here) continue;
+                if (QLayoutItem* l = form->itemAt(r, QFormLayout::LabelRole))
+                    if (auto* label = qobject_cast<QLabel*>(l->widget())) return label->text();
+            }
+        }
+    return {};
+}
+
+} // namespace
+
+TEST(MplDialog, GroupsLabelsAndAmountFieldsReadBackAsTheLabelTakesThem)
+{
+    Tmpl_valaszto_dialogusForm f(
+        [](const QString& town) { return mpl::Helyek(QStringList{town + QStringLiteral(" 1 posta")}); },
+        [](const QString& town) {
+            return mpl::Helyek(QList<mpl::Hely>{{QStringLiteral("MOL Kút"), QStringLiteral("MOL Kút (") + town + QStringLiteral(", Fő út 1.)")}});
+        });
+    Tmpl_valaszto_dialogusValues v;
+    v.Edit_nev = QStringLiteral("Kiss Ödön");
+    v.Edit_Telepules = QStringLiteral("Győr");
+    v.NumEdit_Erteknyilvanitas = Decimal(50000);
+    v.NumEdit_Arufizetes = Decimal(73800);
+    v.Edit_szolgaltatasok = QStringLiteral("UVT,DOK");
+    f.setValues(v);
+    f.show();
+
+    QStringList groups;
+    for (QGroupBox* g : f.findChildren<QGroupBox*>()) groups << g->title();
+    EXPECT_EQ(groups, (QStringList{" Címke adatok ", " Kézbesítés módja ", " Szolgáltatási kódok "}));
+    EXPECT_EQ(labelOf(f.Edit_Cimzett_kozterulet_nev), "Postacím:");
+    EXPECT_EQ(labelOf(f.RxLookupEdit_postanev), "Posta:");
+    EXPECT_EQ(labelOf(f.RxLookupEdit_postapont), "Postapont:");
+    EXPECT_EQ(labelOf(f.NumEdit_Tomeg), "Tömeg (gramm):");
+    EXPECT_EQ(f.Edit_szolgaltatasok->parentWidget()->objectName(), "GroupBox_szolgaltatasok");
+    EXPECT_EQ(f.RadioButton_postapont->parentWidget()->objectName(), "GroupBox_kezbesites");
+
+    // The amounts are amount fields: letters are not taken, the comma is.
+    EXPECT_EQ(f.NumEdit_Arufizetes->text(), "73800");
+    f.NumEdit_Tomeg->clear();
+    QTest::keyClicks(f.NumEdit_Tomeg, QStringLiteral("1x5,7"));
+    EXPECT_EQ(f.NumEdit_Tomeg->text(), "15,7");
+    // A post point chosen from the typed town's list.
+    ASSERT_EQ(f.RxLookupEdit_postapont->count(), 1);
+    EXPECT_EQ(f.RxLookupEdit_postapont->itemText(0), "MOL Kút (Győr, Fő út 1.)");
+    f.RxLookupEdit_postapont->setCurrentIndex(0);
+    emit f.RxLookupEdit_postapont->activated(0);
+    EXPECT_TRUE(f.RadioButton_postapont->isChecked());
+    QTest::mouseClick(f.OkButton, Qt::LeftButton);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    const Tmpl_valaszto_dialogusValues out = f.values();
+    EXPECT_EQ(out.NumEdit_Tomeg, dec("15.7"));
+    EXPECT_EQ(out.NumEdit_Arufizetes, Decimal(73800));
+    EXPECT_EQ(out.RxLookupEdit_postapont, "MOL Kút");
+    EXPECT_TRUE(out.RadioButton_postapont);
+}
