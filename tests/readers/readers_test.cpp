@@ -185,6 +185,9 @@ const Case kCaseTable[] = {
     // Files freexl refuses, read in the child process.
     {"xls", "no_spreadsheet.xls", true, "A fájl nem olvasható táblázatként: no_spreadsheet.xls"},
     {"xls", "cut_compound_file.xls", true, "A fájl nem olvasható táblázatként: cut_compound_file.xls"},
+    // A string length that overflows freexl's own stack buffer in freexl_open:
+    // the child ends, the file is refused.
+    {"xls", "freexl_overflows_its_stack.xls", true, "A fájl nem olvasható táblázatként: freexl_overflows_its_stack.xls"},
 };
 
 QStringList filesIn(const QString& dir)

@@ -17,10 +17,11 @@ namespace {
 enum class Dest { Text, FontTable, ColorTable, Skip };
 
 // Bounds a text from outside cannot pass: groups inside groups, a table's
-// columns (as many as the word processors make) and cells.
+// columns (as many as the word processors make) and cells (a letter's
+// table is far smaller; the text document grows slow beyond them).
 constexpr std::size_t kMaxDepth = 1000;
 constexpr qsizetype kMaxColumns = 64;
-constexpr qint64 kMaxCells = 10000;
+constexpr qint64 kMaxCells = 2000;
 
 struct CharState {
     int font = -1;
