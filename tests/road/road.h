@@ -88,9 +88,9 @@ public:
             ini.setValue("specialis_kiegeszitesek", "szamla_archivalas", m_root.path() + "/szamlak");
         });
         platform::ini::IniFile machine(m_root.path() + "/config/Lumaro/Lumaro_machine_sp.ini");
-        // The CUPS PDF printer of scripts/test.
-        machine.setValue("Sales", "Printer", "PDF");
-        machine.setValue("Sales", "PrinterSzamla", "PDF");
+        // The road's own cups-pdf printer of scripts/test (road_print.h).
+        machine.setValue("Sales", "Printer", "ROAD");
+        machine.setValue("Sales", "PrinterSzamla", "ROAD");
         machine.setValue("Sales", "BizPrint", "1");
         machine.setValue("Archive", "szamla_archiv_konyvtar", m_root.path() + "/archive");
         machine.save(true);

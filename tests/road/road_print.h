@@ -159,10 +159,14 @@ inline QString pdfText(const QString& path)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// Where the CUPS PDF printer puts its jobs (cups-pdf's "Out ${HOME}/PDF").
+// The road's own cups-pdf printer (scripts/test adds it): no other area
+// prints on it, so every file in its folder is the road's.
+inline const QString kRoadPrinter = QStringLiteral("ROAD");
+
+// Where that printer puts its jobs (its cups-pdf-ROAD.conf: "Out ${HOME}/PDF-ROAD").
 inline QString cupsPdfFolder()
 {
-    return QDir::homePath() + QStringLiteral("/PDF");
+    return QDir::homePath() + QStringLiteral("/PDF-ROAD");
 }
 
 } // namespace road

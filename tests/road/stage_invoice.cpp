@@ -106,15 +106,15 @@ int pdfPages(const QString& file)
     return -1;
 }
 
-// The PDFs the cups-pdf printer wrote since `since`, but for the jobs other
-// test areas print at the same time under names of their own ("lumaro_...").
+// The PDFs the road's cups-pdf printer wrote since `since` (none of another
+// area's: they print elsewhere).
 QStringList cupsPdfs(const QDateTime& since)
 {
     QStringList out;
     QDirIterator it(cupsPdfFolder(), {QStringLiteral("*.pdf")}, QDir::Files);
     while (it.hasNext()) {
         const QFileInfo f(it.next());
-        if (f.lastModified() >= since && !f.fileName().startsWith(QLatin1String("lumaro_")))
+        if (f.lastModified() >= since)
             out << f.absoluteFilePath();
     }
     // In the order the jobs were made.

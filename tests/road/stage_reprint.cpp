@@ -86,13 +86,11 @@ void StageReprint(Road& road)
         EXPECT_FALSE(printed.copies[i].contains(QStringLiteral("1. példány")));
         EXPECT_TRUE(printed.copies[i].contains(QStringLiteral("SZÁMLA MÁSOLAT"))) << printed.copies[i].toStdString();
     }
-    // The printer got them (its files come a little later). Counted by name:
-    // other test areas print to the same folder under job names of their own
-    // ("lumaro_...") and take their files away again.
+    // The printer got them (its files come a little later).
     const auto newCupsFiles = [&] {
         int n = 0;
         for (const QString& f : QDir(cupsPdfFolder()).entryList(QDir::Files))
-            if (!cupsBefore.contains(f) && !f.startsWith(QLatin1String("lumaro_"))) ++n;
+            if (!cupsBefore.contains(f)) ++n;
         return n;
     };
     for (int i = 0; i < 1200 && newCupsFiles() < 2; ++i)

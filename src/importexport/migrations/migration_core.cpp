@@ -22,66 +22,6 @@ namespace importexport::migrations {
 using platform::Decimal;
 using platform::UserError;
 
-// ---- SourceRow
-
-QVariant SourceRow::value(const QString& field) const
-{
-    const int i = m_table->fieldIndex(field);
-    if (i < 0) return {};
-    const QVariantList& row = m_table->rows.at(std::size_t(m_row));
-    return i < row.size() ? row.at(i) : QVariant();
-}
-
-QString SourceRow::text(const QString& field) const
-{
-    const QVariant v = value(field);
-    if (!v.isValid() || v.isNull()) return {};
-    if (v.canConvert<Decimal>() && v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>().toString();
-    if (v.userType() == QMetaType::QDate) return v.toDate().toString(Qt::ISODate);
-    return v.toString().trimmed();
-}
-
-std::optional<qlonglong> SourceRow::integer(const QString& field) const
-{
-    const QVariant v = value(field);
-    if (!v.isValid() || v.isNull()) return std::nullopt;
-    if (v.userType() == qMetaTypeId<Decimal>()) {
-        const Decimal d = v.value<Decimal>();
-        if (d.truncated() != d) return std::nullopt;
-        return qlonglong(d.toInt64());
-    }
-    if (v.userType() == QMetaType::LongLong || v.userType() == QMetaType::Int) return v.toLongLong();
-    bool ok = false;
-    const qlonglong n = v.toString().trimmed().toLongLong(&ok);
-    return ok ? std::optional<qlonglong>(n) : std::nullopt;
-}
-
-qlonglong SourceRow::intOr0(const QString& field) const
-{
-    if (const auto n = integer(field)) return *n;
-    return number(field).truncated().toInt64();
-}
-
-Decimal SourceRow::number(const QString& field) const
-{
-    const QVariant v = value(field);
-    if (!v.isValid() || v.isNull()) return Decimal();
-    if (v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>();
-    if (v.userType() == QMetaType::LongLong || v.userType() == QMetaType::Int) return Decimal(v.toLongLong());
-    return Decimal::parse(v.toString().trimmed()).value_or(Decimal());
-}
-
-QDate SourceRow::date(const QString& field) const
-{
-    const QVariant v = value(field);
-    if (v.userType() == QMetaType::QDate) return v.toDate();
-    if (v.userType() == QMetaType::QDateTime) return v.toDateTime().date();
-    const QString s = v.toString().trimmed();
-    QDate d = QDate::fromString(s, Qt::ISODate);
-    if (!d.isValid()) d = QDate::fromString(s, QStringLiteral("yyyyMMdd"));
-    return d;
-}
-
 // ---- files
 
 QString superuserOnlyText() { return QStringLiteral("Csak adminisztrátori joggal indítható!"); }
@@ -676,8 +616,13 @@ void eachRow(MigrationWriter& w, const SourceTable& t, const QString& file,
     for (int i = 0; i < t.rowCount(); ++i) {
         const SourceRow r(t, i);
         w.setPlace(QStringLiteral("%1 %2. sor").arg(file).arg(i + 1));
-        w.step(label(r), i + 1, t.rowCount());
-        work(r);
+        try {
+            w.step(label(r), i + 1, t.rowCount());
+            work(r);
+        } catch (const SourceValueError& e) {
+            // The place names the file and the row.
+            w.fail(e.text());
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
+#include "importexport/migrations/source_row.h"
 #include "importexport/tables/desktop_table.h"
 #include "platform/decimal/decimal.h"
 
@@ -36,32 +37,6 @@ namespace importexport::migrations {
 
 // The stamp of every row a migration writes.
 inline const QString kImported = QStringLiteral("Imported");
-
-// A source table read whole (dBase, Paradox or a query's result).
-using SourceTable = importexport::DesktopTable;
-
-// One row of a source table; fields by name, any case.
-class SourceRow {
-public:
-    SourceRow(const SourceTable& table, int row) : m_table(&table), m_row(row) {}
-
-    bool has(const QString& field) const { return m_table->fieldIndex(field) >= 0; }
-    QVariant value(const QString& field) const;
-    // The text, blanks at both ends cut; empty for a missing or null field.
-    QString text(const QString& field) const;
-    // The whole number; nothing when empty or not a whole number.
-    std::optional<qlonglong> integer(const QString& field) const;
-    // The whole number, 0 when empty or not a number (a fraction cut).
-    qlonglong intOr0(const QString& field) const;
-    // The number, 0 when empty or not a number.
-    platform::Decimal number(const QString& field) const;
-    QDate date(const QString& field) const;
-    int index() const { return m_row; }
-
-private:
-    const SourceTable* m_table;
-    int m_row;
-};
 
 struct MigrationHooks {
     std::function<void(const QString& line)> log;

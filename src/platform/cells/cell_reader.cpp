@@ -16,7 +16,26 @@
 #include <QtCore/QXmlStreamReader>
 #include <QtCore/QXmlStreamWriter>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <freexl.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMARO_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMARO_ASAN 1
+#endif
+#endif
+#ifdef LUMARO_ASAN
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 #include "platform/cells/dbf_table.h"
 #include "platform/core/owner_only_file.h"
@@ -121,6 +140,13 @@ const QByteArray kOdsMime = "application/vnd.oasis.opendocument.spreadsheet";
 // sheet repeats its last empty row up to the end of the sheet, and those
 // are not the data's.
 constexpr int kMaxRepeat = 1 << 20;
+// The widest row a sheet has (the format's 16384 columns).
+constexpr int kMaxColumns = 1 << 14;
+// The most cells a sheet may hold (repeated rows of repeated cells could
+// otherwise ask for more memory than any machine has), and the deepest
+// nesting of row groups.
+constexpr qint64 kMaxCells = qint64(4) << 20;
+constexpr int kMaxRowGroupDepth = 100;
 
 void setError(QString* error, const QString& text)
 {
@@ -204,7 +230,8 @@ Cell readCell(QXmlStreamReader& x)
 
 void readRow(QXmlStreamReader& x, std::vector<Cell>& row)
 {
-    int pendingEmpty = 0;
+    // Empty cells wait until a filled one follows; never more than a row holds.
+    qint64 pendingEmpty = 0;
     while (x.readNextStartElement()) {
         const auto n = x.name();
         if (x.namespaceUri() != kTableNs || (n != QLatin1String("table-cell") && n != QLatin1String("covered-table-cell"))) {
@@ -215,28 +242,36 @@ void readRow(QXmlStreamReader& x, std::vector<Cell>& row)
         const int repeat = rep.isEmpty() ? 1 : qBound(1, rep.toInt(), kMaxRepeat);
         const Cell c = readCell(x);
         if (c.isEmpty()) {
-            pendingEmpty += repeat;
+            pendingEmpty = std::min<qint64>(pendingEmpty + repeat, kMaxColumns);
             continue;
         }
         if (pendingEmpty > 0) {
-            row.resize(row.size() + size_t(pendingEmpty));
+            row.resize(std::min(row.size() + size_t(pendingEmpty), size_t(kMaxColumns)));
             pendingEmpty = 0;
         }
         // A repeated filled cell is as many copies (the used area bounds it).
-        for (int i = 0; i < repeat && row.size() < size_t(kMaxRepeat); ++i) row.push_back(c);
+        for (int i = 0; i < repeat && row.size() < size_t(kMaxColumns); ++i) row.push_back(c);
     }
 }
 
-void readTable(QXmlStreamReader& x, Sheet& sheet)
+// False when the sheet is more than the reader takes.
+bool readTable(QXmlStreamReader& x, Sheet& sheet)
 {
-    int pendingEmpty = 0;
-    const auto rows = [&](auto& self) -> void {
-        while (x.readNextStartElement()) {
+    // Empty rows wait until a filled one follows; never more than a sheet holds.
+    qint64 pendingEmpty = 0;
+    qint64 cellCount = 0;
+    bool tooBig = false;
+    const auto rows = [&](auto& self, int depth) -> void {
+        while (!tooBig && x.readNextStartElement()) {
             const auto n = x.name();
             if (x.namespaceUri() == kTableNs
                 && (n == QLatin1String("table-row-group") || n == QLatin1String("table-header-rows")
                     || n == QLatin1String("table-rows"))) {
-                self(self);
+                if (depth >= kMaxRowGroupDepth) {
+                    tooBig = true;
+                    return;
+                }
+                self(self, depth + 1);
                 continue;
             }
             if (x.namespaceUri() != kTableNs || n != QLatin1String("table-row")) {
@@ -248,17 +283,25 @@ void readTable(QXmlStreamReader& x, Sheet& sheet)
             std::vector<Cell> row;
             readRow(x, row);
             if (row.empty()) {
-                pendingEmpty += repeat;
+                pendingEmpty = std::min<qint64>(pendingEmpty + repeat, kMaxRepeat);
                 continue;
             }
             if (pendingEmpty > 0) {
-                sheet.cells.resize(sheet.cells.size() + size_t(pendingEmpty));
+                sheet.cells.resize(std::min(sheet.cells.size() + size_t(pendingEmpty), size_t(kMaxRepeat)));
                 pendingEmpty = 0;
             }
-            for (int i = 0; i < repeat && sheet.cells.size() < size_t(kMaxRepeat); ++i) sheet.cells.push_back(row);
+            for (int i = 0; i < repeat && sheet.cells.size() < size_t(kMaxRepeat); ++i) {
+                cellCount += qint64(row.size());
+                if (cellCount > kMaxCells) {
+                    tooBig = true;
+                    return;
+                }
+                sheet.cells.push_back(row);
+            }
         }
     };
-    rows(rows);
+    rows(rows, 0);
+    return !tooBig;
 }
 
 } // namespace
@@ -270,8 +313,7 @@ std::optional<Sheet> readOdsContentXml(const QByteArray& xml)
         x.readNext();
         if (x.isStartElement() && x.namespaceUri() == kTableNs && x.name() == QLatin1String("table")) {
             Sheet s;
-            readTable(x, s);
-            if (x.hasError()) return std::nullopt;
+            if (!readTable(x, s) || x.hasError()) return std::nullopt;
             return s;
         }
     }
@@ -304,37 +346,51 @@ QString exactNumber(double v)
     return QString::number(v, 'g', 15);
 }
 
-std::optional<Sheet> readXls(const QString& path, QString* error)
+// ---- .xls by freexl, in a child process
+//
+// freexl trusts the lengths inside the file (a crafted string length
+// overflows a buffer of its own), so an .xls from outside never reaches it
+// inside the program: a child process reads it and hands the cells over a
+// pipe. The child's crash, its running out of time or of memory is a
+// refused file, never the program's end.
+
+// BIFF's largest sheet: 65536 rows of 256 columns.
+constexpr quint32 kXlsMaxRows = 65536;
+constexpr quint32 kXlsMaxColumns = 256;
+constexpr int kXlsChildCpuSeconds = 120;
+constexpr qint64 kXlsMaxTransfer = qint64(1) << 30;
+
+void putU32(QByteArray& out, quint32 v)
+{
+    const char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    out.append(b, 4);
+}
+
+void putText(QByteArray& out, const QString& t)
+{
+    const QByteArray u = t.toUtf8();
+    putU32(out, quint32(u.size()));
+    out.append(u);
+}
+
+// The child's work: the first sheet's cells as (row, column, kind, value,
+// shown) records; false when freexl refuses the file.
+bool xlsCells(const QByteArray& local, QByteArray& out)
 {
     const void* handle = nullptr;
-    const QByteArray local = QFile::encodeName(path);
-    if (freexl_open(local.constData(), &handle) != FREEXL_OK) {
-        if (handle) freexl_close(handle);
-        setError(error, unreadableMessage(path));
-        return std::nullopt;
-    }
-    struct Closer {
-        const void* h;
-        ~Closer() { freexl_close(h); }
-    } closer{handle};
-
+    if (freexl_open(local.constData(), &handle) != FREEXL_OK) return false;
     unsigned int sheets = 0;
     unsigned int rowCount = 0;
     unsigned short columnCount = 0;
     if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0
         || freexl_select_active_worksheet(handle, 0) != FREEXL_OK
-        || freexl_worksheet_dimensions(handle, &rowCount, &columnCount) != FREEXL_OK) {
-        setError(error, unreadableMessage(path));
-        return std::nullopt;
-    }
-    Sheet sheet;
+        || freexl_worksheet_dimensions(handle, &rowCount, &columnCount) != FREEXL_OK
+        || rowCount > kXlsMaxRows || columnCount > kXlsMaxColumns)
+        return false;
     for (unsigned int r = 0; r < rowCount; ++r) {
         for (unsigned short c = 0; c < columnCount; ++c) {
             FreeXL_CellValue v;
-            if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK) {
-                setError(error, unreadableMessage(path));
-                return std::nullopt;
-            }
+            if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK) return false;
             Cell cell;
             switch (v.type) {
             case FREEXL_CELL_INT:
@@ -368,11 +424,115 @@ std::optional<Sheet> readXls(const QString& path, QString* error)
                 break;
             default: break;
             }
-            if (!cell.isEmpty()) sheet.set(int(r), int(c), std::move(cell));
+            if (cell.isEmpty()) continue;
+            putU32(out, r);
+            putU32(out, c);
+            out.append(char(cell.kind));
+            putText(out, cell.value);
+            putText(out, cell.shown);
         }
+    }
+    freexl_close(handle);
+    return true;
+}
+
+// The child's records back into a sheet, every length checked against the
+// bytes there are; nothing when they do not add up.
+std::optional<Sheet> xlsSheetFrom(const QByteArray& in)
+{
+    Sheet sheet;
+    qsizetype at = 0;
+    const auto u32 = [&](quint32& v) {
+        if (in.size() - at < 4) return false;
+        const auto* b = reinterpret_cast<const uchar*>(in.constData() + at);
+        v = quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
+        at += 4;
+        return true;
+    };
+    const auto text = [&](QString& t) {
+        quint32 n = 0;
+        if (!u32(n) || quint64(in.size() - at) < n) return false;
+        t = QString::fromUtf8(in.constData() + at, qsizetype(n));
+        at += qsizetype(n);
+        return true;
+    };
+    while (at < in.size()) {
+        quint32 r = 0, c = 0;
+        if (!u32(r) || !u32(c) || r >= kXlsMaxRows || c >= kXlsMaxColumns || at >= in.size()) return std::nullopt;
+        const int kind = quint8(in.at(at++));
+        if (kind > int(CellKind::Bool)) return std::nullopt;
+        Cell cell;
+        cell.kind = CellKind(kind);
+        if (!text(cell.value) || !text(cell.shown)) return std::nullopt;
+        sheet.set(int(r), int(c), std::move(cell));
     }
     return sheet;
 }
+
+} // namespace
+
+std::optional<Sheet> readXls(const QString& path, QString* error)
+{
+    const QByteArray local = QFile::encodeName(path);
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        setError(error, unreadableMessage(path));
+        return std::nullopt;
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        setError(error, unreadableMessage(path));
+        return std::nullopt;
+    }
+    if (child == 0) {
+        ::close(fds[0]);
+#ifdef LUMARO_ASAN
+        // A fault the sanitizer finds in freexl ends the child only, as a crash would.
+        __sanitizer_set_death_callback(+[] { ::_exit(3); });
+#else
+        const rlimit memory{rlim_t(4) << 30, rlim_t(4) << 30};
+        ::setrlimit(RLIMIT_AS, &memory);
+#endif
+        const rlimit cpu{kXlsChildCpuSeconds, kXlsChildCpuSeconds};
+        ::setrlimit(RLIMIT_CPU, &cpu);
+        QByteArray out;
+        const bool ok = xlsCells(local, out);
+        qsizetype written = 0;
+        while (ok && written < out.size()) {
+            const ssize_t n = ::write(fds[1], out.constData() + written, size_t(out.size() - written));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) ::_exit(2);
+            written += n;
+        }
+        ::_exit(ok ? 0 : 1);
+    }
+    ::close(fds[1]);
+    QByteArray in;
+    bool tooLarge = false;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fds[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        if (in.size() + n > kXlsMaxTransfer) {
+            tooLarge = true;
+            ::kill(child, SIGKILL);
+            break;
+        }
+        in.append(buf, n);
+    }
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+    std::optional<Sheet> sheet;
+    if (!tooLarge && WIFEXITED(status) && WEXITSTATUS(status) == 0) sheet = xlsSheetFrom(in);
+    if (!sheet) setError(error, unreadableMessage(path));
+    return sheet;
+}
+
+namespace {
 
 std::optional<Sheet> readDbfSheet(const QString& path, QString* error)
 {

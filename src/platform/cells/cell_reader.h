@@ -76,6 +76,11 @@ QString missingOfficeMessage();
 // message for the user).
 std::optional<Sheet> ReadFirstSheet(const QString& path, const ReadOptions& options = {}, QString* error = nullptr);
 
+// The first sheet of an .xls file read by freexl in a child process (its
+// crash is a refused file); nothing, with the message in `error`, when it
+// cannot be read.
+std::optional<Sheet> readXls(const QString& path, QString* error = nullptr);
+
 // The first sheet of an OpenDocument spreadsheet in memory (the bytes of the
 // file); nothing when it is none.
 std::optional<Sheet> readOds(const QByteArray& bytes);

@@ -1,5 +1,7 @@
 #include "platform/cells/dbf_table.h"
 
+#include <algorithm>
+
 #include <iconv.h>
 #include <shapefil.h>
 
@@ -66,13 +68,41 @@ std::optional<DbfTable> readDbf(const QString& path, const QString& codepage, QS
         fail(error, QStringLiteral("A fájl nem olvasható dBase táblaként: ") + name);
         return std::nullopt;
     }
+    // The header's record count, checked against the bytes the file holds:
+    // shapelib trusts it, and reads past the end as empty rows.
+    qint64 recordLength = 0;
+    {
+        QFile raw(path);
+        const QByteArray head = raw.open(QIODevice::ReadOnly) ? raw.read(12) : QByteArray();
+        if (head.size() < 12) {
+            fail(error, QStringLiteral("A fájl nem olvasható dBase táblaként: ") + name);
+            return std::nullopt;
+        }
+        const auto byte = [&](int i) { return quint64(quint8(head.at(i))); };
+        const quint64 records = std::max<quint64>(byte(4) | byte(5) << 8 | byte(6) << 16 | byte(7) << 24,
+                                                  quint64(std::max(0, DBFGetRecordCount(f.h()))));
+        const quint64 headerLength = byte(8) | byte(9) << 8;
+        recordLength = qint64(byte(10) | byte(11) << 8);
+        const quint64 size = quint64(raw.size());
+        if (recordLength == 0 || headerLength > size || records > (size - headerLength) / quint64(recordLength)) {
+            fail(error, QStringLiteral("A(z) %1 fájl sérült vagy csonka dBase tábla.").arg(name));
+            return std::nullopt;
+        }
+    }
     const QByteArray cp = codepageOf(f.h(), codepage);
     DbfTable t;
     const int fields = DBFGetFieldCount(f.h());
+    // The fields side by side after the deletion mark, within the record.
+    qint64 used = 1;
     for (int i = 0; i < fields; ++i) {
         char fieldName[XBASE_FLDNAME_LEN_READ + 1] = {};
         int width = 0, decimals = 0;
         DBFGetFieldInfo(f.h(), i, fieldName, &width, &decimals);
+        used += width;
+        if (width <= 0 || used > recordLength) {
+            fail(error, QStringLiteral("A(z) %1 fájl sérült vagy csonka dBase tábla.").arg(name));
+            return std::nullopt;
+        }
         const char type = DBFGetNativeFieldType(f.h(), i);
         t.names << QString::fromLatin1(fieldName).trimmed();
         t.types.append(type);

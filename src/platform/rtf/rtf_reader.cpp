@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <limits>
+
 #include <QtCore/QHash>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
@@ -12,6 +15,13 @@ namespace platform::rtf {
 namespace {
 
 enum class Dest { Text, FontTable, ColorTable, Skip };
+
+// Bounds a text from outside cannot pass: groups inside groups, a table's
+// columns (as many as the word processors make) and cells (a letter's
+// table is far smaller; the text document grows slow beyond them).
+constexpr std::size_t kMaxDepth = 1000;
+constexpr qsizetype kMaxColumns = 64;
+constexpr qint64 kMaxCells = 2000;
 
 struct CharState {
     int font = -1;
@@ -79,6 +89,7 @@ private:
     QTextTable* m_table = nullptr;
     int m_row = 0, m_col = 0;
     bool m_rowPending = false;
+    bool m_tooBig = false;
     QList<int> m_cellx;
 };
 
@@ -272,7 +283,7 @@ void Reader::controlWord(const QByteArray& w, bool hasParam, int param)
     else if (w == "deff") m_defaultFont = param;
     else if (w == "plain") c = CharState();
     else if (w == "f") c.font = param;
-    else if (w == "fs") c.halfPoints = hasParam ? param : 24;
+    else if (w == "fs") c.halfPoints = hasParam ? std::clamp(param, 2, 3276) : 24;
     else if (w == "b") c.bold = p != 0;
     else if (w == "i") c.italic = p != 0;
     else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "uldash") c.underline = p != 0;
@@ -313,7 +324,7 @@ void Reader::controlWord(const QByteArray& w, bool hasParam, int param)
         flush();
         m_cellx.clear();
     } else if (w == "cellx") {
-        m_cellx.append(param);
+        if (m_cellx.size() < kMaxColumns) m_cellx.append(param);
     } else if (w == "cell") {
         flush();
         enterCell();
@@ -325,11 +336,16 @@ void Reader::controlWord(const QByteArray& w, bool hasParam, int param)
     } else if (w == "row") {
         flush();
         m_rowPending = true;
+        if (m_table && qint64(m_table->rows()) * m_table->columns() > kMaxCells) m_tooBig = true;
     }
 }
 
 bool Reader::run(QString* error)
 {
+    if (m_in.size() > std::numeric_limits<int>::max() / 2) {
+        if (error) *error = QStringLiteral("Az RTF szöveg túl hosszú.");
+        return false;
+    }
     const int n = int(m_in.size());
     int i = 0;
     while (i < n && QChar(m_in[i]).isSpace()) ++i;
@@ -340,9 +356,19 @@ bool Reader::run(QString* error)
     m_colors.clear();
     bool started = false;
     while (i < n) {
+        if (m_tooBig) {
+            if (error) *error = QStringLiteral("Az RTF szöveg táblázata túl nagy.");
+            return false;
+        }
         const char ch = m_in[i];
         if (ch == '{') {
-            if (started) m_stack.push_back(m_g);
+            if (started) {
+                if (m_stack.size() >= kMaxDepth) {
+                    if (error) *error = QStringLiteral("Az RTF szöveg csoportjai túl mélyen egymásba ágyazottak.");
+                    return false;
+                }
+                m_stack.push_back(m_g);
+            }
             started = true;
             ++i;
         } else if (ch == '}') {
@@ -365,18 +391,21 @@ bool Reader::run(QString* error)
                 while (i < n && ((m_in[i] >= 'a' && m_in[i] <= 'z') || (m_in[i] >= 'A' && m_in[i] <= 'Z'))) ++i;
                 QByteArray word = m_in.mid(s, i - s);
                 bool hasParam = false;
-                int param = 0;
+                qint64 wide = 0;
                 bool neg = false;
                 if (i < n && m_in[i] == '-') { neg = true; ++i; }
+                // A parameter beyond an int is held at the int's end; its
+                // remaining digits are read over.
                 while (i < n && m_in[i] >= '0' && m_in[i] <= '9') {
                     hasParam = true;
-                    param = param * 10 + (m_in[i] - '0');
+                    wide = std::min<qint64>(wide * 10 + (m_in[i] - '0'), std::numeric_limits<int>::max());
                     ++i;
                 }
-                if (neg) param = -param;
+                const int param = int(neg ? -wide : wide);
                 if (i < n && m_in[i] == ' ') ++i;
                 if (word == "bin") {
-                    i += std::max(0, param);
+                    // Binary data to read over, at most to the end of the text.
+                    i = int(std::min<qint64>(n, qint64(i) + std::max(0, param)));
                     continue;
                 }
                 if (m_g.dest == Dest::Text && word != "u") flush();

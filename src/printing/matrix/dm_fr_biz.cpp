@@ -162,7 +162,13 @@ MatrixSablon TDM_FR_BIZ::Sablon(bool szamla) const
     QFile f(fajl);
     if (!f.open(QIODevice::ReadOnly))
         return MatrixSablon::parse(szamla ? BeepitettSzamlaSablon() : BeepitettSzallitoSablon());
-    return MatrixSablon::parse(QString::fromUtf8(f.readAll()));
+    try {
+        return MatrixSablon::parse(QString::fromUtf8(f.readAll()));
+    } catch (const std::invalid_argument& e) {
+        throw std::invalid_argument(QStringLiteral("A(z) %1 sablon hibás: %2")
+                                        .arg(QDir::toNativeSeparators(fajl), QString::fromStdString(e.what()))
+                                        .toStdString());
+    }
 }
 
 Adatok TDM_FR_BIZ::Szamla_report_elokeszites() { return elokeszit(true); }

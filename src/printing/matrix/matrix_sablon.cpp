@@ -16,6 +16,30 @@ const QRegularExpression& mezoMinta()
     return re;
 }
 
+// The widest field a line takes and the most decimals a number shows: a
+// dot-matrix line is some hundred characters wide.
+constexpr int kMaxSzelesseg = 500;
+constexpr int kMaxTizedes = 10;
+
+void mezokEllenoriz(const QString& sor)
+{
+    auto it = mezoMinta().globalMatch(sor);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        bool ok = true;
+        if (!m.captured(4).isEmpty() && (m.captured(4).toInt(&ok) > kMaxSzelesseg || !ok))
+            throw std::invalid_argument(QStringLiteral("Hibás mezőszélesség a sablonban (legfeljebb %1): %2")
+                                            .arg(kMaxSzelesseg)
+                                            .arg(m.captured(0))
+                                            .toStdString());
+        if (!m.captured(5).isEmpty() && (m.captured(5).toInt(&ok) > kMaxTizedes || !ok))
+            throw std::invalid_argument(QStringLiteral("Hibás tizedesjegyszám a sablonban (legfeljebb %1): %2")
+                                            .arg(kMaxTizedes)
+                                            .arg(m.captured(0))
+                                            .toStdString());
+    }
+}
+
 QString rtrim(QString s)
 {
     while (!s.isEmpty() && s.back() == u' ')
@@ -109,6 +133,7 @@ MatrixSablon MatrixSablon::parse(const QString& text)
     for (const QString& sor : sorok) {
         if (sor.startsWith(u';')) continue;
         if (!sor.startsWith(u'@')) {
+            mezokEllenoriz(sor);
             szakasz->append(sor);
             continue;
         }

@@ -1,8 +1,9 @@
 // The road of an installed firm: a database made by release 1 is brought up
 // to date by the program's own update scripts at start-up, and then has the
-// schema a database made today from database/schema has. A change of
-// database/schema without its update script (or a script that does not
-// give the same schema) fails here.
+// schema and the seed rows a database made today from database/schema and
+// database/seed has. A change of database/schema or database/seed without
+// its update script (or a script that does not give the same schema and
+// rows) fails here.
 
 #include <algorithm>
 #include <map>
@@ -109,11 +110,12 @@ std::string schemaDifference(const QStringList& updated, const QStringList& fres
         .toStdString();
 }
 
-// Each table's rows as a count and a digest, over the columns it had when
-// the snapshot was taken (the columns later scripts add do not count).
+// Each table's rows, each as a digest of its values over the columns the
+// table had when the snapshot was taken (the columns later scripts add do
+// not count), sorted.
 struct TableRows {
     QStringList columns;
-    QString digest;
+    QStringList rows;
 };
 using Snapshot = std::map<QString, TableRows>;
 
@@ -122,14 +124,15 @@ QString quoted(const QString& identifier)
     return u'"' + QString(identifier).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
-QString digestOf(Connection& c, const QString& table, const QStringList& columns)
+QStringList digestOf(Connection& c, const QString& table, const QStringList& columns)
 {
     QStringList cols;
     for (const QString& col : columns) cols << quoted(col);
-    const auto r = c.exec(QStringLiteral("SELECT count(*) || ':' || coalesce(md5(string_agg(r::text, '|' ORDER BY "
-                                         "r::text)), '') FROM (SELECT %1 FROM %2) r")
+    const auto r = c.exec(QStringLiteral("SELECT md5(r::text) FROM (SELECT %1 FROM %2) r ORDER BY 1")
                               .arg(cols.join(u','), quoted(table)));
-    return r.asString(0, 0);
+    QStringList out;
+    for (int i = 0; i < r.rowCount(); ++i) out << r.asString(i, 0);
+    return out;
 }
 
 Snapshot snapshot(Connection& c)
@@ -145,25 +148,138 @@ Snapshot snapshot(Connection& c)
                                  {table});
         TableRows t;
         for (int j = 0; j < cols.rowCount(); ++j) t.columns << cols.asString(j, 0);
-        t.digest = digestOf(c, table, t.columns);
+        t.rows = digestOf(c, table, t.columns);
         out[table] = t;
     }
     return out;
 }
 
-// The tables of `before` whose rows changed (or that are gone).
-QStringList changedTables(Connection& c, const Snapshot& before)
+// The tables of `before` some of whose rows changed or are gone (or that
+// are gone), and, with `added`, those that gained rows (the counts by table).
+QStringList changedTables(Connection& c, const Snapshot& before, std::map<QString, qsizetype>* added = nullptr)
 {
     QStringList changed;
     for (const auto& [table, rows] : before) {
-        QString now;
+        QStringList now;
         try {
             now = digestOf(c, table, rows.columns);
         } catch (const platform::db::DbError&) {
+            changed << table;
+            continue;
         }
-        if (now != rows.digest) changed << table;
+        QStringList lost, gained;
+        std::set_difference(rows.rows.begin(), rows.rows.end(), now.begin(), now.end(), std::back_inserter(lost));
+        std::set_difference(now.begin(), now.end(), rows.rows.begin(), rows.rows.end(), std::back_inserter(gained));
+        if (!lost.isEmpty() || (!added && !gained.isEmpty())) changed << table;
+        if (added && !gained.isEmpty()) (*added)[table] = gained.size();
     }
     return changed;
+}
+
+// A firm database as a new firm gets it today: database/schema and
+// database/seed, nothing else.
+class FreshFirmDatabase {
+public:
+    FreshFirmDatabase() : m_db("fresh_firm", false)
+    {
+        Connection c(QStringLiteral("fresh"), testsupport::connectionParams(m_db.name()));
+        c.connect();
+        for (const char* folder : {"schema", "seed"})
+            for (const auto& f : testsupport::sourceSqlFiles(folder))
+                c.execScript(QString::fromStdString(testsupport::readSourceFile(f)));
+    }
+    platform::db::ConnectionParams params() const { return testsupport::connectionParams(m_db.name()); }
+
+private:
+    testsupport::TestDatabase m_db;
+};
+
+// The primary key's columns of `table` (in the key's order); empty when it has none.
+QStringList keyColumns(Connection& c, const QString& table)
+{
+    const auto r = c.exec(QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = "
+                                         "i.indrelid AND a.attnum = ANY (i.indkey) WHERE i.indrelid = $1::regclass "
+                                         "AND i.indisprimary ORDER BY array_position(i.indkey, a.attnum)"),
+                          {quoted(table)});
+    QStringList out;
+    for (int i = 0; i < r.rowCount(); ++i) out << r.asString(i, 0);
+    return out;
+}
+
+// Each row of `table` as its key's text (the whole row's, over `columns`,
+// when the table has no key) mapped to the whole row's text.
+std::map<QString, QString> rowsByKey(Connection& c, const QString& table, const QStringList& key,
+                                     const QStringList& columns)
+{
+    QStringList k, cols;
+    for (const QString& col : key) k << quoted(col);
+    for (const QString& col : columns) cols << quoted(col);
+    const QString all = QStringLiteral("ROW(%1)::text").arg(cols.join(u','));
+    const auto r = c.exec(QStringLiteral("SELECT %1, %2 FROM %3")
+                              .arg(k.isEmpty() ? all : QStringLiteral("ROW(%1)::text").arg(k.join(u',')), all,
+                                   quoted(table)));
+    std::map<QString, QString> out;
+    for (int i = 0; i < r.rowCount(); ++i) out[r.asString(i, 0)] = r.asString(i, 1);
+    return out;
+}
+
+// The seed rows a fresh firm has: every row of every table of a database
+// made from database/schema and database/seed.
+struct SeedRows {
+    QStringList columns;
+    QStringList key;
+    std::map<QString, QString> rows;
+};
+
+std::map<QString, SeedRows> seedRows(Connection& fresh)
+{
+    std::map<QString, SeedRows> out;
+    for (const auto& [table, t] : snapshot(fresh)) {
+        if (t.rows.isEmpty()) continue;
+        SeedRows s;
+        s.columns = t.columns;
+        s.key = keyColumns(fresh, table);
+        s.rows = rowsByKey(fresh, table, s.key, s.columns);
+        out[table] = s;
+    }
+    return out;
+}
+
+// The seed rows `c` lacks ("table key" each), and the number of them by table.
+QStringList missingSeedRows(Connection& c, const std::map<QString, SeedRows>& seed,
+                            std::map<QString, qsizetype>* counts = nullptr)
+{
+    QStringList missing;
+    for (const auto& [table, s] : seed) {
+        std::map<QString, QString> have;
+        try {
+            have = rowsByKey(c, table, s.key, s.columns);
+        } catch (const platform::db::DbError&) {
+            // A table a later step brought: the firm lacks all its rows.
+        }
+        for (const auto& [key, row] : s.rows)
+            if (!have.count(key)) {
+                missing << table + u' ' + key;
+                if (counts) ++(*counts)[table];
+            }
+    }
+    return missing;
+}
+
+// The seed rows `c` gained from the update scripts that are not as a fresh
+// firm has them ("table: updated row / fresh row").
+QStringList unlikeSeedRows(Connection& c, const std::map<QString, SeedRows>& seed, const QStringList& gained)
+{
+    QStringList unlike;
+    for (const auto& [table, s] : seed) {
+        const auto have = rowsByKey(c, table, s.key, s.columns);
+        for (const auto& [key, row] : s.rows) {
+            if (!gained.contains(table + u' ' + key)) continue;
+            const auto it = have.find(key);
+            if (it != have.end() && it->second != row) unlike << table + QStringLiteral(": ") + it->second + " / " + row;
+        }
+    }
+    return unlike;
 }
 
 class UpdateRoad : public DmFixture {
@@ -251,6 +367,13 @@ TEST_F(UpdateRoad, ARelease1FirmBecomesAFreshOneAndKeepsEveryDocument)
     ASSERT_GT(c.exec(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej")).asInteger(0, 0), 0)
         << "the demo firm has documents";
     const Snapshot before = snapshot(c);
+    FreshFirmDatabase freshFirm;
+    Connection fresh(QStringLiteral("fresh"), freshFirm.params());
+    fresh.connect();
+    const std::map<QString, SeedRows> seed = seedRows(fresh);
+    ASSERT_FALSE(seed.empty());
+    std::map<QString, qsizetype> lacking;
+    const QStringList lackedBefore = missingSeedRows(c, seed, &lacking);
 
     const Start first = start(old.params());
     EXPECT_TRUE(first.goesOn);
@@ -261,7 +384,15 @@ TEST_F(UpdateRoad, ARelease1FirmBecomesAFreshOneAndKeepsEveryDocument)
     ASSERT_FALSE(updated.isEmpty());
     EXPECT_EQ(schemaDifference(updated, schemaObjects(freshName())), "")
         << "database/schema and database/updates disagree: a schema change needs its update script";
-    EXPECT_EQ(changedTables(c, before), QStringList());
+    // Every seed row a fresh firm has, as it has it; the firm's own rows as
+    // they were (a seed row it has is never written over), and no other row.
+    EXPECT_EQ(missingSeedRows(c, seed), QStringList())
+        << "database/seed and database/updates disagree: a new seed row needs its update script";
+    EXPECT_EQ(unlikeSeedRows(c, seed, lackedBefore), QStringList());
+    std::map<QString, qsizetype> gained;
+    EXPECT_EQ(changedTables(c, before, &gained), QStringList());
+    std::erase_if(lacking, [&](const auto& t) { return !before.count(t.first); });
+    EXPECT_EQ(gained, lacking);
     QStringList done;
     for (const QString& name : dm().Scripts.SchemaScripts()) done << name + QStringLiteral("=1");
     EXPECT_EQ(logged(c), done.join(u' '));
