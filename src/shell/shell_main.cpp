@@ -46,6 +46,7 @@
 #include "platform/core/termination_signals.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/window_placement.h"
+#include "platform/widgets/date_edit_format.h"
 #include "printing/bizonylat_nyomtatas.h"
 #include "printing/delivery/szallito_layout.h"
 #include "documents/registers/bizonylat_fordito_muveletek.h"
@@ -457,6 +458,9 @@ int ShellMain(const QStringList& arguments)
                      s.setValue(IniFunct::MainTable.UserId + u'/' + window, geometry);
                  }});
             qApp->installEventFilter(&placement);
+            // Date fields show "2026.12.17.", whatever the system's locale.
+            platform::ui::DateEditFormat dateFormat;
+            qApp->installEventFilter(&dateFormat);
             RegisterWindows();
             InstallErrorHandler();
             // Waking from sleep checks the server connection.

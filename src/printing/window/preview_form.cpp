@@ -21,6 +21,7 @@
 #include "data/temp_folder.h"
 #include "platform/report/exporters.h"
 #include "platform/widgets/file_dialogs.h"
+#include "platform/widgets/window_front.h"
 
 namespace printing {
 
@@ -46,6 +47,8 @@ TPreviewForm::TPreviewForm(const platform::report::Document& doc, PrintSettings&
     setObjectName(QStringLiteral("PreviewForm"));
     setWindowTitle(QStringLiteral("Nyomtatás vezérlő"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // Opened from a window that stays on top, the preview comes in front of it.
+    platform::ui::takeFront(this);
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     auto button = [this, &bar](const QString& text) {
@@ -246,7 +249,7 @@ void TPreviewForm::Start_print()
         QStringList body{QString(), QStringLiteral("Üdvözlettel"), ownerName1};
         if (!ownerName2.isEmpty()) body << ownerName2;
         body << userName;
-        composeMail(PreviewMail{m_doc.title, body.join(QLatin1Char('\n')), file});
+        composeMail(PreviewMail{m_doc.title, body.join(QLatin1Char('\n')), file, m_doc.addressee});
     } else if (RadioButton_pdfexport->isChecked()) {
         if (m_settings.PrinterPDF.isEmpty()) {
             const QString file = askSaveFile(QStringLiteral("Adobe Portable Document Format (*.PDF)"), QStringLiteral("PDF"));
