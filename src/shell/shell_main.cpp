@@ -47,6 +47,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/window_placement.h"
 #include "platform/widgets/date_edit_format.h"
+#include "platform/widgets/window_front.h"
 #include "printing/bizonylat_nyomtatas.h"
 #include "printing/delivery/szallito_layout.h"
 #include "documents/registers/bizonylat_fordito_muveletek.h"
@@ -461,6 +462,10 @@ int ShellMain(const QStringList& arguments)
             // Date fields show "2026.12.17.", whatever the system's locale.
             platform::ui::DateEditFormat dateFormat;
             qApp->installEventFilter(&dateFormat);
+            // What a window opens comes in front of it, also when the opener
+            // stays on top; a box a run shows stands above its progress.
+            platform::ui::WindowFront front;
+            qApp->installEventFilter(&front);
             RegisterWindows();
             InstallErrorHandler();
             // Waking from sleep checks the server connection.

@@ -8,7 +8,6 @@
 
 #include "data/windows/master_form.h"
 #include "platform/ui/dialog_service.h"
-#include "platform/widgets/window_front.h"
 #include "shell/menu_table.h"
 
 namespace shell {
@@ -211,8 +210,6 @@ void ShowModal(QWidget* window)
     if (wasVisible) window->hide();
     window->setWindowModality(Qt::ApplicationModal);
     QPointer<QWidget> guard(window);
-    // In front of the window that opened it, also when that one stays on top.
-    const bool front = platform::ui::takeFront(window);
     QEventLoop loop;
     HideWatcher watcher(window, loop);
     window->show();
@@ -220,7 +217,6 @@ void ShowModal(QWidget* window)
     window->activateWindow();
     loop.exec(QEventLoop::DialogExec);
     if (guard) guard->removeEventFilter(&watcher);
-    if (guard && front) platform::ui::leaveFront(guard);
 }
 
 QAction* NamedAction(QWidget* owner, const char* name, const QString& text)

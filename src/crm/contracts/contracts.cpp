@@ -45,6 +45,8 @@ int felhasznaloBeallitas(platform::db::Connection& db, const char* column)
     return r.rowCount() > 0 && !r.isNull(0, 0) ? int(r.asInteger(0, 0)) : 0;
 }
 
+namespace {
+
 // The invoice movement type a new contract starts with: the user's own
 // (the operating settings' "Számla mozgásnem") when it may stand on an
 // invoice, else the firm's first sales type of invoices.
@@ -59,6 +61,8 @@ int alapSzamlaMozgasnem(platform::db::Connection& db)
                            {kinds::Fajta::Szamla});
     return r.rowCount() > 0 ? int(r.asInteger(0, 0)) : 0;
 }
+
+} // namespace
 
 const QList<IdoszakNev>& idoszakok()
 {

@@ -9,7 +9,6 @@
 #include "data/windows/about_box.h"
 #include "data/startup_report.h"
 #include "data/windows/ini_funct_forms.h"
-#include "platform/widgets/window_front.h"
 
 LumaroForm::LumaroForm(TDM& dm, QWidget* parent)
     : QDialog(parent)
@@ -73,16 +72,6 @@ void LumaroForm::showEvent(QShowEvent* e)
         FormShow();
     }
     QDialog::showEvent(e);
-}
-
-void LumaroForm::setVisible(bool visible)
-{
-    if (visible && !isVisible() && !m_tookFront) m_tookFront = platform::ui::takeFront(this);
-    QDialog::setVisible(visible);
-    if (!visible && m_tookFront && !isVisible()) {
-        m_tookFront = false;
-        platform::ui::leaveFront(this);
-    }
 }
 
 void LumaroForm::closeQueries()

@@ -48,9 +48,6 @@ protected:
     void SetEnterMovesFocus(bool on) { m_enterMovesFocus = on; }
 
     void showEvent(QShowEvent* e) override;
-    // Shown, the window comes in front of the windows that stay on top (the
-    // one that opened it among them): never hidden behind its opener.
-    void setVisible(bool visible) override;
     void done(int result) override;
     void closeEvent(QCloseEvent* e) override;
     // Handlers a window adds its own steps to (after the common ones).
@@ -63,5 +60,4 @@ private:
     QList<QPointer<QTableView>> m_grids;
     bool m_open = false;
     bool m_enterMovesFocus = false;
-    bool m_tookFront = false; // stays on top while shown over such a window
 };

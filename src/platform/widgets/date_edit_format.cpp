@@ -10,8 +10,8 @@ bool DateEditFormat::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Polish) {
         if (auto* e = qobject_cast<QDateTimeEdit*>(watched)) {
             const QDateTimeEdit::Sections s = e->displayedSections();
-            const bool date = s & QDateTimeEdit::DateSections_Mask;
-            const bool time = s & QDateTimeEdit::TimeSections_Mask;
+            const bool date = (s.toInt() & QDateTimeEdit::DateSections_Mask) != 0;
+            const bool time = (s.toInt() & QDateTimeEdit::TimeSections_Mask) != 0;
             const QLocale l = e->locale();
             if (date && !time && e->displayFormat() == l.dateFormat(QLocale::ShortFormat))
                 e->setDisplayFormat(dateFormat());

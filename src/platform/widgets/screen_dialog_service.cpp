@@ -4,8 +4,6 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
-#include "platform/widgets/window_front.h"
-
 namespace platform::widgets {
 
 using namespace platform::ui;
@@ -48,8 +46,6 @@ DialogButton ScreenDialogService::show(const DialogRequest& request)
     const DialogButton escape = escapeButton(buttons);
     for (const auto& [pb, which] : made)
         if (which == escape) box.setEscapeButton(pb);
-    // Above the window that asks, and above a run's progress.
-    takeFront(&box);
     box.exec();
     for (const auto& [pb, which] : made)
         if (box.clickedButton() == pb) return which;
@@ -70,7 +66,6 @@ int ScreenDialogService::choose(const ChoiceRequest& request)
         made.push_back(pb);
         if (i == request.defaultIndex) box.setDefaultButton(pb);
     }
-    takeFront(&box);
     box.exec();
     for (size_t i = 0; i < made.size(); ++i)
         if (box.clickedButton() == made[i]) return lastIndexOfCaption(request.buttons, request.buttons.at(int(i)));

@@ -21,7 +21,6 @@
 #include "data/temp_folder.h"
 #include "platform/report/exporters.h"
 #include "platform/widgets/file_dialogs.h"
-#include "platform/widgets/window_front.h"
 
 namespace printing {
 
@@ -47,8 +46,6 @@ TPreviewForm::TPreviewForm(const platform::report::Document& doc, PrintSettings&
     setObjectName(QStringLiteral("PreviewForm"));
     setWindowTitle(QStringLiteral("Nyomtatás vezérlő"));
     setAttribute(Qt::WA_DeleteOnClose);
-    // Opened from a window that stays on top, the preview comes in front of it.
-    platform::ui::takeFront(this);
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     auto button = [this, &bar](const QString& text) {

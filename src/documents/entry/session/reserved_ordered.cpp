@@ -326,8 +326,11 @@ void DocumentSession::Foglalt_tetelek_betolteseExecute()
             const Decimal n = nyitott < marad ? nyitott : marad;
             if (!(n > Decimal(0))) continue;
             if (!sorBetoltes(tetel)) break;
-            const Decimal rendelesAr = sorok.asDecimal(j, QString::fromLatin1(arMezo));
-            if (!rendelesAr.isZero()) setDec(t, arMezo, rendelesAr);
+            // The order line's price; one without a price takes the lowest
+            // of the partner's live orders.
+            Decimal ar = sorok.asDecimal(j, QString::fromLatin1(arMezo));
+            if (ar.isZero()) ar = legalacsonyabbAr(m_dm, Fajta::VevoiRendeles, tetel, f.partner, brutto);
+            if (!ar.isZero()) setDec(t, arMezo, ar);
             setDec(t, "mennyiseg", n);
             setDec(t, "mennyiseg_szallitorol", n);
             setDec(t, "szabad", n);
