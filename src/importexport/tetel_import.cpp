@@ -111,6 +111,82 @@ std::vector<TetelImport::Oszlop> TetelImport::oszlopok(const QString& tabla) con
     return out;
 }
 
+QString TetelImport::mezoFelirat(const QString& mezo)
+{
+    static const QHash<QString, QString> feliratok{
+        {QStringLiteral("lang_0000040e"), QStringLiteral("Megnevezés")},
+        {QStringLiteral("lang_00000409"), QStringLiteral("Megnevezés angolul")},
+        {QStringLiteral("lang_00000407"), QStringLiteral("Megnevezés németül")},
+        {QStringLiteral("lang_0000040c"), QStringLiteral("Megnevezés franciául")},
+        {QStringLiteral("lang_00000419"), QStringLiteral("Megnevezés oroszul")},
+        {QStringLiteral("sor2"), QStringLiteral("2. sor")},
+        {QStringLiteral("sor3"), QStringLiteral("3. sor")},
+        {QStringLiteral("sor4"), QStringLiteral("4. sor")},
+        {QStringLiteral("nyitas"), QStringLiteral("Nyitás dátuma")},
+        {QStringLiteral("kapcsolt_fokonyviszam"), QStringLiteral("Kapcsolt főkönyvi szám")},
+        {QStringLiteral("vonalkod"), QStringLiteral("Vonalkód")},
+        {QStringLiteral("tetel_tipus"), QStringLiteral("Tétel típus")},
+        {QStringLiteral("afa_kulcs"), QStringLiteral("ÁFA kulcs")},
+        {QStringLiteral("mennyisegi_egyseg"), QStringLiteral("Mennyiségi egység")},
+        {QStringLiteral("engedely_koteles"), QStringLiteral("Engedélyköteles")},
+        {QStringLiteral("tetel_csoport_kod"), QStringLiteral("Tételcsoport")},
+        {QStringLiteral("tetel_azonosito_kod"), QStringLiteral("Tétel azonosító (VTSZ/SZJ)")},
+        {QStringLiteral("besorolas"), QStringLiteral("Besorolás")},
+        {QStringLiteral("kompenzacio_mezogazd"), QStringLiteral("Mezőgazdasági kompenzáció")},
+        {QStringLiteral("pontertek"), QStringLiteral("Pontérték")},
+        {QStringLiteral("jellemzo_beszallito"), QStringLiteral("Jellemző beszállító")},
+        {QStringLiteral("garancia"), QStringLiteral("Garancia")},
+        {QStringLiteral("tizedesjegy"), QStringLiteral("Tizedesjegyek")},
+        {QStringLiteral("arlistaban"), QStringLiteral("Árlistában")},
+        {QStringLiteral("akcios"), QStringLiteral("Akciós")},
+        {QStringLiteral("hasznalatban"), QStringLiteral("Használatban")},
+        {QStringLiteral("fajta1"), QStringLiteral("1. fajta")},
+        {QStringLiteral("fajta2"), QStringLiteral("2. fajta")},
+        {QStringLiteral("fajta3"), QStringLiteral("3. fajta")},
+        {QStringLiteral("fajta4"), QStringLiteral("4. fajta")},
+        {QStringLiteral("fajta5"), QStringLiteral("5. fajta")},
+        {QStringLiteral("fajta6"), QStringLiteral("6. fajta")},
+        {QStringLiteral("egyedi"), QStringLiteral("Egyedileg nyilvántartandó")},
+        {QStringLiteral("webboltban"), QStringLiteral("Webboltban")},
+        {QStringLiteral("webboltban_latogatas_szama"), QStringLiteral("Webbolti látogatások száma")},
+        {QStringLiteral("webboltban_kosarbarakas_szama"), QStringLiteral("Webbolti kosárba rakások száma")},
+        {QStringLiteral("webboltban_megrendeles_szama"), QStringLiteral("Webbolti megrendelések száma")},
+        {QStringLiteral("minimum_keszlet"), QStringLiteral("Minimum készlet")},
+        {QStringLiteral("maximum_keszlet"), QStringLiteral("Maximum készlet")},
+        {QStringLiteral("haszonkulcs"), QStringLiteral("Haszonkulcs")},
+        {QStringLiteral("minimum_haszonkulcs"), QStringLiteral("Minimum haszonkulcs")},
+        {QStringLiteral("egy_egyseg_sulya"), QStringLiteral("Egy egység súlya")},
+        {QStringLiteral("utolsobeszerzesiar"), QStringLiteral("Utolsó beszerzési ár")},
+        {QStringLiteral("webboltban_akcio_szazalek"), QStringLiteral("Webbolti akció százaléka")},
+        {QStringLiteral("megjegyzes"), QStringLiteral("Megjegyzés")},
+        {QStringLiteral("leiras"), QStringLiteral("Leírás")},
+        {QStringLiteral("forditottan_adozhat"), QStringLiteral("Fordítottan adózhat")},
+        {QStringLiteral("fobizonylaton_nem_latszik"), QStringLiteral("Főbizonylaton nem látszik")},
+        {QStringLiteral("webboltban_akcios"), QStringLiteral("Webboltban akciós")},
+        {QStringLiteral("webboltban_kiemelt"), QStringLiteral("Webboltban kiemelt")},
+        {QStringLiteral("szigoruszamadasu_nyomtatvany"), QStringLiteral("Szigorú számadású nyomtatvány")},
+        {QStringLiteral("kozvetitett_szolglatatas"), QStringLiteral("Közvetített szolgáltatás")},
+        {QStringLiteral("szoveges_kod"), QStringLiteral("Szöveges kód")},
+        {QStringLiteral("utolsobeszerzesiardatuma"), QStringLiteral("Utolsó beszerzési ár dátuma")},
+        {QStringLiteral("tetel_raktar_fifo_lock_date"), QStringLiteral("FIFO zárás dátuma")},
+        {QStringLiteral("zaradek_lang_0000040e"), QStringLiteral("Záradék")},
+        {QStringLiteral("zaradek_lang_00000409"), QStringLiteral("Záradék angolul")},
+        {QStringLiteral("zaradek_lang_00000407"), QStringLiteral("Záradék németül")},
+        {QStringLiteral("zaradek_lang_0000040c"), QStringLiteral("Záradék franciául")},
+        {QStringLiteral("zaradek_lang_00000419"), QStringLiteral("Záradék oroszul")},
+        {QStringLiteral("webbolt_nev"), QStringLiteral("Webbolti név")},
+        {QStringLiteral("csomagolasi_egyseg"), QStringLiteral("Csomagolási egység")},
+        {QStringLiteral("tetel_egysegar_netto_alapertelmezett_egysegar"), QStringLiteral("Alapértelmezett nettó egységár")},
+        {QStringLiteral("tetel_egysegar_brutto_alapertelmezett_egysegar"), QStringLiteral("Alapértelmezett bruttó egységár")}};
+    return feliratok.value(mezo);
+}
+
+QString TetelImport::mezoSzoveg(const QString& mezo)
+{
+    const QString felirat = mezoFelirat(mezo);
+    return felirat.isEmpty() ? mezo : mezo + QStringLiteral(" – ") + felirat;
+}
+
 QStringList TetelImport::mezok() const
 {
     QStringList out;

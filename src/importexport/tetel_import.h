@@ -36,6 +36,11 @@ public:
     // The item fields a column can be mapped onto: the columns of
     // `import_tetel` in order, without its key, header and stamp columns.
     QStringList mezok() const;
+    // An item field's Hungarian caption, as the item master calls it (empty
+    // for a field it does not know).
+    static QString mezoFelirat(const QString& mezo);
+    // What the mapping offers for a field: its name and its caption beside it.
+    static QString mezoSzoveg(const QString& mezo);
 
     struct Hozzarendeles {
         int kod = 0;

@@ -25,7 +25,7 @@ using platform::ui::runAction;
 
 namespace {
 
-const QString kDatumFormat = QStringLiteral("yyyy.MM.dd");
+const QString kDatumFormat = QStringLiteral("yyyy.MM.dd.");
 // The filter value the date filter keeps in the editor (not a query parameter of its own).
 const QString kDatumSzuro = QStringLiteral("datum");
 
@@ -94,7 +94,7 @@ TDeviza_arfolyamForm::TDeviza_arfolyamForm(TDM& dm, QWidget* parent, platform::d
     auto* filters = static_cast<QFormLayout*>(deviza->parentWidget()->layout());
     Edit_datum = new QLineEdit(deviza->parentWidget());
     Edit_datum->setObjectName(QStringLiteral("Edit_datum"));
-    Edit_datum->setInputMask(QStringLiteral("9999.99.99;_"));
+    Edit_datum->setInputMask(QStringLiteral("9999.99.99.;_"));
     filters->addRow(QStringLiteral("Változás dátuma:"), Edit_datum);
     connect(Edit_datum, &QLineEdit::textChanged, this, [this] { applyDateFilter(); });
     // Enter applies the filters even while the day is only partly typed

@@ -60,7 +60,7 @@ std::unique_ptr<Report> bizonylatListaRiport(const BizonylatListaLeiras& l)
     footer.owner = l.tulajdonosSor;
     footer.ownerGapPx = 263;
     footer.timeControl = QStringLiteral("QRSysData_Datum");
-    footer.timeMask = QStringLiteral("yyyy.MM.dd");
+    footer.timeMask = QStringLiteral("yyyy.MM.dd.");
     footer.topMm = 0.5;
     footer.rowMm = 4;
     footer.fontPt = 7;

@@ -602,6 +602,7 @@ void SzamlaLayout::QuickRepBeforePrint()
                         pk, {BizonylatKod});
     PartnerInfo = TPartnerInfo{};
     lookupsOf(m_dm).GetPartnerInfo(IniFunct::StrToIntSafe(pk), 0, 0, PartnerInfo);
+    m_report->addressee = IniFunct::StrToIntSafe(pk);
     const QString nyelv = NyelvKulcs();
 
     // One-line items

@@ -19,12 +19,15 @@ namespace Ini_MenuManager {
 
 const QStringList& ForcedItems()
 {
+    // What every user needs whatever his rights: leaving, logging in as
+    // someone else, help and the program's card. Nothing that reads or
+    // writes the firm's data: such an item shows only by the user's rights.
     static const QStringList items{QStringLiteral("Kilps1"),
                                    QStringLiteral("Fjl1"),
+                                   QStringLiteral("LogItem"),
                                    QStringLiteral("Segtsg1"),
                                    QStringLiteral("vsegtsgkrsinternetentvelrsbiztostsa1"),
-                                   QStringLiteral("Nvjegy1"),
-                                   QStringLiteral("NAVadhatsgiellenrzsiadatszolgltats1")};
+                                   QStringLiteral("Nvjegy1")};
     return items;
 }
 

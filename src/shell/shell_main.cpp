@@ -46,6 +46,8 @@
 #include "platform/core/termination_signals.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/widgets/window_placement.h"
+#include "platform/widgets/date_edit_format.h"
+#include "platform/widgets/window_front.h"
 #include "printing/bizonylat_nyomtatas.h"
 #include "printing/delivery/szallito_layout.h"
 #include "documents/registers/bizonylat_fordito_muveletek.h"
@@ -457,6 +459,13 @@ int ShellMain(const QStringList& arguments)
                      s.setValue(IniFunct::MainTable.UserId + u'/' + window, geometry);
                  }});
             qApp->installEventFilter(&placement);
+            // Date fields show "2026.12.17.", whatever the system's locale.
+            platform::ui::DateEditFormat dateFormat;
+            qApp->installEventFilter(&dateFormat);
+            // What a window opens comes in front of it, also when the opener
+            // stays on top; a box a run shows stands above its progress.
+            platform::ui::WindowFront front;
+            qApp->installEventFilter(&front);
             RegisterWindows();
             InstallErrorHandler();
             // Waking from sleep checks the server connection.

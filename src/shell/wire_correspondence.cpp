@@ -96,7 +96,7 @@ void wireCorrespondence(WindowRegistry& reg)
     printing::previewMailRoute() = [](const printing::PreviewMail& m) {
         auto* f = window<TemailkuldesForm>("TemailkuldesForm");
         if (!f) return false;
-        f->fromPreview(m.subject, m.body, m.attachment);
+        f->fromPreview(m.subject, m.body, m.attachment, m.partnerKod);
         ShowModal(f);
         return true;
     };

@@ -74,7 +74,11 @@ void wireWorkgroup(WindowRegistry& reg)
     });
 
     // The calendar; its alarms come from the main window's heartbeat.
-    reg.RegisterWindow(QStringLiteral("TNaptarForm"), [] { return new TNaptarForm(shell::dataModule(), IniFunct::MainTable.UserId); });
+    // The user is the one logged in when it counts, not when the window was made
+    // (at start-up, before the login, or before a login as another user).
+    reg.RegisterWindow(QStringLiteral("TNaptarForm"), [] {
+        return new TNaptarForm(shell::dataModule(), std::function<QString()>([] { return IniFunct::MainTable.UserId; }));
+    });
 
     // Messages between workstations.
     reg.RegisterWindow(QStringLiteral("TIp_messagesForm"), [] {

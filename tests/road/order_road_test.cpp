@@ -51,13 +51,6 @@ namespace Fajta = kinds::Fajta;
 
 namespace {
 
-QString demoSql()
-{
-    QString sql;
-    for (const auto& f : testsupport::demoSqlFiles()) sql += QString::fromStdString(testsupport::readSourceFile(f));
-    return sql;
-}
-
 // Runs `steps` on the modal window of type T once it is the active modal
 // one (the code that opens it blocks until it closes); one that never comes
 // fails the test.
@@ -88,7 +81,7 @@ void onModal(std::function<void(T&)> steps, bool* seen)
 
 class OrderRoad : public testsupport::BuilderDocumentTest {
 protected:
-    static void SetUpTestSuite() { openDatabase("order_road", demoSql()); }
+    static void SetUpTestSuite() { openDatabase("order_road", road::demoSql()); }
 
     void SetUp() override
     {
@@ -102,15 +95,7 @@ protected:
         ASSERT_NE(m_minta, 0);
         ASSERT_NE(m_raktar, 0);
         ASSERT_NE(m_mosopor, 0);
-        // The partner window in pick mode, where the user picks Minta.
-        app::services().partnerPick = [this](const pick::PartnerPickRequest&) {
-            pick::PartnerPickResult r;
-            r.KivalasztottKod = QString::number(m_minta);
-            lookupsOf(dm()).GetPartnerInfo(m_minta, 0, 0, r.KivalasztottPartner);
-            r.KivalasztottKodok = {r.KivalasztottKod};
-            r.KivalasztottNevek = {r.KivalasztottPartner.nev};
-            return r;
-        };
+        road::answerPartnerPick(dm(), m_minta);
         app::services().picker<pick::PartnerPicker>() = std::make_shared<pick::FunctionPicker>(
             [this](const pick::PickRequest&) { return pick::PickResult{QString::number(m_minta), {}}; });
         app::services().voucherPrinter = [this](const IniFunct::PrintRequest& r) { m_vouchers << r.voucher.szam; };
@@ -172,6 +157,22 @@ protected:
         click(f, "BitBtnPost");
         ASSERT_EQ(s.model().MemoryTable.state(), platform::db::DatasetState::Browse);
     }
+    // The customer order: Minta orders `qty` Mosópor from Központi raktár,
+    // typed and saved in the document window; its key.
+    int saveOrder(const QString& qty)
+    {
+        {
+            TRaktarmozgasForm f(dm());
+            open(f, Fajta::VevoiRendeles);
+            click(f, "SpeedButton_Partner");
+            EXPECT_EQ(f.session().model().FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).asInteger(), m_minta);
+            choose(f.DBLookupComboBox_forras, m_raktar);
+            line(f, m_mosopor, qty);
+            f.action(QStringLiteral("Rogzites"))->trigger();
+            f.close();
+        }
+        return one(QStringLiteral("SELECT max(kod) FROM raktar_mozgas_fej WHERE bizonylat_fajta = 12")).toInt();
+    }
     QString stockRow(const char* col)
     {
         return one(QStringLiteral("SELECT %1::numeric(18,2) FROM tetel_raktar WHERE tetel_kod = $1 AND raktar_kod = $2")
@@ -196,17 +197,7 @@ TEST_F(OrderRoad, OrderDeliveryNoteInvoiceAndCash)
     ASSERT_GT(keszlet, Decimal(4));
 
     // 1. The customer order: Minta orders 4 Mosópor from Központi raktár.
-    {
-        TRaktarmozgasForm f(dm());
-        open(f, Fajta::VevoiRendeles);
-        click(f, "SpeedButton_Partner");
-        ASSERT_EQ(f.session().model().FejMemoryTable.fieldByName(QStringLiteral("partner_kod")).asInteger(), m_minta);
-        choose(f.DBLookupComboBox_forras, m_raktar);
-        line(f, m_mosopor, QStringLiteral("4"));
-        f.action(QStringLiteral("Rogzites"))->trigger();
-        f.close();
-    }
-    const int rendeles = one(QStringLiteral("SELECT max(kod) FROM raktar_mozgas_fej WHERE bizonylat_fajta = 12")).toInt();
+    const int rendeles = saveOrder(QStringLiteral("4"));
     ASSERT_NE(rendeles, 0);
     // Saved, it reserves its goods: for Minta, and in the warehouse's stock row.
     EXPECT_EQ(reserved(), QStringLiteral("4"));
@@ -351,6 +342,58 @@ TEST_F(OrderRoad, OrderDeliveryNoteInvoiceAndCash)
               brutto);
     EXPECT_TRUE(cash::TartozoSzamlak(dm(), mainConnectionOf(dm()), true).nyitottak(m_minta, false).empty());
     EXPECT_EQ(m_vouchers.size(), 1);
+}
+
+// The road a user meets first: the order saved in the document window, then
+// a delivery note for the customer that loads the reserved goods with
+// "Foglalásban levő tételek betöltése". Saved, the note fulfils the order
+// line it delivers and frees its reservation, as the conversion does.
+TEST_F(OrderRoad, ReservedGoodsLoadedOntoADeliveryNoteFulfilTheOrder)
+{
+    const Decimal keszlet = *Decimal::parse(stockRow("keszlet"));
+    ASSERT_GT(keszlet, Decimal(3));
+    const int rendeles = saveOrder(QStringLiteral("3"));
+    ASSERT_NE(rendeles, 0);
+    const int rendelesSor = one(QStringLiteral("SELECT kod FROM raktar_mozgas WHERE fej_kod = $1"), {rendeles}).toInt();
+    EXPECT_EQ(reserved(), QStringLiteral("3"));
+
+    {
+        TRaktarmozgasForm f(dm());
+        open(f, Fajta::Szallito);
+        click(f, "SpeedButton_Partner");
+        choose(f.DBLookupComboBox_forras, m_raktar);
+        QAction* betolt = f.action(QStringLiteral("Foglalt_tetelek_betoltese"));
+        ASSERT_TRUE(waitFor([&] {
+            f.session().foglalas_rendeles_frissit();
+            return betolt->isEnabled();
+        }));
+        betolt->trigger();
+        DocumentSession& s = f.session();
+        ASSERT_EQ(s.model().MemoryTable.recordCount(), 1);
+        s.model().MemoryTable.first();
+        EXPECT_EQ(s.model().MemoryTable.fieldByName(QStringLiteral("mennyiseg")).asDecimal(), Decimal(3));
+        // The line stands for the order line it delivers.
+        EXPECT_EQ(s.model().MemoryTable.fieldByName(QStringLiteral("szallitos_tetel_kod")).asInteger(), rendelesSor);
+        f.action(QStringLiteral("Rogzites"))->trigger();
+        f.close();
+    }
+    const int szallito = one(QStringLiteral("SELECT max(kod) FROM raktar_mozgas_fej WHERE bizonylat_fajta = 4")).toInt();
+    ASSERT_NE(szallito, 0);
+    EXPECT_EQ(one(QStringLiteral("SELECT mennyiseg_szamlazva::numeric(18,2) FROM raktar_mozgas WHERE kod = $1"), {rendelesSor}),
+              QStringLiteral("3"));
+    EXPECT_EQ(reserved(), QStringLiteral("0"));
+    EXPECT_EQ(stockRow("foglalt"), QStringLiteral("0"));
+    EXPECT_EQ(*Decimal::parse(stockRow("keszlet")), keszlet - Decimal(3));
+    // Nothing is left to load: the order is closed.
+    {
+        TRaktarmozgasForm f(dm());
+        open(f, Fajta::Szallito);
+        click(f, "SpeedButton_Partner");
+        choose(f.DBLookupComboBox_forras, m_raktar);
+        f.session().foglalas_rendeles_frissit();
+        EXPECT_FALSE(f.action(QStringLiteral("Foglalt_tetelek_betoltese"))->isEnabled());
+        f.close();
+    }
 }
 
 } // namespace

@@ -19,7 +19,9 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableView>
 
+#include "data/info_lookups.h"
 #include "data/ini_funct_settings.h"
+#include "data/pick_contract.h"
 #include "data/services.h"
 #include "partners/partner_form.h"
 #include "platform/ini/ini_file.h"
@@ -30,6 +32,7 @@
 #include "shell/shell_main.h"
 #include "shell/window_registry.h"
 #include "support/dialog_script.h"
+#include "support/mail_queue_db.h"
 #include "support/shell_sandbox.h"
 #include "support/sql_session.h"
 #include "support/stage_checker.h"
@@ -54,6 +57,27 @@ inline bool waitFor(const std::function<bool()>& done, int ms = 5000)
         QTest::qWait(20);
     }
     return true;
+}
+
+// The demo firm's rows, as one script.
+inline QString demoSql()
+{
+    QString sql;
+    for (const auto& f : testsupport::demoSqlFiles()) sql += QString::fromStdString(testsupport::readSourceFile(f));
+    return sql;
+}
+
+// The partner window in pick mode, where the user picks the partner `kod`.
+inline void answerPartnerPick(TDM& dm, int kod)
+{
+    app::services().partnerPick = [&dm, kod](const pick::PartnerPickRequest&) {
+        pick::PartnerPickResult r;
+        r.KivalasztottKod = QString::number(kod);
+        lookupsOf(dm).GetPartnerInfo(kod, 0, 0, r.KivalasztottPartner);
+        r.KivalasztottKodok = {r.KivalasztottKod};
+        r.KivalasztottNevek = {r.KivalasztottPartner.nev};
+        return r;
+    };
 }
 
 // What the stages hand on: keys and numbers of the rows they made.
@@ -149,6 +173,8 @@ public:
     testsupport::StageChecker* checker = nullptr;
     RoadState state;
     int stagesDone = 0;
+    // The information database's stand-in the mail stage queues into.
+    std::unique_ptr<testsupport::InfoStandIn> info;
 };
 
 
@@ -159,6 +185,7 @@ void StageNewItem(Road& road);      // 3. "Tételtörzs karbantartás"
 void StageGoodsReceipt(Road& road); // 4. "Raktári bevét rögzítés"
 void StageInvoice(Road& road);      // 5.-7. "Számla készítés", preview, save and print
 void StageReprint(Road& road);      // 8. new address, reprint from the documents window
+void StageMail(Road& road);         // 8a. the invoice mailed from its preview to its buyer
 void StageStorno(Road& road);       // 9. storno from the documents window
 
 } // namespace road

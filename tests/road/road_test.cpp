@@ -90,6 +90,7 @@ TEST_F(Road, OneInvoiceFromLoginToExit)
             StageGoodsReceipt(*this);
             StageInvoice(*this);
             StageReprint(*this);
+            StageMail(*this);
             StageStorno(*this);
 
             // 10. "Kilépés".
@@ -102,7 +103,7 @@ TEST_F(Road, OneInvoiceFromLoginToExit)
     const int code = shell::ShellMain({"/LOCALNET"});
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(ranAll);
-    EXPECT_EQ(stagesDone, 9);
+    EXPECT_EQ(stagesDone, 10);
     // Leaving writes nothing, leaves no draft behind and no session open.
     EXPECT_TRUE(stage.end(StageExpectation()));
     EXPECT_EQ(scalar("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "

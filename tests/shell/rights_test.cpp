@@ -72,13 +72,15 @@ TEST_F(Rights, VisibilityFollowsTheStoredStateAndTheFixedItems)
 {
     addUser("bea", "jelszo");
     ASSERT_TRUE(logIn("bea", "jelszo"));
-    // Without rows only the always-shown items.
-    QStringList expected{"Fjl1", "Kilps1", "Segtsg1", "vsegtsgkrsinternetentvelrsbiztostsa1",
-                         "NAVadhatsgiellenrzsiadatszolgltats1", "Nvjegy1"};
+    // Without rows only the always-shown items: leaving, logging in as
+    // someone else and help; never an item that works on the firm's data
+    // (the tax authority's data export).
+    QStringList expected{"Fjl1", "Kilps1", "LogItem", "Segtsg1", "vsegtsgkrsinternetentvelrsbiztostsa1", "Nvjegy1"};
     QStringList seen = visibleItems(*menu);
     std::sort(expected.begin(), expected.end());
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(menu->MenuAction("NAVadhatsgiellenrzsiadatszolgltats1")->isEnabled());
 
     // A stored 1 counts as shown, 0 shows, -1 hides; reserved items stay
     // hidden whatever is stored.
@@ -94,6 +96,10 @@ TEST_F(Rights, VisibilityFollowsTheStoredStateAndTheFixedItems)
     EXPECT_FALSE(visible("Munkatrs1"));
     EXPECT_EQ(layoutsOf(dm()).GetMenuVisible("bea", "Mentestreszabsa1"), -2);
     EXPECT_EQ(layoutsOf(dm()).GetMenuVisible("bea", "Nvjegy1"), 3);
+    // The dispatcher lets her log in as someone else, and keeps the data
+    // export from her.
+    EXPECT_EQ(layoutsOf(dm()).GetMenuVisible("bea", "LogItem"), 3);
+    EXPECT_LT(layoutsOf(dm()).GetMenuVisible("bea", "NAVadhatsgiellenrzsiadatszolgltats1"), 0);
     EXPECT_EQ(layoutsOf(dm()).GetMenuVisible("bea", "Szmlzs1"), 0);
     EXPECT_EQ(layoutsOf(dm()).GetMenuVisible("bea", "Partner1"), -1);
     // hidden items are disabled as well

@@ -11,7 +11,8 @@
 // shows a database error's raw text or English, a box inside an open
 // transaction, a log entry, a statement the server refuses for a reason
 // that is no rule of the firm's data (a missing column, a bad value, a
-// syntax error), and a window that does not fit its screen with its buttons
+// syntax error), a window that has the keyboard while it stands behind one
+// that stays on top, and a window that does not fit its screen with its buttons
 // visible (ctest walks every window on a 1366×768 and on a 1280×1024
 // screen). It prints how many windows and actions it walked.
 //
@@ -53,6 +54,7 @@
 #include "platform/password/password.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/guarded_application.h"
+#include "platform/widgets/window_front.h"
 #include "shell/data_module.h"
 #include "shell/login_form.h"
 #include "shell/menu_form.h"
@@ -231,10 +233,24 @@ protected:
         return out;
     }
 
+    // The window that has the keyboard focus is the topmost one shown: what
+    // a press opened never stands behind a window that stays on top (the
+    // walked master table, a list, a run's progress) while it takes the keys.
+    void CheckFocusOnTop()
+    {
+        QWidget* focus = QApplication::activeWindow();
+        if (!focus || !focus->isVisible()) return;
+        if (QWidget* over = platform::ui::WindowFront::coveringWindow(focus))
+            Fault(QString("%1 has the keyboard but stands behind %2, which stays on top")
+                      .arg(NameOf(focus).isEmpty() ? focus->metaObject()->className() : NameOf(focus),
+                           NameOf(over).isEmpty() ? over->metaObject()->className() : NameOf(over)));
+    }
+
     // Closes every window a press left open other than the main window and
     // the one walked.
     void CloseStrays()
     {
+        if (m_current) CheckFocusOnTop();
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (!w->isVisible() || w == MenuForm || w == m_current) continue;
             // the window being opened

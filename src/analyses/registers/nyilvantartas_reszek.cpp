@@ -96,7 +96,7 @@ QString devizaSorok(const std::vector<DevizaOsszegek>& o, int i)
 
 namespace nyilv {
 
-const QString kDatumMaszk = QStringLiteral("yyyy.mm.dd");
+const QString kDatumMaszk = QStringLiteral("yyyy.mm.dd.");
 const QString kPenzMaszk = QStringLiteral("### ### ### ### ##0.00");
 const QString kHufMaszk = QStringLiteral("### ### ### ### ##0");
 

@@ -107,17 +107,19 @@ master::MasterProfile naptarProfile()
     return p;
 }
 
-master::MasterHooks naptarHooks(const QString& userId, std::function<QString()> valasztott, std::function<QDate()> nap)
+master::MasterHooks naptarHooks(std::function<QString()> felhasznalo, std::function<QString()> valasztott,
+                                std::function<QDate()> nap)
 {
     master::MasterHooks h;
-    h.beforeOpen = [userId, valasztott, nap](master::MasterEditor& e, platform::db::Query& q) {
+    h.beforeOpen = [felhasznalo, valasztott, nap](master::MasterEditor& e, platform::db::Query& q) {
+        const QString userId = felhasznalo();
         const QString owner = valasztott ? valasztott() : userId;
         Naptar(e.connection(), userId).requireAccess(owner);
         q.setParam(QStringLiteral("userid"), owner);
         q.setParam(QStringLiteral("datum"), nap ? nap() : QDate::currentDate());
     };
-    const auto rowOwner = [userId](master::MasterEditor& e, platform::db::Connection& c) {
-        Naptar(c, userId).requireAccess(e.rowValue(QStringLiteral("userid")).toString());
+    const auto rowOwner = [felhasznalo](master::MasterEditor& e, platform::db::Connection& c) {
+        Naptar(c, felhasznalo()).requireAccess(e.rowValue(QStringLiteral("userid")).toString());
     };
     h.beforeWrite = rowOwner;
     h.beforeDelete = rowOwner;

@@ -57,9 +57,11 @@ private:
 // The calendar window's entries on the master-table editor: one user's
 // entries of one day, by start time.
 master::MasterProfile naptarProfile();
-// `userId` the logged user; `valasztott` the calendar's owner chosen and
+// `felhasznalo` the logged user (asked each time: the window outlives a
+// login as another user); `valasztott` the calendar's owner chosen and
 // `nap` the day shown. Reading, writing and deleting another user's entries
 // is refused to all but superusers, on the editor's own connection.
-master::MasterHooks naptarHooks(const QString& userId, std::function<QString()> valasztott, std::function<QDate()> nap);
+master::MasterHooks naptarHooks(std::function<QString()> felhasznalo, std::function<QString()> valasztott,
+                                std::function<QDate()> nap);
 
 } // namespace crm

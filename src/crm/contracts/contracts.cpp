@@ -45,6 +45,25 @@ int felhasznaloBeallitas(platform::db::Connection& db, const char* column)
     return r.rowCount() > 0 && !r.isNull(0, 0) ? int(r.asInteger(0, 0)) : 0;
 }
 
+namespace {
+
+// The invoice movement type a new contract starts with: the user's own
+// (the operating settings' "Számla mozgásnem") when it may stand on an
+// invoice, else the firm's first sales type of invoices.
+int alapSzamlaMozgasnem(platform::db::Connection& db)
+{
+    const int sajat = felhasznaloBeallitas(db, "szamla_mozgasnem");
+    if (sajat != 0 && Mozgasnem_kod_ellenorzes(db, sajat)) return sajat;
+    const auto r = db.exec(QStringLiteral("SELECT m.kod FROM mozgasnem m, raktar_nevek f, raktar_nevek c "
+                                          "WHERE m.forras_raktar = f.kod AND m.cel_raktar = c.kod AND m.tipus = 2 "
+                                          "AND m.bizonylat_kapcsolat = $1::integer AND m.sztorno = 0 "
+                                          "AND m.hasznalatban = 1 ORDER BY m.kod LIMIT 1"),
+                           {kinds::Fajta::Szamla});
+    return r.rowCount() > 0 ? int(r.asInteger(0, 0)) : 0;
+}
+
+} // namespace
+
 const QList<IdoszakNev>& idoszakok()
 {
     static const QList<IdoszakNev> l{{1, "1 hónap"}, {2, "2 hónap"}, {3, "3 hónap"}, {6, "félév"}, {12, "1 év"}};
@@ -148,7 +167,7 @@ master::MasterHooks szerzodesekHooks(TDM& dm, std::shared_ptr<SzerzodesAllapot> 
         set("partner_kod", allapot->PartnerKod);
         set("deviza_nev", QStringLiteral("HUF"));
         set("elore_szamlazas", 0);
-        set("mozgasnem_kod", felhasznaloBeallitas(ed.connection(), "szamla_mozgasnem"));
+        set("mozgasnem_kod", alapSzamlaMozgasnem(ed.connection()));
         set("kezdete", QDate::currentDate());
         int fizmod = 0, napok = 0;
         if (allapot->PartnerKod != 0) {
@@ -260,7 +279,7 @@ void setBizonylatFajta(TDM& dm, MasterEditor& ed, int fajta)
     if (!ed.isEditing()) ed.Modositas();
     q.fieldByName(QStringLiteral("bizonylat_fajta")).setValue(fajta);
     q.fieldByName(QStringLiteral("mozgasnem_kod"))
-        .setValue(fajta == kinds::Fajta::Szamla ? felhasznaloBeallitas(ed.connection(), "szamla_mozgasnem") : 0);
+        .setValue(fajta == kinds::Fajta::Szamla ? alapSzamlaMozgasnem(ed.connection()) : 0);
 }
 
 QList<CimSor> cimLista(platform::db::Connection& db, int partnerKod)

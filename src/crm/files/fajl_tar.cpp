@@ -157,18 +157,38 @@ int FajlTar::rootKod()
 
 int FajlTar::ensureRoot()
 {
-    if (const int k = rootKod()) return k;
-    // Nobody owns the fresh root and others have no rights on it: nobody
-    // stores into it until a superuser gives it an owner or rights.
+    // The root belongs to the superuser who opens the store first: a new
+    // firm's store takes files at once. Made by anyone else it has no owner
+    // and others have no rights on it, and nobody stores into it until a
+    // superuser opens the store (and takes it) or gives it rights.
+    const bool superuser = isSuperuser();
+    if (const int k = rootKod()) {
+        if (superuser)
+            m_db.exec(QStringLiteral("UPDATE fajl_tar SET tulajdonos_userid = $1 WHERE kod = $2::integer "
+                                     "AND tulajdonos_userid IS NULL"),
+                      {m_user, k});
+        return k;
+    }
     m_db.exec(QStringLiteral(
                   "INSERT INTO fajl_tar (nev, kiterjesztes, mappa, mappa_kod, fajl, betoltve, modositva, tulajdonos, "
                   "jogosultsag_olvasas, jogosultsag_modositas, jogosultsag_torles, jogosultsag_tulaj_olvasas, "
                   "jogosultsag_tulaj_modositas, jogosultsag_tulaj_torles, file_size_byte, tulajdonos_userid, "
                   "c_userid, c_date, c_time, m_userid, m_date, m_time) "
-                  "VALUES ($1, '', 0, 0, NULL, NULL, NULL, 0, 0, 0, 0, 1, 1, 1, 0, NULL, NULL, NULL, NULL, NULL, "
+                  "VALUES ($1, '', 0, 0, NULL, NULL, NULL, 0, 0, 0, 0, 1, 1, 1, 0, $2, NULL, NULL, NULL, NULL, "
                   "NULL, NULL) ON CONFLICT (mappa_kod) WHERE mappa_kod = 0 DO NOTHING"),
-              {QStringLiteral("\\")});
+              {QStringLiteral("\\"), superuser ? QVariant(m_user) : QVariant()});
     return rootKod();
+}
+
+QString FajlTar::rootHint()
+{
+    const int k = rootKod();
+    if (k == 0) return {};
+    const std::optional<FajlSor> root = row(k);
+    if (!root || !root->tulajdonos_userid.isEmpty() || rights(*root).modositas) return {};
+    return QStringLiteral("A fájltár gyökérmappájának még nincs tulajdonosa, ezért ide senki nem tárolhat fájlt. "
+                          "Egy rendszergazda (superuser) jogú felhasználó nyissa meg a Fájltárat: a gyökérmappa az "
+                          "övé lesz, és a mappa tulajdonságainál jogot adhat a többieknek.");
 }
 
 QString FajlTar::folderTreeSql()

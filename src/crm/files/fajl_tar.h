@@ -89,8 +89,12 @@ public:
     // The root's key; 0 when the store has none.
     int rootKod();
     // Makes the root when the store has none (two workstations at once make
-    // one); its key.
+    // one); its key. Opened by a superuser, a root without owner becomes
+    // that superuser's.
     int ensureRoot();
+    // What the user must do before anybody can store a file (the root has
+    // no owner and gives the user no right to store); empty when nothing.
+    QString rootHint();
 
     // Every folder under the root in one statement, parents before their
     // children, siblings by name.

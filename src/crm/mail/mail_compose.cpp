@@ -27,7 +27,7 @@ void EmailKuldes::cimekFrissitese()
 {
     QString sql = QStringLiteral(
         "SELECT pe.kod, pe.partner_kod, pe.nev, pe.email, CAST(pe.nev||' <'||pe.email||'>' as VARCHAR(300)) as email_egyben, "
-        "p.nev as partner_nev FROM partner_emailtar pe INNER JOIN partner p ON p.kod = pe.partner_kod "
+        "p.nev as partner_nev, pe.szamla_cimzett, pe.alapertelmezett FROM partner_emailtar pe INNER JOIN partner p ON p.kod = pe.partner_kod "
         "WHERE pe.email <> '' ");
     QVariantList params;
     if (partnerKod != 0) {
@@ -40,8 +40,24 @@ void EmailKuldes::cimekFrissitese()
     for (int i = 0; i < r.rowCount(); ++i)
         m_cimek.append({int(r.asInteger(i, QStringLiteral("kod"))), int(r.asInteger(i, QStringLiteral("partner_kod"))),
                         r.asString(i, QStringLiteral("nev")), r.asString(i, QStringLiteral("email")),
-                        r.asString(i, QStringLiteral("email_egyben")), r.asString(i, QStringLiteral("partner_nev"))});
-    valaszt(m_cimek.isEmpty() ? -1 : 0);
+                        r.asString(i, QStringLiteral("email_egyben")), r.asString(i, QStringLiteral("partner_nev")),
+                        r.asInteger(i, QStringLiteral("szamla_cimzett")) != 0,
+                        r.asInteger(i, QStringLiteral("alapertelmezett")) != 0});
+    if (!m_dokumentum) {
+        valaszt(m_cimek.isEmpty() ? -1 : 0);
+        return;
+    }
+    // A document's mail: its partner's invoice address, else its default,
+    // else its first; nothing when it has none (the partner stays).
+    valasztott = -1;
+    cimzett.clear();
+    if (partnerKod == 0) return;
+    int sor = m_cimek.isEmpty() ? -1 : 0;
+    for (int i = m_cimek.size() - 1; i >= 0; --i)
+        if (m_cimek.at(i).alapertelmezett) sor = i;
+    for (int i = m_cimek.size() - 1; i >= 0; --i)
+        if (m_cimek.at(i).szamlaCimzett) sor = i;
+    if (sor >= 0) valaszt(sor);
 }
 
 void EmailKuldes::valaszt(int sor)
@@ -71,14 +87,30 @@ void EmailKuldes::begepel(const QString& text)
 
 void EmailKuldes::partnerTorles()
 {
+    m_dokumentum = false;
     partnerKod = 0;
     partnerNev.clear();
 }
 
 void EmailKuldes::partnerValaszt(int kod, const QString& nev)
 {
+    m_dokumentum = false;
     partnerKod = kod;
     partnerNev = nev;
+}
+
+void EmailKuldes::dokumentumPartnere(int kod)
+{
+    m_dokumentum = true;
+    partnerKod = 0;
+    partnerNev.clear();
+    valasztott = -1;
+    cimzett.clear();
+    if (kod <= 0) return;
+    const auto r = mainConnectionOf(m_dm).exec(QStringLiteral("SELECT nev FROM partner WHERE kod = $1::integer"), {kod});
+    if (r.rowCount() == 0) return;
+    partnerKod = kod;
+    partnerNev = r.asString(0, QStringLiteral("nev"));
 }
 
 int EmailKuldes::kuld()

@@ -19,6 +19,8 @@ struct CimzettSor {
     QString email;
     QString emailEgyben;  // name, " <", address, ">"
     QString partnerNev;
+    bool szamlaCimzett = false;  // the partner's address for invoices
+    bool alapertelmezett = false; // the partner's default address
 };
 
 // Whether `text` names exactly one mailbox: an address, or a display name
@@ -55,6 +57,12 @@ public:
     void begepel(const QString& text);
     // Forgets the partner (Del in its box).
     void partnerTorles();
+    // A document's mail (from its preview): the document's partner (0:
+    // none). The list then offers only that partner's addresses and chooses
+    // its invoice address, else its default one, else its first; with no
+    // address, or no partner, no recipient is chosen: never another
+    // partner's.
+    void dokumentumPartnere(int kod);
     // A partner picked in the partner master.
     void partnerValaszt(int kod, const QString& nev);
 
@@ -66,6 +74,7 @@ public:
 private:
     TDM& m_dm;
     QList<CimzettSor> m_cimek;
+    bool m_dokumentum = false; // the partner is the mailed document's
 };
 
 } // namespace crm

@@ -38,11 +38,12 @@ namespace {
 const char* const kAdminItems[] = {"Mentestreszabsa1",          "Mkdsibelltsok1",    "Tulajdonosadatok1",
                                    "Munkatrs1",                 "PgAdminhelyiadatbzisszerver1",
                                    "Belltsokmsolsa1",           "Adatokkarbantartsa1", "Belltsokkezelse1"};
-// Items every user sees.
+// Items every user sees and may use: leaving, logging in as someone else
+// and help; none that works on the firm's data.
 const char* const kFixedItems[] = {"Kilps1",
                                    "Fjl1",
+                                   "LogItem",
                                    "Segtsg1",
-                                   "NAVadhatsgiellenrzsiadatszolgltats1",
                                    "vsegtsgkrsinternetentvelrsbiztostsa1",
                                    "Nvjegy1"};
 const char* const kMaintenanceItem = "Adatokkarbantartsa1";

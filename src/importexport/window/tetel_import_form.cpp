@@ -177,13 +177,15 @@ void Ttetel_importForm::mezokMutatasa()
         const int r = DBGrid_mezok->rowCount();
         DBGrid_mezok->insertRow(r);
         DBGrid_mezok->setItem(r, 0, new QTableWidgetItem(h.oszlopNev));
+        // Each field by its name with its Hungarian caption beside it; the
+        // name is what the mapping keeps.
         auto* c = new QComboBox(DBGrid_mezok);
-        c->addItem(QString());
-        c->addItems(mezok);
-        c->setCurrentIndex(qMax(0, c->findText(h.tetelMezo)));
+        c->addItem(QString(), QString());
+        for (const QString& m : mezok) c->addItem(TetelImport::mezoSzoveg(m), m);
+        c->setCurrentIndex(qMax(0, c->findData(h.tetelMezo)));
         const int kod = h.kod;
-        connect(c, &QComboBox::currentTextChanged, this, guarded([this, kod](const QString& m) {
-                    m_svc.setMezo(kod, m);
+        connect(c, &QComboBox::currentIndexChanged, this, guarded([this, kod, c](int) {
+                    m_svc.setMezo(kod, c->currentData().toString());
                 }));
         DBGrid_mezok->setCellWidget(r, 1, c);
     }

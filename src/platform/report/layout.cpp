@@ -148,7 +148,7 @@ QString Layouter::controlText(Control& c, DataSource* src)
     case ControlKind::PageNumber:
         return c.caption; // resolved when the page count is known
     case ControlKind::DateTime:
-        return applyDisplayMask(m_now, c.mask.isEmpty() ? QStringLiteral("yyyy.mm.dd") : c.mask);
+        return applyDisplayMask(m_now, c.mask.isEmpty() ? QStringLiteral("yyyy.mm.dd.") : c.mask);
     case ControlKind::LineNumber:
         return QString::number(m_r.m_lineNumber);
     case ControlKind::Sum:
@@ -468,6 +468,7 @@ Document Layouter::run()
 {
     m_size = m_r.pageSize();
     m_doc.title = m_r.title;
+    m_doc.addressee = m_r.addressee;
     m_now = m_r.printTime.isValid() ? m_r.printTime : QDateTime::currentDateTime();
     m_r.m_pageNumber = 0;
     m_r.m_lineNumber = 0;

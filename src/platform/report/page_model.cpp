@@ -50,6 +50,7 @@ QStringList Page::textLines() const
 void Document::append(const Document& other)
 {
     if (title.isEmpty()) title = other.title;
+    if (addressee == 0) addressee = other.addressee;
     pages.insert(pages.end(), other.pages.begin(), other.pages.end());
 }
 

@@ -49,6 +49,9 @@ struct Page {
 // A laid-out report: what every painter and exporter works from.
 struct Document {
     QString title;
+    // The key of the partner the document is addressed to (0: none): a
+    // mailed copy goes to it.
+    int addressee = 0;
     std::vector<Page> pages;
 
     int pageCount() const { return int(pages.size()); }

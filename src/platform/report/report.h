@@ -182,6 +182,7 @@ public:
     const QString& name() const { return m_name; }
     void setName(const QString& name) { m_name = name; }
     QString title;             // goes into the PDF's metadata
+    int addressee = 0;         // the partner the document is addressed to (0: none)
     bool printIfEmpty = false; // lay out the other bands even without rows
     bool pagePerRecord = false;
     int copies = 1;            // number of copies a print run makes

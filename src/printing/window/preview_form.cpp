@@ -246,7 +246,7 @@ void TPreviewForm::Start_print()
         QStringList body{QString(), QStringLiteral("Üdvözlettel"), ownerName1};
         if (!ownerName2.isEmpty()) body << ownerName2;
         body << userName;
-        composeMail(PreviewMail{m_doc.title, body.join(QLatin1Char('\n')), file});
+        composeMail(PreviewMail{m_doc.title, body.join(QLatin1Char('\n')), file, m_doc.addressee});
     } else if (RadioButton_pdfexport->isChecked()) {
         if (m_settings.PrinterPDF.isEmpty()) {
             const QString file = askSaveFile(QStringLiteral("Adobe Portable Document Format (*.PDF)"), QStringLiteral("PDF"));

@@ -20,11 +20,13 @@ class QToolButton;
 namespace printing {
 
 // What the e-mail step of the preview hands to the mail window: subject,
-// body and the attached PDF.
+// body, the attached PDF and the partner the document is addressed to (0:
+// none).
 struct PreviewMail {
     QString subject;
     QString body;
     QString attachment;
+    int partnerKod = 0;
 };
 
 // Hands the mail on: to the program's own compose window when the shell has

@@ -54,7 +54,12 @@ TEST_F(ItemWindowsTest, ItemSheetIsMappedLoadedCheckedAndItsNewItemMade)
     ASSERT_EQ(w.DBGrid_mezok->rowCount(), 6);
     auto* mezo = qobject_cast<QComboBox*>(w.DBGrid_mezok->cellWidget(2, 1));
     ASSERT_NE(mezo, nullptr);
-    mezo->setCurrentText(QStringLiteral("tetel_azonosito_kod"));
+    // Each field offered by its name with its Hungarian caption beside it.
+    const int vtsz = mezo->findData(QStringLiteral("tetel_azonosito_kod"));
+    ASSERT_GE(vtsz, 0);
+    EXPECT_EQ(mezo->itemText(vtsz), QStringLiteral("tetel_azonosito_kod – Tétel azonosító (VTSZ/SZJ)"));
+    EXPECT_EQ(mezo->itemText(mezo->findData(QStringLiteral("lang_0000040e"))), QStringLiteral("lang_0000040e – Megnevezés"));
+    mezo->setCurrentIndex(vtsz);
     QTest::mouseClick(w.betoltes, Qt::LeftButton);
     EXPECT_EQ(w.Label_cnt->text(), QStringLiteral("2"));
     EXPECT_FALSE(w.betoltes->isEnabled());

@@ -49,13 +49,19 @@ QWidget* rowOf(QWidget* parent, std::initializer_list<QWidget*> parts)
 } // namespace
 
 TNaptarForm::TNaptarForm(TDM& dm, QString userId, QWidget* parent, platform::db::Connection* conn)
+    : TNaptarForm(dm, [userId] { return userId; }, parent, conn)
+{
+}
+
+TNaptarForm::TNaptarForm(TDM& dm, std::function<QString()> felhasznalo, QWidget* parent, platform::db::Connection* conn)
     : masters::MasterWindow(dm, crm::naptarProfile(),
-                            crm::naptarHooks(userId, [this] { return chosenUser(); }, [this] { return m_nap; }), parent, conn)
-    , m_user(std::move(userId))
+                            crm::naptarHooks(felhasznalo, [this] { return chosenUser(); }, [this] { return m_nap; }), parent,
+                            conn)
+    , m_felhasznalo(std::move(felhasznalo))
     , m_nap(QDate::currentDate())
 {
     editor().hooks().newRecord = [this](master::MasterEditor& e) {
-        const crm::NaptarBejegyzes b = crm::Naptar(e.connection(), m_user).uj(chosenUser(), m_nap, QTime::currentTime());
+        const crm::NaptarBejegyzes b = crm::Naptar(e.connection(), user()).uj(chosenUser(), m_nap, QTime::currentTime());
         Dataset& q = e.query();
         q.fieldByName(QStringLiteral("userid")).setValue(b.userid);
         q.fieldByName(QStringLiteral("datum")).setValue(b.datum);
@@ -160,7 +166,7 @@ TNaptarForm::TNaptarForm(TDM& dm, QString userId, QWidget* parent, platform::db:
 QString TNaptarForm::chosenUser() const
 {
     const QString u = FelhasznaloCombo->currentData().toString();
-    return u.isEmpty() ? m_user : u;
+    return u.isEmpty() ? user() : u;
 }
 
 void TNaptarForm::updateVisibility()
@@ -175,13 +181,13 @@ void TNaptarForm::updateVisibility()
 
 void TNaptarForm::loadUsers()
 {
-    crm::Naptar n(editor().connection(), m_user);
+    crm::Naptar n(editor().connection(), user());
     const QSignalBlocker block(FelhasznaloCombo);
     FelhasznaloCombo->clear();
     for (const crm::NaptarFelhasznalo& f : n.felhasznalok()) FelhasznaloCombo->addItem(f.nev, f.userid);
-    int own = FelhasznaloCombo->findData(m_user);
+    int own = FelhasznaloCombo->findData(user());
     if (own < 0) {
-        FelhasznaloCombo->addItem(m_user, m_user);
+        FelhasznaloCombo->addItem(user(), user());
         own = FelhasznaloCombo->count() - 1;
     }
     FelhasznaloCombo->setCurrentIndex(own);
@@ -226,7 +232,7 @@ void TNaptarForm::JelolesFrissites()
     const QDate from = first.addDays(-7);
     const QDate to = first.addMonths(1).addDays(14);
     ++m_markReads;
-    const std::set<QDate> napok = crm::Naptar(editor().connection(), m_user).napok(chosenUser(), from, to);
+    const std::set<QDate> napok = crm::Naptar(editor().connection(), user()).napok(chosenUser(), from, to);
     for (const QDate& d : napok) {
         QTextCharFormat f;
         f.setFontWeight(QFont::Bold);

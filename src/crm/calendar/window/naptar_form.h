@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // "Naptár": a month calendar beside one user's entries of the chosen day.
 // Days with entries are marked from one statement for the shown range.
 // A caller (the alarm item of the main window's board) may set the dynamic
@@ -20,6 +22,12 @@ class TNaptarForm : public masters::MasterWindow {
     Q_OBJECT
 public:
     TNaptarForm(TDM& dm, QString userId, QWidget* parent = nullptr, platform::db::Connection* conn = nullptr);
+    // The logged user asked whenever it counts: the program's window outlives
+    // the login it was made in ("Bejelentkezés más néven").
+    TNaptarForm(TDM& dm, std::function<QString()> felhasznalo, QWidget* parent = nullptr,
+                platform::db::Connection* conn = nullptr);
+    // The logged user.
+    QString user() const { return m_felhasznalo(); }
 
     QDate selectedDate() const { return m_nap; }
     QString chosenUser() const;
@@ -52,7 +60,7 @@ private:
     void updateVisibility();
     void loadUsers();
 
-    QString m_user;
+    std::function<QString()> m_felhasznalo;
     QDate m_nap;
     int m_markReads = 0;
 };

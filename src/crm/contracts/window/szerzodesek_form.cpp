@@ -28,6 +28,7 @@
 #include "data/windows/date_field.h"
 #include "data/windows/picker_row.h"
 #include "masters/memo_editor_form.h"
+#include "platform/core/display_format.h"
 #include "platform/core/user_error.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/button_frame.h"
@@ -40,7 +41,8 @@ using platform::ui::guarded;
 
 namespace {
 
-QString decimalText(const std::optional<Decimal>& d) { return d ? d->toString() : QString(); }
+// A line's number as the user types it: the decimal comma, no digit groups.
+QString decimalText(const std::optional<Decimal>& d) { return d ? platform::formatNumber(QString(), *d) : QString(); }
 
 std::optional<Decimal> decimalOf(const QString& text)
 {
@@ -300,7 +302,8 @@ TSzerzodesekForm::TSzerzodesekForm(TDM& dm, QWidget* parent, platform::db::Conne
     connect(MozgasnemButton, &QToolButton::clicked, this, guarded([this] {
                 pick::PickRequest req;
                 req.KeresettKod = int(editor().query().fieldByName(QStringLiteral("mozgasnem_kod")).asInteger());
-                req.presets.insert(QStringLiteral("TipusSzuro"), 2); // "Kiadás"
+                // The type filter takes its entry's index: 1 is "Kiadás", the sales types.
+                req.presets.insert(QStringLiteral("TipusSzuro"), 1);
                 const auto r = pick::MozgasnemPicker::pick(req);
                 if (!r.picked()) return;
                 if (!crm::Mozgasnem_kod_ellenorzes(editor().connection(), r.KivalasztottKod.toInt()))
@@ -388,7 +391,7 @@ void TSzerzodesekForm::showLine()
     EgysegarEdit->setText(decimalText(kiskerMod() ? m_sor.brutto_egysegar : m_sor.netto_egysegar));
     TAFAInfo afa;
     if (m_sor.afakulcs != 0) lookupsOf(editor().dm()).GetAFAInfo(m_sor.afakulcs, QString(), afa);
-    AfaLabel->setText(m_sor.afakulcs != 0 ? afa.afakulcs.toString() + QStringLiteral(" %") : QString());
+    AfaLabel->setText(m_sor.afakulcs != 0 ? decimalText(afa.afakulcs) + QStringLiteral(" %") : QString());
     SorMegjegyzesEdit->setText(m_sor.megjegyzes);
 }
 
@@ -459,7 +462,7 @@ void TSzerzodesekForm::TetelValasztas()
     EgysegarEdit->setText(decimalText(kiskerMod() ? m_sor.brutto_egysegar : m_sor.netto_egysegar));
     TAFAInfo afa;
     lookupsOf(editor().dm()).GetAFAInfo(m_sor.afakulcs, QString(), afa);
-    AfaLabel->setText(afa.afakulcs.toString() + QStringLiteral(" %"));
+    AfaLabel->setText(decimalText(afa.afakulcs) + QStringLiteral(" %"));
     MennyisegEdit->setFocus();
 }
 

@@ -15,6 +15,7 @@
 #include "crm/files/window/fajl_window_parts.h"
 #include "data/ini_funct_settings.h"
 #include "platform/ui/action_boundary.h"
+#include "platform/ui/dialog_service.h"
 
 using platform::ui::runAction;
 
@@ -88,9 +89,12 @@ void Tfile_TarForm::setIconSize(bool large)
 
 void Tfile_TarForm::FormShow()
 {
-    tar()->ensureRoot();
+    const auto t = tar();
+    t->ensureRoot();
     setSort(QStringLiteral("nev"), false);
     MappaTreeViewRefresh();
+    // A store nobody may fill yet says who can open it up.
+    if (const QString hint = t->rootHint(); !hint.isEmpty()) platform::ui::showMessage(hint, windowTitle());
 }
 
 int Tfile_TarForm::selectedFolder() const

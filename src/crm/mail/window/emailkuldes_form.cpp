@@ -157,13 +157,13 @@ TemailkuldesForm::TemailkuldesForm(TDM& dm, QWidget* parent) : LumaroForm(dm, pa
     });
 }
 
-void TemailkuldesForm::fromPreview(const QString& subject, const QString& body, const QString& attachment)
+void TemailkuldesForm::fromPreview(const QString& subject, const QString& body, const QString& attachment, int partnerKod)
 {
-    m_kuldes.partnerTorles();
+    m_kuldes.dokumentumPartnere(partnerKod);
     Targy->setText(subject);
     Level->setPlainText(body);
     Csatolmany->setText(attachment);
-    showState();
+    reopenList();
 }
 
 void TemailkuldesForm::FormShow() { reopenList(); }

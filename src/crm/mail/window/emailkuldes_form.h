@@ -56,9 +56,10 @@ public:
     // The attachment chooser (a file dialog on screen).
     std::function<QString()> chooseAttachment;
 
-    // The preview window's mail: no partner, the report's title as subject,
-    // its greeting as body and its PDF attached.
-    void fromPreview(const QString& subject, const QString& body, const QString& attachment);
+    // The preview window's mail: the document's partner (0: none) with its
+    // address (none when it has none), the report's title as subject, its
+    // greeting as body and its PDF attached.
+    void fromPreview(const QString& subject, const QString& body, const QString& attachment, int partnerKod = 0);
 
     QLineEdit* PartnerNev = nullptr;
     QPushButton* PartnerTorzsButton = nullptr;

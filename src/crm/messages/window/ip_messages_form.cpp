@@ -81,7 +81,7 @@ void TIp_messagesForm::Olvasas()
         return; // the next announcement or poll reads them
     }
     for (const crm::Uzenet& u : uj) {
-        History->appendPlainText(u.userid + QStringLiteral(" (") + u.datum.toString(QStringLiteral("yyyy.MM.dd"))
+        History->appendPlainText(u.userid + QStringLiteral(" (") + u.datum.toString(QStringLiteral("yyyy.MM.dd."))
                                  + QStringLiteral(" / ") + u.ido.toString(QStringLiteral("HH:mm:ss"))
                                  + QLatin1Char(')'));
         History->appendPlainText(u.message);

@@ -334,7 +334,7 @@ void TProjektekForm::buildEditPanel()
         d = new QDateEdit(dates);
         d->setObjectName(QString::fromLatin1(name));
         d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
+        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
         platform::ui::bindDateEdit(d, &q, QLatin1String(field));
     };
     dateEdit(Datum1Edit, "Datum1Edit", "datum1");

@@ -57,11 +57,11 @@ void DocumentSession::SzallitoBetoltesExecute()
 {
     const int kind = headerInt(m_model.FejMemoryTable, "bizonylat_fajta");
     if (!has(kind, KindTrait::CollectsDeliveryNotes)) return;
-    emit progressShown(QStringLiteral("Adatbetöltés folyamatban..."), 0);
-    auto vege = qScopeGuard([this] {
+    bool haladas = false;
+    auto vege = qScopeGuard([this, &haladas] {
         RaktarTiltasTetelHatasara();
         BizonylatGombokTiltasa();
-        emit progressHidden();
+        if (haladas) emit progressHidden();
     });
     SzallitokGyujtese gyujtes(m_dm);
     gyujtes.datum1 = QDate(2000, 1, 1);
@@ -70,7 +70,11 @@ void DocumentSession::SzallitoBetoltesExecute()
     gyujtes.projektKod = headerInt(m_model.FejMemoryTable, "projekt");
     gyujtes.raktarKod = headerInt(m_model.FejMemoryTable, "forras_raktar_kod");
     gyujtes.deviza = headerText(m_model.FejMemoryTable, "deviza_nev").trimmed();
+    // The collector is the user's window: the load's progress shows only
+    // once it has closed, never over it.
     if (!szallitoGyujtoDialogus || !szallitoGyujtoDialogus(gyujtes)) return;
+    emit progressShown(QStringLiteral("Adatbetöltés folyamatban..."), 0);
+    haladas = true;
     szallitokBetoltese(gyujtes);
 }
 

@@ -257,6 +257,30 @@ void DocumentSession::foglalas_rendeles_frissit()
 
 // ---- loading by item ---------------------------------------------------------------------
 
+namespace {
+
+bool rajtaVan(DocumentSession& s, int rendelesSor);
+
+// The partner's open lines of live customer orders for the item from the
+// warehouse in the currency, oldest order first: what a load of reserved
+// goods delivers.
+Result nyitottRendelesSorok(TDM& dm, int tetel, const FejAdatok& f)
+{
+    return mainConnectionOf(dm).exec(
+        QStringLiteral("SELECT rm.kod, rm.mennyiseg, rm.mennyiseg_szamlazva, rm.netto_kedvezmeny,"
+                       "       rm.netto_egysegar, rm.brutto_egysegar, rmf.bizonylatszam, rmf.hivszam"
+                       "  FROM raktar_mozgas_fej rmf INNER JOIN raktar_mozgas rm ON rm.fej_kod = rmf.kod"
+                       " WHERE rmf.bizonylat_fajta = $1::integer")
+            + kNyitott + kElo
+            + QStringLiteral(" AND rm.tetel_kod = $2::integer AND rmf.partner_kod = $3::integer"
+                             " AND rmf.forras_raktar_kod = $4::integer AND rmf.deviza_nev = $5::text"
+                             " AND coalesce(rm.szallito_szama, '') = ''"
+                             " ORDER BY rmf.kelte, rmf.kod, rm.kod"),
+        {Fajta::VevoiRendeles, tetel, f.partner, f.forras, f.deviza});
+}
+
+} // namespace
+
 void DocumentSession::Foglalt_tetelek_betolteseExecute()
 {
     if (owner().ordersLoadedByDocument) {
@@ -280,21 +304,67 @@ void DocumentSession::Foglalt_tetelek_betolteseExecute()
     MemTable& t = m_model.MemoryTable;
     t.checkBrowseMode();
     const int keszletOszlop = r.requireColumn(QStringLiteral("keszlet"));
+    QStringList nyitvaMarad; // orders this note leaves open
     for (int i = 0; i < r.rowCount(); ++i) {
         progress(i + 1, QStringLiteral("Adatbetöltés folyamatban..."));
         const int tetel = int(r.asInteger(i, 0));
         const Decimal foglalt = r.asDecimal(i, 1);
         const Decimal keszlet = r.asDecimal(i, keszletOszlop);
-        const Decimal mennyiseg = foglalt < keszlet ? foglalt : keszlet;
+        Decimal marad = foglalt < keszlet ? foglalt : keszlet;
         const QString hiv = hivatkozasok(m_dm, Fajta::VevoiRendeles, tetel, f.partner);
+        // The goods go out against the partner's open order lines, oldest
+        // first, each document line linked to the order line it delivers:
+        // saved, the note fulfils those lines and frees their reservation,
+        // as the documents list's conversion does.
+        const Result sorok = nyitottRendelesSorok(m_dm, tetel, f);
+        const char* arMezo = brutto ? "brutto_egysegar" : "netto_egysegar";
+        for (int j = 0; j < sorok.rowCount() && marad > Decimal(0); ++j) {
+            const int sorKod = int(sorok.asInteger(j, "kod"));
+            if (rajtaVan(*this, sorKod)) continue;
+            const Decimal rMennyiseg = sorok.asDecimal(j, "mennyiseg");
+            const Decimal nyitott = rMennyiseg - sorok.asDecimal(j, "mennyiseg_szamlazva");
+            const Decimal n = nyitott < marad ? nyitott : marad;
+            if (!(n > Decimal(0))) continue;
+            if (!sorBetoltes(tetel)) break;
+            // The order line's price; one without a price takes the lowest
+            // of the partner's live orders.
+            Decimal ar = sorok.asDecimal(j, QString::fromLatin1(arMezo));
+            if (ar.isZero()) ar = legalacsonyabbAr(m_dm, Fajta::VevoiRendeles, tetel, f.partner, brutto);
+            if (!ar.isZero()) setDec(t, arMezo, ar);
+            setDec(t, "mennyiseg", n);
+            setDec(t, "mennyiseg_szallitorol", n);
+            setDec(t, "szabad", n);
+            const QString hivszam = sorok.asString(j, "hivszam");
+            setTxt(t, "szallitos_hivszam", hivszam);
+            if (!hivszam.isEmpty()) setTxt(t, "megjegyzes", QStringLiteral("Rendelési szám: ") + hivszam);
+            rendelesKapcsolat(t, sorok, j, rMennyiseg, sorok.asString(j, "bizonylatszam"), sorKod);
+            marad -= n;
+            if (n < nyitott && !nyitvaMarad.contains(sorok.asString(j, "bizonylatszam")))
+                nyitvaMarad << sorok.asString(j, "bizonylatszam");
+        }
+        for (int j = 0; j < sorok.rowCount(); ++j)
+            if (!rajtaVan(*this, int(sorok.asInteger(j, "kod"))) && !nyitvaMarad.contains(sorok.asString(j, "bizonylatszam")))
+                nyitvaMarad << sorok.asString(j, "bizonylatszam");
+        // A reservation no open order line stands behind (kept by hand in
+        // the reservation table) loads as a line of its own.
+        if (!(marad > Decimal(0))) continue;
         if (!sorBetoltes(tetel)) continue;
         const Decimal ar = legalacsonyabbAr(m_dm, Fajta::VevoiRendeles, tetel, f.partner, brutto);
-        if (!ar.isZero()) setDec(t, brutto ? "brutto_egysegar" : "netto_egysegar", ar);
-        setDec(t, "mennyiseg", mennyiseg);
+        if (!ar.isZero()) setDec(t, arMezo, ar);
+        setDec(t, "mennyiseg", marad);
         if (!hiv.isEmpty()) setTxt(t, "megjegyzes", QStringLiteral("Rendelési szám(ok): ") + hiv);
         t.post();
     }
     m_lines.RefreshOsszeg();
+    if (!nyitvaMarad.isEmpty() && m_interactive) {
+        // The box stands above the load's progress, not behind it.
+        rejt.dismiss();
+        emit progressHidden();
+        platform::ui::showMessage(QStringLiteral("A készlet nem fedezi a teljes rendelt mennyiséget: a(z) ")
+                                      + nyitvaMarad.join(QStringLiteral(", "))
+                                      + QStringLiteral(" számú rendelés nyitva marad a fennmaradó tételekkel."),
+                                  QStringLiteral("Foglalásban levő tételek betöltése."));
+    }
 }
 
 void DocumentSession::Rendeles_alatt_allo_tetelek_betolteseExecute()

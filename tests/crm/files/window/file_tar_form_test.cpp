@@ -59,6 +59,11 @@ protected:
 
 TEST_F(FileTarForm, AFreshStoreHasOneRootNobodyStoresInto)
 {
+    // Opened first by a user who is no superuser: the window says who can
+    // open the store up, every time it shows.
+    const QString hint = QStringLiteral("Egy rendszergazda (superuser) jogú felhasználó nyissa meg a Fájltárat");
+    dialogs->expect(hint, platform::ui::DialogButton::Ok, platform::ui::ScriptedDialogService::Match::Contains);
+    dialogs->expect(hint, platform::ui::DialogButton::Ok, platform::ui::ScriptedDialogService::Match::Contains);
     Tfile_TarForm f(dm(), mainConnectionOf(dm()));
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
@@ -71,6 +76,30 @@ TEST_F(FileTarForm, AFreshStoreHasOneRootNobodyStoresInto)
     // A second showing makes no second root.
     f.show();
     EXPECT_EQ(rows(), 1);
+    f.close();
+}
+
+TEST_F(FileTarForm, TheFirstRootBelongsToTheSuperuserWhoOpensTheStoreAndTakesAFileAtOnce)
+{
+    exec(QStringLiteral("INSERT INTO munkatars (nev, userid, superuser, hasznalatban) VALUES ('Teszt', 'teszt', 1, 1)"));
+    const QString file = m_root.path() + QStringLiteral("/jegyzet.txt");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("első fájl\n");
+    out.close();
+    Tfile_TarForm f(dm(), mainConnectionOf(dm()));
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT tulajdonos_userid FROM fajl_tar WHERE mappa_kod = 0")), QStringLiteral("teszt"));
+    ASSERT_TRUE(f.UjFajl->isEnabled());
+    onDialog<Tfile_betarolas_dialogForm>([file](Tfile_betarolas_dialogForm& d) {
+        d.chooseFile = [file](QWidget*) { return file; };
+        QTest::mouseClick(d.Tallozas, Qt::LeftButton);
+        d.Rogzites->trigger();
+    });
+    f.UjFajl->trigger();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM fajl_tar WHERE mappa_kod <> 0 AND nev = 'jegyzet'")), 1);
+    f.close();
 }
 
 TEST_F(FileTarForm, FoldersAndFilesAreMadeThroughTheDialogsAndDeletedWhole)

@@ -82,7 +82,11 @@ TEST_F(ReservedTest, OffersFollowWhatWaitsForThePartner)
     EXPECT_FALSE(r->FoglalasVillog);
 }
 
-TEST_F(ReservedTest, ReservedLinesByItemAtTheLowestLiveOrderPrice)
+// Each line stands for the live order line it delivers (oldest first), at
+// that line's price (the lowest live order price where it has none), so
+// that the saved document fulfils it; a reservation no order line stands
+// behind loads as one line at the lowest price.
+TEST_F(ReservedTest, ReservedLinesByOrderLineAtTheirPrices)
 {
     reserve(Aru, "10", "6");
     reserve(Olcso, "4", "6");
@@ -93,18 +97,30 @@ TEST_F(ReservedTest, ReservedLinesByItemAtTheLowestLiveOrderPrice)
     order(12, Aru, "1", "110", QString());                     // no reference
     auto s = session(5);
     s->Foglalt_tetelek_betolteseExecute();
-    EXPECT_EQ(column(*s, "mennyiseg"), (std::vector<Decimal>{D("6"), D("4")}));
-    EXPECT_EQ(column(*s, "netto_egysegar"), (std::vector<Decimal>{D("100"), D("60")}));
+    // 6 on hand of the 10 reserved: R-1's 2 and R-2's 3 from the first
+    // orders, R-3's 1 (no price of its own) at the lowest live price; the
+    // other orders stay open.
+    EXPECT_EQ(column(*s, "mennyiseg"), (std::vector<Decimal>{D("2"), D("3"), D("1"), D("4")}));
+    EXPECT_EQ(column(*s, "netto_egysegar"), (std::vector<Decimal>{D("120"), D("100"), D("100"), D("60")}));
     const QStringList megjegyzesek = remarks(*s);
-    EXPECT_EQ(megjegyzesek.value(0), QStringLiteral("Rendelési szám(ok): R-1 (2.00),R-2 (3.00),R-3 (1.00)"));
-    EXPECT_EQ(megjegyzesek.value(1), QString());
-    EXPECT_EQ(headDec(*s, "netto_arbevetel_vegosszeg"), D("840"));
+    EXPECT_EQ(megjegyzesek.value(0), QStringLiteral("Rendelési szám: R-1"));
+    EXPECT_EQ(megjegyzesek.value(1), QStringLiteral("Rendelési szám: R-2"));
+    EXPECT_EQ(megjegyzesek.value(2), QStringLiteral("Rendelési szám: R-3"));
+    EXPECT_EQ(megjegyzesek.value(3), QString());
+    std::vector<int> szallitos;
+    for (s->model().MemoryTable.first(); !s->model().MemoryTable.eof(); s->model().MemoryTable.next())
+        szallitos.push_back(int(line(*s, "szallitos_tetel_kod").asInteger()));
+    EXPECT_NE(szallitos[0], 0);
+    EXPECT_NE(szallitos[1], 0);
+    EXPECT_NE(szallitos[2], 0);
+    EXPECT_EQ(szallitos[3], 0);
+    EXPECT_EQ(headDec(*s, "netto_arbevetel_vegosszeg"), D("880"));
     EXPECT_FALSE(s->actionEnabled(QStringLiteral("Foglalt_tetelek_betoltese")));
 
     // Once per showing of the window, whatever the partner.
     m_boxes.expect(kEgyszer);
     s->Foglalt_tetelek_betolteseExecute();
-    EXPECT_EQ(s->model().MemoryTable.recordCount(), 2);
+    EXPECT_EQ(s->model().MemoryTable.recordCount(), 4);
 }
 
 TEST_F(ReservedTest, OnceOnlyMarksClearAtANewDocumentAndAtShow)

@@ -51,7 +51,7 @@ TMunkatarsForm::TMunkatarsForm(TDM& dm, std::shared_ptr<settings::MunkatarsAllap
     }));
     addEditRow(QStringLiteral("Jelszó:"), PassEdit, QStringLiteral("pass"));
 
-    SuperuserCheck = addCheckRow(QStringLiteral("Adminsztrátor"), QStringLiteral("superuser"), QStringLiteral("SuperuserCheck"));
+    SuperuserCheck = addCheckRow(QStringLiteral("Adminisztrátor"), QStringLiteral("superuser"), QStringLiteral("SuperuserCheck"));
     HasznalatbanCheck = addCheckRow(QStringLiteral("Használatban"), QStringLiteral("hasznalatban"),
                                     QStringLiteral("HasznalatbanCheck"));
     addLineRow(QStringLiteral("Telefon:"), TelefonEdit, "TelefonEdit", "telefon");
