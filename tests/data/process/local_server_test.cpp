@@ -109,7 +109,7 @@ protected:
         try {
             conn.connect();
             if (superuser) {
-                auto r = conn.exec(QStringLiteral("SELECT rolsuper::text || ' ' || current_database() "
+                auto r = conn.exec(QStringLiteral("SELECT rolsuper::text || ' ' || rolcreatedb::text || ' ' || current_database() "
                                                   "FROM pg_roles WHERE rolname = current_user"));
                 *superuser = r.value(0, 0).toString();
             }
@@ -145,10 +145,11 @@ TEST_F(LocalServer, MadeStartedReachedAndStoppedOnAFreshDataFolder)
     const QString folder = LocalPgFolder();
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("data/PG_VERSION")));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("pg.log")));
-    // The program's login owns its database and is no superuser.
+    // The program's login owns its database and is no superuser; it may
+    // create databases, as the restore's new database needs.
     QString who;
     ASSERT_TRUE(programConnects(&who));
-    EXPECT_EQ(who, QStringLiteral("false helyi_ceg"));
+    EXPECT_EQ(who, QStringLiteral("false true helyi_ceg"));
     // The loopback only.
     QFile conf(folder + QStringLiteral("data/postgresql.conf"));
     ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
