@@ -128,7 +128,9 @@ TEST_F(CustomBAblakTest, MonthlyStatisticsGoToTheMailProgram)
     EXPECT_TRUE(memo.startsWith(QStringLiteral("Időszak: "))) << memo.toStdString();
     const QStringList args = mail.arguments();
     ASSERT_EQ(args.size(), 5); // no addressee set
-    EXPECT_EQ(args[4], memo.split(u'\n').join(QStringLiteral("\r\n")));
+    // The figures between the mail's fixed sentences.
+    EXPECT_EQ(args[4], QStringLiteral("Alább küldöm a tárgyéves havi statisztikát.\r\n\r\n")
+                           + memo.split(u'\n').join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\nÜdvözlettel"));
 }
 
 TEST_F(CustomBAblakTest, OrderListTypeTwoTurnsTheFulfilmentRowsOff)

@@ -2,6 +2,8 @@
 // started, reached by the program's connection, stopped; and the tries of
 // the start.
 #include <csignal>
+#include <pwd.h>
+#include <unistd.h>
 #include <utility>
 
 #include <QtCore/QDir>
@@ -109,7 +111,7 @@ protected:
         try {
             conn.connect();
             if (superuser) {
-                auto r = conn.exec(QStringLiteral("SELECT rolsuper::text || ' ' || current_database() "
+                auto r = conn.exec(QStringLiteral("SELECT rolsuper::text || ' ' || rolcreatedb::text || ' ' || current_database() "
                                                   "FROM pg_roles WHERE rolname = current_user"));
                 *superuser = r.value(0, 0).toString();
             }
@@ -145,14 +147,30 @@ TEST_F(LocalServer, MadeStartedReachedAndStoppedOnAFreshDataFolder)
     const QString folder = LocalPgFolder();
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("data/PG_VERSION")));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("pg.log")));
-    // The program's login owns its database and is no superuser.
+    // The program's login owns its database and is no superuser; it may
+    // create databases, as the restore's new database needs.
     QString who;
     ASSERT_TRUE(programConnects(&who));
-    EXPECT_EQ(who, QStringLiteral("false helyi_ceg"));
+    EXPECT_EQ(who, QStringLiteral("false true helyi_ceg"));
     // The loopback only.
     QFile conf(folder + QStringLiteral("data/postgresql.conf"));
     ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(conf.readAll().contains("listen_addresses = 'localhost'"));
+
+    // A role made before the restore needed it (no CREATEDB) gets the right
+    // at the next start.
+    {
+        platform::db::ConnectionParams admin;
+        admin.host = folder.endsWith(u'/') ? folder.chopped(1) : folder;
+        admin.port = m_port;
+        admin.user = QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
+        admin.database = QStringLiteral("postgres");
+        platform::db::Connection c(QStringLiteral("cluster_superuser"), admin);
+        c.connect();
+        c.exec(QStringLiteral("ALTER ROLE helyi_felhasznalo NOCREATEDB"));
+    }
+    ASSERT_TRUE(programConnects(&who));
+    EXPECT_EQ(who, QStringLiteral("false false helyi_ceg"));
 
     StopLocalPgServer();
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("data/postmaster.pid")));
@@ -173,7 +191,8 @@ TEST_F(LocalServer, MadeStartedReachedAndStoppedOnAFreshDataFolder)
     app::services().localServer = hooks;
     EXPECT_TRUE(StartLocalPgServer());
     EXPECT_EQ(tries, 11);
-    EXPECT_TRUE(programConnects());
+    ASSERT_TRUE(programConnects(&who));
+    EXPECT_EQ(who, QStringLiteral("false true helyi_ceg"));
     StopLocalPgServer();
     EXPECT_FALSE(programConnects());
     EXPECT_TRUE(boxes.texts.isEmpty());

@@ -139,6 +139,15 @@ TEST_F(MaintenanceForms, ConsoleExportsItsRowsAndImportsIntoAnOpenedTableInEdita
     EXPECT_TRUE(f.Tabla->isReadOnly());
     EXPECT_FALSE(f.Import->isEnabled());
     f.close();
+    // A window that goes with a table open lets its grid go first.
+    {
+        TSQLForm g(dm());
+        g.show();
+        g.ModosithatoMod->setChecked(true);
+        g.TablaCombo->setCurrentIndex(g.TablaCombo->findText(QStringLiteral("lang_text")));
+        g.Open_table->trigger();
+        ASSERT_TRUE(g.Tabla);
+    }
 }
 
 TEST_F(MaintenanceForms, ConsoleGridSavesAnEditedCellOfAnOpenedTable)

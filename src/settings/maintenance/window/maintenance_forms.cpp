@@ -362,7 +362,8 @@ TSQLForm::TSQLForm(TDM& dm, QWidget* parent) : LumaroForm(dm, parent), m_dm(dm)
     FormCreate();
 }
 
-TSQLForm::~TSQLForm() = default;
+// The grid lets go of an opened table before the table goes.
+TSQLForm::~TSQLForm() { closeTable(); }
 
 settings::SqlService& TSQLForm::service()
 {
