@@ -183,6 +183,8 @@ TEST_F(HotelMasters, TheImportCopiesADesktopTableThroughTheWindowsList)
                + QByteArray(1, '\x1a'));
     file.close();
 
+    // The fixture's kinds took their keys by hand.
+    exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('_57_szoba_faja', 'kod'), 100)"));
     shell::wireImportExport(shell::Windows());
     const auto undo = qScopeGuard([] {
         master::setImportRunner({});

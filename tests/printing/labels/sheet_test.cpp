@@ -23,6 +23,7 @@
 #include "printing/labels/quick_rep_hot.h"
 #include "printing/labels/window/cimke_forms.h"
 #include "shell/window_registry.h"
+#include "data/windows/master_editor.h"
 #include "shell/wire_importexport.h"
 #include "shell/wire_labels.h"
 #include "importexport/window/univerzalis_import_xlsbol_form.h"
