@@ -9,7 +9,6 @@
 #include <QtWidgets/QLineEdit>
 #include <gtest/gtest.h>
 
-#include <QtCore/QFile>
 #include <QtCore/QScopeGuard>
 #include <QtGui/QAction>
 #include <QtWidgets/QLabel>
@@ -24,6 +23,7 @@
 #include "shell/window_registry.h"
 #include "shell/wire_importexport.h"
 #include "support/modal_window.h"
+#include "support/one_row_dbf.h"
 #include "hotel/masters/window/hotel_master_forms.h"
 #include "platform/db/connection.h"
 #include "platform/ui/action_boundary.h"
@@ -165,23 +165,8 @@ TEST_F(HotelMasters, WindowsOpenWithTheirTexts)
 // copies through that list.
 TEST_F(HotelMasters, TheImportCopiesADesktopTableThroughTheWindowsList)
 {
-    // dBase III: NEV C(20); one row.
-    QByteArray h(32, '\0');
-    h[0] = 0x03;
-    h[4] = 1;
-    h[8] = char(32 + 32 + 1);
-    h[10] = char(21);
-    h[29] = 0x64;
-    QByteArray f(32, '\0');
-    f.replace(0, 3, "NEV");
-    f[11] = 'C';
-    f[16] = 20;
     const QString path = m_root.filePath(QStringLiteral("szobafajta.dbf"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(h + f + QByteArray(1, '\x0d') + ' ' + QByteArray("T\xa2r\x94k").leftJustified(20, ' ')
-               + QByteArray(1, '\x1a'));
-    file.close();
+    ASSERT_TRUE(testsupport::writeOneRowDbf(path, QByteArray("T\xa2r\x94k")));
 
     // The fixture's kinds took their keys by hand.
     exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('_57_szoba_faja', 'kod'), 100)"));
