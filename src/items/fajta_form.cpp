@@ -31,6 +31,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_themes.h"
 #include "data/windows/master_editor.h"
+#include "data/windows/tobbnyelvu_adatlap_form.h"
 #include "data/z_query.h"
 #include "items/fajta_adatlap_form.h"
 #include "items/fajta_tulajdonsagok_adatlap_form.h"
@@ -129,15 +130,10 @@ TFajtaForm::TFajtaForm(TDM& dm, QWidget* parent, platform::db::Connection* conn)
     connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
     connect(Nyomtatas, &QAction::triggered, this, guarded([this] { NyomtatasExecute(); }));
     connect(Importlsklsfjlbl1, &QAction::triggered, this, guarded([this] {
-                const master::ImportRunner& run = master::importRunner();
-                if (!run) {
-                    master::showNotYetAvailable();
-                    return;
-                }
                 master::ImportRequest r;
                 r.dataset = &Fajta(1);
                 r.conn = &mainConnectionOf(m_dm);
-                run(r);
+                master::runImport(r);
                 FrissitExecute();
             }));
 
@@ -281,22 +277,15 @@ void TFajtaForm::wireLevel(int n)
                 d.Bind(&Fajta(n));
                 d.exec();
             }));
-    connect(s.export_, &QAction::triggered, this, guarded([this, n] {
-                const master::ExportRunner& run = master::exportRunner();
-                if (!run) {
-                    master::showNotYetAvailable();
-                    return;
-                }
-                const TZQuery& q = Fajta(n);
-                master::ExportRequest r;
-                r.title = windowTitle();
-                for (const QString& l : q.sql().lines())
-                    if (!l.trimmed().startsWith(QLatin1String("LIMIT"), Qt::CaseInsensitive)) r.sqlLines << l;
-                for (const QString& name : q.paramNames()) r.params.insert(name, q.param(name));
-                run(r);
+    connect(s.export_, &QAction::triggered, this,
+            guarded([this, n] { master::runExport(master::exportRequestOf(Fajta(n), windowTitle())); }));
+    // The level's current category in every language, under the level's caption.
+    connect(s.speedButton, &QToolButton::clicked, this, guarded([this, n] {
+                TZQuery& q = Fajta(n);
+                TTobbNyelvuAdatlapForm::Megnyit(
+                    m_dm, *q.connection(), this, q, QString(), PanelFej(n)->text(), [this, n] { RogzitesExecute(n); },
+                    [this, n] { VisszavonasExecute(n); });
             }));
-    // The multilingual sheet is not in this version.
-    connect(s.speedButton, &QToolButton::clicked, this, [] { master::showNotYetAvailable(); });
     for (int m = 1; m < n; ++m)
         connect(s.lancolas[size_t(m - 1)], &QAction::triggered, this,
                 guarded([this, n, m] { LancolasClick(n, m); }));

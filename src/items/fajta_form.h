@@ -71,6 +71,8 @@ public:
     // Chains level n's row under level m's (m < n).
     QAction* Lancolas(int n, int m) const { return m_szint[size_t(n - 1)].lancolas[size_t(m - 1)]; }
     QAction* Lancbontas(int n) const { return m_szint[size_t(n - 1)].lancbontas; }
+    // The level's names in every language (the multilingual sheet).
+    QToolButton* SpeedButton(int n) const { return m_szint[size_t(n - 1)].speedButton; }
     QMenu* PopupMenu(int n) const { return m_szint[size_t(n - 1)].menu; }
     platform::ui::DatasetModel* model(int n) const { return m_szint[size_t(n - 1)].model; }
 

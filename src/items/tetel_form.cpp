@@ -33,6 +33,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/dm_connection.h"
+#include "data/windows/tobbnyelvu_adatlap_form.h"
 #include "data/price_lookups.h"
 #include "data/document_kinds.h"
 #include "data/ini_funct_settings.h"
@@ -372,6 +373,16 @@ void TTetelForm::buildRightPanel()
     });
 }
 
+void TTetelForm::TobbNyelvuAdatlap(const QString& elotag)
+{
+    TZQuery& q = m_torzs->TetelZQuery();
+    // The item is stored and given up as by the window's own Rögzítés and
+    // Visszavonás.
+    TTobbNyelvuAdatlapForm::Megnyit(
+        m_torzs->dataModule(), *q.connection(), this, q, elotag, windowTitle(), [this] { m_torzs->Rogzites(); },
+        [this] { m_torzs->Visszavonas(); });
+}
+
 void TTetelForm::buildTabs()
 {
     TetelTorzs& t = *m_torzs;
@@ -409,7 +420,21 @@ void TTetelForm::buildTabs()
     QLineEdit* sor4 = nullptr;
     QLineEdit* vonalkod = nullptr;
     QLineEdit* tizedes = nullptr;
-    adatok->addRow(QStringLiteral("Név:"), line(DBEdit_nev, "DBEdit_nev", "lang_0000040e"));
+    // The names, notes, web texts and clauses in every language: the
+    // multilingual sheet on the item, from a button beside each.
+    auto nyelvGomb = [this](QToolButton*& b, QWidget* host, const char* name, const QString& elotag) {
+        b = new QToolButton(host);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(QStringLiteral("..."));
+        b->setToolTip(QStringLiteral("Több nyelvű adatlap"));
+        connect(b, &QToolButton::clicked, this, guarded([this, elotag] { TobbNyelvuAdatlap(elotag); }));
+        return b;
+    };
+    auto* nevSor = new QHBoxLayout;
+    nevSor->setContentsMargins(0, 0, 0, 0);
+    nevSor->addWidget(line(DBEdit_nev, "DBEdit_nev", "lang_0000040e"), 1);
+    nevSor->addWidget(nyelvGomb(SpeedButton_nev, TabSheet_adatok, "SpeedButton_nev", QString()));
+    adatok->addRow(QStringLiteral("Név:"), nevSor);
     DBEdit_nev->installEventFilter(this);
     adatok->addRow(QStringLiteral("2. sor:"), line(sor2, "DBEdit_sor2", "sor2"));
     adatok->addRow(QStringLiteral("3. sor:"), line(sor3, "DBEdit_sor3", "sor3"));
@@ -589,6 +614,15 @@ void TTetelForm::buildTabs()
     memo(TabSheet_megjegyzes, "DBMemo_figyelmeztetes", "figyelmeztetes_bizonylatra_keruleskor",
          QStringLiteral("Bizonylatra kerüléskor megjelenő figyelmeztető üzenet:"));
     memo(TabSheet1, "DBMemo_zaradek", "zaradek_lang_0000040e", QStringLiteral("Záradék:"));
+    const auto memoNyelvGomb = [&](QToolButton*& b, QWidget* tabPage, const char* name, const QString& elotag) {
+        auto* sor = new QHBoxLayout;
+        sor->addStretch(1);
+        sor->addWidget(nyelvGomb(b, tabPage, name, elotag));
+        qobject_cast<QVBoxLayout*>(tabPage->layout())->insertLayout(0, sor);
+    };
+    memoNyelvGomb(SpeedButton_leiras, TabSheet_webleiras, "SpeedButton_leiras", QStringLiteral("leiras_"));
+    memoNyelvGomb(SpeedButton_megjegyzes, TabSheet_megjegyzes, "SpeedButton_megjegyzes", QStringLiteral("megjegyzes_"));
+    memoNyelvGomb(SpeedButton_zaradek, TabSheet1, "SpeedButton_zaradek", QStringLiteral("zaradek_"));
     auto* egyeb = new QFormLayout(TabSheet_egyeb);
     QLineEdit* suly = nullptr;
     QLineEdit* pont = nullptr;

@@ -20,6 +20,7 @@ class QSpinBox;
 class QSplitter;
 class QTabWidget;
 class QTimer;
+class QToolButton;
 class QWidget;
 
 namespace platform::ui {
@@ -48,6 +49,9 @@ public:
     void ClearFilters();
     void SzuroMezoAFokuszba();
     void Fajta_nev_refresh();
+    // The multilingual data sheet on the current item, its columns named
+    // by `elotag` (empty: the names).
+    void TobbNyelvuAdatlap(const QString& elotag);
 
     // ---- filter panel ----------------------------------------------------------
     QLineEdit* Edit_nev = nullptr;
@@ -111,6 +115,11 @@ public:
     QLabel* Label_egysegar = nullptr;
     QLabel* Label_uj_tetel_ar = nullptr;
     QPushButton* BitBtnPost = nullptr;
+    // The multilingual sheet of the name, the web text, the note and the clause.
+    QToolButton* SpeedButton_nev = nullptr;
+    QToolButton* SpeedButton_leiras = nullptr;
+    QToolButton* SpeedButton_megjegyzes = nullptr;
+    QToolButton* SpeedButton_zaradek = nullptr;
     TetelKepekFul* KepekFul = nullptr; // the "Képek" tab
     TetelEgyebFulek* EgyebFulek = nullptr;   // the further fields, memo editor, packaging units
     TetelAlrekordFulek* Alrekordok = nullptr; // properties, links, partner codes, product fee

@@ -7,6 +7,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
 
 #include "items/rules/item_reads.h"
 #include "items/tetel_alrekord_fulek.h"
@@ -76,6 +77,12 @@ TTetelForm_::TTetelForm_(TDM& dm, QWidget* parent) : TTetelForm(dm, parent), m_d
     PopupMenu->removeAction(Atrako);
     Atrako->setVisible(false);
     Atrako->setEnabled(false);
+
+    // The note and the web text are kept in Hungarian only here.
+    for (QToolButton* b : {SpeedButton_megjegyzes, SpeedButton_leiras}) {
+        b->setEnabled(false);
+        b->hide();
+    }
 
     // After the item window's own reaction to the row.
     connect(&t.TetelZQuery(), &platform::db::Dataset::currentChanged, this, [this](int) { fulak(); });

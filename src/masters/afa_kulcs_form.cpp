@@ -93,7 +93,7 @@ TAFAkulcsForm::TAFAkulcsForm(TDM& dm, QWidget* parent, platform::db::Connection*
 
     addLineRow(QStringLiteral("Áfakulcs:"), FirstField, "FirstField", "afakulcs");
 
-    LeirasEdit = addNameRow(QStringLiteral("Leírás:"), NyelvButton, QStringLiteral("lang_0000040e"),
+    LeirasEdit = addNameRow(QStringLiteral("Leírás:"), NyelvButton, QStringLiteral("lang_0000040e"), QString(),
                             QStringLiteral("LeirasEdit"), false);
 
     const QStringList captions = {QStringLiteral("ÁFA tárgyi hatályán kívül (ÁTK)"),

@@ -105,7 +105,9 @@ TFizetesmodForm::TFizetesmodForm(TDM& dm, QWidget* parent, platform::db::Connect
     ZaradekNyelvButton = new QToolButton(clause);
     ZaradekNyelvButton->setObjectName(QStringLiteral("ZaradekNyelvButton"));
     ZaradekNyelvButton->setText(QStringLiteral("..."));
-    connect(ZaradekNyelvButton, &QToolButton::clicked, this, [] { master::showNotYetAvailable(); });
+    connect(ZaradekNyelvButton, &QToolButton::clicked, this, platform::ui::guarded([this] {
+                showLanguageSheet(QStringLiteral("zaradek_"), QStringLiteral("Fizetésmód záradék"));
+            }));
     clause->setFocusProxy(ZaradekMemo);
     cl->addWidget(ZaradekMemo, 1);
     cl->addWidget(ZaradekNyelvButton);

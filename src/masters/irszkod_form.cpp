@@ -5,6 +5,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 
+#include "data/import_running.h"
 #include "data/z_query.h"
 #include "masters/rules/master_profiles.h"
 #include "masters/rules/master_reads.h"
@@ -17,8 +18,13 @@ MasterProfile TIrszkodForm::Profile() { return masters::irszkodProfile(); }
 
 master::MasterHooks TIrszkodForm::Hooks()
 {
-    // Nothing here changes the register.
+    // Nothing here changes the register but the spreadsheet import, whose
+    // rows go in with the register's rights, checks and audit rows.
     master::MasterHooks h = readOnlyHooks();
+    h.silentlyProtected = [](master::MasterEditor&) { return !importing::active(); };
+    h.beforeWrite = [](master::MasterEditor&, platform::db::Connection&) {
+        if (!importing::active()) throw platform::db::SilentAbort();
+    };
     h.pickExtras = [](master::MasterEditor& ed) {
         return QVariantMap{{QStringLiteral("cit_zip"), ed.query().fieldByName(QStringLiteral("cit_zip")).asString()},
                            {QStringLiteral("cit_name"), ed.query().fieldByName(QStringLiteral("cit_name")).asString()}};
@@ -31,6 +37,9 @@ TIrszkodForm::TIrszkodForm(TDM& dm, QWidget* parent, platform::db::Connection* c
 {
     auto& q = editor().query();
     hideWriting();
+    // "Adatok importálása külső fájlból" stays on the pop-up menu.
+    Import->setVisible(true);
+    Import->setEnabled(true);
 
     auto line = [&](QLineEdit*& e, const char* name, const char* field) {
         e = new QLineEdit(this);

@@ -84,7 +84,9 @@ TKedvezmenyForm::TKedvezmenyForm(TDM& dm, QWidget* parent, platform::db::Connect
         if (st == DatasetState::Edit) FizetesmodValtozott = false;
     });
 
-    FirstField = addNameRow(QStringLiteral("Kedvezmény:"), NyelvButton, QStringLiteral("kedvezmeny"));
+    // The percentage heads the panel; its button opens the descriptions in
+    // every language.
+    FirstField = addNameRow(QStringLiteral("Kedvezmény:"), NyelvButton, QStringLiteral("kedvezmeny"), QString());
     LeirasEdit = new QLineEdit(this);
     LeirasEdit->setObjectName(QStringLiteral("LeirasEdit"));
     platform::ui::bindLineEdit(LeirasEdit, &q, QStringLiteral("lang_0000040e"));

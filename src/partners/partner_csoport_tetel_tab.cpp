@@ -1,5 +1,6 @@
 #include "partners/partner_csoport_tetel_tab.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
@@ -13,6 +14,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/message_box.h"
+#include "data/windows/master_editor.h"
 #include "data/z_query.h"
 #include "data/windows/register_window.h"
 #include "partners/partner_csoport_kampany_form.h"
@@ -36,7 +38,11 @@ ItemPriceTab::ItemPriceTab(TDM& dm, platform::db::Connection& conn, QWidget* par
     m_query = new TZQuery(&conn, this);
     m_query->setName(QStringLiteral("partner_csoport_tetelZQuery"));
     m_query->sql().setLines(csoport::ItemTabSql());
+    // Read only, but for the spreadsheet import, which adds its rows to
+    // the table through it.
     m_query->setReadOnly(true);
+    m_query->setUpdateTable(QStringLiteral("partner_csoport_tetel"));
+    m_query->setKeyFields({QStringLiteral("kod")});
     m_query->events().beforeOpen = [this](platform::db::Dataset& ds) {
         csoport::ApplyItemTabFilter(static_cast<platform::db::Query&>(ds), filter());
     };
@@ -93,10 +99,12 @@ ItemPriceTab::ItemPriceTab(TDM& dm, platform::db::Connection& conn, QWidget* par
     TetelMenu = new QMenu(this);
     TetelTorlesAction = TetelMenu->addAction(QStringLiteral("Tétel törlés"));
     connect(TetelTorlesAction, &QAction::triggered, this, guarded([this] { TetelTorles(); }));
-    connect(TetelMenu->addAction(QStringLiteral("Importálás XLS-ből")), &QAction::triggered, this,
-            [] { master::showNotYetAvailable(); });
-    connect(TetelMenu->addAction(QStringLiteral("Exportálás")), &QAction::triggered, this,
-            [] { master::showNotYetAvailable(); });
+    ImportAction = TetelMenu->addAction(QStringLiteral("Importálás XLS-ből"));
+    ImportAction->setObjectName(QStringLiteral("Importlsxlsbl1"));
+    connect(ImportAction, &QAction::triggered, this, guarded([this] { Importalas(); }));
+    ExportAction = TetelMenu->addAction(QStringLiteral("Exportálás"));
+    ExportAction->setObjectName(QStringLiteral("Exportls1"));
+    connect(ExportAction, &QAction::triggered, this, guarded([this] { Exportalas(); }));
     connect(RxDBGrid_partner_csoport_tetel, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         TetelMenu->popup(RxDBGrid_partner_csoport_tetel->viewport()->mapToGlobal(p));
     });
@@ -131,6 +139,38 @@ void ItemPriceTab::refresh()
     const qlonglong kod = m_query->isActive() && !m_query->isEmpty() ? m_query->fieldByName("kod").asInteger() : 0;
     setGroup(m_csoport);
     if (kod != 0) m_query->locate(QStringLiteral("kod"), kod, {});
+}
+
+void ItemPriceTab::Importalas()
+{
+    if (m_csoport == 0) return;
+    // Every row the import adds is a line of the current group; the list
+    // takes no typing otherwise.
+    m_query->setReadOnly(false);
+    m_query->events().onNewRecord = [this](platform::db::Dataset& ds) {
+        ds.fieldByName(QStringLiteral("partner_csoport_kod")).setValue(m_csoport);
+    };
+    const auto vissza = qScopeGuard([this] {
+        m_query->events().onNewRecord = {};
+        if (m_query->state() != platform::db::DatasetState::Browse) m_query->cancel();
+        m_query->setReadOnly(true);
+        refresh();
+    });
+    if (!m_query->isActive()) setGroup(m_csoport);
+    master::ImportRequest r;
+    r.dataset = m_query;
+    r.conn = &m_conn;
+    // The key, the group and what the statement reads beside the line.
+    r.neverImported = {QStringLiteral("kod"), QStringLiteral("partner_csoport_kod"), QStringLiteral("datum1"),
+                       QStringLiteral("datum2"), QStringLiteral("kampany"), QStringLiteral("nev")};
+    master::runImport(r);
+}
+
+void ItemPriceTab::Exportalas()
+{
+    if (m_csoport == 0) return;
+    // The lines of the current group, with the filters as the list last read.
+    master::runExport(master::exportRequestOf(*m_query, window()->windowTitle()));
 }
 
 void ItemPriceTab::close()

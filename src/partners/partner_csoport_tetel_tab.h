@@ -46,6 +46,10 @@ public:
     void Szerkesztes();
     // "Tétel törlés": the delete right and the question first.
     void TetelTorles();
+    // "Importálás XLS-ből": the spreadsheet import into the current group's
+    // lines; "Exportálás": the export window on the list's statement.
+    void Importalas();
+    void Exportalas();
     // The label switches the item filter between "Tétel:" and "Kód:".
     void KeresesValtas();
     // F2 or the button: the campaign picker on the filter's campaign; Del
@@ -65,6 +69,8 @@ public:
     QToolButton* SpeedButton_ujtetel = nullptr;
     QMenu* TetelMenu = nullptr;
     QAction* TetelTorlesAction = nullptr;
+    QAction* ImportAction = nullptr;
+    QAction* ExportAction = nullptr;
     int KampanySzuroKod = 0;
 
 protected:

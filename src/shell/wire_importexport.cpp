@@ -41,6 +41,15 @@ void wireImportExport(WindowRegistry& reg)
         ShowModal(w);
     });
     master::setImportRunner([](const master::ImportRequest& request) {
+        // A Paradox or dBase table goes into the table behind the caller's query.
+        if (request.desktopTable) {
+            auto* w = qobject_cast<TImport_dialogForm*>(Windows().Window(QStringLiteral("TImport_dialogForm")));
+            auto* query = dynamic_cast<platform::db::Query*>(request.dataset);
+            if (!w || !query) return;
+            w->StorageZQuery = query;
+            ShowModal(w);
+            return;
+        }
         auto* w = qobject_cast<Tuniverzalis_import_xlsbolForm*>(
             Windows().Window(QStringLiteral("Tuniverzalis_import_xlsbolForm")));
         if (!w) return;

@@ -3,6 +3,7 @@
 #include "data/dm_connection.h"
 #include "data/services.h"
 #include "data/windows/master_form.h"
+#include "data/windows/master_editor.h"
 #include "documents/entry/session/entry_windows.h"
 #include "items/tetel_ablakok.h"
 #include "printing/labels/cimke_picker.h"
@@ -40,6 +41,12 @@ void wireLabels(WindowRegistry& reg)
     reg.RegisterWindow(QStringLiteral("TReport_cimke_elokeszitestarForm"), [] {
         auto* f = new TReport_cimke_elokeszitestarForm(shell::dataModule());
         f->openPrintWindow = [] { ShowModal(Windows().Window(QStringLiteral("TReport_cimke_nyomtatasForm"))); };
+        // The spreadsheet import writes its rows into the staging table.
+        f->openImport = [](platform::db::Dataset& target) {
+            master::ImportRequest r;
+            r.dataset = &target;
+            master::runImport(r);
+        };
         return f;
     });
     app::services().picker<CimkePicker>() = std::make_shared<master::FormPicker>([] {

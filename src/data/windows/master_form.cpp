@@ -318,7 +318,7 @@ void MasterForm::buildFilterPanel(QWidget* host)
 }
 
 QLineEdit* MasterForm::addNameRow(const QString& label, QToolButton*& languageButton, const QString& field,
-                                  const QString& editName, bool opensPanel)
+                                  const QString& languagePrefix, const QString& editName, bool opensPanel)
 {
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
@@ -329,31 +329,21 @@ QLineEdit* MasterForm::addNameRow(const QString& label, QToolButton*& languageBu
     languageButton = new QToolButton(row);
     languageButton->setObjectName(QStringLiteral("NyelvButton"));
     languageButton->setText(QStringLiteral("..."));
-    // The multilingual data sheet on the current record: the field's
-    // Hungarian column names the prefix of its language columns.
-    // A name kept in one column only has no sheet.
-    QString prefix = field;
-    const bool languages = prefix.endsWith(QLatin1String("lang_0000040e"), Qt::CaseInsensitive);
-    if (languages) prefix.chop(13);
-    connect(languageButton, &QToolButton::clicked, this, guarded([this, prefix, languages] {
-        if (!languages) {
-            showNotYetAvailable();
-            return;
-        }
-        TTobbNyelvuAdatlapForm sheet(formDataModule(), editor().connection(), this);
-        sheet.DataSource = &editor().query();
-        sheet.OszlopElotag = prefix;
-        sheet.AblakCim = windowTitle();
-        sheet.rogzit = [this] { editor().Rogzites(); };
-        sheet.visszavon = [this] { editor().Visszavonas(); };
-        sheet.exec();
-    }));
+    connect(languageButton, &QToolButton::clicked, this,
+            guarded([this, languagePrefix] { showLanguageSheet(languagePrefix); }));
     row->setFocusProxy(edit);
     layout->addWidget(edit, 1);
     layout->addWidget(languageButton);
     addEditRow(label, row, field);
     if (opensPanel) edit->installEventFilter(this);
     return edit;
+}
+
+void MasterForm::showLanguageSheet(const QString& prefix, const QString& title)
+{
+    TTobbNyelvuAdatlapForm::Megnyit(
+        formDataModule(), editor().connection(), this, editor().query(), prefix,
+        title.isEmpty() ? windowTitle() : title, [this] { editor().Rogzites(); }, [this] { editor().Visszavonas(); });
 }
 
 void MasterForm::addEditRow(const QString& label, QWidget* control, const QString& field)

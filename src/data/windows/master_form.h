@@ -101,11 +101,17 @@ protected:
     void addEditRow(const QString& label, QWidget* control, const QString& field);
     // The name row of the edit panel: an edit bound to `field`, named
     // `editName`, and the "..." button of the multilingual data sheet on the
-    // current record (for a field named "<prefix>lang_0000040e"). With
-    // `opensPanel` entering the edit opens the panel.
+    // current record, whose language columns are named by `languagePrefix`
+    // (empty: the record's own name columns). With `opensPanel` entering the
+    // edit opens the panel.
     QLineEdit* addNameRow(const QString& label, QToolButton*& languageButton,
                           const QString& field = QStringLiteral("lang_0000040e"),
+                          const QString& languagePrefix = QString(),
                           const QString& editName = QStringLiteral("FirstField"), bool opensPanel = true);
+    // The multilingual data sheet on the current record: the columns named
+    // by `prefix`, under `title` (empty: the window's title); the sheet
+    // stores and gives up the record as the window's own actions do.
+    void showLanguageSheet(const QString& prefix, const QString& title = QString());
     QFormLayout* editLayout() const { return m_editLayout; }
 
     // After the common set-up of a show: the editor opens its list.

@@ -87,10 +87,28 @@ void TTobbNyelvuAdatlapForm::FormShow()
         }
         if (m_binders[size_t(i)]) m_binders[size_t(i)]->bind(DataSource, m.mezo);
         else m_binders[size_t(i)] = platform::ui::bindLineEdit(edit, DataSource, m.mezo);
+        // A language the record keeps no column for takes no typing that
+        // would be lost.
+        if (i > 0) edit->setEnabled(DataSource->findField(m.mezo) != nullptr);
     }
     Label_cim->setText(AblakCim);
     resize(width(), int(sorok.size() + 1) * 24 + 135);
     if (sorok.size() > 1) DataField[1]->setFocus();
+}
+
+void TTobbNyelvuAdatlapForm::Megnyit(TDM& dm, platform::db::Connection& conn, QWidget* parent,
+                                     platform::db::Dataset& record, const QString& elotag, const QString& cim,
+                                     std::function<void()> rogzit, std::function<void()> visszavon)
+{
+    // No record, nothing to translate.
+    if (!record.isActive() || (record.isEmpty() && record.state() != platform::db::DatasetState::Insert)) return;
+    TTobbNyelvuAdatlapForm sheet(dm, conn, parent);
+    sheet.DataSource = &record;
+    sheet.OszlopElotag = elotag;
+    sheet.AblakCim = cim;
+    sheet.rogzit = std::move(rogzit);
+    sheet.visszavon = std::move(visszavon);
+    sheet.exec();
 }
 
 void TTobbNyelvuAdatlapForm::RogzitesExecute()

@@ -45,6 +45,14 @@ public:
     void RogzitesExecute();
     void VisszavonasExecute();
 
+    // The sheet on the current record of `record`: its fields named by
+    // `elotag`, under the title `cim`, stored and given up through `rogzit`
+    // and `visszavon` (unset: the dataset's own post and cancel); shown
+    // modally.
+    static void Megnyit(TDM& dm, platform::db::Connection& conn, QWidget* parent, platform::db::Dataset& record,
+                        const QString& elotag, const QString& cim, std::function<void()> rogzit = {},
+                        std::function<void()> visszavon = {});
+
 protected:
     void FormShow() override;
 

@@ -58,6 +58,7 @@ void InstallAdatlapokMuveletek()
     reg("MPL_cimke_keszites", [](FoBizonylatKornyezet& env) { MPL_cimke_keszites(env); });
     reg("Csekk_print", Csekk_print);
     reg("Tetel_torzs", Tetel_torzs);
+    reg("Export", Export);
     reg("szigoruszamadasu_jel", [](FoBizonylatKornyezet& env) { SzigoruszamadasuJel(env); });
     reg("Torolve", [](FoBizonylatKornyezet& env) { TorolveJel(env); });
     reg("ElolegszamlaBeszamitott", [](FoBizonylatKornyezet& env) { ElolegszamlaBeszamitott(env); });

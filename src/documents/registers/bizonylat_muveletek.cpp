@@ -4,6 +4,8 @@
 
 #include "data/document_kinds.h"
 #include "data/ini_funct_print.h"
+#include "data/windows/master_editor.h"
+#include "documents/registers/rules/fo_bizonylatok_lista.h"
 #include "documents/registers/rules/nyilvantartas_olvasasok.h"
 #include "items/tetel_pick.h"
 #include "platform/ui/dialog_service.h"
@@ -74,6 +76,20 @@ void Tetel_torzs(FoBizonylatKornyezet& env)
     keres.KeresettKod = kod.toInt();
     keres.NevSzuro = nev;
     items::TetelValaszto::pick(keres);
+}
+
+// ---------------------------------------------------------------- export
+
+void Export(FoBizonylatKornyezet& env)
+{
+    if (env.kod == 0) return;
+    // The lines of the selected document, as the line grid reads them.
+    master::ExportRequest r;
+    r.title = QStringLiteral("Export");
+    for (const QString& l : FoBizonylatTetelSql().split(u'\n'))
+        if (!l.trimmed().isEmpty()) r.sqlLines << l;
+    r.params.insert(QStringLiteral("kod"), qlonglong(env.kod));
+    master::runExport(r);
 }
 
 } // namespace documents::registers

@@ -23,6 +23,9 @@ void Csekk_print(FoBizonylatKornyezet& env);
 // The item window in pick mode, standing on the selected line's item.
 void Tetel_torzs(FoBizonylatKornyezet& env);
 
+// The export window on the selected document's lines.
+void Export(FoBizonylatKornyezet& env);
+
 // Registers the operations above (and the list print and the data sheets)
 // by their action names.
 void InstallAdatlapokMuveletek();

@@ -73,6 +73,7 @@ MasterProfile hotelProfile(HotelTorzs t)
         p.reportPageColumns = 2;
         p.helpPage = 260;
         p.import = true;
+        p.importFromDesktopTable = true;
         p.rowLimit = true;
         p.columns = master::gridColumns({{QStringLiteral("nev"), QStringLiteral("Név")}});
         break;
@@ -95,6 +96,7 @@ MasterProfile hotelProfile(HotelTorzs t)
                        {QStringLiteral("Száll.h.fajta"), QStringLiteral("szoba_fajta_text")}});
         p.helpPage = 264;
         p.import = true;
+        p.importFromDesktopTable = true;
         p.rowLimit = true;
         p.calcFields = {{QStringLiteral("szoba_fajta_text"), platform::db::FieldType::String}};
         p.columns = master::gridColumns({{QStringLiteral("nev"), QStringLiteral("Név")},
@@ -113,6 +115,7 @@ MasterProfile hotelProfile(HotelTorzs t)
         listaJelentes(p, 1, QStringLiteral("Étkezés fajták"), reszletezes, {{QStringLiteral("Név"), QStringLiteral("nev")}});
         p.helpPage = 267;
         p.import = true;
+        p.importFromDesktopTable = true;
         p.rowLimit = true;
         p.columns = master::gridColumns({{QStringLiteral("nev"), QStringLiteral("Név")}});
         break;

@@ -22,6 +22,7 @@ master::MasterProfile irszkodProfile()
     p.reportPageColumns = 2;
     p.helpPage = 146;
     p.rowLimit = true;
+    p.import = true;
     p.filters = {{QStringLiteral("Iszam"), QStringLiteral("Irányítószám:")},
                  {QStringLiteral("Telepules"), QStringLiteral("Település neve:")}};
     // Ins and Del go through the (disabled) actions.

@@ -9,7 +9,21 @@
 #include <QtWidgets/QLineEdit>
 #include <gtest/gtest.h>
 
+#include <QtCore/QScopeGuard>
+#include <QtGui/QAction>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+
+#include "data/windows/rules/master_editor.h"
 #include "hotel/masters/hotel_masters.h"
+#include "importexport/desktop_table_import.h"
+#include "importexport/window/import_dialog_form.h"
+#include "platform/db/mem_table.h"
+#include "shell/window_registry.h"
+#include "shell/wire_importexport.h"
+#include "support/modal_window.h"
+#include "support/one_row_dbf.h"
 #include "hotel/masters/window/hotel_master_forms.h"
 #include "platform/db/connection.h"
 #include "platform/ui/action_boundary.h"
@@ -144,6 +158,47 @@ TEST_F(HotelMasters, WindowsOpenWithTheirTexts)
     EXPECT_EQ(etk.windowTitle(), QStringLiteral("Étkezés fajták"));
     TEGYEDI_57_szoba_fajtaForm szf(dm());
     EXPECT_EQ(szf.windowTitle(), QStringLiteral("Szálláshely fajták"));
+}
+
+// "Adatok importálása külső fájlból" of the room kinds, rooms and meal kinds
+// opens the Paradox/dBase import on the window's own list, whose rows it
+// copies through that list.
+TEST_F(HotelMasters, TheImportCopiesADesktopTableThroughTheWindowsList)
+{
+    const QString path = m_root.filePath(QStringLiteral("szobafajta.dbf"));
+    ASSERT_TRUE(testsupport::writeOneRowDbf(path, QByteArray("T\xa2r\x94k")));
+
+    // The fixture's kinds took their keys by hand.
+    exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('_57_szoba_faja', 'kod'), 100)"));
+    shell::wireImportExport(shell::Windows());
+    const auto undo = qScopeGuard([] {
+        master::setImportRunner({});
+        master::setExportRunner({});
+        shell::Windows().DestroyWindows();
+    });
+    TEGYEDI_57_szoba_fajtaForm szf(dm());
+    szf.show();
+    ASSERT_TRUE(szf.Import);
+    EXPECT_EQ(szf.Import->text(), QStringLiteral("Adatok importálása külső fájlból"));
+    EXPECT_TRUE(szf.PopupMenu->actions().contains(szf.Import));
+    platform::db::Query* storage = nullptr;
+    testsupport::onNextModal<TImport_dialogForm>([&](TImport_dialogForm& w) {
+        storage = w.StorageZQuery;
+        if (!w.import()) return;
+        w.openSource(path);
+        platform::db::MemTable& m = w.import()->FieldMemoryTable();
+        if (!m.locate(QStringLiteral("DestinationField"), QStringLiteral("NEV"))) return;
+        m.edit();
+        m.fieldByName(QStringLiteral("SourceField")).setAsString(QStringLiteral("NEV"));
+        m.post();
+        dialogs->expect(importexport::DesktopTableImport::deleteQuestion(), platform::ui::DialogButton::No);
+        dialogs->expect(importexport::DesktopTableImport::doneMessage());
+        QTest::mouseClick(w.Inditas, Qt::LeftButton);
+    });
+    szf.Import->trigger();
+    EXPECT_EQ(storage, &szf.editor().query());
+    EXPECT_TRUE(dialogs->unanswered().isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM _57_szoba_faja WHERE nev = 'Tórök'")).toInt(), 1);
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "platform/cells/cell_reader.h"
 #include "platform/db/mem_table.h"
 #include "support/firm_fixture.h"
+#include "support/one_row_dbf.h"
 
 namespace {
 
@@ -124,24 +125,8 @@ TEST_F(ImportExportWindowTest, SpreadsheetImportShowsTheFieldGridAndLoads)
 
 TEST_F(ImportExportWindowTest, DesktopImportAsksAboutDeletingAndReportsTheResult)
 {
-    // dBase III: NEV C(20); one row.
-    QByteArray h(32, '\0');
-    h[0] = 0x03;
-    h[4] = 1;
-    h[8] = char(32 + 32 + 1);
-    h[10] = char(21);
-    h[29] = 0x64;
-    QByteArray f(32, '\0');
-    f.replace(0, 3, "NEV");
-    f[11] = 'C';
-    f[16] = 20;
-    const QByteArray bytes = h + f + QByteArray(1, '\x0d') + ' ' + QByteArray("T\xa2r\x94k").leftJustified(20, ' ')
-                             + QByteArray(1, '\x1a');
     const QString path = m_root.filePath(QStringLiteral("be.dbf"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
+    ASSERT_TRUE(testsupport::writeOneRowDbf(path, QByteArray("T\xa2r\x94k")));
 
     TImport_dialogForm w(dm(), mainConnectionOf(dm()));
     w.StorageZQuery = q.get();

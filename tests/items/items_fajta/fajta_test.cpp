@@ -1,6 +1,8 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 
 #include "../../../bench/statement_trace.h"
 #include "items/fajta_form.h"
@@ -9,6 +11,8 @@
 #include "platform/report/page_model.h"
 #include "platform/report/report.h"
 #include "data/z_query.h"
+#include "data/windows/tobbnyelvu_adatlap_form.h"
+#include "support/modal_window.h"
 
 using platform::db::DatasetState;
 using platform::ui::DialogButton;
@@ -434,6 +438,39 @@ TEST_F(CategoriesTest, ClosingWithPendingChangesAsksAndEscCancelsEveryLevel)
     form->reject();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(count("SELECT count(*) FROM tetel_fajtak WHERE fajta_kod = 2"), 2);
+}
+
+TEST_F(CategoriesTest, EachLevelsButtonOpensItsCurrentCategoryInEveryLanguage)
+{
+    show();
+    select(1, "Alma");
+    select(3, "Jonatán");
+    QString title, hungarian;
+    bool hungarianLocked = false;
+    testsupport::onNextModal<TTobbNyelvuAdatlapForm>([&](TTobbNyelvuAdatlapForm& sheet) {
+        title = sheet.Label_cim->text();
+        hungarian = sheet.DataField[0]->text();
+        hungarianLocked = !sheet.DataField[0]->isEnabled();
+        QTest::keyClicks(sheet.DataField[1], "Jonathan");
+        QTest::keyClicks(sheet.DataField[2], "Jonathan-Apfel");
+        QTest::mouseClick(sheet.findChild<QPushButton*>("Button_Rogzites"), Qt::LeftButton);
+    });
+    QTest::mouseClick(form->SpeedButton(3), Qt::LeftButton);
+    EXPECT_EQ(title, form->PanelFej(3)->text());
+    EXPECT_EQ(hungarian, "Jonatán");
+    EXPECT_TRUE(hungarianLocked);
+    EXPECT_EQ(form->Fajta(3).state(), DatasetState::Browse);
+    EXPECT_EQ(scalar("SELECT lang_00000409 || '|' || lang_00000407 FROM tetel_fajtak WHERE kod = $1", {lancolt}),
+              "Jonathan|Jonathan-Apfel");
+
+    // Given up in the sheet: nothing is stored.
+    testsupport::onNextModal<TTobbNyelvuAdatlapForm>([&](TTobbNyelvuAdatlapForm& sheet) {
+        QTest::keyClicks(sheet.DataField[1], " 2");
+        QTest::mouseClick(sheet.findChild<QPushButton*>("Button_Visszavonas"), Qt::LeftButton);
+    });
+    QTest::mouseClick(form->SpeedButton(3), Qt::LeftButton);
+    EXPECT_EQ(form->Fajta(3).state(), DatasetState::Browse);
+    EXPECT_EQ(scalar("SELECT lang_00000409 FROM tetel_fajtak WHERE kod = $1", {lancolt}), "Jonathan");
 }
 
 } // namespace

@@ -5,11 +5,16 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
 
 #include "items/tetel_ablakok.h"
 #include "items/tetel_alrekord_fulek.h"
 #include "items/tetel_form.h"
+#include "items/tetel_form_valaszto.h"
+#include "data/windows/tobbnyelvu_adatlap_form.h"
+#include "support/modal_window.h"
 #include "items/items_tetel/tetel_fixture.h"
 
 using items::TTetelForm;
@@ -141,6 +146,47 @@ TEST_F(TetelAblakTest, MemoDoubleClickReplacesTheTextInEditMode)
     QTest::mouseDClick(memo->viewport(), Qt::LeftButton);
     EXPECT_TRUE(form->editor().isEditing());
     EXPECT_EQ(field("megjegyzes"), QStringLiteral("új sor\nmásodik"));
+}
+
+TEST_F(TetelAblakTest, NameWebTextNoteAndClauseEachOpenInEveryLanguage)
+{
+    exec("UPDATE tetel SET leiras = 'Ropogós', megjegyzes = 'Hűtve', zaradek_lang_0000040e = 'Garancia' WHERE kod = $1",
+         {alma});
+    form->torzs().RefreshData(false);
+    ASSERT_TRUE(form->torzs().TetelZQuery().locate(QStringLiteral("kod"), alma));
+    const struct {
+        QToolButton* button;
+        QWidget* tab;
+        const char* hungarian;
+        const char* english;
+        const char* typed;
+    } cases[] = {{form->SpeedButton_nev, form->TabSheet_adatok, "Alma", "lang_00000409", "Apple"},
+                 {form->SpeedButton_leiras, form->TabSheet_webleiras, "Ropogós", "leiras_lang_00000409", "Crisp"},
+                 {form->SpeedButton_megjegyzes, form->TabSheet_megjegyzes, "Hűtve", "megjegyzes_lang_00000409", "Chilled"},
+                 {form->SpeedButton_zaradek, form->TabSheet1, "Garancia", "zaradek_lang_00000409", "Warranty"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.english);
+        ASSERT_TRUE(c.button);
+        form->PageControl1->setCurrentWidget(c.tab);
+        QString title, hungarian;
+        testsupport::onNextModal<TTobbNyelvuAdatlapForm>([&](TTobbNyelvuAdatlapForm& sheet) {
+            title = sheet.Label_cim->text();
+            hungarian = sheet.DataField[0]->text();
+            QTest::keyClicks(sheet.DataField[1], QString::fromUtf8(c.typed));
+            QTest::mouseClick(sheet.findChild<QPushButton*>("Button_Rogzites"), Qt::LeftButton);
+        });
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_EQ(title, form->windowTitle());
+        EXPECT_EQ(hungarian, QString::fromUtf8(c.hungarian));
+        EXPECT_FALSE(form->editor().isEditing());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM tetel WHERE kod = $1").arg(QLatin1String(c.english)), {alma}),
+                  QString::fromUtf8(c.typed));
+    }
+    // The linked-item picker keeps its note and web text in Hungarian only.
+    items::TTetelForm_ picker(dm());
+    EXPECT_TRUE(picker.SpeedButton_megjegyzes->isHidden());
+    EXPECT_TRUE(picker.SpeedButton_leiras->isHidden());
+    EXPECT_FALSE(picker.SpeedButton_nev->isHidden());
 }
 
 TEST_F(TetelAblakTest, FurtherFieldsOfTheTabsArePosted)

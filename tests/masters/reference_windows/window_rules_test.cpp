@@ -8,6 +8,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
@@ -27,6 +28,9 @@
 #include "masters/uzletkoto_form.h"
 #include "data/info_queries.h"
 #include "data/dm_connection.h"
+#include "data/import_running.h"
+#include "data/windows/tobbnyelvu_adatlap_form.h"
+#include "support/modal_window.h"
 
 using platform::db::Dataset;
 using platform::db::DatasetState;
@@ -147,6 +151,40 @@ TEST_F(FizetesmodTest, TheClauseThroughTheRemarkEditor)
     platform::ui::runAction([&] { ed().Rogzites(); });
     TMemo_editorForm::setRunner({});
     EXPECT_EQ(scalar("SELECT zaradek_lang_0000040e FROM fizetesmod WHERE kod = 2"), "Fizetendő\n8 napon belül");
+}
+
+TEST_F(FizetesmodTest, TheClauseButtonOpensTheClauseInEveryLanguage)
+{
+    exec("UPDATE fizetesmod SET zaradek_lang_0000040e = 'Fizetendő' WHERE kod = 2");
+    showForm(*form);
+    at(2);
+    QString title, hungarian;
+    QStringList labels;
+    testsupport::onNextModal<TTobbNyelvuAdatlapForm>([&](TTobbNyelvuAdatlapForm& sheet) {
+        title = sheet.Label_cim->text();
+        hungarian = sheet.DataField[0]->text();
+        for (QLabel* l : sheet.LabelForField)
+            if (!l->isHidden()) labels << l->text();
+        QTest::keyClicks(sheet.DataField[1], "Payable");
+        QTest::keyClicks(sheet.DataField[2], "Zahlbar");
+        QTest::mouseClick(sheet.findChild<QPushButton*>("Button_Rogzites"), Qt::LeftButton);
+    });
+    QTest::mouseClick(form->ZaradekNyelvButton, Qt::LeftButton);
+    EXPECT_EQ(title, "Fizetésmód záradék");
+    EXPECT_EQ(hungarian, "Fizetendő");
+    EXPECT_EQ(labels, QStringList({"Magyar", "Angol", "Német"}));
+    EXPECT_EQ(ds().state(), DatasetState::Browse);
+    EXPECT_EQ(scalar("SELECT zaradek_lang_00000409 || '|' || zaradek_lang_00000407 FROM fizetesmod WHERE kod = 2"),
+              "Payable|Zahlbar");
+
+    // The name's button: the names, under the window's title.
+    testsupport::onNextModal<TTobbNyelvuAdatlapForm>([&](TTobbNyelvuAdatlapForm& sheet) {
+        title = sheet.Label_cim->text();
+        hungarian = sheet.DataField[0]->text();
+    });
+    QTest::mouseClick(form->NyelvButton, Qt::LeftButton);
+    EXPECT_EQ(title, form->windowTitle());
+    EXPECT_EQ(hungarian, scalar("SELECT lang_0000040e FROM fizetesmod WHERE kod = 2"));
 }
 
 TEST_F(FizetesmodTest, PickReturnsTheMethodsDataForTheCaller)
@@ -590,6 +628,34 @@ TEST_F(IrszkodTest, PagesFiltersAndThePickOfTheName)
     EXPECT_EQ(form->pickRow(req).KivalasztottKod, "Szeged");
     EXPECT_EQ(listed, QStringList({"Szentendre", "Szeged"}));
     EXPECT_EQ(ed().Lap, 1);
+}
+
+TEST_F(IrszkodTest, TheImportIsTheOneRoadThatWritesTheRegister)
+{
+    showForm(*form);
+    ASSERT_NE(form->Import, nullptr);
+    EXPECT_TRUE(form->PopupMenu->actions().contains(form->Import));
+    EXPECT_TRUE(form->Import->isVisible());
+    EXPECT_TRUE(form->Import->isEnabled());
+    // The import writes its rows through the register's own list, as the
+    // spreadsheet import does: inside its run.
+    platform::db::Dataset* target = nullptr;
+    master::setImportRunner([&](const master::ImportRequest& r) {
+        target = r.dataset;
+        const importing::Scope importing;
+        r.dataset->append();
+        r.dataset->fieldByName("cit_zip").setAsString("3300");
+        r.dataset->fieldByName("cit_name").setAsString("Eger");
+        r.dataset->post();
+    });
+    form->Import->trigger();
+    master::setImportRunner({});
+    EXPECT_EQ(target, &ds());
+    EXPECT_EQ(count("SELECT count(*) FROM wsh_co_city WHERE cit_zip = '3300' AND cit_name = 'Eger'"), 1);
+    EXPECT_EQ(audit("IRÁNYÍTÓSZÁMOK"), QStringList{"Új tétel rögzítve: 3300; Eger"});
+    // Outside it, the register stays as it is.
+    key(form->DBGridMAIN, Qt::Key_Insert);
+    EXPECT_EQ(ds().state(), DatasetState::Browse);
 }
 
 TEST_F(IrszkodTest, TheRegisterIsReadOnlyAndNoFalseAuditRowIsWritten)

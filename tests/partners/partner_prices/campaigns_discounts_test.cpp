@@ -1,5 +1,6 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableView>
@@ -14,6 +15,8 @@
 #include "prices_fixture.h"
 #include "data/price_lookups.h"
 #include "data/dm_connection.h"
+#include "data/windows/tobbnyelvu_adatlap_form.h"
+#include "support/modal_window.h"
 
 using platform::db::DatasetState;
 using platform::ui::DialogButton;
@@ -203,6 +206,24 @@ TEST_F(DiscountTest, CashAndTurnoverDiscountsCompound)
     EXPECT_EQ(dmprices::GetPartnerKedvezmeny(mainConnectionOf(dm()), 10, 2), dec("3"));
     turnover("900000");
     EXPECT_EQ(dmprices::GetPartnerKedvezmeny(mainConnectionOf(dm()), 10, 1), dec("5"));
+}
+
+TEST_F(DiscountTest, ThePercentagesButtonOpensTheDescriptionInEveryLanguage)
+{
+    const int kod = enter("4", "Négy százalék", "", "0");
+    ASSERT_EQ(ds().state(), DatasetState::Browse);
+    QString title, hungarian;
+    testsupport::onNextModal<TTobbNyelvuAdatlapForm>([&](TTobbNyelvuAdatlapForm& sheet) {
+        title = sheet.Label_cim->text();
+        hungarian = sheet.DataField[0]->text();
+        QTest::keyClicks(sheet.DataField[1], "Four per cent");
+        QTest::mouseClick(sheet.findChild<QPushButton*>("Button_Rogzites"), Qt::LeftButton);
+    });
+    QTest::mouseClick(form->NyelvButton, Qt::LeftButton);
+    EXPECT_EQ(title, form->windowTitle());
+    EXPECT_EQ(hungarian, "Négy százalék");
+    EXPECT_EQ(ds().state(), DatasetState::Browse);
+    EXPECT_EQ(scalar("SELECT lang_00000409 FROM kedvezmeny WHERE kod = $1", {kod}), "Four per cent");
 }
 
 TEST_F(DiscountTest, ZeroPercentIsRefusedAndDelUnbindsTheMethod)

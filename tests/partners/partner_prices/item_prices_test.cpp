@@ -3,6 +3,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableView>
@@ -14,6 +15,7 @@
 #include "partners/rules/partner_csoport_rules.h"
 #include "partners/partner_csoport_tetel_karbantarto.h"
 #include "partners/partner_csoport_tetel_tab.h"
+#include "data/windows/master_editor.h"
 #include "prices_fixture.h"
 
 using platform::ui::DialogButton;
@@ -251,6 +253,51 @@ TEST_F(ItemTabTest, AClickInAGridSizesTheLowerPanel)
     EXPECT_EQ(form->Panel_Also->minimumHeight(), 0);
     form->Kinyit->trigger();
     EXPECT_EQ(form->Panel_Also->maximumHeight(), expected + 100);
+}
+
+TEST_F(ItemTabTest, TheImportAddsItsRowsToTheGroupAndTheExportTakesTheGroupsLines)
+{
+    QTest::mouseClick(tab->CheckBox_kifutottak_elrejtese, Qt::LeftButton);
+    ASSERT_TRUE(tab->TetelMenu->actions().contains(tab->ImportAction));
+    EXPECT_EQ(tab->ImportAction->text(), "Importálás XLS-ből");
+    EXPECT_EQ(tab->ExportAction->text(), "Exportálás");
+    // The import writes through the list: a row it adds is the group's,
+    // whatever the sheet says, and the list shows it afterwards.
+    master::ImportRequest got;
+    master::setImportRunner([&](const master::ImportRequest& r) {
+        got = r;
+        r.dataset->append();
+        r.dataset->fieldByName("tetel_kod").setValue(13);
+        r.dataset->fieldByName("egysegar").setAsString("42");
+        r.dataset->post();
+    });
+    const int before = tab->model()->rowCount();
+    tab->ImportAction->trigger();
+    master::setImportRunner({});
+    ASSERT_EQ(got.dataset, tab->query());
+    EXPECT_EQ(got.conn, &conn());
+    for (const char* f : {"kod", "partner_csoport_kod", "nev", "kampany"})
+        EXPECT_TRUE(got.neverImported.contains(QLatin1String(f))) << f;
+    EXPECT_EQ(count("SELECT count(*) FROM partner_csoport_tetel WHERE partner_csoport_kod = 1 AND tetel_kod = 13"
+                    " AND egysegar = 42 AND kampany_kod IS NULL"),
+              1);
+    EXPECT_EQ(tab->model()->rowCount(), before + 1);
+    EXPECT_TRUE(tab->query()->isReadOnly()) << "the list takes no typing after the import";
+
+    // The export: the statement the list read, the group and filters bound.
+    master::ExportRequest exp;
+    master::setExportRunner([&](const master::ExportRequest& r) { exp = r; });
+    names("AB");
+    tab->ExportAction->trigger();
+    master::setExportRunner({});
+    EXPECT_EQ(exp.params.value("kod").toInt(), 1);
+    EXPECT_FALSE(exp.sqlLines.contains(QString())) << "no blank lines";
+    TZQuery run(&conn());
+    run.sql().setLines(exp.sqlLines);
+    for (auto it = exp.params.cbegin(); it != exp.params.cend(); ++it) run.setParam(it.key(), it.value());
+    run.open();
+    ASSERT_EQ(run.recordCount(), 1);
+    EXPECT_EQ(run.fieldByName("tetel_kod").asInteger(), 12);
 }
 
 } // namespace

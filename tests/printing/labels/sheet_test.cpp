@@ -23,7 +23,11 @@
 #include "printing/labels/quick_rep_hot.h"
 #include "printing/labels/window/cimke_forms.h"
 #include "shell/window_registry.h"
+#include "data/windows/master_editor.h"
+#include "shell/wire_importexport.h"
 #include "shell/wire_labels.h"
+#include "importexport/window/univerzalis_import_xlsbol_form.h"
+#include "support/modal_window.h"
 #include "support/cups_pdf.h"
 #include "support/page_reference.h"
 
@@ -220,12 +224,35 @@ TEST_F(LabelSheetTest, TheStagingListsImportEntryHandsItsTableToTheImport)
     f.show();
     ASSERT_TRUE(f.PopupMenu->actions().contains(f.Import));
     EXPECT_EQ(f.Import->text(), QStringLiteral("Adatok importálása fájból"));
-    // While the import window is not there: the shared notice.
-    dialogs->expect(QStringLiteral("Ez a funkció ebben a változatban még nem érhető el."));
-    f.Import->trigger();
+    // The import the shell wires: the spreadsheet import window opens on
+    // the staging table.
+    shell::wireLabels(shell::Windows());
+    shell::wireImportExport(shell::Windows());
+    const auto undo = qScopeGuard([] {
+        master::setImportRunner({});
+        master::setExportRunner({});
+        shell::Windows().DestroyWindows();
+        documents::entry::entryWindows().cimkeRogzites = {};
+        items::tetelAblakok().cimkeRogzites = {};
+    });
+    auto* wired = qobject_cast<TReport_cimke_elokeszitestarForm*>(
+        shell::Windows().Window(QStringLiteral("TReport_cimke_elokeszitestarForm")));
+    ASSERT_TRUE(wired);
+    ASSERT_TRUE(wired->openImport);
+    wired->show();
+    platform::db::Dataset* target = nullptr;
+    QString count;
+    testsupport::onNextModal<Tuniverzalis_import_xlsbolForm>([&](Tuniverzalis_import_xlsbolForm& w) {
+        target = w.ImportDataSet;
+        count = w.Edit_recordcount->text();
+    });
+    wired->Import->trigger();
+    EXPECT_EQ(target, &labelsOf(dm()).TableTemp_alap());
+    EXPECT_EQ(count, QStringLiteral("1"));
+    wired->close();
 
-    // With it: the staging table is its target, a row being typed in is
-    // dropped first, and the imported rows show.
+    // The staging table is its target, a row being typed in is dropped
+    // first, and the imported rows show.
     platform::db::Dataset* cel = nullptr;
     int allapot = -1;
     f.openImport = [&](platform::db::Dataset& target) {

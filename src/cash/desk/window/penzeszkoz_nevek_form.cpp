@@ -13,7 +13,6 @@
 #include "data/info_lookups.h"
 #include "data/pick_contract.h"
 #include "data/windows/master_lookup_box.h"
-#include "data/windows/tobbnyelvu_adatlap_form.h"
 #include "data/z_query.h"
 #include "platform/db/connection.h"
 #include "platform/ui/action_boundary.h"
@@ -144,8 +143,6 @@ void Tpenzeszkoz_nevekForm::buildEditPanel()
     editLayout()->addRow(PageControl1);
 
     FirstField = addNameRow(QStringLiteral("Pénzeszköz név:"), NyelvButton);
-    disconnect(NyelvButton, &QToolButton::clicked, this, nullptr);
-    connect(NyelvButton, &QToolButton::clicked, this, guarded([this] { NyelvClick(); }));
 
     TipusCombo = new QComboBox(this);
     TipusCombo->setObjectName(QStringLiteral("TipusCombo"));
@@ -223,16 +220,6 @@ void Tpenzeszkoz_nevekForm::buildEditPanel()
         moveEditRow(w, adatok);
     moveEditRow(telephelyRow, beallitasok);
     moveEditRow(AzonnaliCombo, beallitasok);
-}
-
-void Tpenzeszkoz_nevekForm::NyelvClick()
-{
-    TTobbNyelvuAdatlapForm sheet(formDataModule(), editor().connection(), this);
-    sheet.DataSource = &editor().query();
-    sheet.AblakCim = windowTitle();
-    sheet.rogzit = [this] { editor().Rogzites(); };
-    sheet.visszavon = [this] { editor().Visszavonas(); };
-    sheet.exec();
 }
 
 void Tpenzeszkoz_nevekForm::FormShow()

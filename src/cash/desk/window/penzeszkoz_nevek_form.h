@@ -31,8 +31,6 @@ public:
     // "Raktár törzs" / F2 on the site box, Delete clears it.
     void TelephelyValasztas();
     void TelephelyTorles();
-    // The "..." of the name: the multilingual data sheet on the current row.
-    void NyelvClick();
 
     QTabWidget* PageControl1 = nullptr; // "Pézeszköz adatok", "Beállítások"
 

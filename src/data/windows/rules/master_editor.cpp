@@ -163,6 +163,29 @@ void setExportRunner(ExportRunner runner) { exportSlot() = std::move(runner); }
 const ExportRunner& exportRunner() { return exportSlot(); }
 void setImportRunner(ImportRunner runner) { importSlot() = std::move(runner); }
 const ImportRunner& importRunner() { return importSlot(); }
+
+ExportRequest exportRequestOf(const platform::db::Query& query, const QString& title)
+{
+    ExportRequest r;
+    r.title = title;
+    for (const QString& l : query.sql().lines())
+        if (!l.trimmed().isEmpty() && !l.trimmed().startsWith(QLatin1String("LIMIT"), Qt::CaseInsensitive))
+            r.sqlLines << l;
+    for (const QString& name : query.paramNames()) r.params.insert(name, query.param(name));
+    return r;
+}
+
+void runExport(const ExportRequest& request)
+{
+    if (!exportRunner()) return showNotYetAvailable();
+    exportRunner()(request);
+}
+
+void runImport(const ImportRequest& request)
+{
+    if (!importRunner()) return showNotYetAvailable();
+    importRunner()(request);
+}
 void setRefusalPresenter(RefusalPresenter presenter) { presenterSlot() = std::move(presenter); }
 const RefusalPresenter& refusalPresenter() { return presenterSlot(); }
 
@@ -907,6 +930,7 @@ void MasterEditor::importRows()
     ImportRequest r;
     r.dataset = m_query.get();
     r.conn = m_conn;
+    r.desktopTable = m_profile.importFromDesktopTable;
     run(r);
 }
 

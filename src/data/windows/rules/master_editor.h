@@ -107,6 +107,9 @@ struct MasterProfile {
     std::vector<FilterDef> filters;
     bool multilingual = false;
     bool import = false;
+    // The import reads a Paradox or dBase table (with a field mapping the
+    // user sets) instead of a spreadsheet.
+    bool importFromDesktopTable = false;
     QString firstField;    // the first edit field of the panel
     std::vector<CalcField> calcFields;
     std::vector<platform::ui::GridColumn> columns; // the grid's columns, in order
@@ -258,6 +261,11 @@ struct ExportRequest {
 using ExportRunner = std::function<void(const ExportRequest& request)>;
 void setExportRunner(ExportRunner runner);
 const ExportRunner& exportRunner();
+// The export of a query as it last read: its lines without the blank ones
+// and the page's LIMIT line, with its bound parameters.
+ExportRequest exportRequestOf(const platform::db::Query& query, const QString& title);
+// Hands the request to the wired export window (without one: the notice).
+void runExport(const ExportRequest& request);
 
 // Hands a window's dataset to the spreadsheet import: the rows go in one at
 // a time through the dataset, with its checks, stamps and audit rows.
@@ -268,10 +276,15 @@ struct ImportRequest {
     platform::db::Connection* conn = nullptr;
     // Fields never imported.
     QStringList neverImported;
+    // The rows come from a Paradox or dBase table, each copied through the
+    // dataset as the user maps its fields, instead of from a spreadsheet.
+    bool desktopTable = false;
 };
 using ImportRunner = std::function<void(const ImportRequest& request)>;
 void setImportRunner(ImportRunner runner);
 const ImportRunner& importRunner();
+// Hands the request to the wired import window (without one: the notice).
+void runImport(const ImportRequest& request);
 
 
 class MasterEditor : public QObject {

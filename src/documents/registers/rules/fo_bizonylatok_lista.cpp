@@ -97,6 +97,18 @@ QString rendezoSor(const FoBizonylatSzuro& s, const Query& q)
 
 } // namespace
 
+QString FoBizonylatTetelSql()
+{
+    return QStringLiteral(
+        "select a.*, b.lang_0000040e, b.sor2, b.sor3, b.sor4, c.lang_0000040e as mee, d.afakulcs as "
+        "afa_kulcs_szazalek, get_egyedi_megjegyzes(a.kod, 0)||'' as egyed_info, (SELECT rmf_hiv.hivszam FROM "
+        "raktar_mozgas_fej rmf_hiv INNER JOIN raktar_mozgas rm_hiv ON rm_hiv.fej_kod = rmf_hiv.kod WHERE rm_hiv.kod = "
+        "a.szallitos_tetel_kod LIMIT 1) as szallito_hivszam\n"
+        "from raktar_mozgas a, tetel b, mennyisegi_egyseg c, afa_kulcs d\n"
+        "where a.tetel_kod = b.kod and a.mee_kod = c.kod and a.afakulcs = d.kod and a.fej_kod = :kod\n"
+        "order by a.kod");
+}
+
 QStringList FoBizonylatFejSablon()
 {
     QStringList l;
@@ -383,14 +395,7 @@ FoBizonylatokLista::FoBizonylatokLista(TDM& dm, platform::db::Connection& conn, 
     connect(&raktar_mozgas_fej_ZQuery, &Dataset::structureChanged, this, [this] { m_sorMezok.clear(); });
 
     raktar_mozgas_ZReadOnlyQuery.setName(QStringLiteral("raktar_mozgas_ZReadOnlyQuery"));
-    raktar_mozgas_ZReadOnlyQuery.sql().setText(QStringLiteral(
-        "select a.*, b.lang_0000040e, b.sor2, b.sor3, b.sor4, c.lang_0000040e as mee, d.afakulcs as "
-        "afa_kulcs_szazalek, get_egyedi_megjegyzes(a.kod, 0)||'' as egyed_info, (SELECT rmf_hiv.hivszam FROM "
-        "raktar_mozgas_fej rmf_hiv INNER JOIN raktar_mozgas rm_hiv ON rm_hiv.fej_kod = rmf_hiv.kod WHERE rm_hiv.kod = "
-        "a.szallitos_tetel_kod LIMIT 1) as szallito_hivszam\n"
-        "from raktar_mozgas a, tetel b, mennyisegi_egyseg c, afa_kulcs d\n"
-        "where a.tetel_kod = b.kod and a.mee_kod = c.kod and a.afakulcs = d.kod and a.fej_kod = :kod\n"
-        "order by a.kod"));
+    raktar_mozgas_ZReadOnlyQuery.sql().setText(FoBizonylatTetelSql());
     raktar_mozgas_ZReadOnlyQuery.addCalculatedField(QStringLiteral("megjegyzes_text"), FieldType::String);
     raktar_mozgas_ZReadOnlyQuery.addCalculatedField(QStringLiteral("egyed_info_txt"), FieldType::String);
     raktar_mozgas_ZReadOnlyQuery.events().onCalcFields = [](Dataset& ds) {

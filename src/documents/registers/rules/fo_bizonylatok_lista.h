@@ -107,6 +107,9 @@ constexpr int Sorok = 49;
 // The 49 lines of the header statement before any is replaced.
 QStringList FoBizonylatFejSablon();
 
+// The statement of the selected document's lines, its key bound as ":kod".
+QString FoBizonylatTetelSql();
+
 // The kinds the list selects by own or source kind (kind 101 also lists 106
 // and 107).
 QList<int> FoBizonylatFajtak(int fajta);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
@@ -14,6 +15,8 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTableView>
@@ -26,6 +29,11 @@
 #include "data/dm_connection.h"
 #include "documents/registers/fo_bizonylatok_form.h"
 #include "documents/registers/fo_bizonylatok_listazas.h"
+#include "documents/registers/bizonylat_muveletek.h"
+#include "importexport/window/export_ablak_form.h"
+#include "shell/window_registry.h"
+#include "shell/wire_importexport.h"
+#include "support/modal_window.h"
 #include "platform/widgets/dataset_model.h"
 #include "support/dialog_script.h"
 #include "support/grid_titles.h"
@@ -265,9 +273,41 @@ TEST_F(DocumentsWindow, ActionsRunTheirRegisteredOperation)
 
     // Without a registered operation the action says so.
     m_boxes.expect(kNotice);
-    m_form->action(QStringLiteral("Export"))->trigger();
-    m_boxes.expect(kNotice);
     m_form->menuItem(QStringLiteral("ElolegszamlaBeszamitott"))->trigger();
+}
+
+TEST_F(DocumentsWindow, TheLinesExportOpensTheExportWindowOnTheSelectedDocumentsLines)
+{
+    dmsql::ExecSQL(mainConnectionOf(dm()),
+                   QStringLiteral("INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, "
+                                  "mennyisegi_egyseg) VALUES (300, 'Csavar', 1, 1, 1, 1) ON CONFLICT DO NOTHING"));
+    doc(1, 5, {}, QStringLiteral("Első"));
+    doc(2, 5, {}, QStringLiteral("Második"));
+    for (const int fej : {1, 2, 2})
+        dmsql::ExecSQL(mainConnectionOf(dm()),
+                       QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, mee_kod, afakulcs) "
+                                      "VALUES ($1, 300, 1, 1, 1)"),
+                       {fej});
+    shell::wireImportExport(shell::Windows());
+    RegisterFoBizonylatMuvelet(QStringLiteral("Export"), Export);
+    const auto undo = qScopeGuard([] {
+        RegisterFoBizonylatMuvelet(QStringLiteral("Export"), {});
+        master::setExportRunner({});
+        master::setImportRunner({});
+        shell::Windows().DestroyWindows();
+    });
+    show(5);
+    selectRow(2);
+    QString statement;
+    int rows = -1;
+    testsupport::onNextModal<TForm_export_ablak>([&](TForm_export_ablak& w) {
+        statement = w.Memo_lekerdezes->toPlainText();
+        QTest::mouseClick(w.Execute_table, Qt::LeftButton);
+        rows = w.DBGrid_tabla->model() ? w.DBGrid_tabla->model()->rowCount() : -1;
+    });
+    m_form->action(QStringLiteral("Export"))->trigger();
+    EXPECT_TRUE(statement.contains(QStringLiteral("a.fej_kod = :kod"))) << statement.toStdString();
+    EXPECT_EQ(rows, 2) << "the two lines of the selected document";
 }
 
 TEST_F(DocumentsWindow, TitleClickSortsAndTurns)
