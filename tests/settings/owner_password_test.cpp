@@ -134,7 +134,7 @@ TEST_F(Password, TheUserLookUpIsReadAgainAfterAChange)
     exec(QStringLiteral("UPDATE munkatars SET superuser = 1 WHERE userid = 'kezelo'"));
     lookupsOf(dm()).GetUserInfo(QStringLiteral("kezelo"), info);
     EXPECT_EQ(info.superuser, 0); // still the run's copy
-    EXPECT_EQ(refusal("titok", "uj", "uj"), "");
+    EXPECT_EQ(refusal("titok", "uj-jelszo", "uj-jelszo"), "");
     lookupsOf(dm()).GetUserInfo(QStringLiteral("kezelo"), info);
     EXPECT_EQ(info.superuser, 1);
 }

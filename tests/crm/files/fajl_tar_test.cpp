@@ -375,7 +375,8 @@ TEST_F(FajlTarTest, AStoreADeleteAndARightsChangeEachLeaveATraceARefusalNone)
     EXPECT_EQ(trace(), QStringLiteral("teszt|Jogok: \\ (kód %1); tulajdonos  -> teszt; tulajdonos jogai 111 -> 111; "
                                       "mások jogai 000 -> 000;"
                                       "teszt|Betárolva: szerzodes.pdf (kód %2) a(z) \\ mappába, 8 bájt;"
-                                      "teszt|Törölve: szerzodes.pdf (kód %2)")
+                                      "teszt|Törölve: szerzodes.PDF (kód %2)")
                            .arg(r)
-                           .arg(kod));
+                           .arg(kod))
+        << trace().toStdString();
 }

@@ -44,28 +44,35 @@ TEST_F(SettingsWindows, APasswordChangeChecksTheCurrentOneAndEmptiesTheBoxes)
     EXPECT_EQ(f.EditUserId->text(), "kezelo");
     EXPECT_TRUE(f.EditUserId->isReadOnly());
     type(f.EditPass, QStringLiteral("Titok"));
-    type(f.EditNewPass1, QStringLiteral("uj"));
-    type(f.EditNewPass2, QStringLiteral("uj"));
+    type(f.EditNewPass1, QStringLiteral("uj-jelszo"));
+    type(f.EditNewPass2, QStringLiteral("uj-jelszo"));
     dialogs->expect(QStringLiteral("Hibásan megadott jelenlegi jelszó!"));
     QTest::mouseClick(f.BitBtnPost, Qt::LeftButton);
     EXPECT_TRUE(f.isVisible());
     type(f.EditPass, QStringLiteral("titok"));
-    type(f.EditNewPass2, QStringLiteral("un"));
+    type(f.EditNewPass2, QStringLiteral("un-jelszo"));
     dialogs->expect(QStringLiteral("A két mezőben megadott új jelszó nem egyezik meg egymással!"));
     QTest::mouseClick(f.BitBtnPost, Qt::LeftButton);
     EXPECT_TRUE(f.EditNewPass1->hasFocus());
-    type(f.EditNewPass2, QStringLiteral("uj"));
+    // fewer than 8 characters: refused, nothing stored
+    type(f.EditNewPass1, QStringLiteral("rovid"));
+    type(f.EditNewPass2, QStringLiteral("rovid"));
+    dialogs->expect(platform::shortPasswordText());
+    QTest::mouseClick(f.BitBtnPost, Qt::LeftButton);
+    EXPECT_TRUE(f.isVisible());
+    type(f.EditNewPass1, QStringLiteral("uj-jelszo"));
+    type(f.EditNewPass2, QStringLiteral("uj-jelszo"));
     dialogs->expect(QStringLiteral("A jelszó módosítás megtörtént."));
     QTest::mouseClick(f.BitBtnPost, Qt::LeftButton);
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_TRUE(f.EditPass->text().isEmpty());
     EXPECT_TRUE(f.EditNewPass1->text().isEmpty());
-    EXPECT_TRUE(platform::verifyPassword(QStringLiteral("uj"),
+    EXPECT_TRUE(platform::verifyPassword(QStringLiteral("uj-jelszo"),
                                          scalar(QStringLiteral("SELECT pass FROM munkatars WHERE userid = 'kezelo'"))));
     // a second change checks against the new password
     open(f);
-    type(f.EditPass, QStringLiteral("uj"));
+    type(f.EditPass, QStringLiteral("uj-jelszo"));
     type(f.EditNewPass1, QStringLiteral("harmadik"));
     type(f.EditNewPass2, QStringLiteral("harmadik"));
     dialogs->expect(QStringLiteral("A jelszó módosítás megtörtént."));

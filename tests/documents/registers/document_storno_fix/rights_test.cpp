@@ -57,8 +57,11 @@ protected:
     void TearDown() override
     {
         IniFunct::MainTable.UserId = QStringLiteral("admin");
+        testsupport::putUser(mainConnectionOf(dm()), QStringLiteral("admin"), true);
         StornoFixTest::TearDown();
     }
+    // "admin" no superuser in the database: the creator's right alone.
+    void csakLetrehozo() { testsupport::putUser(mainConnectionOf(dm()), QStringLiteral("admin"), false); }
     int naplo(const QString& muvelet)
     {
         return num(QStringLiteral("SELECT count(*) FROM _masterlog WHERE muvelet = $1"), {muvelet});
@@ -232,6 +235,7 @@ TEST_F(Rights, TheRightIsReadFromTheDatabaseNotFromTheListsRow)
         return mezo == QStringLiteral("c_userid") ? QVariant(QStringLiteral("admin")) : QVariant(0);
     };
     mainConnectionOf(dm()).exec(QStringLiteral("UPDATE raktar_mozgas_fej SET c_userid = 'bea'"));
+    csakLetrehozo();
     const QString elotte = minden();
 
     m_boxes.expect(doboz(dmop::SztornoJogSzoveg(), kNemEngedelyezett));
@@ -270,6 +274,7 @@ TEST_F(Rights, TheStornoChecksTheRowItLocksAgain)
     const int inv = fej({.szam = QStringLiteral("SZ2024/0000001"), .rmb = QStringLiteral("2024/0000001")});
     sor(inv, {});
     auto env = kornyezet(5, inv);
+    csakLetrehozo();
     dm().RunSztornoDialog = [this, inv](TSztorno_dialogForm&) {
         mainConnectionOf(dm()).exec(QStringLiteral("UPDATE raktar_mozgas_fej SET c_userid = 'bea' WHERE kod = $1::integer"), {inv});
         return true;
