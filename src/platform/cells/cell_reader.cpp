@@ -144,7 +144,7 @@ constexpr int kMaxColumns = 1 << 14;
 // The most cells a sheet may hold (repeated rows of repeated cells could
 // otherwise ask for more memory than any machine has), and the deepest
 // nesting of row groups.
-constexpr qint64 kMaxCells = qint64(4) << 20;
+constexpr qint64 kMaxCells = qint64(2) << 20;
 constexpr int kMaxRowGroupDepth = 100;
 
 void setError(QString* error, const QString& text)
