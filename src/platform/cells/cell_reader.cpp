@@ -524,9 +524,11 @@ std::optional<Sheet> readXls(const QString& path, QString* error)
     }
     ::close(fds[0]);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+    pid_t ended = -1;
+    while ((ended = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {}
+    // A child whose end was not seen (reaped elsewhere) proves nothing: refused.
     std::optional<Sheet> sheet;
-    if (!tooLarge && WIFEXITED(status) && WEXITSTATUS(status) == 0) sheet = xlsSheetFrom(in);
+    if (!tooLarge && ended == child && WIFEXITED(status) && WEXITSTATUS(status) == 0) sheet = xlsSheetFrom(in);
     if (!sheet) setError(error, unreadableMessage(path));
     return sheet;
 }
