@@ -145,7 +145,7 @@ constexpr int kMaxColumns = 1 << 14;
 // The most cells a sheet may hold (repeated rows of repeated cells could
 // otherwise ask for more memory than any machine has), and the deepest
 // nesting of row groups.
-constexpr qint64 kMaxCells = qint64(4) << 20;
+constexpr qint64 kMaxCells = qint64(2) << 20;
 constexpr int kMaxRowGroupDepth = 100;
 
 void setError(QString* error, const QString& text)
@@ -525,9 +525,11 @@ std::optional<Sheet> readXls(const QString& path, QString* error)
     }
     ::close(fds[0]);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+    pid_t ended = -1;
+    while ((ended = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {}
+    // A child whose end was not seen (reaped elsewhere) proves nothing: refused.
     std::optional<Sheet> sheet;
-    if (!tooLarge && WIFEXITED(status) && WEXITSTATUS(status) == 0) sheet = xlsSheetFrom(in);
+    if (!tooLarge && ended == child && WIFEXITED(status) && WEXITSTATUS(status) == 0) sheet = xlsSheetFrom(in);
     if (!sheet) setError(error, unreadableMessage(path));
     return sheet;
 }
