@@ -151,6 +151,9 @@ TEST_F(DesktopTableTest, ParadoxAndDbfLoadUntilTheRefusedRow)
         EXPECT_TRUE(r.message().startsWith(QStringLiteral("A betöltés a(z) 3. sornál megszakadt: ")))
             << r.message().toStdString();
         EXPECT_NE(r.message(), DesktopTableImport::doneMessage());
+        // The refusal is told in Hungarian, not in the server's words.
+        EXPECT_FALSE(r.message().contains(QStringLiteral("violat")) || r.message().contains(QStringLiteral("null value")))
+            << r.message().toStdString();
         EXPECT_EQ(stored(), (QStringList{QStringLiteral("meglévő|AT|1"), QStringLiteral("Őrség|HU|5"),
                                          QStringLiteral("-|HU|3")}));
     }
