@@ -47,6 +47,7 @@ void wireImportExport(WindowRegistry& reg)
             auto* query = dynamic_cast<platform::db::Query*>(request.dataset);
             if (!w || !query) return;
             w->StorageZQuery = query;
+            w->TorlesJog = request.mayDelete;
             ShowModal(w);
             return;
         }

@@ -931,6 +931,7 @@ void MasterEditor::importRows()
     r.dataset = m_query.get();
     r.conn = m_conn;
     r.desktopTable = m_profile.importFromDesktopTable;
+    r.mayDelete = [this] { return hasRight(Right::Delete); };
     run(r);
 }
 

@@ -279,6 +279,9 @@ struct ImportRequest {
     // The rows come from a Paradox or dBase table, each copied through the
     // dataset as the user maps its fields, instead of from a spreadsheet.
     bool desktopTable = false;
+    // Whether the user may empty the table before the rows come in (the
+    // master's delete right); none: he may not.
+    std::function<bool()> mayDelete;
 };
 using ImportRunner = std::function<void(const ImportRequest& request)>;
 void setImportRunner(ImportRunner runner);
