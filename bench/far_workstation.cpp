@@ -189,8 +189,8 @@ void runActions(const platform::db::ConnectionParams& p, const QString& folder)
         Measured firstNear, firstFar;
         const Measured near = typed(0ms, firstNear);
         const Measured far = typed(15ms, firstFar);
-        std::printf("far the first typed line: %d round trips, %.0f ms at 15 ms each way\n", firstFar.roundTrips,
-                    firstFar.ms);
+        std::printf("far the first typed line%s: %d round trips, %.0f ms at 15 ms each way\n", g_link,
+                    firstFar.roundTrips, firstFar.ms);
         report("typed line, median of 20", far, near, 100, 2);
     }
 
