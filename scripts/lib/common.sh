@@ -90,6 +90,28 @@ pg_start() {
     -o "-p $port -c listen_addresses=127.0.0.1 -k $dir -c fsync=${LUMARO_PG_FSYNC:-on} -c max_connections=200" start >/dev/null
 }
 
+# pg_tls DIR CERTDIR: the cluster in DIR serves TLS with a certificate made
+# for this run: a root certificate of its own (CERTDIR/root.crt) signs the
+# server's, which names 127.0.0.1 and localhost. CERTDIR/other-root.crt is
+# another root that signed nothing of this server (a wrong certificate).
+pg_tls() {
+  local dir=$1 certs=$2
+  mkdir -p "$certs"
+  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Lumaro test root" \
+    -keyout "$certs/root.key" -out "$certs/root.crt" 2>/dev/null
+  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Lumaro other root" \
+    -keyout "$certs/other-root.key" -out "$certs/other-root.crt" 2>/dev/null
+  openssl req -newkey rsa:2048 -nodes -subj "/CN=127.0.0.1" \
+    -keyout "$dir/server.key" -out "$certs/server.csr" 2>/dev/null
+  printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\n' >"$certs/san.ext"
+  openssl x509 -req -in "$certs/server.csr" -CA "$certs/root.crt" -CAkey "$certs/root.key" -CAcreateserial \
+    -days 2 -extfile "$certs/san.ext" -out "$dir/server.crt" 2>/dev/null
+  chmod 600 "$dir/server.key"
+  chmod 755 "$certs"; chmod 644 "$certs"/*.crt
+  [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$dir/server.key" "$dir/server.crt"
+  printf "ssl = on\nssl_cert_file = 'server.crt'\nssl_key_file = 'server.key'\n" >>"$dir/postgresql.conf"
+}
+
 pg_stop() {
   local dir=$1
   [ -f "$dir/postmaster.pid" ] || return 0

@@ -93,6 +93,11 @@ struct TMainTable {
     int UserSuperuser = 0;
     // The connection
     QString Host, Protocol, Database, User, Password, Port;
+    // The database link's encryption ([DataBase] SslMode, libpq's sslmode:
+    // prefer, require, verify-ca, verify-full) and the root certificate the
+    // server's certificate is checked against ([DataBase] SslRootCert).
+    QString SslMode = QStringLiteral("prefer");
+    QString SslRootCert;
     // The connection file was read and has no Password key: the program does
     // not start (it holds no password of its own to fall back on).
     bool DatabasePasswordMissing = false;

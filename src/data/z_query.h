@@ -14,14 +14,14 @@ public:
     EPingServerError() : std::runtime_error("PingServer error!") {}
 };
 
-// The program's updatable query. Before an open it checks that the server
-// still answers and, when it does not, re-establishes the connection for a
-// bounded time (PingServerAndReconnect), so that a dropped session (a hosted
-// server, a machine waking from sleep) does not end the program. Inside a
-// transaction only the first open of the session checks: a session lost
-// after that has lost the transaction too, which no reconnect can save (its
-// next statement and its commit fail). Each step
-// is written to the connection's debug file in the temporary folder
+// The program's updatable query. A read that finds its session gone (a
+// hosted server, a machine waking from sleep) re-establishes the connection
+// for a bounded time and, outside a transaction, is made once more on the
+// new session, so that a dropped session does not end the program; a live
+// session is asked nothing beforehand. Inside a transaction the read fails
+// after the reconnect: the transaction went with the session, and its next
+// statements and its commit fail too. Each step is written to the
+// connection's debug file in the temporary folder
 // ("<connection name>_debug.txt").
 class TZQuery : public platform::db::Query {
     Q_OBJECT
@@ -32,8 +32,8 @@ public:
     // Kept with the query; ping and debug file do not depend on it.
     bool Debug() const { return m_debug; }
     void setDebug(bool on) { m_debug = on; }
-    // When on (the default), an open first runs PingServerAndReconnect (in a
-    // transaction: only until the session has answered once in it).
+    // When on (the default), an open re-establishes a lost session as above;
+    // PingServerAndReconnect checks the session on request.
     bool PingServerBeforeOpen() const { return m_pingBeforeOpen; }
     void setPingServerBeforeOpen(bool on) { m_pingBeforeOpen = on; }
     // Seconds the reconnect loop may run (default 30).
@@ -64,9 +64,15 @@ protected:
     // The inherited step first (the BeforeOpen handler may rewrite SQL
     // lines), then the server check.
     void DoBeforeOpen() override;
+    // The read; made once more after a reconnect when its session broke
+    // outside a transaction.
+    void openData() override;
 
 private:
     void debug(const QString& message) const;
+    // Closes the session and connects again until PingServerTimeout runs
+    // out; throws EPingServerError when it cannot.
+    void reconnect();
 
     bool m_debug = false;
     bool m_pingBeforeOpen = true;

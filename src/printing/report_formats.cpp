@@ -1,5 +1,7 @@
 #include "printing/report_formats.h"
 
+#include <QtCore/QHash>
+
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/decimal/decimal.h"
@@ -60,41 +62,59 @@ QString ReportFormats::reportName(int number)
 
 void ReportFormats::load(platform::db::Connection& conn, const QString& userId)
 {
+    // The user's rows of every slot with their entries, in one statement.
+    QHash<QString, int> slotOf;
     for (int n = 1; n <= slotCount; ++n) {
         const QString name = reportName(n);
-        ReportFormat f;
-        if (!name.isEmpty()) {
-            auto r = conn.exec(QStringLiteral("SELECT kod, oriental, page, margin_left, margin_right, margin_top, "
-                                              "margin_bottom, emptycol FROM _reports WHERE userid = $1 AND reportname = $2"),
-                               {userId, name});
-            if (r.rowCount() > 0) {
-                f.kod = int(r.asInteger(0, QStringLiteral("kod")));
-                f.oriental = numberText(r.value(0, QStringLiteral("oriental")), "0");
-                f.page = numberText(r.value(0, QStringLiteral("page")), "1");
-                f.marginLeft = numberText(r.value(0, QStringLiteral("margin_left")), "10");
-                f.marginRight = numberText(r.value(0, QStringLiteral("margin_right")), "10");
-                f.marginTop = numberText(r.value(0, QStringLiteral("margin_top")), "10");
-                f.marginBottom = numberText(r.value(0, QStringLiteral("margin_bottom")), "15");
-                f.emptyCol = numberText(r.value(0, QStringLiteral("emptycol")), "0");
-                auto items = conn.exec(QStringLiteral("SELECT fieldid, fieldno, fieldcheck, size_min, size_max "
-                                                      "FROM _reports_items WHERE report_kod = $1 ORDER BY fieldid"),
-                                       {f.kod});
-                const int fieldId = items.requireColumn(QStringLiteral("fieldid"));
-                const int fieldNo = items.requireColumn(QStringLiteral("fieldno"));
-                const int fieldCheck = items.requireColumn(QStringLiteral("fieldcheck"));
-                const int sizeMin = items.requireColumn(QStringLiteral("size_min"));
-                const int sizeMax = items.requireColumn(QStringLiteral("size_max"));
-                // Entries count from 0 up to the first one missing.
-                for (int i = 0, expect = 0; i < items.rowCount() && expect < ReportFormat::entries; ++i, ++expect) {
-                    if (items.asInteger(i, fieldId) != expect) break;
-                    f.fieldNo[size_t(expect)] = int(items.asInteger(i, fieldNo));
-                    f.fieldCheck[size_t(expect)] = items.asInteger(i, fieldCheck) == 1;
-                    f.sizeMin[size_t(expect)] = int(items.asInteger(i, sizeMin));
-                    f.sizeMax[size_t(expect)] = int(items.asInteger(i, sizeMax));
-                }
+        if (!name.isEmpty()) slotOf.insert(name, n);
+        m_formats[size_t(n - 1)] = ReportFormat{};
+    }
+    const auto r = conn.exec(QStringLiteral(
+        "SELECT r.reportname, r.kod, r.oriental, r.page, r.margin_left, r.margin_right, r.margin_top, "
+        "r.margin_bottom, r.emptycol, i.fieldid, i.fieldno, i.fieldcheck, i.size_min, i.size_max "
+        "FROM _reports r LEFT JOIN _reports_items i ON i.report_kod = r.kod "
+        "WHERE r.userid = $1 ORDER BY r.kod, i.fieldid"),
+        {userId});
+    const int nameCol = r.requireColumn(QStringLiteral("reportname"));
+    const int kod = r.requireColumn(QStringLiteral("kod"));
+    const int fieldId = r.requireColumn(QStringLiteral("fieldid"));
+    const int fieldNo = r.requireColumn(QStringLiteral("fieldno"));
+    const int fieldCheck = r.requireColumn(QStringLiteral("fieldcheck"));
+    const int sizeMin = r.requireColumn(QStringLiteral("size_min"));
+    const int sizeMax = r.requireColumn(QStringLiteral("size_max"));
+    int expect = 0; // the next entry of the current report; entries count from 0 up to the first one missing
+    bool gap = false;
+    ReportFormat* f = nullptr;
+    int current = -1;
+    for (int i = 0; i < r.rowCount(); ++i) {
+        const int rowKod = int(r.asInteger(i, kod));
+        if (rowKod != current) {
+            current = rowKod;
+            expect = 0;
+            gap = false;
+            const auto found = slotOf.constFind(r.asString(i, nameCol));
+            f = found == slotOf.constEnd() ? nullptr : &m_formats[size_t(*found - 1)];
+            if (f) {
+                f->kod = rowKod;
+                f->oriental = numberText(r.value(i, QStringLiteral("oriental")), "0");
+                f->page = numberText(r.value(i, QStringLiteral("page")), "1");
+                f->marginLeft = numberText(r.value(i, QStringLiteral("margin_left")), "10");
+                f->marginRight = numberText(r.value(i, QStringLiteral("margin_right")), "10");
+                f->marginTop = numberText(r.value(i, QStringLiteral("margin_top")), "10");
+                f->marginBottom = numberText(r.value(i, QStringLiteral("margin_bottom")), "15");
+                f->emptyCol = numberText(r.value(i, QStringLiteral("emptycol")), "0");
             }
         }
-        m_formats[size_t(n - 1)] = f;
+        if (!f || gap || r.isNull(i, fieldId) || expect >= ReportFormat::entries) continue;
+        if (r.asInteger(i, fieldId) != expect) {
+            gap = true;
+            continue;
+        }
+        f->fieldNo[size_t(expect)] = int(r.asInteger(i, fieldNo));
+        f->fieldCheck[size_t(expect)] = r.asInteger(i, fieldCheck) == 1;
+        f->sizeMin[size_t(expect)] = int(r.asInteger(i, sizeMin));
+        f->sizeMax[size_t(expect)] = int(r.asInteger(i, sizeMax));
+        ++expect;
     }
 }
 

@@ -1,7 +1,10 @@
 #include "support/pg_proxy.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstring>
+#include <deque>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -62,7 +65,9 @@ struct Session {
     int client = -1;
     int server = -1;
     std::string fromClient, fromServer;
-    bool startup = true; // the client's messages have no type byte yet
+    bool startup = true;  // the client's messages have no type byte yet
+    bool answered = true; // the client has been given an answer since it last sent
+    bool raw = false;     // encrypted: passed on as it comes, unread
     bool open() const { return client >= 0; }
     void close()
     {
@@ -70,6 +75,14 @@ struct Session {
         if (server >= 0) ::close(server);
         client = server = -1;
     }
+};
+
+// A message on its way, held back until its time.
+struct Held {
+    std::chrono::steady_clock::time_point due;
+    std::shared_ptr<Session> session;
+    bool toServer;
+    std::string data;
 };
 
 bool isCommitQuery(const std::string& payload)
@@ -127,14 +140,34 @@ platform::db::ConnectionParams PgProxy::params(const std::string& databaseName) 
 
 void PgProxy::run()
 {
-    std::vector<std::unique_ptr<Session>> sessions;
+    using Clock = std::chrono::steady_clock;
+    std::vector<std::shared_ptr<Session>> sessions;
+    std::deque<Held> held; // in the order of their times: every message waits alike
+    const auto deliver = [](Session& s, bool toServer, const std::string& data) {
+        if (!s.open()) return;
+        if (!sendAll(toServer ? s.server : s.client, data.data(), data.size())) {
+            s.close();
+            return;
+        }
+        if (!toServer) s.answered = true;
+    };
+    const auto hold = [&](const std::shared_ptr<Session>& s, bool toServer, const std::string& data) {
+        const int delay = m_delayMs;
+        if (delay == 0 && held.empty()) return deliver(*s, toServer, data);
+        held.push_back({Clock::now() + std::chrono::milliseconds(delay), s, toServer, data});
+    };
     for (;;) {
         std::vector<pollfd> fds{{m_wake[0], POLLIN, 0}, {m_listen, POLLIN, 0}};
         for (const auto& s : sessions) {
             fds.push_back({s->client, POLLIN, 0});
             fds.push_back({s->server, POLLIN, 0});
         }
-        if (::poll(fds.data(), fds.size(), -1) < 0) continue;
+        int wait = -1;
+        if (!held.empty()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(held.front().due - Clock::now()).count();
+            wait = int(std::max<long long>(0, left));
+        }
+        if (::poll(fds.data(), fds.size(), wait) < 0) continue;
         if (fds[0].revents) break;
         if (fds[1].revents & POLLIN) {
             const int c = ::accept(m_listen, nullptr, nullptr);
@@ -143,7 +176,7 @@ void PgProxy::run()
                 if (srv < 0) {
                     ::close(c);
                 } else {
-                    auto s = std::make_unique<Session>();
+                    auto s = std::make_shared<Session>();
                     s->client = c;
                     s->server = srv;
                     sessions.push_back(std::move(s));
@@ -151,7 +184,8 @@ void PgProxy::run()
             }
         }
         for (size_t i = 0; i < sessions.size(); ++i) {
-            Session& s = *sessions[i];
+            const std::shared_ptr<Session>& sp = sessions[i];
+            Session& s = *sp;
             const pollfd& pc = fds[2 + 2 * i];
             const pollfd& ps = fds[3 + 2 * i];
             char buf[65536];
@@ -160,21 +194,38 @@ void PgProxy::run()
                 if (n <= 0) {
                     s.close();
                 } else {
-                    s.fromClient.append(buf, size_t(n));
+                    if (s.raw) {
+                        if (s.answered) {
+                            ++m_roundTrips;
+                            s.answered = false;
+                        }
+                        hold(sp, true, std::string(buf, size_t(n)));
+                    } else {
+                        s.fromClient.append(buf, size_t(n));
+                    }
                     // Whole messages only: a COMMIT must be seen before it is sent on.
-                    for (;;) {
+                    while (!s.raw) {
                         const size_t head = s.startup ? 0 : 1;
                         if (s.fromClient.size() < head + 4) break;
                         const size_t len = be32(s.fromClient.data() + head);
                         if (s.fromClient.size() < head + len) break;
                         const std::string msg = s.fromClient.substr(0, head + len);
                         s.fromClient.erase(0, head + len);
+                        if (s.answered && (s.startup || msg[0] != 'X')) {
+                            ++m_roundTrips;
+                            s.answered = false;
+                        }
                         if (s.startup) {
                             const quint32 code = len >= 8 ? be32(msg.data() + 4) : 0;
+                            if (len == 8 && code == 80877103u && m_passTls) {
+                                // The server answers; what follows is passed on unread.
+                                s.raw = true;
+                                hold(sp, true, msg);
+                                break;
+                            }
                             if (len == 8 && (code == 80877103u || code == 80877104u)) {
                                 // No TLS, no GSS encryption: the client goes on in clear.
-                                if (!sendAll(s.client, "N", 1)) s.close();
-                                if (!s.open()) break;
+                                hold(sp, false, "N");
                                 continue;
                             }
                             s.startup = false;
@@ -184,10 +235,7 @@ void PgProxy::run()
                             m_fired = true;
                             break;
                         }
-                        if (!sendAll(s.server, msg.data(), msg.size())) {
-                            s.close();
-                            break;
-                        }
+                        hold(sp, true, msg);
                     }
                 }
             }
@@ -196,8 +244,9 @@ void PgProxy::run()
                 if (n <= 0) {
                     s.close();
                 } else {
-                    s.fromServer.append(buf, size_t(n));
-                    for (;;) {
+                    if (s.raw) hold(sp, false, std::string(buf, size_t(n)));
+                    else s.fromServer.append(buf, size_t(n));
+                    while (!s.raw) {
                         if (s.fromServer.size() < 5) break;
                         const size_t len = be32(s.fromServer.data() + 1);
                         if (s.fromServer.size() < 1 + len) break;
@@ -211,13 +260,16 @@ void PgProxy::run()
                             m_fired = true;
                             break;
                         }
-                        if (!sendAll(s.client, msg.data(), msg.size())) {
-                            s.close();
-                            break;
-                        }
+                        hold(sp, false, msg);
                     }
                 }
             }
+        }
+        // What is due goes on, in order; what belongs to a closed session is dropped.
+        while (!held.empty() && held.front().due <= Clock::now()) {
+            const Held h = std::move(held.front());
+            held.pop_front();
+            deliver(*h.session, h.toServer, h.data);
         }
         std::erase_if(sessions, [](const auto& s) { return !s->open(); });
     }

@@ -106,6 +106,9 @@ void readDatabaseKeys(const IniFile& ini, TMainTable& t)
     t.DatabasePasswordMissing = !ini.contains(db, QStringLiteral("Password"));
     t.Password = ini.value(db, QStringLiteral("Password"));
     t.Port = ini.value(db, QStringLiteral("Port"), QStringLiteral("0"));
+    t.SslMode = ini.value(db, QStringLiteral("SslMode"), QStringLiteral("prefer")).trimmed().toLower();
+    if (t.SslMode.isEmpty()) t.SslMode = QStringLiteral("prefer");
+    t.SslRootCert = ini.value(db, QStringLiteral("SslRootCert")).trimmed();
 }
 
 // The maker's hosted database service listens on 65432 only.
@@ -313,6 +316,9 @@ bool WriteSettings()
     // read as "no password" next time.
     if (!t.DatabasePasswordMissing) conn.setValue(db, QStringLiteral("Password"), t.Password);
     conn.setValue(db, QStringLiteral("Port"), t.Port);
+    // The link's encryption only when set otherwise than the default.
+    if (t.SslMode != QStringLiteral("prefer")) conn.setValue(db, QStringLiteral("SslMode"), t.SslMode);
+    if (!t.SslRootCert.isEmpty()) conn.setValue(db, QStringLiteral("SslRootCert"), t.SslRootCert);
     const QString sk = QStringLiteral("specialis_kiegeszitesek");
     const auto& s = t.specialis_kiegeszitesek;
     conn.setValue(sk, QStringLiteral("tetel_kereses_sor2"), s.tetel_kereses_sor2);

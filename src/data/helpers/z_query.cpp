@@ -3,15 +3,12 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QSet>
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 
 #include "data/busy_cursor.h"
 #include "data/temp_folder.h"
 #include "platform/db/connection.h"
-
-#include <libpq-fe.h>
 
 namespace {
 
@@ -39,49 +36,32 @@ TZQuery::TZQuery(platform::db::Connection* conn, QObject* parent)
     m_pingTimeout = 30;
 }
 
-namespace {
-
-// The sessions whose open transaction has answered a ping: a session lost
-// after that has lost its transaction too, which no ping can save (its next
-// statement and its commit fail); the next open outside a transaction
-// connects again. By connection, session and server process.
-struct PingedSession {
-    const platform::db::Connection* conn;
-    quint64 session;
-    int backend;
-    bool operator==(const PingedSession&) const = default;
-};
-size_t qHash(const PingedSession& p, size_t seed = 0) { return qHashMulti(seed, p.conn, p.session, p.backend); }
-
-PingedSession pingedSession(const platform::db::Connection& conn)
-{
-    return {&conn, conn.sessionNumber(), conn.handle() ? PQbackendPID(conn.handle()) : 0};
-}
-
-QSet<PingedSession>& pingedInTransaction()
-{
-    thread_local QSet<PingedSession> pinged;
-    return pinged;
-}
-
-} // namespace
-
 void TZQuery::DoBeforeOpen()
 {
     platform::db::Query::DoBeforeOpen();
+    // A session the client already knows to be gone (or none at all) is
+    // established again before the read; a live one is not asked anything:
+    // a session lost meanwhile is noticed by the read itself (openData).
     platform::db::Connection* conn = connection();
-    if (!m_pingBeforeOpen || !conn || !conn->isConnected()) {
-        PingServerAndReconnect();
-        return;
+    if (!m_pingBeforeOpen || !conn) return;
+    if (!conn->isConnected() || conn->sessionBroken()) reconnect();
+}
+
+void TZQuery::openData()
+{
+    platform::db::Connection* conn = connection();
+    try {
+        platform::db::Query::openData();
+    } catch (const platform::db::DbError&) {
+        if (!m_pingBeforeOpen || !conn || !conn->sessionBroken()) throw;
+        // The session broke under the read. Outside a transaction the read
+        // is made once more on a new session; a transaction went with the
+        // session, and its read fails as every later statement of it does.
+        const bool wasInTransaction = conn->inTransaction();
+        reconnect();
+        if (wasInTransaction || conn->inTransaction()) throw;
+        platform::db::Query::openData();
     }
-    if (!conn->inTransaction()) {
-        pingedInTransaction().remove(pingedSession(*conn));
-        PingServerAndReconnect();
-        return;
-    }
-    if (pingedInTransaction().contains(pingedSession(*conn))) return;
-    PingServerAndReconnect();
-    if (conn->isConnected() && !conn->transactionLost()) pingedInTransaction().insert(pingedSession(*conn));
 }
 
 void TZQuery::WriteDebugLine(const QString& connectionName, const QString& queryName, const QString& className,
@@ -123,7 +103,13 @@ void TZQuery::PingServerAndReconnect()
         }
     }
     if (answered) return;
+    reconnect();
+}
 
+void TZQuery::reconnect()
+{
+    platform::db::Connection* conn = connection();
+    const auto now = [this] { return m_clock ? m_clock() : monotonicMs(); };
     debug(QStringLiteral("Reconnect cycle starting now."));
     dmsql::BusyCursor cursor;
     const qint64 start = now();

@@ -227,8 +227,15 @@ bool startUpdateScript(TDM& dm, const QString& path, bool log, QString* error = 
 
 } // namespace
 
+bool& dmseam::UpdateScriptsRan()
+{
+    static bool ran = false;
+    return ran;
+}
+
 bool UpdateScriptService::QueryingUpdateScript()
 {
+    dmseam::UpdateScriptsRan() = false;
     SetNewScriptLogOK();
     QStringList others;
     try {
@@ -310,6 +317,7 @@ bool UpdateScriptService::QueryingUpdateScript()
         if (ownDone(name)) continue; // another workstation ran it meanwhile
         if (!mayRun()) return false;
         QString error;
+        dmseam::UpdateScriptsRan() = true;
         if (!startUpdateScript(m_dm, ownDir.filePath(name), true, &error)) {
             // Nothing after it runs, and the program does not start on a
             // schema only partly brought up to date.
@@ -337,6 +345,7 @@ bool UpdateScriptService::QueryingUpdateScript()
             continue;
         }
         if (!mayRun()) return false;
+        dmseam::UpdateScriptsRan() = true;
         startUpdateScript(m_dm, dir.filePath(s.name), true);
     }
     return true;

@@ -10,4 +10,8 @@ namespace dmseam {
 // updater is set (app::services().downloadUpdater).
 bool DownloadUpdater();
 
+// Whether the last check of the update scripts ran one (the start then opens
+// a new session on the changed schema); the data module is one per process.
+bool& UpdateScriptsRan();
+
 } // namespace dmseam

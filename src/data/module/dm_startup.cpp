@@ -20,6 +20,7 @@
 #include "data/message_box.h"
 #include "data/services.h"
 #include "data/z_query.h"
+#include "data/module/dm_seams.h"
 
 using platform::db::Connection;
 using platform::db::ConnectionParams;
@@ -77,7 +78,10 @@ static ConnectionParams programParams(const QString& host, int port, const QStri
 ConnectionParams MainTableConnectionParams()
 {
     const auto& t = IniFunct::MainTable;
-    return programParams(t.Host, portOf(t.Port), t.Database, t.User, t.Password, 3);
+    ConnectionParams p = programParams(t.Host, portOf(t.Port), t.Database, t.User, t.Password, 3);
+    p.sslMode = t.SslMode;
+    p.sslRootCert = t.SslRootCert;
+    return p;
 }
 
 ConnectionParams InfoConnectionParams()
@@ -288,8 +292,13 @@ TDMStartOutcome TDM::DataModuleCreate()
             return TDMStartOutcome::EndedByScripts;
         }
         try {
-            ZConnection.disconnect();
-            ZConnection.connect();
+            // A new session only on a schema the scripts changed: the
+            // session's kept statements and table descriptions belong to
+            // the old one.
+            if (dmseam::UpdateScriptsRan() || !ZConnection.isConnected()) {
+                ZConnection.disconnect();
+                ZConnection.connect();
+            }
             if (!m_tulajdonos || !m_tulajdonos->isActive()) openTulajdonos(*this);
         } catch (const std::exception& e) {
             IniFunct::WriteLog(QString::fromUtf8(e.what()));

@@ -9,6 +9,7 @@
 #include "data/ini_funct_text.h"
 #include "data/owner_switches.h"
 #include "data/temp_folder.h"
+#include "data/z_query.h"
 #include "platform/db/query.h"
 #include "platform/db/sql_text.h"
 
@@ -320,20 +321,36 @@ void applyTetelLista(const TetelListaSql& st, platform::db::Query& query)
     for (auto it = st.named.begin(); it != st.named.end(); ++it) query.setParam(it.key(), it.value());
 }
 
-TetelListaKornyezet loadTetelListaKornyezet(TDM& dm)
+TetelListaKornyezet loadTetelListaKornyezet(TDM& dm, const platform::db::Result* setupRow)
 {
     TetelListaKornyezet k;
-    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), k.tulajdonosAdoszam);
+    // The owner's tax number from the row the data module holds.
+    TZQuery* owner = ownerRowOf(dm);
+    if (owner && owner->isActive() && !owner->isEmpty())
+        k.tulajdonosAdoszam = owner->fieldByName(QStringLiteral("adoszam")).asString();
+    else
+        dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), k.tulajdonosAdoszam);
     k.tulajdonosAdoszam = k.tulajdonosAdoszam.trimmed();
-    const auto r = mainConnectionOf(dm).exec(
-        QStringLiteral("SELECT coalesce(teteltorzsben_teljes_kereses, 0), coalesce(kizarolagos_raktar, 0), "
-                       "coalesce(kizarolagos_raktar_kod, 0) FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
-        {IniFunct::MainTable.UserId});
     int kizarolagosKod = 0;
-    if (r.rowCount() > 0) {
-        k.teljesKereses = r.asInteger(0, 0) != 0;
-        k.kizarolagosRaktar = r.asInteger(0, 1) == 1;
-        kizarolagosKod = int(r.asInteger(0, 2));
+    if (setupRow) {
+        // The caller's whole row; a missing or empty value counts as 0.
+        const auto number = [setupRow](const char* column) {
+            const int c = setupRow->columnIndex(QString::fromLatin1(column));
+            return c < 0 || setupRow->rowCount() == 0 || setupRow->isNull(0, c) ? qint64(0) : setupRow->asInteger(0, c);
+        };
+        k.teljesKereses = number("teteltorzsben_teljes_kereses") != 0;
+        k.kizarolagosRaktar = number("kizarolagos_raktar") == 1;
+        kizarolagosKod = int(number("kizarolagos_raktar_kod"));
+    } else {
+        const auto r = mainConnectionOf(dm).exec(
+            QStringLiteral("SELECT coalesce(teteltorzsben_teljes_kereses, 0), coalesce(kizarolagos_raktar, 0), "
+                           "coalesce(kizarolagos_raktar_kod, 0) FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"),
+            {IniFunct::MainTable.UserId});
+        if (r.rowCount() > 0) {
+            k.teljesKereses = r.asInteger(0, 0) != 0;
+            k.kizarolagosRaktar = r.asInteger(0, 1) == 1;
+            kizarolagosKod = int(r.asInteger(0, 2));
+        }
     }
     k.sor2Oszlop = IniFunct::MainTable.specialis_kiegeszitesek.tetel_kereses_sor2;
     k.databaseName = IniFunct::MainTable.Database;

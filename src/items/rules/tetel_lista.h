@@ -18,6 +18,7 @@
 class TDM;
 namespace platform::db {
 class Query;
+class Result;
 }
 
 namespace items {
@@ -104,7 +105,9 @@ void applyTetelLista(const TetelListaSql& sql, platform::db::Query& query);
 QString normalizeSor2Szuro(const QString& text);
 
 // The context from the data module and the settings.
-TetelListaKornyezet loadTetelListaKornyezet(TDM& dm);
+// `setupRow`: the user's whole settings row when the caller has read it
+// (loadTetelBeallitasok), so that it is not read again.
+TetelListaKornyezet loadTetelListaKornyezet(TDM& dm, const platform::db::Result* setupRow = nullptr);
 
 // Writes the statement and its values into the temporary folder as
 // `fileName` (readable by the user only): each window its own file.

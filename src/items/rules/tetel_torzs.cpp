@@ -56,7 +56,7 @@ QString afaStr(const TAFAInfo& info, int kod)
 
 } // namespace
 
-TetelBeallitasok loadTetelBeallitasok(TDM& dm)
+TetelBeallitasok loadTetelBeallitasok(TDM& dm, platform::db::Result* setupRow)
 {
     TetelBeallitasok b;
     const platform::db::Result u = mainConnectionOf(dm).exec(
@@ -82,6 +82,7 @@ TetelBeallitasok loadTetelBeallitasok(TDM& dm)
     for (int i = 0; i < 6; ++i)
         b.fajtaNevek[size_t(i)] = setupText(g, QStringLiteral("fajta%1_nev").arg(i + 1).toLatin1().constData());
     b.devizaNevMasodlagos = setupText(g, "deviza_nev_masodlagos").trimmed();
+    if (setupRow) *setupRow = u;
     return b;
 }
 
@@ -227,8 +228,9 @@ void TetelTorzs::FormCreate()
 
 void TetelTorzs::FormShow()
 {
-    beallitasok = loadTetelBeallitasok(m_dm);
-    kornyezet = loadTetelListaKornyezet(m_dm);
+    platform::db::Result setupRow;
+    beallitasok = loadTetelBeallitasok(m_dm, &setupRow);
+    kornyezet = loadTetelListaKornyezet(m_dm, &setupRow);
     m_uresFajtak.fill(-1);
     kornyezet.SzuroPartnerKod = SzuroPartnerKod;
     if (m_masolat->isActive()) m_masolat->emptyTable();

@@ -47,7 +47,9 @@ struct TetelBeallitasok {
     std::array<QString, 6> fajtaNevek;
     QString devizaNevMasodlagos;
 };
-TetelBeallitasok loadTetelBeallitasok(TDM& dm);
+// `setupRow`, when given, keeps the user's settings row read for it, for
+// loadTetelListaKornyezet of the same window.
+TetelBeallitasok loadTetelBeallitasok(TDM& dm, platform::db::Result* setupRow = nullptr);
 
 // Which prefixes of the copied fields each insert mode leaves out.
 // true: the field is copied by `mode` (1 to 5).

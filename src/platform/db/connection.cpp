@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include <QtCore/QFile>
 #include <QtCore/QSet>
 
 #include <libpq-fe.h>
@@ -70,6 +71,12 @@ void Connection::connect()
     if (m_conn) return;
     if (!plainZoneName(m_params.timeZone))
         throw DbError(m_name, QStringLiteral("invalid time zone name: %1").arg(m_params.timeZone), QStringLiteral("22023"));
+    static const QStringList sslModes{QStringLiteral("disable"), QStringLiteral("allow"), QStringLiteral("prefer"),
+                                      QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+    const QString sslMode = m_params.sslMode.isEmpty() ? QStringLiteral("prefer") : m_params.sslMode;
+    if (!sslModes.contains(sslMode))
+        throw DbError(m_name, QStringLiteral("invalid sslmode: %1").arg(m_params.sslMode), QStringLiteral("08001"));
+    const QByteArray sslModeText = sslMode.toLatin1(), rootCert = QFile::encodeName(m_params.sslRootCert);
     const QByteArray host = m_params.host.toUtf8(), port = QByteArray::number(m_params.port),
                      db = m_params.database.toUtf8(), user = m_params.user.toUtf8(),
                      pw = m_params.password.toUtf8(), timeout = QByteArray::number(std::max(0, m_params.connectTimeout)),
@@ -80,6 +87,10 @@ void Connection::connect()
     // worker it starts loads it too, which doubles the time of a count over
     // a large table for the rest of the session.
     QByteArray options = "-c DateStyle=ISO,YMD -c jit=off";
+    // The isolation level comes with the start-up packet too: a SET after
+    // the connect would cost a round trip of its own.
+    options += m_isolation == IsolationLevel::Serializable ? " -c default_transaction_isolation=serializable"
+                                                           : " -c default_transaction_isolation=read\\ committed";
     if (!m_params.timeZone.isEmpty()) options += " -c TimeZone=" + m_params.timeZone.toLatin1();
     // tcp_user_timeout: on a network that silently drops packets (a machine
     // back from sleep behind a router that forgot the session) a statement
@@ -87,10 +98,11 @@ void Connection::connect()
     // of many minutes, so the reconnect logic gets its chance; a server that
     // answers slowly is not affected.
     const char* keys[] = {"host", "port", "dbname", "user", "password", "connect_timeout",
-                          "application_name", "client_encoding", "options", "tcp_user_timeout", nullptr};
+                          "application_name", "client_encoding", "options", "tcp_user_timeout", "sslmode",
+                          rootCert.isEmpty() ? nullptr : "sslrootcert", nullptr};
     const char* vals[] = {host.constData(), port.constData(), db.constData(), user.constData(),
                           pw.constData(), timeout.constData(), app.constData(), "UTF8",
-                          options.constData(), "25000", nullptr};
+                          options.constData(), "25000", sslModeText.constData(), rootCert.constData(), nullptr};
     PGconn* c = PQconnectdbParams(keys, vals, 0);
     if (!c || PQstatus(c) != CONNECTION_OK) {
         const QString why = c ? QString::fromUtf8(PQerrorMessage(c)).trimmed() : QStringLiteral("out of memory");
@@ -107,13 +119,6 @@ void Connection::connect()
     m_prepared.clear();
     m_tables.clear();
     m_origins.clear();
-    try {
-        applyIsolation();
-    } catch (...) {
-        PQfinish(m_conn);
-        m_conn = nullptr;
-        throw;
-    }
     ++m_session;
     if (m_hooks.empty()) return;
     // A hook's statements belong to the new session, not to a transaction
@@ -433,9 +438,12 @@ bool runAgain(const QByteArray& sql)
 
 } // namespace
 
-// The name of the kept statement; empty when it is to run unnamed.
-QByteArray Connection::prepare(const QByteArray& sql, const std::vector<unsigned>& types)
+// The name of the kept statement; empty when it is to run unnamed. `fresh`
+// tells that the server does not know it yet: the caller sends its Parse
+// with its first run (sendFresh) and forgets it (m_prepared) when that fails.
+QByteArray Connection::prepare(const QByteArray& sql, const std::vector<unsigned>& types, bool& fresh)
 {
+    fresh = false;
     // After five runs the server may keep one plan made without the values;
     // a statement whose best plan depends on them goes unnamed, planned with
     // its values every time as a statement sent once would be. The round
@@ -457,8 +465,8 @@ QByteArray Connection::prepare(const QByteArray& sql, const std::vector<unsigned
         m_prepared.erase(oldest);
     }
     const QByteArray name = "lumaro_" + QByteArray::number(++m_nextStatement);
-    checked(PQprepare(m_conn, name.constData(), sql.constData(), int(types.size()), types.data()), sql);
     m_prepared.insert(key, Prepared{name, ++m_useClock});
+    fresh = true;
     return name;
 }
 
@@ -508,6 +516,71 @@ BoundStatement bindStatement(const QString& connectionName, const QByteArray& sq
 
 } // namespace
 
+namespace {
+
+// Reads the answers of `commands` commands sent in pipeline mode and closed
+// by one sync point: each command answers with one result followed by a
+// null; a command after a failed one answers "aborted". The first result of
+// each command (nullptr when none came: a lost session), then pipeline mode
+// is left and whatever the server still owes is read and dropped.
+std::vector<PGresult*> readPipeline(PGconn* conn, size_t commands, bool synced)
+{
+    std::vector<PGresult*> results(commands, nullptr);
+    size_t q = 0;
+    int idle = 0;
+    while (synced) {
+        PGresult* r = PQgetResult(conn);
+        if (!r) {
+            if (q < results.size() && results[q]) ++q;
+            if (PQstatus(conn) != CONNECTION_OK || ++idle > int(commands) + 2) break;
+            continue;
+        }
+        idle = 0;
+        if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+            PQclear(r);
+            break;
+        }
+        if (q < results.size() && !results[q]) results[q] = r;
+        else PQclear(r);
+    }
+    if (PQexitPipelineMode(conn) != 1) {
+        while (PGresult* r = PQgetResult(conn)) PQclear(r);
+        PQexitPipelineMode(conn);
+    }
+    return results;
+}
+
+} // namespace
+
+// A statement the server does not know yet: its Parse goes in one pipeline
+// with its first Bind and Execute, so that preparing costs no round trip.
+// When the Parse fails the statement is forgotten and its error returned.
+PGresult* Connection::parseAndRun(const QByteArray& name, const QByteArray& text, const std::vector<unsigned>& types,
+                                  int count, const char* const* values, const int* lengths, const int* formats)
+{
+    const auto forget = [&] { m_prepared.remove(preparedKey(text, types)); };
+    if (PQenterPipelineMode(m_conn) != 1) {
+        PGresult* parsed = PQprepare(m_conn, name.constData(), text.constData(), int(types.size()), types.data());
+        if (!parsed || PQresultStatus(parsed) != PGRES_COMMAND_OK) {
+            forget();
+            return parsed;
+        }
+        PQclear(parsed);
+        return PQexecPrepared(m_conn, name.constData(), count, values, lengths, formats, 0);
+    }
+    const bool sent = PQsendPrepare(m_conn, name.constData(), text.constData(), int(types.size()), types.data()) == 1
+        && PQsendQueryPrepared(m_conn, name.constData(), count, values, lengths, formats, 0) == 1;
+    const bool synced = PQpipelineSync(m_conn) == 1 && sent;
+    std::vector<PGresult*> results = readPipeline(m_conn, 2, synced);
+    if (!results[0] || PQresultStatus(results[0]) != PGRES_COMMAND_OK) {
+        forget();
+        if (results[1]) PQclear(results[1]);
+        return results[0];
+    }
+    PQclear(results[0]);
+    return results[1];
+}
+
 std::vector<Result> Connection::execPreparedBatch(const std::vector<BatchStatement>& statements)
 {
     std::vector<Result> out;
@@ -519,58 +592,87 @@ std::vector<Result> Connection::execPreparedBatch(const std::vector<BatchStateme
         for (const BatchStatement& st : statements) out.push_back(run(st.sql, st.params, true));
         return out;
     };
-    if (statements.size() == 1 || !inTransaction()) return oneByOne();
+    // (A batch of more texts than the session keeps could push out its own
+    // statements before they are sent: it runs one by one.)
+    if (statements.size() == 1 || !inTransaction() || int(statements.size()) > preparedLimit() / 2) return oneByOne();
 
     std::vector<BoundStatement> bound;
     bound.reserve(statements.size());
     for (const BatchStatement& st : statements) bound.push_back(bindStatement(m_name, st.sql, st.params));
-    // Statements are prepared before the batch is sent (a round trip each,
-    // the first time only). Should preparing a later one have pushed out an
+    // A statement the server does not know yet is sent with its Parse in
+    // the same pipeline. Should naming a later one have pushed out an
     // earlier one (a batch of very many different texts), they run one by one.
+    std::vector<bool> fresh(bound.size(), false);
     try {
-        for (BoundStatement& b : bound) b.name = prepare(b.text, b.types);
+        for (size_t i = 0; i < bound.size(); ++i) {
+            bool f = false;
+            bound[i].name = prepare(bound[i].text, bound[i].types, f);
+            fresh[i] = f;
+        }
     } catch (...) {
         syncTransaction();
         throw;
     }
+    const auto forgetFresh = [&] {
+        for (size_t i = 0; i < bound.size(); ++i)
+            if (fresh[i]) m_prepared.remove(preparedKey(bound[i].text, bound[i].types));
+    };
     for (const BoundStatement& b : bound)
-        if (!b.name.isEmpty() && !m_prepared.contains(preparedKey(b.text, b.types))) return oneByOne();
+        if (!b.name.isEmpty() && !m_prepared.contains(preparedKey(b.text, b.types))) {
+            forgetFresh();
+            return oneByOne();
+        }
 
-    if (PQenterPipelineMode(m_conn) != 1) return oneByOne();
-    for (const BoundStatement& b : bound) {
+    if (PQenterPipelineMode(m_conn) != 1) {
+        forgetFresh();
+        return oneByOne();
+    }
+    // The commands in their order: a Parse before a fresh statement's run.
+    std::vector<int> runCommand(bound.size(), 0), parseCommand(bound.size(), -1);
+    int commands = 0;
+    bool sent = true;
+    for (size_t i = 0; i < bound.size() && sent; ++i) {
+        const BoundStatement& b = bound[i];
         const int m = b.count();
-        const int ok = b.name.isEmpty()
-            ? PQsendQueryParams(m_conn, b.text.constData(), m, b.types.data(), b.values.data(), b.lengths.data(),
-                                b.formats.data(), 0)
-            : PQsendQueryPrepared(m_conn, b.name.constData(), m, b.values.data(), b.lengths.data(), b.formats.data(), 0);
-        if (ok != 1) break;
+        if (fresh[i]) {
+            parseCommand[i] = commands++;
+            sent = PQsendPrepare(m_conn, b.name.constData(), b.text.constData(), int(b.types.size()), b.types.data()) == 1;
+            if (!sent) break;
+        }
+        runCommand[i] = commands++;
+        sent = (b.name.isEmpty()
+                    ? PQsendQueryParams(m_conn, b.text.constData(), m, b.types.data(), b.values.data(), b.lengths.data(),
+                                        b.formats.data(), 0)
+                    : PQsendQueryPrepared(m_conn, b.name.constData(), m, b.values.data(), b.lengths.data(),
+                                          b.formats.data(), 0))
+            == 1;
     }
     const bool synced = PQpipelineSync(m_conn) == 1;
-    // Each statement answers with one result followed by a null; the sync
-    // point closes the batch. A statement after a failed one answers
-    // "aborted".
+    std::vector<PGresult*> all = readPipeline(m_conn, size_t(commands), synced);
+    // A fresh statement whose Parse failed answers with that failure; it is
+    // not kept.
     std::vector<PGresult*> results(bound.size(), nullptr);
-    size_t q = 0;
-    int idle = 0;
-    while (synced) {
-        PGresult* r = PQgetResult(m_conn);
-        if (!r) {
-            if (q < results.size() && results[q]) ++q;
-            if (PQstatus(m_conn) != CONNECTION_OK || ++idle > int(bound.size()) + 2) break;
-            continue;
+    for (size_t i = 0; i < bound.size(); ++i) {
+        PGresult* run = runCommand[i] < int(all.size()) ? all[size_t(runCommand[i])] : nullptr;
+        if (parseCommand[i] >= 0) {
+            PGresult* parsed = all[size_t(parseCommand[i])];
+            if (!parsed || PQresultStatus(parsed) != PGRES_COMMAND_OK) {
+                m_prepared.remove(preparedKey(bound[i].text, bound[i].types));
+                if (run) PQclear(run);
+                run = parsed;
+            } else {
+                PQclear(parsed);
+            }
         }
-        idle = 0;
-        if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
-            PQclear(r);
-            break;
-        }
-        if (q < results.size() && !results[q]) results[q] = r;
-        else PQclear(r);
+        results[i] = run;
     }
-    if (PQexitPipelineMode(m_conn) != 1) {
-        // Whatever the server still owes is read and dropped.
-        while (PGresult* r = PQgetResult(m_conn)) PQclear(r);
-        PQexitPipelineMode(m_conn);
+    // Statements after a failed one were never run; fresh ones among them
+    // are not kept either.
+    bool failed = false;
+    for (size_t i = 0; i < bound.size(); ++i) {
+        const ExecStatusType st = results[i] ? PQresultStatus(results[i]) : PGRES_FATAL_ERROR;
+        if (failed && fresh[i]) m_prepared.remove(preparedKey(bound[i].text, bound[i].types));
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) failed = true;
     }
     syncTransaction();
     out.reserve(bound.size());
@@ -605,8 +707,11 @@ Result Connection::run(const QByteArray& sql, const QVariantList& params, bool p
     PGresult* res = nullptr;
     QByteArray name;
     try {
-        name = prepared ? prepare(text, b.types) : QByteArray();
-        if (!name.isEmpty()) {
+        bool fresh = false;
+        name = prepared ? prepare(text, b.types, fresh) : QByteArray();
+        if (!name.isEmpty() && fresh) {
+            res = parseAndRun(name, text, b.types, m, b.values.data(), b.lengths.data(), b.formats.data());
+        } else if (!name.isEmpty()) {
             res = PQexecPrepared(m_conn, name.constData(), m, b.values.data(), b.lengths.data(), b.formats.data(), 0);
         } else {
             res = PQexecParams(m_conn, text.constData(), m, b.types.data(), b.values.data(), b.lengths.data(),

@@ -32,6 +32,14 @@ struct ConnectionParams {
     // current_date/now() defaults and the server's date follow it whatever
     // zone the server runs in. An IANA name; empty leaves the server's.
     QString timeZone = QStringLiteral("Europe/Budapest");
+    // The link's encryption, as libpq names it: "prefer" (TLS when the
+    // server offers it), "require" (TLS, the certificate unchecked),
+    // "verify-ca" (signed by `sslRootCert`), "verify-full" (and naming the
+    // host); "disable" and "allow" as libpq has them. Any other is refused.
+    QString sslMode = QStringLiteral("prefer");
+    // The root certificate file the server's certificate is checked
+    // against; empty: libpq's default (~/.postgresql/root.crt).
+    QString sslRootCert;
 };
 
 // One statement of a batch (Connection::execPreparedBatch): its text and
@@ -210,7 +218,9 @@ private:
     void checkSession() const;
     void syncTransaction();
     void applyIsolation();
-    QByteArray prepare(const QByteArray& sql, const std::vector<unsigned>& types);
+    QByteArray prepare(const QByteArray& sql, const std::vector<unsigned>& types, bool& fresh);
+    struct pg_result* parseAndRun(const QByteArray& name, const QByteArray& text, const std::vector<unsigned>& types,
+                                  int count, const char* const* values, const int* lengths, const int* formats);
 
     QString m_name;
     ConnectionParams m_params;

@@ -16,6 +16,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/db/db_fixture.h"
+#include "support/pg_proxy.h"
 
 using platform::db::Connection;
 using platform::db::DbError;
@@ -126,7 +127,7 @@ TEST_F(ZQueryTest, TerminatedSessionIsReestablished)
     };
     terminateSession();
     q->open();
-    EXPECT_TRUE(handlerSawNoLog); // the inherited step runs before the ping
+    EXPECT_TRUE(handlerSawNoLog); // the inherited step runs before the read
     EXPECT_EQ(q->fieldByName(QStringLiteral("egy")).asInteger(), 3);
     EXPECT_EQ(debugMessages(), (QStringList{QStringLiteral("Reconnect cycle starting now."),
                                             QStringLiteral("The reconnection process was successful.")}));
@@ -154,34 +155,34 @@ TEST_F(ZQueryTest, AReconnectDoesNotLetAHalfSavedDocumentThrough)
     EXPECT_EQ(conn->exec(QStringLiteral("SELECT count(*) FROM doc_t")).asInteger(0, 0), 0);
 }
 
-TEST_F(ZQueryTest, InsideATransactionWhoseSessionAnsweredOnlyTheFirstOpenPings)
+TEST_F(ZQueryTest, AnOpenOnALiveSessionIsItsReadAlone)
 {
-    // The clock is read only around a ping.
-    int clockReads = 0;
-    q->setClock([&clockReads] {
-        ++clockReads;
-        return qint64(0);
-    });
-    const auto pings = [&] {
-        const int before = clockReads;
+    // Counted by a proxy between the connection and the server: no ping or
+    // other question goes before the read, in a transaction or outside one.
+    testsupport::PgProxy proxy;
+    conn->closeSession();
+    auto p = conn->params();
+    const auto direct = p;
+    p = proxy.params(s_db->name());
+    conn->setParams(p);
+    conn->connect();
+    q->open();
+    const auto roundTrips = [&] {
+        proxy.resetRoundTrips();
         q->close();
         q->open();
-        return clockReads > before;
+        return proxy.roundTrips();
     };
-    EXPECT_TRUE(pings()); // outside a transaction: every open
-    EXPECT_TRUE(pings());
+    EXPECT_EQ(roundTrips(), 1);
+    EXPECT_EQ(roundTrips(), 1);
     {
         platform::db::Transaction tx(*conn);
-        EXPECT_TRUE(pings());
-        EXPECT_FALSE(pings()); // the session of this transaction answered
-        EXPECT_FALSE(pings());
+        EXPECT_EQ(roundTrips(), 1);
         tx.commit();
     }
-    EXPECT_TRUE(pings());
-    {
-        platform::db::Transaction tx(*conn);
-        EXPECT_TRUE(pings());
-    }
+    EXPECT_FALSE(QFile::exists(debugFile()));
+    conn->closeSession();
+    conn->setParams(direct);
 }
 
 TEST_F(ZQueryTest, ASessionLostAfterTheTransactionsPingFailsTheTransactionAndTheNextOpenReconnects)
@@ -193,11 +194,11 @@ TEST_F(ZQueryTest, ASessionLostAfterTheTransactionsPingFailsTheTransactionAndThe
         conn->exec(QStringLiteral("INSERT INTO later_t VALUES (1)"));
         terminateSession();
         q->close();
-        EXPECT_THROW(q->open(), DbError); // a ping could not have saved it
+        EXPECT_THROW(q->open(), DbError); // the read finds the session, and the transaction, gone
         EXPECT_THROW(tx.commit(), DbError);
     }
     q->close();
-    q->open(); // outside the transaction: pings and connects again
+    q->open(); // outside the transaction: connects again
     EXPECT_TRUE(conn->isReestablished());
     EXPECT_EQ(q->fieldByName(QStringLiteral("egy")).asInteger(), 1);
     EXPECT_EQ(conn->exec(QStringLiteral("SELECT count(*) FROM later_t")).asInteger(0, 0), 0);
@@ -289,7 +290,7 @@ TEST_F(ZQueryTest, WithoutPingTheAccessLayerErrorArrives)
     EXPECT_FALSE(QFile::exists(debugFile()));
 }
 
-TEST_F(ZQueryTest, SlowPingCountsAsFailedOnlyPastTwentySeconds)
+TEST_F(ZQueryTest, AnExplicitCheckCountsASlowPingAsFailedOnlyPastTwentySeconds)
 {
     struct Case {
         qint64 pingMs;
@@ -303,12 +304,22 @@ TEST_F(ZQueryTest, SlowPingCountsAsFailedOnlyPastTwentySeconds)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pingMs);
         QFile::remove(debugFile());
-        q->close();
         fakeClock({1000, 1000 + c.pingMs}, 1);
+        q->PingServerAndReconnect();
+        q->close();
         q->open();
         EXPECT_TRUE(q->isActive());
         EXPECT_EQ(debugMessages(), c.messages);
     }
+}
+
+TEST_F(ZQueryTest, ARefreshAfterALostSessionReadsAgainOnANewOne)
+{
+    q->open();
+    terminateSession();
+    q->refresh();
+    EXPECT_EQ(q->fieldByName(QStringLiteral("egy")).asInteger(), 1);
+    EXPECT_TRUE(conn->isReestablished());
 }
 
 TEST_F(ZQueryTest, UnconnectedConnectionIsConnectedByTheOpen)

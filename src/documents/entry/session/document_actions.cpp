@@ -40,7 +40,7 @@ struct GombBeallitasok {
     int operator()(const char* column) const { return ertek.value(QString::fromLatin1(column), 0); }
 };
 
-GombBeallitasok gombBeallitasok(TDM& dm)
+GombBeallitasok gombBeallitasok(TDM& dm, dmcache::DocumentLookups& document)
 {
     GombBeallitasok b;
     if (!mainConnectionOf(dm).isConnected()) return b;
@@ -67,8 +67,10 @@ GombBeallitasok gombBeallitasok(TDM& dm)
                + QStringLiteral(" FROM _setup WHERE userid = $1 LIMIT 1");
     }();
     const QVariantList params{IniFunct::MainTable.UserId};
-    const platform::db::Result r =
-        dmcache::seriesConstant(sql, params, [&] { return mainConnectionOf(dm).execPrepared(sql, params); });
+    // Read once per document: a change in the settings applies from the next one.
+    const platform::db::Result r = document.get(sql, params, [&] {
+        return dmcache::seriesConstant(sql, params, [&] { return mainConnectionOf(dm).execPrepared(sql, params); });
+    });
     if (r.rowCount() == 0) return b;
     for (int i = 0; i < int(std::size(columns)); ++i) b.ertek.insert(QString::fromLatin1(columns[i]), int(r.asInteger(0, i)));
     return b;
@@ -142,7 +144,7 @@ bool DocumentSession::menuLathato(const QString& menuPont)
 
 void DocumentSession::BizonylatGombokTiltasa()
 {
-    const GombBeallitasok setup = gombBeallitasok(m_dm);
+    const GombBeallitasok setup = gombBeallitasok(m_dm, m_documentSettings);
     for (int kind : BizonylatFajta::buttonKinds())
         if (!TipusGombok.contains(kind)) TipusGombok.insert(kind, TipusGombAllapot{});
     // A button is disabled only by the rules below, each time anew.
@@ -254,7 +256,7 @@ void DocumentSession::MemoryTableAfterScroll()
     const int kind = header("bizonylat_fajta").toInt();
     bool osszeg = true;
     if (aktiv && !textField(m_model.MemoryTable, "szallito_szama").isEmpty()
-        && gombBeallitasok(m_dm)("szamla_szallitobol_armodositas") != 1)
+        && gombBeallitasok(m_dm, m_documentSettings)("szamla_szallitobol_armodositas") != 1)
         osszeg = false;
     const bool csakForras = header("forras_raktar_kod").toInt() != 0 && header("cel_raktar_kod").toInt() == 0;
     if (aktiv && (csakForras || has(kind, KindTrait::PricedWithoutSource))
@@ -340,7 +342,7 @@ void DocumentSession::UjtetelExecute()
         m_model.MemoryTable.insert();
     }
     if (!m_interactive) return;
-    if (gombBeallitasok(m_dm)("vonalkodos_tkereses_szuressel") == 0) SpeedButton_EditItemNameClick();
+    if (gombBeallitasok(m_dm, m_documentSettings)("vonalkodos_tkereses_szuressel") == 0) SpeedButton_EditItemNameClick();
     else VonalkodBevitelExecute();
 }
 

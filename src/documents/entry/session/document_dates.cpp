@@ -48,7 +48,7 @@ struct DatumBeallitas {
     int fizHataridoAutomatikus = 0;
 };
 
-DatumBeallitas datumBeallitas(TDM& dm)
+DatumBeallitas datumBeallitas(TDM& dm, dmcache::DocumentLookups& document)
 {
     DatumBeallitas b;
     // Each date set on the header asks again: while a document is built, it
@@ -58,8 +58,10 @@ DatumBeallitas datumBeallitas(TDM& dm)
                        "(SELECT bizonylat_visszadatumozas FROM _setup WHERE userid = $1 LIMIT 1), "
                        "(SELECT fizetesi_hatarido_automatikus_szamitas FROM _setup_main LIMIT 1)");
     const QVariantList params{IniFunct::MainTable.UserId};
-    const platform::db::Result q =
-        dmcache::seriesConstant(sql, params, [&] { return mainConnectionOf(dm).execPrepared(sql, params); });
+    // Read once per document: a change in the settings applies from the next one.
+    const platform::db::Result q = document.get(sql, params, [&] {
+        return dmcache::seriesConstant(sql, params, [&] { return mainConnectionOf(dm).execPrepared(sql, params); });
+    });
     if (q.rowCount() > 0) {
         auto num = [&](int i) { return q.isNull(0, i) ? 0 : int(q.asInteger(0, i)); };
         b.eloredatumozas = num(0);
@@ -185,7 +187,7 @@ bool DocumentSession::ArfolyamRendben() const
 void DocumentSession::FejMemoryTable_oldDatumChange()
 {
     auto self = fejMezo(*this, "Datum").detachOnChange();
-    korlatok(*this, "Datum", datumBeallitas(m_dm), UtolsoBizDatum,
+    korlatok(*this, "Datum", datumBeallitas(m_dm, m_documentSettings), UtolsoBizDatum,
              QStringLiteral("A készletre vétel dátuma nem lehet nagyobb a szerver dátumánál!\n"
                             "A készletre vétel dátuma a szerver dátumára állítva."),
              QStringLiteral("A készletre vétel dátuma nem lehet kisebb a legutolsó bizonylat készletre vétel "
@@ -204,7 +206,7 @@ void DocumentSession::FejMemoryTable_oldkelteChange()
     // The latest issue date only binds the kinds issued in order.
     const int kind = headerInt(m_model.FejMemoryTable, "bizonylat_fajta");
     const QDate legutolso = kelteSorrendes(kind) ? dmdoc::GetLastFobizBizKelt(mainConnectionOf(m_dm), kind) : QDate();
-    korlatok(*this, "kelte", datumBeallitas(m_dm), legutolso,
+    korlatok(*this, "kelte", datumBeallitas(m_dm, m_documentSettings), legutolso,
              QStringLiteral("A főbizonylat kelte nem lehet nagyobb a szerver dátumánál!\n"
                             "A főbizonylat kelte a szerver dátumára állítva."),
              QStringLiteral("A főbizonylat kelte nem lehet kisebb a legutolsó bizonylat dátumánál!\n"
@@ -227,7 +229,7 @@ void DocumentSession::FejMemoryTable_oldtelj_datumChange()
     arfolyamNapra(*this, telj);
     // The due date counted from the fulfilment of a deferred payment,
     // else from the issue.
-    if (datumBeallitas(m_dm).fizHataridoAutomatikus == 2) {
+    if (datumBeallitas(m_dm, m_documentSettings).fizHataridoAutomatikus == 2) {
         TFizmodInfo fizmod;
         lookupsOf(m_dm).GetFizmodInfo(headerInt(m_model.FejMemoryTable, "fizetesmod_kod"), QString(), fizmod);
         const QDate alap = fizmod.halasztott_fizetesu != 0 ? telj : fejDatum(*this, "kelte");

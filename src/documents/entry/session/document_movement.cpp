@@ -61,8 +61,10 @@ DocumentSession::MozgasBeallitas DocumentSession::mozgasBeallitas()
                        "(SELECT kiemelt_mozgasnem_korlatozas FROM _setup_main LIMIT 1), "
                        "(SELECT kod FROM raktar_nevek WHERE (kod <> 0) AND (alapertelmezett = 1) ORDER BY 1 LIMIT 1)");
     const QVariantList params{IniFunct::MainTable.UserId};
-    const platform::db::Result q =
-        dmcache::seriesConstant(sql, params, [&] { return mainConnectionOf(m_dm).execPrepared(sql, params); });
+    // Read once per document: a change in the settings applies from the next one.
+    const platform::db::Result q = m_documentSettings.get(sql, params, [&] {
+        return dmcache::seriesConstant(sql, params, [&] { return mainConnectionOf(m_dm).execPrepared(sql, params); });
+    });
     if (q.rowCount() == 0) return b;
     auto val = [&q](int i) { return q.isNull(0, i) ? 0 : int(q.asInteger(0, i)); };
     b.kizarolagos_raktar = val(0);

@@ -21,6 +21,32 @@ namespace {
 const QString kElokeszites = QStringLiteral("Bizonylat készítő ablak előkészítése ...");
 const QString kUrites = kElokeszites + QStringLiteral("\nTárolók ürítése");
 
+// The look-up tables a new document reads again when they changed.
+const char* const kDocumentLookups[] = {"szallitasmod", "fizetesmod", "mozgasnem", "raktar_nevek", "deviza", "afa_kulcs"};
+
+// What those tables hold, as one text read in one statement: per table its
+// rows' count and newest writing transaction, which an insert, an update or
+// a delete changes.
+QString lookupStamp(TDM& dm)
+{
+    static const QString sql = [] {
+        QStringList parts;
+        for (const char* t : kDocumentLookups)
+            parts << QStringLiteral("(SELECT count(*) || '/' || coalesce(max(xmin::text::bigint), 0) FROM %1)")
+                         .arg(QString::fromLatin1(t));
+        return QStringLiteral("SELECT concat_ws(',', ") + parts.join(QStringLiteral(", ")) + u')';
+    }();
+    const platform::db::Result r = mainConnectionOf(dm).execPrepared(sql);
+    return r.rowCount() > 0 && !r.isNull(0, 0) ? r.asString(0, 0) : QString();
+}
+
+// The stamp the look-ups were last read at, by data module and database.
+struct LookupsRead {
+    const TDM* dm = nullptr;
+    QString place;
+    QString stamp;
+};
+
 int intOf(const platform::db::Result& q, const QString& column)
 {
     const int c = q.columnIndex(column);
@@ -556,9 +582,16 @@ void DocumentSession::Timer5Timer()
     // made in one transaction.
     progress(1, kElokeszites + QStringLiteral("\nTörzsadattáblák megnyitása"));
     dmcache::DocumentSeries* sorozat = dmcache::activeSeries();
+    // They stay while nothing changed them: one statement asks.
     if (!sorozat || !sorozat->lookupsReadAfresh()) {
-        for (const char* t : {"szallitasmod", "fizetesmod", "mozgasnem", "raktar_nevek", "deviza", "afa_kulcs"})
-            CloseLookup(m_dm, QString::fromLatin1(t));
+        thread_local LookupsRead read;
+        const auto& p = mainConnectionOf(m_dm).params();
+        const QString place = p.host + u':' + QString::number(p.port) + u'/' + p.database;
+        const QString stamp = lookupStamp(m_dm);
+        if (read.dm != &m_dm || read.place != place || stamp.isEmpty() || stamp != read.stamp) {
+            for (const char* t : kDocumentLookups) CloseLookup(m_dm, QString::fromLatin1(t));
+            read = {&m_dm, place, stamp};
+        }
         if (sorozat) sorozat->setLookupsReadAfresh();
     }
     if (!KulsoFeltoltes) {
@@ -597,6 +630,7 @@ void DocumentSession::bizonylatElfelejtese()
     RendelesTetelekBetoltve = false;
     BizomanyosTetelLista.clear();
     m_lines.m_lineLookups.clear();
+    m_documentSettings.clear();
     m_lines.eloreOlvasottTetelekTorlese();
     m_penzeszkozSzuro.reset();
 }

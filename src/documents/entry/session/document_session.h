@@ -629,6 +629,9 @@ private:
     std::unique_ptr<LinesLink> m_linesLink;
     std::unique_ptr<WriterLink> m_writerLink;
     DocumentLines m_lines;
+    // The user's settings the header's and the buttons' rules read, read
+    // once per document (forgotten when the next one starts).
+    dmcache::DocumentLookups m_documentSettings;
     DocumentWriter m_writer;
     DocumentSettings m_settings;
     bool m_interactive = false;

@@ -89,7 +89,9 @@ TEST_F(ButtonStatesTest, HeaderControlsFollowLinesAndSettings)
         EXPECT_TRUE(s->actionEnabled(QStringLiteral("SpeedButton_deviza")));
         dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET szamla_mozgasnemmezo_modosithato = 1 WHERE userid = 'admin'"));
         s->BizonylatGombokTiltasa();
-        EXPECT_TRUE(s->controlEnabled(QStringLiteral("DBLookupComboBox_mn")));
+        EXPECT_FALSE(s->controlEnabled(QStringLiteral("DBLookupComboBox_mn"))) << "a change applies from the next document";
+        auto next = preparedSession(5);
+        EXPECT_TRUE(next->controlEnabled(QStringLiteral("DBLookupComboBox_mn")));
     }
     {
         SCOPED_TRACE("invoice with lines: movement type, warehouses and currency locked");
@@ -148,6 +150,20 @@ TEST_F(ButtonStatesTest, PartnerAndDeliveryNoteButtons)
     EXPECT_FALSE(s->SzallitoGombLathato);
 }
 
+// Makes the current line a delivery-note line of item 100 with a strict
+// form and a serial number, left in edit; the states read it.
+void deliveryNoteLine(DocumentSession& s)
+{
+    auto& lines = s.model().MemoryTable;
+    lines.edit();
+    lines.fieldByName(QStringLiteral("tetel_kod")).setAsInteger(100);
+    lines.fieldByName(QStringLiteral("szigoruszamadasu_nyomtatvany")).setAsInteger(1);
+    lines.fieldByName(QStringLiteral("szallito_szama")).setAsString(QStringLiteral("SZ-1"));
+    lines.fieldByName(QStringLiteral("egyedi")).setAsInteger(1);
+    // The states read the line being edited (its post would check the form's data).
+    s.MemoryTableAfterScroll();
+}
+
 TEST_F(ButtonStatesTest, LineControlsFollowTheCurrentLine)
 {
     auto s = preparedSession(5);
@@ -159,13 +175,7 @@ TEST_F(ButtonStatesTest, LineControlsFollowTheCurrentLine)
     EXPECT_EQ(s->TetelMezok.megjegyzesLevonas, 424);
 
     auto& lines = s->model().MemoryTable;
-    lines.edit();
-    lines.fieldByName(QStringLiteral("tetel_kod")).setAsInteger(100);
-    lines.fieldByName(QStringLiteral("szigoruszamadasu_nyomtatvany")).setAsInteger(1);
-    lines.fieldByName(QStringLiteral("szallito_szama")).setAsString(QStringLiteral("SZ-1"));
-    lines.fieldByName(QStringLiteral("egyedi")).setAsInteger(1);
-    // The states read the line being edited (its post would check the form's data).
-    s->MemoryTableAfterScroll();
+    deliveryNoteLine(*s);
     const auto& t = s->TetelMezok;
     EXPECT_FALSE(t.tiltott.contains(QStringLiteral("DBEdit_mennyiseg")));
     EXPECT_TRUE(t.rejtett.contains(QStringLiteral("DBMemoMegjegyzes")));
@@ -178,8 +188,14 @@ TEST_F(ButtonStatesTest, LineControlsFollowTheCurrentLine)
     EXPECT_FALSE(t.tiltott.contains(QStringLiteral("TetelEgyediKarbantartas")));
     dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET szamla_szallitobol_armodositas = 1 WHERE userid = 'admin'"));
     s->MemoryTableAfterScroll();
-    EXPECT_FALSE(s->TetelMezok.tiltott.contains(QStringLiteral("DBEdit_Osszeg")));
+    EXPECT_TRUE(s->TetelMezok.tiltott.contains(QStringLiteral("DBEdit_Osszeg"))) << "a change applies from the next document";
     lines.cancel();
+    // The next document takes the changed setting.
+    auto next = preparedSession(5);
+    textLine(*next, QStringLiteral("Szöveg"));
+    deliveryNoteLine(*next);
+    EXPECT_FALSE(next->TetelMezok.tiltott.contains(QStringLiteral("DBEdit_Osszeg")));
+    next->model().MemoryTable.cancel();
 }
 
 } // namespace

@@ -71,6 +71,25 @@ TEST_F(DateHandlers, ClampsWithTheNoticeOnlyOnScreen)
     dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM raktar_mozgas_fej"));
 }
 
+TEST_F(DateHandlers, ASettingChangedMeanwhileAppliesFromTheNextDocument)
+{
+    // The user's settings are read once per document: a change made in the
+    // settings window while a document is open applies from the next one.
+    const QDate ma = today();
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("DELETE FROM raktar_mozgas_fej"));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET bizonylat_eloredatumozas = 0 WHERE userid = 'admin'"));
+    auto s = session(5, false);
+    head(*s, "Datum", ma.addDays(1));
+    EXPECT_EQ(date(*s, "Datum"), ma);
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET bizonylat_eloredatumozas = 1 WHERE userid = 'admin'"));
+    head(*s, "Datum", ma.addDays(1));
+    EXPECT_EQ(date(*s, "Datum"), ma) << "the document keeps the settings it began with";
+    s->ClearTempTable(); // the next document
+    head(*s, "Datum", ma.addDays(1));
+    EXPECT_EQ(date(*s, "Datum"), ma.addDays(1));
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET bizonylat_eloredatumozas = 0 WHERE userid = 'admin'"));
+}
+
 TEST_F(DateHandlers, EmptyDatesTakeTheDateTypedAndAProformaIsDueOnFulfilment)
 {
     dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET fizetesi_hatarido_automatikus_szamitas = 1"));

@@ -63,13 +63,16 @@ TEST_F(MovementTypes, OfferedPerKindWithAndWithoutTheUserRestriction)
     };
     dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _mozgasnem_engedely SET engedelyezett = 0 "
                                                     "WHERE munkatars_kod = 1 AND mozgasnem_kod IN (6, 43)"));
+    // The setting is read once per document: each state on a document of its own.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        auto s = prepared(c.kind);
         dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET kiemelt_mozgasnem_korlatozas = 0"));
+        auto s = prepared(c.kind);
         EXPECT_EQ(offered(*s), c.free);
         dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup_main SET kiemelt_mozgasnem_korlatozas = 1"));
-        EXPECT_EQ(offered(*s), c.restricted);
+        EXPECT_EQ(offered(*s), c.free) << "a change applies from the next document";
+        auto next = prepared(c.kind);
+        EXPECT_EQ(offered(*next), c.restricted);
     }
 }
 

@@ -1,0 +1,78 @@
+// The round trips of the document entry's main roads, counted by a proxy
+// between the data module and the server: a workstation far from its server
+// waits one network delay per round trip, so these counts are what a typed
+// line and a save cost there. The counts are exact: a change that adds a
+// round trip to one of these roads shows here.
+
+#include "data/dm_connection.h"
+#include "save_fixture.h"
+#include "support/pg_proxy.h"
+
+namespace savetest {
+namespace {
+
+using testsupport::PgProxy;
+
+// A line typed after the first (item, stock, prices) and the save of a
+// four-line invoice.
+constexpr int kTypedLine = 5;
+constexpr int kSave = 22;
+
+class RoundTripsTest : public SaveTest {
+protected:
+    void SetUp() override
+    {
+        SaveTest::SetUp();
+        for (platform::db::Connection* c : connections()) {
+            m_direct.push_back(c->params());
+            const bool wasConnected = c->isConnected();
+            c->closeSession();
+            c->setParams(m_proxy.params(s_db->database().name()));
+            if (wasConnected) c->connect();
+        }
+    }
+    void TearDown() override
+    {
+        size_t i = 0;
+        for (platform::db::Connection* c : connections()) {
+            const bool wasConnected = c->isConnected();
+            c->closeSession();
+            c->setParams(m_direct[i++]);
+            if (wasConnected) c->connect();
+        }
+        SaveTest::TearDown();
+    }
+
+    std::vector<platform::db::Connection*> connections()
+    {
+        return {&mainConnectionOf(dm()), &behindConnectionOf(dm()), &clockConnectionOf(dm())};
+    }
+
+    template <class Work>
+    int roundTrips(Work&& work)
+    {
+        m_proxy.resetRoundTrips();
+        work();
+        return m_proxy.roundTrips();
+    }
+
+    PgProxy m_proxy;
+    std::vector<platform::db::ConnectionParams> m_direct;
+};
+
+TEST_F(RoundTripsTest, ATypedLineAndTheSaveOfAnInvoice)
+{
+    auto s = session(5);
+    // The first line reads what every later one finds read.
+    addLine(*s, Aru, "1");
+    addLine(*s, Szolgaltatas, "1");
+    EXPECT_EQ(roundTrips([&] { addLine(*s, Aru, "2"); }), kTypedLine);
+    EXPECT_EQ(roundTrips([&] { addLine(*s, Szolgaltatas, "3"); }), kTypedLine);
+    TBizonylat b;
+    EXPECT_EQ(roundTrips([&] { b = save(*s); }), kSave);
+    EXPECT_NE(b.kod, 0);
+    EXPECT_EQ(count("raktar_mozgas"), 4);
+}
+
+} // namespace
+} // namespace savetest
