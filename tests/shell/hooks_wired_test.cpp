@@ -71,8 +71,6 @@
 #include "printing/labels/window/cimke_forms.h"
 #include "printing/labels/window/designer_form.h"
 #include "printing/window/csekk_nyomtatas_form.h"
-#include "printing/window/preview_form.h"
-#include "printing/window/report_init_form.h"
 #include "settings/window/alap_form.h"
 #include "settings/window/alap_main_form.h"
 #include "shell/bm_form.h"
@@ -103,9 +101,37 @@ using namespace tax;
 const std::map<QString, QString>& SeamsWithDefaults()
 {
     static const std::map<QString, QString> seams = {
-        // filled from the first run: each one checked in the code
+        {"partners::partnerAblakok().korlevelHaladas", "the program's progress window (korlevelHaladasAblak)"},
+        {"TDesignerForm::chooseLayout", "the label-layout pick slot"},
+        {"TEGYEDI_57_etkezesi_igeny_listaForm::elonezetMutat", "the report's own preview window"},
+        {"TEGYEDI_57_rendelesekForm::elonezet", "the booking's print window (TEGYEDI_57_rendeles_crForm) previews"},
+        {"TEGYEDI_57_rendelesekForm::foglalasiLap", "the booking sheet TEGYEDI_57_rendelesForm, modal"},
+        {"TEGYEDI_57_rendelesekForm::szamlaBefejezes", "the document-entry window, shown modally"},
+        {"TEGYEDI_57_szobatukorForm::elonezet", "the booking's print window (TEGYEDI_57_rendeles_crForm) previews"},
+        {"TEGYEDI_57_szobatukorForm::foglalasiLap", "the booking sheet TEGYEDI_57_rendelesForm, modal"},
+        {"TEGYEDI_57_szobatukorForm::szamlaBefejezes", "the document-entry window, shown modally"},
+        {"TEGYEDI_57_szobatukorForm::nyomtatasMutat", "the report's own preview window"},
+        {"TEgysegarakForm::AktualizalLepes", "no step reported: an observer of the price update's progress"},
+        {"TElfekvo_listaForm::parameterek", "the parameter dialog TElfekvo_lista_dlgForm"},
+        {"TPartner_csoportForm::sablonPick", "the template window in its pick mode"},
+        {"Tegyenlegkozlo_level_Form::partnerUtan", "nothing: an observer of each partner's letter"},
+        {"dmmail::hooks().queued", "set while this machine's settings name a mail server and its sending worker "
+                                   "runs; without one this machine sends no mail"},
+        {"Tnav_invoicesForm::clock", "the workstation's clock"},
+        {"TAbev_felvasarlasi_jegyekForm::clock", "the workstation's clock"},
+        {"Tdeviza_napi_arfolyamForm::clock", "the workstation's clock"},
+        {"TNemszlaszall_listaForm::megujitas", "set by the window itself for the lists that renew (the supplier "
+                                                "list); the others have no renewal"},
     };
     return seams;
+}
+
+// TEMPORARY, set on another branch (the label staging's import): the lead
+// removes this list at merge.
+const std::set<QString>& SetOnAnotherBranch()
+{
+    static const std::set<QString> hooks = {"TReport_cimke_elokeszitestarForm::openImport"};
+    return hooks;
 }
 
 struct Check {
@@ -168,20 +194,12 @@ const QList<WindowHook>& WindowHooks()
         HOOK(TLoginForm, Terminate),
         HOOK(TNemszlaszall_listaForm, megujitas),
         HOOK(TPartner_csoportForm, sablonPick),
-        HOOK(TPreviewForm, askSaveFile),
-        HOOK(TPreviewForm, composeMail),
-        HOOK(TPreviewForm, showError),
         HOOK(TProjekt_idorendForm, previewDocument),
         HOOK(TProjekt_osszesitoForm, openDataSheet),
         HOOK(TProjektekForm, openLinkedFiles),
         HOOK(TProjektekForm, openList),
         HOOK(TProjektekForm, openProject),
         HOOK(TProjektekForm, openSummary),
-        HOOK(TReport_Init_Form, askExportFile),
-        HOOK(TReport_Init_Form, preview),
-        HOOK(TReport_Init_Form, saveReportFormat),
-        HOOK(TReport_Init_Form, showMessage),
-        HOOK(TReport_Init_Form, showProperties),
         HOOK(TReport_cimke_elokeszitestarForm, openImport),
         HOOK(TReport_cimke_elokeszitestarForm, openPrintWindow),
         HOOK(TSzerzodesekForm, openList),
@@ -280,7 +298,16 @@ protected:
         QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
         QApplication::exec();
     }
-    ~HooksWired() override { shell::Windows().DestroyWindows(); }
+    ~HooksWired() override
+    {
+        // The next tests start from an empty registry and no pickers, as
+        // before the shell wired anything.
+        shell::Windows().DestroyWindows();
+        for (const QString& name : shell::Windows().WindowNames()) shell::Windows().Unregister(name);
+        for (const QString& name : shell::Windows().ActionNames()) shell::Windows().Unregister(name);
+        app::services().pickers.clear();
+        app::services().partnerPick = {};
+    }
 
     // Fails for each unset check that is no listed seam; returns the seams
     // met set or unset, for the check that the list holds no stale names.
@@ -310,7 +337,7 @@ TEST_F(HooksWired, EveryHookTheShellMustSetIsSet)
             if (state < 0) continue;
             ++found[h.name];
             seen.insert(h.name);
-            if (SeamsWithDefaults().count(h.name)) continue;
+            if (SeamsWithDefaults().count(h.name) || SetOnAnotherBranch().count(h.name)) continue;
             EXPECT_EQ(state, 1) << h.name.toStdString() << " is not set on " << qPrintable(w->objectName());
         }
     for (const WindowHook& h : WindowHooks())

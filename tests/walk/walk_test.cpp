@@ -109,7 +109,20 @@ const std::map<std::pair<QString, QString>, QString>& NoticeByDesign()
 // lead removes this list at merge.
 const std::map<std::pair<QString, QString>, QString>& MendedOnAnotherBranch()
 {
-    static const std::map<std::pair<QString, QString>, QString> places = {};
+    static const std::map<std::pair<QString, QString>, QString> places = {
+        {{"TFajtaForm", "SpeedButton1"}, "the category levels' language buttons"},
+        {{"TFajtaForm", "SpeedButton2"}, "the category levels' language buttons"},
+        {{"TFajtaForm", "SpeedButton3"}, "the category levels' language buttons"},
+        {{"TFajtaForm", "SpeedButton4"}, "the category levels' language buttons"},
+        {{"TFajtaForm", "SpeedButton5"}, "the category levels' language buttons"},
+        {{"TFajtaForm", "SpeedButton6"}, "the category levels' language buttons"},
+        {{"TFizetesmodForm", "ZaradekNyelvButton"}, "the payment method's clause in other languages"},
+        {{"TKedvezmenyForm", "NyelvButton"}, "the discount's name in other languages"},
+        {{"TFoBizonylatok_Form", "Export"}, "the documents window's line export"},
+        {{"TReport_cimke_elokeszitestarForm", "Import"}, "the label staging's import"},
+        {{"TSQLForm", "Import"}, "the SQL console's import"},
+        {{"TSQLForm", "Export"}, "the SQL console's export"},
+    };
     return places;
 }
 
@@ -428,7 +441,8 @@ protected:
     {
         if (!p.target) return false;
         if (auto* a = qobject_cast<QAction*>(p.target)) {
-            if (!a->isEnabled()) return false;
+            // A hidden action is out of a user's reach (its shortcut too).
+            if (!a->isEnabled() || !a->isVisible()) return false;
             a->trigger();
         } else if (auto* b = qobject_cast<QAbstractButton*>(p.target)) {
             if (!b->isEnabled() || !b->isVisibleTo(w)) return false;

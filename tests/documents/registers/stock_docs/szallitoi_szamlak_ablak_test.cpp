@@ -32,18 +32,23 @@ protected:
         mainConnectionOf(dm()).execScript(QStringLiteral(
             "DELETE FROM penzeszkoz_iktato; DELETE FROM szallitoi_szamlak_tetel; DELETE FROM szallitoi_szamlak;"));
     }
+    // A saved cash invoice of partner 602, numbered `szam`, dated today.
+    static void rogzitett(const QString& szam)
+    {
+        SzallitoiSzamlak r(dm());
+        SzallitoiSzamla szamla;
+        r.UjFejlec(szamla);
+        szamla.bizonylatszam = szam;
+        szamla.partner_kod = 602;
+        szamla.kelte = szamla.telj_datum = szamla.fiz_hatarido = QDate::currentDate();
+        szamla.fizetesmod_kod = 2;
+        ASSERT_TRUE(r.Rogzites(szamla, true));
+    }
 };
 
 TEST_F(SzallitoiSzamlakAblakTest, NewInvoiceTypedGrossStaysAndComesWithItsLineListedAlone)
 {
-    SzallitoiSzamlak r(dm());
-    SzallitoiSzamla regi;
-    r.UjFejlec(regi);
-    regi.bizonylatszam = QStringLiteral("R-0");
-    regi.partner_kod = 602;
-    regi.kelte = regi.telj_datum = regi.fiz_hatarido = QDate::currentDate();
-    regi.fizetesmod_kod = 2;
-    ASSERT_TRUE(r.Rogzites(regi, true));
+    rogzitett(QStringLiteral("R-0"));
 
     TSzallitoi_szamlakForm w(dm());
     bool kesz = false;
@@ -88,14 +93,7 @@ TEST_F(SzallitoiSzamlakAblakTest, NewInvoiceTypedGrossStaysAndComesWithItsLineLi
 // heading; what it hands back is the remark, saved with the invoice.
 TEST_F(SzallitoiSzamlakAblakTest, ADoubleClickOnTheRemarkEditsItInTheMemoEditor)
 {
-    SzallitoiSzamlak r(dm());
-    SzallitoiSzamla szamla;
-    r.UjFejlec(szamla);
-    szamla.bizonylatszam = QStringLiteral("M-1");
-    szamla.partner_kod = 602;
-    szamla.kelte = szamla.telj_datum = szamla.fiz_hatarido = QDate::currentDate();
-    szamla.fizetesmod_kod = 2;
-    ASSERT_TRUE(r.Rogzites(szamla, true));
+    rogzitett(QStringLiteral("M-1"));
 
     QStringList headings, given;
     TMemo_editorForm::setRunner([&](QStringList& lines, const QString& heading) {
