@@ -152,6 +152,12 @@ TEST_F(Walk, ASuperuserWalksTheWholeMenuAndARestrictedUserOnlyItsOwn)
             for (const shell::MenuItemDef& d : shell::MenuTable()) {
                 if (d.isSubmenu() || d.isSeparator() || d.open == shell::MenuOpen::Exit) continue;
                 QAction* a = MenuForm->MenuAction(d.Name());
+                // A help page needs the maker's help address, which these
+                // settings do not hold: its item is not shown.
+                if (d.open == shell::MenuOpen::HelpPage) {
+                    EXPECT_FALSE(a->isVisible()) << d.name;
+                    continue;
+                }
                 EXPECT_TRUE(a->isVisible()) << d.name;
                 if (d.open == shell::MenuOpen::RemoteSupport)
                     boxes.expect("Az indítás nem sikerült.\rLépjen kapcsolatba a rendszergazdájával!");

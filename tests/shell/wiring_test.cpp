@@ -506,7 +506,9 @@ TEST_F(Pickers, TheEventLogAndTheStoredFilesReachEachOther)
 // the purchase planning's buyer filter finds the supplier's items.
 TEST_F(Pickers, ABuyerSetOnThePartnerSheetIsFoundByThePlanningsBuyerFilter)
 {
-    IniFunct::MainTable.UserId = QStringLiteral("admin");
+    // The superuser, logged in: the staff window is among the items it may open.
+    setAdminPassword("titok");
+    ASSERT_TRUE(logIn("admin", "titok"));
     addUser(QStringLiteral("bea"), QStringLiteral("jelszo-bea"));
     sql("INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, partner_tipus) "
         "VALUES (9501, 'Beszállító Kft.', 1, 1, '7000', 'Pécs', 'Fő u. 7', 2)");

@@ -555,6 +555,9 @@ TEST_F(PartnerSheetTest, AContactsDescriptionIsEditedInTheMemoEditor)
     EXPECT_EQ(headings, QStringList{"Partner kapcsolattartóról"});
     EXPECT_EQ(given, QStringList{"régi"});
     EXPECT_EQ(memo->toPlainText(), "új\nsorok");
+    // A saved contact with an address reminds of the mailed documents.
+    dialogs->expect("Emailban történő bizonylat küldéshez adott meg email címet.\rAz \"Egyéb\" lapon válassza ki, "
+                    "hogy melybizonylatokat kívánja emailban küldeni partnerének!");
     EXPECT_TRUE(form->EmailtarLista->saveRow());
     EXPECT_EQ(scalar("SELECT leiras FROM partner_emailtar WHERE nev = 'Anna'"), "új\nsorok");
 }
