@@ -212,8 +212,9 @@ TEST_F(Walk, ASuperuserWalksTheWholeMenuAndARestrictedUserOnlyItsOwn)
     EXPECT_EQ(serverStarts, 1);
     EXPECT_EQ(serverStops, 1);
     EXPECT_TRUE(walkedAll);
-    // every item but the submenus, the separators and the exit
-    EXPECT_EQ(walked.size(), 228);
+    // every item but the submenus, the separators, the exit and the help
+    // page (not shown without the maker's help address)
+    EXPECT_EQ(walked.size(), 227);
     // every registered window opened once, modally, with its item as hint
     EXPECT_TRUE(opened.contains("TCsekkNyomtatasForm")) << opened.join(",").toStdString();
     EXPECT_TRUE(opened.contains("TMenuManagerForm"));

@@ -510,8 +510,9 @@ TEST_F(Pickers, ABuyerSetOnThePartnerSheetIsFoundByThePlanningsBuyerFilter)
     setAdminPassword("titok");
     ASSERT_TRUE(logIn("admin", "titok"));
     addUser(QStringLiteral("bea"), QStringLiteral("jelszo-bea"));
-    sql("INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, partner_tipus) "
-        "VALUES (9501, 'Beszállító Kft.', 1, 1, '7000', 'Pécs', 'Fő u. 7', 2)");
+    sql("INSERT INTO iso_statusz (kod, lang_0000040e, engedely) VALUES (9701, 'Minősített', 1)");
+    sql("INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, partner_tipus, iso_engedely) "
+        "VALUES (9501, 'Beszállító Kft.', 1, 1, '7000', 'Pécs', 'Fő u. 7', 2, 9701)");
     sql("INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban, partner_kod) "
         "VALUES (1, 'Központ', 1, 1, 0) ON CONFLICT DO NOTHING");
     sql("INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, mennyisegi_egyseg, tizedesjegy, "

@@ -100,6 +100,10 @@ const std::map<std::pair<QString, QString>, QString>& NoticeByDesign()
     static const std::map<std::pair<QString, QString>, QString> places = {
         {{"T_57_bejovoForm", "FoglalasKeszites"},
          "the program makes no booking sheet from a request: the action is shown without behaviour"},
+        {{"TFoBizonylatok_Form", "BoritekNyomtatas"},
+         "the documents window's envelope print has no behaviour: its grid selects one row at a time"},
+        {{"TFoBizonylatok_Form", "MindentKijelol"},
+         "the documents window's \"tick every row for the envelope print\" has no behaviour, as the print"},
     };
     return places;
 }

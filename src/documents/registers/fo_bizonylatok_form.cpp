@@ -217,9 +217,6 @@ bool FoBizonylatElemLathato(const QString& e, int f, bool projektkezeles, bool s
          [](int k) { return !has(k, KindTrait::Convertible); }},
         {{QStringLiteral("RadioButton_telj"), QStringLiteral("RadioButton_fiz")}, [](int k) { return k != Fajta::Nyugta; }},
         {{QStringLiteral("BizMegjMod")}, [](int k) { return k != Fajta::Szamla && k != Fajta::Munkalap; }},
-        // The envelope print of the ticked rows: the grid selects one row at
-        // a time, so neither it nor its "tick every row" is offered.
-        {{QStringLiteral("BoritekNyomtatas"), QStringLiteral("MindentKijelol")}, [](int) { return false; }},
     };
     // The maker's help pages, when the settings hold their address.
     if (e == QStringLiteral("Segitseg")) return !IniFunct::HelpPageUrl(0).isEmpty();
