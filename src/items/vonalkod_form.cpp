@@ -14,6 +14,7 @@
 #include "data/dm_connection.h"
 #include "data/ini_funct_env.h"
 #include "data/message_box.h"
+#include "data/windows/column_actions.h"
 #include "items/rules/tetel_torzs.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/widgets/dataset_model.h"
@@ -69,6 +70,7 @@ TVonalkodForm::TVonalkodForm(TDM& dm, QWidget* parent, platform::db::Connection*
     connect(Frissit, &QAction::triggered, this, guarded([this] { Kereses(); }));
     connect(Segitseg, &QAction::triggered, this, guarded([] { IniFunct::ShowHelpMain(); }));
     connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
+    connect(OszlopKarbantartas, &QAction::triggered, this, guarded([this] { dmwindows::editGridColumns(DBGrid1); }));
     connect(OszlopMentes, &QAction::triggered, this, guarded([this] {
                 SaveGridLayouts();
                 Kereses();

@@ -90,6 +90,7 @@ TPartner_csoportForm::TPartner_csoportForm(TDM& dm, QWidget* parent, platform::d
     auto* rulePage = new QWidget(Tabs);
     auto* rl = new QVBoxLayout(rulePage);
     Rules = new RuleGrid(csoport::RuleTable::Group, dm, c, rulePage);
+    Rules->addColumnActions(this);
     rl->addWidget(Rules, 1);
     SablonButton = new QToolButton(rulePage);
     SablonButton->setObjectName(QStringLiteral("Sablnok"));

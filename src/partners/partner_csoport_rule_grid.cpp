@@ -19,6 +19,8 @@
 #include "data/price_lookups.h"
 #include "data/ini_funct_settings.h"
 #include "data/pick_contract.h"
+#include "data/windows/column_actions.h"
+#include "data/windows/lumaro_form.h"
 #include "data/z_query.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -183,6 +185,18 @@ RuleGrid::RuleGrid(csoport::RuleTable table, TDM& dm, platform::db::Connection& 
 }
 
 RuleGrid::~RuleGrid() = default;
+
+void RuleGrid::addColumnActions(LumaroForm* form)
+{
+    if (OszlopKarbantartas) return;
+    OszlopKarbantartas = new QAction(QStringLiteral("Táblázat oszlopainak karbantartása"), RuleMenu);
+    OszlopKarbantartas->setObjectName(QStringLiteral("SzabalyOszlopKarbantartas"));
+    OszlopMentes = new QAction(QStringLiteral("Táblázat oszlopbeállításainak mentése"), RuleMenu);
+    OszlopMentes->setObjectName(QStringLiteral("SzabalyOszlopMentes"));
+    RuleMenu->insertActions(SorokMasolasa, {OszlopKarbantartas, OszlopMentes});
+    form->AddLayoutGrid(RxDBGrid_egysegarak);
+    dmwindows::wireColumnActions(form, OszlopKarbantartas, OszlopMentes, RxDBGrid_egysegarak);
+}
 
 void RuleGrid::wireEvents()
 {

@@ -15,6 +15,7 @@
 
 #include "partners/rules/partner_csoport_rules.h"
 
+class LumaroForm;
 class QAction;
 class QMenu;
 class QTableView;
@@ -37,6 +38,10 @@ class RuleGrid : public QWidget {
 public:
     RuleGrid(csoport::RuleTable table, TDM& dm, platform::db::Connection& conn, QWidget* parent = nullptr);
     ~RuleGrid() override;
+
+    // The two column-layout items of the rule menu, for the grid as a layout
+    // grid of `form` (the window the grid stands in).
+    void addColumnActions(LumaroForm* form);
 
     // Reopens the rules of group or template `ownerKod` (0: none).
     void setOwner(int ownerKod);
@@ -72,6 +77,8 @@ public:
     QToolButton* NavCancel = nullptr;
     QMenu* RuleMenu = nullptr;
     QAction* FajtaKarbantartas = nullptr;
+    QAction* OszlopKarbantartas = nullptr;
+    QAction* OszlopMentes = nullptr;
     QAction* SorokMasolasa = nullptr;
     QAction* SorokBeillesztese = nullptr;
     QAction* SorokTorlese = nullptr;

@@ -28,6 +28,7 @@ TPartner_csoport_sablonForm::TPartner_csoport_sablonForm(TDM& dm, QWidget* paren
     Dataset& q = editor().query();
     FirstField = addNameRow(QStringLiteral("Sablon név:"), NyelvButton);
     Rules = new RuleGrid(csoport::RuleTable::Template, dm, editor().connection(), this);
+    Rules->addColumnActions(this);
     if (auto* also = qobject_cast<QVBoxLayout*>(Panel_Also->layout())) also->insertWidget(1, Rules, 1);
     connect(&q, &Dataset::currentChanged, this, guarded([this](int) { followTemplate(); }));
     connect(&q, &Dataset::rowsReset, this, guarded([this] { followTemplate(); }));

@@ -442,8 +442,10 @@ void TPartnerForm::buildSheet()
     RowLookup munkatars;
     munkatars.field = QStringLiteral("munkatars_id");
     munkatars.pick = [](platform::db::Dataset&) { return pick::MunkatarsPicker::pick({}); };
+    // The column keeps the staff member's login name, as the buyer filters
+    // read it.
     munkatars.write = [](platform::db::Dataset& row, const pick::PickResult& r) {
-        row.fieldByName(QStringLiteral("munkatars_id")).setValue(r.KivalasztottKod);
+        row.fieldByName(QStringLiteral("munkatars_id")).setValue(r.extras.value(QStringLiteral("UserId")).toString());
     };
     munkatars.clear = [](platform::db::Dataset& row) {
         row.fieldByName(QStringLiteral("munkatars_id")).setValue(QString());

@@ -1,5 +1,6 @@
 #include "partners/partner_sublist.h"
 
+#include <QtCore/QEvent>
 #include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -15,6 +16,7 @@
 #include "data/dm_connection.h"
 #include "data/info_lookups.h"
 #include "data/sql_helpers.h"
+#include "masters/memo_editor_form.h"
 #include "partners/rules/partner_data.h"
 #include "platform/db/query.h"
 #include "platform/ui/action_boundary.h"
@@ -119,6 +121,7 @@ PartnerSubList::PartnerSubList(SubRowKind kind, TDM& dm, PartnerSubRows& rows, Q
             } else if (c.type == SubListColumn::Memo) {
                 auto* memo = new QPlainTextEdit(this);
                 memo->setMaximumHeight(48);
+                memo->viewport()->installEventFilter(this);
                 connect(memo, &QPlainTextEdit::textChanged, this, [this] {
                     if (!m_showing) m_editing = true;
                 });
@@ -280,6 +283,25 @@ void PartnerSubList::addressTyped(const QString& column)
         const QString i = dmsql::GetIszam(mainConnectionOf(m_dm), telepules->text());
         if (!i.isEmpty()) iszam->setText(i);
     }
+}
+
+bool PartnerSubList::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* memo = qobject_cast<QPlainTextEdit*>(m_controls.value(QStringLiteral("leiras")));
+    if (memo && watched == memo->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        runAction([this] { editDescription(); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PartnerSubList::editDescription()
+{
+    auto* memo = qobject_cast<QPlainTextEdit*>(m_controls.value(QStringLiteral("leiras")));
+    if (!memo || !memo->isEnabled() || memo->isReadOnly()) return;
+    QStringList lines = memo->toPlainText().split(QLatin1Char('\n'));
+    if (!TMemo_editorForm::edit(lines, QStringLiteral("Partner kapcsolattartóról"), this)) return;
+    memo->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
 } // namespace partners

@@ -64,6 +64,12 @@ public:
     std::function<bool()> partnerInserting;
     std::function<void(const SubRow& saved)> afterSave;
 
+    // A contact's description in the larger memo editor (a double-click on it).
+    void editDescription();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showCurrent();
     SubRow panelRow() const;

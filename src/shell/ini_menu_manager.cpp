@@ -6,6 +6,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QTreeWidget>
 
+#include "data/ini_funct_env.h"
 #include "data/dm.h"
 #include "data/ini_funct_settings.h"
 #include "data/windows/progress_form.h"
@@ -60,6 +61,8 @@ void ActivateMenuItem(TMenuForm& form, const QString& name)
     if (PlainCaption(d->Caption()).isEmpty()) return;
     bool visible = shell::dataModule().GetMenuVisible(IniFunct::MainTable.UserId, name) >= 0;
     if (ForcedItems().contains(name)) visible = true;
+    // A help page needs the maker's help address from the settings.
+    if (d->open == shell::MenuOpen::HelpPage && IniFunct::HelpPageUrl(d->kind).isEmpty()) visible = false;
     a->setVisible(visible);
     a->setEnabled(visible);
     for (const shell::MenuItemDef* child : shell::MenuChildren(name)) ActivateMenuItem(form, child->Name());

@@ -7,6 +7,7 @@
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QVBoxLayout>
 
+#include "data/ini_funct_env.h"
 #include "data/dm_connection.h"
 #include "data/info_lookups.h"
 #include "data/info_queries.h"
@@ -56,8 +57,7 @@ TTeendokForm::TTeendokForm(TDM& dm, QWidget* parent)
         buttons->addWidget(b);
     }
     connect(Kilepes, &QAction::triggered, this, [this] { accept(); });
-    connect(Segitseg, &QAction::triggered, this,
-            platform::ui::guarded([] { platform::ui::showMessage(shell::NotAvailableNotice()); }));
+    connect(Segitseg, &QAction::triggered, this, platform::ui::guarded([] { IniFunct::ShowHelpMain(); }));
     connect(DBCheckBox_igen, &QCheckBox::toggled, this, platform::ui::guarded([this](bool on) { checkBoxToggled(on); }));
     FormCreate();
 }

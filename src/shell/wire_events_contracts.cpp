@@ -1,5 +1,7 @@
 #include "shell/wire_events_contracts.h"
 
+#include <memory>
+
 #include "crm/contracts/window/szerzodesek_form.h"
 #include "crm/contracts/window/szerzodesek_listazasa_form.h"
 #include "crm/events/window/esemeny_lista_form.h"
@@ -13,6 +15,7 @@
 #include "shell/menu_table.h"
 #include "shell/window_registry.h"
 #include "shell/window_factories.h"
+#include "shell/wire_workgroup.h"
 
 namespace shell {
 
@@ -34,6 +37,13 @@ public:
     {
         auto* f = qobject_cast<TEsemenyNaploForm*>(Windows().Window(QStringLiteral("TEsemenyNaploForm")));
         if (!f) return {};
+        // Reached from a file the open log itself listed ("Kapcsolt fájlok",
+        // "Tulajdonságok"): the pick gets a log window of its own.
+        std::unique_ptr<TEsemenyNaploForm> own;
+        if (f->isVisible()) {
+            own = std::make_unique<TEsemenyNaploForm>(shell::dataModule(), f);
+            f = own.get();
+        }
         f->PartnerKod = request.presets.value(QStringLiteral("PartnerKod")).toInt();
         pick::PickRequest r = request;
         r.presets.remove(QStringLiteral("PartnerKod"));
@@ -68,6 +78,7 @@ void wireEventsContracts(WindowRegistry& reg)
             w.exec();
             return w.Pages();
         };
+        f->linkedFilesWindow = [](int partnerKod, int kod) { openLinkedFiles(partnerKod, kod, 0); };
         return f;
     });
     app::services().picker<pick::EsemenyNaploPicker>() = std::make_shared<EventLogPicker>();

@@ -1,5 +1,6 @@
 // Who sees which menu item, and the one dispatcher that every road into a
 // window goes through.
+#include <algorithm>
 #include <thread>
 
 #include <QtTest/QTest>
@@ -39,7 +40,13 @@ TEST_F(Rights, ASuperusersFirstLoginStoresEveryItemOnceAndSeesAll)
     EXPECT_EQ(sql("select count(*) from _menus where userid = 'admin' and menuitemvisible <> 0"), "0");
     // separators and submenu headers too
     EXPECT_EQ(sql("select count(*) from _menus where userid = 'admin' and menuitem in ('N1', 'Fjl1', 'Tzs1')"), "3");
-    EXPECT_EQ(visibleItems(*menu).size(), qsizetype(shell::MenuTable().size()));
+    // Every item but the help pages, which need the maker's help address
+    // this workstation's settings do not hold.
+    const auto helpPages = std::count_if(shell::MenuTable().begin(), shell::MenuTable().end(),
+                                         [](const shell::MenuItemDef& d) { return d.open == shell::MenuOpen::HelpPage; });
+    ASSERT_GT(helpPages, 0);
+    EXPECT_EQ(visibleItems(*menu).size(), qsizetype(shell::MenuTable().size()) - qsizetype(helpPages));
+    EXPECT_FALSE(menu->MenuAction("Segtsgaprogramhasznlathoz1")->isVisible());
 }
 
 TEST_F(Rights, TwoWorkstationsLoggingTheSameAdministratorInAtOnceStoreNoDuplicate)

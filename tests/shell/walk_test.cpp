@@ -152,6 +152,12 @@ TEST_F(Walk, ASuperuserWalksTheWholeMenuAndARestrictedUserOnlyItsOwn)
             for (const shell::MenuItemDef& d : shell::MenuTable()) {
                 if (d.isSubmenu() || d.isSeparator() || d.open == shell::MenuOpen::Exit) continue;
                 QAction* a = MenuForm->MenuAction(d.Name());
+                // A help page needs the maker's help address, which these
+                // settings do not hold: its item is not shown.
+                if (d.open == shell::MenuOpen::HelpPage) {
+                    EXPECT_FALSE(a->isVisible()) << d.name;
+                    continue;
+                }
                 EXPECT_TRUE(a->isVisible()) << d.name;
                 if (d.open == shell::MenuOpen::RemoteSupport)
                     boxes.expect("Az indítás nem sikerült.\rLépjen kapcsolatba a rendszergazdájával!");
@@ -206,8 +212,9 @@ TEST_F(Walk, ASuperuserWalksTheWholeMenuAndARestrictedUserOnlyItsOwn)
     EXPECT_EQ(serverStarts, 1);
     EXPECT_EQ(serverStops, 1);
     EXPECT_TRUE(walkedAll);
-    // every item but the submenus, the separators and the exit
-    EXPECT_EQ(walked.size(), 228);
+    // every item but the submenus, the separators, the exit and the help
+    // page (not shown without the maker's help address)
+    EXPECT_EQ(walked.size(), 227);
     // every registered window opened once, modally, with its item as hint
     EXPECT_TRUE(opened.contains("TCsekkNyomtatasForm")) << opened.join(",").toStdString();
     EXPECT_TRUE(opened.contains("TMenuManagerForm"));

@@ -9,16 +9,23 @@
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
 
+#include "crm/events/window/esemenyek_form.h"
+#include "crm/files/window/fajl_dialogok.h"
+#include "crm/files/window/file_lista_form.h"
 #include "crm/projects/window/projektek_form.h"
+#include "planning/orders/beszerzes_tervezes.h"
+#include "shell/wire_workgroup.h"
 #include "platform/widgets/dataset_model.h"
 #include "partners/partner_actions.h"
 #include "partners/partner_form.h"
 #include "partners/partner_pick.h"
 #include "data/windows/master_form.h"
 
+#include "data/dm_connection.h"
 #include "data/pick_documents.h"
 #include "data/pick_reference.h"
 #include "data/services.h"
@@ -414,6 +421,142 @@ TEST_F(Pickers, ACashMovementOpensTheSupplierInvoiceRegisterOnItsInvoice)
     EXPECT_TRUE(w->Edit_szuro_bizonylatszam->text().isEmpty());
     // Vouchers booked anywhere print on the program's voucher printer.
     EXPECT_TRUE(app::services().voucherPrinter);
+}
+
+// Runs `then` once a window of class `T` shows (polling, since the road
+// that opens it blocks in its own modal loop).
+template <typename T>
+void whenShown(std::function<void(T*)> then, QWidget* except = nullptr)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, then, except] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* t = qobject_cast<T*>(w); t && t != except && t->isVisible()) {
+                poll->stop();
+                poll->deleteLater();
+                then(t);
+                return;
+            }
+    });
+    poll->start();
+}
+
+// A partner's event log and the stored files reach each other: "Kapcsolt
+// fájlok" of an entry lists the files linked to it, and a stored file's
+// "Esemény:" picks an entry of its partner's log.
+TEST_F(Pickers, TheEventLogAndTheStoredFilesReachEachOther)
+{
+    IniFunct::MainTable.UserId = QStringLiteral("admin");
+    sql("INSERT INTO partner (kod, nev) VALUES (9301, 'Esemény Kft.')");
+    sql("INSERT INTO esemeny_naplo (kod, partner_kod, naploszam, esemeny_kod, megjegyzes) "
+        "VALUES (9401, 9301, 1, 1, 'Első'), (9402, 9301, 2, 1, 'Második')");
+    sql("INSERT INTO fajl_tar (nev, kiterjesztes, mappa, mappa_kod) VALUES ('root', '', 0, 0)");
+    sql("INSERT INTO fajl_tar (nev, kiterjesztes, mappa, mappa_kod, tulajdonos_userid, jogosultsag_tulaj_olvasas, "
+        "jogosultsag_tulaj_modositas, jogosultsag_tulaj_torles, partner_kod, fesem_kod) "
+        "SELECT 'ajanlat', 'PDF', 0, kod, 'admin', 1, 1, 1, 9301, 9402 FROM fajl_tar WHERE mappa_kod = 0");
+
+    // The log's button, on the second entry: its one file.
+    auto* log = qobject_cast<TEsemenyNaploForm*>(shell::Windows().Window("TEsemenyNaploForm"));
+    ASSERT_NE(log, nullptr);
+    log->PartnerKod = 9301;
+    log->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log->editor().query().isActive(); }, 5000));
+    ASSERT_TRUE(log->editor().query().locate("kod", 9402));
+    int partner = -1, esemeny = -1, files = -1;
+    whenShown<Tfile_listaForm>([&](Tfile_listaForm* f) {
+        partner = f->PartnerKod;
+        esemeny = f->EsemenyKod;
+        files = f->FileDBGrid->rowCount();
+        f->Kilepes->trigger();
+    });
+    log->KapcsFajlokButton->click();
+    EXPECT_EQ(partner, 9301);
+    EXPECT_EQ(esemeny, 9402);
+    EXPECT_EQ(files, 1);
+
+    // From the open log's own file list, the file's properties pick another
+    // entry of the log, which is saved with the file.
+    QString shownEvent;
+    whenShown<Tfile_listaForm>([&](Tfile_listaForm* f) {
+        f->FileDBGrid->setCurrentCell(0, 0);
+        whenShown<Tfile_Tar_tulajdonsagokForm>([&](Tfile_Tar_tulajdonsagokForm* p) {
+            // The open log is not the picker: the pick gets a window of its own.
+            whenShown<TEsemenyNaploForm>([&](TEsemenyNaploForm* picker) {
+                // The pick stands on the file's entry; the user moves to the first.
+                EXPECT_TRUE(QTest::qWaitFor([&] { return picker->editor().query().isActive(); }, 5000));
+                EXPECT_EQ(picker->editor().query().fieldByName("kod").asInteger(), 9402);
+                picker->editor().query().locate("kod", 9401);
+                picker->Kivalaszt->trigger();
+            }, log);
+            QTest::mouseClick(p->EsemenyGomb, Qt::LeftButton);
+            shownEvent = p->EsemenyEdit->text();
+            p->Rogzites->trigger();
+        });
+        f->Tulajdonsagok->trigger();
+        f->Kilepes->trigger();
+    });
+    log->KapcsFajlokButton->click();
+    log->close();
+    EXPECT_FALSE(shownEvent.isEmpty());
+    EXPECT_EQ(sql("SELECT fesem_kod FROM fajl_tar WHERE nev = 'ajanlat'"), "9401");
+}
+
+// The partner sheet's "Munkatárs" keeps the staff member's login name, so
+// the purchase planning's buyer filter finds the supplier's items.
+TEST_F(Pickers, ABuyerSetOnThePartnerSheetIsFoundByThePlanningsBuyerFilter)
+{
+    // The superuser, logged in: the staff window is among the items it may open.
+    setAdminPassword("titok");
+    ASSERT_TRUE(logIn("admin", "titok"));
+    addUser(QStringLiteral("bea"), QStringLiteral("jelszo-bea"));
+    sql("INSERT INTO iso_statusz (kod, lang_0000040e, engedely) VALUES (9701, 'Minősített', 1)");
+    sql("INSERT INTO partner (kod, nev, fizetesmod, hasznalatban, iszam, telepules, cim, partner_tipus, iso_engedely) "
+        "VALUES (9501, 'Beszállító Kft.', 1, 1, '7000', 'Pécs', 'Fő u. 7', 2, 9701)");
+    sql("INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban, partner_kod) "
+        "VALUES (1, 'Központ', 1, 1, 0) ON CONFLICT DO NOTHING");
+    sql("INSERT INTO tetel (kod, lang_0000040e, tetel_tipus, hasznalatban, afa_kulcs, mennyisegi_egyseg, tizedesjegy, "
+        "jellemzo_beszallito) VALUES (9601, 'Áru', 1, 1, 1, 1, 2, 9501)");
+    sql("INSERT INTO tetel_raktar (tetel_kod, raktar_kod, minimum_keszlet) VALUES (9601, 1, 5) "
+        "ON CONFLICT (tetel_kod, raktar_kod) DO UPDATE SET minimum_keszlet = 5");
+
+    auto* form = qobject_cast<partners::TPartnerForm*>(shell::Windows().Window("TPartnerForm"));
+    ASSERT_NE(form, nullptr);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->editor().query().isActive(); }, 5000));
+    ASSERT_TRUE(form->editor().query().locate("kod", 9501));
+    // The staff window in its pick mode, on the new user.
+    QTimer::singleShot(0, [] {
+        master::MasterForm* w = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                w = qobject_cast<master::MasterForm*>(shell::Windows().Existing("TMunkatarsForm"));
+                return w && w->isVisible() && w->editor().query().isActive();
+            },
+            5000));
+        ASSERT_TRUE(w->editor().query().locate("userid", "bea"));
+        w->Kivalaszt->trigger();
+    });
+    form->SpeedButton15->click();
+    EXPECT_EQ(form->editor().query().fieldByName("munkatars_id").asString(), "bea");
+    QTest::mouseClick(form->RogzitesButton, Qt::LeftButton);
+    form->close();
+    EXPECT_EQ(sql("SELECT munkatars_id FROM partner WHERE kod = 9501"), "bea");
+
+    planning::orders::KeszletSzuksegletKeres k;
+    k.datum = QDate::currentDate();
+    k.raktarak = {1};
+    k.mod = planning::orders::SzuksegletMod::Minimum;
+    const auto listed = [&](const QString& buyer) {
+        k.munkatarsId = buyer;
+        QList<int> kods;
+        for (const auto& s : planning::orders::tervSorok(mainConnectionOf(dm()), k, planning::orders::ArMod::UtolsoBeszerzesi,
+                                                          true, QStringLiteral("teszt.sql")))
+            kods << s.kod;
+        return kods;
+    };
+    EXPECT_EQ(listed(QStringLiteral("bea")), QList<int>{9601});
+    EXPECT_TRUE(listed(QStringLiteral("admin")).isEmpty());
 }
 
 TEST_F(Pickers, AMasterListPrintsThroughTheListReportDialog)

@@ -11,10 +11,14 @@
 // shows a database error's raw text or English, a box inside an open
 // transaction, a log entry, a statement the server refuses for a reason
 // that is no rule of the firm's data (a missing column, a bad value, a
-// syntax error), a window that has the keyboard while it stands behind one
-// that stays on top, and a window that does not fit its screen with its buttons
-// visible (ctest walks every window on a 1366×768 and on a 1280×1024
-// screen). It prints how many windows and actions it walked.
+// syntax error), a press that answers "Ez a funkció ebben a változatban még
+// nem érhető el." (unless listed below with its reason), a window that has
+// the keyboard while it stands behind one that stays on top, and a window
+// that does not fit its screen with its buttons visible (ctest walks every
+// window on a 1366×768 and on a 1280×1024 screen). Besides the window's
+// actions and buttons it opens every grid's pop-up menu and presses each
+// item, and double-clicks each grid's first row, under the same rules. It
+// prints how many windows and actions it walked.
 //
 // The windows are walked in slices (LUMARO_WALK_SLICE="k/n"), one ctest
 // case each, so that ctest runs them side by side.
@@ -26,6 +30,7 @@
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtGui/QAction>
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QScreen>
 #include <QtNetwork/QNetworkProxy>
 #include <QtTest/QTest>
@@ -89,6 +94,28 @@ bool LeftAlone(const QString& window, const QString& action)
     return names.contains(action);
 }
 
+// The notice "not available in this version" is a fault wherever a user can
+// reach it, except in these places, which the program leaves without
+// behaviour on purpose (window, press → why).
+const std::map<std::pair<QString, QString>, QString>& NoticeByDesign()
+{
+    static const std::map<std::pair<QString, QString>, QString> places = {
+        {{"T_57_bejovoForm", "FoglalasKeszites"},
+         "the program makes no booking sheet from a request: the action is shown without behaviour"},
+        {{"TFoBizonylatok_Form", "BoritekNyomtatas"},
+         "the documents window's envelope print has no behaviour: its grid selects one row at a time"},
+        {{"TFoBizonylatok_Form", "MindentKijelol"},
+         "the documents window's \"tick every row for the envelope print\" has no behaviour, as the print"},
+    };
+    return places;
+}
+
+bool NoticeAllowed(const QString& window, const QString& press)
+{
+    const std::pair<QString, QString> at{window, press};
+    return NoticeByDesign().count(at) != 0;
+}
+
 // The exits of a window: pressed last, to close it.
 bool IsExit(const QString& name, const QString& text)
 {
@@ -128,10 +155,13 @@ public:
     int errors = 0;
     int boxes = 0;
     std::function<void(const QString&)> fault;
+    // Called with every box's text: the walk checks it for the notice.
+    std::function<void(const QString&)> shown;
 
     DialogButton show(const platform::ui::DialogRequest& r) override
     {
         check(r.text, r.kind == platform::ui::DialogKind::Error);
+        if (shown) shown(r.text);
         ++boxes;
         const int buttons = std::bitset<8>(unsigned(r.buttons.toInt())).count();
         if (buttons > 1) ++questions;
@@ -256,6 +286,7 @@ protected:
             // the window being opened
             if (m_current.isNull() && w == shell::Windows().Existing(m_window)) continue;
             if (w->inherits("QMenu") || w->inherits("QComboBoxPrivateContainer")) {
+                if (m_popupOpen) continue;
                 w->hide();
                 continue;
             }
@@ -408,7 +439,8 @@ protected:
     {
         if (!p.target) return false;
         if (auto* a = qobject_cast<QAction*>(p.target)) {
-            if (!a->isEnabled()) return false;
+            // A hidden action is out of a user's reach (its shortcut too).
+            if (!a->isEnabled() || !a->isVisible()) return false;
             a->trigger();
         } else if (auto* b = qobject_cast<QAbstractButton*>(p.target)) {
             if (!b->isEnabled() || !b->isVisibleTo(w)) return false;
@@ -452,6 +484,7 @@ protected:
                 Fill(w);
             }
         }
+        if (m_current) WalkGrids(w);
         m_action.clear();
         if (m_current && m_current->isVisible()) {
             if (auto* exit = m_current->findChild<QAction*>("Kilepes"); exit && exit->isEnabled()) exit->trigger();
@@ -460,6 +493,158 @@ protected:
         }
         m_current = nullptr;
     }
+
+
+    // ---- The grids' pop-up menus and double-clicks ----------------------
+
+    // The grids of `w` a user sees, by a name to report them under.
+    static QList<QPair<QString, QPointer<QTableView>>> Grids(QWidget* w)
+    {
+        QList<QPair<QString, QPointer<QTableView>>> out;
+        for (QTableView* g : w->findChildren<QTableView*>()) {
+            if (!g->isVisibleTo(w) || g->window() != w || g->objectName().startsWith("qt_")) continue;
+            out << qMakePair(g->objectName().isEmpty() ? QString(g->metaObject()->className()) : g->objectName(),
+                             QPointer<QTableView>(g));
+        }
+        return out;
+    }
+
+    // Where a user clicks on a grid: its first row's first shown cell, else
+    // the top of its empty area.
+    static QPoint FirstRowPoint(QTableView* g)
+    {
+        if (g->model() && g->model()->rowCount() > 0)
+            for (int c = 0; c < g->model()->columnCount(); ++c)
+                if (!g->isColumnHidden(c)) {
+                    const QRect r = g->visualRect(g->model()->index(0, c));
+                    if (r.isValid() && !r.isEmpty()) return r.center();
+                }
+        return QPoint(5, 5);
+    }
+
+    // The items of an open pop-up menu a user can press, sub-menus' items
+    // included.
+    static QList<QAction*> MenuItems(QMenu* m)
+    {
+        QList<QAction*> out;
+        for (QAction* a : m->actions()) {
+            if (a->isSeparator() || !a->isVisible()) continue;
+            if (a->menu()) out += MenuItems(a->menu());
+            else if (a->isEnabled()) out << a;
+        }
+        return out;
+    }
+
+    // Opens the pop-up menu of `g` as the right mouse button does and, while
+    // it is open, runs `inMenu` on it. False when no menu opened.
+    bool WithPopup(QTableView* g, const std::function<void(QMenu*)>& inMenu)
+    {
+        bool opened = false;
+        m_popupOpen = true;
+        auto* poll = new QTimer;
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, [&, poll] {
+            QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || opened) return;
+            poll->stop();
+            opened = true;
+            // From here on what the item opens is closed as after any press.
+            m_popupOpen = false;
+            inMenu(menu);
+            if (menu && QApplication::activePopupWidget() == menu) menu->close();
+        });
+        poll->start();
+        const QPoint at = FirstRowPoint(g);
+        QContextMenuEvent e(QContextMenuEvent::Mouse, at, g->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(g->viewport(), &e);
+        QElapsedTimer t;
+        t.start();
+        while (!opened && t.elapsed() < 50) QTest::qWait(5);
+        poll->stop();
+        delete poll;
+        m_popupOpen = false;
+        while (QWidget* left = QApplication::activePopupWidget()) left->close();
+        return opened;
+    }
+
+    // Runs one press of a grid (`doPress`), first with every question
+    // declined, and once more accepted when it did nothing but ask.
+    void GridPress(const QString& what, const std::function<bool()>& doPress)
+    {
+        m_action = what;
+        Trace();
+        for (const bool positive : {false, true}) {
+            if (!m_current) return;
+            if (!m_current->isVisible()) m_current->show();
+            m_dialogs.positive = positive;
+            m_dialogs.questions = m_dialogs.errors = 0;
+            const bool pressed = doPress();
+            QCoreApplication::processEvents();
+            if (m_current && m_current->isVisible()) CheckFits(m_current, m_window);
+            CloseStrays();
+            if (pressed && !positive) ++m_actions;
+            if (!pressed || m_dialogs.questions == 0 || m_dialogs.errors > 0) break;
+        }
+        m_dialogs.positive = false;
+        if (m_current && !m_current->isVisible()) {
+            m_current->show();
+            Fill(m_current);
+        }
+    }
+
+    // Every grid of `w`: each item of its pop-up menu that is not one of the
+    // window's actions (those were pressed already), then a double-click on
+    // its first row.
+    void WalkGrids(QWidget* w)
+    {
+        std::set<QAction*> pressed;
+        for (QAction* a : w->findChildren<QAction*>()) if (!a->objectName().isEmpty()) pressed.insert(a);
+        for (const auto& [gridName, grid] : Grids(w)) {
+            if (!m_current || !grid || !grid->isVisible()) continue;
+            Fill(w);
+            QStringList items;
+            WithPopup(grid, [&](QMenu* m) {
+                for (QAction* a : MenuItems(m))
+                    if (!pressed.count(a)) items << a->text();
+            });
+            for (int i = 0; i < items.size(); ++i) {
+                const QString text = items[i];
+                GridPress(gridName + " pop-up › " + QString(text).remove(u'&'), [&] {
+                    bool hit = false;
+                    if (!grid) return false;
+                    Fill(w);
+                    WithPopup(grid, [&](QMenu* m) {
+                        for (QAction* a : MenuItems(m)) {
+                            if (a->text() != text || pressed.count(a)) continue;
+                            hit = true;
+                            if (m->actions().contains(a)) {
+                                // As a user chooses it: the menu's exec()
+                                // answers with the item.
+                                m->setActiveAction(a);
+                                QTest::keyClick(m, Qt::Key_Return);
+                            } else {
+                                while (QWidget* open = QApplication::activePopupWidget()) open->close();
+                                a->trigger();
+                            }
+                            return;
+                        }
+                    });
+                    return hit;
+                });
+                if (!m_current) return;
+            }
+            if (!grid || !grid->model() || grid->model()->rowCount() == 0) continue;
+            GridPress(gridName + " double-click", [&] {
+                if (!grid || !grid->isVisible() || !grid->model() || grid->model()->rowCount() == 0) return false;
+                Fill(w);
+                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, FirstRowPoint(grid));
+                return true;
+            });
+        }
+        m_action.clear();
+    }
+
+    // ---------------------------------------------------------------------
 
     // Opens `name` as a user would, and walks it once it shows.
     void WalkOne(const QString& name)
@@ -505,12 +690,17 @@ protected:
     std::set<QString> m_faultsSeen;
     int m_windows = 0, m_actions = 0, m_subWindows = 0;
     QStringList m_notShown;
+    bool m_popupOpen = false;
 };
 
 TEST_F(WindowWalk, EveryWindowOpensFitsAndTakesEveryPress)
 {
     platform::ui::DialogServiceScope scope(&m_dialogs);
     m_dialogs.fault = [this](const QString& what) { Fault(what); };
+    m_dialogs.shown = [this](const QString& text) {
+        if (text == shell::NotAvailableNotice() && !NoticeAllowed(m_window, m_action))
+            Fault("the press answers \"" + text + "\" (" + m_action + ")");
+    };
     platform::ui::setEscapedExceptionObserver([this](const QString& text) { Fault("an exception left a handler: " + text); });
     platform::db::setRefusalObserver([this](const platform::db::DbError& e, const QByteArray& sql) {
         // A rule of the firm's data the program turns into its own refusal

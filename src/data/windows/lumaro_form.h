@@ -47,6 +47,11 @@ protected:
     virtual bool EscapeKey() { return false; }
     void SetEnterMovesFocus(bool on) { m_enterMovesFocus = on; }
 
+    // The "Segítség" items of `window`: shown when the settings name the
+    // maker's help address (the main page for an item with no page of its
+    // own), hidden otherwise. Every showing of a form runs it.
+    static void wireHelpItems(QWidget* window);
+
     void showEvent(QShowEvent* e) override;
     void done(int result) override;
     void closeEvent(QCloseEvent* e) override;

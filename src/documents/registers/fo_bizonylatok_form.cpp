@@ -24,6 +24,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "data/ini_funct_env.h"
 #include "data/dm_connection.h"
 #include "data/dm_lookups.h"
 #include "data/document_kinds.h"
@@ -217,6 +218,8 @@ bool FoBizonylatElemLathato(const QString& e, int f, bool projektkezeles, bool s
         {{QStringLiteral("RadioButton_telj"), QStringLiteral("RadioButton_fiz")}, [](int k) { return k != Fajta::Nyugta; }},
         {{QStringLiteral("BizMegjMod")}, [](int k) { return k != Fajta::Szamla && k != Fajta::Munkalap; }},
     };
+    // The maker's help pages, when the settings hold their address.
+    if (e == QStringLiteral("Segitseg")) return !IniFunct::HelpPageUrl(0).isEmpty();
     if (e == QStringLiteral("Panel_projekt")) return projektkezeles || f == Fajta::Munkalap;
     if (e == QStringLiteral("ProjektUjrasorolas")) return projektkezeles && f == Fajta::ProjektSzallito;
     if (e == QStringLiteral("ElolegszamlaBeszamitott")) return f == Fajta::ElolegSzamla && superuser;
@@ -327,6 +330,7 @@ void TFoBizonylatok_Form::buildActions()
     };
     own("Frissit", [this] { Frissit(); });
     own("Kilepes", [this] { reject(); });
+    own("Segitseg", [] { IniFunct::ShowHelpMain(); });
     const auto oszlopok = [this](QTableView* grid) {
         TGridColumnEditForm f(this);
         f.AktivTablazat = grid;
@@ -336,7 +340,7 @@ void TFoBizonylatok_Form::buildActions()
     own("OszlopKarbantartas2", [this, oszlopok] { oszlopok(DBGridTetel); });
     own("OszlopMentes", [this] { IniFunct::SaveGridLayout(m_dm, layoutKey(), DBGridMAIN); });
     own("OszlopMentes2", [this] { IniFunct::SaveGridLayout(m_dm, layoutKey(), DBGridTetel); });
-    static const QStringList sajat = {QStringLiteral("Frissit"), QStringLiteral("Kilepes"),
+    static const QStringList sajat = {QStringLiteral("Frissit"), QStringLiteral("Kilepes"), QStringLiteral("Segitseg"),
                                       QStringLiteral("OszlopKarbantartas"), QStringLiteral("OszlopKarbantartas2"),
                                       QStringLiteral("OszlopMentes"), QStringLiteral("OszlopMentes2")};
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {

@@ -18,6 +18,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "data/ini_funct_env.h"
 #include "data/ini_funct_print.h"
 #include "data/windows/ini_funct_forms.h"
 #include "documents/registers/rules/raktarmozgas_bizonylatok.h"
@@ -45,7 +46,7 @@ void RaktarListaAblak::akciokEpit(std::initializer_list<dmwindows::AkcioLeiras> 
     dmwindows::akciok(this, leirasok, m_actions);
     akcio("Frissit", [this] { frissit(); });
     akcio("Kilepes", [this] { reject(); });
-    akcio("Segitseg", [] {});
+    akcio("Segitseg", [] { IniFunct::ShowHelpMain(); });
     akcio("RaktarbizonylatNezet", [this] {
         if (vanKijelolt()) bizonylatNezet(kinds::PrintRole::StockMovement);
     });

@@ -19,6 +19,7 @@
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
 #include "documents/entry/session/db_names.h"
+#include "masters/memo_editor_form.h"
 #include "platform/core/user_error.h"
 #include "platform/db/db_error.h"
 #include "platform/db/mem_table.h"
@@ -307,6 +308,7 @@ TSzallitoi_szamlakForm::TSzallitoi_szamlakForm(TDM& dm, std::shared_ptr<SzsAblak
     DBMemo_megjegyzes = new QPlainTextEdit(this);
     DBMemo_megjegyzes->setObjectName(QStringLiteral("DBMemo_megjegyzes"));
     platform::ui::bindMemo(DBMemo_megjegyzes, &q, QStringLiteral("megjegyzes"));
+    DBMemo_megjegyzes->viewport()->installEventFilter(this);
     addEditRow(QStringLiteral("Megjegyzés"), DBMemo_megjegyzes, QStringLiteral("megjegyzes"));
     m_tetelek = new TZReadOnlyQuery(q.connection(), this);
     // Opened for the current invoice by the window, not by the show.
@@ -698,8 +700,21 @@ void TSzallitoi_szamlakForm::projektValasztas()
     if (e.picked()) beir("projekt", e.KivalasztottKod.toInt());
 }
 
+void TSzallitoi_szamlakForm::megjegyzesSzerkesztes()
+{
+    const TZQuery& q = editor().query();
+    if (!q.isActive()) return;
+    QStringList lines = q.fieldByName(QStringLiteral("megjegyzes")).asString().split(QLatin1Char('\n'));
+    if (!TMemo_editorForm::edit(lines, QStringLiteral("Szállítói számla megjegyzés"), this)) return;
+    beir("megjegyzes", lines.join(QLatin1Char('\n')));
+}
+
 bool TSzallitoi_szamlakForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonDblClick && DBMemo_megjegyzes && watched == DBMemo_megjegyzes->viewport()) {
+        platform::ui::runAction([this] { megjegyzesSzerkesztes(); });
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_F2) {

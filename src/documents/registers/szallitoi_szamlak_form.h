@@ -91,6 +91,8 @@ private:
     void devizaValasztas();
     void fokonyviszamValasztas();
     void projektValasztas();
+    // The remark in the larger memo editor (a double-click on the memo).
+    void megjegyzesSzerkesztes();
     void szerkeszt();
     // The code in `mezo` of the current row (0 without one).
     int sorKod(const char* mezo) const;

@@ -20,7 +20,6 @@ master::MasterProfile fokonyviszamProfile();
 master::MasterProfile isoStatuszProfile();
 master::MasterProfile megjegyzesSzovegreszekProfile();
 master::MasterProfile munkalapStatuszokProfile();
-master::MasterProfile projektValasztoProfile();
 master::MasterProfile uzletkotoProfile();
 master::MasterProfile szallitasmodProfile();
 master::MasterProfile mozgasnemProfile();

@@ -21,7 +21,6 @@
 #include "masters/reference_windows/window_case.h"
 #include "masters/deviza_arfolyam_form.h"
 #include "masters/memo_editor_form.h"
-#include "masters/projekt_valaszto_form.h"
 #include "masters/szallitasmod_form.h"
 #include "platform/ui/action_boundary.h"
 #include "support/fake_http.h"
@@ -415,35 +414,6 @@ TEST_F(MnbImportTest, OnScreenTheListShowsTheNewRatesAndAFailureSaysWhy)
                        .toUtf8()};
     expect("<MNBExchangeRatesQueryValues/>");
     QTest::mouseClick(form->InfoButton, Qt::LeftButton);
-}
-
-// ---- the project picker -----------------------------------------------------------------------------
-
-TEST_F(SzallitasmodTest, TheProjectPickerListsThePartnersProjects)
-{
-    exec("INSERT INTO projektek (kod, partner_kod, helyszin, leiras) VALUES (1, 504, 'Szeged', 'Csarnok'), "
-         "(2, 505, 'Pécs', 'Iroda'), (3, 504, 'Győr', 'Raktár')");
-    TProjektValasztoForm picker(dm());
-    QStringList listed;
-    QTimer::singleShot(0, &picker, [&] {
-        listed = columnTexts(picker, 0);
-        ASSERT_TRUE(picker.editor().query().locate("kod", 3));
-        key(picker.DBGridMAIN, Qt::Key_Return);
-    });
-    watchdog(&picker);
-    pick::PickRequest req;
-    req.presets.insert("partner_kod", 504);
-    EXPECT_EQ(picker.pickRow(req).KivalasztottKod, "3");
-    EXPECT_EQ(listed, QStringList({"Győr", "Szeged"}));
-    // Without a partner every project; Esc leaves without a choice.
-    QTimer::singleShot(0, &picker, [&] {
-        listed = columnTexts(picker, 0);
-        key(picker.DBGridMAIN, Qt::Key_Escape);
-    });
-    watchdog(&picker);
-    EXPECT_TRUE(picker.pickRow({}).KivalasztottKod.isEmpty());
-    EXPECT_EQ(listed.size(), 3);
-    EXPECT_EQ(count("SELECT count(*) FROM projektek WHERE kod <> 0"), 3); // row 0 is the seed's "no project"
 }
 
 } // namespace

@@ -530,6 +530,38 @@ TEST_F(PartnerSheetTest, CashMethodClearsTheDeadlineAndDeleteEmpties)
     EXPECT_EQ(stored("fizetesi_hat_ido", partner), "0");
 }
 
+// A double-click on a contact's description opens the larger memo editor
+// under "Partner kapcsolattartóról"; what it hands back is the description.
+TEST_F(PartnerSheetTest, AContactsDescriptionIsEditedInTheMemoEditor)
+{
+    PartnerSubRows rows(dm(), mainConnectionOf(dm()));
+    SubRow anna = contact("Anna", true, true);
+    anna.values["leiras"] = "régi";
+    rows.save(SubRowKind::Kapcsolat, anna);
+    QStringList headings, given;
+    TMemo_editorForm::setRunner([&](QStringList& lines, const QString& heading) {
+        headings << heading;
+        given = lines;
+        lines = QStringList{"új", "sorok"};
+        return true;
+    });
+    showOn(partner);
+    form->PageControl1->setCurrentIndex(TPartnerForm::tabNames().indexOf("Kapcsolat"));
+    auto* memo = qobject_cast<QPlainTextEdit*>(form->EmailtarLista->control("leiras"));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->toPlainText(), "régi");
+    QTest::mouseDClick(memo->viewport(), Qt::LeftButton);
+    TMemo_editorForm::setRunner({});
+    EXPECT_EQ(headings, QStringList{"Partner kapcsolattartóról"});
+    EXPECT_EQ(given, QStringList{"régi"});
+    EXPECT_EQ(memo->toPlainText(), "új\nsorok");
+    // A saved contact with an address reminds of the mailed documents.
+    dialogs->expect("Emailban történő bizonylat küldéshez adott meg email címet.\rAz \"Egyéb\" lapon válassza ki, "
+                    "hogy melybizonylatokat kívánja emailban küldeni partnerének!");
+    EXPECT_TRUE(form->EmailtarLista->saveRow());
+    EXPECT_EQ(scalar("SELECT leiras FROM partner_emailtar WHERE nev = 'Anna'"), "új\nsorok");
+}
+
 TEST_F(PartnerSheetTest, ForeignGroupTaxNumberIsReadOnlyUntilHungary)
 {
     const int at = addPartner("Wiener GmbH", ", orszag", ", 'Ausztria'");

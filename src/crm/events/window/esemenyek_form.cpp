@@ -98,6 +98,10 @@ TEsemenyNaploForm::TEsemenyNaploForm(TDM& dm, QWidget* parent, platform::db::Con
     connect(KapcsoltDokumentumButton, &QPushButton::clicked, this, guarded([this] { KapcsoltDokumentum(); }));
     connect(KapcsFajlokButton, &QPushButton::clicked, this, guarded([this] { KapcsFajlok(); }));
     connect(EmailButton, &QPushButton::clicked, this, guarded([this] { Email(); }));
+    // Outside pick mode a double-click on an entry shows its linked pages.
+    connect(DBGridMAIN, &QTableView::doubleClicked, this, guarded([this](const QModelIndex&) {
+                if (!editor().KivalasztoMod && KapcsoltDokumentumButton->isEnabled()) KapcsoltDokumentum();
+            }));
     connect(EsemenySzuro, &QComboBox::activated, this, guarded([this](int) {
                 m_allapot->esemenySzuro = EsemenySzuro->currentData().toInt();
                 editor().firstPage();
@@ -168,10 +172,7 @@ void TEsemenyNaploForm::KapcsoltDokumentum()
     if (editor().isEditing()) return;
     const int kod = int(q.fieldByName(QStringLiteral("kod")).asInteger());
     const QList<QByteArray> before = crm::linkedPages(q);
-    if (!linkedPagesWindow) {
-        master::showNotYetAvailable();
-        return;
-    }
+    if (!linkedPagesWindow) return;
     const QList<QByteArray> after = linkedPagesWindow(before, q.fieldByName(QStringLiteral("doccode")).asString(), kod);
     if (after != before) crm::writeBackPages(editor().connection(), kod, before, after);
     DBGridMAIN->setFocus();
@@ -181,11 +182,7 @@ void TEsemenyNaploForm::KapcsoltDokumentum()
 void TEsemenyNaploForm::KapcsFajlok()
 {
     const int kod = int(editor().query().fieldByName(QStringLiteral("kod")).asInteger());
-    if (!linkedFilesWindow) {
-        master::showNotYetAvailable();
-        return;
-    }
-    linkedFilesWindow(m_allapot->PartnerKod, kod);
+    if (linkedFilesWindow) linkedFilesWindow(m_allapot->PartnerKod, kod);
 }
 
 void TEsemenyNaploForm::Email()

@@ -40,9 +40,9 @@ public:
 
     // The linked pages' print window: gets the pages, the form's code and
     // the entry's key, returns the pages as they came back (the shell wires
-    // the printed-form window). Unset: the shared notice.
+    // the printed-form window).
     std::function<QList<QByteArray>(const QList<QByteArray>& pages, const QString& doccode, int kod)> linkedPagesWindow;
-    // The linked files of an entry (a later step's window). Unset: the notice.
+    // The linked files of an entry (the shell wires the linked-files window).
     std::function<void(int partnerKod, int kod)> linkedFilesWindow;
 
     QLabel* PartnerNevLabel = nullptr;

@@ -29,6 +29,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
 #include "data/pick_contract.h"
+#include "data/pick_events.h"
 #include "data/pick_reference.h"
 #include "data/temp_folder.h"
 #include "platform/core/owner_only_file.h"
@@ -417,11 +418,13 @@ void Tfile_Tar_tulajdonsagokForm::pickProject()
 
 void Tfile_Tar_tulajdonsagokForm::pickEventRow()
 {
-    if (!pickEvent) {
-        master::showNotYetAvailable();
-        return;
-    }
-    const int k = pickEvent(m_row.partner_kod, m_row.fesem_kod);
+    // The partner's event log in its pick mode, standing on the linked entry.
+    pick::PickRequest req;
+    req.KeresettKod = m_row.fesem_kod;
+    req.presets.insert(QStringLiteral("PartnerKod"), m_row.partner_kod);
+    const auto r = pick::EsemenyNaploPicker::pick(req);
+    if (!r.picked()) return;
+    const int k = r.KivalasztottKod.toInt();
     if (k == 0) return;
     m_row.fesem_kod = k;
     showLinks();

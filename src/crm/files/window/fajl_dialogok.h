@@ -127,8 +127,6 @@ public:
     QToolButton* EsemenyGomb = nullptr;
     QToolButton* ProjektGomb = nullptr;
     QLineEdit* LeirasEdit = nullptr;
-    // The event log in pick mode for a partner; unset: not available yet.
-    std::function<int(int partnerKod, int current)> pickEvent;
 
     void Rogzites_() override;
     const crm::FajlSor& row() const { return m_row; }

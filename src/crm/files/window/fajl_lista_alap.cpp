@@ -14,6 +14,7 @@
 #include "data/dm_fwd.h"
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
+#include "data/windows/column_actions.h"
 #include "platform/ui/action_boundary.h"
 
 using platform::ui::runAction;
@@ -70,11 +71,13 @@ FajlListaAlap::FajlListaAlap(TDM& dm, platform::db::Connection& conn, QWidget* p
     addWindowAction(Torles, "Torles", QStringLiteral("Törlés"));
     addWindowAction(Masolat, "Masolat", QStringLiteral("Másolat készítés"));
     addWindowAction(Tulajdonsagok, "Tulajdonsagok", QStringLiteral("Tulajdonságok"));
+    addWindowAction(OszlopKarbantartas, "OszlopKarbantartas", QStringLiteral("Táblázat oszlopainak karbantartása"));
     addWindowAction(OszlopMentes, "OszlopMentes", QStringLiteral("Táblázat oszlopbeállításainak mentése"));
     addWindowAction(Kilepes, "Kilepes", QStringLiteral("Kilépés"));
     addWindowAction(Segitseg, "Segitseg", QStringLiteral("Segítség"));
     Segitseg->setEnabled(false);
-    for (QAction* a : {Megnyitas, UjFajl, Torles, Masolat, OszlopMentes, Tulajdonsagok}) FileDBGrid->addAction(a);
+    for (QAction* a : {Megnyitas, UjFajl, Torles, Masolat, OszlopKarbantartas, OszlopMentes, Tulajdonsagok})
+        FileDBGrid->addAction(a);
 
     connect(Megnyitas, &QAction::triggered, this, [this] { runAction([this] { open(); }); });
     connect(UjFajl, &QAction::triggered, this, [this] {
@@ -85,7 +88,7 @@ FajlListaAlap::FajlListaAlap(TDM& dm, platform::db::Connection& conn, QWidget* p
     connect(Torles, &QAction::triggered, this, [this] { runAction([this] { remove(); }); });
     connect(Masolat, &QAction::triggered, this, [this] { runAction([this] { copyOut(); }); });
     connect(Tulajdonsagok, &QAction::triggered, this, [this] { runAction([this] { properties(); }); });
-    connect(OszlopMentes, &QAction::triggered, this, [this] { SaveGridLayouts(); });
+    dmwindows::wireColumnActions(this, OszlopKarbantartas, OszlopMentes, FileDBGrid);
     connect(Kilepes, &QAction::triggered, this, [this] { reject(); });
     // Double-click or Enter on a row.
     connect(FileDBGrid, &QAbstractItemView::activated, this, [this] {

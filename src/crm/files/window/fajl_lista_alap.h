@@ -33,6 +33,7 @@ public:
     QAction* Torles = nullptr;
     QAction* Masolat = nullptr;
     QAction* Tulajdonsagok = nullptr;
+    QAction* OszlopKarbantartas = nullptr;
     QAction* OszlopMentes = nullptr;
     QAction* Kilepes = nullptr;
     QAction* Segitseg = nullptr;

@@ -73,7 +73,10 @@ TexplorerForm::TexplorerForm(TDM& dm, QWidget* parent) : LumaroForm(dm, parent)
     EszkozAblak->setChecked(true);
     StatuszAblak->setChecked(true);
     nezet->addSeparator();
+    // "Leáll" has nothing to stop: a page loads at once, whole. Neither the
+    // menu item nor its button is shown.
     Leall = nezet->addAction(QStringLiteral("Leáll"));
+    Leall->setVisible(false);
     Frissit = nezet->addAction(QStringLiteral("Frissít"));
     QMenu* ugras = menu->addMenu(QStringLiteral("&Ugrás"));
     Vissza = ugras->addAction(QStringLiteral("Vissza"));
@@ -95,6 +98,7 @@ TexplorerForm::TexplorerForm(TDM& dm, QWidget* parent) : LumaroForm(dm, parent)
     BackBtn = button(Vissza, "BackBtn");
     ForwardBtn = button(Elore, "ForwardBtn");
     StopBtn = button(Leall, "StopBtn");
+    CoolBar1->actions().constLast()->setVisible(false);
     RefreshBtn = button(Frissit, "RefreshBtn");
     PrintBtn = button(Nyomtat, "PrintBtn");
     CoolBar1->addWidget(new QLabel(QStringLiteral("Cím"), CoolBar1));
@@ -129,8 +133,6 @@ TexplorerForm::TexplorerForm(TDM& dm, QWidget* parent) : LumaroForm(dm, parent)
         URLs->setEditText(m_history.forwardAddress());
         navigateToAddressBox();
     });
-    // Loading is immediate: there is nothing to stop.
-    connect(Leall, &QAction::triggered, this, [] {});
     connect(Nyomtat, &QAction::triggered, this, [this] {
         QPrinter printer;
         QPrintDialog dialog(&printer, this);

@@ -68,6 +68,13 @@ void TIp_messagesForm::FormClose()
 {
     m_poll.stop();
     m_listener.reset();
+    if (m_view) {
+        try {
+            m_view->kuld(QStringLiteral("Kapcsolat bontás."));
+        } catch (const std::exception&) {
+            // The window closes all the same.
+        }
+    }
     m_view.reset();
 }
 

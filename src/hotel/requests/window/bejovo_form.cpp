@@ -61,7 +61,8 @@ T_57_bejovoForm::T_57_bejovoForm(TDM& dm, QWidget* parent)
         connect(a, &QAction::triggered, this, platform::ui::guarded(std::move(fn)));
         eszkoz->addAction(a);
     };
-    // Making a booking sheet from a request is not built yet.
+    // The program makes no booking sheet from a request: the action is
+    // there and answers with the shared notice.
     akcio(FoglalasKeszites, "FoglalasKeszites", QStringLiteral("Foglalásilap készítése a beérkezett megkeresésből"), {},
           [] { master::showNotYetAvailable(); });
     akcio(Nyomtatas, "Nyomtatas", QStringLiteral("Foglalás nyomtatása"), {}, [this] { NyomtatasExecute(); });

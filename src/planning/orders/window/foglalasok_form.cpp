@@ -179,6 +179,7 @@ TFoglalasokForm::TFoglalasokForm(TDM& dm, platform::db::Connection& conn, QWidge
     PageControl1->addTab(lap3, QStringLiteral("Foglalásban érintett vevők"));
     root->addWidget(PageControl1, 1);
     for (QTableView* g : {DBGrid1, DBGrid2, DBGrid3}) AddLayoutGrid(g);
+    oszlopMenu({DBGrid1, DBGrid2, DBGrid3});
 
     for (QButtonGroup* g : {Idoszak, Hetek, VevoIdoszak})
         connect(g, &QButtonGroup::idClicked, this, guarded([this](int) { FrissitExecute(); }));

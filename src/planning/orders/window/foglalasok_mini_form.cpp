@@ -156,6 +156,7 @@ Tfoglalasok_miniForm::Tfoglalasok_miniForm(TDM& dm, QWidget* parent)
     kozep->addLayout(oldal, 1);
     root->addLayout(kozep, 1);
     AddLayoutGrid(DBGrid1);
+    oszlopMenu({DBGrid1});
 
     // The panel follows the list's line.
     m_sorok->events().afterOpen = [this](platform::db::Dataset&) { oldalpanel(); };

@@ -59,6 +59,14 @@ QToolBar* TRendelesListaForm::alapAkciok(const QList<std::pair<QAction**, std::p
     return bar;
 }
 
+void TRendelesListaForm::oszlopMenu(const QList<QTableView*>& racsok)
+{
+    for (QTableView* g : racsok) {
+        g->setContextMenuPolicy(Qt::ActionsContextMenu);
+        g->addActions({OszlopKarbantartas, OszlopMentes});
+    }
+}
+
 void TRendelesListaForm::elavult()
 {
     m_frissitendo = true;

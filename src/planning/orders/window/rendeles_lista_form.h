@@ -60,6 +60,8 @@ protected:
     QToolBar* alapAkciok(const QList<std::pair<QAction**, std::pair<const char*, QString>>>& sajat);
     // The grid the column editor works on.
     virtual QTableView* oszlopRacs() const = 0;
+    // The two column actions on the pop-up menu of each of `racsok`.
+    void oszlopMenu(const QList<QTableView*>& racsok);
     // Shows the filters' names in their edits.
     virtual void szurokKiir() = 0;
     void elavult();

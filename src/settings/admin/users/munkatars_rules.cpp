@@ -222,6 +222,13 @@ master::MasterHooks munkatarsHooks(TDM& dm, std::shared_ptr<MunkatarsAllapot> al
     };
     h.afterPostCommitted = forget;
     h.afterDeleteCommitted = forget;
+    // A pick hands back the login name and the name beside the code: the
+    // columns that keep a staff member by login (a supplier's buyer) take it
+    // from there.
+    h.pickExtras = [](MasterEditor& ed) {
+        return QVariantMap{{QStringLiteral("UserId"), ed.rowValue(QStringLiteral("userid")).toString()},
+                           {QStringLiteral("Nev"), ed.rowValue(QStringLiteral("nev")).toString()}};
+    };
     return h;
 }
 

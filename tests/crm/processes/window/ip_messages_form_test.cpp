@@ -1,5 +1,6 @@
 // The conversation window: a message of another workstation shows at once,
-// Enter sends, and a new showing starts after the newest message.
+// Enter sends, a new showing starts after the newest message, and closing
+// says so.
 
 #include <functional>
 
@@ -52,5 +53,10 @@ TEST_F(IpMessagesFormTest, AnotherWorkstationsMessageShowsAtOnceAndEnterSends)
     EXPECT_TRUE(f.Input->text().isEmpty());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _messages WHERE userid = 'teszt' AND message = 'hallo'")), 1);
     EXPECT_TRUE(waitFor([&] { return f.History->toPlainText().count(QStringLiteral("hallo")) == 1; }, 1000));
+    // Closing tells the others the conversation ended, once.
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _messages WHERE message = 'Kapcsolat bontás.'")), 0);
     f.close();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _messages WHERE userid = 'teszt' "
+                                   "AND message = 'Kapcsolat bontás.'")),
+              1);
 }

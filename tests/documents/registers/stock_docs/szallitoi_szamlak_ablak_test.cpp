@@ -13,6 +13,7 @@
 #include "data/dm_connection.h"
 #include "data/windows/master_editor.h"
 #include "documents/registers/szallitoi_szamlak_form.h"
+#include "masters/memo_editor_form.h"
 #include "platform/decimal/decimal.h"
 #include "platform/report/report.h"
 #include "stock_docs_fixture.h"
@@ -31,18 +32,23 @@ protected:
         mainConnectionOf(dm()).execScript(QStringLiteral(
             "DELETE FROM penzeszkoz_iktato; DELETE FROM szallitoi_szamlak_tetel; DELETE FROM szallitoi_szamlak;"));
     }
+    // A saved cash invoice of partner 602, numbered `szam`, dated today.
+    static void rogzitett(const QString& szam)
+    {
+        SzallitoiSzamlak r(dm());
+        SzallitoiSzamla szamla;
+        r.UjFejlec(szamla);
+        szamla.bizonylatszam = szam;
+        szamla.partner_kod = 602;
+        szamla.kelte = szamla.telj_datum = szamla.fiz_hatarido = QDate::currentDate();
+        szamla.fizetesmod_kod = 2;
+        ASSERT_TRUE(r.Rogzites(szamla, true));
+    }
 };
 
 TEST_F(SzallitoiSzamlakAblakTest, NewInvoiceTypedGrossStaysAndComesWithItsLineListedAlone)
 {
-    SzallitoiSzamlak r(dm());
-    SzallitoiSzamla regi;
-    r.UjFejlec(regi);
-    regi.bizonylatszam = QStringLiteral("R-0");
-    regi.partner_kod = 602;
-    regi.kelte = regi.telj_datum = regi.fiz_hatarido = QDate::currentDate();
-    regi.fizetesmod_kod = 2;
-    ASSERT_TRUE(r.Rogzites(regi, true));
+    rogzitett(QStringLiteral("R-0"));
 
     TSzallitoi_szamlakForm w(dm());
     bool kesz = false;
@@ -81,6 +87,39 @@ TEST_F(SzallitoiSzamlakAblakTest, NewInvoiceTypedGrossStaysAndComesWithItsLineLi
     EXPECT_EQ(ertek(QStringLiteral("SELECT fizetendo_huf::numeric(18,0) FROM szallitoi_szamlak WHERE kod = $1"),
                     {kod.toInt()}),
               QStringLiteral("1000"));
+}
+
+// A double-click on the remark opens the larger memo editor under its
+// heading; what it hands back is the remark, saved with the invoice.
+TEST_F(SzallitoiSzamlakAblakTest, ADoubleClickOnTheRemarkEditsItInTheMemoEditor)
+{
+    rogzitett(QStringLiteral("M-1"));
+
+    QStringList headings, given;
+    TMemo_editorForm::setRunner([&](QStringList& lines, const QString& heading) {
+        headings << heading;
+        given = lines;
+        lines = QStringList{QStringLiteral("első sor"), QStringLiteral("második sor")};
+        return true;
+    });
+    const auto reset = qScopeGuard([] { TMemo_editorForm::setRunner({}); });
+    TSzallitoi_szamlakForm w(dm());
+    bool kesz = false;
+    GiveUp giveUp(w);
+    QTimer::singleShot(0, [&] {
+        auto& q = w.editor().query();
+        ASSERT_TRUE(q.locate(QStringLiteral("bizonylatszam"), QStringLiteral("M-1")));
+        QTest::mouseDClick(w.DBMemo_megjegyzes->viewport(), Qt::LeftButton);
+        EXPECT_EQ(q.fieldByName(QStringLiteral("megjegyzes")).asString(), QStringLiteral("első sor\nmásodik sor"));
+        w.Rogzites->trigger();
+        kesz = true;
+        w.Kilepes->trigger();
+    });
+    w.exec();
+    EXPECT_TRUE(kesz);
+    EXPECT_EQ(headings, QStringList{QStringLiteral("Szállítói számla megjegyzés")});
+    EXPECT_EQ(ertek(QStringLiteral("SELECT megjegyzes FROM szallitoi_szamlak WHERE bizonylatszam = 'M-1'")),
+              QStringLiteral("első sor\nmásodik sor"));
 }
 
 TEST_F(SzallitoiSzamlakAblakTest, PrintGroupsByCurrencyOnlyWhenCurrenciesMix)
