@@ -19,6 +19,7 @@
 #include "data/windows/ini_funct_forms.h"
 #include "data/ini_funct_settings.h"
 #include "printing/window/ini_funct_report_formats.h"
+#include "platform/password/password.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
 #include "shell/data_module.h"
@@ -133,6 +134,8 @@ bool TLoginForm::BelepesExecute()
     // The stored hash is read for this check only.
     TDM& dm = shell::dataModule();
     const shell::LoginUser user = shell::CheckLogin(mainConnectionOf(dm), userId, EditPass->text());
+    // A password set before the length rule still logs in; the user is asked to change it.
+    const bool shortPassword = !platform::longEnoughPassword(EditPass->text());
     EditPass->clear();
     if (!user.match) {
         failure(QStringLiteral("Hibás név vagy jelszó!"));
@@ -150,7 +153,10 @@ bool TLoginForm::BelepesExecute()
     t.UserSuperuser = user.superuser;
     if (m_menuForm) m_menuForm->update();
     layoutsOf(dm).SetSetup(userId);
-    if (m_menuForm) m_menuForm->SetUserPanel(QStringLiteral("Felhasználó: ") + userId);
+    if (m_menuForm) {
+        m_menuForm->SetUserPanel(QStringLiteral("Felhasználó: ") + userId);
+        m_menuForm->SetShortPasswordWarning(shortPassword);
+    }
     // Failures of the toolbar and the menu are told by their own code
     // and do not undo the login.
     IniFunct::LoadReportFormats(mainConnectionOf(dm));

@@ -33,6 +33,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/ini_funct_text.h"
 #include "data/services.h"
+#include "platform/password/password.h"
 #include "platform/report/report.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -306,6 +307,10 @@ void TMenuForm::buildPanels()
     StatusBar1->addWidget(StatusPanel0);
     StatusBar1->addWidget(StatusPanel1);
     StatusBar1->addWidget(StatusPanel2, 1);
+    PasswordPanel = label(StatusBar1, "PasswordPanel");
+    PasswordPanel->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
+    PasswordPanel->setVisible(false);
+    StatusBar1->addPermanentWidget(PasswordPanel);
 
     Timer1 = timer(this, "Timer1", 10);
     Timer2 = timer(this, "Timer2", 1000);
@@ -387,6 +392,20 @@ void TMenuForm::SetUserPanel(const QString& text)
 QString TMenuForm::UserPanel() const
 {
     return StatusPanel0->text();
+}
+
+void TMenuForm::SetShortPasswordWarning(bool shown)
+{
+    PasswordPanel->setText(shown ? QStringLiteral("A jelszava rövidebb %1 karakternél: kérjük, változtassa meg "
+                                                  "(Fájl / Jelszó módosítás).")
+                                       .arg(platform::kMinPasswordLength)
+                                 : QString());
+    PasswordPanel->setVisible(shown);
+}
+
+QString TMenuForm::ShortPasswordWarning() const
+{
+    return PasswordPanel->isVisible() ? PasswordPanel->text() : QString();
 }
 
 QColor TMenuForm::OnlineSenderColor() const

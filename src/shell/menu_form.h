@@ -75,6 +75,10 @@ public:
     // Status panel 0 ("Felhasználó: " + login name at login).
     void SetUserPanel(const QString& text);
     QString UserPanel() const;
+    // A logged user whose password is shorter than the program now asks is
+    // told so in the status bar until he logs in with a long enough one.
+    void SetShortPasswordWarning(bool shown);
+    QString ShortPasswordWarning() const;
     // Status panel 2 and its colour rule.
     void SetOnlineSenderText(const QString& text);
     QColor OnlineSenderColor() const;
@@ -147,6 +151,7 @@ public:
     QLabel* StatusPanel0 = nullptr;
     QLabel* StatusPanel1 = nullptr;
     QLabel* StatusPanel2 = nullptr;
+    QLabel* PasswordPanel = nullptr;
     QLabel* Image_background = nullptr;
     QLabel* Label_infosor = nullptr;
     QFrame* FlowPanel_BG = nullptr;

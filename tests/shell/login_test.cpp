@@ -119,3 +119,16 @@ TEST_F(Login, AReloginOffersTheNextUserOfTheRunWrappingRound)
     EXPECT_EQ(terminated, 0);
     EXPECT_EQ(sql("select count(*) from _masterlog where muvelet = 'BELÉPÉS'"), "4");
 }
+
+TEST_F(Login, AShortOldPasswordStillLogsInAndTheStatusBarAsksForANewOne)
+{
+    // Passwords set before the eight-character rule keep working.
+    addUser("rovid", "abc", 1);
+    addUser("hosszu", "eleg-hosszu", 1);
+    ASSERT_TRUE(logIn("rovid", "abc"));
+    EXPECT_TRUE(menu->ShortPasswordWarning().startsWith(QStringLiteral("A jelszava rövidebb 8 karakternél")))
+        << menu->ShortPasswordWarning().toStdString();
+    ASSERT_TRUE(logIn("hosszu", "eleg-hosszu"));
+    EXPECT_TRUE(menu->ShortPasswordWarning().isEmpty());
+    EXPECT_EQ(terminated, 0);
+}
