@@ -18,6 +18,7 @@
 
 #include "crm/contracts/window/szerzodesek_form.h"
 #include "data/dm_connection.h"
+#include "data/sql_helpers.h"
 #include "data/info_lookups.h"
 #include "data/pick_contract.h"
 #include "data/pick_reference.h"
@@ -59,7 +60,7 @@ protected:
         QTest::mouseClick(f.PartnerButton, Qt::LeftButton);
         f.LeirasEdit->setFocus();
         f.LeirasEdit->selectAll();
-        QTest::keyClicks(f.LeirasEdit, leiras);
+        typeText(f.LeirasEdit, leiras);
         f.Rogzites->trigger();
         return one(QStringLiteral("SELECT kod FROM szerzodes_fej WHERE leiras = $1"), {leiras}).toInt();
     }
@@ -81,10 +82,10 @@ TEST_F(ContractRoad, ANewContractTakesTheInvoiceTypeAndPicksOnlySalesTypes)
     EXPECT_EQ(one(QStringLiteral("SELECT mozgasnem_kod FROM szerzodes_fej WHERE kod = $1"), {elso}).toInt(), m_szamlas);
 
     // With the user's own type set, a new contract takes that one.
-    exec(QStringLiteral("INSERT INTO mozgasnem (lang_0000040e, tipus, bizonylat_kapcsolat) "
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("INSERT INTO mozgasnem (lang_0000040e, tipus, bizonylat_kapcsolat) "
                         "VALUES ('Szolgáltatás értékesítés', 2, 5)"));
     const int sajat = one(QStringLiteral("SELECT kod FROM mozgasnem WHERE lang_0000040e = 'Szolgáltatás értékesítés'")).toInt();
-    exec(QStringLiteral("UPDATE _setup SET szamla_mozgasnem = $1 WHERE userid = 'admin'"), {sajat});
+    dmsql::ExecSQL(mainConnectionOf(dm()), QStringLiteral("UPDATE _setup SET szamla_mozgasnem = $1 WHERE userid = 'admin'"), {sajat});
     const int masodik = newContract(f, QStringLiteral("Negyedéves átvizsgálás"));
     EXPECT_EQ(one(QStringLiteral("SELECT mozgasnem_kod FROM szerzodes_fej WHERE kod = $1"), {masodik}).toInt(), sajat);
 
@@ -104,6 +105,7 @@ TEST_F(ContractRoad, ANewContractTakesTheInvoiceTypeAndPicksOnlySalesTypes)
         });
         return m.pickRow(req);
     });
+    ASSERT_TRUE(f.MozgasnemButton->isEnabled());
     QTest::mouseClick(f.MozgasnemButton, Qt::LeftButton);
     EXPECT_TRUE(picked);
     EXPECT_EQ(tipusok, std::set<int>{2});

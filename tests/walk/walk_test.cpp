@@ -268,7 +268,10 @@ protected:
     // walked master table, a list, a run's progress) while it takes the keys.
     void CheckFocusOnTop()
     {
-        QWidget* focus = QApplication::activeWindow();
+        // While a modal window is up the keys go to it (the system's focus
+        // moves there a little later); else to the active window.
+        QWidget* focus = QApplication::activeModalWidget();
+        if (!focus) focus = QApplication::activeWindow();
         if (!focus || !focus->isVisible()) return;
         if (QWidget* over = platform::ui::WindowFront::coveringWindow(focus))
             Fault(QString("%1 has the keyboard but stands behind %2, which stays on top")

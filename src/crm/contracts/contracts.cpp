@@ -167,6 +167,8 @@ master::MasterHooks szerzodesekHooks(TDM& dm, std::shared_ptr<SzerzodesAllapot> 
         set("partner_kod", allapot->PartnerKod);
         set("deviza_nev", QStringLiteral("HUF"));
         set("elore_szamlazas", 0);
+        // An invoicing contract, with the user's invoice movement type.
+        set("bizonylat_fajta", kinds::Fajta::Szamla);
         set("mozgasnem_kod", alapSzamlaMozgasnem(ed.connection()));
         set("kezdete", QDate::currentDate());
         int fizmod = 0, napok = 0;

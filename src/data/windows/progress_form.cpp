@@ -11,9 +11,12 @@
 #include <QtWidgets/QVBoxLayout>
 
 TProgress_Form::TProgress_Form(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("Progress_Form"));
+    // It shows how a run goes over the window that runs it and never takes
+    // the keys from it; a box the run shows comes above it (WindowFront).
+    setAttribute(Qt::WA_ShowWithoutActivating);
     Label_Fejresz = new QLabel(this);
     Label_Fejresz->setObjectName(QStringLiteral("Label_Fejresz"));
     Label_Fejresz->setAlignment(Qt::AlignCenter);

@@ -34,8 +34,12 @@ QWidget* WindowFront::coveringWindow(const QWidget* w)
 {
     if (!w || staysOnTop(w)) return nullptr;
     const QRect mine = w->frameGeometry();
+    // A window that never takes the keys (a run's progress) stands over
+    // the window running it by design.
     for (QWidget* o : QApplication::topLevelWidgets())
-        if (o != w && o->isVisible() && stacked(o) && staysOnTop(o) && o->frameGeometry().intersects(mine)) return o;
+        if (o != w && o->isVisible() && stacked(o) && staysOnTop(o) && !o->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)
+            && o->frameGeometry().intersects(mine))
+            return o;
     return nullptr;
 }
 

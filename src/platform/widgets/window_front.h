@@ -22,8 +22,9 @@ public:
     // Whether the window stays on top on screen (its own flag, or the one
     // the filter gave it).
     static bool staysOnTop(const QWidget* w);
-    // A visible window of the program other than `w` that stays on top and
-    // lies over `w`, which does not: where `w` stands behind it. Null when
+    // A visible window of the program other than `w` that stays on top,
+    // takes the keys when asked (not a run's progress) and lies over `w`,
+    // which does not stay on top: where `w` stands behind it. Null when
     // none.
     static QWidget* coveringWindow(const QWidget* w);
 

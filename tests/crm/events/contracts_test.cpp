@@ -123,6 +123,7 @@ TEST_F(Contracts, ANewContractTakesItsDefaultsAndTheKindItsMovementType)
     EXPECT_EQ(q.fieldByName(QStringLiteral("fizetesi_hatarido_napban")).asInteger(), 0);
     EXPECT_EQ(q.fieldByName(QStringLiteral("leiras")).asString(), QStringLiteral("-"));
     EXPECT_EQ(q.fieldByName(QStringLiteral("deviza_nev")).asString(), QStringLiteral("HUF"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("bizonylat_fajta")).asInteger(), 5);
     EXPECT_EQ(q.fieldByName(QStringLiteral("mozgasnem_kod")).asInteger(), 6);
     EXPECT_EQ(q.fieldByName(QStringLiteral("kezdete")).asDate(), QDate::currentDate());
     // Számla → Proforma → Számla.
