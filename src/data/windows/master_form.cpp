@@ -1,6 +1,8 @@
 #include "data/windows/master_form.h"
 #include "data/windows/tobbnyelvu_adatlap_form.h"
 
+#include <algorithm>
+
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
@@ -260,7 +262,10 @@ void MasterForm::buildFilterPanel(QWidget* host)
     col->setSpacing(0);
     Panel_SzuresSav = new QFrame(Panel_Szures);
     Panel_SzuresSav->setObjectName(QStringLiteral("Panel_SzuresSav"));
-    Panel_SzuresSav->setFixedHeight(kBarHeight);
+    // As high as its controls need (those a window adds too), so that their
+    // texts are read whole.
+    Panel_SzuresSav->setMinimumHeight(kBarHeight);
+    Panel_SzuresSav->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     Panel_SzuresSav->setAutoFillBackground(true);
     Panel_SzuresSav->installEventFilter(this);
     auto* bar = new QHBoxLayout(Panel_SzuresSav);
@@ -310,7 +315,7 @@ void MasterForm::buildFilterPanel(QWidget* host)
         m_filterEdits.insert(f.param, e);
     }
     col->addWidget(filters);
-    Panel_Szures->setMaximumHeight(kBarHeight);
+    Panel_Szures->setMaximumHeight(barHeight());
 
     m_blink = new QTimer(this);
     m_blink->setInterval(500);
@@ -408,10 +413,12 @@ bool MasterForm::isEditPanelOpen() const { return m_editPanelOpen; }
 
 bool MasterForm::isFilterPanelOpen() const { return m_filterOpen; }
 
+int MasterForm::barHeight() const { return std::max(kBarHeight, Panel_SzuresSav->sizeHint().height()); }
+
 void MasterForm::toggleFilterPanel()
 {
     m_filterOpen = !m_filterOpen;
-    Panel_Szures->setMaximumHeight(m_filterOpen ? QWIDGETSIZE_MAX : kBarHeight);
+    Panel_Szures->setMaximumHeight(m_filterOpen ? QWIDGETSIZE_MAX : barHeight());
     paintBar(false);
 }
 
@@ -446,7 +453,7 @@ void MasterForm::FormShow()
     MasterEditor& ed = *m_editor;
     if (Panel_Szures) {
         m_filterOpen = false;
-        Panel_Szures->setMaximumHeight(kBarHeight);
+        Panel_Szures->setMaximumHeight(barHeight());
     }
     runAction([&ed] { ed.show(); });
     openEditPanel(!ed.KivalasztoMod);

@@ -128,6 +128,8 @@ private:
     void buildActions();
     void buildWidgets();
     void buildFilterPanel(QWidget* host);
+    // The filter bar's height: what its controls need, at least the design's.
+    int barHeight() const;
     void updateActions();
     void updatePaging();
     void updateSortIndicator();

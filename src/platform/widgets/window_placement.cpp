@@ -9,6 +9,7 @@
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QWidget>
 
 namespace platform::ui {
@@ -18,6 +19,8 @@ namespace {
 const char* const kPlacedProperty = "lumaroWindowPlaced";
 const char* const kOwnMinimumProperty = "lumaroOwnMinimumSize";
 const char* const kOwnMaximumProperty = "lumaroOwnMaximumSize";
+// The height kept for a title bar the window system has not told yet.
+constexpr int kAssumedTitleBar = 30;
 
 // The windows the placement looks after: named windows and dialogs that the
 // program opens, not boxes, menus, pop-ups or tool tips.
@@ -91,10 +94,15 @@ void WindowPlacement::place(QWidget* w)
 QRect WindowPlacement::freeArea(const QWidget* w)
 {
     QRect available = availableFor(w);
-    // The frame (title bar, borders) has to fit as well, where the window
-    // system has told its size.
-    if (const QWindow* h = w->windowHandle(); h && available.isValid())
-        available = available.marginsRemoved(h->frameMargins());
+    if (!available.isValid()) return available;
+    // The frame (title bar, borders) has to fit as well: as the window
+    // system told it, else a title bar's height for a window with one.
+    const QWindow* h = w->windowHandle();
+    const QMargins frame = h ? h->frameMargins() : QMargins();
+    if (!frame.isNull()) return available.marginsRemoved(frame);
+    if (w->windowFlags() & Qt::FramelessWindowHint) return available;
+    const int titleBar = std::max(kAssumedTitleBar, w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w));
+    available.setTop(available.top() + titleBar);
     return available;
 }
 

@@ -41,6 +41,12 @@ public:
     // The least size of a window: its own minimum, grown to what its
     // controls need, bounded by the screen's free area.
     static QSize leastSize(const QSize& own, const QSize& controls, const QSize& available);
+    // The screen area a window's inside may take: the screen's free area
+    // less the window's frame. Before the window system has told the frame
+    // (a window not yet shown) a title bar is kept free above the window,
+    // so that a window the window manager moves down under its title bar
+    // does not run off the bottom of the screen.
+    static QRect freeArea(const QWidget* w);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,7 +55,6 @@ private:
     static bool placed(const QWidget* w);
     void place(QWidget* w);
     static void refit(QWidget* w);
-    static QRect freeArea(const QWidget* w);
     static QSize applyLeast(QWidget* w, const QRect& available);
     Store m_store;
 };

@@ -189,7 +189,9 @@ TEST(FirstHourWindows, AWindowIsNeverSmallerThanItsControls)
     fixed.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fixed));
     EXPECT_GE(fixed.width(), 350);
-    EXPECT_EQ(fixed.frameGeometry().height(), screen.height());
+    // A title bar the window system has not told is kept free above it.
+    EXPECT_EQ(fixed.frameGeometry().height(), screen.height() - 30);
+    EXPECT_EQ(WindowPlacement::freeArea(&fixed), screen.adjusted(0, 30, 0, 0));
     EXPECT_TRUE(screen.contains(fixed.frameGeometry()));
     fixed.hide();
     qApp->removeEventFilter(&placement);
@@ -250,7 +252,7 @@ TEST(FirstHourWindows, AWindowOpensWhereItWasLeft)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
         EXPECT_LE(d.width(), screen.width());
         EXPECT_NEAR(d.geometry().center().x(), screen.center().x(), 4); // the window frame aside
-        d.setGeometry(screen.left() + 5, screen.top() + 7, 250, 150);
+        d.setGeometry(screen.left() + 5, screen.top() + 37, 250, 150);
         d.hide();
     }
     ASSERT_EQ(kept.count(QStringLiteral("ProbaForm")), 1u);
@@ -258,7 +260,7 @@ TEST(FirstHourWindows, AWindowOpensWhereItWasLeft)
     again.setObjectName(QStringLiteral("ProbaForm"));
     again.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
-    EXPECT_EQ(again.geometry(), QRect(screen.left() + 5, screen.top() + 7, 250, 150));
+    EXPECT_EQ(again.geometry(), QRect(screen.left() + 5, screen.top() + 37, 250, 150));
     again.hide();
     qApp->removeEventFilter(&placement);
 }
