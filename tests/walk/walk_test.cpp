@@ -381,14 +381,14 @@ protected:
             if (l->text() == "Szűrés") caption = l;
         if (!caption) return;
         const QString name = NameOf(w).isEmpty() ? shownAs : NameOf(w);
-        const auto check = [&](const char* state) {
-            for (QWidget* c : panel->findChildren<QWidget*>()) {
-                if (!c->isVisibleTo(w) || !c->isVisibleTo(panel) || c->objectName().startsWith("qt_")) continue;
+        // The bar is read whole while the filters are closed; every filter
+        // control once they are open.
+        const auto check = [&](QWidget* in, const char* state) {
+            for (QWidget* c : in->findChildren<QWidget*>()) {
+                if (!c->isVisibleTo(w) || c->objectName().startsWith("qt_")) continue;
                 if (!qobject_cast<QLineEdit*>(c) && !qobject_cast<QComboBox*>(c) && !qobject_cast<QAbstractButton*>(c)
                     && !qobject_cast<QLabel*>(c))
                     continue;
-                // What the panel itself cuts off (closed) is hidden, not unreadable.
-                if (!QRect(QPoint(0, 0), panel->size()).intersects(QRect(c->mapTo(panel, QPoint(0, 0)), c->size()))) continue;
                 const QSize need = c->minimumSizeHint();
                 if (c->height() < need.height() || c->width() < need.width())
                     Fault(QString("%1's filter control \"%2\" is %3×%4 with the filters %5, it needs %6×%7")
@@ -396,13 +396,23 @@ protected:
                               .arg(c->width()).arg(c->height()).arg(state).arg(need.width()).arg(need.height()));
             }
         };
-        check("closed");
-        QTest::mouseClick(caption, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        check("open");
+        // A window grows after its layout has asked for it: a few rounds.
+        const auto settle = [] {
+            for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+        };
+        // A window may show its filters open.
+        const bool open = panel->maximumHeight() > bar->maximumHeight();
+        if (!open) {
+            check(bar, "closed");
+            QTest::mouseClick(caption, Qt::LeftButton);
+            settle();
+        }
+        check(panel, "open");
         CheckFits(w, shownAs);
-        QTest::mouseClick(caption, Qt::LeftButton);
-        QCoreApplication::processEvents();
+        if (!open) {
+            QTest::mouseClick(caption, Qt::LeftButton);
+            settle();
+        }
     }
 
     // Grids on their first row, empty combos on their first entry.

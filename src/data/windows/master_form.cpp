@@ -262,10 +262,7 @@ void MasterForm::buildFilterPanel(QWidget* host)
     col->setSpacing(0);
     Panel_SzuresSav = new QFrame(Panel_Szures);
     Panel_SzuresSav->setObjectName(QStringLiteral("Panel_SzuresSav"));
-    // As high as its controls need (those a window adds too), so that their
-    // texts are read whole.
-    Panel_SzuresSav->setMinimumHeight(kBarHeight);
-    Panel_SzuresSav->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    Panel_SzuresSav->setFixedHeight(kBarHeight);
     Panel_SzuresSav->setAutoFillBackground(true);
     Panel_SzuresSav->installEventFilter(this);
     auto* bar = new QHBoxLayout(Panel_SzuresSav);
@@ -413,7 +410,14 @@ bool MasterForm::isEditPanelOpen() const { return m_editPanelOpen; }
 
 bool MasterForm::isFilterPanelOpen() const { return m_filterOpen; }
 
-int MasterForm::barHeight() const { return std::max(kBarHeight, Panel_SzuresSav->sizeHint().height()); }
+int MasterForm::barHeight()
+{
+    // As high as its controls need (those a window adds too), so that their
+    // texts are read whole.
+    const int h = std::max(kBarHeight, Panel_SzuresSav->layout()->sizeHint().height());
+    Panel_SzuresSav->setFixedHeight(h);
+    return h;
+}
 
 void MasterForm::toggleFilterPanel()
 {

@@ -96,14 +96,15 @@ QRect WindowPlacement::freeArea(const QWidget* w)
     QRect available = availableFor(w);
     if (!available.isValid()) return available;
     // The frame (title bar, borders) has to fit as well: as the window
-    // system told it, else a title bar's height for a window with one.
+    // system told it, with at least a title bar's height above a window
+    // that has one (before the window is mapped the window system may not
+    // have told it yet, and then puts the window below its title bar).
     const QWindow* h = w->windowHandle();
-    const QMargins frame = h ? h->frameMargins() : QMargins();
-    if (!frame.isNull()) return available.marginsRemoved(frame);
-    if (w->windowFlags() & Qt::FramelessWindowHint) return available;
-    const int titleBar = std::max(kAssumedTitleBar, w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w));
-    available.setTop(available.top() + titleBar);
-    return available;
+    QMargins frame = h ? h->frameMargins() : QMargins();
+    if (!(w->windowFlags() & Qt::FramelessWindowHint))
+        frame.setTop(std::max({frame.top(), kAssumedTitleBar,
+                               w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w)}));
+    return available.marginsRemoved(frame);
 }
 
 QSize WindowPlacement::applyLeast(QWidget* w, const QRect& available)

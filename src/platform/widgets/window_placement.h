@@ -42,10 +42,10 @@ public:
     // controls need, bounded by the screen's free area.
     static QSize leastSize(const QSize& own, const QSize& controls, const QSize& available);
     // The screen area a window's inside may take: the screen's free area
-    // less the window's frame. Before the window system has told the frame
-    // (a window not yet shown) a title bar is kept free above the window,
-    // so that a window the window manager moves down under its title bar
-    // does not run off the bottom of the screen.
+    // less the window's frame, with at least a title bar's height kept free
+    // above it (before the window is mapped the window system may not have
+    // told its frame yet, and a window it then moves down under its title
+    // bar would run off the bottom of the screen).
     static QRect freeArea(const QWidget* w);
 
 protected:

@@ -180,7 +180,7 @@ TEST_F(DemoFirm, EverySubsystemHasWhatItsFirstUseNeeds)
         {"guest", QStringLiteral("SELECT nev FROM _57_szemely_fajta WHERE alapertelmezett = 1")},
         {"room", QStringLiteral("SELECT count(*) FROM _57_szobak s JOIN _57_szoba_faja f ON f.kod = s.szoba_fajta")},
         {"meals", QStringLiteral("SELECT count(*) FROM _57_etkezes_fajta")},
-        {"calendar", QStringLiteral("SELECT count(*) > 0 FROM _57_naptar WHERE datum = current_date")},
+        {"calendar", QStringLiteral("SELECT count(*) FROM _57_naptar WHERE datum = current_date")},
         {"item", QStringLiteral("SELECT tetel_tipus FROM tetel WHERE lang_0000040e = 'Szállás'")},
         {"process", QStringLiteral("SELECT count(*) FROM folyamat_def d JOIN folyamat_def_fej f ON f.kod = d.fej_kod"
                                    " JOIN folyamat_def_blokk b ON b.kod = d.blokk_kod")},
@@ -192,7 +192,7 @@ TEST_F(DemoFirm, EverySubsystemHasWhatItsFirstUseNeeds)
                                         QStringLiteral("Felnőtt"),
                                         QStringLiteral("3"),
                                         QStringLiteral("2"),
-                                        QStringLiteral("t"),
+                                        QStringLiteral("1"),
                                         QStringLiteral("0"),
                                         QStringLiteral("4"),
                                         QStringLiteral("Számlás értékesítés")};

@@ -17,53 +17,26 @@
 #include "data/dm_connection.h"
 #include "data/dm_lookups.h"
 #include "data/ini_funct_settings.h"
-#include "data/pick_contract.h"
-#include "data/services.h"
 #include "hotel/booking/foglalas_szamlazas.h"
 #include "hotel/booking/window/rendeles_form.h"
 #include "platform/db/mem_table.h"
-#include "support/builder_document_test.h"
-#include "support/sql_session.h"
+#include "../../database/demo_firm/demo_fixture.h"
+#include "sheet_helpers.h"
 
 namespace {
 
-class HotelDemoTest : public testsupport::BuilderDocumentTest {
+// The demo firm as scripts/run loads it, with the hotel's windows.
+class HotelDemoTest : public demotest::DemoFirm {
 protected:
-    static void SetUpTestSuite()
-    {
-        openDatabase("hotel_demo", QString());
-        for (const auto& f : testsupport::demoSqlFiles())
-            mainConnectionOf(dm()).execScript(QString::fromStdString(testsupport::readSourceFile(f)));
-        IniFunct::InitGlobalLists();
-    }
-    void SetUp() override
-    {
-        BuilderDocumentTest::SetUp();
-        IniFunct::MainTable.UserSuperuser = 1;
-        IniFunct::MainTable.UserKod = one(QStringLiteral("SELECT kod FROM munkatars WHERE userid = 'admin'")).toInt();
-    }
     static int kod(const QString& sql) { return one(sql).toInt(); }
 };
-
-QToolButton* gomb(QAction* a)
-{
-    for (QObject* o : a->associatedObjects())
-        if (auto* b = qobject_cast<QToolButton*>(o); b && b->isVisible()) return b;
-    return nullptr;
-}
 
 // A booking of two nights in room 101 for two adults with two nights'
 // accommodation, made on the sheet; its document's key.
 int foglalasASheeten(TDM& dm, int partner, int szallas)
 {
-    app::services().picker<pick::TetelPicker>() = std::make_shared<pick::FunctionPicker>([szallas](const pick::PickRequest&) {
-        pick::PickResult p;
-        p.KivalasztottKod = QString::number(szallas);
-        return p;
-    });
-    struct Vissza {
-        ~Vissza() { app::services().picker<pick::TetelPicker>() = nullptr; }
-    } vissza;
+    hoteltest::TetelValasztas tetelek;
+    tetelek.valaszok = {QString::number(szallas)};
     TEGYEDI_57_rendelesForm form(dm);
     form.show();
     QTest::qWait(10);
@@ -78,13 +51,15 @@ int foglalasASheeten(TDM& dm, int partner, int szallas)
     form.PageControl->setCurrentIndex(1);
     form.ComboBox_szoba->setCurrentIndex(form.ComboBox_szoba->findText(QStringLiteral("101")));
     form.SpinEdit_fo->setValue(2);
+    using hoteltest::gomb;
     QTest::mouseClick(gomb(form.UjIdoszak), Qt::LeftButton);
     EXPECT_EQ(form.Grid_idoszakok->rowCount(), 1);
     EXPECT_EQ(form.Grid_idoszak_vendegek->rowCount(), 1);
     EXPECT_EQ(form.Grid_idoszak_vendegek->item(0, 0)->text(), QStringLiteral("Felnőtt"));
     form.PageControl->setCurrentIndex(0);
     QTest::mouseClick(gomb(form.Ujtetel), Qt::LeftButton);
-    QTRY_VERIFY(form.DBEdit_mennyiseg->hasFocus());
+    for (int i = 0; i < 100 && !form.DBEdit_mennyiseg->hasFocus(); ++i) QTest::qWait(10);
+    EXPECT_TRUE(form.DBEdit_mennyiseg->hasFocus());
     form.DBEdit_mennyiseg->selectAll();
     QTest::keyClicks(form.DBEdit_mennyiseg, QStringLiteral("4"));
     QTest::keyClick(form.DBEdit_mennyiseg, Qt::Key_Return);

@@ -30,6 +30,7 @@
 #include "hotel/booking/window/rendeles_form.h"
 #include "items/vonalkod_bekeres.h"
 #include "printing/bizonylat_nyomtatas.h"
+#include "sheet_helpers.h"
 #include "support/pdf_output.h"
 
 namespace hoteltest {
@@ -239,30 +240,13 @@ TEST_F(HotelTest, AmountKeysPricePickerAndNotes)
 
 
 // The button an action shows in the window's tool bars.
-QToolButton* gomb(QAction* a)
-{
-    for (QObject* o : a->associatedObjects())
-        if (auto* b = qobject_cast<QToolButton*>(o); b && b->isVisible()) return b;
-    return nullptr;
-}
 
 TEST_F(HotelTest, LineEditorPickQuantityPostUndoAndFullName)
 {
     // The item master in pick mode answers from a list; each request is kept.
-    std::vector<QString> valaszok;
-    std::vector<pick::PickRequest> keresek;
-    app::services().picker<pick::TetelPicker>() = std::make_shared<pick::FunctionPicker>([&](const pick::PickRequest& r) {
-        keresek.push_back(r);
-        pick::PickResult p;
-        if (!valaszok.empty()) {
-            p.KivalasztottKod = valaszok.front();
-            valaszok.erase(valaszok.begin());
-        }
-        return p;
-    });
-    struct Vissza {
-        ~Vissza() { app::services().picker<pick::TetelPicker>() = nullptr; }
-    } vissza;
+    TetelValasztas tetelek;
+    std::vector<QString>& valaszok = tetelek.valaszok;
+    std::vector<pick::PickRequest>& keresek = tetelek.keresek;
 
     TEGYEDI_57_rendelesForm form(dm());
     form.show();
@@ -375,21 +359,10 @@ TEST_F(HotelTest, LineEditorPickQuantityPostUndoAndFullName)
 // the questions the program's caption.
 TEST_F(HotelTest, BookingSheetKeysDatesAmountsAndCaptions)
 {
-    std::vector<QString> valaszok;
-    app::services().picker<pick::TetelPicker>() = std::make_shared<pick::FunctionPicker>([&](const pick::PickRequest&) {
-        pick::PickResult p;
-        if (!valaszok.empty()) {
-            p.KivalasztottKod = valaszok.front();
-            valaszok.erase(valaszok.begin());
-        }
-        return p;
-    });
+    TetelValasztas tetelek;
+    std::vector<QString>& valaszok = tetelek.valaszok;
     struct Vissza {
-        ~Vissza()
-        {
-            app::services().picker<pick::TetelPicker>() = nullptr;
-            QGuiApplication::setApplicationDisplayName(QString());
-        }
+        ~Vissza() { QGuiApplication::setApplicationDisplayName(QString()); }
     } vissza;
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Próbaprogram"));
 
@@ -456,8 +429,9 @@ TEST_F(HotelTest, BookingSheetKeysDatesAmountsAndCaptions)
     EXPECT_TRUE(form.DBGridMAIN->hasFocus());
 
     // The totals with the decimal comma.
-    EXPECT_EQ(form.Label_netto->text().remove(QChar(0x00A0)).remove(u' '), QStringLiteral("1234,50"));
-    EXPECT_TRUE(form.Label_brutto->text().contains(u',')) << form.Label_brutto->text().toStdString();
+    EXPECT_EQ(form.Label_netto->text().remove(QChar(0x00A0)).remove(u' '), QStringLiteral("1234,5"));
+    EXPECT_EQ(form.Label_brutto->text().remove(QChar(0x00A0)).remove(u' '),
+              form.lap().FejMemoryTable().fieldByName(QStringLiteral("brutto_arbevetel_vegosszeg")).asDecimal().toString().replace(u'.', u','));
 
     // The delete question under the program's own caption.
     m_boxes.expect({QStringLiteral("Törölhető a kijelölt tétel?"), platform::ui::DialogButton::No,

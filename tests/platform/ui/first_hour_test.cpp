@@ -189,9 +189,10 @@ TEST(FirstHourWindows, AWindowIsNeverSmallerThanItsControls)
     fixed.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fixed));
     EXPECT_GE(fixed.width(), 350);
-    // A title bar the window system has not told is kept free above it.
-    EXPECT_EQ(fixed.frameGeometry().height(), screen.height() - 30);
-    EXPECT_EQ(WindowPlacement::freeArea(&fixed), screen.adjusted(0, 30, 0, 0));
+    // As high as the free area, which keeps a title bar free above it.
+    const QRect free = WindowPlacement::freeArea(&fixed);
+    EXPECT_EQ(fixed.height(), free.height());
+    EXPECT_GE(free.top() - screen.top(), 30);
     EXPECT_TRUE(screen.contains(fixed.frameGeometry()));
     fixed.hide();
     qApp->removeEventFilter(&placement);
