@@ -1,8 +1,10 @@
 -- A small demo firm for trying the program: the owner, the user "admin"
 -- (its password is set by scripts/run), warehouses, currencies with rates,
 -- categories, about twenty items with prices, barcodes and classifications,
--- partners with addresses, contacts and bank accounts, and the goods' opening
--- stock. The countries and settlements it knows come with it from
+-- partners with addresses, contacts and bank accounts, the goods' opening
+-- stock, and what the other subsystems need before their first use: the
+-- firm's own mail sender, the hotel's guest categories, rooms and meals, a
+-- process template, and each user's invoice movement type. The countries and settlements it knows come with it from
 -- database/info/reference (scripts/lib/common.sh loads them first).
 --
 -- Rows are found by their names, so loading the file again adds nothing.
@@ -210,6 +212,7 @@ INSERT INTO demo_tetel VALUES
     ('Alma (ömlesztett)', NULL, '2000000000015', 1, 3, 2, 'Élelmiszer', NULL, 210, 399, 349, 0.99, '0808', 150),
     ('Házhozszállítás', NULL, NULL, 9, 1, 1, 'Szolgáltatás', NULL, 0, 1990, 1990, 5.00, '49.41', NULL),
     ('Szaktanácsadás', 'óradíj', NULL, 0, 1, 5, 'Szolgáltatás', NULL, 0, 15000, 12000, 40.00, '70.22', NULL),
+    ('Szállás', 'fő/éj', NULL, 0, 2, 1, 'Szolgáltatás', NULL, 0, 15000, 15000, 40.00, '55.10', NULL),
     ('Raklap', 'EUR', '5990000100172', 6, 1, 1, NULL, NULL, 3500, 4500, 4500, 12.00, '4415', 20);
 
 INSERT INTO tetel (lang_0000040e, sor2, vonalkod, tetel_tipus, afa_kulcs, mennyisegi_egyseg, tizedesjegy,
@@ -398,3 +401,93 @@ UPDATE _setup_main SET bizonylat_betujel_5 = 'SZ', bizonylat_betujel_16 = 'E', b
    AND coalesce(bizonylat_betujel_18, '') = '';
 -- A ready firm: the start-up hints for new installations stay off.
 UPDATE tulajdonos SET segitseg_a_munka_megkezdesehez = 0 WHERE segitseg_a_munka_megkezdesehez = 1;
+
+-- The firm's own partner and mail sender ------------------------------------------------
+-- Mail goes out under the firm's own partner's default contact.
+INSERT INTO partner (nev, partner_tipus, iszam, telepules, cim, telefon, adoszam, adoszam_fajta, orszag, email)
+SELECT 'Lumaro Demo Kereskedelmi Kft.', 4, '1134', 'Budapest', 'Váci út 23.', '+36 1 555 0100', '12345676-2-41', 1,
+       'Magyarország', 'iroda@lumarodemo.example.hu'
+ WHERE NOT EXISTS (SELECT 1 FROM partner WHERE nev = 'Lumaro Demo Kereskedelmi Kft.');
+UPDATE tulajdonos SET partner_kod = (SELECT kod FROM partner WHERE nev = 'Lumaro Demo Kereskedelmi Kft.')
+ WHERE coalesce(partner_kod, 0) = 0;
+INSERT INTO partner_emailtar (partner_kod, nev, beosztas, email, telefon, alapertelmezett, szamla_cimzett)
+SELECT p.kod, 'Lumaro Demo ügyfélszolgálat', 'ügyfélszolgálat', 'iroda@lumarodemo.example.hu', '+36 1 555 0100', 1, 0
+  FROM partner p
+ WHERE p.nev = 'Lumaro Demo Kereskedelmi Kft.'
+   AND NOT EXISTS (SELECT 1 FROM partner_emailtar e WHERE e.partner_kod = p.kod);
+
+-- Hotel -------------------------------------------------------------------------------------
+-- Guest categories (adults pay the tourist tax and are the default), room
+-- kinds, rooms, meal kinds, and the calendar the room chart reads.
+INSERT INTO _57_szemely_fajta (nev, leiras, ifa_koteles, alapertelmezett)
+SELECT v.nev, v.leiras, v.ifa,
+       CASE WHEN v.alap = 1 AND NOT EXISTS (SELECT 1 FROM _57_szemely_fajta WHERE alapertelmezett = 1) THEN 1 ELSE 0 END
+  FROM (VALUES ('Felnőtt', '18 éves és idősebb vendég', 1, 1),
+               ('Gyermek', '18 évesnél fiatalabb vendég', 0, 0)) AS v(nev, leiras, ifa, alap)
+ WHERE NOT EXISTS (SELECT 1 FROM _57_szemely_fajta f WHERE f.nev = v.nev);
+INSERT INTO _57_szoba_faja (nev)
+SELECT v.nev FROM (VALUES ('Kétágyas szoba'), ('Apartman')) AS v(nev)
+ WHERE NOT EXISTS (SELECT 1 FROM _57_szoba_faja f WHERE f.nev = v.nev);
+INSERT INTO _57_szobak (nev, leiras, szoba_fajta, agy_szam)
+SELECT v.nev, v.leiras, f.kod, v.agy
+  FROM (VALUES ('101', 'első emelet, erkélyes', 'Kétágyas szoba', 2),
+               ('102', 'első emelet', 'Kétágyas szoba', 2),
+               ('Apartman 1', 'földszint, kertre néző', 'Apartman', 4)) AS v(nev, leiras, fajta, agy)
+  JOIN _57_szoba_faja f ON f.nev = v.fajta
+ WHERE NOT EXISTS (SELECT 1 FROM _57_szobak s WHERE s.nev = v.nev);
+INSERT INTO _57_etkezes_fajta (nev)
+SELECT v.nev FROM (VALUES ('Reggeli'), ('Vacsora')) AS v(nev)
+ WHERE NOT EXISTS (SELECT 1 FROM _57_etkezes_fajta e WHERE e.nev = v.nev);
+INSERT INTO _57_naptar (datum, nap)
+SELECT d::date, CASE extract(isodow FROM d) WHEN 6 THEN 1 WHEN 7 THEN 2 END
+  FROM generate_series('2010-01-01'::date, '2030-12-31'::date, interval '1 day') AS g(d)
+    ON CONFLICT (datum) DO NOTHING;
+
+-- Processes -----------------------------------------------------------------------------------
+-- Four building blocks and the template of an order's road made of them.
+INSERT INTO folyamat_def_blokk (nev, felelos_kod, hossz_interval, hossz)
+SELECT v.nev, (SELECT kod FROM munkatars WHERE userid = 'admin'), v.hossz::interval, 0
+  FROM (VALUES ('Ajánlatkérés fogadása', '1 day'), ('Árajánlat készítése', '2 days'),
+               ('Megrendelés visszaigazolása', '1 day'), ('Számlázás', '1 day')) AS v(nev, hossz)
+ WHERE NOT EXISTS (SELECT 1 FROM folyamat_def_blokk b WHERE b.nev = v.nev);
+INSERT INTO folyamat_def_fej (nev, felelos_kod, c_userid, c_date, c_time)
+SELECT 'Megrendelés teljesítése', (SELECT kod FROM munkatars WHERE userid = 'admin'), 'admin', DATE '2026-01-05', TIME '09:00'
+ WHERE NOT EXISTS (SELECT 1 FROM folyamat_def_fej WHERE nev = 'Megrendelés teljesítése');
+INSERT INTO folyamat_def (fej_kod, blokk_no, blokk_kod, felelos_kod, hossz_interval, hossz)
+SELECT f.kod, v.no, b.kod, b.felelos_kod, b.hossz_interval, 0
+  FROM (VALUES (1, 'Ajánlatkérés fogadása'), (2, 'Árajánlat készítése'), (3, 'Megrendelés visszaigazolása'),
+               (4, 'Számlázás')) AS v(no, blokk)
+  JOIN folyamat_def_blokk b ON b.nev = v.blokk
+  JOIN folyamat_def_fej f ON f.nev = 'Megrendelés teljesítése'
+ WHERE NOT EXISTS (SELECT 1 FROM folyamat_def d WHERE d.fej_kod = f.kod);
+
+-- Each user's settings ---------------------------------------------------------------------
+-- The row the program makes at a user's first login (the same start values:
+-- every right granted), here already with the invoice movement type, so that
+-- invoices made from contracts and bookings have one. A user who has a row
+-- gets the movement type where it is still unset.
+DO $$
+DECLARE
+    oszlop text;
+    uj text[];
+BEGIN
+    SELECT array_agg(m.userid) INTO uj
+      FROM munkatars m
+     WHERE coalesce(m.userid, '') <> '' AND NOT EXISTS (SELECT 1 FROM _setup s WHERE s.userid = m.userid);
+    IF uj IS NOT NULL THEN
+        INSERT INTO _setup (userid, color_main, lang, allwindowsmaximalized, showwindowtitles, datareclimit,
+                            multilangmode, nyugta_mozgasnem, nyugta_kiallitomezo_modosithato,
+                            nyugta_mozgasnemmezo_modosithato, nyugta_partnermezo_modosithato, termekkereses_szuressel,
+                            partnerkereses_szuressel, beszerzesiar_lathato, szallito_mozgasnemmezo_modosithato,
+                            szamla_mozgasnemmezo_modosithato, bizatadas_mozgasnemmezo_modosithato,
+                            projektfelhasznalas_mozgasnemmezo_modosithato, felvasarlasijegy_mozgasnemmezo_modosithato)
+        SELECT u, 1, '0000040E', 0, 1, 50, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 FROM unnest(uj) AS u;
+        FOR oszlop IN SELECT column_name FROM information_schema.columns
+                       WHERE table_schema = current_schema() AND table_name = '_setup' AND column_name ILIKE '%\_jog\_%'
+        LOOP
+            EXECUTE format('UPDATE _setup SET %I = 1 WHERE userid = ANY ($1)', oszlop) USING uj;
+        END LOOP;
+    END IF;
+END $$;
+UPDATE _setup SET szamla_mozgasnem = (SELECT kod FROM mozgasnem WHERE lang_0000040e = 'Számlás értékesítés')
+ WHERE coalesce(szamla_mozgasnem, 0) = 0;

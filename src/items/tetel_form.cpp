@@ -355,6 +355,9 @@ void TTetelForm::buildRightPanel()
     RxDBGrid_RaktarKeszlet->setModel(oldalModel);
     RxDBGrid_RaktarKeszlet->setEditTriggers(QAbstractItemView::NoEditTriggers);
     col->addWidget(RxDBGrid_RaktarKeszlet);
+    // The two small grids may get low (they scroll), so that the window with
+    // its filters and edit panel open fits a 1366×768 screen.
+    for (QTableView* g : {RxDBGrid_egysegar, RxDBGrid_RaktarKeszlet}) g->setMinimumHeight(48);
     Label_osszesen = new QLabel(QStringLiteral("Összesen:"), Panel_right);
     Label_osszesen->setObjectName(QStringLiteral("Label_osszesen"));
     col->addWidget(Label_osszesen);

@@ -1,5 +1,7 @@
 #include "masters/mozgasnem_form.h"
 
+#include <algorithm>
+
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
@@ -197,6 +199,8 @@ void TMozgasnemForm::buildFilterBar()
             }));
     bar->addWidget(SzuroTorlesButton);
     bar->addStretch(1);
+    // As high as its controls need, so that they are read whole.
+    Panel_MozgasSzuresSav->setFixedHeight(std::max(kBarHeight, bar->sizeHint().height()));
     col->addWidget(Panel_MozgasSzuresSav);
 
     auto* filters = new QWidget(Panel_MozgasSzures);
@@ -224,7 +228,7 @@ void TMozgasnemForm::buildFilterBar()
     SzuroTipusCombo->setCurrentIndex(-1);
     form->addRow(QStringLiteral("Típus:"), SzuroTipusCombo);
     col->addWidget(filters);
-    Panel_MozgasSzures->setMaximumHeight(kBarHeight);
+    Panel_MozgasSzures->setMaximumHeight(Panel_MozgasSzuresSav->minimumHeight());
     insertAboveList(Panel_MozgasSzures);
 }
 
@@ -324,7 +328,7 @@ void TMozgasnemForm::FormShow()
         RaktarCsereTiltasaCheck->setVisible(masters::kiemeltMozgasnemKorlatozas(editor().connection()));
     });
     m_filterOpen = false;
-    Panel_MozgasSzures->setMaximumHeight(kBarHeight);
+    Panel_MozgasSzures->setMaximumHeight(Panel_MozgasSzuresSav->minimumHeight());
     paintBar(false);
     showFilterNames();
     master::MasterForm::FormShow();
@@ -390,7 +394,7 @@ void TMozgasnemForm::setTipusSzuro(int index) { setComboFilter(TipusSzuro, Szuro
 void TMozgasnemForm::toggleFilterBar()
 {
     m_filterOpen = !m_filterOpen;
-    Panel_MozgasSzures->setMaximumHeight(m_filterOpen ? QWIDGETSIZE_MAX : kBarHeight);
+    Panel_MozgasSzures->setMaximumHeight(m_filterOpen ? QWIDGETSIZE_MAX : Panel_MozgasSzuresSav->minimumHeight());
     paintBar(false);
 }
 

@@ -51,19 +51,29 @@ bool PrintOutput::print(const platform::report::Document& doc, const platform::r
     // No printer set (a new machine, nothing chosen): the user chooses one
     // in the print dialog. The job never goes silently to whatever queue the
     // system calls its default, which may be a raw dot-matrix one.
+    const std::optional<PrinterChoice> c = askPrinter(job);
+    if (!c) {
+        if (error) error->clear();
+        return false;
+    }
     platform::report::PrintJob chosen = job;
-    chosen.printerName = askPrinter();
-    if (chosen.printerName.isEmpty()) {
-        if (error) *error = QStringLiteral("A nyomtatás elmaradt: nem választott nyomtatót.");
+    chosen.printerName = c->printerName;
+    chosen.copies = std::max(1, c->copies);
+    chosen.fromPage = c->fromPage;
+    chosen.toPage = c->toPage;
+    if (!c->outputFile.isEmpty()) {
+        if (platform::report::writePdf(doc, c->outputFile, c->fromPage, c->toPage)) return true;
+        if (error) *error = QStringLiteral("A fájl nem írható: %1").arg(c->outputFile);
         return false;
     }
     return w.printDocument(doc, chosen, error);
 }
 
-QString PrintOutput::askPrinter() const
+std::optional<PrinterChoice> PrintOutput::askPrinter(const platform::report::PrintJob& job) const
 {
     const QStringList printers = installedPrinters();
-    if (printers.isEmpty()) return {};
+    const auto& dialog = printWindows().choosePrinter;
+    if (printers.isEmpty() && !dialog) return std::nullopt;
     const dmwindows::Windows& dw = dmwindows::windows();
     const QString preset = dw.defaultPrinter ? dw.defaultPrinter() : QString();
     platform::ui::ChoiceRequest r;
@@ -72,10 +82,33 @@ QString PrintOutput::askPrinter() const
     r.buttons = printers;
     r.buttons << QStringLiteral("Mégse");
     r.defaultIndex = std::max<int>(0, int(printers.indexOf(preset)));
-    if (const auto& dialog = printWindows().choosePrinter)
-        r.present = [&] { return int(printers.indexOf(dialog(preset))); };
+    // On screen the system's dialog answers, with its copies, pages and its
+    // "print to file".
+    std::optional<PrinterChoice> onScreen;
+    bool asked = false;
+    if (dialog)
+        r.present = [&] {
+            asked = true;
+            onScreen = dialog(preset, job);
+            return onScreen ? std::max(0, int(printers.indexOf(onScreen->printerName))) : int(printers.size());
+        };
     const int i = platform::ui::choose(r);
-    return i >= 0 && i < printers.size() ? printers[i] : QString();
+    if (asked) return onScreen;
+    if (i < 0 || i >= printers.size()) return std::nullopt;
+    PrinterChoice c;
+    c.printerName = printers[i];
+    c.copies = job.copies;
+    c.fromPage = job.fromPage;
+    c.toPage = job.toPage;
+    return c;
+}
+
+QString startPrinter(const QString& configured, const QStringList& installed)
+{
+    if (!configured.isEmpty() && installed.contains(configured)) return configured;
+    const dmwindows::Windows& dw = dmwindows::windows();
+    const QString rendszer = dw.defaultPrinter ? dw.defaultPrinter() : QString();
+    return !rendszer.isEmpty() && installed.contains(rendszer) ? rendszer : QString();
 }
 
 PrintOutput& defaultPrintOutput()

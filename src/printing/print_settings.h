@@ -1,12 +1,14 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
 #include "platform/report/page_model.h"
 #include "platform/report/painter.h"
+#include "printing/print_windows.h"
 
 namespace printing {
 
@@ -45,14 +47,22 @@ public:
     virtual ~PrintOutput() = default;
     virtual QStringList installedPrinters() const;
     // printerName empty: no printer is set, and the user is asked for one
-    // (the print dialog on screen); nothing prints when he chooses none.
+    // (the print dialog on screen, where "print to file" writes a PDF);
+    // nothing prints when he chooses none. False with an empty error: the
+    // user cancelled, which is no failure to report.
     virtual bool print(const platform::report::Document& doc, const platform::report::PrintJob& job,
                        QString* error);
 
 protected:
-    // The printer the user chooses among the installed ones; empty: none.
-    QString askPrinter() const;
+    // What the user chooses for `job`: an installed printer or a file, with
+    // the copies and pages; nothing when he cancels.
+    std::optional<PrinterChoice> askPrinter(const platform::report::PrintJob& job) const;
 };
+
+// The printer a print window starts on: `configured` when it is installed,
+// else the system's default printer when that is installed, else none
+// (empty) — never simply the first installed queue, which may be a raw one.
+QString startPrinter(const QString& configured, const QStringList& installed);
 
 // The CUPS output the program uses unless told otherwise.
 PrintOutput& defaultPrintOutput();

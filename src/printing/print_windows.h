@@ -8,6 +8,7 @@
 // the data module's seam (data/dm_windows.h).
 
 #include <functional>
+#include <optional>
 
 #include <QtCore/QString>
 
@@ -21,6 +22,16 @@ namespace printing {
 
 class PrintOutput;
 
+// What the user chose in the system's print dialog: a printer, or a PDF file
+// ("print to file"), with the copies and the pages to print.
+struct PrinterChoice {
+    QString printerName;
+    QString outputFile; // not empty: the pages go into this PDF file
+    int copies = 1;
+    int fromPage = 0;   // 1-based; 0 = from the first
+    int toPage = 0;     // 0 = to the last
+};
+
 struct PrintWindows {
     // Prints laid-out pages on a printer: false (with error) when the
     // printer is not usable.
@@ -32,9 +43,11 @@ struct PrintWindows {
     // printing or exporting are the only ways out of it. True when the user
     // printed or exported; false when the dialog was left (or none is linked).
     std::function<bool(platform::report::Report& report, PrintOutput* out, bool forced)> printDialog;
-    // The system's print dialog, for a print that names no printer: the
-    // printer chosen there (`preset` offered first), empty when cancelled.
-    std::function<QString(const QString& preset)> choosePrinter;
+    // The system's print dialog, for a print that names no printer: what
+    // was chosen there (`preset` offered first, the job's copies and pages
+    // filled in), nothing when cancelled.
+    std::function<std::optional<PrinterChoice>(const QString& preset, const platform::report::PrintJob& job)>
+        choosePrinter;
 };
 
 // The seams in use (empty until the window library fills them).

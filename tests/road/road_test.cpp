@@ -40,12 +40,12 @@ TEST_F(Road, OneInvoiceFromLoginToExit)
             login->deleteLater();
 
             EXPECT_TRUE(MenuForm->isVisible());
-            // The first start also makes the owner a partner and gives
-            // the empty item its empty categories.
+            // The first start gives the empty item its empty categories
+            // (the demo firm brings the owner's partner with its mail
+            // sender, so none is made).
             EXPECT_TRUE(stage.end(
                 StageExpectation()
                     .added("_masterlog", {{{"muvelet", "BELÉPÉS"}, {"felhasznalo", "admin"}}})
-                    .added("partner", {{{"nev", "Lumaro Demo Kereskedelmi Kft."}, {"partner_tipus", "3"}}})
                     .changed("tetel", {{"kod", "0"}},
                              {{"fajta1", "1"}, {"fajta2", "2"}, {"fajta3", "3"}, {"fajta4", "4"}, {"fajta5", "5"},
                               {"fajta6", "6"}})));

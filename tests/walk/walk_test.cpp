@@ -38,9 +38,11 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
@@ -60,6 +62,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/guarded_application.h"
 #include "platform/widgets/window_front.h"
+#include "platform/widgets/window_placement.h"
 #include "shell/data_module.h"
 #include "shell/login_form.h"
 #include "shell/menu_form.h"
@@ -391,6 +394,75 @@ protected:
                           .arg(r.center().x()).arg(r.center().y()).arg(w->width()).arg(w->height()));
             }
         }
+        CheckFreeHeight(w, shownAs);
+    }
+
+    // A window fits the screen's free height with the title bar the window
+    // system puts above it (the placement keeps one free until the window
+    // system tells the frame), and its controls need no more than that.
+    void CheckFreeHeight(QWidget* w, const QString& shownAs)
+    {
+        if (!w->isWindow() || w->objectName().isEmpty() || (w->windowFlags() & Qt::FramelessWindowHint)
+            || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            || (w->windowType() != Qt::Window && w->windowType() != Qt::Dialog) || qobject_cast<QMessageBox*>(w))
+            return;
+        const QString name = NameOf(w).isEmpty() ? shownAs : NameOf(w);
+        const QRect free = platform::ui::WindowPlacement::freeArea(w);
+        if (!free.isValid()) return;
+        const QRect g = w->geometry();
+        if (g.top() < free.top() || g.bottom() > free.bottom())
+            Fault(QString("%1 is %2 px high at y = %3: below a title bar it runs off the screen's free height of %4 px")
+                      .arg(name).arg(g.height()).arg(g.top()).arg(free.height()));
+        const int need = w->layout() ? w->layout()->totalMinimumSize().height() : w->minimumSizeHint().height();
+        if (need > free.height())
+            Fault(QString("%1 needs %2 px of height, more than the screen's free %3 px (%4)")
+                      .arg(name).arg(need).arg(free.height()).arg(Widest(w, free.size())));
+    }
+
+    // A window's filter panel (the bar "Szűrés" opens), opened: each of its
+    // controls is as high and as wide as it needs to be read.
+    void CheckFilterRows(QWidget* w, const QString& shownAs)
+    {
+        auto* panel = w->findChild<QWidget*>("Panel_Szures");
+        auto* bar = w->findChild<QWidget*>("Panel_SzuresSav");
+        if (!panel || !bar || !bar->isVisibleTo(w)) return;
+        QLabel* caption = nullptr;
+        for (QLabel* l : bar->findChildren<QLabel*>())
+            if (l->text() == "Szűrés") caption = l;
+        if (!caption) return;
+        const QString name = NameOf(w).isEmpty() ? shownAs : NameOf(w);
+        // The bar is read whole while the filters are closed; every filter
+        // control once they are open.
+        const auto check = [&](QWidget* in, const char* state) {
+            for (QWidget* c : in->findChildren<QWidget*>()) {
+                if (!c->isVisibleTo(w) || c->objectName().startsWith("qt_")) continue;
+                if (!qobject_cast<QLineEdit*>(c) && !qobject_cast<QComboBox*>(c) && !qobject_cast<QAbstractButton*>(c)
+                    && !qobject_cast<QLabel*>(c))
+                    continue;
+                const QSize need = c->minimumSizeHint();
+                if (c->height() < need.height() || c->width() < need.width())
+                    Fault(QString("%1's filter control \"%2\" is %3×%4 with the filters %5, it needs %6×%7")
+                              .arg(name, c->objectName().isEmpty() ? c->metaObject()->className() : c->objectName())
+                              .arg(c->width()).arg(c->height()).arg(state).arg(need.width()).arg(need.height()));
+            }
+        };
+        // A window grows after its layout has asked for it: a few rounds.
+        const auto settle = [] {
+            for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+        };
+        // A window may show its filters open.
+        const bool open = panel->maximumHeight() > bar->maximumHeight();
+        if (!open) {
+            check(bar, "closed");
+            QTest::mouseClick(caption, Qt::LeftButton);
+            settle();
+        }
+        check(panel, "open");
+        CheckFits(w, shownAs);
+        if (!open) {
+            QTest::mouseClick(caption, Qt::LeftButton);
+            settle();
+        }
     }
 
     // Grids on their first row, empty combos on their first entry.
@@ -462,6 +534,7 @@ protected:
         m_current = w;
         QApplication::setActiveWindow(w);
         CheckFits(w, m_window);
+        CheckFilterRows(w, m_window);
         Fill(w);
         for (const Press& p : Presses(w)) {
             if (!m_current) break;

@@ -4,6 +4,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include "platform/core/user_error.h"
 #include "data/dm.h"
 #include "data/esemeny_naplo.h"
 #include "data/ini_funct_env.h"
@@ -100,9 +101,12 @@ int MailService::SendEmail(int partnerKod, const QString& targy, const QString& 
              fajlnev});
         kod = int(r.asInteger(0, 0));
     } catch (const std::exception& e) {
+        // The program's own reason is told; a driver's text (the mail
+        // queue's server unreachable) is not the user's to read.
+        const auto* sajat = dynamic_cast<const platform::UserError*>(&e);
         IniFunct::ShowBox(QStringLiteral("Ez emailküldés nem sikerült, internet kapcsolat hiba miatt!\rcímzett:") + cimzett
-                              + QStringLiteral("; tárgy:") + targy + QStringLiteral("\rHibaüzenet: ")
-                              + QString::fromUtf8(e.what()),
+                              + QStringLiteral("; tárgy:") + targy
+                              + (sajat ? QStringLiteral("\rHibaüzenet: ") + QString::fromUtf8(e.what()) : QString()),
                           IniFunct::DialogCaption());
         return 0;
     }

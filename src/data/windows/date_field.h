@@ -15,6 +15,11 @@ class Dataset;
 
 namespace dmwindows {
 
+// An empty date (the edit's special text at its lowest date) opens its
+// calendar on the current month, and a date typed into it is read as typed
+// (from today's date, all of it replaced). dateField does it for its edits.
+void emptyDateStartsToday(QDateEdit* edit);
+
 // A date edit named `name`, at `date` when that is valid (otherwise at the
 // edit's own start).
 QDateEdit* dateField(QWidget* parent, const QString& name, const QDate& date = QDate());

@@ -1,6 +1,8 @@
 #include "data/windows/master_form.h"
 #include "data/windows/tobbnyelvu_adatlap_form.h"
 
+#include <algorithm>
+
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
@@ -310,7 +312,7 @@ void MasterForm::buildFilterPanel(QWidget* host)
         m_filterEdits.insert(f.param, e);
     }
     col->addWidget(filters);
-    Panel_Szures->setMaximumHeight(kBarHeight);
+    Panel_Szures->setMaximumHeight(barHeight());
 
     m_blink = new QTimer(this);
     m_blink->setInterval(500);
@@ -398,10 +400,19 @@ bool MasterForm::isEditPanelOpen() const { return m_editPanelOpen; }
 
 bool MasterForm::isFilterPanelOpen() const { return m_filterOpen; }
 
+int MasterForm::barHeight()
+{
+    // As high as its controls need (those a window adds too), so that their
+    // texts are read whole.
+    const int h = std::max(kBarHeight, Panel_SzuresSav->layout()->sizeHint().height());
+    Panel_SzuresSav->setFixedHeight(h);
+    return h;
+}
+
 void MasterForm::toggleFilterPanel()
 {
     m_filterOpen = !m_filterOpen;
-    Panel_Szures->setMaximumHeight(m_filterOpen ? QWIDGETSIZE_MAX : kBarHeight);
+    Panel_Szures->setMaximumHeight(m_filterOpen ? QWIDGETSIZE_MAX : barHeight());
     paintBar(false);
 }
 
@@ -436,7 +447,7 @@ void MasterForm::FormShow()
     MasterEditor& ed = *m_editor;
     if (Panel_Szures) {
         m_filterOpen = false;
-        Panel_Szures->setMaximumHeight(kBarHeight);
+        Panel_Szures->setMaximumHeight(barHeight());
     }
     runAction([&ed] { ed.show(); });
     openEditPanel(!ed.KivalasztoMod);

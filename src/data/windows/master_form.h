@@ -134,6 +134,9 @@ private:
     void buildActions();
     void buildWidgets();
     void buildFilterPanel(QWidget* host);
+    // The filter bar's height: what its controls need, at least the design's
+    // (the bar is given it).
+    int barHeight();
     void updateActions();
     void updatePaging();
     void updateSortIndicator();

@@ -11,6 +11,7 @@
 #include "data/document_kinds.h"
 #include "data/ini_funct_copy_record.h"
 #include "data/ini_funct_settings.h"
+#include "data/sql_helpers.h"
 #include "data/z_query.h"
 #include "hotel/booking/foglalasok.h"
 #include "platform/core/one_of.h"
@@ -29,6 +30,14 @@ void set(platform::db::Dataset& d, const char* f, const QVariant& v) { d.fieldBy
 
 } // namespace
 
+QString szamlaMozgasnemHianyzik(bool nincsHasznalatban)
+{
+    return (nincsHasznalatban ? QStringLiteral("A beállított számla mozgásnem nincs használatban, ")
+                              : QStringLiteral("Nincs beállítva számla mozgásnem, "))
+           + QStringLiteral("így a foglalásból nem készülhet számla!\rA Fájl / Beállítások kezelése / Felhasználónkénti "
+                            "működési beállítások ablak „Számla mozgásnem:” mezőjében adja meg a számlák mozgásnemét.");
+}
+
 FoglalasSzamlazas::FoglalasSzamlazas(TDM& dm) : m_dm(dm) {}
 
 TBizonylat FoglalasSzamlazas::Szamlazas(int fejKod)
@@ -44,6 +53,37 @@ TBizonylat FoglalasSzamlazas::Szamlazas(int fejKod)
                                      platform::ui::DialogButton::No)
                != platform::ui::DialogButton::Yes)
         return {};
+
+    // The user's invoice movement type (used when it is in use), else the
+    // booking's own; without either the invoice could not be saved: the
+    // user is told which setting to fill in before anything starts.
+    int szamlaMozgasnem = 0, raktar = 0;
+    {
+        const auto r = mainConnectionOf(m_dm).execPrepared(
+            QStringLiteral("SELECT COALESCE(szamla_mozgasnem, 0) AS szamla_mozgasnem,"
+                           " COALESCE(kizarolagos_raktar_kod, 0) AS kizarolagos_raktar_kod FROM _setup WHERE userid = $1"),
+            {IniFunct::MainTable.UserId});
+        if (r.rowCount() > 0) {
+            szamlaMozgasnem = int(r.asInteger(0, QStringLiteral("szamla_mozgasnem")));
+            raktar = int(r.asInteger(0, QStringLiteral("kizarolagos_raktar_kod")));
+        }
+    }
+    bool mozgasnemHasznalatban = false;
+    if (szamlaMozgasnem != 0) {
+        TMozgasnemInfo info;
+        lookupsOf(m_dm).GetMozgasnemInfo(szamlaMozgasnem, info);
+        mozgasnemHasznalatban = info.hasznalatban == 1;
+    }
+    if (!mozgasnemHasznalatban) {
+        QString sajat;
+        dmsql::GetSQLResult(mainConnectionOf(m_dm),
+                            QStringLiteral("SELECT COALESCE(mozgasnem_kod, 0) FROM raktar_mozgas_fej WHERE kod = $1"), sajat,
+                            {fejKod});
+        if (sajat.toInt() == 0) {
+            platform::ui::showMessage(szamlaMozgasnemHianyzik(szamlaMozgasnem != 0), QStringLiteral("Számlázás"));
+            return {};
+        }
+    }
 
     if (folyamatMutat) folyamatMutat(QStringLiteral("Fordítás előkészítése"), 5);
     const auto vege = qScopeGuard([this] {
@@ -72,17 +112,6 @@ TBizonylat FoglalasSzamlazas::Szamlazas(int fejKod)
     sorok.open();
     lepes(2);
 
-    int szamlaMozgasnem = 0, raktar = 0;
-    {
-        const auto r = mainConnectionOf(m_dm).execPrepared(
-            QStringLiteral("SELECT COALESCE(szamla_mozgasnem, 0) AS szamla_mozgasnem,"
-                           " COALESCE(kizarolagos_raktar_kod, 0) AS kizarolagos_raktar_kod FROM _setup WHERE userid = $1"),
-            {IniFunct::MainTable.UserId});
-        if (r.rowCount() > 0) {
-            szamlaMozgasnem = int(r.asInteger(0, QStringLiteral("szamla_mozgasnem")));
-            raktar = int(r.asInteger(0, QStringLiteral("kizarolagos_raktar_kod")));
-        }
-    }
 
     std::unique_ptr<docbuild::DocumentBuilder> b = docbuild::create();
     if (!b) throw std::runtime_error("document builder not wired");
@@ -112,11 +141,7 @@ TBizonylat FoglalasSzamlazas::Szamlazas(int fejKod)
     set(h, "cel_bizonylat", QString());
     set(h, "cel_bizonylat_kod", 0);
     set(h, "cel_bizonylat_fajta", 0);
-    if (szamlaMozgasnem != 0) {
-        TMozgasnemInfo info;
-        lookupsOf(m_dm).GetMozgasnemInfo(szamlaMozgasnem, info);
-        if (info.hasznalatban == 1) set(h, "mozgasnem_kod", szamlaMozgasnem);
-    }
+    if (mozgasnemHasznalatban) set(h, "mozgasnem_kod", szamlaMozgasnem);
     // Without an exclusive warehouse the booking's own stays: an empty one
     // would refuse every line.
     if (raktar != 0) set(h, "forras_raktar_kod", raktar);

@@ -18,6 +18,10 @@ class DocumentBuilder;
 
 namespace hotel {
 
+// The refusal of an invoice without a movement type: the user's invoice
+// movement type is unset (or set but not in use), and which setting to fill in.
+QString szamlaMozgasnemHianyzik(bool nincsHasznalatban);
+
 class FoglalasSzamlazas {
 public:
     explicit FoglalasSzamlazas(TDM& dm);

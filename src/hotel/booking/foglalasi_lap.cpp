@@ -24,6 +24,8 @@ namespace {
 const QString kRogzitesiHiba = QStringLiteral("Rögzítési hiba");
 const QString kTetelFelviteliHiba = QStringLiteral("Tétel felviteli hiba");
 const QString kUresMennyiseg = QStringLiteral("A mennyiség mező nem maradhat üresen!");
+const QString kBesorolasTorzs = QStringLiteral("Vendég besorolást a Hotel törzsek „Vendégek (személyek) besorolás törzse” "
+                                               "ablakában vehet fel; egyet jelöljön alapértelmezettnek.");
 
 QString egeszTomb(const std::vector<int>& v)
 {
@@ -304,6 +306,35 @@ void FoglalasiLap::partnerKell()
         throw platform::UserError(QStringLiteral("Először meg kell adni egy partnert!"), kTetelFelviteliHiba);
 }
 
+QString FoglalasiLap::alapBesorolasHiba() const
+{
+    if (tartozkodas.AlapSzemelyFajta > 0) return {};
+    return QStringLiteral("Nincs alapértelmezett vendég besorolás, így a vendégek nem vehetők fel!\r") + kBesorolasTorzs;
+}
+
+QString FoglalasiLap::vendegBesorolasHiba()
+{
+    std::vector<int> fajtak, szobak;
+    for (const Vendeg& g : tartozkodas.foglalasi_idoszakok_szemelyek) fajtak.push_back(g.szemely_fajta_kod);
+    for (const Vendeg& g : tartozkodas.foglalasi_napok_szemelyek) fajtak.push_back(g.szemely_fajta_kod);
+    for (const FoglalasiIdoszak& p : tartozkodas.foglalasi_idoszakok) szobak.push_back(p.szobak_kod);
+    for (const FoglalasiNap& n : tartozkodas.foglalasi_napok) szobak.push_back(n.szobak_kod);
+    // Rows that name a category or room that is not (or no longer) there
+    // would be refused by the database's keys in the middle of the save.
+    const auto r = mainConnectionOf(m_dm).execPrepared(
+        QStringLiteral("SELECT (SELECT count(*) FROM unnest($1::integer[]) AS u(k)"
+                       "         WHERE NOT EXISTS (SELECT 1 FROM _57_szemely_fajta f WHERE f.kod = u.k)),"
+                       "       (SELECT count(*) FROM unnest($2::integer[]) AS u(k)"
+                       "         WHERE NOT EXISTS (SELECT 1 FROM _57_szobak s WHERE s.kod = u.k))"),
+        {egeszTomb(fajtak), egeszTomb(szobak)});
+    if (r.asInteger(0, 1) > 0) return QStringLiteral("Az szálláshely oszlop nem maradhat üresen!");
+    if (r.asInteger(0, 0) > 0)
+        return QStringLiteral("A foglalási lapon besorolás nélküli vendég van: minden vendéghez meg kell adni "
+                              "a vendég besorolását!\r")
+               + kBesorolasTorzs;
+    return {};
+}
+
 void FoglalasiLap::ujTetel(int tetelKod, const platform::Decimal& mennyiseg, const std::optional<platform::Decimal>& osszeg)
 {
     partnerKell();
@@ -340,6 +371,7 @@ TBizonylat FoglalasiLap::Ellenorzes_es_Rogzites()
         return TBizonylat{};
     };
     if (mezo("partner_kod").asInteger() == 0) return hiba(QStringLiteral("Nincs megadva partner a foglalási lapon!"));
+    if (const QString h = vendegBesorolasHiba(); !h.isEmpty()) return hiba(h);
     const FoglalasiIdoszak* akt = tartozkodas.foglalasi_idoszakok.empty()
         ? nullptr
         : &tartozkodas.foglalasi_idoszakok[size_t(std::clamp<int>(AktualisIdoszak, 0, int(tartozkodas.foglalasi_idoszakok.size()) - 1))];

@@ -101,6 +101,14 @@ public:
     // refused; the totals follow.
     void tetelRogzites();
 
+    // The refusal of guests without a (known) guest category or of a
+    // room-night without a known room, as the save would meet them; empty
+    // when every guest and night has its master row.
+    QString vendegBesorolasHiba();
+    // The refusal of a new period's guests when there is no default guest
+    // category to give them (empty: there is one).
+    QString alapBesorolasHiba() const;
+
     // Checks, then saves; the saved document (kod 0: refused or failed,
     // the message shown). After a save the sheet is empty.
     TBizonylat Ellenorzes_es_Rogzites();

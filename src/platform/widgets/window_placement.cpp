@@ -9,6 +9,7 @@
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QWidget>
 
 namespace platform::ui {
@@ -18,6 +19,8 @@ namespace {
 const char* const kPlacedProperty = "lumaroWindowPlaced";
 const char* const kOwnMinimumProperty = "lumaroOwnMinimumSize";
 const char* const kOwnMaximumProperty = "lumaroOwnMaximumSize";
+// The height kept for a title bar the window system has not told yet.
+constexpr int kAssumedTitleBar = 30;
 
 // The windows the placement looks after: named windows and dialogs that the
 // program opens, not boxes, menus, pop-ups or tool tips.
@@ -91,11 +94,17 @@ void WindowPlacement::place(QWidget* w)
 QRect WindowPlacement::freeArea(const QWidget* w)
 {
     QRect available = availableFor(w);
-    // The frame (title bar, borders) has to fit as well, where the window
-    // system has told its size.
-    if (const QWindow* h = w->windowHandle(); h && available.isValid())
-        available = available.marginsRemoved(h->frameMargins());
-    return available;
+    if (!available.isValid()) return available;
+    // The frame (title bar, borders) has to fit as well: as the window
+    // system told it, with at least a title bar's height above a window
+    // that has one (before the window is mapped the window system may not
+    // have told it yet, and then puts the window below its title bar).
+    const QWindow* h = w->windowHandle();
+    QMargins frame = h ? h->frameMargins() : QMargins();
+    if (!(w->windowFlags() & Qt::FramelessWindowHint))
+        frame.setTop(std::max({frame.top(), kAssumedTitleBar,
+                               w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w)}));
+    return available.marginsRemoved(frame);
 }
 
 QSize WindowPlacement::applyLeast(QWidget* w, const QRect& available)

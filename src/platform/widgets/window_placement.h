@@ -41,6 +41,12 @@ public:
     // The least size of a window: its own minimum, grown to what its
     // controls need, bounded by the screen's free area.
     static QSize leastSize(const QSize& own, const QSize& controls, const QSize& available);
+    // The screen area a window's inside may take: the screen's free area
+    // less the window's frame, with at least a title bar's height kept free
+    // above it (before the window is mapped the window system may not have
+    // told its frame yet, and a window it then moves down under its title
+    // bar would run off the bottom of the screen).
+    static QRect freeArea(const QWidget* w);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,7 +55,6 @@ private:
     static bool placed(const QWidget* w);
     void place(QWidget* w);
     static void refit(QWidget* w);
-    static QRect freeArea(const QWidget* w);
     static QSize applyLeast(QWidget* w, const QRect& available);
     Store m_store;
 };

@@ -482,7 +482,8 @@ void ArajanlatNyomtatas(const Document& doc, const QString& printer)
     job.copies = 1;
     job.documentName = QStringLiteral("Árajánlat");
     QString hiba;
-    if (!out->print(doc, job, &hiba))
+    // Cancelled in the print dialog (no error): nothing to say.
+    if (!out->print(doc, job, &hiba) && !hiba.isEmpty())
         throw std::runtime_error(("Az árajánlat nem nyomtatható: " + hiba).toStdString());
 }
 

@@ -261,7 +261,8 @@ bool TCsekkNyomtatasForm::NyomtatasExecute()
     job.documentName = report->title;
     QString error;
     if (!out.print(doc, job, &error)) {
-        platform::ui::showError(error.isEmpty() ? QStringLiteral("Nincs beállított nyomtató, vagy hibás...!") : error);
+        // Cancelled in the print dialog: nothing to say.
+        if (!error.isEmpty()) platform::ui::showError(error);
         return false;
     }
     return true;

@@ -20,6 +20,7 @@
 #include "data/ini_funct_mail.h"
 #include "data/temp_folder.h"
 #include "platform/report/exporters.h"
+#include "platform/ui/dialog_service.h"
 #include "platform/widgets/file_dialogs.h"
 
 namespace printing {
@@ -135,7 +136,7 @@ TPreviewForm::TPreviewForm(const platform::report::Document& doc, PrintSettings&
         return platform::ui::saveFileName(this, QStringLiteral("Nyomtatási kép mentése"), QString(), filter);
     };
     showError = [this](const QString& text) {
-        QMessageBox::warning(this, QApplication::applicationName() + QStringLiteral(" dialog"), text);
+        QMessageBox::warning(this, platform::ui::dialogCaption(), text);
     };
 }
 
@@ -147,13 +148,17 @@ void TPreviewForm::showEvent(QShowEvent* e)
     SpeedButtonPrint->setEnabled(false);
     for (QSpinBox* s : {SpinEdit1, SpinEdit2, SpinEdit3}) s->setEnabled(false);
     RadioButton_printer->setChecked(true);
+    const QStringList installed = m_out->installedPrinters();
     {
         QSignalBlocker b(ComboBoxPrinter);
         ComboBoxPrinter->clear();
-        ComboBoxPrinter->addItems(m_out->installedPrinters());
+        ComboBoxPrinter->addItems(installed);
+        ComboBoxPrinter->setCurrentIndex(-1);
     }
-    if (CurrentPrinter.isEmpty()) CurrentPrinter = m_settings.Printer;
-    ComboBoxPrinter->setCurrentText(CurrentPrinter);
+    // Without a printer of its own the preview starts on the system's
+    // default one, not on the first queue of the list.
+    if (CurrentPrinter.isEmpty()) CurrentPrinter = startPrinter(m_settings.Printer, installed);
+    ComboBoxPrinter->setCurrentIndex(ComboBoxPrinter->findText(CurrentPrinter));
     SpeedButtonbott->setText(QStringLiteral("Utolsó lap (-)"));
     statusPage->setText(QStringLiteral("Lap: 1"));
     RadioButton_email->setEnabled(true);
@@ -232,7 +237,9 @@ void TPreviewForm::Start_print()
         const int index = printerIndex(installed, CurrentPrinter);
         job.printerName = index >= 0 ? installed[index] : QString();
         QString error;
-        if ((index < 0 && !CurrentPrinter.isEmpty()) || !m_out->print(m_doc, job, &error))
+        if (index < 0 && !CurrentPrinter.isEmpty()) showError(QStringLiteral("Nincs beállított nyomtató, vagy hibás...!"));
+        // A print the user cancelled in the print dialog says nothing.
+        else if (!m_out->print(m_doc, job, &error) && !error.isEmpty())
             showError(QStringLiteral("Nincs beállított nyomtató, vagy hibás...!"));
     } else if (RadioButton_xlsexport->isChecked()) {
         const QString file = askSaveFile(QStringLiteral("MS Excel (*.XLS)"), QStringLiteral("XLS"));

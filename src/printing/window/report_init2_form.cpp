@@ -181,9 +181,9 @@ void TReport_init2_Form::NyomtatasExecute()
         job.documentName = m_report->title.isEmpty() ? name : m_report->title;
         QString error;
         if (!m_out->print(m_report->layout(), job, &error)) {
-            // A refused job is said, and the copies after it are not sent.
-            platform::ui::showError(error.isEmpty() ? QStringLiteral("Nincs beállított nyomtató, vagy hibás...!")
-                                                    : QStringLiteral("Nincs beállított nyomtató, vagy hibás...!\n") + error);
+            // A refused job is said, and the copies after it are not sent;
+            // a print cancelled in the print dialog sends none and says nothing.
+            if (!error.isEmpty()) platform::ui::showError(QStringLiteral("Nincs beállított nyomtató, vagy hibás...!\n") + error);
             return;
         }
     }

@@ -149,10 +149,9 @@ void TReport_Init_Form::FormShow()
         QSignalBlocker b(ComboBoxPrinter);
         ComboBoxPrinter->clear();
         ComboBoxPrinter->addItems(m_out->installedPrinters());
-        ComboBoxPrinter->setCurrentText(m_settings.Printer);
     }
     SpinEditPeldany->setValue(1);
-    CurrentPrinter = m_settings.Printer;
+    kezdoNyomtato();
     if (Handled_Report) Handled_Report->copies = 1;
     const ReportFormat& f = format();
     bool ok = false;
@@ -177,8 +176,16 @@ void TReport_Init_Form::PageSet(const QString& Paper, const QString& Orientation
     Edit_FM->setText(QStringLiteral("10"));
     Edit_AM->setText(QStringLiteral("15"));
     SpinEditPeldany->setValue(Copies);
-    CurrentPrinter = m_settings.Printer;
-    ComboBoxPrinter->setCurrentText(m_settings.Printer);
+    kezdoNyomtato();
+}
+
+void TReport_Init_Form::kezdoNyomtato()
+{
+    // The workstation's printer, else the system's default one; never just
+    // the first queue of the list.
+    CurrentPrinter = startPrinter(m_settings.Printer, m_out->installedPrinters());
+    QSignalBlocker b(ComboBoxPrinter);
+    ComboBoxPrinter->setCurrentIndex(ComboBoxPrinter->findText(CurrentPrinter));
 }
 
 void TReport_Init_Form::addItem(Control* header, bool checked)

@@ -105,6 +105,8 @@ public:
     const std::vector<int>& columnWidths() const { return m_widths; }
 
 private:
+    // The printer the window starts on, shown in the printer list.
+    void kezdoNyomtato();
     void addItem(platform::report::Control* header, bool checked);
     platform::report::Control* detailOf(int tag) const;
     platform::report::Control* summaryOf(int tag) const;

@@ -8,6 +8,7 @@
 #include <QtCore/QProcess>
 
 #include "data/info_lookups.h"
+#include "data/user_layouts.h"
 #include "data/ini_funct_identifiers.h"
 #include "demo_fixture.h"
 #include "documents/entry/session/document_session.h"
@@ -93,8 +94,9 @@ TEST_F(DemoFirm, AnAutomaticInvoiceToEachCompanySaves)
     const int raktar = centralWarehouse();
     int invoiced = 0;
     for (const DemoPartner& p : partners()) {
-        // A company the firm sells to (a supplier only is never invoiced).
-        if (p.adoszam.isEmpty() || p.tipus == 2) continue;
+        // A company the firm sells to (a supplier only and the firm's own
+        // partner are never invoiced).
+        if (p.adoszam.isEmpty() || p.tipus == 2 || p.tipus == 4) continue;
         SCOPED_TRACE(p.nev.toStdString());
         const int kind = invoiceKind(p);
         auto b = docbuild::create();
@@ -166,6 +168,56 @@ TEST_F(DemoFirm, EditingEachItemSaves)
 }
 
 // The demo on a database of its own: loaded twice, it has the same rows.
+// What a newcomer meets first in each subsystem is there: the firm's mail
+// sender, the hotel's default guest category, a room of a room kind, the meal
+// kinds and the calendar, the accommodation item, a process template with its
+// steps, and every user's invoice movement type.
+TEST_F(DemoFirm, EverySubsystemHasWhatItsFirstUseNeeds)
+{
+    const std::vector<std::pair<const char*, QString>> checks{
+        {"sender", QStringLiteral("SELECT e.nev || ' <' || e.email || '>' FROM tulajdonos t JOIN partner_emailtar e"
+                                  " ON e.partner_kod = t.partner_kod ORDER BY e.alapertelmezett DESC, e.kod LIMIT 1")},
+        {"guest", QStringLiteral("SELECT nev FROM _57_szemely_fajta WHERE alapertelmezett = 1")},
+        {"room", QStringLiteral("SELECT count(*) FROM _57_szobak s JOIN _57_szoba_faja f ON f.kod = s.szoba_fajta")},
+        {"meals", QStringLiteral("SELECT count(*) FROM _57_etkezes_fajta")},
+        {"calendar", QStringLiteral("SELECT count(*) FROM _57_naptar WHERE datum = current_date")},
+        {"item", QStringLiteral("SELECT tetel_tipus FROM tetel WHERE lang_0000040e = 'Szállás'")},
+        {"process", QStringLiteral("SELECT count(*) FROM folyamat_def d JOIN folyamat_def_fej f ON f.kod = d.fej_kod"
+                                   " JOIN folyamat_def_blokk b ON b.kod = d.blokk_kod")},
+        {"invoice", QStringLiteral("SELECT string_agg(DISTINCT m.lang_0000040e, ',') FROM munkatars u"
+                                   " LEFT JOIN _setup s ON s.userid = u.userid LEFT JOIN mozgasnem m ON m.kod = s.szamla_mozgasnem"
+                                   " WHERE coalesce(u.userid, '') <> ''")},
+    };
+    const std::vector<QString> expected{QStringLiteral("Lumaro Demo ügyfélszolgálat <iroda@lumarodemo.example.hu>"),
+                                        QStringLiteral("Felnőtt"),
+                                        QStringLiteral("3"),
+                                        QStringLiteral("2"),
+                                        QStringLiteral("1"),
+                                        QStringLiteral("0"),
+                                        QStringLiteral("4"),
+                                        QStringLiteral("Számlás értékesítés")};
+    for (size_t i = 0; i < checks.size(); ++i) EXPECT_EQ(one(checks[i].second), expected[i]) << checks[i].first;
+}
+
+// A user the demo firm brings gets the settings row the program would make
+// at the first login (every right granted), only with the invoice movement
+// type set.
+TEST_F(DemoFirm, AUsersSettingsRowIsTheProgramsFirstLoginRowWithTheInvoiceType)
+{
+    mainConnectionOf(dm()).exec(QStringLiteral(
+        "INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) VALUES ('Demo Második', 'demo2', '', 0, 1)"));
+    for (const auto& f : testsupport::demoSqlFiles())
+        mainConnectionOf(dm()).execScript(QString::fromStdString(testsupport::readSourceFile(f)));
+    mainConnectionOf(dm()).exec(QStringLiteral(
+        "INSERT INTO munkatars (nev, userid, pass, superuser, hasznalatban) VALUES ('Demo Harmadik', 'demo3', '', 0, 1)"));
+    layoutsOf(dm()).SetSetup(QStringLiteral("demo3"));
+    const QString row = QStringLiteral("SELECT (to_jsonb(s) - 'kod' - 'userid' - 'szamla_mozgasnem')::text FROM _setup s WHERE userid = $1");
+    EXPECT_EQ(one(row, {QStringLiteral("demo2")}), one(row, {QStringLiteral("demo3")}));
+    EXPECT_EQ(one(QStringLiteral("SELECT szamla_mozgasnem FROM _setup WHERE userid = 'demo2'")),
+              QString::number(kodOf("mozgasnem", "lang_0000040e", QStringLiteral("Számlás értékesítés"))));
+    layoutsOf(dm()).SetSetup(QStringLiteral("admin"));
+}
+
 TEST(DemoLoad, LoadsTwiceWithoutAddingRowsAndEveryGoodsItemHasOpeningStock)
 {
     testsupport::SqlSession db("demo_load");

@@ -156,6 +156,44 @@ TEST_F(BejovoTest, WindowMarksARequestSeenAfterItsTimeAndPrintsItsSheet)
     form.reject();
 }
 
+TEST_F(BejovoTest, DetailPanelShowsEveryFieldOfTheRequest)
+{
+    mainConnectionOf(dm()).exec(QStringLiteral(
+        "UPDATE _57_bejovo SET ejszakak_szama = 2.5, adoszam = '12345676-2-41', tfizetesmod = 'átutalás' WHERE kod = 1"));
+    T_57_bejovoForm form(dm());
+    form.show();
+    QTest::qWait(10);
+    // The oldest request is the list's last row (newest first).
+    form.DBGrid1->selectRow(3);
+    ASSERT_EQ(form.bejovok().aktualisKod(), 1);
+    struct Mezo {
+        QString felirat, vezerlo, ertek;
+    };
+    const std::vector<Mezo> vart{
+        {QStringLiteral("Név:"), QStringLiteral("Label_nev"), QStringLiteral("Abigél Kft")},
+        {QStringLiteral("Cím:"), QStringLiteral("Label_cim"), QStringLiteral("1011 Webváros Fő u. 1")},
+        {QStringLiteral("Telefon:"), QStringLiteral("Label_telefon"), QStringLiteral("+36 1 111")},
+        {QStringLiteral("E-mail:"), QStringLiteral("Label_email"), QStringLiteral("abi@web.hu")},
+        {QStringLiteral("Kapcsolattartó:"), QStringLiteral("Label_kapcsolattarto"), QStringLiteral("Abigél")},
+        {QStringLiteral("Érk.napja:"), QStringLiteral("Label_erk_napja"), QStringLiteral("2024.05.01.")},
+        {QStringLiteral("Éjszakák száma:"), QStringLiteral("Label_ejszakak_szama"), QStringLiteral("2,5")},
+        {QStringLiteral("Létszám:"), QStringLiteral("Label_letszam"), QStringLiteral("3")},
+        {QStringLiteral("Megkeresés:"), QStringLiteral("Label_megkereses"), QStringLiteral("Ajánlatkérés")},
+        {QStringLiteral("Adószám:"), QStringLiteral("Label_adoszam"), QStringLiteral("12345676-2-41")},
+        {QStringLiteral("Tervezett fizetésmód:"), QStringLiteral("Label_tfizetesmod"), QStringLiteral("átutalás")},
+    };
+    const QList<QLabel*> cimkek = form.Panel_reszletek->findChildren<QLabel*>();
+    for (const Mezo& m : vart) {
+        SCOPED_TRACE(m.felirat.toStdString());
+        EXPECT_TRUE(std::any_of(cimkek.begin(), cimkek.end(), [&](QLabel* l) { return l->text() == m.felirat && l->isVisible(); }));
+        auto* ertek = form.Panel_reszletek->findChild<QLabel*>(m.vezerlo);
+        ASSERT_NE(ertek, nullptr);
+        EXPECT_TRUE(ertek->isVisible());
+        EXPECT_EQ(ertek->text(), m.ertek);
+    }
+    form.reject();
+}
+
 TEST_F(BejovoTest, WindowPagesByTheRowLimit)
 {
     mainConnectionOf(dm()).execScript(QStringLiteral("UPDATE _setup SET datareclimit = 2;"));

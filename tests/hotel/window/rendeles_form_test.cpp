@@ -9,6 +9,7 @@
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
@@ -29,6 +30,7 @@
 #include "hotel/booking/window/rendeles_form.h"
 #include "items/vonalkod_bekeres.h"
 #include "printing/bizonylat_nyomtatas.h"
+#include "sheet_helpers.h"
 #include "support/pdf_output.h"
 
 namespace hoteltest {
@@ -238,30 +240,13 @@ TEST_F(HotelTest, AmountKeysPricePickerAndNotes)
 
 
 // The button an action shows in the window's tool bars.
-QToolButton* gomb(QAction* a)
-{
-    for (QObject* o : a->associatedObjects())
-        if (auto* b = qobject_cast<QToolButton*>(o); b && b->isVisible()) return b;
-    return nullptr;
-}
 
 TEST_F(HotelTest, LineEditorPickQuantityPostUndoAndFullName)
 {
     // The item master in pick mode answers from a list; each request is kept.
-    std::vector<QString> valaszok;
-    std::vector<pick::PickRequest> keresek;
-    app::services().picker<pick::TetelPicker>() = std::make_shared<pick::FunctionPicker>([&](const pick::PickRequest& r) {
-        keresek.push_back(r);
-        pick::PickResult p;
-        if (!valaszok.empty()) {
-            p.KivalasztottKod = valaszok.front();
-            valaszok.erase(valaszok.begin());
-        }
-        return p;
-    });
-    struct Vissza {
-        ~Vissza() { app::services().picker<pick::TetelPicker>() = nullptr; }
-    } vissza;
+    TetelValasztas tetelek;
+    std::vector<QString>& valaszok = tetelek.valaszok;
+    std::vector<pick::PickRequest>& keresek = tetelek.keresek;
 
     TEGYEDI_57_rendelesForm form(dm());
     form.show();
@@ -366,6 +351,141 @@ TEST_F(HotelTest, LineEditorPickQuantityPostUndoAndFullName)
     EXPECT_FALSE(szerkesztve());
     EXPECT_EQ(t.fieldByName(QStringLiteral("Nev_teljes")).asString(), QStringLiteral("Kiemelt szoba"));
     t.emptyTable();
+}
+
+// The new user's first booking on screen: Enter moves on, a quantity of 0 is
+// refused as it is entered, the typed arrival keeps its dots, an empty
+// date's calendar opens on today, the totals carry the decimal comma and
+// the questions the program's caption.
+TEST_F(HotelTest, BookingSheetKeysDatesAmountsAndCaptions)
+{
+    TetelValasztas tetelek;
+    std::vector<QString>& valaszok = tetelek.valaszok;
+    struct Vissza {
+        ~Vissza() { QGuiApplication::setApplicationDisplayName(QString()); }
+    } vissza;
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Próbaprogram"));
+
+    TEGYEDI_57_rendelesForm form(dm());
+    form.show();
+    QTest::qWait(10);
+    form.activateWindow();
+    form.lap().setPartner(601);
+
+    // The empty arrival's calendar opens on this month.
+    QTest::mouseClick(form.DateEdit_erkezes, Qt::LeftButton, {},
+                      QPoint(form.DateEdit_erkezes->width() - 6, form.DateEdit_erkezes->height() / 2));
+    QCalendarWidget* naptar = form.DateEdit_erkezes->calendarWidget();
+    QTRY_VERIFY(naptar->isVisible());
+    EXPECT_EQ(naptar->yearShown(), QDate::currentDate().year());
+    EXPECT_EQ(naptar->monthShown(), QDate::currentDate().month());
+    naptar->window()->hide();
+
+    // The arrival typed with its dots stays as typed; Enter goes on.
+    form.DateEdit_erkezes->setFocus();
+    QTRY_VERIFY(form.DateEdit_erkezes->hasFocus());
+    QTest::keyClicks(form.DateEdit_erkezes, QStringLiteral("2026.12.20."));
+    EXPECT_EQ(form.DateEdit_erkezes->text(), QStringLiteral("2026.12.20."));
+    QTest::keyClick(form.DateEdit_erkezes, Qt::Key_Return);
+    EXPECT_EQ(form.lap().tartozkodas.LetszamMemoryTable.erkezes_datum, QDate(2026, 12, 20));
+    EXPECT_EQ(form.DateEdit_erkezes->text(), QStringLiteral("2026.12.20."));
+    QTRY_VERIFY(form.SpinEdit_ejszakak->hasFocus());
+    QTest::keyClicks(form.SpinEdit_ejszakak, QStringLiteral("2"));
+    QTest::keyClick(form.SpinEdit_ejszakak, Qt::Key_Return);
+    EXPECT_EQ(form.lap().tartozkodas.LetszamMemoryTable.ejszakak, 2);
+    EXPECT_FALSE(form.SpinEdit_ejszakak->hasFocus());
+
+    // The order's number: Enter moves on to the next field.
+    form.DBEdit_hivszam->setFocus();
+    QTRY_VERIFY(form.DBEdit_hivszam->hasFocus());
+    QTest::keyClicks(form.DBEdit_hivszam, QStringLiteral("R-1"));
+    QTest::keyClick(form.DBEdit_hivszam, Qt::Key_Return);
+    EXPECT_FALSE(form.DBEdit_hivszam->hasFocus());
+
+    // A line: 0 typed into its quantity and Enter: refused at once, the
+    // focus stays; 1 goes on.
+    valaszok = {QStringLiteral("300")};
+    QTest::mouseClick(gomb(form.Ujtetel), Qt::LeftButton);
+    QTRY_VERIFY(form.DBEdit_mennyiseg->hasFocus());
+    form.DBEdit_mennyiseg->selectAll();
+    QTest::keyClicks(form.DBEdit_mennyiseg, QStringLiteral("0"));
+    m_boxes.expect(QStringLiteral("A mennyiség mező nem maradhat üresen!"));
+    QTest::keyClick(form.DBEdit_mennyiseg, Qt::Key_Return);
+    EXPECT_TRUE(m_boxes.unanswered().isEmpty());
+    QTRY_VERIFY(form.DBEdit_mennyiseg->hasFocus());
+    form.DBEdit_mennyiseg->selectAll();
+    QTest::keyClicks(form.DBEdit_mennyiseg, QStringLiteral("1"));
+    QTest::keyClick(form.DBEdit_mennyiseg, Qt::Key_Return);
+    EXPECT_FALSE(form.DBEdit_mennyiseg->hasFocus());
+    form.DBEdit_Osszeg->setFocus();
+    form.DBEdit_Osszeg->selectAll();
+    QTest::keyClicks(form.DBEdit_Osszeg, QStringLiteral("1234,5"));
+    QTest::mouseClick(gomb(form.Rogzites_egy), Qt::LeftButton);
+    ASSERT_EQ(form.lap().MemoryTable().recordCount(), 1);
+    // Enter in the lines grid stays there.
+    form.DBGridMAIN->setFocus();
+    QTRY_VERIFY(form.DBGridMAIN->hasFocus());
+    QTest::keyClick(form.DBGridMAIN, Qt::Key_Return);
+    EXPECT_TRUE(form.DBGridMAIN->hasFocus());
+
+    // The totals with the decimal comma.
+    EXPECT_EQ(form.Label_netto->text().remove(QChar(0x00A0)).remove(u' '), QStringLiteral("1234,5"));
+    EXPECT_EQ(form.Label_brutto->text().remove(QChar(0x00A0)).remove(u' '),
+              form.lap().FejMemoryTable().fieldByName(QStringLiteral("brutto_arbevetel_vegosszeg")).asDecimal().toString().replace(u'.', u','));
+
+    // The delete question under the program's own caption.
+    m_boxes.expect({QStringLiteral("Törölhető a kijelölt tétel?"), platform::ui::DialogButton::No,
+                    platform::ui::ScriptedDialogService::Match::Exact, QStringLiteral("Próbaprogram dialog")});
+    QTest::mouseClick(gomb(form.Torles), Qt::LeftButton);
+    EXPECT_TRUE(m_boxes.unanswered().isEmpty());
+    m_boxes.expect({QStringLiteral("Nem rögzített foglalás van a panelon, mégis be akarja zárni?"),
+                    platform::ui::DialogButton::Yes, platform::ui::ScriptedDialogService::Match::Exact,
+                    QStringLiteral("Próbaprogram dialog")});
+    form.reject();
+}
+
+// A booking's guests need a guest category and its periods a room: both are
+// refused on the sheet in Hungarian, never by the database's keys.
+TEST_F(HotelTest, GuestsWithoutACategoryAndPeriodsWithoutARoomAreRefusedOnTheSheet)
+{
+    mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _57_szemely_fajta SET alapertelmezett = 0"));
+    struct Vissza {
+        ~Vissza() { mainConnectionOf(dm()).exec(QStringLiteral("UPDATE _57_szemely_fajta SET alapertelmezett = 1 WHERE kod = 1")); }
+    } vissza;
+    TEGYEDI_57_rendelesForm form(dm());
+    form.show();
+    QTest::qWait(10);
+    form.lap().setPartner(601);
+    form.DateEdit_erkezes->setDate(QDate(2024, 3, 10));
+    form.SpinEdit_ejszakak->setValue(2);
+    form.PageControl->setCurrentIndex(1);
+    form.ComboBox_szoba->setCurrentIndex(form.ComboBox_szoba->findText(QStringLiteral("Tölgy")));
+    form.SpinEdit_fo->setValue(2);
+    m_boxes.expect(QStringLiteral("Nincs alapértelmezett vendég besorolás"), platform::ui::DialogButton::Ok,
+                   platform::ui::ScriptedDialogService::Match::Contains);
+    QTest::mouseClick(gomb(form.UjIdoszak), Qt::LeftButton);
+    EXPECT_EQ(form.Grid_idoszakok->rowCount(), 0);
+
+    // No room chosen.
+    form.ComboBox_szoba->setCurrentIndex(-1);
+    m_boxes.expect(QStringLiteral("Az szálláshely oszlop nem maradhat üresen!"));
+    QTest::mouseClick(gomb(form.UjIdoszak), Qt::LeftButton);
+    EXPECT_EQ(form.Grid_idoszakok->rowCount(), 0);
+
+    // Guests of a category that is not there: the save refuses them in
+    // Hungarian and writes nothing.
+    const int p = form.lap().tartozkodas.ujIdoszak(5);
+    form.lap().tartozkodas.idoszakVendeg(p, 99, 2);
+    form.lap().ujTetel(300, Decimal(1), Decimal(10000));
+    m_boxes.expect(QStringLiteral("A foglalási lapon besorolás nélküli vendég van"), platform::ui::DialogButton::Ok,
+                   platform::ui::ScriptedDialogService::Match::Contains);
+    form.Rogzites->trigger();
+    EXPECT_EQ(form.EredmenyKod, 0);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _57_foglalas_fej")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM raktar_mozgas_fej WHERE bizonylat_fajta = 57")), 0);
+    m_boxes.expect(QStringLiteral("Nem rögzített foglalás van a panelon, mégis be akarja zárni?"), platform::ui::DialogButton::Yes);
+    form.reject();
 }
 
 } // namespace

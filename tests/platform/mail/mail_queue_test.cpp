@@ -177,9 +177,10 @@ TEST_F(MailQueueTest, UnreachableStandInTellsAndQueuesNothing)
     SetInfoConnectionParams(dm(), bad);
     int wakes = 0;
     dmmail::hooks().queued = [&wakes] { ++wakes; };
+    // The driver's text of the unreachable server is not shown.
     m_boxes.expect({QStringLiteral("Ez emailküldés nem sikerült, internet kapcsolat hiba miatt!\rcímzett:vevo@vevo.hu; "
-                                   "tárgy:Tárgy\rHibaüzenet: "),
-                    DialogButton::Ok, Match::Contains, IniFunct::DialogCaption()});
+                                   "tárgy:Tárgy"),
+                    DialogButton::Ok, Match::Exact, IniFunct::DialogCaption()});
     EXPECT_EQ(mailOf(dm()).SendEmail(504, QStringLiteral("Tárgy"), QStringLiteral("x"), QStringLiteral("Lumaro"),
                                      QStringLiteral("info@lumaro.hu"), QStringLiteral("vevo@vevo.hu"), QString(),
                                      QString()),

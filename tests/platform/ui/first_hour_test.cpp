@@ -189,7 +189,10 @@ TEST(FirstHourWindows, AWindowIsNeverSmallerThanItsControls)
     fixed.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fixed));
     EXPECT_GE(fixed.width(), 350);
-    EXPECT_EQ(fixed.frameGeometry().height(), screen.height());
+    // As high as the free area, which keeps a title bar free above it.
+    const QRect free = WindowPlacement::freeArea(&fixed);
+    EXPECT_EQ(fixed.height(), free.height());
+    EXPECT_GE(free.top() - screen.top(), 30);
     EXPECT_TRUE(screen.contains(fixed.frameGeometry()));
     fixed.hide();
     qApp->removeEventFilter(&placement);
@@ -250,7 +253,7 @@ TEST(FirstHourWindows, AWindowOpensWhereItWasLeft)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
         EXPECT_LE(d.width(), screen.width());
         EXPECT_NEAR(d.geometry().center().x(), screen.center().x(), 4); // the window frame aside
-        d.setGeometry(screen.left() + 5, screen.top() + 7, 250, 150);
+        d.setGeometry(screen.left() + 5, screen.top() + 37, 250, 150);
         d.hide();
     }
     ASSERT_EQ(kept.count(QStringLiteral("ProbaForm")), 1u);
@@ -258,7 +261,7 @@ TEST(FirstHourWindows, AWindowOpensWhereItWasLeft)
     again.setObjectName(QStringLiteral("ProbaForm"));
     again.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
-    EXPECT_EQ(again.geometry(), QRect(screen.left() + 5, screen.top() + 7, 250, 150));
+    EXPECT_EQ(again.geometry(), QRect(screen.left() + 5, screen.top() + 37, 250, 150));
     again.hide();
     qApp->removeEventFilter(&placement);
 }

@@ -56,9 +56,8 @@ void PrintPenztarbizonylatDirect(TDM& dm, int irany, const QString& szam)
     const QString wanted = IniFunct::MainTable.Printer;
     if (printing::printerIndex(out.installedPrinters(), wanted) >= 0) job.printerName = wanted;
     QString error;
-    if (!out.print(rep.report().layout(), job, &error))
-        throw std::runtime_error(error.isEmpty() ? std::string("Nincs beállított nyomtató, vagy hibás...!")
-                                                 : error.toStdString());
+    // Cancelled in the print dialog (no error): nothing to say.
+    if (!out.print(rep.report().layout(), job, &error) && !error.isEmpty()) throw std::runtime_error(error.toStdString());
 }
 
 void PreviewPenztarbizonylat(TDM& dm, int irany, const QString& szam)

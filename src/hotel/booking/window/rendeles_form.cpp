@@ -21,6 +21,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "data/lang_service.h"
+#include "data/message_box.h"
 #include "data/windows/ini_funct_forms.h"
 #include "documents/entry/window/raktar_egysegar_szerkeszto_form.h"
 #include "documents/entry/window/raktarmozgas_form_line_tools.h"
@@ -269,6 +270,10 @@ TEGYEDI_57_rendelesForm::TEGYEDI_57_rendelesForm(TDM& dm, QWidget* parent)
     osszeg->addWidget(Label_brutto);
     osszeg->addStretch(1);
     tl->addLayout(osszeg);
+    // The totals as amounts are shown (the Hungarian decimal comma).
+    m_osszesenek = {platform::ui::bindLabel(Label_netto, nullptr, QStringLiteral("netto_arbevetel_vegosszeg")),
+                    platform::ui::bindLabel(Label_brutto, nullptr, QStringLiteral("brutto_arbevetel_vegosszeg"))};
+    for (platform::ui::FieldBinder* b : m_osszesenek) m_fejMezok.emplace_back(b, b->fieldName());
     PageControl->addTab(tetelek, QStringLiteral("Tételes visszaigazolás"));
 
     // "Szálláshelyek foglalása": periods or nights.
@@ -340,6 +345,8 @@ TEGYEDI_57_rendelesForm::TEGYEDI_57_rendelesForm(TDM& dm, QWidget* parent)
                 }
             }));
     fo->addWidget(PageControl, 1);
+    // Enter moves on to the next control, as Tab does (not in the lines grid).
+    SetEnterMovesFocus(true);
     resize(960, 640);
     FormCreate();
 }
@@ -395,8 +402,7 @@ void TEGYEDI_57_rendelesForm::frissit()
     DateEdit_erkezes->setDate(l.erkezes_datum.isValid() ? l.erkezes_datum : DateEdit_erkezes->minimumDate());
     SpinEdit_ejszakak->setValue(l.ejszakak);
     ComboBox_statusz->setCurrentIndex(ComboBox_statusz->findData(l.statusz_kod));
-    Label_netto->setText(h.fieldByName(QStringLiteral("netto_arbevetel_vegosszeg")).asString());
-    Label_brutto->setText(h.fieldByName(QStringLiteral("brutto_arbevetel_vegosszeg")).asString());
+    for (platform::ui::FieldBinder* b : m_osszesenek) b->refresh();
     m_frissit = false;
     szobakFrissitese();
     etkezesFrissitese();
@@ -601,7 +607,7 @@ void TEGYEDI_57_rendelesForm::TorlesExecute()
     QString kerdes;
     langOf(m_dm).GetLangText(QStringLiteral("All"), QStringLiteral("torolheto?"), kerdes,
                      QStringLiteral("Törölhető a kijelölt tétel?"));
-    if (platform::ui::askQuestion(kerdes, QCoreApplication::applicationName() + QStringLiteral(" dialog"))
+    if (platform::ui::askQuestion(kerdes, IniFunct::DialogCaption())
         != platform::ui::DialogButton::Yes)
         return;
     const QModelIndex i = DBGridMAIN->currentIndex();
@@ -611,8 +617,38 @@ void TEGYEDI_57_rendelesForm::TorlesExecute()
     frissit();
 }
 
+void TEGYEDI_57_rendelesForm::keyPressEvent(QKeyEvent* e)
+{
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && (DBGridMAIN->hasFocus() || DBGridMAIN->isAncestorOf(focusWidget()))) {
+        e->accept();
+        return;
+    }
+    LumaroForm::keyPressEvent(e);
+}
+
+bool TEGYEDI_57_rendelesForm::mennyisegElfogadva()
+{
+    const platform::db::MemTable& t = m_lap->MemoryTable();
+    const bool szerkesztve = t.isActive()
+                             && (t.state() == platform::db::DatasetState::Edit || t.state() == platform::db::DatasetState::Insert);
+    if (!szerkesztve) return true;
+    const std::optional<platform::Decimal> q = platform::Decimal::parseHungarian(DBEdit_mennyiseg->text());
+    if (q && !q->isZero()) return true;
+    platform::ui::showMessage(QStringLiteral("A mennyiség mező nem maradhat üresen!"), QStringLiteral("Tétel felviteli hiba"));
+    DBEdit_mennyiseg->setFocus();
+    DBEdit_mennyiseg->selectAll();
+    return false;
+}
+
 bool TEGYEDI_57_rendelesForm::eventFilter(QObject* watched, QEvent* e)
 {
+    // A line's quantity of 0 is refused as it is entered, not only when the
+    // line is posted.
+    if (watched == DBEdit_mennyiseg && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if ((k == Qt::Key_Return || k == Qt::Key_Enter) && !mennyisegElfogadva()) return true;
+    }
     if (watched == DBEdit_Osszeg && e->type() == QEvent::KeyPress) {
         // "*": the typed value × the quantity; "/": the typed value without
         // the line's VAT. The caret goes to the end.
@@ -677,6 +713,19 @@ void TEGYEDI_57_rendelesForm::UjIdoszakExecute()
 {
     if (PageControl_szobak->currentIndex() == 1) PageControl_szobak->setCurrentIndex(0);
     const int szoba = ComboBox_szoba->currentData().toInt();
+    // Refused here, before a period the save could not write is made.
+    if (szoba == 0) {
+        platform::ui::showMessage(QStringLiteral("Az szálláshely oszlop nem maradhat üresen!"),
+                                  QStringLiteral("Tétel felviteli hiba"));
+        ComboBox_szoba->setFocus();
+        return;
+    }
+    if (SpinEdit_fo->value() > 0) {
+        if (const QString h = m_lap->alapBesorolasHiba(); !h.isEmpty()) {
+            platform::ui::showMessage(h, QStringLiteral("Tétel felviteli hiba"));
+            return;
+        }
+    }
     const int p = m_lap->tartozkodas.ujIdoszak(szoba);
     if (SpinEdit_fo->value() > 0) m_lap->tartozkodas.idoszakVendeg(p, 0, SpinEdit_fo->value());
     szobakFrissitese();
@@ -714,7 +763,7 @@ void TEGYEDI_57_rendelesForm::done(int result)
     if (result != QDialog::Accepted && FoglalasKod == 0 && EredmenyKod == 0 && m_lap->MemoryTable().isActive()
         && !m_lap->MemoryTable().isEmpty()
         && platform::ui::askQuestion(QStringLiteral("Nem rögzített foglalás van a panelon, mégis be akarja zárni?"),
-                                     QCoreApplication::applicationName() + QStringLiteral(" dialog"))
+                                     IniFunct::DialogCaption())
                != platform::ui::DialogButton::Yes)
         return;
     FoglalasKod = 0;

@@ -121,10 +121,14 @@ public:
 protected:
     void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void done(int result) override;
 
 private:
     bool vanPartner();
+    // The quantity typed into the line being edited is not 0 (else the
+    // refusal is shown and the quantity keeps the focus).
+    bool mennyisegElfogadva();
     void frissit();
     void szobakFrissitese();
     void etkezesFrissitese();
@@ -140,6 +144,8 @@ private:
     bool m_frissit = false;
     std::vector<std::pair<platform::ui::FieldBinder*, QString>> m_fejMezok;
     platform::ui::FieldBinder* m_osszegMezo = nullptr;
+    // The net and gross totals' labels.
+    std::vector<platform::ui::FieldBinder*> m_osszesenek;
     platform::ui::FieldBinder* m_tetelMegjegyzes = nullptr;
     platform::ui::FieldBinder* m_mennyiseg = nullptr;
     platform::ui::FieldBinder* m_nevTeljes = nullptr;

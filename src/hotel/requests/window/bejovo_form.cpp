@@ -20,6 +20,7 @@
 #include "data/message_box.h"
 #include "data/windows/ini_funct_forms.h"
 #include "data/windows/rules/limit_off.h"
+#include "platform/core/display_format.h"
 #include "platform/core/user_error.h"
 #include "platform/ui/action_boundary.h"
 #include "platform/ui/dialog_service.h"
@@ -96,7 +97,20 @@ T_57_bejovoForm::T_57_bejovoForm(TDM& dm, QWidget* parent)
     adatok->addRow(QStringLiteral("Cím:"), cimke(Label_cim, "Label_cim"));
     adatok->addRow(QStringLiteral("Telefon:"), cimke(Label_telefon, "Label_telefon"));
     adatok->addRow(QStringLiteral("E-mail:"), cimke(Label_email, "Label_email"));
-    rl->addLayout(adatok);
+    adatok->addRow(QStringLiteral("Kapcsolattartó:"), cimke(Label_kapcsolattarto, "Label_kapcsolattarto"));
+    // The stay and the request beside the requester, so that the panel
+    // stays low.
+    auto* keres = new QFormLayout;
+    keres->addRow(QStringLiteral("Érk.napja:"), cimke(Label_erk_napja, "Label_erk_napja"));
+    keres->addRow(QStringLiteral("Éjszakák száma:"), cimke(Label_ejszakak_szama, "Label_ejszakak_szama"));
+    keres->addRow(QStringLiteral("Létszám:"), cimke(Label_letszam, "Label_letszam"));
+    keres->addRow(QStringLiteral("Megkeresés:"), cimke(Label_megkereses, "Label_megkereses"));
+    keres->addRow(QStringLiteral("Adószám:"), cimke(Label_adoszam, "Label_adoszam"));
+    keres->addRow(QStringLiteral("Tervezett fizetésmód:"), cimke(Label_tfizetesmod, "Label_tfizetesmod"));
+    auto* adatSor = new QHBoxLayout;
+    adatSor->addLayout(adatok, 3);
+    adatSor->addLayout(keres, 2);
+    rl->addLayout(adatSor);
     auto* megj = new QHBoxLayout;
     const auto memo = [&](QPlainTextEdit*& m, const char* nev, const QString& felirat) {
         auto* o = new QVBoxLayout;
@@ -283,6 +297,17 @@ void T_57_bejovoForm::reszletek()
                            : QString());
     Label_telefon->setText(van ? mezo(d, "telefon") : QString());
     Label_email->setText(van ? mezo(d, "email") : QString());
+    // Dates and numbers as the program shows them ("2026.12.17.", "2,5").
+    const auto ertek = [&](const char* f) {
+        return van && d.isActive() && !d.isEmpty() ? platform::formatValue(d.fieldByName(QLatin1String(f)).value()) : QString();
+    };
+    Label_kapcsolattarto->setText(van ? mezo(d, "kapcsolattarto") : QString());
+    Label_erk_napja->setText(ertek("erk_napja"));
+    Label_ejszakak_szama->setText(ertek("ejszakak_szama"));
+    Label_letszam->setText(ertek("letszam"));
+    Label_megkereses->setText(van ? mezo(d, "megkereses") : QString());
+    Label_adoszam->setText(van ? mezo(d, "adoszam") : QString());
+    Label_tfizetesmod->setText(van ? mezo(d, "tfizetesmod") : QString());
     Memo_letszam->setPlainText(van ? mezo(d, "megjegyzes_letszam") : QString());
     Memo_elhelyezes->setPlainText(van ? mezo(d, "megjegyzes_elhelyezes") : QString());
     Memo_etkezes->setPlainText(van ? mezo(d, "megjegyzes_etkezes") : QString());

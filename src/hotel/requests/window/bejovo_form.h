@@ -39,6 +39,13 @@ public:
     QLabel* Label_cim = nullptr;
     QLabel* Label_telefon = nullptr;
     QLabel* Label_email = nullptr;
+    QLabel* Label_kapcsolattarto = nullptr;
+    QLabel* Label_erk_napja = nullptr;
+    QLabel* Label_ejszakak_szama = nullptr;
+    QLabel* Label_letszam = nullptr;
+    QLabel* Label_megkereses = nullptr;
+    QLabel* Label_adoszam = nullptr;
+    QLabel* Label_tfizetesmod = nullptr;
     QPlainTextEdit* Memo_letszam = nullptr;
     QPlainTextEdit* Memo_elhelyezes = nullptr;
     QPlainTextEdit* Memo_etkezes = nullptr;
