@@ -174,6 +174,12 @@ RuleGrid::RuleGrid(csoport::RuleTable table, TDM& dm, platform::db::Connection& 
     connect(SorokMasolasa, &QAction::triggered, this, guarded([this] { copyRules(); }));
     connect(SorokBeillesztese, &QAction::triggered, this, guarded([this] { pasteRules(); }));
     connect(SorokTorlese, &QAction::triggered, this, guarded([this] { deleteAllRules(); }));
+    CellMenu = RuleMenu;
+    if (m_table == csoport::RuleTable::Template) {
+        CellMenu = new QMenu(this);
+        connect(CellMenu->addAction(QStringLiteral("Fajta karbantartás ablak megnyitása")), &QAction::triggered, this,
+                guarded([this] { pickCategories(); }));
+    }
     connect(RxDBGrid_egysegarak, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { RuleMenu->popup(RxDBGrid_egysegarak->viewport()->mapToGlobal(p)); });
 
@@ -336,7 +342,7 @@ bool RuleGrid::eventFilter(QObject* watched, QEvent* event)
         auto* me = static_cast<QMouseEvent*>(event);
         const QModelIndex idx = RxDBGrid_egysegarak->indexAt(me->position().toPoint());
         if (idx.isValid() && idx.column() <= 2 && me->button() == Qt::LeftButton) {
-            RuleMenu->popup(RxDBGrid_egysegarak->viewport()->mapToGlobal(me->position().toPoint()));
+            CellMenu->popup(RxDBGrid_egysegarak->viewport()->mapToGlobal(me->position().toPoint()));
             return false;
         }
     }

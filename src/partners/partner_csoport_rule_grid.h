@@ -82,6 +82,9 @@ public:
     QAction* SorokMasolasa = nullptr;
     QAction* SorokBeillesztese = nullptr;
     QAction* SorokTorlese = nullptr;
+    // What a click on a category 1 to 3 cell opens: the rule menu under a
+    // group, the one item "Fajta karbantartás ablak megnyitása" under a template.
+    QMenu* CellMenu = nullptr;
 
 signals:
     // A rule was posted or deleted.

@@ -1,4 +1,7 @@
 #include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QLineEdit>
 
 #include "data/z_query.h"
@@ -133,6 +136,36 @@ TEST_F(TemplatesTest, TheTemplateWindowFiltersByACaseSensitivePrefix)
     sablon.Rules->SorokBeillesztese->trigger();
     EXPECT_EQ(rules(kTemplateRules, 1).size(), 6);
     EXPECT_FALSE(sablon.Rules->SorokBeillesztese->isEnabled());
+}
+
+TEST_F(TemplatesTest, AClickOnACategoryCellOpensTheCategoryMenuOfItsWindow)
+{
+    partners::TPartner_csoport_sablonForm sablon(dm(), nullptr, &conn());
+    showForm(sablon);
+    ASSERT_TRUE(sablon.editor().query().locate("kod", 1, {}));
+    struct Case {
+        partners::RuleGrid* grid;
+        QStringList items;
+    };
+    const QStringList ruleMenu{"Fajta karbantartás", "Kedvezmény definíciós sorok másolása",
+                               "Kedvezmény definíciós sorok beillesztése", "Kedvezmény definíciós sorok törlése"};
+    for (const Case& c : {Case{sablon.Rules, {"Fajta karbantartás ablak megnyitása"}}, Case{form->Rules, ruleMenu}}) {
+        QTableView* grid = c.grid->RxDBGrid_egysegarak;
+        ASSERT_GT(c.grid->query()->recordCount(), 0);
+        const QRect cell = grid->visualRect(grid->model()->index(0, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_TRUE(c.grid->CellMenu->isVisible());
+        QStringList items;
+        for (QAction* a : c.grid->CellMenu->actions())
+            if (!a->isSeparator()) items << a->text();
+        // The group's rule menu may carry more items than these; the template's not.
+        if (c.items.size() == 1) {
+            EXPECT_EQ(items, c.items);
+        } else {
+            for (const QString& item : c.items) EXPECT_TRUE(items.contains(item)) << item.toStdString();
+        }
+        c.grid->CellMenu->hide();
+    }
 }
 
 } // namespace
