@@ -33,6 +33,11 @@ QString SqlReadOnlyMessage()
                           "Adatot módosító utasításhoz válassza a \"módosítható módban\" kapcsolót.");
 }
 
+QString SqlOpenTableText(const QString& table)
+{
+    return QStringLiteral("SELECT * FROM ") + table;
+}
+
 QString SqlAuditText(const QString& sql)
 {
     static const QRegularExpression secret(

@@ -31,6 +31,8 @@ QString SqlReadOnlyMessage();
 // The console statement as the audit log keeps it: a statement that names a
 // secret column (passwords, the tax authority's keys) loses its literals.
 QString SqlAuditText(const QString& sql);
+// The statement the console shows for a table opened from its table list.
+QString SqlOpenTableText(const QString& table);
 
 struct NumberCheck {
     QString invoiceDuplicate;  // the first duplicated invoice number found

@@ -444,7 +444,7 @@ void TSQLForm::Open_table_()
         platform::ui::showMessage(QStringLiteral("Válasszon adattáblát!"), QStringLiteral("Szervíz ablak"));
         return;
     }
-    Memo[Tabs->currentIndex()]->setPlainText(QStringLiteral("SELECT * FROM ") + table);
+    Memo[Tabs->currentIndex()]->setPlainText(settings::SqlOpenTableText(table));
     closeTable();
     Eredmeny->clear();
     m_tableName = table;

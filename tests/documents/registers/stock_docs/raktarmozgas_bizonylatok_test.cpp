@@ -282,6 +282,13 @@ TEST_F(RaktarBongeszoTest, StornoRefusalsTellWhy)
     const int eredeti = fej({.szam = QStringLiteral("T-2")});
     const int sztorno = fej({.szam = QStringLiteral("T-3"), .sztornozott = eredeti});
     const int masike = fej({.szam = QStringLiteral("T-4"), .cUserid = QStringLiteral("bea")});
+    // The right is read from the database: the logged user is a plain one there.
+    const auto superuser = [this](int on) {
+        mainConnectionOf(dm()).exec(QStringLiteral("UPDATE munkatars SET superuser = $1 WHERE userid = $2"),
+                                    {on, IniFunct::MainTable.UserId});
+        IniFunct::MainTable.UserSuperuser = on;
+    };
+    superuser(0);
     auto l = lista();
     struct Eset {
         int kod;
@@ -302,7 +309,7 @@ TEST_F(RaktarBongeszoTest, StornoRefusalsTellWhy)
         EXPECT_EQ(l->BizonylatSztorno(), 0);
     }
     // an administrator is asked; No cancels nothing
-    IniFunct::MainTable.UserSuperuser = 1;
+    superuser(1);
     all(*l, masike);
     m_boxes.expect({QStringLiteral("Elvégezhető a T-4 számú raktárbizonylat sztornózása."), DialogButton::No,
                     platform::ui::ScriptedDialogService::Match::Exact, QStringLiteral("Sztornózás jóváhagyása")});
