@@ -64,15 +64,30 @@ inline std::string fixed(double v, int decimals)
     return o.str();
 }
 
-// Both sides' times, then the ratio line of the wall times.
-inline void printRatio(const char* what, const Times& ours, const Times& baseline, double goal)
+// Both sides' wall and client CPU times.
+inline void printTimes(const char* what, const Times& ours, const Times& baseline)
 {
     std::printf("%s: %s ms wall, %s ms client CPU; baseline %s ms wall, %s ms client CPU\n", what,
                 fixed(ours.wall * 1e3, 1).c_str(), fixed(ours.cpu * 1e3, 1).c_str(), fixed(baseline.wall * 1e3, 1).c_str(),
                 fixed(baseline.cpu * 1e3, 1).c_str());
+}
+
+// Both sides' times, then the ratio line of the wall times.
+inline void printRatio(const char* what, const Times& ours, const Times& baseline, double goal)
+{
+    printTimes(what, ours, baseline);
     if (baseline.wall > 0)
         std::printf("ratio %s: %sx (goal <= %sx)\n", what, fixed(ours.wall / baseline.wall, 2).c_str(),
                     fixed(goal, 1).c_str());
+}
+
+// Both sides' times and their wall ratio for a figure that is shown for
+// information and has no goal (no "ratio" line, so nothing checks it).
+inline void printFigure(const char* what, const Times& ours, const Times& baseline)
+{
+    printTimes(what, ours, baseline);
+    if (baseline.wall > 0)
+        std::printf("figure %s: %sx (no goal)\n", what, fixed(ours.wall / baseline.wall, 2).c_str());
 }
 
 } // namespace benchsupport

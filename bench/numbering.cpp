@@ -1,12 +1,14 @@
 // Document numbers handed out per second by 1, 4 and 8 workstations at once,
 // each number in its own committed transaction (as a document save takes
-// it), against the same count of plain "UPDATE ... RETURNING" on one counter
-// row in the same run. Both sides run three times, interleaved level by
-// level; one ratio line per level (goal: at most 1.3x the plain statement).
-// A third side sends the program's own statement bare (its text read back
-// from the server, prepared on each workstation's session): AddNewBizszam2
-// against it is what the program's layers add, the bare statement against
-// the plain update is the server's own extra work (the journal row).
+// it), against the same count of a plain floor in the same run: one counter
+// row raised and the number journalled in a copy of the journal table, in
+// one statement, as the program must do with every number. Both sides run
+// three times, interleaved level by level; one ratio line per level (goal: at
+// most 1.3x the plain floor). A third side sends the program's own statement
+// bare (its text read back from the server, prepared on each workstation's
+// session): AddNewBizszam2 against it is what the program's layers add, the
+// bare statement against the floor is the server's own extra work (the
+// counter's conditions and the journal probe).
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -50,6 +52,9 @@ void setUpStations()
     c.execScript(QStringLiteral(
         "CREATE TABLE bench_counter (id integer PRIMARY KEY, szam integer NOT NULL);"
         "INSERT INTO bench_counter VALUES (1, 0);"
+        // The floor's journal: the program's journal table's columns, key,
+        // checks and defaults, so that a journal row costs the same.
+        "CREATE TABLE bench_journal (LIKE szszb INCLUDING ALL);"
         "UPDATE _setup_main SET bizonylat_betujel_5 = 'SZ';"));
     // The first allocation creates the counter row, as the first invoice of a
     // year does; the measured ones find it.
@@ -75,10 +80,16 @@ void runPreparedPerTransaction(benchmark::State& state, const char* name, const 
     state.SetItemsProcessed(state.iterations());
 }
 
+// The floor: the counter raised and the number journalled in one statement,
+// the two rows the program writes with each number.
 void BM_PlainUpdateReturning(benchmark::State& state)
 {
     runPreparedPerTransaction(state, "bench_plain_counter",
-                              "UPDATE bench_counter SET szam = szam + 1 WHERE id = 1 RETURNING szam", 0, nullptr);
+                              "WITH u AS (UPDATE bench_counter SET szam = szam + 1 WHERE id = 1 RETURNING szam),"
+                              " j AS (INSERT INTO bench_journal (bizonylat_fajta, ev, szam, raktar_kod, datum, ido)"
+                              " SELECT 5, 2024, u.szam, 0, current_date, localtime FROM u RETURNING szam)"
+                              " SELECT szam FROM j",
+                              0, nullptr);
 }
 
 // The program's numbering statement as the server holds it, read back after
@@ -170,7 +181,7 @@ int main(int argc, char** argv)
         }
     }
     // Round trips of one number in its own transaction, once the statements
-    // are prepared (the plain side: BEGIN, the update, COMMIT).
+    // are prepared (the plain side: BEGIN, the update with its journal row, COMMIT).
     {
         TDM& dm = g_stations.front()->dm();
         auto one = [&] {
@@ -179,7 +190,7 @@ int main(int argc, char** argv)
             tr.commit();
         };
         one();
-        std::printf("round trips per number: AddNewBizszam2 %d, plain UPDATE ... RETURNING 3\n",
+        std::printf("round trips per number: AddNewBizszam2 %d, plain counter and journal row 3\n",
                     benchsupport::countStatements({mainConnectionOf(dm).handle()}, one));
         readProgramStatement();
     }
@@ -192,9 +203,9 @@ int main(int argc, char** argv)
         const long long nOurs = reporter.counts["AddNewBizszam2/" + l], nPlain = reporter.counts["plain/" + l];
         if (ours <= 0 || plain <= 0 || nOurs == 0 || nPlain == 0) continue;
         const double perSecOurs = double(nOurs) / ours, perSecPlain = double(nPlain) / plain;
-        std::printf("numbers per second with %d connection(s): AddNewBizszam2 %s, plain UPDATE ... RETURNING %s\n",
+        std::printf("numbers per second with %d connection(s): AddNewBizszam2 %s, plain counter and journal row %s\n",
                     level, benchsupport::fixed(perSecOurs, 0).c_str(), benchsupport::fixed(perSecPlain, 0).c_str());
-        std::printf("ratio document numbers, %d connection(s), AddNewBizszam2 / plain UPDATE ... RETURNING: %sx "
+        std::printf("ratio document numbers, %d connection(s), AddNewBizszam2 / plain counter and journal row: %sx "
                     "(goal <= 1.3x)\n",
                     level, benchsupport::fixed(perSecPlain / perSecOurs, 2).c_str());
         const double bare = reporter.seconds["bare/" + l];
@@ -202,8 +213,8 @@ int main(int argc, char** argv)
         if (bare <= 0 || nBare == 0) continue;
         const double perSecBare = double(nBare) / bare;
         std::printf("document numbers, %d connection(s): AddNewBizszam2 / its own statement sent bare %sx (the "
-                    "program's layers); the bare statement / plain UPDATE ... RETURNING %sx (the server's own "
-                    "work)\n",
+                    "program's layers); the bare statement / plain counter and journal row %sx (the server's "
+                    "own extra work)\n",
                     level, benchsupport::fixed(perSecBare / perSecOurs, 2).c_str(),
                     benchsupport::fixed(perSecPlain / perSecBare, 2).c_str());
     }

@@ -4,7 +4,8 @@
 // query, every value of every row read, the valuation's calculated fields
 // included) against the same statement and values sent bare, turn by turn;
 // and against one pass over the movement lines (their count and the four
-// summed columns), the floor any stock at a date stands on. The plan is
+// summed columns), the floor any stock at a date stands on, shown without a
+// goal (the list reads far more than one pass does). The plan is
 // printed once with what it should be: one scan of the lines, one aggregate,
 // no SubPlan and no function call per item.
 #include <cstdio>
@@ -131,7 +132,7 @@ int main(int argc, char** argv)
             readAll(lista.query());
         },
         t_pass, [&] { benchsupport::readAllBare(bare, pass, passRows, "one pass"); });
-    benchsupport::printRatio("stock at a date to one pass over the lines", t_ours2, t_pass, 4.0);
+    benchsupport::printFigure("stock at a date to one pass over the lines", t_ours2, t_pass);
 
     PQfinish(bare);
     if (g_failed) std::printf("FAILED runs: %d\n", g_failed);

@@ -110,7 +110,14 @@ bool Field::isNull() const
         // Texts and whole numbers read as they come; a text another type
         // cannot read (a date 'infinity') counts as null, as its value does.
         if (m_type == FieldType::String || m_type == FieldType::Integer) return false;
-        if (m_type == FieldType::Decimal && Decimal::parse(std::string_view(t, size_t(len)))) return false;
+        // The server writes a finite number as [-]digits[.digits] and a date
+        // of our era as yyyy-mm-dd: both read as a value, without parsing
+        // them here only to be parsed again by asDecimal()/asDate(). NaN,
+        // the infinities and other dates take the general path.
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        if (m_type == FieldType::Decimal && len > 0 && (digit(t[0]) || (len > 1 && t[0] == '-' && digit(t[1]))))
+            return false;
+        if (m_type == FieldType::Date && len == 10 && t[4] == '-' && t[7] == '-' && digit(t[0])) return false;
     }
     return isNullValue(value());
 }
