@@ -405,7 +405,7 @@ void TMenuForm::SetShortPasswordWarning(bool shown)
 
 QString TMenuForm::ShortPasswordWarning() const
 {
-    return PasswordPanel->isVisible() ? PasswordPanel->text() : QString();
+    return PasswordPanel->isHidden() ? QString() : PasswordPanel->text();
 }
 
 QColor TMenuForm::OnlineSenderColor() const
