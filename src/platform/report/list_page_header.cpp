@@ -16,9 +16,6 @@ Control& addListTitleLabels(Band& band, double width, const QString& titleName, 
     sub.alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
     Control& szuro = band.addLabel(QStringLiteral("QRLabel_szuro"), filter, {});
     szuro.setPixelGeometry(0, 44, width, 18);
-    // A long filter line wraps within the page and its band grows with it.
-    szuro.wordWrap = true;
-    szuro.autoStretch = true;
     return szuro;
 }
 

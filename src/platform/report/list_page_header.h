@@ -12,8 +12,7 @@ class Report;
 
 // The title block of a list on `band` across `width` pixels: the title
 // (`titleName`, bold 12 points) and the subtitle (`subtitleName`) centred, the
-// filter line ("QRLabel_szuro") under them, wrapping within `width` and
-// growing its band when it is longer. Returns the filter line.
+// filter line ("QRLabel_szuro") under them. Returns the filter line.
 Control& addListTitleLabels(Band& band, double width, const QString& titleName, const QString& subtitleName,
                             const QString& title, const QString& subtitle, const QString& filter);
 

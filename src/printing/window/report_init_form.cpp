@@ -433,6 +433,11 @@ void TReport_Init_Form::fitPage(const std::vector<Item>& columns)
     // half keeps its left edge and ends at the page's edge at the latest,
     // what stands in the right half keeps its distance from the right edge.
     const double page = r.pageSize().width() - r.margins.left - r.margins.right;
+    // A long filter line wraps within the page, its band growing with it.
+    if (Control* szuro = r.control(QStringLiteral("QRLabel_szuro"))) {
+        szuro->wordWrap = true;
+        szuro->autoStretch = true;
+    }
     for (const auto& [b, c] : others) {
         const bool spansPage = b->kind() == BandKind::Title || b->kind() == BandKind::PageHeader
                                || b->kind() == BandKind::Summary || b->kind() == BandKind::PageFooter;
