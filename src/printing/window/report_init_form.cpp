@@ -1,6 +1,7 @@
 #include "printing/window/report_init_form.h"
 
 #include <cmath>
+#include <set>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QSaveFile>
@@ -287,6 +288,7 @@ bool TReport_Init_Form::ReportPrepare()
     if (!Handled_Report) return false;
     if (m_fontsOf != Handled_Report) {
         m_baseFontSizes.clear();
+        m_baseGeometry.clear();
         m_fontsOf = Handled_Report;
     }
     applyPage();
@@ -398,8 +400,57 @@ bool TReport_Init_Form::ReportPrepare()
             c->geometry.setWidth(h->geometry.width());
         }
     }
+    fitPage(list);
     Handled_Report->copies = 1;
     return true;
+}
+
+void TReport_Init_Form::fitPage(const std::vector<Item>& columns)
+{
+    using platform::report::Band;
+    using platform::report::BandKind;
+    platform::report::Report& r = *Handled_Report;
+    std::set<const Control*> columnControls;
+    for (const Item& it : columns)
+        for (Control* c : {it.header, detailOf(it.header->tag), summaryOf(it.header->tag)})
+            if (c) columnControls.insert(c);
+    // The width the list was laid out for: its widest reach.
+    double design = 0;
+    std::vector<std::pair<Band*, Control*>> others;
+    for (Band* b : r.bands()) {
+        if (b == r.pageOverlay) continue;
+        for (const auto& cp : b->controls()) {
+            Control* c = cp.get();
+            if (columnControls.count(c)) continue;
+            const QRectF base = m_baseGeometry.try_emplace(c, c->geometry).first->second;
+            c->geometry = base;
+            design = std::max(design, base.right());
+            others.emplace_back(b, c);
+        }
+    }
+    // The title, the filter line, the sums' captions and the footer on a
+    // narrower page than the list was laid out for: what starts in the left
+    // half keeps its left edge and ends at the page's edge at the latest,
+    // what stands in the right half keeps its distance from the right edge.
+    const double page = r.pageSize().width() - r.margins.left - r.margins.right;
+    // A long filter line wraps within the page, its band growing with it.
+    if (Control* szuro = r.control(QStringLiteral("QRLabel_szuro"))) {
+        szuro->wordWrap = true;
+        szuro->autoStretch = true;
+    }
+    for (const auto& [b, c] : others) {
+        const bool spansPage = b->kind() == BandKind::Title || b->kind() == BandKind::PageHeader
+                               || b->kind() == BandKind::Summary || b->kind() == BandKind::PageFooter;
+        const double width = spansPage ? page : r.columnWidth();
+        QRectF g = c->geometry;
+        if (g.right() <= width + 0.01) continue;
+        if (g.left() < design / 2) g.setRight(width);
+        else g.moveLeft(g.left() - (design - width));
+        if (g.left() < 0) g.moveLeft(0);
+        if (g.right() > width) g.setRight(width);
+        if (g.width() <= 0) g = QRectF(0, g.top(), std::min(c->geometry.width(), width), g.height());
+        c->geometry = g;
+    }
 }
 
 void TReport_Init_Form::ElonezetExecute()

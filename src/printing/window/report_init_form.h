@@ -122,6 +122,10 @@ private:
     // The point size each column control had before the columns were first
     // narrowed to fit the page.
     std::map<const platform::report::Control*, double> m_baseFontSizes;
+    // The place every other control had before the page was first set, and
+    // what fitPage makes of it for the page set now.
+    std::map<const platform::report::Control*, QRectF> m_baseGeometry;
+    void fitPage(const std::vector<Item>& columns);
     const platform::report::Report* m_fontsOf = nullptr;
     bool m_abort = false;
     bool m_preparing = false;

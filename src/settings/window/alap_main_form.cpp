@@ -401,7 +401,9 @@ TAlap_mainForm::TAlap_mainForm(TDM& dm, QWidget* parent)
     for (int i = 0; i < int(std::size(alap_main::kPages)); ++i) {
         auto* scroll = new QScrollArea(PageControl);
         scroll->setWidgetResizable(true);
-        scroll->setWidget(buildPage(i));
+        QWidget* page = buildPage(i);
+        settings::ui::olvashatoOldal(page);
+        scroll->setWidget(page);
         PageControl->addTab(scroll, QString::fromUtf8(alap_main::kPages[i].title));
     }
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { enableByState(); });
@@ -640,6 +642,7 @@ void TAlap_mainForm::FormShow()
     });
     showRow();
     setChanged(false);
+    settings::ui::oldalSzelesseg(PageControl);
 }
 
 void TAlap_mainForm::showRow()

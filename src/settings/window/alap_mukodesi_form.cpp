@@ -184,6 +184,7 @@ TAlap_mukodesiForm::TAlap_mukodesiForm(TDM& dm, QWidget* parent)
     auto* top = new QHBoxLayout;
     RxLookupEditUserId = new QComboBox(this);
     RxLookupEditUserId->setObjectName(QStringLiteral("RxLookupEditUserId"));
+    RxLookupEditUserId->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     FejLabel = new QLabel(this);
     FejLabel->setObjectName(QStringLiteral("FejLabel"));
     top->addWidget(new QLabel(QStringLiteral("Munkatárs:"), this));
@@ -201,6 +202,7 @@ TAlap_mukodesiForm::TAlap_mukodesiForm(TDM& dm, QWidget* parent)
         scroll->setWidgetResizable(true);
         auto* page = new QWidget(scroll);
         buildPage(page, i);
+        settings::ui::olvashatoOldal(page);
         scroll->setWidget(page);
         PageControl->addTab(scroll, QString::fromUtf8(alap_mukodesi::kPages[i]));
     }
@@ -406,6 +408,7 @@ void TAlap_mukodesiForm::FormShow()
         m_loading = false;
     });
     BetoltesExecute();
+    settings::ui::oldalSzelesseg(PageControl);
 }
 
 int TAlap_mukodesiForm::userKod() const

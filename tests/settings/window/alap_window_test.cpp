@@ -22,6 +22,7 @@
 #include <QtWidgets/QTabWidget>
 
 #include "../settings_fixture.h"
+#include "combo_fit.h"
 #include "data/dm_windows.h"
 #include <QtWidgets/QPlainTextEdit>
 
@@ -219,6 +220,18 @@ TEST_F(GlobalWindow, OnlyTheChangedColumnsAreSavedBesideAnotherAdministratorsCha
     QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("MentesButton")), Qt::LeftButton);
     EXPECT_FALSE(f.isChanged());
     EXPECT_EQ(count(QStringLiteral("SELECT szamla_peldanyszam * 10 + nyugta_peldanyszam FROM _setup_main")), 34);
+    f.close();
+}
+
+// Every drop-down list on every tab shows its longest item whole, also the
+// ones filled from the tables after the window opened.
+TEST_F(GlobalWindow, EveryComboShowsItsLongestItemWhole)
+{
+    exec(QStringLiteral("INSERT INTO tulajdonos (kod) VALUES (1) ON CONFLICT (kod) DO NOTHING"));
+    exec(QStringLiteral("INSERT INTO email_sablon (sablonnev) VALUES ('Havi egyenlegközlő levél a késedelmes vevőknek')"));
+    TAlap_mainForm f(dm());
+    open(f);
+    EXPECT_EQ(settingstest::clippedCombos(f.PageControl).join(QLatin1Char('\n')).toStdString(), "");
     f.close();
 }
 

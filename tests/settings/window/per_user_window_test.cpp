@@ -13,6 +13,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "../settings_fixture.h"
+#include "combo_fit.h"
 #include "platform/ui/dialog_service.h"
 #include "settings/window/alap_mukodesi_form.h"
 #include "data/pick_contract.h"
@@ -109,6 +110,16 @@ TEST_F(PerUserWindow, CodesShowTheirNamesTheLanguageIsPickedByNameAndTheSections
                           "RAKTÁRMOZGÁS BIZONYLATOK - beállításai"})
         EXPECT_TRUE(headings.contains(QStringLiteral("<b>") + QString::fromUtf8(h) + QStringLiteral("</b>"))) << h;
     f.reject();
+}
+
+// Every drop-down list on every tab shows its longest item whole.
+TEST_F(PerUserWindow, EveryComboShowsItsLongestItemWhole)
+{
+    TAlap_mukodesiForm f(dm());
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_EQ(settingstest::clippedCombos(f.PageControl).join(QLatin1Char('\n')).toStdString(), "");
+    f.close();
 }
 
 TEST_F(PerUserWindow, AUserWithoutARowGetsOneOnSaveWithTheRightsSet)

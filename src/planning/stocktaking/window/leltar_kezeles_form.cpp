@@ -1,11 +1,14 @@
 #include "planning/stocktaking/window/leltar_kezeles_form.h"
 
+#include <algorithm>
+
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
 
 #include "data/dm_lookups.h"
 #include "data/ini_funct_env.h"
@@ -108,6 +111,25 @@ void TLeltarKezelesForm::megnyitas()
     CloseLookup(m_dm, QStringLiteral("afa_kulcs"));
     CloseLookup(m_dm, QStringLiteral("raktar_nevek"));
     resize(780, 486);
+}
+
+void TLeltarKezelesForm::tabSzelesseg()
+{
+    if (!layout()) return;
+    int need = minimumSizeHint().width();
+    for (QTabWidget* t : findChildren<QTabWidget*>()) {
+        const int current = t->currentIndex();
+        const QSignalBlocker quiet(t);
+        for (int i = 0; i < t->count(); ++i) {
+            t->widget(i)->ensurePolished();
+            t->setCurrentIndex(i);
+            layout()->activate();
+            need = std::max(need, minimumSizeHint().width());
+        }
+        t->setCurrentIndex(current);
+    }
+    layout()->activate();
+    if (need > width()) resize(need, height());
 }
 
 LeltarFelhasznalo TLeltarKezelesForm::felhasznalo() const { return leltarFelhasznalo(m_conn, IniFunct::MainTable.UserId); }

@@ -81,6 +81,9 @@ protected:
     void kapcsoltAllapot(bool on, const QList<QAction*>& sajatAkciok);
     // The lookups a count reads again, and the window's first size.
     void megnyitas();
+    // Widens the window once to what its widest tab needs, so that choosing
+    // another tab never changes its width; called when the window is filled.
+    void tabSzelesseg();
     LeltarFelhasznalo felhasznalo() const;
     // The count's deletion after its question; false when refused or not asked.
     bool torles(LeltarFajta fajta, const QString& menuPont, std::optional<int> igKod = std::nullopt);

@@ -285,6 +285,7 @@ void TPradomitLeltar_kezelesForm::FormShow()
     ComboBox_sorrend->addItems({QStringLiteral("Megnevezés"), ceg.nevsorok[0], ceg.nevsorok[1]});
     leltarRaktarValasztas(m_dm, m_conn, ComboBox_raktar, false);
     m_raktar = 0;
+    tabSzelesseg();
     setConnected(false);
 }
 

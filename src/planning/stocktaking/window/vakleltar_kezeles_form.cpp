@@ -401,6 +401,7 @@ void TVakleltar_kezelesForm::FormShow()
     for (int i = 0; i < 6; ++i) CheckBox_fajta[i]->setText(ceg.fajtaNevek[size_t(i)]);
     leltarRaktarValasztas(m_dm, mainConnectionOf(m_dm), ComboBox_raktar, biz);
     if (idokozi()) CheckBox_nyomtatas->setChecked(!owners::ownerSwitches(ceg.tulajdonosAdoszam).interimCountUnprinted);
+    tabSzelesseg();
     lekapcsol();
 }
 

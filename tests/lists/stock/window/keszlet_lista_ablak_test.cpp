@@ -19,6 +19,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 
 #include "analyses/kod_nevek.h"
 #include "data/pick_contract.h"
@@ -29,6 +30,9 @@
 #include "lists/stock/window/rkmozg_listazasa_form.h"
 #include "lists/stock/window/tetelek_listazasa_form.h"
 #include "platform/report/data_source.h"
+#include "platform/report/page_model.h"
+#include "platform/report/text_metrics.h"
+#include "printing/window/report_init_form.h"
 #include "platform/report/report.h"
 #include "support/firm_fixture.h"
 
@@ -296,6 +300,79 @@ TEST_F(StockListWindowTest, MovementLinesWindowRefusesAServiceItemAndPrintsRepor
     EXPECT_EQ(number, 17);
     EXPECT_EQ(rows, 1);
     f.close();
+}
+
+// What the list-report dialog makes of a list on an upright A4 page (the
+// lists are laid out across a lying one): every item of every page inside
+// the margins, and the filter line whole, wrapped within the page.
+QStringList outsideThePage(const master::ListReportRequest& r)
+{
+    printing::PrintSettings settings;
+    printing::ReportFormats formats;
+    printing::TReport_Init_Form form(settings, formats);
+    form.showMessage = [](const QString&, const QString&) {};
+    form.Handled_Report = r.report;
+    form.HeaderBand = r.headerBand;
+    form.QRBand_Detail = r.detailBand;
+    form.SummaryBand = r.summaryBand;
+    form.ReportNumber = r.reportNumber;
+    form.FormShow();
+    form.SpeedButton_allo->setChecked(true);
+    if (!form.ReportPrepare()) return {QStringLiteral("not prepared")};
+    const platform::report::Report& rep = *r.report;
+    const double left = rep.margins.left, right = rep.pageSize().width() - rep.margins.right;
+    QStringList out;
+    bool filterSeen = false;
+    for (const platform::report::Page& page : r.report->layout().pages)
+        for (const platform::report::PageItem& it : page.items) {
+            const QRectF g = it.rect.normalized();
+            if (g.left() < left - 0.01 || g.right() > right + 0.01)
+                out << QStringLiteral("%1/%2 \"%3\" at %4 to %5 mm, the page's %6 to %7")
+                           .arg(it.band, it.control, it.text.left(30))
+                           .arg(g.left(), 0, 'f', 1).arg(g.right(), 0, 'f', 1).arg(left, 0, 'f', 1).arg(right, 0, 'f', 1);
+            if (it.control != QLatin1String("QRLabel_szuro")) continue;
+            filterSeen = true;
+            if (it.text != rep.control(QStringLiteral("QRLabel_szuro"))->caption) out << QStringLiteral("filter line changed");
+            const double need = platform::report::textHeightMm(it.text, it.font, g.width(), it.wordWrap);
+            if (platform::report::textWidthMm(it.text, it.font) > g.width() && (!it.wordWrap || g.height() < need - 0.01))
+                out << QStringLiteral("filter line cut: %1").arg(it.text);
+        }
+    if (!filterSeen) out << QStringLiteral("no filter line");
+    return out;
+}
+
+TEST_F(StockListWindowTest, StockAndMovementListsPrintInsideAnUprightPage)
+{
+    ASSERT_TRUE(platform::report::loadReportFonts());
+    exec("INSERT INTO raktar_nevek (kod, lang_0000040e, raktar_tipus, hasznalatban) VALUES "
+         "(4, 'Északi logisztikai központ raktára', 1, 1), (5, 'Déli kiskereskedelmi bemutatóterem', 1, 1), "
+         "(6, 'Keleti alkatrész- és szervizraktár', 1, 1)");
+    QStringList faults;
+    {
+        TTetelek_listazasaForm f(dm(), nullptr, &conn());
+        f.show();
+        f.DateTimePicker_datum->setDate(QDate(2024, 3, 1));
+        for (int i = 0; i < f.CheckListBox_raktar_kod->count(); ++i) f.CheckListBox_raktar_kod->item(i)->setCheckState(Qt::Checked);
+        f.RadioGroup_Teljesseg->button(2)->click();
+        master::setListReportRunner([&](const master::ListReportRequest& r) { faults << outsideThePage(r); });
+        f.Nyomtatas->trigger();
+        master::setListReportRunner({});
+        EXPECT_EQ(faults, QStringList()) << "stock list";
+        f.close();
+    }
+    faults.clear();
+    {
+        exec("UPDATE _setup SET kizarolagos_raktar_kod = 1 WHERE userid = 'teszt'");
+        TRkmozg_listazasaForm f(dm(), nullptr, &conn());
+        f.show();
+        f.tetelBeallit(100);
+        f.DateTimePicker1->setDate(QDate(2024, 1, 1));
+        master::setListReportRunner([&](const master::ListReportRequest& r) { faults << outsideThePage(r); });
+        f.Nyomtatas->trigger();
+        master::setListReportRunner({});
+        EXPECT_EQ(faults, QStringList()) << "movement list";
+        f.close();
+    }
 }
 
 TEST_F(StockListWindowTest, PickerButtonsCarryTheirHints)

@@ -2,6 +2,8 @@
 // automatic posting, the list, and the posting with its questions before and
 // its message after the transaction (a box inside it fails the test).
 
+#include <memory>
+
 #include <QtCore/QTimer>
 #include <QtGui/QContextMenuEvent>
 #include <QtTest/QTest>
@@ -12,6 +14,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
 
 #include "../../stocktaking/count_fixture.h"
@@ -255,6 +259,37 @@ TEST_F(CountWindow, TheReturnChoicesAndTheirLabelsShowOnlyInConsignmentMode)
             EXPECT_EQ(label->buddy()->isVisible(), bizomanyos) << text.toStdString();
         }
         f.close();
+    }
+}
+
+// Clicking through the tabs keeps the window's width: a wider tab used to
+// stretch the window on a 1366 px screen each time it came up.
+TEST_F(CountWindow, ClickingThroughTheTabsKeepsTheWindowsWidth)
+{
+    receipt(100, Decimal(5));
+    enter(100, Decimal(4));
+    struct Eset {
+        const char* nev;
+        bool idokozi, bizomanyos;
+    };
+    for (const Eset e : {Eset{"leltár", false, false}, Eset{"bizományos", false, true}, Eset{"időközi", true, false}}) {
+        SCOPED_TRACE(e.nev);
+        std::unique_ptr<TVakleltar_kezelesForm> f;
+        if (e.idokozi) f = std::make_unique<TIdokozi_leltar_kezelesForm>(dm());
+        else f = std::make_unique<TVakleltar_kezelesForm>(dm());
+        open(*f, e.bizomanyos ? 3 : 1, e.bizomanyos);
+        QApplication::processEvents();
+        const int width = f->width();
+        QTabBar* bar = f->PageControl1->tabBar();
+        for (int round = 0; round < 2; ++round)
+            for (int i = 0; i < f->PageControl1->count(); ++i) {
+                const int tab = (f->PageControl1->currentIndex() + 1) % f->PageControl1->count();
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+                QApplication::processEvents();
+                ASSERT_EQ(f->PageControl1->currentIndex(), tab);
+                EXPECT_EQ(f->width(), width) << f->PageControl1->tabText(tab).toStdString();
+            }
+        f->close();
     }
 }
 

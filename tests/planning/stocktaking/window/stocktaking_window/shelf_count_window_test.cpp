@@ -83,7 +83,8 @@ TEST_F(ShelfCountWindow, ConnectingListsTheCountRowsAndTheSearchNarrowsThem)
     EXPECT_EQ(f.Grid_sorok->item(0, 2)->text(), QStringLiteral("B1"));
     EXPECT_TRUE(f.Edit_kereses->text().isEmpty());
     // Item level takes the row sets out of play.
-    QTest::mouseClick(f.Radio_tetel, Qt::LeftButton);
+    // On its round mark: the button is laid out as wide as its column.
+    QTest::mouseClick(f.Radio_tetel, Qt::LeftButton, {}, QPoint(8, f.Radio_tetel->height() / 2));
     EXPECT_FALSE(f.CheckBox_sorcsoport[0]->isEnabled());
     EXPECT_FALSE(f.CheckBox_egyezo->isEnabled());
     // The two "egyező" boxes exclude each other.
