@@ -19,8 +19,13 @@ void StageMail(Road& road)
     // The sender: the owner firm's contact; the buyer's invoice address and
     // another contact of its own; another partner's contact that sorts
     // first.
+    // (the demo firm may bring the owner's default contact already: it becomes the road's)
+    road.exec("UPDATE partner_emailtar SET nev = 'Iroda', email = 'iroda@lumaro-demo.hu' WHERE alapertelmezett = 1 "
+              "AND partner_kod = (SELECT partner_kod FROM tulajdonos LIMIT 1)");
     road.exec("INSERT INTO partner_emailtar (partner_kod, nev, email, alapertelmezett) "
-              "SELECT partner_kod, 'Iroda', 'iroda@lumaro-demo.hu', 1 FROM tulajdonos LIMIT 1");
+              "SELECT t.partner_kod, 'Iroda', 'iroda@lumaro-demo.hu', 1 FROM (SELECT partner_kod FROM tulajdonos LIMIT 1) t "
+              "WHERE NOT EXISTS (SELECT 1 FROM partner_emailtar e WHERE e.partner_kod = t.partner_kod "
+              "AND e.alapertelmezett = 1)");
     road.exec("INSERT INTO partner_emailtar (partner_kod, nev, email, szamla_cimzett) VALUES (" + road.state.partner
               + ", 'Anna', 'anna@utepito.hu', 0), (" + road.state.partner + ", 'Könyvelés', 'konyveles@utepito.hu', 1)");
     road.exec("INSERT INTO partner_emailtar (partner_kod, nev, email) "
