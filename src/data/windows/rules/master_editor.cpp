@@ -1,6 +1,7 @@
 #include "data/windows/rules/master_editor.h"
 #include "data/windows/rules/limit_off.h"
 
+#include <stdexcept>
 #include <algorithm>
 #include <iterator>
 #include <utility>
@@ -175,15 +176,17 @@ ExportRequest exportRequestOf(const platform::db::Query& query, const QString& t
     return r;
 }
 
+// The shell wires both windows at start; an unwired one is a fault of the
+// wiring (the hook test names it), not something to tell the user.
 void runExport(const ExportRequest& request)
 {
-    if (!exportRunner()) return showNotYetAvailable();
+    if (!exportRunner()) throw std::logic_error("master: the export window is not wired");
     exportRunner()(request);
 }
 
 void runImport(const ImportRequest& request)
 {
-    if (!importRunner()) return showNotYetAvailable();
+    if (!importRunner()) throw std::logic_error("master: the import window is not wired");
     importRunner()(request);
 }
 void setRefusalPresenter(RefusalPresenter presenter) { presenterSlot() = std::move(presenter); }

@@ -264,7 +264,7 @@ const ExportRunner& exportRunner();
 // The export of a query as it last read: its lines without the blank ones
 // and the page's LIMIT line, with its bound parameters.
 ExportRequest exportRequestOf(const platform::db::Query& query, const QString& title);
-// Hands the request to the wired export window (without one: the notice).
+// Hands the request to the export window the shell wired (unwired: std::logic_error).
 void runExport(const ExportRequest& request);
 
 // Hands a window's dataset to the spreadsheet import: the rows go in one at
@@ -286,7 +286,7 @@ struct ImportRequest {
 using ImportRunner = std::function<void(const ImportRequest& request)>;
 void setImportRunner(ImportRunner runner);
 const ImportRunner& importRunner();
-// Hands the request to the wired import window (without one: the notice).
+// Hands the request to the import window the shell wired (unwired: std::logic_error).
 void runImport(const ImportRequest& request);
 
 
