@@ -196,7 +196,10 @@ void InfoLookupService::GetPartner_Tartozas(int partnerKod, bool datumig, const 
         QStringLiteral("SELECT kod, datum, osszes_tartozas, lejart_tartozas, nem_szamlazott_szallitolevelek,"
                        "       kvota_statusz FROM getpartner_tartozas($1::int, $2::date, $3::boolean)");
     const QVariantList params{partnerKod, datum, datumig};
-    const Result r = dmcache::seriesBalance(sql, params, [&] { return m_dm.ZConnection.execPrepared(sql, params); });
+    // Read ahead with the partner's record when a document takes the partner.
+    const Result r = dmcache::seriesBalance(sql, params, [&] {
+        return dmcache::readAhead(sql, params, [&] { return m_dm.ZConnection.execPrepared(sql, params); });
+    });
     if (r.rowCount() == 0) return;
     info.kod = intAt(r, 0, "kod");
     const QDate d = toDate(r.value(0, r.requireColumn(QStringLiteral("datum"))));

@@ -330,6 +330,8 @@ void DocumentSession::FejMemoryTablepartner_kodChange()
 {
     const int kod = headerInt(m_model.FejMemoryTable, "partner_kod");
     if (kod == 0) return;
+    // The partner's record, balance and open delivery notes: asked together.
+    const dmcache::ReadsAhead ahead(mainConnectionOf(m_dm), &m_dm, QStringLiteral("partner_kod"), kod);
     Szallitovane();
     m_partner.PartnerAdat = TPartnerInfo{};
     lookupsOf(m_dm).GetPartnerInfo(kod, headerInt(m_model.FejMemoryTable, "partner_szamlazasi_cim"),
@@ -344,7 +346,12 @@ void DocumentSession::FejMemoryTablepartner_kodChange()
     };
     const TSzamlazasi_cim& cim = m_partner.PartnerAdat.szamlazasi_cim;
     text("partner_nev", cim.nev);
-    text("partner_telepules", cim.Telepules);
+    {
+        // The record's postal code follows at once: the settlement does not
+        // look one up first for it to be overwritten.
+        auto quiet = m_model.FejMemoryTable.fieldByName(QStringLiteral("partner_telepules")).detachOnChange();
+        text("partner_telepules", cim.Telepules);
+    }
     text("partner_iszam", cim.Iszam);
     text("partner_cim", cim.Cim);
     setHeader("partner_gyujto", m_partner.PartnerAdat.gyujto);
