@@ -94,6 +94,9 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
 {
     if (p.Kod <= 0 || !m_model.FejMemoryTable.isActive()) return;
     BusyScope busyScope(*this);
+    // The partner and its payment method each ask for the partner's
+    // records and balance: read once, together with the other reads.
+    const dmcache::ReadsAhead ahead(mainConnectionOf(m_dm), &m_dm, QStringLiteral("partner"), p.Kod);
     const int kind = headerInt(m_model.FejMemoryTable, "bizonylat_fajta");
 
     const bool masikPartner = p.Kod != headerInt(m_model.FejMemoryTable, "partner_kod");

@@ -3,58 +3,18 @@
 // module and the server: a workstation far from its server waits one network
 // delay per round trip. The counts are exact.
 
-#include "data/dm_connection.h"
-#include "save_fixture.h"
-#include "support/pg_proxy.h"
+#include "proxied_fixture.h"
 
 namespace savetest {
 namespace {
-
-using testsupport::PgProxy;
 
 // The settings, look-up tables, dates and the partner's record and balance
 // are asked together; the lists of the header's choices (work-sheet states,
 // movement types, the two warehouse lists, cash desks) are read one by one.
 constexpr int kNewInvoice = 8;
 
-class NewInvoiceRoundTripsTest : public SaveTest {
+class NewInvoiceRoundTripsTest : public ProxiedSaveTest {
 protected:
-    void SetUp() override
-    {
-        SaveTest::SetUp();
-        for (platform::db::Connection* c : connections()) {
-            m_direct.push_back(c->params());
-            const bool wasConnected = c->isConnected();
-            c->closeSession();
-            c->setParams(m_proxy.params(s_db->database().name()));
-            if (wasConnected) c->connect();
-        }
-    }
-    void TearDown() override
-    {
-        size_t i = 0;
-        for (platform::db::Connection* c : connections()) {
-            const bool wasConnected = c->isConnected();
-            c->closeSession();
-            c->setParams(m_direct[i++]);
-            if (wasConnected) c->connect();
-        }
-        SaveTest::TearDown();
-    }
-
-    std::vector<platform::db::Connection*> connections()
-    {
-        return {&mainConnectionOf(dm()), &behindConnectionOf(dm()), &clockConnectionOf(dm())};
-    }
-
-    template <class Work>
-    int roundTrips(Work&& work)
-    {
-        m_proxy.resetRoundTrips();
-        work();
-        return m_proxy.roundTrips();
-    }
-
     // The far-workstation road's new invoice: kind, movement type, the
     // issuing warehouse, the partner.
     std::unique_ptr<DocumentSession> newInvoice(int partner = kVevo)
@@ -69,9 +29,6 @@ protected:
         s->model().FejMemoryTable.post();
         return s;
     }
-
-    PgProxy m_proxy;
-    std::vector<platform::db::ConnectionParams> m_direct;
 };
 
 TEST_F(NewInvoiceRoundTripsTest, ANewInvoiceAfterAFirstOne)
