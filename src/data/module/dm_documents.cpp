@@ -3,6 +3,7 @@
 
 #include "data/dm.h"
 #include "data/document_lookups.h"
+#include "data/document_lookups_cache.h"
 #include "data/module/dm_topic_helpers.h"
 #include "data/module/dm_local_tx.h"
 #include "platform/db/row_reader.h"
@@ -45,17 +46,19 @@ Result headerColumn(platform::db::Connection& conn, const char* column, int kod,
 
 void dmdoc::GetLastBizKelt(platform::db::Connection& conn, QDate& datum, QTime& ido)
 {
-    const auto r = conn.exec(QStringLiteral("SELECT Datum, Ido FROM raktar_mozgas_fej "
-                                                   "ORDER BY Datum DESC NULLS LAST, Ido DESC NULLS LAST LIMIT 1"));
+    static const QString sql = QStringLiteral("SELECT Datum, Ido FROM raktar_mozgas_fej "
+                                              "ORDER BY Datum DESC NULLS LAST, Ido DESC NULLS LAST LIMIT 1");
+    // Read ahead with the other reads when a new document starts.
+    const auto r = dmcache::readAhead(sql, {}, [&] { return conn.exec(sql); });
     datum = dateAt(r, 0);
     ido = r.rowCount() > 0 && !r.isNull(0, 1) ? r.asTime(0, 1) : QTime();
 }
 
 QDate dmdoc::GetLastFobizBizKelt(platform::db::Connection& conn, int bizonylatFajta)
 {
-    return dateAt(conn.exec(QStringLiteral("SELECT MAX(kelte) FROM raktar_mozgas_fej WHERE bizonylat_fajta = $1::integer"),
-                                   {qlonglong(bizonylatFajta)}),
-                  0);
+    static const QString sql = QStringLiteral("SELECT MAX(kelte) FROM raktar_mozgas_fej WHERE bizonylat_fajta = $1::integer");
+    const QVariantList params{qlonglong(bizonylatFajta)};
+    return dateAt(dmcache::readAhead(sql, params, [&] { return conn.exec(sql, params); }), 0);
 }
 
 int dmdoc::GetRaktarBizonylatFajta(platform::db::Connection& conn, int kod, int prev)

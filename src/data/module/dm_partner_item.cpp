@@ -23,8 +23,10 @@ using namespace dmsupport;
 
 namespace {
 
-// A read of the partner's records: a document that is being built asks for
-// its partner several times (header, warehouses, save) and reads them once.
+// A read of the partner's records (its row, addresses, group, language): a
+// document that is being built asks for its partner several times (header,
+// warehouses, save) and reads them once; a document taking the partner asks
+// them together (dmcache::ReadsAhead).
 Result partnerRead(platform::db::Connection& conn, const QString& sql, const QVariantList& params)
 {
     return dmcache::documentConstant(sql, params, [&] { return conn.execPrepared(sql, params); });
@@ -34,7 +36,7 @@ Result partnerRead(platform::db::Connection& conn, const QString& sql, const QVa
 // accepts only postal and shipping addresses.
 void readAddress(platform::db::Connection& conn, int kod, bool onlyPostal, TPartnerCim& cim)
 {
-    const Result r = conn.execPrepared(
+    const Result r = partnerRead(conn,
         onlyPostal ? QStringLiteral("SELECT kod, cim_tipus, nev, iszam, telepules, cim, orszag FROM partner_cimtar"
                                     " WHERE kod = $1::int AND cim_tipus IN (1, 3)")
                    : QStringLiteral("SELECT kod, cim_tipus, nev, iszam, telepules, cim, orszag FROM partner_cimtar"
@@ -142,8 +144,8 @@ void InfoLookupService::GetPartnerInfo(int partnerKod, int szamlazasiCimKod, int
 
     // A second language the firm does not print in is dropped.
     if (!info.masodik_nyelv.isEmpty()) {
-        const Result l = m_dm.ZConnection.execPrepared(
-            QStringLiteral("SELECT key_order FROM lang_key WHERE key_code = $1"), {info.masodik_nyelv});
+        const Result l = partnerRead(m_dm.ZConnection, QStringLiteral("SELECT key_order FROM lang_key WHERE key_code = $1"),
+                                     {info.masodik_nyelv});
         if (l.rowCount() == 0 || strAt(l, 0, 0).isEmpty()) info.masodik_nyelv.clear();
     }
 
@@ -168,7 +170,8 @@ void InfoLookupService::GetPartnerInfo(int partnerKod, int szamlazasiCimKod, int
     if (!platform::db::isNullValue(field(r, 0, "oldal_szamla_email"))) info.szamla_email = s("oldal_szamla_email");
 
     if (info.Partner_csoport_kod != 0) {
-        const Result g = m_dm.ZConnection.execPrepared(
+        const Result g = partnerRead(
+            m_dm.ZConnection,
             QStringLiteral("SELECT megjegyzes_biz, megjegyzes_figyelmeztetes FROM partner_csoport WHERE kod = $1::int"),
             {info.Partner_csoport_kod});
         if (g.rowCount() > 0) {
@@ -196,7 +199,10 @@ void InfoLookupService::GetPartner_Tartozas(int partnerKod, bool datumig, const 
         QStringLiteral("SELECT kod, datum, osszes_tartozas, lejart_tartozas, nem_szamlazott_szallitolevelek,"
                        "       kvota_statusz FROM getpartner_tartozas($1::int, $2::date, $3::boolean)");
     const QVariantList params{partnerKod, datum, datumig};
-    const Result r = dmcache::seriesBalance(sql, params, [&] { return m_dm.ZConnection.execPrepared(sql, params); });
+    // Read ahead with the partner's record when a document takes the partner.
+    const Result r = dmcache::seriesBalance(sql, params, [&] {
+        return dmcache::readAhead(sql, params, [&] { return m_dm.ZConnection.execPrepared(sql, params); });
+    });
     if (r.rowCount() == 0) return;
     info.kod = intAt(r, 0, "kod");
     const QDate d = toDate(r.value(0, r.requireColumn(QStringLiteral("datum"))));

@@ -185,6 +185,11 @@ public:
     // failed as after any failed statement. Only inside a transaction: in
     // autocommit each statement runs on its own, as with execPrepared.
     std::vector<Result> execPreparedBatch(const std::vector<BatchStatement>& statements);
+    // Reads (statements that change nothing) sent together as
+    // execPreparedBatch sends them, also outside a transaction: there the
+    // pipeline runs them in one implicit transaction of its own, which a read
+    // does not notice.
+    std::vector<Result> execReadBatch(const std::vector<BatchStatement>& statements);
     int preparedCount() const { return int(m_prepared.size()); }
     // Runs a script of several statements without parameters (trusted text
     // from the program's own files only, e.g. update scripts).
@@ -207,6 +212,7 @@ public:
     pg_conn* handle() const { return m_conn; }
 
 private:
+    std::vector<Result> batch(const std::vector<BatchStatement>& statements, bool readsOnly);
     struct Prepared {
         QByteArray name;
         quint64 lastUse = 0;

@@ -300,6 +300,26 @@ TEST_F(BatchTest, InAutocommitEachStatementStandsAlone)
     EXPECT_EQ(stored(), "1,0");
 }
 
+TEST_F(BatchTest, ReadsGoTogetherAlsoOutsideATransaction)
+{
+    conn->exec(QStringLiteral("INSERT INTO tx_b (v) VALUES (4), (5)"));
+    const std::vector<Result> r = conn->execReadBatch(
+        {{QByteArrayLiteral("SELECT count(*) FROM tx_b"), {}},
+         {QByteArrayLiteral("SELECT v FROM tx_b WHERE v > $1::int ORDER BY v"), {3}},
+         {QByteArrayLiteral("SELECT megj FROM tx_b WHERE v = $1::int"), {99}}});
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].asInteger(0, 0), 2);
+    ASSERT_EQ(r[1].rowCount(), 2);
+    EXPECT_EQ(r[1].asInteger(1, 0), 5);
+    EXPECT_EQ(r[2].rowCount(), 0);
+    EXPECT_FALSE(conn->inTransaction());
+    // A failed read throws as it would alone; the session goes on.
+    EXPECT_THROW(conn->execReadBatch({{QByteArrayLiteral("SELECT 1"), {}}, {QByteArrayLiteral("SELECT nincs FROM tx_b"), {}}}),
+                 DbError);
+    EXPECT_FALSE(conn->inTransaction());
+    EXPECT_EQ(conn->exec(QStringLiteral("SELECT count(*) FROM tx_b")).asInteger(0, 0), 2);
+}
+
 TEST_F(BatchTest, AQueryCollectsItsInsertsForABatch)
 {
     Query q(conn.get());

@@ -4,6 +4,7 @@
 #include <QtCore/QScopeGuard>
 
 #include "data/dm_connection.h"
+#include "data/document_lookups_cache.h"
 #include "data/info_lookups.h"
 #include "data/vat_rates.h"
 #include "data/document_kinds.h"
@@ -48,8 +49,8 @@ void DocumentSession::Szallitovane()
                               "         raktar_mozgas_fej.bizonylat_fajta = $4::integer)"
                               "    and (raktar_mozgas.forras_raktar_kod = $2::integer)");
     sql += QStringLiteral("    and ((raktar_mozgas.mennyiseg - raktar_mozgas.mennyiseg_szamlazva) <> 0)");
-    const Result r = mainConnectionOf(m_dm).exec(sql, {partner, raktar, kindsParam(KindTrait::InvoicedByCollecting),
-                                                 Fajta::Munkalap});
+    const QVariantList params{partner, raktar, kindsParam(KindTrait::InvoicedByCollecting), Fajta::Munkalap};
+    const Result r = dmcache::readAhead(sql, params, [&] { return mainConnectionOf(m_dm).exec(sql, params); });
     SzallitoVillog = r.rowCount() > 0 && r.asInteger(0, 0) > 0;
 }
 

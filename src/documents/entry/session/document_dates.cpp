@@ -252,6 +252,15 @@ void DocumentSession::FejMemoryTable_oldfiz_hataridoChange()
 void DocumentSession::FejMemoryTable_olddeviza_nevChange()
 {
     auto self = fejMezo(*this, "deviza_nev").detachOnChange();
+    // The currencies stay read while nothing changed them (a new document
+    // reads them again when they did, and the currency window drops them
+    // when it saves): one the table does not hold yet, added meanwhile, is
+    // read with them afresh. Documents made in one series read them once.
+    if (!dmcache::activeSeries()) {
+        TDevizaInfo olvasott;
+        lookupsOf(m_dm).GetDevizaInfo(devizaNev(*this), olvasott);
+        if (olvasott.nev.isEmpty()) CloseLookup(m_dm, QStringLiteral("deviza"));
+    }
     // The rate of the fulfilment date (kept when there is none) and the
     // currency's rounding code.
     m_lines.FejMemoryTabledeviza_nevChange();
@@ -267,9 +276,6 @@ void DocumentSession::FejMemoryTable_olddeviza_nevChange()
             irFej(*this, "deviza_arfolyam", QVariant());
     }
     ForintPanelekLathatok = deviza != kHuf;
-    // The currencies are read again next time; documents made in one series
-    // read them once for the series.
-    if (!dmcache::activeSeries()) CloseLookup(m_dm, QStringLiteral("deviza"));
     emit currencyChanged();
 }
 

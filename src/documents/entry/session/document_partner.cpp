@@ -94,6 +94,9 @@ void DocumentSession::Partner_rogzitese_a_bizonylatra(const TPartnerInfo& p)
 {
     if (p.Kod <= 0 || !m_model.FejMemoryTable.isActive()) return;
     BusyScope busyScope(*this);
+    // The partner and its payment method each ask for the partner's
+    // records and balance: read once, together with the other reads.
+    const dmcache::ReadsAhead ahead(mainConnectionOf(m_dm), &m_dm, QStringLiteral("partner"), p.Kod);
     const int kind = headerInt(m_model.FejMemoryTable, "bizonylat_fajta");
 
     const bool masikPartner = p.Kod != headerInt(m_model.FejMemoryTable, "partner_kod");
@@ -330,6 +333,8 @@ void DocumentSession::FejMemoryTablepartner_kodChange()
 {
     const int kod = headerInt(m_model.FejMemoryTable, "partner_kod");
     if (kod == 0) return;
+    // The partner's record, balance and open delivery notes: asked together.
+    const dmcache::ReadsAhead ahead(mainConnectionOf(m_dm), &m_dm, QStringLiteral("partner_kod"), kod);
     Szallitovane();
     m_partner.PartnerAdat = TPartnerInfo{};
     lookupsOf(m_dm).GetPartnerInfo(kod, headerInt(m_model.FejMemoryTable, "partner_szamlazasi_cim"),
@@ -344,7 +349,12 @@ void DocumentSession::FejMemoryTablepartner_kodChange()
     };
     const TSzamlazasi_cim& cim = m_partner.PartnerAdat.szamlazasi_cim;
     text("partner_nev", cim.nev);
-    text("partner_telepules", cim.Telepules);
+    {
+        // The record's postal code follows at once: the settlement does not
+        // look one up first for it to be overwritten.
+        auto quiet = m_model.FejMemoryTable.fieldByName(QStringLiteral("partner_telepules")).detachOnChange();
+        text("partner_telepules", cim.Telepules);
+    }
     text("partner_iszam", cim.Iszam);
     text("partner_cim", cim.Cim);
     setHeader("partner_gyujto", m_partner.PartnerAdat.gyujto);

@@ -8,6 +8,7 @@
 #include "data/document_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/document_kinds.h"
+#include "data/document_lookups_cache.h"
 #include "data/document_series.h"
 #include "data/ini_funct_settings.h"
 #include "documents/entry/session/bizonylat_fajta.h"
@@ -36,7 +37,8 @@ QString lookupStamp(TDM& dm)
                          .arg(QString::fromLatin1(t));
         return QStringLiteral("SELECT concat_ws(',', ") + parts.join(QStringLiteral(", ")) + u')';
     }();
-    const platform::db::Result r = mainConnectionOf(dm).execPrepared(sql);
+    const platform::db::Result r =
+        dmcache::readAhead(sql, {}, [&] { return mainConnectionOf(dm).execPrepared(sql); });
     return r.rowCount() > 0 && !r.isNull(0, 0) ? r.asString(0, 0) : QString();
 }
 
@@ -540,6 +542,7 @@ void DocumentSession::progress(int step, const QString& text) { emit progressSte
 
 void DocumentSession::FormShow()
 {
+    const dmcache::ReadsAhead ahead(mainConnectionOf(m_dm), &m_dm, QStringLiteral("FormShow"));
     reloadSettings();
     RendezesIrany = 2;
     RendezesMezo.clear();
@@ -568,6 +571,7 @@ void DocumentSession::FormShow()
 
 void DocumentSession::Timer5Timer()
 {
+    const dmcache::ReadsAhead ahead(mainConnectionOf(m_dm), &m_dm, QStringLiteral("Timer5Timer"));
     m_timer5Pending = false;
     emit timer5Stopped();
     emit busy(true);
@@ -653,6 +657,7 @@ void DocumentSession::UresBizonylatElokeszitese()
 
 void DocumentSession::ClearTempTable()
 {
+    const dmcache::ReadsAhead ahead(mainConnectionOf(m_dm), &m_dm, QStringLiteral("ClearTempTable"));
     m_uresBizonylatVar = false;
     bizonylatElfelejtese();
     emit busy(true);

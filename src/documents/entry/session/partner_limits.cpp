@@ -8,6 +8,7 @@
 
 #include "data/cash_service.h"
 #include "data/dm_connection.h"
+#include "data/document_series.h"
 #include "data/info_lookups.h"
 #include "data/sql_helpers.h"
 #include "data/ini_funct_numbers.h"
@@ -32,9 +33,8 @@ QString kvotaOsszeg(const Decimal& v) { return IniFunct::GroupThousands(platform
 // Whether the quota test shows the partner's debts first.
 bool kvotaJelentes(TDM& dm)
 {
-    QString v;
-    dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT kvota_engedely_jelentes FROM _setup_main LIMIT 1"), v);
-    return v.toInt() == 1;
+    static const QString sql = QStringLiteral("SELECT kvota_engedely_jelentes FROM _setup_main LIMIT 1");
+    return dmcache::firstText(dmcache::settingsRead(mainConnectionOf(dm), sql)).toInt() == 1;
 }
 
 } // namespace
@@ -65,6 +65,8 @@ bool PartnerLimits::KvotaTeszt(bool Force)
         return true;
     }
 
+    // Taking a partner with its payment method asks twice in one action:
+    // the balance is read once then (see dmcache::ReadsAhead).
     TPartnerTartozas t;
     lookupsOf(m_limitsDm).GetPartner_Tartozas(partner, true, QDate::currentDate(), t);
     if (m_limitsInteractive() && kvotaJelentes(m_limitsDm)
