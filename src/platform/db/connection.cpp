@@ -581,7 +581,7 @@ PGresult* Connection::parseAndRun(const QByteArray& name, const QByteArray& text
     return results[1];
 }
 
-std::vector<Result> Connection::execPreparedBatch(const std::vector<BatchStatement>& statements)
+std::vector<Result> Connection::execPreparedBatch(const std::vector<BatchStatement>& statements, bool readsOnly)
 {
     std::vector<Result> out;
     if (statements.empty()) return out;
@@ -594,7 +594,8 @@ std::vector<Result> Connection::execPreparedBatch(const std::vector<BatchStateme
     };
     // (A batch of more texts than the session keeps could push out its own
     // statements before they are sent: it runs one by one.)
-    if (statements.size() == 1 || !inTransaction() || int(statements.size()) > preparedLimit() / 2) return oneByOne();
+    if (statements.size() == 1 || (!inTransaction() && !readsOnly) || int(statements.size()) > preparedLimit() / 2)
+        return oneByOne();
 
     std::vector<BoundStatement> bound;
     bound.reserve(statements.size());

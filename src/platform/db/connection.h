@@ -183,8 +183,11 @@ public:
     // their results in order. The first statement that fails throws as
     // execPrepared would and none after it runs; the transaction is then
     // failed as after any failed statement. Only inside a transaction: in
-    // autocommit each statement runs on its own, as with execPrepared.
-    std::vector<Result> execPreparedBatch(const std::vector<BatchStatement>& statements);
+    // autocommit each statement runs on its own, as with execPrepared;
+    // unless `readsOnly` (statements that only read): then in autocommit too
+    // they go in one exchange, as one implicit transaction, which no read
+    // notices (each still sees what was committed before it began).
+    std::vector<Result> execPreparedBatch(const std::vector<BatchStatement>& statements, bool readsOnly = false);
     int preparedCount() const { return int(m_prepared.size()); }
     // Runs a script of several statements without parameters (trusted text
     // from the program's own files only, e.g. update scripts).
