@@ -300,6 +300,28 @@ TEST_F(BatchTest, InAutocommitEachStatementStandsAlone)
     EXPECT_EQ(stored(), "1,0");
 }
 
+TEST_F(BatchTest, ReadsGoTogetherInAutocommitToo)
+{
+    conn->exec(QStringLiteral("INSERT INTO tx_b (kod, v) VALUES (1000, 7)"));
+    const std::vector<Result> r = conn->execPreparedBatch(
+        {{QByteArrayLiteral("SELECT v FROM tx_b WHERE kod = $1::int"), {1000}},
+         {QByteArrayLiteral("SELECT count(*) FROM tx_b"), {}},
+         {QByteArrayLiteral("SELECT v FROM tx_b WHERE kod = $1::int"), {1001}}},
+        true);
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].asInteger(0, 0), 7);
+    EXPECT_EQ(r[1].asInteger(0, 0), 1);
+    EXPECT_EQ(r[2].rowCount(), 0);
+    EXPECT_FALSE(conn->inTransaction()); // nothing left open
+    // A read that fails throws as on its own; the session goes on.
+    EXPECT_THROW(conn->execPreparedBatch({{QByteArrayLiteral("SELECT v FROM tx_b WHERE kod = $1::int"), {1000}},
+                                          {QByteArrayLiteral("SELECT nincs_ilyen FROM tx_b"), {}}},
+                                         true),
+                 DbError);
+    EXPECT_FALSE(conn->inTransaction());
+    EXPECT_EQ(conn->exec(QStringLiteral("SELECT v FROM tx_b WHERE kod = 1000")).asInteger(0, 0), 7);
+}
+
 TEST_F(BatchTest, AQueryCollectsItsInsertsForABatch)
 {
     Query q(conn.get());
