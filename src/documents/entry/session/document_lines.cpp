@@ -257,6 +257,8 @@ std::optional<DocumentLines::EloreOlvasottTetel> DocumentLines::egyben(int tetel
     try {
         r = conn.execPreparedBatch(utasitasok, true);
     } catch (const platform::db::DbError&) {
+        // A lost session is not asked again.
+        if (conn.sessionBroken()) throw;
         // Each read again on its own: a quote that cannot be read leaves the
         // pricing to go on without it, any other failure shows there.
         return std::nullopt;
