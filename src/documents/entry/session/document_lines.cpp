@@ -242,7 +242,7 @@ std::optional<DocumentLines::EloreOlvasottTetel> DocumentLines::egyben(int tetel
                                                                         std::shared_ptr<const dmprices::ArakElore>& arak)
 {
     platform::db::Connection& conn = mainConnectionOf(m_linesDm);
-    if (!conn.isConnected() || conn.inTransaction()) return std::nullopt;
+    if (!conn.isConnected() || !conn.autoCommit() || conn.inTransaction()) return std::nullopt;
     const TPartnerInfo& partner = partnerAdat();
     const int partnerKod = header("partner_kod").toInt();
     std::vector<platform::db::BatchStatement> utasitasok;
