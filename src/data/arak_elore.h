@@ -13,6 +13,9 @@
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
+#include <vector>
+
+#include "platform/db/connection.h"
 #include "platform/db/result.h"
 #include "platform/decimal/decimal.h"
 
@@ -27,6 +30,16 @@ public:
     // `mennyiseg` to `partnerKod` on `datum` in `deviza`.
     ArakElore(TDM& dm, const QList<int>& tetelKodok, int partnerKod, const QDate& datum, const QString& deviza,
               const platform::Decimal& mennyiseg);
+    // One item's prices for the line being filled, read in the exchange that
+    // carries the line's other statements: adds its statements to
+    // `utasitasok` (`arazas`: with those of the partner price, the item and
+    // quote row and the group's price rules, read afresh as a line reads
+    // them; always the item's prices of every price kind, whichever the line
+    // asks); olvasott() then takes their answers, in the same order, from
+    // `eredmenyek` at `elso`.
+    ArakElore(TDM& dm, int tetelKod, int partnerKod, const QDate& datum, const platform::Decimal& mennyiseg,
+              bool arazas, std::vector<platform::db::BatchStatement>& utasitasok);
+    void olvasott(const std::vector<platform::db::Result>& eredmenyek, size_t elso);
 
     // The item, group and quote row of an item (the columns of the per-line
     // statement) when read for these values; false otherwise.
@@ -49,6 +62,9 @@ private:
     bool m_vanSzabaly = false;
     platform::db::Result m_szabalyok;
     QSet<int> m_arfajtak;
+    bool m_mindenArfajta = false; // every price kind of the items was read
+    int m_egyTetel = 0;           // the item of the one-line reading
+    bool m_egyArazas = false;
     platform::db::Result m_egysegarak;
     QHash<QPair<int, int>, int> m_egysegarSor;
     QSet<int> m_egysegarTetelek;

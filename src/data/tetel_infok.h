@@ -8,6 +8,7 @@
 #include <QtCore/QString>
 
 #include "data/dm_info_records.h"
+#include "platform/db/connection.h"
 
 class TDM;
 
@@ -18,5 +19,12 @@ namespace dminfo {
 // TDM::GetTetelInfo.
 QHash<int, TTetelInfo> GetTetelInfok(TDM& dm, const QList<int>& tetelKodok, const QString& nyelv,
                                      const QString& masodikNyelv, const QString& bizonylatFajta);
+
+// TDM::GetTetelInfo in two halves, for a caller that sends the item's
+// statement together with others in one exchange: the statement, and the
+// record from its result (an empty record when the item does not exist).
+platform::db::BatchStatement tetelInfoUtasitas(int tetelKod, const QString& nyelv);
+void tetelInfoEredmenybol(TDM& dm, const platform::db::Result& r, const QString& nyelv, const QString& masodikNyelv,
+                          const QString& bizonylatFajta, TTetelInfo& info);
 
 } // namespace dminfo

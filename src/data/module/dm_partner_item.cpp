@@ -329,12 +329,24 @@ void tetelInfoSorbol(TDM& dm, const Result& r, int row, QHash<const char*, int>&
 void InfoLookupService::GetTetelInfo(int tetelKod, const QString& nyelv, const QString& masodikNyelv,
                                      const QString& bizonylatFajta, TTetelInfo& info)
 {
-    const Result r = m_dm.ZConnection.execPrepared(tetelInfoSql(nyelv, "t.kod = $1::int"), {tetelKod});
+    const platform::db::BatchStatement st = dminfo::tetelInfoUtasitas(tetelKod, nyelv);
+    dminfo::tetelInfoEredmenybol(m_dm, m_dm.ZConnection.execPrepared(st.sql, st.params), nyelv, masodikNyelv,
+                                 bizonylatFajta, info);
+}
+
+platform::db::BatchStatement dminfo::tetelInfoUtasitas(int tetelKod, const QString& nyelv)
+{
+    return {tetelInfoSql(nyelv, "t.kod = $1::int").toUtf8(), {tetelKod}};
+}
+
+void dminfo::tetelInfoEredmenybol(TDM& dm, const Result& r, const QString& nyelv, const QString& masodikNyelv,
+                                  const QString& bizonylatFajta, TTetelInfo& info)
+{
     info = TTetelInfo{};
     if (r.rowCount() == 0) return;
     QHash<const char*, int> oszlopok;
     NevSorok nevSorok;
-    tetelInfoSorbol(m_dm, r, 0, oszlopok, nevSorok, nyelv, masodikNyelv, bizonylatFajta, info);
+    tetelInfoSorbol(dm, r, 0, oszlopok, nevSorok, nyelv, masodikNyelv, bizonylatFajta, info);
 }
 
 QHash<int, TTetelInfo> dminfo::GetTetelInfok(TDM& dm, const QList<int>& tetelKodok, const QString& nyelv,

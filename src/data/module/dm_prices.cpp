@@ -840,6 +840,49 @@ ArakElore::ArakElore(TDM& dm, const QList<int>& tetelKodok, int partnerKod, cons
     for (int k : tetelKodok) m_egysegarTetelek.insert(k);
 }
 
+ArakElore::ArakElore(TDM& dm, int tetelKod, int partnerKod, const QDate& datum, const Decimal& mennyiseg, bool arazas,
+                     std::vector<platform::db::BatchStatement>& utasitasok)
+{
+    m_egyTetel = tetelKod;
+    m_egyArazas = arazas;
+    m_mindenArfajta = true;
+    if (arazas) {
+        // The group as the partner price finds it (the same read, kept for
+        // the open document).
+        m_csoport = pricesOf(dm).PartnerArKornyezet(partnerKod, 0).csoport;
+        m_ma = QDate::currentDate();
+        m_n = wholeQuantity(mennyiseg);
+        m_partnerKod = partnerKod;
+        m_datum = datum;
+        utasitasok.push_back({kPartnerArEgybenSql.toUtf8(),
+                              {tetelKod, m_csoport, m_ma, QVariant::fromValue(m_n), partnerKod, datum,
+                               kinds::Fajta::Arajanlat}});
+        utasitasok.push_back({kCsoportSzabalySql.toUtf8(), {m_csoport}});
+    }
+    static const QByteArray arakSql = QByteArrayLiteral(
+        "SELECT te.egysegar, te.egysegar_brutto, te.afa_kulcs, e.deviza_nev, te.tetel_kod, te.egysegar_kod"
+        "  FROM tetel_egysegar te JOIN egysegarak e ON e.kod = te.egysegar_kod"
+        " WHERE te.tetel_kod = $1::int");
+    utasitasok.push_back({arakSql, {tetelKod}});
+}
+
+void ArakElore::olvasott(const std::vector<Result>& eredmenyek, size_t elso)
+{
+    if (m_egyArazas) {
+        m_tetelek = eredmenyek.at(elso++);
+        m_egyben = true;
+        if (m_tetelek.rowCount() > 0) m_tetelSor.insert(m_egyTetel, 0);
+        m_szabalyok = eredmenyek.at(elso++);
+        m_vanSzabaly = true;
+    }
+    m_egysegarak = eredmenyek.at(elso);
+    for (int i = 0; i < m_egysegarak.rowCount(); ++i) {
+        const QPair<int, int> k(intAt(m_egysegarak, i, "tetel_kod"), intAt(m_egysegarak, i, "egysegar_kod"));
+        if (!m_egysegarSor.contains(k)) m_egysegarSor.insert(k, i);
+    }
+    m_egysegarTetelek.insert(m_egyTetel);
+}
+
 bool ArakElore::tetelSor(int tetelKod, int csoport, const QDate& ma, const Decimal& n, int partnerKod,
                          const QDate& datum, Result& r, int& sor) const
 {
@@ -861,7 +904,7 @@ bool ArakElore::szabalyok(int csoport, Result& r) const
 
 bool ArakElore::egysegar(int tetelKod, int egysegarKod, Result& r, int& sor) const
 {
-    if (!m_arfajtak.contains(egysegarKod) || !m_egysegarTetelek.contains(tetelKod)) return false;
+    if ((!m_mindenArfajta && !m_arfajtak.contains(egysegarKod)) || !m_egysegarTetelek.contains(tetelKod)) return false;
     r = m_egysegarak;
     sor = m_egysegarSor.value(QPair<int, int>(tetelKod, egysegarKod), -1);
     return true;

@@ -237,6 +237,44 @@ const DocumentLines::EloreOlvasottTetel* DocumentLines::eloreOlvasott(int tetelK
     return it == m_elore.constEnd() ? nullptr : &*it;
 }
 
+std::optional<DocumentLines::EloreOlvasottTetel> DocumentLines::egyben(int tetelKod, const TTetelInfo* known,
+                                                                        bool partnerArral,
+                                                                        std::shared_ptr<const dmprices::ArakElore>& arak)
+{
+    platform::db::Connection& conn = mainConnectionOf(m_linesDm);
+    if (!conn.isConnected() || !conn.autoCommit() || conn.inTransaction()) return std::nullopt;
+    const TPartnerInfo& partner = partnerAdat();
+    const int partnerKod = header("partner_kod").toInt();
+    std::vector<platform::db::BatchStatement> utasitasok;
+    if (!known) utasitasok.push_back(dminfo::tetelInfoUtasitas(tetelKod, QString()));
+    utasitasok.push_back({kTetelAdatSql.toUtf8(),
+                          {partnerKod, tetelKod, header("forras_raktar_kod").toInt(), partner.Partner_csoport_kod,
+                           Fajta::VevoiRendeles}});
+    const size_t arakElso = utasitasok.size();
+    auto arakEgyben = std::make_shared<dmprices::ArakElore>(m_linesDm, tetelKod, partnerKod, header("telj_datum").toDate(),
+                                                            Decimal(1), partnerArral, utasitasok);
+    std::vector<platform::db::Result> r;
+    try {
+        r = conn.execReadBatch(utasitasok);
+    } catch (const platform::db::DbError&) {
+        // A lost session is not asked again.
+        if (conn.sessionBroken()) throw;
+        // Each read again on its own: a quote that cannot be read leaves the
+        // pricing to go on without it, any other failure shows there.
+        return std::nullopt;
+    }
+    EloreOlvasottTetel e;
+    size_t i = 0;
+    if (known) e.info = *known;
+    else
+        dminfo::tetelInfoEredmenybol(m_linesDm, r.at(i++), QString(), partner.masodik_nyelv,
+                                     QString::number(header("bizonylat_fajta").toInt()), e.info);
+    e.adat = tetelAdatSorbol(r.at(i), 0);
+    arakEgyben->olvasott(r, arakElso);
+    arak = std::move(arakEgyben);
+    return e;
+}
+
 dmcache::DocumentLookups& DocumentLines::lineLookups()
 {
     // The header values the kept look-ups were read for: another partner,
@@ -344,12 +382,24 @@ void DocumentLines::GetTetelData(int tetelKod, QString& progress, const TTetelIn
         throw SilentAbort();
     };
 
+    // Where the line's stock comes from and goes to, and whether the partner
+    // price prices it.
+    const int forras = header("forras_raktar_kod").toInt();
+    const int cel = header("cel_raktar_kod").toInt();
+    const bool arazott = (forras != 0 && cel == 0) || has(kind, KindTrait::PricedWithoutSource);
+    const bool partnerArral = (arazott && kind != Fajta::SzallitoiRendeles)
+                              || (!arazott && forras == 0 && cel != 0 && isOrPicks(kind, Fajta::RaktariBevet));
+
     progress = QStringLiteral("1.");
     std::optional<EloreOlvasottTetel> elore;
+    std::shared_ptr<const dmprices::ArakElore> eloreArak;
     if (!known)
-        if (const EloreOlvasottTetel* e = eloreOlvasott(tetelKod)) elore = *e;
-    // Its prices too, when read ahead with it.
-    const std::shared_ptr<const dmprices::ArakElore> eloreArak = elore ? m_eloreArak : nullptr;
+        if (const EloreOlvasottTetel* e = eloreOlvasott(tetelKod)) {
+            elore = *e;
+            // Its prices too, when read ahead with it.
+            eloreArak = m_eloreArak;
+        }
+    if (!elore) elore = egyben(tetelKod, known, partnerArral, eloreArak);
     const dmprices::AktivArakElore aktivArak(eloreArak.get());
     TTetelInfo info;
     if (known) info = *known;
@@ -408,7 +458,6 @@ void DocumentLines::GetTetelData(int tetelKod, QString& progress, const TTetelIn
     setTxt(t, "csomagolasi_egyseg", info.csomagolasi_egyseg);
     setNum(t, "termekdij_aktiv", info.termekdij_sor > 0 ? 1 : 0);
     // The partner's remark, read together with the stock figures used below.
-    const int forras = header("forras_raktar_kod").toInt();
     const TetelAdat adat = elore ? elore->adat
                                  : tetelAdatSorbol(mainConnectionOf(m_linesDm).execPrepared(
                                                        kTetelAdatSql, {partnerKod, tetelKod, forras, partner.Partner_csoport_kod,
@@ -443,7 +492,6 @@ void DocumentLines::GetTetelData(int tetelKod, QString& progress, const TTetelIn
     setTxt(t, "kapcsolt_fokonyviszam", info.kapcsolt_fokonyviszam);
     setTxt(t, "zaradek", info.zaradek);
     if (dec(t, "mennyiseg").isZero()) setDec(t, "mennyiseg", Decimal(1));
-    const int cel = header("cel_raktar_kod").toInt();
     TRaktarInfo forrasRaktar, celRaktar;
     if (forras != 0) lookupsOf(m_linesDm).GetRaktarInfo(forras, forrasRaktar);
     if (cel != 0) lookupsOf(m_linesDm).GetRaktarInfo(cel, celRaktar);
@@ -469,7 +517,6 @@ void DocumentLines::GetTetelData(int tetelKod, QString& progress, const TTetelIn
     const bool fizmodGomb = !linesHost().profile().hiddenControls.contains(QStringLiteral("SpeedButton_fizetesmod"));
     const int fizmod = header("fizetesmod_kod").toInt();
     const int projekt = header("projekt").toInt();
-    const bool arazott = (forras != 0 && cel == 0) || has(kind, KindTrait::PricedWithoutSource);
     if (arazott) {
         TEgysegar ar;
         if (kind == Fajta::SzallitoiRendeles) {

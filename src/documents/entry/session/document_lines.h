@@ -229,6 +229,14 @@ public:
     QHash<int, EloreOlvasottTetel> m_elore;
     std::shared_ptr<const dmprices::ArakElore> m_eloreArak;
     const EloreOlvasottTetel* eloreOlvasott(int tetelKod);
+    // What a line reads of its item, in one exchange with the server: the
+    // item's record (unless `known`), its partner and warehouse figures and
+    // its prices (`partnerArral`: with what the partner price reads), these
+    // into `arak`. Only outside a transaction (inside one, a quote that
+    // cannot be read must not fail it); nothing when not read so (or a read
+    // failed): the line then reads each on its own.
+    std::optional<EloreOlvasottTetel> egyben(int tetelKod, const TTetelInfo* known, bool partnerArral,
+                                             std::shared_ptr<const dmprices::ArakElore>& arak);
     // The document partner's record, read again when the header names another.
     const TPartnerInfo& partnerAdat();
     // True when the partner's group prices the item by quantity bands.

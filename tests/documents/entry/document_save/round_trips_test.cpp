@@ -9,9 +9,9 @@
 namespace savetest {
 namespace {
 
-// A line typed after the first (item, stock, prices) and the save of a
-// four-line invoice.
-constexpr int kTypedLine = 5;
+// A line typed after the first (item, stock, prices, read in one exchange)
+// and the save of a four-line invoice.
+constexpr int kTypedLine = 1;
 constexpr int kSave = 22;
 
 class RoundTripsTest : public ProxiedSaveTest {};
