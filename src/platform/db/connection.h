@@ -182,8 +182,9 @@ public:
     // (one exchange with the server instead of one per statement). Returns
     // their results in order. The first statement that fails throws as
     // execPrepared would and none after it runs; the transaction is then
-    // failed as after any failed statement. Only inside a transaction: in
-    // autocommit each statement runs on its own, as with execPrepared.
+    // failed as after any failed statement. In autocommit a batch of queries
+    // (SELECT) goes together too, while a batch with a write runs each
+    // statement on its own, as with execPrepared.
     std::vector<Result> execPreparedBatch(const std::vector<BatchStatement>& statements);
     int preparedCount() const { return int(m_prepared.size()); }
     // Runs a script of several statements without parameters (trusted text

@@ -300,6 +300,30 @@ TEST_F(BatchTest, InAutocommitEachStatementStandsAlone)
     EXPECT_EQ(stored(), "1,0");
 }
 
+TEST_F(BatchTest, InAutocommitQueriesGoInOneExchange)
+{
+    // Sent together, the queries share the one transaction of their exchange.
+    const BatchStatement xid{QByteArrayLiteral("SELECT pg_current_xact_id()::text, $1::int"), {1}};
+    std::vector<Result> r = conn->execPreparedBatch({xid, {QByteArrayLiteral("SELECT pg_current_xact_id()::text"), {}}});
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].asString(0, 0), r[1].asString(0, 0));
+    EXPECT_EQ(r[0].asInteger(0, 1), 1);
+    EXPECT_FALSE(conn->inTransaction());
+    // A failing query throws its error; the session takes statements again.
+    try {
+        conn->execPreparedBatch({xid, {QByteArrayLiteral("SELECT 1 / $1::int"), {0}}, xid});
+        ADD_FAILURE() << "a division by zero went through";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("22012"));
+    }
+    EXPECT_FALSE(conn->inTransaction());
+    r = conn->execPreparedBatch({xid, {QByteArrayLiteral("SELECT count(*) FROM tx_b"), {}}});
+    EXPECT_EQ(r[1].asInteger(0, 0), 0);
+    // With a write among them each statement stands alone again.
+    r = conn->execPreparedBatch({xid, {QByteArrayLiteral("SELECT pg_current_xact_id()::text"), {}}, insert(1)});
+    EXPECT_NE(r[0].asString(0, 0), r[1].asString(0, 0));
+}
+
 TEST_F(BatchTest, AQueryCollectsItsInsertsForABatch)
 {
     Query q(conn.get());
