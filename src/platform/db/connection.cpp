@@ -706,9 +706,15 @@ std::vector<Result> Connection::execPreparedBatch(const std::vector<BatchStateme
             if (rest) PQclear(rest);
         const BoundStatement& b = bound[i];
         // A kept statement whose table changed its columns is forgotten, as
-        // run() forgets it.
-        if (r && !b.name.isEmpty() && QString::fromUtf8(PQresultErrorField(r, PG_DIAG_SQLSTATE)) == QLatin1String("0A000"))
+        // run() forgets it; queries outside a transaction then run once
+        // more one by one, as run() runs such a statement again.
+        if (r && !b.name.isEmpty() && QString::fromUtf8(PQresultErrorField(r, PG_DIAG_SQLSTATE)) == QLatin1String("0A000")) {
             m_prepared.remove(preparedKey(b.text, b.types));
+            if (!inTransaction() && PQstatus(m_conn) == CONNECTION_OK) {
+                PQclear(r);
+                return oneByOne();
+            }
+        }
         checked(r, b.text); // throws: the server's error, or the connection's when none came
     }
     return out;

@@ -5,13 +5,12 @@
 // counts the show reads together are checked to arrive where they did when
 // each was read on its own.
 
-#include "data/dm_connection.h"
-#include "support/pg_proxy.h"
+#include <memory>
+
+#include "support/proxied_dm.h"
 #include "tetel_fixture.h"
 
 namespace {
-
-using testsupport::PgProxy;
 
 // The settings and reference counts in one exchange, the category look-up,
 // the list and its row count.
@@ -23,41 +22,21 @@ protected:
     {
         TetelFixture::SetUp();
         for (int i = 0; i < 5; ++i) item(QStringLiteral("Tétel %1").arg(i));
-        for (platform::db::Connection* c : connections()) {
-            m_direct.push_back(c->params());
-            const bool wasConnected = c->isConnected();
-            c->closeSession();
-            c->setParams(m_proxy.params(c->params().database.toStdString()));
-            if (wasConnected) c->connect();
-        }
+        m_proxied = std::make_unique<testsupport::ProxiedDm>(dm());
     }
     void TearDown() override
     {
-        size_t i = 0;
-        for (platform::db::Connection* c : connections()) {
-            const bool wasConnected = c->isConnected();
-            c->closeSession();
-            c->setParams(m_direct[i++]);
-            if (wasConnected) c->connect();
-        }
+        m_proxied.reset();
         TetelFixture::TearDown();
-    }
-
-    std::vector<platform::db::Connection*> connections()
-    {
-        return {&mainConnectionOf(dm()), &behindConnectionOf(dm()), &clockConnectionOf(dm())};
     }
 
     template <class Work>
     int roundTrips(Work&& work)
     {
-        m_proxy.resetRoundTrips();
-        work();
-        return m_proxy.roundTrips();
+        return m_proxied->roundTrips(work);
     }
 
-    PgProxy m_proxy;
-    std::vector<platform::db::ConnectionParams> m_direct;
+    std::unique_ptr<testsupport::ProxiedDm> m_proxied;
 };
 
 TEST_F(TetelRoundTripsTest, TheListIsShownInFourRoundTrips)

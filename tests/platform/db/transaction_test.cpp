@@ -319,6 +319,11 @@ TEST_F(BatchTest, InAutocommitQueriesGoInOneExchange)
     EXPECT_FALSE(conn->inTransaction());
     r = conn->execPreparedBatch({xid, {QByteArrayLiteral("SELECT count(*) FROM tx_b"), {}}});
     EXPECT_EQ(r[1].asInteger(0, 0), 0);
+    // A kept query whose table changed its columns meanwhile is read anew.
+    const std::vector<BatchStatement> all = {xid, {QByteArrayLiteral("SELECT * FROM tx_b"), {}}};
+    EXPECT_EQ(conn->execPreparedBatch(all)[1].columnCount(), 3);
+    conn->exec(QStringLiteral("ALTER TABLE tx_b ADD COLUMN uj int"));
+    EXPECT_EQ(conn->execPreparedBatch(all)[1].columnCount(), 4);
     // With a write among them each statement stands alone again.
     r = conn->execPreparedBatch({xid, {QByteArrayLiteral("SELECT pg_current_xact_id()::text"), {}}, insert(1)});
     EXPECT_NE(r[0].asString(0, 0), r[1].asString(0, 0));

@@ -4,14 +4,13 @@
 // line and a save cost there. The counts are exact: a change that adds a
 // round trip to one of these roads shows here.
 
-#include "data/dm_connection.h"
+#include <memory>
+
 #include "save_fixture.h"
-#include "support/pg_proxy.h"
+#include "support/proxied_dm.h"
 
 namespace savetest {
 namespace {
-
-using testsupport::PgProxy;
 
 // A line typed after the first (item, stock, prices) and the save of a
 // four-line invoice.
@@ -23,41 +22,21 @@ protected:
     void SetUp() override
     {
         SaveTest::SetUp();
-        for (platform::db::Connection* c : connections()) {
-            m_direct.push_back(c->params());
-            const bool wasConnected = c->isConnected();
-            c->closeSession();
-            c->setParams(m_proxy.params(s_db->database().name()));
-            if (wasConnected) c->connect();
-        }
+        m_proxied = std::make_unique<testsupport::ProxiedDm>(dm());
     }
     void TearDown() override
     {
-        size_t i = 0;
-        for (platform::db::Connection* c : connections()) {
-            const bool wasConnected = c->isConnected();
-            c->closeSession();
-            c->setParams(m_direct[i++]);
-            if (wasConnected) c->connect();
-        }
+        m_proxied.reset();
         SaveTest::TearDown();
-    }
-
-    std::vector<platform::db::Connection*> connections()
-    {
-        return {&mainConnectionOf(dm()), &behindConnectionOf(dm()), &clockConnectionOf(dm())};
     }
 
     template <class Work>
     int roundTrips(Work&& work)
     {
-        m_proxy.resetRoundTrips();
-        work();
-        return m_proxy.roundTrips();
+        return m_proxied->roundTrips(work);
     }
 
-    PgProxy m_proxy;
-    std::vector<platform::db::ConnectionParams> m_direct;
+    std::unique_ptr<testsupport::ProxiedDm> m_proxied;
 };
 
 TEST_F(RoundTripsTest, ATypedLineAndTheSaveOfAnInvoice)
