@@ -1,9 +1,10 @@
 // A workstation far from its server: the main roads of the program (start
 // and login, a new invoice, a typed line, the save of a 20-line invoice, the
-// item window's list, the invoice printed to PDF) through the tests' loopback
-// proxy, which holds every message back 15 ms each way, as a WAN link of a
-// 30 ms round trip would. Each action is measured with the delay and without
-// it; the proxy counts the round trips of every session of the data module.
+// item window's list, the invoices list of this month, the invoice printed to
+// PDF) through the tests' loopback proxy, which holds every message back 15 ms
+// each way, as a WAN link of a 30 ms round trip would. Each action is
+// measured with the delay and without it; the proxy counts the round trips of
+// every session of the data module.
 // Prints per action
 //   far <action>: <n> round trips, <t> ms at 15 ms each way (goal <= <g> ms, <= <k> round trips)
 // and the same action's time without delay.
@@ -26,6 +27,8 @@
 #include "data/user_layouts.h"
 #include "documents/entry/session/document_builder.h"
 #include "documents/entry/session/document_session.h"
+#include "documents/registers/rules/fo_bizonylatok_lista.h"
+#include "documents/registers/rules/nyilvantartas_olvasasok.h"
 #include "invoice_fixture.h"
 #include "items/rules/tetel_torzs.h"
 #include "no_boxes.h"
@@ -221,6 +224,36 @@ void runActions(const platform::db::ConnectionParams& p, const QString& folder)
         const Measured near = measure(0ms, itemWindow);
         const Measured far = measure(15ms, itemWindow);
         report("item window's list", far, near, 500, 6);
+    }
+
+    {
+        // The documents window opened on invoices, as its show reads: the
+        // user's settings for it, the work-sheet statuses, then the invoices
+        // issued this month, newest number first, with the first one's lines.
+        namespace reg = documents::registers;
+        // Today in the firm's time zone, as the workstation's clock shows it there.
+        const QDate ma = mainConnectionOf(dm).exec(QStringLiteral("SELECT current_date")).asDate(0, 0);
+        const auto invoicesList = [&] {
+            reg::FoBizonylatokLista lista(dm, mainConnectionOf(dm));
+            const reg::FoBizonylatBeallitas b = reg::foBizonylatBeallitas(dm);
+            lista.StatuszokMegnyit();
+            reg::FoBizonylatSzuro& s = lista.Szuro;
+            s.Fajta = 5;
+            s.datumSzures = reg::DatumSzures::Kelte;
+            s.datum1 = QDate(ma.year(), ma.month(), 1);
+            s.datum2 = ma;
+            s.ev = ma.year();
+            if (b.kizarolagos) s.forrasRaktarKod = b.kizarolagosKod;
+            s.forditottakTiltva = true;
+            s.rendezoMezo = QStringLiteral("bizonylatszam");
+            s.rendezesIrany = 1;
+            lista.Frissit();
+            if (lista.raktar_mozgas_fej_ZQuery.isEmpty()) ++g_failed; // the saved invoices are this month's
+        };
+        invoicesList();
+        const Measured near = measure(0ms, invoicesList);
+        const Measured far = measure(15ms, invoicesList);
+        report("invoices list of this month", far, near, 500, 6);
     }
 
     {

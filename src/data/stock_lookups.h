@@ -40,5 +40,8 @@ void GetTetelEgyediInfo_via_kod(platform::db::Connection& conn, int kod, TTetelE
 // warehouse, or the logged user's own where the owner binds users to one.
 bool egy_raktar_egy_egysegar_teszt(platform::db::Connection& conn);
 int egy_raktar_kod(platform::db::Connection& conn);
+// The same from what the caller has read: the first warehouse (0: none), the
+// owner's tax number and the user's own warehouse (_setup.kizarolagos_raktar_kod).
+int egy_raktar_kod(int elsoRaktar, const QString& tulajdonosAdoszam, int kizarolagosRaktarKod);
 
 } // namespace dmstock

@@ -15,6 +15,7 @@ class QLabel;
 class TZQuery;
 namespace platform::db {
 class Query;
+class Result;
 }
 
 class UserLayoutService {
@@ -33,6 +34,8 @@ public:
     // query's "  LIMIT" line (and, from a window, shows the state in `label`).
     void SetDataRecLimit(platform::db::Query& query, int page, bool off);
     void SetDataRecLimit(platform::db::Query& query, QLabel* label, int page, bool off);
+    // The same with the limit the caller has read (DataRecLimit).
+    void SetDataRecLimit(platform::db::Query& query, int page, bool off, int limit);
     // The logged user's warehouse-permission condition for lists by
     // warehouse (empty when unrestricted), its codes as bound parameters:
     // given in `params`, or bound into `query`.
@@ -51,6 +54,8 @@ UserLayoutService layoutsOf(TDM& dm);
 // The user's row limit (_setup.datareclimit; 50 when not set) and what the
 // limit label says of it.
 int DataRecLimit(TDM& dm);
+// The same from the user's whole settings row as the caller has read it.
+int DataRecLimit(const platform::db::Result& setupRow);
 QString DataRecLimitText(TDM& dm, int limit, bool off);
 // Closes the menu query GetMenuVisible reads: the next question reads the
 // rows again (after the menu activation and after the rows were rewritten).

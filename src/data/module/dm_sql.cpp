@@ -346,6 +346,13 @@ int DataRecLimit(TDM& dm)
     return n > 0 ? n : 50;
 }
 
+int DataRecLimit(const Result& setupRow)
+{
+    const int c = setupRow.columnIndex(QStringLiteral("datareclimit"));
+    const int n = c < 0 || setupRow.rowCount() == 0 || setupRow.isNull(0, c) ? 0 : int(setupRow.asInteger(0, c));
+    return n > 0 ? n : 50;
+}
+
 QString DataRecLimitText(TDM& dm, int limit, bool off)
 {
     if (off) {
@@ -361,7 +368,11 @@ QString DataRecLimitText(TDM& dm, int limit, bool off)
 
 void UserLayoutService::SetDataRecLimit(Query& query, int page, bool off)
 {
-    const int n = DataRecLimit(m_dm);
+    SetDataRecLimit(query, page, off, DataRecLimit(m_dm));
+}
+
+void UserLayoutService::SetDataRecLimit(Query& query, int page, bool off, int n)
+{
     QString clause;
     if (!off) {
         clause = QStringLiteral("  LIMIT ") + QString::number(n);

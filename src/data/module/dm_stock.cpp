@@ -170,6 +170,12 @@ int dmstock::egy_raktar_kod(platform::db::Connection& conn)
         QStringLiteral("SELECT (SELECT adoszam FROM tulajdonos LIMIT 1),"
                        "       (SELECT kizarolagos_raktar_kod FROM _setup WHERE userid = $1)"),
         {IniFunct::MainTable.UserId});
-    if (owners::ownerSwitches(strAt(o, 0, 0).trimmed()).userWarehouseIsTheOnly && intAt(o, 0, 1) != 0) return intAt(o, 0, 1);
-    return elso;
+    return egy_raktar_kod(elso, strAt(o, 0, 0), intAt(o, 0, 1));
+}
+
+int dmstock::egy_raktar_kod(int elsoRaktar, const QString& tulajdonosAdoszam, int kizarolagosRaktarKod)
+{
+    if (owners::ownerSwitches(tulajdonosAdoszam.trimmed()).userWarehouseIsTheOnly && kizarolagosRaktarKod != 0)
+        return kizarolagosRaktarKod;
+    return elsoRaktar;
 }

@@ -197,27 +197,12 @@ void TetelTorzs::Arelrejtes()
     if (m_egysegar->isActive()) openEgysegar();
 }
 
-void TetelTorzs::EgysegarOszlopokFrissitese()
+void TetelTorzs::EgysegarOszlopokFrissitese(int alapKod, const QString& alapNev, bool egysegar1, bool masodlagos)
 {
-    QString kod;
-    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT kod FROM egysegarak WHERE alapertelmezett = 1 ORDER BY kod ASC LIMIT 1 OFFSET 0"),
-                        kod);
-    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT lang_0000040e FROM egysegarak WHERE alapertelmezett = 1 ORDER BY kod ASC "
-                                                               "LIMIT 1 OFFSET 0"),
-                        m_alapEgysegarNev);
-    auto visible = [this](const QStringList& fields) {
-        QStringList keys;
-        for (const QString& f : fields) keys << (QStringLiteral("dbgridmain0") + f).toLower();
-        QString n;
-        dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT count(*) FROM _grids WHERE userid = $1 AND formname = 'TetelForm' "
-                                                                   "AND lower(columnname) = ANY($2) AND visible = 1"),
-                            n, {IniFunct::MainTable.UserId, keys});
-        return n.toInt() > 0;
-    };
-    m_egysegar1 = visible({QStringLiteral("egysegar1_netto"), QStringLiteral("egysegar1_brutto")});
-    m_egysegar1Masodlagos = visible({QStringLiteral("egysegar1_netto_masodlagos"), QStringLiteral("egysegar1_brutto_masodlagos")})
-                            && !beallitasok.devizaNevMasodlagos.isEmpty();
-    m_alapEgysegarKod = kod.toInt();
+    m_alapEgysegarNev = alapNev;
+    m_egysegar1 = egysegar1;
+    m_egysegar1Masodlagos = masodlagos && !beallitasok.devizaNevMasodlagos.isEmpty();
+    m_alapEgysegarKod = alapKod;
     m_alapDeviza.clear();
     if (m_egysegar1 || m_egysegar1Masodlagos) {
         TEgysegarInfo info;

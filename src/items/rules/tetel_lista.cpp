@@ -321,15 +321,26 @@ void applyTetelLista(const TetelListaSql& st, platform::db::Query& query)
     for (auto it = st.named.begin(); it != st.named.end(); ++it) query.setParam(it.key(), it.value());
 }
 
-TetelListaKornyezet loadTetelListaKornyezet(TDM& dm, const platform::db::Result* setupRow)
+std::optional<QString> tartottTulajdonosAdoszam(TDM& dm)
+{
+    TZQuery* owner = ownerRowOf(dm);
+    if (owner && owner->isActive() && !owner->isEmpty()) return owner->fieldByName(QStringLiteral("adoszam")).asString();
+    return std::nullopt;
+}
+
+QString tulajdonosAdoszamSql() { return QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"); }
+
+TetelListaKornyezet loadTetelListaKornyezet(TDM& dm, const platform::db::Result* setupRow,
+                                            const QString* tulajdonosAdoszam)
 {
     TetelListaKornyezet k;
     // The owner's tax number from the row the data module holds.
-    TZQuery* owner = ownerRowOf(dm);
-    if (owner && owner->isActive() && !owner->isEmpty())
-        k.tulajdonosAdoszam = owner->fieldByName(QStringLiteral("adoszam")).asString();
+    if (tulajdonosAdoszam)
+        k.tulajdonosAdoszam = *tulajdonosAdoszam;
+    else if (const std::optional<QString> tartott = tartottTulajdonosAdoszam(dm))
+        k.tulajdonosAdoszam = *tartott;
     else
-        dmsql::GetSQLResult(mainConnectionOf(dm), QStringLiteral("SELECT adoszam FROM tulajdonos LIMIT 1"), k.tulajdonosAdoszam);
+        dmsql::GetSQLResult(mainConnectionOf(dm), tulajdonosAdoszamSql(), k.tulajdonosAdoszam);
     k.tulajdonosAdoszam = k.tulajdonosAdoszam.trimmed();
     int kizarolagosKod = 0;
     if (setupRow) {

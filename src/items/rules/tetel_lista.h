@@ -7,6 +7,7 @@
 // second-line filter come from fixed lists. Nothing here needs a window.
 
 #include <array>
+#include <optional>
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -106,8 +107,16 @@ QString normalizeSor2Szuro(const QString& text);
 
 // The context from the data module and the settings.
 // `setupRow`: the user's whole settings row when the caller has read it
-// (loadTetelBeallitasok), so that it is not read again.
-TetelListaKornyezet loadTetelListaKornyezet(TDM& dm, const platform::db::Result* setupRow = nullptr);
+// (loadTetelBeallitasok), so that it is not read again; `tulajdonosAdoszam`:
+// the owner's tax number when the caller has it (tartottTulajdonosAdoszam, or
+// read by tulajdonosAdoszamSql with its other reads).
+TetelListaKornyezet loadTetelListaKornyezet(TDM& dm, const platform::db::Result* setupRow = nullptr,
+                                            const QString* tulajdonosAdoszam = nullptr);
+// The owner's tax number from the owner's row the data module holds; none
+// when it holds no such row.
+std::optional<QString> tartottTulajdonosAdoszam(TDM& dm);
+// The statement that reads the owner's tax number (one row, one column).
+QString tulajdonosAdoszamSql();
 
 // Writes the statement and its values into the temporary folder as
 // `fileName` (readable by the user only): each window its own file.

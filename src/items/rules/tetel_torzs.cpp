@@ -1,5 +1,6 @@
 #include "items/rules/tetel_torzs.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "data/price_service.h"
 #include "data/stock_lookups.h"
 #include "data/sql_helpers.h"
+#include "data/user_layouts.h"
 #include "data/ini_funct_settings.h"
 #include "data/owner_switches.h"
 #include "platform/db/connection.h"
@@ -37,6 +39,12 @@ QString setupText(const platform::db::Result& r, const char* column)
 
 int torzsSetupInt(const platform::db::Result& r, const char* column) { return setupText(r, column).trimmed().toInt(); }
 
+// The first value of a one-column read ("" when there is no row or it is null).
+QString firstValue(const platform::db::Result& r)
+{
+    return r.rowCount() && r.columnCount() && !r.isNull(0, 0) ? r.asString(0, 0) : QString();
+}
+
 // 1 + rate / 100, kept for the few rates a list shows.
 Decimal bruttoSzorzo(const Decimal& kulcs)
 {
@@ -56,11 +64,15 @@ QString afaStr(const TAFAInfo& info, int kod)
 
 } // namespace
 
-TetelBeallitasok loadTetelBeallitasok(TDM& dm, platform::db::Result* setupRow)
+namespace {
+
+const QByteArray kSetupSql = QByteArrayLiteral("SELECT * FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1");
+const QByteArray kSetupMainSql = QByteArrayLiteral("SELECT * FROM _setup_main LIMIT 1");
+
+// The settings from the user's row `u` and the global row `g`.
+TetelBeallitasok tetelBeallitasok(const platform::db::Result& u, const platform::db::Result& g)
 {
     TetelBeallitasok b;
-    const platform::db::Result u = mainConnectionOf(dm).exec(
-        QStringLiteral("SELECT * FROM _setup WHERE userid = $1 ORDER BY kod LIMIT 1"), {IniFunct::MainTable.UserId});
     b.automatikusSzuro = torzsSetupInt(u, "teteltorzsben_automatikus_szuro_bekapcsolas") == 1;
     b.szuroTorlesIndulaskor = torzsSetupInt(u, "teteltorzsben_szurotorles_indulaskor") == 1;
     b.arEsKeszletKiterjesztes = torzsSetupInt(u, "tetel_torzs_ar_es_keszlet_kiterjesztes") == 1;
@@ -74,7 +86,6 @@ TetelBeallitasok loadTetelBeallitasok(TDM& dm, platform::db::Result* setupRow)
     b.kizarolagosRaktarKod = torzsSetupInt(u, "kizarolagos_raktar_kod");
     b.colorSajatBoltKeszlet = torzsSetupInt(u, "color_sajat_bolt_keszlet");
     b.szuroMezokVillogtatasa = torzsSetupInt(u, "szuro_mezok_villogtatasa") == 1;
-    const platform::db::Result g = mainConnectionOf(dm).exec(QStringLiteral("SELECT * FROM _setup_main LIMIT 1"));
     b.ujTetelKiindulo = torzsSetupInt(g, "uj_tetel_felvitelkor_kiindulo_adatok");
     b.tetelNevsor2 = setupText(g, "tetel_nevsor2");
     b.tetelNevsor3 = setupText(g, "tetel_nevsor3");
@@ -82,8 +93,25 @@ TetelBeallitasok loadTetelBeallitasok(TDM& dm, platform::db::Result* setupRow)
     for (int i = 0; i < 6; ++i)
         b.fajtaNevek[size_t(i)] = setupText(g, QStringLiteral("fajta%1_nev").arg(i + 1).toLatin1().constData());
     b.devizaNevMasodlagos = setupText(g, "deviza_nev_masodlagos").trimmed();
-    if (setupRow) *setupRow = u;
     return b;
+}
+
+// The grid keys of the item window's default-price columns.
+QStringList egysegarOszlopKulcsok(bool masodlagos)
+{
+    const QString vege = masodlagos ? QStringLiteral("_masodlagos") : QString();
+    return {QStringLiteral("dbgridmain0egysegar1_netto") + vege, QStringLiteral("dbgridmain0egysegar1_brutto") + vege};
+}
+
+} // namespace
+
+TetelBeallitasok loadTetelBeallitasok(TDM& dm, platform::db::Result* setupRow)
+{
+    // The two rows in one exchange.
+    const std::vector<platform::db::Result> r =
+        mainConnectionOf(dm).execReadBatch({{kSetupSql, {IniFunct::MainTable.UserId}}, {kSetupMainSql, {}}});
+    if (setupRow) *setupRow = r[0];
+    return tetelBeallitasok(r[0], r[1]);
 }
 
 master::MasterProfile TetelTorzs::tetelProfile()
@@ -228,17 +256,61 @@ void TetelTorzs::FormCreate()
 
 void TetelTorzs::FormShow()
 {
-    platform::db::Result setupRow;
-    beallitasok = loadTetelBeallitasok(m_dm, &setupRow);
-    kornyezet = loadTetelListaKornyezet(m_dm, &setupRow);
+    // What the show needs of the settings and the reference tables, read in
+    // one exchange: the user's and the global settings rows, the owner's tax
+    // number (unless the data module holds the owner's row), the counts of
+    // the price kinds and warehouses, the default price kind, whether the
+    // stored layout shows the default-price columns and, when the start-up
+    // did not find them, the empty categories.
+    platform::db::Connection& conn = mainConnectionOf(m_dm);
+    const std::optional<QString> tartottAdoszam = tartottTulajdonosAdoszam(m_dm);
+    bool uresKell = false;
+    for (int k : IniFunct::MainTable.UresFajtaKod) uresKell = uresKell || k == 0;
+    std::vector<platform::db::BatchStatement> olvasas = {
+        {kSetupSql, {IniFunct::MainTable.UserId}},
+        {kSetupMainSql, {}},
+        {QByteArrayLiteral(
+             "SELECT (SELECT count(*) FROM egysegarak WHERE csak_olvashato = 1) AS csak_olvashato,"
+             " (SELECT count(*) FROM egysegarak) AS egysegar_darab,"
+             " (SELECT count(*) FROM raktar_nevek WHERE kod <> 0) AS raktar_darab,"
+             " (SELECT coalesce(min(kod), 0) FROM raktar_nevek WHERE kod <> 0) AS elso_raktar,"
+             " (SELECT kod FROM egysegarak WHERE alapertelmezett = 1 ORDER BY kod ASC LIMIT 1) AS alap_kod,"
+             " (SELECT lang_0000040e FROM egysegarak WHERE alapertelmezett = 1 ORDER BY kod ASC LIMIT 1) AS alap_nev,"
+             " (SELECT count(*) FROM _grids WHERE userid = $1 AND formname = 'TetelForm'"
+             " AND lower(columnname) = ANY($2) AND visible = 1) AS egysegar1,"
+             " (SELECT count(*) FROM _grids WHERE userid = $1 AND formname = 'TetelForm'"
+             " AND lower(columnname) = ANY($3) AND visible = 1) AS egysegar1_masodlagos"),
+         {IniFunct::MainTable.UserId, egysegarOszlopKulcsok(false), egysegarOszlopKulcsok(true)}}};
+    if (!tartottAdoszam) olvasas.push_back({tulajdonosAdoszamSql().toUtf8(), {}});
+    if (uresKell)
+        olvasas.push_back({QByteArrayLiteral("SELECT DISTINCT ON (fajta_kod) fajta_kod, kod FROM tetel_fajtak "
+                                             "WHERE ures = 1 AND fajta_kod BETWEEN 1 AND 6 ORDER BY fajta_kod, kod"),
+                           {}});
+    const std::vector<platform::db::Result> r = conn.execReadBatch(olvasas);
+    const platform::db::Result& setupRow = r[0];
+    const platform::db::Result& ertekek = r[2];
+    const auto szam = [&ertekek](const char* oszlop) {
+        const int c = ertekek.requireColumn(QLatin1String(oszlop));
+        return ertekek.isNull(0, c) ? 0 : int(ertekek.asInteger(0, c));
+    };
+    QString adoszam = tartottAdoszam ? *tartottAdoszam : firstValue(r[3]);
+    beallitasok = tetelBeallitasok(setupRow, r[1]);
+    kornyezet = loadTetelListaKornyezet(m_dm, &setupRow, &adoszam);
     m_uresFajtak.fill(-1);
+    if (uresKell) {
+        m_uresFajtak.fill(0);
+        const platform::db::Result& uresek = r.back();
+        for (int i = 0; i < uresek.rowCount(); ++i) {
+            const qint64 szint = uresek.asInteger(i, 0);
+            if (szint >= 1 && szint <= 6) m_uresFajtak[size_t(szint - 1)] = int(uresek.asInteger(i, 1));
+        }
+    }
+    m_editor->limitKnown(DataRecLimit(setupRow));
     kornyezet.SzuroPartnerKod = SzuroPartnerKod;
     if (m_masolat->isActive()) m_masolat->emptyTable();
     UjTetelKiindulo = beallitasok.ujTetelKiindulo;
     m_insertMode = UjTetelKiindulo;
-    QString n;
-    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT COUNT(*) FROM egysegarak WHERE csak_olvashato = 1"), n);
-    VanCsakOlvashatoAr = n.toInt() > 0;
+    VanCsakOlvashatoAr = szam("csak_olvashato") > 0;
     forroArRejtett = true;
     bruttoBevitel = beallitasok.kiskermod;
     szuro.egysegarBrutto = beallitasok.kiskermod;
@@ -259,21 +331,20 @@ void TetelTorzs::FormShow()
         szuro.hasznalatban = hsMind;
     }
     if (beallitasok.szuroTorlesIndulaskor) szures_torles();
-    EgyRaktarEgyAr = dmstock::egy_raktar_egy_egysegar_teszt(mainConnectionOf(m_dm));
-    EgyRaktarKod = dmstock::egy_raktar_kod(mainConnectionOf(m_dm));
+    // One warehouse and one price kind (the same counts as
+    // dmstock::egy_raktar_egy_egysegar_teszt); the warehouse as
+    // dmstock::egy_raktar_kod chooses it.
+    EgyRaktarEgyAr = szam("raktar_darab") == 1 && szam("egysegar_darab") == 1;
+    if (EgyRaktarEgyAr) RaktarDarab = szam("raktar_darab");
+    EgyRaktarKod = dmstock::egy_raktar_kod(szam("elso_raktar"), adoszam, beallitasok.kizarolagosRaktarKod);
     kornyezet.egyRaktar = EgyRaktarEgyAr;
     kornyezet.egyRaktarKod = EgyRaktarKod;
-    if (EgyRaktarEgyAr) {
-        dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT count(*) from raktar_nevek WHERE kod <> 0"), n);
-        RaktarDarab = n.toInt();
-    }
-    // The starting order: the field from the settings, else the name; a
-    // stored order is ascending at a setting of 1 and descending at any
-    // other, while a user with no stored order sees the list A to Z, as
-    // every list opens.
     m_editor->RendezesIrany = beallitasok.rendezesIrany == 1 || beallitasok.rendezoMezo.isEmpty() ? 2 : 1;
     m_editor->RendezoMezo = beallitasok.rendezoMezo.isEmpty() ? QStringLiteral("Lang_0000040E") : beallitasok.rendezoMezo;
-    EgysegarOszlopokFrissitese();
+    EgysegarOszlopokFrissitese(szam("alap_kod"), ertekek.isNull(0, ertekek.requireColumn(QStringLiteral("alap_nev")))
+                                                      ? QString()
+                                                      : ertekek.asString(0, ertekek.requireColumn(QStringLiteral("alap_nev"))),
+                               szam("egysegar1") > 0, szam("egysegar1_masodlagos") > 0);
     TZQuery& q = TetelZQuery();
     q.close();
     q.open();

@@ -195,9 +195,11 @@ public:
     // "Árfelfedés" / "Forró ár elrejtés".
     void Arfelfed();
     void Arelrejtes();
-    // Whether each default-price column is computed (by the stored layout)
-    // and its title.
-    void EgysegarOszlopokFrissitese();
+    // Whether each default-price column is computed (shown by the stored
+    // layout) and its title: the default price kind (0 and "" when there is
+    // none) and whether the layout shows the columns of the first and of the
+    // second currency, as the show read them.
+    void EgysegarOszlopokFrissitese(int alapKod, const QString& alapNev, bool egysegar1, bool masodlagos);
     QString egysegar1Cim(bool brutto, bool masodlagos) const;
     // The service command (shown only with the marker file, for superusers).
     static bool szervizMarkerFile();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 
 #include <QtCore/QFile>
 #include <QtCore/QSet>
@@ -395,10 +396,9 @@ bool runsUnnamed(const QByteArray& sql)
     return unnamed;
 }
 
-// Whether a statement text is a plain read or write (a query, an insert,
-// update or delete, with or without a WITH) rather than a command such as
-// SET, LOCK, a savepoint or a definition.
-bool plainStatement(const QByteArray& sql)
+// Whether a statement text begins with one of `words` (after blanks,
+// opening brackets and line comments).
+bool beginsWith(const QByteArray& sql, std::initializer_list<const char*> words)
 {
     const char* p = sql.constData();
     const char* end = p + sql.size();
@@ -416,8 +416,21 @@ bool plainStatement(const QByteArray& sql)
         if (end - p < n || qstrnicmp(p, w, n) != 0) return false;
         return p + n == end || !(std::isalnum(static_cast<unsigned char>(p[n])) || p[n] == '_');
     };
-    return word("select") || word("insert") || word("update") || word("delete") || word("with") || word("values");
+    for (const char* w : words)
+        if (word(w)) return true;
+    return false;
 }
+
+// Whether a statement text is a plain read or write (a query, an insert,
+// update or delete, with or without a WITH) rather than a command such as
+// SET, LOCK, a savepoint or a definition.
+bool plainStatement(const QByteArray& sql)
+{
+    return beginsWith(sql, {"select", "insert", "update", "delete", "with", "values"});
+}
+
+// Whether a statement text is a query (SELECT), which writes nothing.
+bool readStatement(const QByteArray& sql) { return beginsWith(sql, {"select"}); }
 
 // exec() runs a text unnamed the first time it meets it; a text met again
 // (on any of the thread's connections) is a statement of the program's
@@ -603,8 +616,14 @@ std::vector<Result> Connection::batch(const std::vector<BatchStatement>& stateme
         return out;
     };
     // (A batch of more texts than the session keeps could push out its own
-    // statements before they are sent: it runs one by one.)
-    if (statements.size() == 1 || (!inTransaction() && !readsOnly) || int(statements.size()) > preparedLimit() / 2)
+    // statements before they are sent: it runs one by one.) In autocommit
+    // the statements of one exchange form one transaction: only a batch of
+    // reads goes together there (and only queries: a batch naming a write
+    // runs each statement on its own, as with execPrepared).
+    if (statements.size() == 1 || int(statements.size()) > preparedLimit() / 2) return oneByOne();
+    if (!inTransaction()
+        && !(readsOnly
+             && std::all_of(statements.begin(), statements.end(), [](const BatchStatement& st) { return readStatement(st.sql); })))
         return oneByOne();
 
     std::vector<BoundStatement> bound;
@@ -699,9 +718,15 @@ std::vector<Result> Connection::batch(const std::vector<BatchStatement>& stateme
             if (rest) PQclear(rest);
         const BoundStatement& b = bound[i];
         // A kept statement whose table changed its columns is forgotten, as
-        // run() forgets it.
-        if (r && !b.name.isEmpty() && QString::fromUtf8(PQresultErrorField(r, PG_DIAG_SQLSTATE)) == QLatin1String("0A000"))
+        // run() forgets it; queries outside a transaction then run once
+        // more one by one, as run() runs such a statement again.
+        if (r && !b.name.isEmpty() && QString::fromUtf8(PQresultErrorField(r, PG_DIAG_SQLSTATE)) == QLatin1String("0A000")) {
             m_prepared.remove(preparedKey(b.text, b.types));
+            if (!inTransaction() && PQstatus(m_conn) == CONNECTION_OK) {
+                PQclear(r);
+                return oneByOne();
+            }
+        }
         checked(r, b.text); // throws: the server's error, or the connection's when none came
     }
     return out;

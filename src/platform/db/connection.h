@@ -188,7 +188,8 @@ public:
     // Reads (statements that change nothing) sent together as
     // execPreparedBatch sends them, also outside a transaction: there the
     // pipeline runs them in one implicit transaction of its own, which a read
-    // does not notice.
+    // does not notice. Only queries (SELECT) go together there: a batch
+    // naming anything else runs each statement on its own.
     std::vector<Result> execReadBatch(const std::vector<BatchStatement>& statements);
     int preparedCount() const { return int(m_prepared.size()); }
     // Runs a script of several statements without parameters (trusted text

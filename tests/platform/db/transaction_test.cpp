@@ -320,6 +320,35 @@ TEST_F(BatchTest, ReadsGoTogetherAlsoOutsideATransaction)
     EXPECT_EQ(conn->exec(QStringLiteral("SELECT count(*) FROM tx_b")).asInteger(0, 0), 2);
 }
 
+TEST_F(BatchTest, InAutocommitQueriesGoInOneExchange)
+{
+    // Sent together, the queries share the one transaction of their exchange.
+    const BatchStatement xid{QByteArrayLiteral("SELECT pg_current_xact_id()::text, $1::int"), {1}};
+    std::vector<Result> r = conn->execReadBatch({xid, {QByteArrayLiteral("SELECT pg_current_xact_id()::text"), {}}});
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].asString(0, 0), r[1].asString(0, 0));
+    EXPECT_EQ(r[0].asInteger(0, 1), 1);
+    EXPECT_FALSE(conn->inTransaction());
+    // A failing query throws its error; the session takes statements again.
+    try {
+        conn->execReadBatch({xid, {QByteArrayLiteral("SELECT 1 / $1::int"), {0}}, xid});
+        ADD_FAILURE() << "a division by zero went through";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("22012"));
+    }
+    EXPECT_FALSE(conn->inTransaction());
+    r = conn->execReadBatch({xid, {QByteArrayLiteral("SELECT count(*) FROM tx_b"), {}}});
+    EXPECT_EQ(r[1].asInteger(0, 0), 0);
+    // A kept query whose table changed its columns meanwhile is read anew.
+    const std::vector<BatchStatement> all = {xid, {QByteArrayLiteral("SELECT * FROM tx_b"), {}}};
+    EXPECT_EQ(conn->execReadBatch(all)[1].columnCount(), 3);
+    conn->exec(QStringLiteral("ALTER TABLE tx_b ADD COLUMN uj int"));
+    EXPECT_EQ(conn->execReadBatch(all)[1].columnCount(), 4);
+    // With a write among them each statement stands alone again.
+    r = conn->execReadBatch({xid, {QByteArrayLiteral("SELECT pg_current_xact_id()::text"), {}}, insert(1)});
+    EXPECT_NE(r[0].asString(0, 0), r[1].asString(0, 0));
+}
+
 TEST_F(BatchTest, AQueryCollectsItsInsertsForABatch)
 {
     Query q(conn.get());

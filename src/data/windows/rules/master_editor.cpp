@@ -353,6 +353,11 @@ void MasterEditor::wireEvents()
 
 void MasterEditor::applyLines(Query& q)
 {
+    // The row limit is read once per open (the caller may have read it).
+    if (m_profile.rowLimit) {
+        m_limit = m_limitKnown > 0 ? m_limitKnown : DataRecLimit(dm());
+        m_limitKnown = -1;
+    }
     if (m_hooks.beforeOpen) m_hooks.beforeOpen(*this, q);
     for (const FilterDef& f : m_profile.filters) {
         const QString text = m_filterText.value(f.param);
@@ -360,7 +365,7 @@ void MasterEditor::applyLines(Query& q)
                                    : text);
     }
     if (m_profile.orderLine >= 0 && !RendezoMezo.isEmpty()) q.sql().setLine(m_profile.orderLine, orderClause());
-    if (m_profile.rowLimit) layoutsOf(dm()).SetDataRecLimit(q, Lap - 1, LimitKi);
+    if (m_profile.rowLimit) layoutsOf(dm()).SetDataRecLimit(q, Lap - 1, LimitKi, m_limit);
 }
 
 QString MasterEditor::orderClause() const

@@ -366,7 +366,10 @@ public:
     bool search(const QString& text);
 
     // -- paging (row-limited windows) -------------------------------------------
-    int limit() const;               // the user's row limit
+    int limit() const;               // the user's row limit, as the last open read it
+    // The row limit the caller has just read with its own settings (from the
+    // user's settings row): the next open takes it instead of reading it.
+    void limitKnown(int n) { m_limitKnown = n; }
     int pageCount() const;           // ceil(OsszesSor / limit); 1 when the limit is off
     QString limitText() const;       // "max. 50 tétel!" or "limit kikapcsolva."
     bool canGoBack() const { return !LimitKi && Lap > 1; }
@@ -463,6 +466,7 @@ private:
     QString m_pendingLogPrefix;
     bool m_defaultPosted = false;
     mutable int m_limit = -1;
+    int m_limitKnown = -1;
     // The rights read during import run m_rightsRun (importing::runNumber()).
     mutable int m_rightsRun = 0;
     mutable QHash<QString, bool> m_runRights;

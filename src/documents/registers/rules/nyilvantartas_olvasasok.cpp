@@ -1,5 +1,7 @@
 #include "documents/registers/rules/nyilvantartas_olvasasok.h"
 
+#include <vector>
+
 #include <QtCore/QVariantList>
 
 #include "data/dm_connection.h"
@@ -88,19 +90,22 @@ bool szamlazottZarolva(platform::db::Connection& conn, int kod)
 FoBizonylatBeallitas foBizonylatBeallitas(TDM& dm)
 {
     FoBizonylatBeallitas b;
-    const platform::db::Result r = mainConnectionOf(dm).exec(
-        QStringLiteral("SELECT coalesce(kizarolagos_raktar, 0) AS kizarolagos_raktar,"
-                       " coalesce(kizarolagos_raktar_kod, 0) AS kizarolagos_raktar_kod FROM _setup "
-                       "WHERE userid = $1 ORDER BY kod LIMIT 1"),
-        {IniFunct::MainTable.UserId});
+    // The user's row and the firm's, in one exchange.
+    const std::vector<platform::db::Result> olvasott = mainConnectionOf(dm).execReadBatch(
+        {{QByteArrayLiteral("SELECT coalesce(kizarolagos_raktar, 0) AS kizarolagos_raktar,"
+                            " coalesce(kizarolagos_raktar_kod, 0) AS kizarolagos_raktar_kod FROM _setup "
+                            "WHERE userid = $1 ORDER BY kod LIMIT 1"),
+          {IniFunct::MainTable.UserId}},
+         {QByteArrayLiteral("SELECT coalesce(projektkezeles, 0) AS projektkezeles, coalesce(tetel_nevsor2, '') AS "
+                            "tetel_nevsor2, coalesce(tetel_nevsor3, '') AS tetel_nevsor3, coalesce(tetel_nevsor4, '') "
+                            "AS tetel_nevsor4 FROM _setup_main LIMIT 1"),
+          {}}});
+    const platform::db::Result& r = olvasott[0];
     if (r.rowCount() > 0) {
         b.kizarolagos = r.asInteger(0, QStringLiteral("kizarolagos_raktar")) == 1;
         b.kizarolagosKod = int(r.asInteger(0, QStringLiteral("kizarolagos_raktar_kod")));
     }
-    const platform::db::Result m = mainConnectionOf(dm).exec(QStringLiteral(
-        "SELECT coalesce(projektkezeles, 0) AS projektkezeles, coalesce(tetel_nevsor2, '') AS tetel_nevsor2,"
-        " coalesce(tetel_nevsor3, '') AS tetel_nevsor3, coalesce(tetel_nevsor4, '') AS tetel_nevsor4"
-        " FROM _setup_main LIMIT 1"));
+    const platform::db::Result& m = olvasott[1];
     if (m.rowCount() > 0) {
         b.fo = true;
         b.projektkezeles = m.asInteger(0, QStringLiteral("projektkezeles")) == 1;

@@ -5,11 +5,10 @@
 // waits one network delay per round trip, so these counts are what a road
 // costs there. The counts are exact.
 
-#include <vector>
+#include <memory>
 
-#include "data/dm_connection.h"
 #include "save_fixture.h"
-#include "support/pg_proxy.h"
+#include "support/proxied_dm.h"
 
 namespace savetest {
 
@@ -18,42 +17,24 @@ protected:
     void SetUp() override
     {
         SaveTest::SetUp();
-        for (platform::db::Connection* c : connections()) {
-            m_direct.push_back(c->params());
-            const bool wasConnected = c->isConnected();
-            c->closeSession();
-            c->setParams(m_proxy.params(s_db->database().name()));
-            if (wasConnected) c->connect();
-        }
+        m_proxied = std::make_unique<testsupport::ProxiedDm>(dm());
     }
     void TearDown() override
     {
-        size_t i = 0;
-        for (platform::db::Connection* c : connections()) {
-            const bool wasConnected = c->isConnected();
-            c->closeSession();
-            c->setParams(m_direct[i++]);
-            if (wasConnected) c->connect();
-        }
+        m_proxied.reset();
         SaveTest::TearDown();
-    }
-
-    std::vector<platform::db::Connection*> connections()
-    {
-        return {&mainConnectionOf(dm()), &behindConnectionOf(dm()), &clockConnectionOf(dm())};
     }
 
     // The round trips `work` makes.
     template <class Work>
     int roundTrips(Work&& work)
     {
-        m_proxy.resetRoundTrips();
-        work();
-        return m_proxy.roundTrips();
+        return m_proxied->roundTrips(work);
     }
 
-    testsupport::PgProxy m_proxy;
-    std::vector<platform::db::ConnectionParams> m_direct;
+    testsupport::PgProxy& proxy() { return m_proxied->proxy(); }
+
+    std::unique_ptr<testsupport::ProxiedDm> m_proxied;
 };
 
 } // namespace savetest
