@@ -27,21 +27,32 @@ public:
     template <class Read>
     platform::db::Result get(const QString& sql, const QVariantList& params, Read&& read)
     {
-        QString key = sql;
-        for (const QVariant& v : params) {
-            key += QChar(0x1f);
-            appendKey(key, v);
-        }
+        const QString key = keyOf(sql, params);
         const auto it = m_results.constFind(key);
         if (it != m_results.constEnd()) return *it;
         platform::db::Result r = read();
         m_results.insert(key, r);
         return r;
     }
+    // The answer to the statement with these values, read by the caller
+    // along with other statements.
+    void put(const QString& sql, const QVariantList& params, const platform::db::Result& r)
+    {
+        m_results.insert(keyOf(sql, params), r);
+    }
     void clear() { m_results.clear(); }
     bool isEmpty() const { return m_results.isEmpty(); }
 
 private:
+    static QString keyOf(const QString& sql, const QVariantList& params)
+    {
+        QString key = sql;
+        for (const QVariant& v : params) {
+            key += QChar(0x1f);
+            appendKey(key, v);
+        }
+        return key;
+    }
     // A null and an empty text, or 1 and "1", are different questions; a
     // list (the keys of an "= ANY($1)") is its values in order, each as
     // another value (a list's own text form is empty, as an amount's is).
