@@ -585,9 +585,11 @@ bool keltEmelendo(SaveContext& c)
 platform::db::BatchStatement ellenorzoOlvasas(SaveContext& c)
 {
     // The balance as the partner's balance function gives it up to the
-    // issue date (raised to the newest of the kind first); none for no partner.
+    // issue date (raised to the newest of the kind first); none for no
+    // partner. The time is the server's wall clock now, not the start of a
+    // caller's transaction the save may run in.
     static const QByteArray sql = QByteArrayLiteral(
-        "SELECT k.utolso, LOCALTIMESTAMP AS most, b.osszes_tartozas"
+        "SELECT k.utolso, clock_timestamp()::timestamp AS most, b.osszes_tartozas"
         " FROM (SELECT CASE WHEN $1::boolean THEN (SELECT max(f.kelte) FROM raktar_mozgas_fej f"
         "   WHERE f.bizonylat_fajta = $2::integer) END AS utolso) k"
         " LEFT JOIN LATERAL (SELECT t.osszes_tartozas FROM getpartner_tartozas($3::int,"
