@@ -30,6 +30,11 @@ public:
     // server cannot be reached).
     void GetDateTime(TDateTimeRec& rec);
     QDate GetDate();
+    // The server's clock as a statement on `from` read it (its local wall clock,
+    // sent along with statements sent anyway): GetDateTime follows it as
+    // it follows its own reading, when `from` speaks to the same server, in
+    // the same time zone, as the clock's connection.
+    void NoteServerTime(const platform::db::Connection& from, const QDateTime& moment);
 
 private:
     explicit AuditService(TDM& dm) : m_dm(dm) {}

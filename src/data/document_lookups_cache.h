@@ -48,6 +48,8 @@ public:
         out = *it;
         return true;
     }
+    // The answer to the statement with these values, read by the caller
+    // along with other statements.
     void put(const QString& sql, const QVariantList& params, const platform::db::Result& r)
     {
         m_results.insert(keyOf(sql, params), r);

@@ -38,6 +38,10 @@ public:
     void GetProjekt_statuszNev(int kod, QString& nev);
 
     void GetPartnerInfo(int partnerKod, int szamlazasiCimKod, int postaCimKod, TPartnerInfo& info);
+    // The statement GetPartnerInfo reads the partner's row with ($1: its
+    // code, an int), through the document's look-up cache: a caller that
+    // sends it along with other statements puts its answer there.
+    static const QString& partnerRowSql();
     int GetPartnerNevDb(const QString& nev, int partnerKod);
     void GetPartner_Tartozas(int partnerKod, bool datumig, const QDate& datum, TPartnerTartozas& info);
     void GetTetelInfo(int tetelKod, const QString& nyelv, const QString& masodikNyelv,

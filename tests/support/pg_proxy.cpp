@@ -11,6 +11,7 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -27,6 +28,16 @@ quint32 be32(const char* p)
     quint32 v;
     std::memcpy(&v, p, 4);
     return ntohl(v);
+}
+
+// Every message goes on as it comes, as over a link that only delays: the
+// proxy writes the messages of one answer one by one, which Nagle's rule
+// would otherwise hold back until the other side acknowledged the first
+// (a delayed acknowledgement, some 40 ms, per round trip on the loopback).
+void noDelay(int fd)
+{
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 }
 
 bool sendAll(int fd, const char* data, size_t n)
@@ -51,7 +62,10 @@ int connectTo(const std::string& host, int port)
     for (addrinfo* a = found; a; a = a->ai_next) {
         fd = ::socket(a->ai_family, a->ai_socktype, a->ai_protocol);
         if (fd < 0) continue;
-        if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) break;
+        if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) {
+            noDelay(fd);
+            break;
+        }
         ::close(fd);
         fd = -1;
     }
@@ -176,6 +190,7 @@ void PgProxy::run()
                 if (srv < 0) {
                     ::close(c);
                 } else {
+                    noDelay(c);
                     auto s = std::make_shared<Session>();
                     s->client = c;
                     s->server = srv;

@@ -102,33 +102,36 @@ private:
 
 } // namespace
 
+const QString& InfoLookupService::partnerRowSql()
+{
+    // The partner's row with what its side tables add (the first phone,
+    // bank account and e-mail filled in, the default contact, the invoice
+    // address), in one round trip.
+    static const QString sql = QStringLiteral(
+        "SELECT p.*, "
+        "(SELECT e.telefon FROM partner_emailtar e WHERE e.partner_kod = p.kod AND coalesce(e.telefon, '') <> '' "
+        "ORDER BY e.kod LIMIT 1) AS oldal_telefon, "
+        "(SELECT b.bankszamla FROM partner_bank b WHERE b.partner_kod = p.kod AND coalesce(b.bankszamla, '') <> '' "
+        "ORDER BY b.kod LIMIT 1) AS oldal_bankszamla, "
+        "(SELECT e.email FROM partner_emailtar e WHERE e.partner_kod = p.kod AND coalesce(e.email, '') <> '' "
+        "ORDER BY e.kod LIMIT 1) AS oldal_email, "
+        "k.nev AS oldal_kapcsolattarto_nev, k.adoazonosito AS oldal_kapcsolattarto_adoazonosito, "
+        "k.kod IS NOT NULL AS oldal_van_kapcsolattarto, "
+        "(SELECT coalesce(e.email, '') FROM partner_emailtar e WHERE e.partner_kod = p.kod AND e.szamla_cimzett = 1 "
+        "ORDER BY e.kod DESC LIMIT 1) AS oldal_szamla_email "
+        "FROM partner p LEFT JOIN LATERAL (SELECT e.kod, e.nev, e.adoazonosito FROM partner_emailtar e "
+        "WHERE e.partner_kod = p.kod ORDER BY e.alapertelmezett DESC, e.kod DESC LIMIT 1) k ON true "
+        "WHERE p.kod = $1::int");
+    return sql;
+}
+
 void InfoLookupService::GetPartnerInfo(int partnerKod, int szamlazasiCimKod, int postaCimKod, TPartnerInfo& info)
 {
     if (partnerKod == 0) {
         info.Kod = 0;
         return;
     }
-    // The partner's row with what its side tables add (the first phone,
-    // bank account and e-mail filled in, the default contact, the invoice
-    // address), in one round trip.
-    const Result r = partnerRead(
-        m_dm.ZConnection,
-        QStringLiteral(
-            "SELECT p.*, "
-            "(SELECT e.telefon FROM partner_emailtar e WHERE e.partner_kod = p.kod AND coalesce(e.telefon, '') <> '' "
-            "ORDER BY e.kod LIMIT 1) AS oldal_telefon, "
-            "(SELECT b.bankszamla FROM partner_bank b WHERE b.partner_kod = p.kod AND coalesce(b.bankszamla, '') <> '' "
-            "ORDER BY b.kod LIMIT 1) AS oldal_bankszamla, "
-            "(SELECT e.email FROM partner_emailtar e WHERE e.partner_kod = p.kod AND coalesce(e.email, '') <> '' "
-            "ORDER BY e.kod LIMIT 1) AS oldal_email, "
-            "k.nev AS oldal_kapcsolattarto_nev, k.adoazonosito AS oldal_kapcsolattarto_adoazonosito, "
-            "k.kod IS NOT NULL AS oldal_van_kapcsolattarto, "
-            "(SELECT coalesce(e.email, '') FROM partner_emailtar e WHERE e.partner_kod = p.kod AND e.szamla_cimzett = 1 "
-            "ORDER BY e.kod DESC LIMIT 1) AS oldal_szamla_email "
-            "FROM partner p LEFT JOIN LATERAL (SELECT e.kod, e.nev, e.adoazonosito FROM partner_emailtar e "
-            "WHERE e.partner_kod = p.kod ORDER BY e.alapertelmezett DESC, e.kod DESC LIMIT 1) k ON true "
-            "WHERE p.kod = $1::int"),
-        {partnerKod});
+    const Result r = partnerRead(m_dm.ZConnection, partnerRowSql(), {partnerKod});
     if (r.rowCount() != 1) {
         info.Kod = -1;
         return;

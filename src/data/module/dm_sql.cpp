@@ -430,7 +430,25 @@ QDateTime later(const QDateTime& t, qint64 ms)
     return r.isValid() && r.time() == naive.time() ? r : QDateTime();
 }
 
+ServerClock& serverClock()
+{
+    thread_local ServerClock clock;
+    return clock;
+}
+
 } // namespace
+
+void AuditService::NoteServerTime(const Connection& from, const QDateTime& moment)
+{
+    const Connection& conn = m_dm.ZConnection_nonAutoCommit;
+    if (!moment.isValid() || !conn.isConnected() || sessionPlace(from) != sessionPlace(conn)) return;
+    ServerClock& clock = serverClock();
+    clock.read = moment;
+    clock.since.start();
+    clock.conn = &conn;
+    clock.session = conn.sessionNumber();
+    clock.where = sessionPlace(conn);
+}
 
 // Documents stamp their date and time several times while they are made
 // and saved: the server's clock is read once and then followed on the
@@ -438,7 +456,7 @@ QDateTime later(const QDateTime& t, qint64 ms)
 void AuditService::GetDateTime(TDateTimeRec& rec)
 {
     static const QString sql = QStringLiteral("SELECT LOCALTIMESTAMP");
-    thread_local ServerClock clock;
+    ServerClock& clock = serverClock();
     Connection& conn = m_dm.ZConnection_nonAutoCommit;
     QDateTime moment;
     if (clock.conn == &conn && conn.isConnected() && clock.session == conn.sessionNumber() && clock.since.isValid()

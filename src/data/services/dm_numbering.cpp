@@ -10,6 +10,7 @@
 #include "data/info_lookups.h"
 #include "data/module/dm_local_tx.h"
 #include "data/dm_service_access.h"
+#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
 
@@ -92,49 +93,59 @@ QString NumberingService::AddNewBizszam_calc(int key, int counter, bool yearFirs
     return FormatBizszam(GetBetujel(key), counter, yearFirst, sevenDigits, perWarehouse, warehouse, year);
 }
 
+namespace {
+
+// The statement that hands out the next number of one counter, with the
+// counter's letter prefix: values key, warehouse (0 unless per warehouse),
+// year, the production runs' key.
+//
+// The common case needs no savepoint: the counter row of the key, warehouse
+// (or its linked one) and year is raised, and so locked until the caller's
+// transaction ends, and the number is journalled. A counter row that is
+// missing or not yet seeded from the journal, a counter at its last number
+// and a next number that is journalled already leave that part without a
+// row and without a change; the server function then decides under its own
+// savepoint (it creates or seeds the row, or answers 0), in the same
+// statement: it runs only when the raise gave no row. A waiter on the locked
+// row sees the raised counter when it gets the row, so no number is handed
+// out twice and a rolled-back save gives its number back. The journal probe
+// is kept a sub-plan (OFFSET 0): as an anti-join the cached plan, made while
+// the journal was small, looked up the number among all of the year's rows,
+// which grew with every number given.
+QString claimSql(int key)
+{
+    const QString prefix = hasPrefixColumn(key)
+        ? QStringLiteral("(SELECT trim(") + prefixColumn(key) + QStringLiteral(") FROM _setup_main ORDER BY kod LIMIT 1)")
+        : QStringLiteral("''::text");
+    return QStringLiteral(
+                "WITH u AS (UPDATE szszb_max m SET szam = m.szam + 1"
+                " WHERE m.bizonylat_fajta = $1::integer AND m.ev = $3::integer"
+                " AND m.raktar_kod = coalesce(nullif((SELECT r.kapcsolt_raktar FROM raktar_nevek r"
+                " WHERE r.kod = $2::integer AND $2::integer <> 0), 0), $2::integer)"
+                " AND m.szam > 0 AND (m.bizonylat_fajta = $4::integer OR m.szam < 9999999)"
+                " AND NOT EXISTS (SELECT 1 FROM szszb s WHERE s.bizonylat_fajta = m.bizonylat_fajta"
+                " AND s.raktar_kod = m.raktar_kod AND s.ev = m.ev AND s.szam = m.szam + 1 OFFSET 0)"
+                " RETURNING m.szam, m.raktar_kod),"
+                " j AS (INSERT INTO szszb (bizonylat_fajta, ev, szam, raktar_kod, datum, ido)"
+                " SELECT $1::integer, $3::integer, u.szam, u.raktar_kod, current_date, localtime FROM u"
+                " RETURNING szam, raktar_kod)"
+                " SELECT j.szam, j.raktar_kod, ")
+            + prefix
+            + QStringLiteral(" FROM j UNION ALL SELECT a.o_szam, a.o_raktar_kod, ") + prefix
+            + QStringLiteral(" FROM szszb_kiosztas($1::integer, $2::integer, $3::integer) a"
+                             " WHERE NOT EXISTS (SELECT 1 FROM j)");
+}
+
+} // namespace
+
 QString NumberingService::AddNewBizszam2(int key, bool yearFirst, const QDate& date, bool sevenDigits, bool perWarehouse,
                             int warehouse)
 {
     const int year = yearOf(date);
-    const int w = perWarehouse ? warehouse : 0;
-    const QString prefix = hasPrefixColumn(key)
-        ? QStringLiteral("(SELECT trim(") + prefixColumn(key) + QStringLiteral(") FROM _setup_main ORDER BY kod LIMIT 1)")
-        : QStringLiteral("''::text");
-    // The common case is one statement without a savepoint: the counter row
-    // of the key, warehouse (or its linked one) and year is raised, and so
-    // locked until the caller's transaction ends, and the number is
-    // journalled. A counter row that is missing or not yet seeded from the
-    // journal, a counter at its last number and a next number that is
-    // journalled already leave the statement without a row and without a
-    // change; the server function then decides under its own savepoint (it
-    // creates or seeds the row, or answers 0). A waiter on the locked row
-    // sees the raised counter when it gets the row, so no number is handed
-    // out twice and a rolled-back save gives its number back.
-    // The journal probe is kept a sub-plan (OFFSET 0): as an anti-join the
-    // cached plan, made while the journal was small, looked up the number
-    // among all of the year's rows, which grew with every number given.
-    const QString fast = QStringLiteral(
-        "WITH u AS (UPDATE szszb_max m SET szam = m.szam + 1"
-        " WHERE m.bizonylat_fajta = $1::integer AND m.ev = $3::integer"
-        " AND m.raktar_kod = coalesce(nullif((SELECT r.kapcsolt_raktar FROM raktar_nevek r"
-        " WHERE r.kod = $2::integer AND $2::integer <> 0), 0), $2::integer)"
-        " AND m.szam > 0 AND (m.bizonylat_fajta = $4::integer OR m.szam < 9999999)"
-        " AND NOT EXISTS (SELECT 1 FROM szszb s WHERE s.bizonylat_fajta = m.bizonylat_fajta"
-        " AND s.raktar_kod = m.raktar_kod AND s.ev = m.ev AND s.szam = m.szam + 1 OFFSET 0)"
-        " RETURNING m.szam, m.raktar_kod),"
-        " j AS (INSERT INTO szszb (bizonylat_fajta, ev, szam, raktar_kod, datum, ido)"
-        " SELECT $1::integer, $3::integer, u.szam, u.raktar_kod, current_date, localtime FROM u"
-        " RETURNING szam, raktar_kod)"
-        " SELECT j.szam, j.raktar_kod, ") + prefix + QStringLiteral(" FROM j");
-    // The rest: the server function allocates under its own savepoint (it
-    // answers 0 instead of failing), the prefix coming along.
-    const QString guarded = QStringLiteral("SELECT a.o_szam, a.o_raktar_kod, ") + prefix
-        + QStringLiteral(" FROM szszb_kiosztas($1::integer, $2::integer, $3::integer) a");
-    const QVariantList params{qlonglong(key), qlonglong(w), qlonglong(year)};
     try {
         // $4: the production runs' counter, which has no last number.
-        auto r = m_conn.execPrepared(fast, params + QVariantList{qlonglong(dmkeys::kBizszamGyartas)});
-        if (r.rowCount() == 0) r = m_conn.execPrepared(guarded, params);
+        const auto r = m_conn.execPrepared(claimSql(key), {qlonglong(key), qlonglong(perWarehouse ? warehouse : 0),
+                                                           qlonglong(year), qlonglong(dmkeys::kBizszamGyartas)});
         if (r.rowCount() != 1 || r.isNull(0, 0)) return {};
         const int counter = int(r.asInteger(0, 0));
         if (counter <= 0) return {};

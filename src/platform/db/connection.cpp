@@ -119,6 +119,7 @@ void Connection::connect()
     m_conn = c;
     m_prepared.clear();
     m_tables.clear();
+    m_kept.clear();
     m_origins.clear();
     ++m_session;
     if (m_hooks.empty()) return;
@@ -143,6 +144,7 @@ void Connection::closeSession()
     }
     m_prepared.clear();
     m_tables.clear();
+    m_kept.clear();
     m_origins.clear();
 }
 
@@ -777,24 +779,40 @@ Result Connection::run(const QByteArray& sql, const QVariantList& params, bool p
     }
 }
 
+namespace {
+
+const QByteArray kTableMetaSql = QByteArrayLiteral(
+    "SELECT c.oid, a.attnum, a.attname, coalesce(a.attnum = ANY(i.indkey), false) AS in_key, "
+    "CASE WHEN a.atttypid = 'numeric'::regtype AND a.atttypmod > 0 THEN (a.atttypmod - 4) & 65535 END AS scale, "
+    // Types read as text (none of the kinds a value is bound as, no
+    // string type) take a text value only through a cast.
+    "CASE WHEN a.atttypid NOT IN ('bool'::regtype, 'bytea'::regtype, 'int2'::regtype, 'int4'::regtype, "
+    "'int8'::regtype, 'oid'::regtype, 'float4'::regtype, 'float8'::regtype, 'numeric'::regtype, 'date'::regtype, "
+    "'time'::regtype, 'timestamp'::regtype, 'timestamptz'::regtype) AND t.typcategory <> 'S' AND t.typcategory <> 'A' "
+    "THEN format_type(a.atttypid, a.atttypmod) END AS text_cast "
+    "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+    "JOIN pg_type t ON t.oid = a.atttypid "
+    "LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary "
+    "WHERE c.oid = $1::regclass ORDER BY a.attnum");
+
+} // namespace
+
 const TableMeta& Connection::tableMeta(const QString& table)
 {
     auto it = m_tables.constFind(table);
     if (it != m_tables.constEnd()) return *it;
-    const Result r = exec(QStringLiteral(
-        "SELECT c.oid, a.attnum, a.attname, coalesce(a.attnum = ANY(i.indkey), false) AS in_key, "
-        "CASE WHEN a.atttypid = 'numeric'::regtype AND a.atttypmod > 0 THEN (a.atttypmod - 4) & 65535 END AS scale, "
-        // Types read as text (none of the kinds a value is bound as, no
-        // string type) take a text value only through a cast.
-        "CASE WHEN a.atttypid NOT IN ('bool'::regtype, 'bytea'::regtype, 'int2'::regtype, 'int4'::regtype, "
-        "'int8'::regtype, 'oid'::regtype, 'float4'::regtype, 'float8'::regtype, 'numeric'::regtype, 'date'::regtype, "
-        "'time'::regtype, 'timestamp'::regtype, 'timestamptz'::regtype) AND t.typcategory <> 'S' AND t.typcategory <> 'A' "
-        "THEN format_type(a.atttypid, a.atttypmod) END AS text_cast "
-        "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
-        "JOIN pg_type t ON t.oid = a.atttypid "
-        "LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary "
-        "WHERE c.oid = $1::regclass ORDER BY a.attnum"),
-        {quoteIdentifier(table)});
+    return learnTableMeta(table, exec(QString::fromUtf8(kTableMetaSql), {quoteIdentifier(table)}));
+}
+
+bool Connection::tableMetaRead(const QString& table, BatchStatement& read) const
+{
+    if (m_tables.contains(table)) return false;
+    read = {kTableMetaSql, {quoteIdentifier(table)}};
+    return true;
+}
+
+const TableMeta& Connection::learnTableMeta(const QString& table, const Result& r)
+{
     TableMeta meta;
     const int oid = r.requireColumn(QStringLiteral("oid"));
     const int attnum = r.requireColumn(QStringLiteral("attnum"));
@@ -810,6 +828,12 @@ const TableMeta& Connection::tableMeta(const QString& table)
         if (!r.isNull(i, textCast)) meta.textCasts.insert(int(r.asInteger(i, attnum)), r.asString(i, textCast));
     }
     return *m_tables.insert(table, meta);
+}
+
+const Result* Connection::keptAnswer(const QString& key) const
+{
+    const auto it = m_kept.constFind(key);
+    return it == m_kept.constEnd() ? nullptr : &*it;
 }
 
 QString Connection::columnOrigin(unsigned tableOid, int column)

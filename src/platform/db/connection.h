@@ -199,6 +199,16 @@ public:
     // The catalogue's description of a table (schema-qualified or not),
     // cached for the session. Throws DbError when there is no such table.
     const TableMeta& tableMeta(const QString& table);
+    // The catalogue read tableMeta() sends for `table`, for a caller that
+    // sends it along with other statements (execPreparedBatch) and hands its
+    // answer to learnTableMeta(); false when the session knows the table.
+    bool tableMetaRead(const QString& table, BatchStatement& read) const;
+    const TableMeta& learnTableMeta(const QString& table, const Result& answer);
+    // An answer a caller keeps for the session under a key of its own (the
+    // columns of a writer's empty read): nullptr when none is kept. Dropped
+    // with the session, as the catalogue's descriptions are.
+    const Result* keptAnswer(const QString& key) const;
+    void keepAnswer(const QString& key, const Result& answer) { m_kept.insert(key, answer); }
     // "table.column" of a result column by the table's OID and the column's
     // number, read from the catalogue once per session and table. Empty
     // when there is no such column.
@@ -247,6 +257,7 @@ private:
     quint64 m_useClock = 0;
     quint64 m_nextStatement = 0;
     QHash<QString, TableMeta> m_tables;
+    QHash<QString, Result> m_kept;
     QHash<unsigned, std::pair<QString, QHash<int, QString>>> m_origins; // by table OID
 };
 

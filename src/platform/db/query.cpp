@@ -88,6 +88,10 @@ void Query::openData()
     QVariantList values;
     const QString text = boundSql(&values);
     const Result r = [&] {
+        if (m_hasPrefetched) {
+            m_hasPrefetched = false;
+            return std::exchange(m_prefetched, Result());
+        }
         if (m_keepPlan) return conn().exec(text, values);
         const FreshPlans fresh;
         return conn().exec(text, values);

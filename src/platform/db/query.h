@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include <QtCore/QHash>
 #include <QtCore/QStringList>
 
@@ -97,6 +99,15 @@ public:
     // rows (a writer's "limit 0"), whose plan cannot go stale as tables grow.
     void setKeepPlan(bool on) { m_keepPlan = on; }
 
+    // The next open takes `r` as the answer of its read instead of sending
+    // the read: a read the caller sent along with others in one batch, or
+    // the columns of a writer's empty read kept for the session.
+    void setPrefetched(Result r)
+    {
+        m_prefetched = std::move(r);
+        m_hasPrefetched = true;
+    }
+
 protected:
     void openData() override;
     void writeInsert(std::vector<QVariant>& values, const std::vector<bool>& assigned) override;
@@ -136,6 +147,8 @@ private:
     std::vector<std::pair<unsigned, int>> m_structureKey; // origin of each data field
     std::vector<BatchStatement>* m_insertBatch = nullptr;
     bool m_keepPlan = false;
+    Result m_prefetched;
+    bool m_hasPrefetched = false;
 };
 
 // A query that only reads: edit, insert and delete raise DbError.

@@ -7,6 +7,7 @@
 // freed the number counters.
 
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -103,22 +104,60 @@ void abortSave(const QString& text, const QString& caption)
     throw SaveAbort(text, {{text, caption}});
 }
 
+namespace {
+
+QString irasraSor(const QString& table) { return QStringLiteral("  from ") + table; }
+QStringList irasraSorok(const QString& table)
+{
+    // No row is wanted, only the table's fields to append to: "limit 0" reads
+    // none (a first row can lie behind many pages of removed ones).
+    return {QStringLiteral("select *"), irasraSor(table), QStringLiteral("  limit 0")};
+}
+// The empty read's answer is kept for the session under this key: the
+// columns of a table do not change while the session lasts.
+QString irasraKulcs(const QString& table) { return QStringLiteral("irasra ") + table; }
+
+bool irasraNyitva(TZQuery& q, platform::db::Connection& conn, const QString& table)
+{
+    // The rows written pile up in the dataset; now and then it starts afresh.
+    return q.isActive() && q.connection() == &conn && q.sql().line(1) == irasraSor(table) && q.recordCount() < 1000;
+}
+
+} // namespace
+
 void irasraNyit(TZQuery& q, platform::db::Connection& conn, const QString& prefix, const char* tabla,
                 const char* nev)
 {
     const QString table = prefix + QLatin1String(tabla);
-    const QString sor = QStringLiteral("  from ") + table;
-    // The rows written pile up in the dataset; now and then it starts afresh.
-    if (q.isActive() && q.connection() == &conn && q.sql().line(1) == sor && q.recordCount() < 1000) return;
+    if (irasraNyitva(q, conn, table)) return;
     q.close();
     if (q.connection() != &conn) q.setConnection(&conn);
     if (q.name().isEmpty()) q.setName(QLatin1String(nev));
-    // No row is wanted, only the table's fields to append to: "limit 0" reads
-    // none (a first row can lie behind many pages of removed ones).
-    q.sql().setLines({QStringLiteral("select *"), sor, QStringLiteral("  limit 0")});
+    q.sql().setLines(irasraSorok(table));
     q.setUpdateTable(table);
     q.setKeepPlan(true);
+    const QString kulcs = irasraKulcs(table);
+    if (!conn.keptAnswer(kulcs)) conn.keepAnswer(kulcs, conn.exec(q.sql().text()));
+    q.setPrefetched(*conn.keptAnswer(kulcs));
     q.open();
+}
+
+void irasraElore(TZQuery& q, platform::db::Connection& conn, const QString& prefix, const char* tabla,
+                 std::vector<platform::db::BatchStatement>& batch,
+                 std::vector<std::function<void(const platform::db::Result&)>>& utana)
+{
+    const QString table = prefix + QLatin1String(tabla);
+    if (irasraNyitva(q, conn, table)) return;
+    const QString kulcs = irasraKulcs(table);
+    if (!conn.keptAnswer(kulcs)) {
+        batch.push_back({irasraSorok(table).join(u'\n').toUtf8(), {}});
+        utana.push_back([&conn, kulcs](const platform::db::Result& r) { conn.keepAnswer(kulcs, r); });
+    }
+    platform::db::BatchStatement olvasas;
+    if (conn.tableMetaRead(table, olvasas)) {
+        batch.push_back(std::move(olvasas));
+        utana.push_back([&conn, table](const platform::db::Result& r) { conn.learnTableMeta(table, r); });
+    }
 }
 
 } // namespace savesteps
@@ -329,7 +368,6 @@ void readDecisions(DocumentWriter& s, SaveRun& run, const SaveSettings& b, bool 
 
     lookupsOf(dm).GetPenzeszkozInfo(fejErtek(s, "penzeszkoz_kod").toInt(), run.penzeszkoz);
     lookupsOf(dm).GetFizmodInfo(fejErtek(s, "fizetesmod_kod").toInt(), QString(), run.fizmod);
-    run.visszadatumozott = auditOf(dm).GetDate() != fejErtek(s, "Datum").toDate();
     s.AzonnaliFizetesDontes(run);
 }
 
@@ -524,9 +562,57 @@ void helybenUjrairas(SaveContext& c, platform::db::Connection& conn)
     fld(fej, "raktar_mozgas_bizonylat").setValue(rmSzam);
 }
 
+// What the save checks under its lock, read in one statement: the newest
+// issue date of the kind (when the issue date may not go back), the
+// partner's balance up to the issue date the document gets, and the
+// server's time.
+struct ZarolasUtan {
+    bool olvasva = false;
+    QDate utolso;
+    QDateTime most;
+    Decimal tartozas;
+    // The partner's row as the printed texts read it (GetPartnerInfo), read
+    // along with the checks: no save writes partner rows.
+    int partnerKod = 0;
+    std::optional<platform::db::Result> partnerSor;
+};
+
+bool keltEmelendo(SaveContext& c)
+{
+    return has(c.run.kind, KindTrait::IssueDateRaisedToLatest) && c.b.visszadatumozas == 0;
+}
+
+platform::db::BatchStatement ellenorzoOlvasas(SaveContext& c)
+{
+    // The balance as the partner's balance function gives it up to the
+    // issue date (raised to the newest of the kind first); none for no
+    // partner. The time is the server's wall clock now, not the start of a
+    // caller's transaction the save may run in.
+    static const QByteArray sql = QByteArrayLiteral(
+        "SELECT k.utolso, clock_timestamp()::timestamp AS most, b.osszes_tartozas"
+        " FROM (SELECT CASE WHEN $1::boolean THEN (SELECT max(f.kelte) FROM raktar_mozgas_fej f"
+        "   WHERE f.bizonylat_fajta = $2::integer) END AS utolso) k"
+        " LEFT JOIN LATERAL (SELECT t.osszes_tartozas FROM getpartner_tartozas($3::int,"
+        "   CASE WHEN $1::boolean THEN GREATEST($4::date, k.utolso) ELSE $4::date END, true) t"
+        "   WHERE $3::int <> 0 LIMIT 1) b ON true");
+    const QDate kelte = fejErtek(c.s, "kelte").toDate();
+    return {sql,
+            {keltEmelendo(c), c.run.kind, fejErtek(c.s, "partner_kod").toInt(),
+             kelte.isValid() ? QVariant(kelte) : QVariant()}};
+}
+
+void ellenorzesOlvas(const platform::db::Result& r, ZarolasUtan& z)
+{
+    z.olvasva = true;
+    if (r.rowCount() == 0) return;
+    if (!r.isNull(0, 0)) z.utolso = r.asDate(0, 0);
+    if (!r.isNull(0, 1)) z.most = r.asDateTime(0, 1);
+    if (!r.isNull(0, 2)) z.tartozas = r.asDecimal(0, 2);
+}
+
 // "Bizonylat fej másolása": the header row copied from memory into the
 // writer's dataset, its issue date kept from going back, the server's time.
-void copyHeader(SaveContext& c, platform::db::Connection& conn)
+void copyHeader(SaveContext& c, platform::db::Connection& conn, ZarolasUtan& z)
 {
     DocumentWriter& s = c.s;
     s.setSaveStep(QStringLiteral("Bizonylat fej másolása"));
@@ -550,14 +636,18 @@ void copyHeader(SaveContext& c, platform::db::Connection& conn)
 
     // No issue date earlier than the newest document of the kind.
     s.setSaveStep(QStringLiteral("Visszadátumozás kivédése"));
-    const int kind = c.run.kind;
-    if (has(kind, KindTrait::IssueDateRaisedToLatest) && c.b.visszadatumozas == 0) {
-        const QDate utolso = dmdoc::GetLastFobizBizKelt(mainConnectionOf(s.dm()), kind);
-        if (utolso.isValid() && utolso > fld(fej, "kelte").asDate()) fld(fej, "kelte").setAsDate(utolso);
+    if (!z.olvasva) {
+        const platform::db::BatchStatement olvasas = ellenorzoOlvasas(c);
+        ellenorzesOlvas(conn.execPrepared(olvasas.sql, olvasas.params), z);
     }
+    if (keltEmelendo(c) && z.utolso.isValid() && z.utolso > fld(fej, "kelte").asDate())
+        fld(fej, "kelte").setAsDate(z.utolso);
+    auditOf(s.dm()).NoteServerTime(conn, z.most);
     auditOf(s.dm()).GetDateTime(host(s).serverTime());
     fld(fej, "datum").setAsDate(host(s).serverTime().Date);
     fld(fej, "ido").setValue(host(s).serverTime().Time);
+    // A document dated other than today, by the server's clock.
+    c.run.visszadatumozott = host(s).serverTime().Date != fejErtek(s, "Datum").toDate();
 }
 
 // Whether the save touches the reservations of customer orders: a customer
@@ -580,20 +670,56 @@ bool touchesReservations(SaveContext& c)
 // wait for each other at most once, never in a circle. A preview books no
 // stock, nor does a document of a kind without stock direction whose lines
 // all stay on the main document and which touches no reservation.
-void lockStock(SaveContext& c, platform::db::Connection& conn)
+bool lockStatement(SaveContext& c, platform::db::BatchStatement& zar)
 {
-    if (c.run.prev == 1 || !c.t.isActive() || c.t.isEmpty()) return;
-    if (has(c.run.kind, KindTrait::NoStockDirection) && !c.run.vanRaktarmozgatoTetel && !touchesReservations(c)) return;
+    if (c.run.prev == 1 || !c.t.isActive() || c.t.isEmpty()) return false;
+    if (has(c.run.kind, KindTrait::NoStockDirection) && !c.run.vanRaktarmozgatoTetel && !touchesReservations(c)) return false;
     const int oszlop = fld(c.t, "tetel_kod").index();
     QStringList tetelek;
     for (int r = 0; r < c.t.recordCount(); ++r) {
         const QVariant v = c.t.valueAt(r, oszlop);
         if (!platform::db::isNullValue(v) && v.toLongLong() != 0) tetelek << QString::number(v.toLongLong());
     }
-    if (tetelek.isEmpty()) return;
-    c.s.setSaveStep(QStringLiteral("Készlet zárolása"));
-    conn.execPrepared(QStringLiteral("SELECT keszlet_tetelek_zarolasa($1::integer[])"),
-                      {QStringLiteral("{") + tetelek.join(u',') + QStringLiteral("}")});
+    if (tetelek.isEmpty()) return false;
+    zar = {QByteArrayLiteral("SELECT keszlet_tetelek_zarolasa($1::integer[])"),
+           {QStringLiteral("{") + tetelek.join(u',') + QStringLiteral("}")}};
+    return true;
+}
+
+// The stock locked, and in the same exchange with the server what the save
+// checks under that lock and what its writers' first open reads: the
+// writers open without a read of their own, the checks come from the
+// answer. A predecessor cancelled inside this transaction changes the
+// newest issue date and the partner's balance: then the checks are read
+// after it (copyHeader).
+ZarolasUtan lockAndRead(SaveContext& c, platform::db::Connection& conn)
+{
+    ZarolasUtan z;
+    std::vector<platform::db::BatchStatement> batch;
+    std::vector<std::function<void(const platform::db::Result&)>> utana;
+    if (platform::db::BatchStatement zar; lockStatement(c, zar)) {
+        c.s.setSaveStep(QStringLiteral("Készlet zárolása"));
+        batch.push_back(std::move(zar));
+        utana.emplace_back();
+    }
+    if (c.s.UjrairandoFejKod == 0)
+        irasraElore(c.s.Raktar_mozgas_fejZQuery, conn, c.run.prefix, "raktar_mozgas_fej", batch, utana);
+    irasraElore(c.s.Raktar_mozgasZQuery, conn, c.run.prefix, "raktar_mozgas", batch, utana);
+    if (!c.run.elozmenySztorno) {
+        batch.push_back(ellenorzoOlvasas(c));
+        utana.emplace_back([&z](const platform::db::Result& r) { ellenorzesOlvas(r, z); });
+    }
+    if (const int partner = fejErtek(c.s, "partner_kod").toInt(); partner != 0) {
+        batch.push_back({InfoLookupService::partnerRowSql().toUtf8(), {partner}});
+        utana.emplace_back([&z, partner](const platform::db::Result& r) {
+            z.partnerKod = partner;
+            z.partnerSor = r;
+        });
+    }
+    const std::vector<platform::db::Result> valaszok = conn.execPreparedBatch(batch);
+    for (size_t i = 0; i < valaszok.size() && i < utana.size(); ++i)
+        if (utana[i]) utana[i](valaszok[i]);
+    return z;
 }
 
 // "Bizonylat fej másolása II": the numbers, claimed as the last thing the
@@ -661,18 +787,14 @@ void claimNumbers(SaveContext& c, platform::db::Connection& conn)
 
 // "Bizonylat fej másolása II - fej sor postolása": the partner's balance at
 // issue, the online-invoice mark, the audit stamps; the header row posted.
-void postHeader(SaveContext& c)
+void postHeader(SaveContext& c, const ZarolasUtan& z)
 {
     DocumentWriter& s = c.s;
     TDM& dm = s.dm();
     TZQuery& fej = s.Raktar_mozgas_fejZQuery;
     const int kind = c.run.kind;
     s.setSaveStep(QStringLiteral("Bizonylat fej másolása II - fej sor postolása"));
-    {
-        TPartnerTartozas tartozas;
-        lookupsOf(dm).GetPartner_Tartozas(fejErtek(s, "partner_kod").toInt(), true, fld(fej, "kelte").asDate(), tartozas);
-        fld(fej, "kiallitaskori_egyenleg").setAsDecimal(dec(fej, "brutto_arbevetel_vegosszeg") + tartozas.osszes_tartozas);
-    }
+    fld(fej, "kiallitaskori_egyenleg").setAsDecimal(dec(fej, "brutto_arbevetel_vegosszeg") + z.tartozas);
     if (has(kind, KindTrait::Invoice)) fld(fej, "nav_kuldendo").setAsInteger(1);
     auditOf(dm).StoreUserData(fej);
     {
@@ -695,10 +817,14 @@ void postHeader(SaveContext& c)
 }
 
 // "Bizonylat fej szöveg": the partner as printed on the document.
-void writeHeaderText(SaveContext& c)
+void writeHeaderText(SaveContext& c, const ZarolasUtan& z)
 {
     DocumentWriter& s = c.s;
     s.setSaveStep(QStringLiteral("Bizonylat fej szöveg"));
+    // The partner's row read with the checks answers the texts' read of it.
+    dmcache::DocumentLookups olvasva;
+    if (z.partnerSor) olvasva.put(InfoLookupService::partnerRowSql(), {z.partnerKod}, *z.partnerSor);
+    const dmcache::ActiveLookups aktiv(olvasva);
     const auto t = [&s](const char* f) { return fejErtek(s, f).toString(); };
     const auto n = [&s](const char* f) { return fejErtek(s, f).toInt(); };
     // Inside the document's own transaction: a failure rolls it all back.
@@ -971,11 +1097,11 @@ void DocumentWriter::AdatokRogzitese(int Prev, bool Tranz, TBizonylat& Bizonylat
                 }
             };
             try {
-                lockStock(c, conn);
+                ZarolasUtan zarolas = lockAndRead(c, conn);
                 cancelPredecessor(c);
-                copyHeader(c, conn);
-                postHeader(c);
-                writeHeaderText(c);
+                copyHeader(c, conn, zarolas);
+                postHeader(c, zarolas);
+                writeHeaderText(c, zarolas);
                 tetelekRogzitese(*this, run, b);
                 checkShownLines(c);
                 hivatkozottSzallitokMegjegyzes(*this, run, b);

@@ -3,6 +3,7 @@
 // What the writer's own files share: the settings one save reads, the abort
 // of a step with what the user is to be told, and the line writer.
 
+#include <functional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 
 #include "documents/entry/save/document_writer.h"
 #include "documents/entry/session/document_model.h"
+#include "platform/db/connection.h"
 #include "platform/decimal/decimal.h"
 
 class TDM;
@@ -78,6 +80,12 @@ private:
 // Points one write dataset at its table (or the preview copy under
 // `prefix`) and opens it; an open dataset already on that table is kept.
 void irasraNyit(TZQuery& q, platform::db::Connection& conn, const QString& prefix, const char* tabla, const char* nev);
+// What irasraNyit of that dataset would read and the session does not know
+// yet (the table's empty read, its catalogue description), added to `batch`
+// to be sent along with other statements; `utana` takes each answer.
+void irasraElore(TZQuery& q, platform::db::Connection& conn, const QString& prefix, const char* tabla,
+                 std::vector<platform::db::BatchStatement>& batch,
+                 std::vector<std::function<void(const platform::db::Result&)>>& utana);
 
 // Stops the save; `text` is shown under `caption` once it is rolled back.
 [[noreturn]] void abortSave(const QString& text, const QString& caption);

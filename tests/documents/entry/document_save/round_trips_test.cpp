@@ -9,10 +9,18 @@
 namespace savetest {
 namespace {
 
-// A line typed after the first (item, stock, prices, read in one exchange)
-// and the save of a four-line invoice.
+// A line typed after the first (item, stock, prices, read in one exchange) and the save of a
+// four-line invoice: the settings, BEGIN, the stock lock sent with the
+// checks under it, the partner's row and the writers' columns, the header,
+// its printed texts (header values, row), the lines, the line texts, the
+// two numbers, their writing back, COMMIT. The first save of a program run
+// reads the cash means' look-up table once more; a session's first save
+// reads the writers' columns and the catalogue along with the lock, and a
+// counter's first number of a year is taken by the same statement as any
+// other: no other save costs more.
 constexpr int kTypedLine = 1;
-constexpr int kSave = 22;
+constexpr int kSave = 12;
+constexpr int kFirstSave = kSave + 1;
 
 class RoundTripsTest : public ProxiedSaveTest {};
 
@@ -25,9 +33,18 @@ TEST_F(RoundTripsTest, ATypedLineAndTheSaveOfAnInvoice)
     EXPECT_EQ(roundTrips([&] { addLine(*s, Aru, "2"); }), kTypedLine);
     EXPECT_EQ(roundTrips([&] { addLine(*s, Szolgaltatas, "3"); }), kTypedLine);
     TBizonylat b;
-    EXPECT_EQ(roundTrips([&] { b = save(*s); }), kSave);
+    CloseLookup(dm(), QStringLiteral("penzeszkoz_nevek"));
+    EXPECT_EQ(roundTrips([&] { b = save(*s); }), kFirstSave);
     EXPECT_NE(b.kod, 0);
     EXPECT_EQ(count("raktar_mozgas"), 4);
+
+    auto next = session(5);
+    addLine(*next, Aru, "1");
+    addLine(*next, Szolgaltatas, "1");
+    TBizonylat b2;
+    EXPECT_EQ(roundTrips([&] { b2 = save(*next); }), kSave);
+    EXPECT_NE(b2.kod, 0);
+    EXPECT_EQ(count("raktar_mozgas"), 6);
 }
 
 } // namespace
