@@ -147,14 +147,22 @@ void AuditService::AddLogItem(const QString& muvelet, const QString& leiras)
 {
     static const QString insert = QStringLiteral(
         "INSERT INTO _masterlog (felhasznalo, muvelet, leiras) VALUES ($1, $2, $3)");
+    // The side connection is for a row that must outlive a rollback of the
+    // main one. While the main connection stands idle in autocommit (the
+    // login, most actions) a row written there is stored at once as well,
+    // and the side connection is not opened for it: a far server costs a
+    // connect several round trips long.
+    Connection& main = m_dm.ZConnection;
+    const bool mainIdle = main.isConnected() && !main.sessionBroken() && main.autoCommit() && !main.inTransaction();
+    Connection& conn = mainIdle ? main : m_dm.ZConnection_behind;
     try {
-        dmsql::execKeptOpen(m_dm, m_dm.ZConnection_behind, insert, {MT().UserId, muvelet, leiras});
+        dmsql::execKeptOpen(m_dm, conn, insert, {MT().UserId, muvelet, leiras});
     } catch (const std::exception& e) {
         // The user's work goes on; the entry is kept in the program log so
         // that it is not lost without a trace.
         IniFunct::WriteLog(QStringLiteral("Naplóbejegyzés nem írható (%1; %2; %3): %4")
                              .arg(MT().UserId, muvelet, leiras, QString::fromUtf8(e.what())));
-        if (!dmsql::isConnectionLost(m_dm.ZConnection_behind)) throw;
+        if (!dmsql::isConnectionLost(conn)) throw;
     }
 }
 
@@ -395,10 +403,12 @@ struct ServerClock {
 };
 
 // How long a reading of the server's clock answers: the time elapsed on the
-// steady clock is added to it. Short, so that a change of the server's clock
-// shows soon, and never past the half hour the reading was taken in, where
-// a change to or from summer time may fall.
-constexpr qint64 kServerClockMs = 10000;
+// steady clock is added to it. A few minutes (a far server costs a round
+// trip per reading; two clocks drift apart by well under a second in that
+// time), so that a change of the server's clock still shows soon, and never
+// past the half hour the reading was taken in, where a change to or from
+// summer time may fall.
+constexpr qint64 kServerClockMs = 10 * 60 * 1000;
 
 QString sessionPlace(const Connection& conn)
 {

@@ -38,8 +38,21 @@ TEST_F(SqlHelpers, AuditRowOutlivesTheMainConnectionsRollback)
     EXPECT_TRUE(behindConnectionOf(dm()).isConnected());
 }
 
+// Outside a transaction of the main connection (a login, most actions) the
+// row is stored there at once: no side connection is opened for it.
+TEST_F(SqlHelpers, AuditRowOfAnIdleMainConnectionOpensNoSideConnection)
+{
+    behindConnectionOf(dm()).disconnect();
+    auditOf(dm()).AddLogItem(QStringLiteral("BELÉPÉS"), QStringLiteral("UserID: anna"));
+    EXPECT_FALSE(behindConnectionOf(dm()).isConnected());
+    EXPECT_FALSE(main().inTransaction());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _masterlog WHERE muvelet = 'BELÉPÉS'")), 1);
+}
+
 TEST_F(SqlHelpers, AuditRowAfterTheSessionWasTerminatedReconnects)
 {
+    // Written beside a transaction of the main connection: on the side one.
+    platform::db::Transaction tr(main());
     auditOf(dm()).AddLogItem(QStringLiteral("ELSŐ"), QString());
     const QString pid = behindConnectionOf(dm()).exec(QStringLiteral("SELECT pg_backend_pid()")).asString(0, 0);
     main().exec(QStringLiteral("SELECT pg_terminate_backend($1::int)"), {pid});
@@ -58,7 +71,11 @@ TEST_F(SqlHelpers, UnreachableServerPutsTheAuditRowAndTheClockIntoTheProgramLog)
     behindConnectionOf(dm()).setParams(bad);
     clockConnectionOf(dm()).setParams(bad);
     dm().ConnectWindowMs = 1500; // the reconnect gives up soon
-    EXPECT_NO_THROW(auditOf(dm()).AddLogItem(QStringLiteral("ALAP BEÁLLÍTÁSOK"), QStringLiteral("elveszne")));
+    {
+        // Beside a transaction of the main connection the row needs the side one.
+        platform::db::Transaction tr(main());
+        EXPECT_NO_THROW(auditOf(dm()).AddLogItem(QStringLiteral("ALAP BEÁLLÍTÁSOK"), QStringLiteral("elveszne")));
+    }
     ASSERT_EQ(logEntries().size(), 1);
     EXPECT_TRUE(logEntries()[0].contains(QStringLiteral("elveszne"))) << logEntries()[0].toStdString();
 
