@@ -108,15 +108,10 @@ Settings clauseSettings(Connection& conn)
         "SELECT szallito_ertek_a_bizonylaton, szamla_deviza_arfolyam_megjelenites, "
         "exportszamla_deviza_arfolyam_megjelenites, kiallitaskori_egyenleg_a_szamlan, kezbesitesi_rendszer "
         "FROM _setup_main ORDER BY kod LIMIT 1"));
-    Settings s;
-    if (r.rowCount() == 0) return s;
-    const auto v = [&r](const QString& c) { return r.isNull(0, c) ? 0 : r.asInteger(0, c); };
-    s.szallitoErtek = v(QStringLiteral("szallito_ertek_a_bizonylaton"));
-    s.szamlaArfolyam = v(QStringLiteral("szamla_deviza_arfolyam_megjelenites"));
-    s.exportArfolyam = v(QStringLiteral("exportszamla_deviza_arfolyam_megjelenites"));
-    s.egyenleg = v(QStringLiteral("kiallitaskori_egyenleg_a_szamlan"));
-    s.kezbesites = v(QStringLiteral("kezbesitesi_rendszer"));
-    return s;
+    QVariantHash row;
+    if (r.rowCount() > 0)
+        for (int c = 0; c < r.columnCount(); ++c) row.insert(r.columnName(c), r.isNull(0, c) ? QVariant() : r.value(0, c));
+    return clauseSettings(row);
 }
 
 } // namespace
