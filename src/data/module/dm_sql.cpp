@@ -79,6 +79,16 @@ Result runTemp(Connection& conn, const QString& purpose, const QString& sql, con
     return conn.exec(text, values);
 }
 
+// The main connection stands idle in autocommit: what is written there is
+// stored at once, and a read sees the present. The side connections are for
+// what must not wait on, or go with, a transaction of the main one; a far
+// server costs their connect several round trips.
+bool mainIdle(TDM& dm)
+{
+    const Connection& main = dm.ZConnection;
+    return main.isConnected() && !main.sessionBroken() && main.autoCommit() && !main.inTransaction();
+}
+
 QString zeroPadded(qlonglong n, int width)
 {
     return QString::number(n).rightJustified(width, u'0');
@@ -148,13 +158,9 @@ void AuditService::AddLogItem(const QString& muvelet, const QString& leiras)
     static const QString insert = QStringLiteral(
         "INSERT INTO _masterlog (felhasznalo, muvelet, leiras) VALUES ($1, $2, $3)");
     // The side connection is for a row that must outlive a rollback of the
-    // main one. While the main connection stands idle in autocommit (the
-    // login, most actions) a row written there is stored at once as well,
-    // and the side connection is not opened for it: a far server costs a
-    // connect several round trips long.
-    Connection& main = m_dm.ZConnection;
-    const bool mainIdle = main.isConnected() && !main.sessionBroken() && main.autoCommit() && !main.inTransaction();
-    Connection& conn = mainIdle ? main : m_dm.ZConnection_behind;
+    // main one; while the main connection stands idle (the login, most
+    // actions) the row is written there.
+    Connection& conn = mainIdle(m_dm) ? m_dm.ZConnection : m_dm.ZConnection_behind;
     try {
         dmsql::execKeptOpen(m_dm, conn, insert, {MT().UserId, muvelet, leiras});
     } catch (const std::exception& e) {
@@ -433,17 +439,23 @@ QDateTime later(const QDateTime& t, qint64 ms)
 
 // Documents stamp their date and time several times while they are made
 // and saved: the server's clock is read once and then followed on the
-// workstation's steady clock for a few seconds.
+// workstation's steady clock for a few minutes. It is read on the main
+// connection while that stands idle (LOCALTIMESTAMP is the present there);
+// inside one of its transactions, which would give the transaction's start,
+// on the side connection kept for the clock.
 void AuditService::GetDateTime(TDateTimeRec& rec)
 {
     static const QString sql = QStringLiteral("SELECT LOCALTIMESTAMP");
     thread_local ServerClock clock;
-    Connection& conn = m_dm.ZConnection_nonAutoCommit;
+    Connection& main = m_dm.ZConnection;
+    Connection& side = m_dm.ZConnection_nonAutoCommit;
     QDateTime moment;
-    if (clock.conn == &conn && conn.isConnected() && clock.session == conn.sessionNumber() && clock.since.isValid()
-        && clock.since.elapsed() < kServerClockMs && clock.where == sessionPlace(conn))
-        moment = later(clock.read, clock.since.elapsed());
+    for (Connection* read : {&main, &side})
+        if (clock.conn == read && read->isConnected() && clock.session == read->sessionNumber()
+            && clock.since.isValid() && clock.since.elapsed() < kServerClockMs && clock.where == sessionPlace(*read))
+            moment = later(clock.read, clock.since.elapsed());
     if (!moment.isValid()) {
+        Connection& conn = mainIdle(m_dm) ? main : side;
         clock.conn = nullptr;
         try {
             const Result r = dmsql::execKeptOpen(m_dm, conn, sql, {});

@@ -81,7 +81,14 @@ TEST_F(SqlHelpers, UnreachableServerPutsTheAuditRowAndTheClockIntoTheProgramLog)
 
     TDateTimeRec rec;
     const QDateTime before = QDateTime::currentDateTime();
-    auditOf(dm()).GetDateTime(rec);
+    {
+        // Inside a transaction of the main connection (of a new session: no
+        // reading of its clock to follow) the clock needs the side one.
+        main().closeSession();
+        main().connect();
+        platform::db::Transaction tr(main());
+        auditOf(dm()).GetDateTime(rec);
+    }
     EXPECT_LE(qAbs(before.msecsTo(rec.DateTime)), 2000);
     EXPECT_EQ(logEntries().size(), 2);
 }
@@ -117,12 +124,34 @@ TEST_F(SqlHelpers, TheServersClockIsFollowedBetweenReadings)
     EXPECT_LT(first.DateTime, second.DateTime);
     EXPECT_LE(second.DateTime, after);
     EXPECT_EQ(second.Time.msec(), 0);
-    // A new session of the connection reads the clock again.
+    // A new session of the connection it was read on reads the clock again;
+    // inside a transaction of the main connection (where LOCALTIMESTAMP
+    // stands at the transaction's start) on the side connection kept for it.
     clockConnectionOf(dm()).disconnect();
-    auditOf(dm()).GetDateTime(third);
+    main().closeSession();
+    main().connect();
+    {
+        platform::db::Transaction tr(main());
+        auditOf(dm()).GetDateTime(third);
+        EXPECT_TRUE(clockConnectionOf(dm()).isConnected());
+    }
     EXPECT_LE(second.DateTime, third.DateTime);
     EXPECT_LE(third.DateTime, server());
-    EXPECT_TRUE(clockConnectionOf(dm()).isConnected());
+}
+
+// Read while the main connection stands idle, the clock needs no connection
+// of its own.
+TEST_F(SqlHelpers, TheClockOfAnIdleMainConnectionOpensNoSideConnection)
+{
+    clockConnectionOf(dm()).disconnect();
+    main().closeSession();
+    main().connect();
+    TDateTimeRec rec;
+    auditOf(dm()).GetDateTime(rec);
+    const QDateTime server = main().exec(QStringLiteral("SELECT LOCALTIMESTAMP")).asDateTime(0, 0);
+    EXPECT_LE(qAbs(rec.DateTime.secsTo(server)), 2);
+    EXPECT_FALSE(clockConnectionOf(dm()).isConnected());
+    EXPECT_TRUE(logEntries().isEmpty());
 }
 
 TEST_F(SqlHelpers, StampsFollowTheStateAndTheFieldTypes)
