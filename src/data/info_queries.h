@@ -18,6 +18,10 @@ namespace dminfo {
 // Start-up's category placeholders, currency check and default codes.
 void FajtaTeszt(platform::db::Connection& conn);
 void DevizaCheckAndRebuild(platform::db::Connection& conn);
+// The repairs every start makes after FajtaTeszt (the invoice mail template's
+// name, the forint, the category placeholders of prices and items, a default
+// shipping method): one transaction in one round trip.
+void StartupRepairs(platform::db::Connection& conn);
 int GetKpFizmodKod(platform::db::Connection& conn);
 int GetDefaultISO_statusz(platform::db::Connection& conn);
 

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 
 #include "data/dm_fwd.h"
 #include "platform/decimal/decimal.h"
 
 class QTextDocument;
+struct TPartnerInfo;
 namespace platform::db {
 class Dataset;
 class MemTable;
@@ -110,6 +112,16 @@ public:
     // current printed header row from the header and its printed lines. Call
     // it from the header's calculated-fields handler.
     void Raktar_mozgas_fejZaradekCalcFields(platform::db::Dataset& header, platform::db::Dataset& lines);
+    // What the print has read already for this header, so that the clause
+    // block does not read it again: the partner's record (taken when it is
+    // the header's partner) and the firm's settings row as the print read
+    // it (columns by lower-case name). What is not given is read.
+    struct ZaradekForras {
+        const TPartnerInfo* partner = nullptr;
+        const QVariantHash* beallitasok = nullptr;
+    };
+    void Raktar_mozgas_fejZaradekCalcFields(platform::db::Dataset& header, platform::db::Dataset& lines,
+                                            const ZaradekForras& ismert);
 
     // ---- List reports
 

@@ -400,19 +400,17 @@ void SzamlaLayout::nyitLekerdezesek()
     m_tetel->setParam(QStringLiteral("prev"), Prev);
     m_tetel->setParam(QStringLiteral("kod"), toInt(Fej(QStringLiteral("kod"))));
     TetelParameterek(*m_tetel);
-    QString count;
-    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("SELECT COUNT(*) FROM ") + P()
-                                              + QStringLiteral("raktar_mozgas WHERE (not(eredeti_szallito_telj_datum is NULL)) AND fej_kod = $1::int"),
-                        count, {BizonylatKod});
     if (Band* g = Sav(QStringLiteral("QRGroup_gyujtoszamla")))
-        g->enabled = IniFunct::StrToIntSafe(count) > 0 && toInt(Fej(QStringLiteral("gyujtoszamla_formatum_szallito"))) == 1;
+        g->enabled = m_gyujtoSorok > 0 && toInt(Fej(QStringLiteral("gyujtoszamla_formatum_szallito"))) == 1;
     m_tetel->open();
 }
 
 void SzamlaLayout::fejSzamitott(Dataset& ds)
 {
     auto set = [&ds](const char* f, const QVariant& v) { ds.fieldByName(QString::fromLatin1(f)).setValue(v); };
-    if (m_tetel && m_tetel->isActive()) printSupportOf(m_dm).Raktar_mozgas_fejZaradekCalcFields(ds, *m_tetel);
+    // The partner and the settings this print read already.
+    if (m_tetel && m_tetel->isActive())
+        printSupportOf(m_dm).Raktar_mozgas_fejZaradekCalcFields(ds, *m_tetel, {&PartnerInfo, &m_setup});
     set("_prev_bizonylat", QStringLiteral("????????"));
     set("sztorno_megjegyzes", SztornoMegjegyzes());
     const QString nyelv = NyelvKulcs();
@@ -596,10 +594,15 @@ void SzamlaLayout::QuickRepBeforePrint()
     if (!setup->isEmpty())
         for (int i = 0; i < setup->fieldCount(); ++i) m_setup.insert(setup->field(i).name().toLower(), setup->field(i).value());
 
-    // The partner's details
-    QString pk;
-    dmsql::GetSQLResult(mainConnectionOf(m_dm), QStringLiteral("select partner_kod from ") + P() + QStringLiteral("raktar_mozgas_fej WHERE kod = $1::int"),
-                        pk, {BizonylatKod});
+    // The partner's details; with them the count of the lines with an
+    // original delivery date, which the lines' group needs.
+    const platform::db::Result fejAdat = mainConnectionOf(m_dm).exec(
+        QStringLiteral("select partner_kod, (SELECT COUNT(*) FROM ") + P()
+            + QStringLiteral("raktar_mozgas WHERE (not(eredeti_szallito_telj_datum is NULL)) AND fej_kod = $1::int) from ")
+            + P() + QStringLiteral("raktar_mozgas_fej WHERE kod = $1::int"),
+        {BizonylatKod});
+    const QString pk = fejAdat.rowCount() > 0 && !fejAdat.isNull(0, 0) ? fejAdat.asString(0, 0) : QString();
+    m_gyujtoSorok = fejAdat.rowCount() > 0 ? int(fejAdat.asInteger(0, 1)) : 0;
     PartnerInfo = TPartnerInfo{};
     lookupsOf(m_dm).GetPartnerInfo(IniFunct::StrToIntSafe(pk), 0, 0, PartnerInfo);
     m_report->addressee = IniFunct::StrToIntSafe(pk);

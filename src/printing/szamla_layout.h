@@ -333,6 +333,9 @@ private:
     bool m_gf2 = false;
     // A layout that prints no line: whether the document has one.
     bool m_vanSor = false;
+    // The document's lines carrying an original delivery date, read with
+    // the partner's code at the start of the print.
+    int m_gyujtoSorok = 0;
     bool m_termekdijNyitva = false;
     int m_termekdijSor = 0;
     bool m_preview = true;

@@ -51,6 +51,17 @@ bool sendAll(int fd, const char* data, size_t n)
     return true;
 }
 
+// The proxy passes each message on by a send of its own: without this,
+// a small message sent behind another still unacknowledged waits for the
+// peer's delayed acknowledgement (tens of milliseconds), a delay no real
+// link between the program and its server has (libpq and the server both
+// send without it).
+void noDelay(int fd)
+{
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+}
+
 int connectTo(const std::string& host, int port)
 {
     addrinfo hints{};
@@ -70,6 +81,7 @@ int connectTo(const std::string& host, int port)
         fd = -1;
     }
     ::freeaddrinfo(found);
+    if (fd >= 0) noDelay(fd);
     return fd;
 }
 
@@ -186,6 +198,7 @@ void PgProxy::run()
         if (fds[1].revents & POLLIN) {
             const int c = ::accept(m_listen, nullptr, nullptr);
             if (c >= 0) {
+                noDelay(c);
                 const int srv = m_refuse ? -1 : connectTo(m_targetHost, m_targetPort);
                 if (srv < 0) {
                     ::close(c);

@@ -5,6 +5,7 @@
 #include "data/dm.h"
 #include "data/document_texts.h"
 #include "data/print_support.h"
+#include "data/z_query.h"
 #include "data/project_lookups.h"
 #include "data/module/dm_topic_helpers.h"
 #include "data/document_kinds.h"
@@ -13,6 +14,9 @@
 #include "data/owner_switches.h"
 #include "platform/core/display_format.h"
 #include "platform/db/dataset.h"
+
+// The data module's owner row (dm_startup_steps.cpp).
+void openTulajdonos(TDM& dm);
 
 using platform::Decimal;
 using platform::db::Connection;
@@ -83,21 +87,31 @@ struct Settings {
     qlonglong szallitoErtek = 0, szamlaArfolyam = 0, exportArfolyam = 0, egyenleg = 0, kezbesites = 0;
 };
 
+Settings clauseSettings(const QVariantHash& row)
+{
+    Settings s;
+    const auto v = [&row](const char* c) {
+        const QVariant x = row.value(QString::fromLatin1(c));
+        return x.isNull() ? 0 : x.toLongLong();
+    };
+    s.szallitoErtek = v("szallito_ertek_a_bizonylaton");
+    s.szamlaArfolyam = v("szamla_deviza_arfolyam_megjelenites");
+    s.exportArfolyam = v("exportszamla_deviza_arfolyam_megjelenites");
+    s.egyenleg = v("kiallitaskori_egyenleg_a_szamlan");
+    s.kezbesites = v("kezbesitesi_rendszer");
+    return s;
+}
+
 Settings clauseSettings(Connection& conn)
 {
     const auto r = conn.exec(QStringLiteral(
         "SELECT szallito_ertek_a_bizonylaton, szamla_deviza_arfolyam_megjelenites, "
         "exportszamla_deviza_arfolyam_megjelenites, kiallitaskori_egyenleg_a_szamlan, kezbesitesi_rendszer "
         "FROM _setup_main ORDER BY kod LIMIT 1"));
-    Settings s;
-    if (r.rowCount() == 0) return s;
-    const auto v = [&r](const QString& c) { return r.isNull(0, c) ? 0 : r.asInteger(0, c); };
-    s.szallitoErtek = v(QStringLiteral("szallito_ertek_a_bizonylaton"));
-    s.szamlaArfolyam = v(QStringLiteral("szamla_deviza_arfolyam_megjelenites"));
-    s.exportArfolyam = v(QStringLiteral("exportszamla_deviza_arfolyam_megjelenites"));
-    s.egyenleg = v(QStringLiteral("kiallitaskori_egyenleg_a_szamlan"));
-    s.kezbesites = v(QStringLiteral("kezbesitesi_rendszer"));
-    return s;
+    QVariantHash row;
+    if (r.rowCount() > 0)
+        for (int c = 0; c < r.columnCount(); ++c) row.insert(r.columnName(c), r.isNull(0, c) ? QVariant() : r.value(0, c));
+    return clauseSettings(row);
 }
 
 } // namespace
@@ -201,6 +215,12 @@ QString DocumentTextService::GetMasodik_sor(Dataset& row, const QString& bizonyl
 
 void PrintSupportService::Raktar_mozgas_fejZaradekCalcFields(Dataset& header, Dataset& lines)
 {
+    Raktar_mozgas_fejZaradekCalcFields(header, lines, {});
+}
+
+void PrintSupportService::Raktar_mozgas_fejZaradekCalcFields(Dataset& header, Dataset& lines,
+                                                             const ZaradekForras& ismert)
+{
     Connection& conn = m_dm.ZConnection;
     Field* zaradekField = field(header, "zaradek");
     Field* langField = field(header, "zaradek_langtext");
@@ -211,16 +231,30 @@ void PrintSupportService::Raktar_mozgas_fejZaradekCalcFields(Dataset& header, Da
     // The partner's second language, delivery-note price ban and group
     // remark, from its record.
     TPartnerInfo p;
-    m_dm.GetPartnerInfo(partner, 0, 0, p);
+    if (ismert.partner && partner > 0 && ismert.partner->Kod == partner)
+        p = *ismert.partner;
+    else
+        m_dm.GetPartnerInfo(partner, 0, 0, p);
     const bool found = p.Kod > 0;
     const QString lang2 = found ? dmtopic::LangColumn(p.masodik_nyelv).mid(5) : QString();
     const qlonglong noPrices = found ? p.szallitolevel_ar_tiltasa : 0;
     const QString groupRemark = found ? p.csoport_megjegyzes_biz : QString();
     const bool withLang = langField && !lang2.isEmpty();
     const auto phrase = [&](int n) { return dmtopic::DocumentPhrase(m_dm, n, lang2); };
-    const Settings st = clauseSettings(conn);
-    const auto own = conn.exec(QStringLiteral("SELECT COALESCE(adoszam, '') FROM tulajdonos ORDER BY kod LIMIT 1"));
-    const QString ownerTax = own.rowCount() ? own.asString(0, 0) : QString();
+    const Settings st = ismert.beallitasok ? clauseSettings(*ismert.beallitasok) : clauseSettings(conn);
+    // The owner's tax number from the owner row the data module holds (its
+    // window refreshes it after a change), opened here when the start did
+    // not; read on its own only when the row cannot be had.
+    QString ownerTax;
+    if (!m_dm.TulajdonosZQuery() || !m_dm.TulajdonosZQuery()->isActive()) openTulajdonos(m_dm);
+    TZQuery* ownerRow = m_dm.TulajdonosZQuery();
+    if (ownerRow && ownerRow->isActive() && !ownerRow->isEmpty() && ownerRow->findField(QStringLiteral("adoszam"))) {
+        const Field& f = ownerRow->fieldByName(QStringLiteral("adoszam"));
+        ownerTax = f.isNull() ? QString() : f.asString();
+    } else {
+        const auto own = conn.exec(QStringLiteral("SELECT COALESCE(adoszam, '') FROM tulajdonos ORDER BY kod LIMIT 1"));
+        ownerTax = own.rowCount() ? own.asString(0, 0) : QString();
+    }
 
     QString z, zl;
     const auto addLang = [&](const QString& s) {

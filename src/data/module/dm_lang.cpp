@@ -189,6 +189,9 @@ void TDM::Get_Lang_Text_To_Local_MemDatabase()
 void LangService::GetLangKeyInfo(const QString& keyCode, TLangKeyInfo& info)
 {
     info = TLangKeyInfo{};
+    // No language (a print in Hungarian only): no row has an empty code, the
+    // languages window refuses one, so there is nothing to ask.
+    if (keyCode.isEmpty()) return;
     auto q = dmsql::tempQuery(m_dm.ZConnection, QStringLiteral("GetLangKeyInfoSQL"),
                                                   QStringLiteral("SELECT *\n from lang_key\n where key_code = $1"), {keyCode});
     q->open();

@@ -136,16 +136,14 @@ void SetProgramVersionText(const QString& version)
 
 void UpdateScriptService::SetNewScriptLogOK()
 {
+    // The script log table and its status column asked in one statement.
     const Result t = m_dm.ZConnection.exec(QStringLiteral(
-        "select *\nfrom information_schema.tables\nwhere table_schema = 'public'\nand  table_name = '_scriptlog'"));
-    m_dm.m_scriptLogOK = t.rowCount() > 0;
-    m_dm.m_scriptLogStatus = false;
-    if (m_dm.m_scriptLogOK)
-        m_dm.m_scriptLogStatus = m_dm.ZConnection
-                                .exec(QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = "
-                                                     "'public' AND table_name = '_scriptlog' AND column_name = 'statusz'"))
-                                .rowCount()
-                            > 0;
+        "SELECT EXISTS (SELECT 1 FROM information_schema.tables WHERE table_schema = 'public' "
+        "AND table_name = '_scriptlog'), "
+        "EXISTS (SELECT 1 FROM information_schema.columns WHERE table_schema = 'public' "
+        "AND table_name = '_scriptlog' AND column_name = 'statusz')"));
+    m_dm.m_scriptLogOK = t.rowCount() > 0 && t.asBool(0, 0);
+    m_dm.m_scriptLogStatus = m_dm.m_scriptLogOK && t.asBool(0, 1);
 }
 
 int UpdateScriptService::FindScriptlogItem(const QString& name)

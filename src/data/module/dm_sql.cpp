@@ -79,6 +79,16 @@ Result runTemp(Connection& conn, const QString& purpose, const QString& sql, con
     return conn.exec(text, values);
 }
 
+// The main connection stands idle in autocommit: what is written there is
+// stored at once, and a read sees the present. The side connections are for
+// what must not wait on, or go with, a transaction of the main one; a far
+// server costs their connect several round trips.
+bool mainIdle(TDM& dm)
+{
+    const Connection& main = dm.ZConnection;
+    return main.isConnected() && !main.sessionBroken() && main.autoCommit() && !main.inTransaction();
+}
+
 QString zeroPadded(qlonglong n, int width)
 {
     return QString::number(n).rightJustified(width, u'0');
@@ -147,14 +157,18 @@ void AuditService::AddLogItem(const QString& muvelet, const QString& leiras)
 {
     static const QString insert = QStringLiteral(
         "INSERT INTO _masterlog (felhasznalo, muvelet, leiras) VALUES ($1, $2, $3)");
+    // The side connection is for a row that must outlive a rollback of the
+    // main one; while the main connection stands idle (the login, most
+    // actions) the row is written there.
+    Connection& conn = mainIdle(m_dm) ? m_dm.ZConnection : m_dm.ZConnection_behind;
     try {
-        dmsql::execKeptOpen(m_dm, m_dm.ZConnection_behind, insert, {MT().UserId, muvelet, leiras});
+        dmsql::execKeptOpen(m_dm, conn, insert, {MT().UserId, muvelet, leiras});
     } catch (const std::exception& e) {
         // The user's work goes on; the entry is kept in the program log so
         // that it is not lost without a trace.
         IniFunct::WriteLog(QStringLiteral("Naplóbejegyzés nem írható (%1; %2; %3): %4")
                              .arg(MT().UserId, muvelet, leiras, QString::fromUtf8(e.what())));
-        if (!dmsql::isConnectionLost(m_dm.ZConnection_behind)) throw;
+        if (!dmsql::isConnectionLost(conn)) throw;
     }
 }
 
@@ -395,7 +409,7 @@ void UserLayoutService::SetDataRecLimit(Query& query, int page, bool off, int n)
 
 namespace {
 
-// The server's clock as last read over one session of the side connection,
+// The server's clock as last read over one session of the main or the side connection,
 // with this workstation's steady clock at that moment.
 struct ServerClock {
     const Connection* conn = nullptr;
@@ -406,10 +420,12 @@ struct ServerClock {
 };
 
 // How long a reading of the server's clock answers: the time elapsed on the
-// steady clock is added to it. Short, so that a change of the server's clock
-// shows soon, and never past the half hour the reading was taken in, where
-// a change to or from summer time may fall.
-constexpr qint64 kServerClockMs = 10000;
+// steady clock is added to it. A few minutes (a far server costs a round
+// trip per reading; two clocks drift apart by well under a second in that
+// time), so that a change of the server's clock still shows soon, and never
+// past the half hour the reading was taken in, where a change to or from
+// summer time may fall.
+constexpr qint64 kServerClockMs = 10 * 60 * 1000;
 
 QString sessionPlace(const Connection& conn)
 {
@@ -438,10 +454,16 @@ ServerClock& serverClock()
 
 } // namespace
 
+// A reading of the server's clock another statement brought along (the
+// present, not a transaction's start), kept for the session it came on: the
+// main or the side connection.
 void AuditService::NoteServerTime(const Connection& from, const QDateTime& moment)
 {
-    const Connection& conn = m_dm.ZConnection_nonAutoCommit;
-    if (!moment.isValid() || !conn.isConnected() || sessionPlace(from) != sessionPlace(conn)) return;
+    const Connection* kept = nullptr;
+    for (const Connection* c : {&m_dm.ZConnection, &m_dm.ZConnection_nonAutoCommit})
+        if (c == &from || (!kept && c->isConnected() && sessionPlace(from) == sessionPlace(*c))) kept = c;
+    if (!moment.isValid() || !kept || !kept->isConnected()) return;
+    const Connection& conn = *kept;
     ServerClock& clock = serverClock();
     clock.read = moment;
     clock.since.start();
@@ -452,17 +474,23 @@ void AuditService::NoteServerTime(const Connection& from, const QDateTime& momen
 
 // Documents stamp their date and time several times while they are made
 // and saved: the server's clock is read once and then followed on the
-// workstation's steady clock for a few seconds.
+// workstation's steady clock for a few minutes. It is read on the main
+// connection while that stands idle (LOCALTIMESTAMP is the present there);
+// inside one of its transactions, which would give the transaction's start,
+// on the side connection kept for the clock.
 void AuditService::GetDateTime(TDateTimeRec& rec)
 {
     static const QString sql = QStringLiteral("SELECT LOCALTIMESTAMP");
     ServerClock& clock = serverClock();
-    Connection& conn = m_dm.ZConnection_nonAutoCommit;
+    Connection& main = m_dm.ZConnection;
+    Connection& side = m_dm.ZConnection_nonAutoCommit;
     QDateTime moment;
-    if (clock.conn == &conn && conn.isConnected() && clock.session == conn.sessionNumber() && clock.since.isValid()
-        && clock.since.elapsed() < kServerClockMs && clock.where == sessionPlace(conn))
-        moment = later(clock.read, clock.since.elapsed());
+    for (Connection* read : {&main, &side})
+        if (clock.conn == read && read->isConnected() && clock.session == read->sessionNumber()
+            && clock.since.isValid() && clock.since.elapsed() < kServerClockMs && clock.where == sessionPlace(*read))
+            moment = later(clock.read, clock.since.elapsed());
     if (!moment.isValid()) {
+        Connection& conn = mainIdle(m_dm) ? main : side;
         clock.conn = nullptr;
         try {
             const Result r = dmsql::execKeptOpen(m_dm, conn, sql, {});

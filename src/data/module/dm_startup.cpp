@@ -178,7 +178,11 @@ static bool connectLoop(TDM& dm)
                     IniFunct::WriteLog(QString::fromUtf8(e.what()));
                 }
                 try {
-                    dm.ZConnection.exec(QStringLiteral("select * from tulajdonos"));
+                    // Whether this is a database of the program: its owner
+                    // table answers. No column is needed (the owner row
+                    // itself is read once the update scripts have run, and
+                    // its stored credentials never).
+                    dm.ZConnection.exec(QStringLiteral("SELECT 1 FROM tulajdonos LIMIT 1"));
                     return true;
                 } catch (const std::exception& e) {
                     // Not a database of this program: the window below lets

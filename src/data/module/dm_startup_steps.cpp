@@ -75,8 +75,6 @@ TDMStartOutcome afterConnectedSteps(TDM& dm)
         }
     }
     dm.Startup.Step(QStringLiteral("Adattáblák megnyitása."));
-    dm.ZConnection.exec(QStringLiteral("UPDATE email_sablon SET sablonnev='Számla', level_targya='Számla a mellékletben' "
-                                    "WHERE kod = 5000 AND sablonnev=''"));
     try {
         if (dm.StartupSteps.OpenSharedQueries)
             dm.StartupSteps.OpenSharedQueries();
@@ -87,29 +85,20 @@ TDMStartOutcome afterConnectedSteps(TDM& dm)
         dm.ZConnection.disconnect();
         return TDMStartOutcome::SharedQueriesFailed;
     }
-    dminfo::DevizaCheckAndRebuild(dm.ZConnection);
-    // Self-test: placeholder categories, a default shipping method
+    // Self-test: placeholder categories (read in one statement), then the
+    // default rows and the placeholders' use in one transaction, sent at once.
     dm.Startup.Step(QStringLiteral("Önteszt futtatása."));
     dminfo::FajtaTeszt(dm.ZConnection);
-    {
-        platform::db::Transaction tr(dm.ZConnection);
-        for (int level : {4, 5, 6})
-            dm.ZConnection.exec(QStringLiteral("UPDATE partner_csoport_egysegarak SET fajta%1 = (SELECT kod FROM "
-                                            "tetel_fajtak WHERE fajta_kod = %1 and ures = 1) WHERE fajta%1 IS null")
-                                 .arg(level));
-        for (int level = 1; level <= 6; ++level)
-            dm.ZConnection.exec(QStringLiteral("UPDATE tetel SET fajta%1 = (SELECT kod FROM tetel_fajtak WHERE "
-                                            "fajta_kod = %1 and ures = 1) WHERE fajta%1 IS null")
-                                 .arg(level));
-        dm.ZConnection.exec(QStringLiteral("INSERT INTO szallitasmod (lang_0000040e, alapertelmezett) (SELECT "
-                                        "'Saját kiszállítás', 1 WHERE ((SELECT kod FROM szallitasmod LIMIT 1) is "
-                                        "NULL))"));
-        tr.commit();
-    }
-    // The owner's own partner row
+    dminfo::StartupRepairs(dm.ZConnection);
+    // The owner's own partner row, and the item type most items have, in
+    // one read.
     const auto owner = dm.ZConnection.exec(QStringLiteral(
-        "SELECT t.partner_kod, EXISTS (SELECT 1 FROM partner p WHERE p.kod = t.partner_kod) FROM tulajdonos t LIMIT 1"));
-    if (owner.rowCount() > 0) {
+        "SELECT t.partner_kod, t.van, m.db, m.tetel_tipus FROM (SELECT 1) one "
+        "LEFT JOIN LATERAL (SELECT t.partner_kod, EXISTS (SELECT 1 FROM partner p WHERE p.kod = t.partner_kod) AS van "
+        "FROM tulajdonos t LIMIT 1) t ON true "
+        "LEFT JOIN LATERAL (SELECT count(*) AS db, tetel_tipus FROM tetel GROUP BY tetel_tipus ORDER BY 1 DESC LIMIT 1) m "
+        "ON true"));
+    if (owner.rowCount() > 0 && !owner.isNull(0, 1)) {
         const int partnerKod = owner.isNull(0, 0) ? 0 : int(owner.asInteger(0, 0));
         if (partnerKod == 0 || !owner.asBool(0, 1)) {
             const int kod = dm.CreateLocalClient();
@@ -117,10 +106,8 @@ TDMStartOutcome afterConnectedSteps(TDM& dm)
             if (dm.TulajdonosZQuery() && dm.TulajdonosZQuery()->isActive()) dm.TulajdonosZQuery()->refresh();
         }
     }
-    // The item type most items have
-    const auto most = dm.ZConnection.exec(QStringLiteral(
-        "SELECT count(*) as db, tetel_tipus FROM tetel GROUP BY tetel_tipus ORDER BY 1 DESC LIMIT 1"));
-    dm.LegtobbTetelTipus = (most.rowCount() > 0 && most.asInteger(0, 0) > 5) ? int(most.asInteger(0, 1)) : -1;
+    dm.LegtobbTetelTipus =
+        (owner.rowCount() > 0 && !owner.isNull(0, 2) && owner.asInteger(0, 2) > 5) ? int(owner.asInteger(0, 3)) : -1;
     return TDMStartOutcome::Connected;
 }
 

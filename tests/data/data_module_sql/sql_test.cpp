@@ -38,8 +38,21 @@ TEST_F(SqlHelpers, AuditRowOutlivesTheMainConnectionsRollback)
     EXPECT_TRUE(behindConnectionOf(dm()).isConnected());
 }
 
+// Outside a transaction of the main connection (a login, most actions) the
+// row is stored there at once: no side connection is opened for it.
+TEST_F(SqlHelpers, AuditRowOfAnIdleMainConnectionOpensNoSideConnection)
+{
+    behindConnectionOf(dm()).disconnect();
+    auditOf(dm()).AddLogItem(QStringLiteral("BELÉPÉS"), QStringLiteral("UserID: anna"));
+    EXPECT_FALSE(behindConnectionOf(dm()).isConnected());
+    EXPECT_FALSE(main().inTransaction());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM _masterlog WHERE muvelet = 'BELÉPÉS'")), 1);
+}
+
 TEST_F(SqlHelpers, AuditRowAfterTheSessionWasTerminatedReconnects)
 {
+    // Written beside a transaction of the main connection: on the side one.
+    platform::db::Transaction tr(main());
     auditOf(dm()).AddLogItem(QStringLiteral("ELSŐ"), QString());
     const QString pid = behindConnectionOf(dm()).exec(QStringLiteral("SELECT pg_backend_pid()")).asString(0, 0);
     main().exec(QStringLiteral("SELECT pg_terminate_backend($1::int)"), {pid});
@@ -58,13 +71,24 @@ TEST_F(SqlHelpers, UnreachableServerPutsTheAuditRowAndTheClockIntoTheProgramLog)
     behindConnectionOf(dm()).setParams(bad);
     clockConnectionOf(dm()).setParams(bad);
     dm().ConnectWindowMs = 1500; // the reconnect gives up soon
-    EXPECT_NO_THROW(auditOf(dm()).AddLogItem(QStringLiteral("ALAP BEÁLLÍTÁSOK"), QStringLiteral("elveszne")));
+    {
+        // Beside a transaction of the main connection the row needs the side one.
+        platform::db::Transaction tr(main());
+        EXPECT_NO_THROW(auditOf(dm()).AddLogItem(QStringLiteral("ALAP BEÁLLÍTÁSOK"), QStringLiteral("elveszne")));
+    }
     ASSERT_EQ(logEntries().size(), 1);
     EXPECT_TRUE(logEntries()[0].contains(QStringLiteral("elveszne"))) << logEntries()[0].toStdString();
 
     TDateTimeRec rec;
     const QDateTime before = QDateTime::currentDateTime();
-    auditOf(dm()).GetDateTime(rec);
+    {
+        // Inside a transaction of the main connection (of a new session: no
+        // reading of its clock to follow) the clock needs the side one.
+        main().closeSession();
+        main().connect();
+        platform::db::Transaction tr(main());
+        auditOf(dm()).GetDateTime(rec);
+    }
     EXPECT_LE(qAbs(before.msecsTo(rec.DateTime)), 2000);
     EXPECT_EQ(logEntries().size(), 2);
 }
@@ -100,12 +124,34 @@ TEST_F(SqlHelpers, TheServersClockIsFollowedBetweenReadings)
     EXPECT_LT(first.DateTime, second.DateTime);
     EXPECT_LE(second.DateTime, after);
     EXPECT_EQ(second.Time.msec(), 0);
-    // A new session of the connection reads the clock again.
+    // A new session of the connection it was read on reads the clock again;
+    // inside a transaction of the main connection (where LOCALTIMESTAMP
+    // stands at the transaction's start) on the side connection kept for it.
     clockConnectionOf(dm()).disconnect();
-    auditOf(dm()).GetDateTime(third);
+    main().closeSession();
+    main().connect();
+    {
+        platform::db::Transaction tr(main());
+        auditOf(dm()).GetDateTime(third);
+        EXPECT_TRUE(clockConnectionOf(dm()).isConnected());
+    }
     EXPECT_LE(second.DateTime, third.DateTime);
     EXPECT_LE(third.DateTime, server());
-    EXPECT_TRUE(clockConnectionOf(dm()).isConnected());
+}
+
+// Read while the main connection stands idle, the clock needs no connection
+// of its own.
+TEST_F(SqlHelpers, TheClockOfAnIdleMainConnectionOpensNoSideConnection)
+{
+    clockConnectionOf(dm()).disconnect();
+    main().closeSession();
+    main().connect();
+    TDateTimeRec rec;
+    auditOf(dm()).GetDateTime(rec);
+    const QDateTime server = main().exec(QStringLiteral("SELECT LOCALTIMESTAMP")).asDateTime(0, 0);
+    EXPECT_LE(qAbs(rec.DateTime.secsTo(server)), 2);
+    EXPECT_FALSE(clockConnectionOf(dm()).isConnected());
+    EXPECT_TRUE(logEntries().isEmpty());
 }
 
 TEST_F(SqlHelpers, StampsFollowTheStateAndTheFieldTypes)

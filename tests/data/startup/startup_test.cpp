@@ -11,6 +11,7 @@
 #include "startup_fixture.h"
 #include "data/info_queries.h"
 #include "data/dm_connection.h"
+#include "support/pg_proxy.h"
 
 using IniFunct::MainTable;
 
@@ -161,6 +162,33 @@ TEST_F(StartupTest, WithoutEchoServersNothingIsAskedAndNothingWarns)
     EXPECT_TRUE(echo.requests().isEmpty());
     EXPECT_FALSE(MainTable.InternetOk);
     EXPECT_EQ(MainTable.PublicIP, "");
+}
+
+// A workstation far from its server waits one network delay per round trip:
+// the start counted through a proxy between the data module and the server
+// (the connect, the database check, the script log, the owner row, the
+// settings, the self-test's read, its repairs and the owner's partner). The
+// count is exact: a change that adds a round trip to the start shows here.
+TEST_F(StartupTest, TheStartTakesAFewRoundTrips)
+{
+    constexpr int kStart = 13;
+    testsupport::PgProxy proxy;
+    writeConnectionFile();
+    {
+        platform::ini::IniFile ini(userDir() + "Lumaro.ini");
+        ASSERT_TRUE(ini.load());
+        ini.setValue("DataBase", "Port", QString::number(proxy.port()));
+        ini.save(true);
+    }
+    // The first start makes what the demo firm lacks (the owner's partner).
+    ASSERT_EQ(dm->DataModuleCreate(), TDMStartOutcome::Connected);
+    mainConnectionOf(*dm).disconnect();
+    proxy.resetRoundTrips();
+    EXPECT_EQ(dm->DataModuleCreate(), TDMStartOutcome::Connected);
+    EXPECT_EQ(proxy.roundTrips(), kStart);
+    EXPECT_TRUE(ownerRowOf(*dm)->isActive());
+    EXPECT_FALSE(behindConnectionOf(*dm).isConnected());
+    EXPECT_FALSE(clockConnectionOf(*dm).isConnected());
 }
 
 TEST_F(StartupTest, AMissingOwnerPartnerIsCreatedAndLinkedAndShippingIsLeftAlone)
