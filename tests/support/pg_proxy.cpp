@@ -51,17 +51,6 @@ bool sendAll(int fd, const char* data, size_t n)
     return true;
 }
 
-// The proxy passes each message on by a send of its own: without this,
-// a small message sent behind another still unacknowledged waits for the
-// peer's delayed acknowledgement (tens of milliseconds), a delay no real
-// link between the program and its server has (libpq and the server both
-// send without it).
-void noDelay(int fd)
-{
-    const int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-}
-
 int connectTo(const std::string& host, int port)
 {
     addrinfo hints{};
@@ -73,10 +62,7 @@ int connectTo(const std::string& host, int port)
     for (addrinfo* a = found; a; a = a->ai_next) {
         fd = ::socket(a->ai_family, a->ai_socktype, a->ai_protocol);
         if (fd < 0) continue;
-        if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) {
-            noDelay(fd);
-            break;
-        }
+        if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) break;
         ::close(fd);
         fd = -1;
     }
@@ -203,7 +189,6 @@ void PgProxy::run()
                 if (srv < 0) {
                     ::close(c);
                 } else {
-                    noDelay(c);
                     auto s = std::make_shared<Session>();
                     s->client = c;
                     s->server = srv;
