@@ -74,14 +74,33 @@ void kiegyenlitesMezok(TZReadOnlyQuery& q)
 std::vector<DevizaOsszegek> devizankent(platform::db::Dataset& q, const QStringList& mezok)
 {
     std::vector<DevizaOsszegek> out;
+    platform::db::Field& deviza = q.fieldByName(QStringLiteral("deviza_nev"));
+    std::vector<platform::db::Field*> mezo;
+    for (const QString& m : mezok) mezo.push_back(&q.fieldByName(m));
+    // The currency of the row before, as the server sent it: neighbouring
+    // rows mostly share theirs, and are added without making its text.
+    QByteArray elozoSzoveg;
+    qsizetype elozo = -1;
     for (q.first(); !q.eof(); q.next()) {
-        const QString dev = q.fieldByName(QStringLiteral("deviza_nev")).asString();
-        auto it = std::find_if(out.begin(), out.end(), [&dev](const DevizaOsszegek& d) { return d.deviza == dev; });
-        if (it == out.end()) {
-            out.push_back({dev, std::vector<platform::Decimal>(size_t(mezok.size()))});
-            it = out.end() - 1;
+        const char* t = nullptr;
+        int len = 0;
+        const bool nyers = deviza.rawText(t, len) && t;
+        qsizetype hely = -1;
+        if (nyers && elozo >= 0 && QByteArrayView(t, len) == QByteArrayView(elozoSzoveg)) {
+            hely = elozo;
+        } else {
+            const QString dev = deviza.asString();
+            auto it = std::find_if(out.begin(), out.end(), [&dev](const DevizaOsszegek& d) { return d.deviza == dev; });
+            if (it == out.end()) {
+                out.push_back({dev, std::vector<platform::Decimal>(size_t(mezok.size()))});
+                it = out.end() - 1;
+            }
+            hely = it - out.begin();
+            elozo = nyers ? hely : -1;
+            if (nyers) elozoSzoveg = QByteArray(t, len);
         }
-        for (int i = 0; i < mezok.size(); ++i) it->osszegek[size_t(i)] += q.fieldByName(mezok[i]).asDecimal();
+        DevizaOsszegek& d = out[size_t(hely)];
+        for (size_t i = 0; i < mezo.size(); ++i) d.osszegek[i] += mezo[i]->asDecimal();
     }
     return out;
 }

@@ -243,6 +243,36 @@ const NyilvantartasProfil& vevoiProfil()
 
 } // namespace
 
+// The fields the calculation reads and writes, found by name once.
+struct VevoiSzamlaNyilvantartas::CalcMezok {
+    using Field = platform::db::Field;
+    explicit CalcMezok(platform::db::Dataset& d)
+    {
+        auto f = [&d](const char* n) { return &d.fieldByName(QLatin1String(n)); };
+        osszeg = f("osszeg");
+        brutto = f("brutto_arbevetel_vegosszeg");
+        tartozas = f("tartozas");
+        sztornozottKod = f("sztornozott_bizonylat_kod");
+        sztornozoKod = f("sztornozo_bizonylat_kod");
+        sztornozottSzam = f("sztornozott_szam");
+        sztornozoSzam = f("sztornozo_szam");
+        sztornozott = f("sztornozott_bizonylat");
+        sztornozo = f("sztornozo_bizonylat");
+        sztorno = f("sztorno");
+        kamatFix = f("kesedelmi_kamat_fix");
+        egyNapra = f("kamat_egy_napra");
+        kamat = f("kamat");
+        knap = f("knap");
+        atlagar = f("osszeg_atlagar");
+        nyilvantartasi = f("osszeg_nyilvantartasi");
+        netto = f("netto_arbevetel_vegosszeg_huf");
+        haszon = f("haszon");
+    }
+    Field *osszeg, *brutto, *tartozas, *sztornozottKod, *sztornozoKod, *sztornozottSzam, *sztornozoSzam;
+    Field *sztornozott, *sztornozo, *sztorno, *kamatFix, *egyNapra, *kamat, *knap, *atlagar, *nyilvantartasi;
+    Field *netto, *haszon;
+};
+
 VevoiSzamlaNyilvantartas::VevoiSzamlaNyilvantartas(platform::db::Connection* conn)
     : SzamlaNyilvantartas(conn, vevoiProfil())
 {
@@ -260,23 +290,23 @@ VevoiSzamlaNyilvantartas::~VevoiSzamlaNyilvantartas() = default;
 
 void VevoiSzamlaNyilvantartas::calc(platform::db::Dataset& d)
 {
-    auto f = [&d](const char* n) -> platform::db::Field& { return d.fieldByName(QLatin1String(n)); };
-    const platform::db::Field& osszeg = f("osszeg");
-    const Decimal tartozas = szamlaTartozas(f("brutto_arbevetel_vegosszeg").asDecimal(),
-                                            osszeg.isNull() ? std::nullopt : std::optional<Decimal>(osszeg.asDecimal()));
-    f("tartozas").setAsDecimal(tartozas);
+    if (!m_mezok) m_mezok = std::make_unique<CalcMezok>(d);
+    const CalcMezok& m = *m_mezok;
+    const Decimal tartozas = szamlaTartozas(m.brutto->asDecimal(),
+                                            m.osszeg->isNull() ? std::nullopt : std::optional<Decimal>(m.osszeg->asDecimal()));
+    m.tartozas->setAsDecimal(tartozas);
     QString sztornozott, sztornozo, sztorno;
-    if (f("sztornozott_bizonylat_kod").asInteger() != 0) sztorno = sztornozott = f("sztornozott_szam").asString();
-    if (f("sztornozo_bizonylat_kod").asInteger() != 0) sztorno = sztornozo = f("sztornozo_szam").asString();
-    f("sztornozott_bizonylat").setAsString(sztornozott);
-    f("sztornozo_bizonylat").setAsString(sztornozo);
-    f("sztorno").setAsString(sztorno);
-    const Decimal egyNapra = kamatEgyNapra(f("kesedelmi_kamat_fix").asDecimal(), tartozas);
-    f("kamat_egy_napra").setAsDecimal(egyNapra);
-    f("kamat").setAsDecimal(kesedelmiKamat(f("knap").asInteger(), egyNapra));
-    const Decimal koltseg = f("osszeg_atlagar").asDecimal();
-    f("osszeg_nyilvantartasi").setAsDecimal(koltseg);
-    f("haszon").setAsDecimal(f("netto_arbevetel_vegosszeg_huf").asDecimal() - koltseg);
+    if (m.sztornozottKod->asInteger() != 0) sztorno = sztornozott = m.sztornozottSzam->asString();
+    if (m.sztornozoKod->asInteger() != 0) sztorno = sztornozo = m.sztornozoSzam->asString();
+    m.sztornozott->setAsString(sztornozott);
+    m.sztornozo->setAsString(sztornozo);
+    m.sztorno->setAsString(sztorno);
+    const Decimal egyNapra = kamatEgyNapra(m.kamatFix->asDecimal(), tartozas);
+    m.egyNapra->setAsDecimal(egyNapra);
+    m.kamat->setAsDecimal(kesedelmiKamat(m.knap->asInteger(), egyNapra));
+    const Decimal koltseg = m.atlagar->asDecimal();
+    m.nyilvantartasi->setAsDecimal(koltseg);
+    m.haszon->setAsDecimal(m.netto->asDecimal() - koltseg);
 }
 
 void VevoiSzamlaNyilvantartas::buildLista()

@@ -6,6 +6,7 @@
 // customers (balance letter, payment reminder). No window here: the window
 // and the balance-letter automaton set the filter and print.
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -92,8 +93,10 @@ protected:
 
 private:
     void buildLista();
+    struct CalcMezok;
     void calc(platform::db::Dataset& d);
 
+    std::unique_ptr<CalcMezok> m_mezok;
     VevoiSzamlaSzuro m_szuro;
     bool m_beszerzesiAr = true;
     QString m_kiallito;

@@ -57,7 +57,20 @@ QString FieldEncoder::amount(const platform::Decimal& value, int width, int deci
 
 QString FieldEncoder::date(const QDate& d)
 {
-    return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("18991230");
+    if (!d.isValid()) return QStringLiteral("18991230");
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    // Every record writes several dates: the digits are put in place, not
+    // through the locale's date formatting (which a four-digit year needs
+    // for nothing).
+    if (y < 1000 || y > 9999) return d.toString(QStringLiteral("yyyyMMdd"));
+    char16_t t[8];
+    for (int i = 3; i >= 0; --i, y /= 10) t[i] = char16_t(u'0' + y % 10);
+    t[4] = char16_t(u'0' + m / 10);
+    t[5] = char16_t(u'0' + m % 10);
+    t[6] = char16_t(u'0' + day / 10);
+    t[7] = char16_t(u'0' + day % 10);
+    return QString(reinterpret_cast<const QChar*>(t), 8);
 }
 
 RecordText& RecordText::amount(const platform::Decimal& value, int width, int decimals)

@@ -1,5 +1,7 @@
 #include "settings/maintenance/turnover_closing.h"
 
+#include <array>
+
 #include <QtGui/QColor>
 
 #include "analyses/kod_nevek.h"
@@ -274,6 +276,35 @@ QString TurnoverFilterLine(const TurnoverOptions& o)
     return line;
 }
 
+// The fields the documents' calculation reads and writes, found by name once.
+struct TurnoverClosing::DocumentFields {
+    using Field = platform::db::Field;
+    explicit DocumentFields(platform::db::Dataset& q)
+    {
+        const auto f = [&q](const char* name) { return &q.fieldByName(QString::fromLatin1(name)); };
+        fajtaNev = f("Bizonylat_fajta_nev");
+        raktarNev = f("raktar_nev");
+        fajta = f("bizonylat_fajta");
+        mozgasnem = f("alap_mozgasnem_nev");
+        fizetesmod = f("fizetesmod");
+        raktar = f("forras_raktar_kod");
+        halasztott = f("halasztott_fizetesu");
+        bankkartya = f("bankkartya");
+        const char* vegosszegek[] = {"netto_arbevetel_vegosszeg_huf", "brutto_arbevetel_vegosszeg_huf",
+                                     "afa_arbevetel_vegosszeg_huf"};
+        const char* kartyaMezok[] = {"netto_arbevetel_vo_huf_bankk", "brutto_arbevetel_vo_huf_bankk",
+                                     "afa_arbevetel_vo_huf_bankk"};
+        const char* kpMezok[] = {"netto_arbevetel_vo_huf_kp", "brutto_arbevetel_vo_huf_kp", "afa_arbevetel_vo_huf_kp"};
+        for (size_t i = 0; i < 3; ++i) {
+            vegosszeg[i] = f(vegosszegek[i]);
+            kartya[i] = f(kartyaMezok[i]);
+            kp[i] = f(kpMezok[i]);
+        }
+    }
+    Field *fajtaNev, *raktarNev, *fajta, *mozgasnem, *fizetesmod, *raktar, *halasztott, *bankkartya;
+    std::array<Field*, 3> vegosszeg{}, kartya{}, kp{};
+};
+
 TurnoverClosing::TurnoverClosing(TDM& dm)
     : m_dm(dm)
     , m_documents(std::make_unique<TZReadOnlyQuery>(&mainConnectionOf(dm)))
@@ -287,41 +318,60 @@ TurnoverClosing::TurnoverClosing(TDM& dm)
     for (const char* name : {"netto_arbevetel_vo_huf_bankk", "brutto_arbevetel_vo_huf_bankk", "afa_arbevetel_vo_huf_bankk",
                              "netto_arbevetel_vo_huf_kp", "brutto_arbevetel_vo_huf_kp", "afa_arbevetel_vo_huf_kp"})
         d.addCalculatedField(QString::fromLatin1(name), FieldType::Decimal);
-    d.events().onCalcFields = [this](platform::db::Dataset& q) {
-        const auto f = [&q](const char* name) -> platform::db::Field& { return q.fieldByName(QString::fromLatin1(name)); };
-        f("Bizonylat_fajta_nev")
-            .setAsString(IniFunct::GetBizonylatFajtaNev(int(f("bizonylat_fajta").asInteger())) + QStringLiteral(" - mn.:")
-                         + f("alap_mozgasnem_nev").asString() + QStringLiteral(" (") + f("fizetesmod").asString()
-                         + QStringLiteral(")"));
-        TRaktarInfo raktar;
-        lookupsOf(m_dm).GetRaktarInfo(int(f("forras_raktar_kod").asInteger()), raktar);
-        f("raktar_nev").setAsString(raktar.nev);
-        const Decimal zero;
-        Decimal kp[3] = {zero, zero, zero};
-        Decimal kartya[3] = {zero, zero, zero};
-        // Deferred payments count in neither part.
-        if (f("halasztott_fizetesu").asInteger() == 0) {
-            Decimal* part = f("bankkartya").asInteger() != 0 ? kartya : kp;
-            part[0] = f("netto_arbevetel_vegosszeg_huf").asDecimal();
-            part[1] = f("brutto_arbevetel_vegosszeg_huf").asDecimal();
-            part[2] = f("afa_arbevetel_vegosszeg_huf").asDecimal();
-        }
-        f("netto_arbevetel_vo_huf_bankk").setAsDecimal(kartya[0]);
-        f("brutto_arbevetel_vo_huf_bankk").setAsDecimal(kartya[1]);
-        f("afa_arbevetel_vo_huf_bankk").setAsDecimal(kartya[2]);
-        f("netto_arbevetel_vo_huf_kp").setAsDecimal(kp[0]);
-        f("brutto_arbevetel_vo_huf_kp").setAsDecimal(kp[1]);
-        f("afa_arbevetel_vo_huf_kp").setAsDecimal(kp[2]);
-    };
+    d.events().onCalcFields = [this](platform::db::Dataset& q) { calcDocument(q); };
     m_items->addCalculatedField(QStringLiteral("Bizonylat_fajta_nev"), FieldType::String);
     m_items->addCalculatedField(QStringLiteral("raktar_nev"), FieldType::String);
-    m_items->events().onCalcFields = [this](platform::db::Dataset& q) {
-        q.fieldByName(QStringLiteral("Bizonylat_fajta_nev"))
-            .setAsString(IniFunct::GetBizonylatFajtaNev(int(q.fieldByName(QStringLiteral("bizonylat_fajta")).asInteger())));
+    m_items->events().onCalcFields = [this](platform::db::Dataset& q) { calcItem(q); };
+}
+
+// A warehouse's name, asked once per open list (a long list names the
+// same few warehouses on every row).
+const QString& TurnoverClosing::raktarNev(int kod)
+{
+    auto it = m_raktarNevek.constFind(kod);
+    if (it == m_raktarNevek.cend()) {
         TRaktarInfo raktar;
-        lookupsOf(m_dm).GetRaktarInfo(int(q.fieldByName(QStringLiteral("forras_raktar_kod")).asInteger()), raktar);
-        q.fieldByName(QStringLiteral("raktar_nev")).setAsString(raktar.nev);
-    };
+        lookupsOf(m_dm).GetRaktarInfo(kod, raktar);
+        it = m_raktarNevek.insert(kod, raktar.nev);
+    }
+    return *it;
+}
+
+// A kind's name, made once.
+const QString& TurnoverClosing::fajtaNev(int kind)
+{
+    auto it = m_fajtaNevek.constFind(kind);
+    if (it == m_fajtaNevek.cend()) it = m_fajtaNevek.insert(kind, IniFunct::GetBizonylatFajtaNev(kind));
+    return *it;
+}
+
+void TurnoverClosing::calcDocument(platform::db::Dataset& q)
+{
+    if (!m_documentFields) m_documentFields = std::make_unique<DocumentFields>(q);
+    const DocumentFields& m = *m_documentFields;
+    m.fajtaNev->setAsString(fajtaNev(int(m.fajta->asInteger())) + QStringLiteral(" - mn.:") + m.mozgasnem->asString()
+                            + QStringLiteral(" (") + m.fizetesmod->asString() + QStringLiteral(")"));
+    m.raktarNev->setAsString(raktarNev(int(m.raktar->asInteger())));
+    // Deferred payments count in neither part; the part a document is not
+    // paid in is zero (one value shared by every row).
+    static const QVariant zero = QVariant::fromValue(Decimal());
+    const bool resze = m.halasztott->asInteger() == 0;
+    const bool kartya = resze && m.bankkartya->asInteger() != 0;
+    const bool kp = resze && !kartya;
+    for (size_t i = 0; i < 3; ++i) {
+        if (kartya) m.kartya[i]->setAsDecimal(m.vegosszeg[i]->asDecimal());
+        else m.kartya[i]->setValue(zero);
+        if (kp) m.kp[i]->setAsDecimal(m.vegosszeg[i]->asDecimal());
+        else m.kp[i]->setValue(zero);
+    }
+}
+
+void TurnoverClosing::calcItem(platform::db::Dataset& q)
+{
+    q.fieldByName(QStringLiteral("Bizonylat_fajta_nev"))
+        .setAsString(fajtaNev(int(q.fieldByName(QStringLiteral("bizonylat_fajta")).asInteger())));
+    q.fieldByName(QStringLiteral("raktar_nev"))
+        .setAsString(raktarNev(int(q.fieldByName(QStringLiteral("forras_raktar_kod")).asInteger())));
 }
 
 TurnoverClosing::~TurnoverClosing() = default;
@@ -329,12 +379,14 @@ TurnoverClosing::~TurnoverClosing() = default;
 void TurnoverClosing::openDocuments(const TurnoverOptions& o)
 {
     if (o.raktarak.isEmpty()) throw platform::UserError(TurnoverNoWarehouseMessage());
+    m_raktarNevek.clear();
     analyses::lekerdezesNyit(*m_documents, TurnoverDocumentsStatement(m_dm, o), kSqlPrefix + QStringLiteral("SzamlakZReadOnlyQuery.sql"));
 }
 
 void TurnoverClosing::openItems(const TurnoverOptions& o)
 {
     if (o.raktarak.isEmpty()) throw platform::UserError(TurnoverNoWarehouseMessage());
+    m_raktarNevek.clear();
     analyses::lekerdezesNyit(*m_items, TurnoverItemsStatement(m_dm, o), kSqlPrefix + QStringLiteral("TetelekZReadOnlyQuery.sql"));
 }
 

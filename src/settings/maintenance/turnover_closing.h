@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <QtCore/QDate>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -18,6 +19,10 @@
 
 class TDM;
 class TZReadOnlyQuery;
+
+namespace platform::db {
+class Dataset;
+}
 
 namespace platform::report {
 class Report;
@@ -139,6 +144,12 @@ public:
     static constexpr int kItemsLayout = 96;
 
 private:
+    struct DocumentFields;
+    void calcDocument(platform::db::Dataset& q);
+    void calcItem(platform::db::Dataset& q);
+    const QString& raktarNev(int kod);
+    const QString& fajtaNev(int kind);
+
     TDM& m_dm;
     std::unique_ptr<TZReadOnlyQuery> m_documents;
     std::unique_ptr<TZReadOnlyQuery> m_items;
@@ -146,6 +157,9 @@ private:
     std::unique_ptr<platform::report::Report> m_itemsReport;
     TurnoverOptions m_options;
     QList<qlonglong> m_partnerEnds; // documents that close their partner's run
+    std::unique_ptr<DocumentFields> m_documentFields;
+    QHash<int, QString> m_raktarNevek; // of the open list
+    QHash<int, QString> m_fajtaNevek;
 };
 
 } // namespace settings
