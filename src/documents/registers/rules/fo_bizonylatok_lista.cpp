@@ -362,7 +362,13 @@ FoBizonylatSorStilus FoBizonylatSorKinezet(const FoBizonylatSorAdat& sor, int fa
     if (sor.cUserid.toUpper() == kImportalt) {
         st.szoveg = QColor(Qt::gray);
     } else if (!kijelolt && !sztorno && !sztornozott && !sor.tartozas.isZero()) {
-        const bool lejart = sor.fizHatarido.isValid() && most > sor.fizHatarido.startOfDay();
+        // Overdue once the due day has begun here. Only a due day of today
+        // needs the moment of its start; the grid asks for every painted row.
+        bool lejart = false;
+        if (sor.fizHatarido.isValid()) {
+            const QDate ma = most.timeSpec() == Qt::LocalTime ? most.date() : most.toLocalTime().date();
+            lejart = ma > sor.fizHatarido || (ma == sor.fizHatarido && most > sor.fizHatarido.startOfDay());
+        }
         st.szoveg = lejart ? QColor(Qt::red) : QColor(Qt::blue);
     }
     return st;
