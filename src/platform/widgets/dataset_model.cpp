@@ -307,10 +307,19 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     try {
         const int row = datasetRow(index.row());
         if (row >= m_ds->recordCount()) return {};
-        const QVariant v = row < 0 ? field->value() : m_ds->valueAt(row, field->index());
-        if (role == Qt::EditRole) return v;
         const Formatter& formatter = shown.formatter;
         const QString& own = m_columns[size_t(m_shown[size_t(index.column())])].displayFormat;
+        if (role == Qt::DisplayRole && row >= 0 && !formatter && own.isEmpty() && field->displayFormat().isEmpty()
+            && (type == FieldType::String || type == FieldType::Integer)) {
+            // A text or a whole number shown as it is: the server's text is
+            // its display text, made without a value in between.
+            const char* text = nullptr;
+            int length = 0;
+            if (m_ds->rawAt(row, field->index(), text, length))
+                return text ? QString::fromUtf8(text, length) : QString();
+        }
+        const QVariant v = row < 0 ? field->value() : m_ds->valueAt(row, field->index());
+        if (role == Qt::EditRole) return v;
         const QString format = own.isEmpty() ? fieldDisplayFormat(*field) : own;
         if (type == FieldType::Bool && !formatter && format.isEmpty()) {
             if (role == Qt::CheckStateRole) return v.toBool() ? Qt::Checked : Qt::Unchecked;
