@@ -47,6 +47,8 @@ public:
                   const QDate& datum, platform::db::Result& r, int& sor) const;
     // The group's price rules when read for that group.
     bool szabalyok(int csoport, platform::db::Result& r) const;
+    // The day the prices were read for ("today" of every line priced from them).
+    const QDate& ma() const { return m_ma; }
     // The item's price of a price kind when read: `sor` -1 when it has none.
     bool egysegar(int tetelKod, int egysegarKod, platform::db::Result& r, int& sor) const;
 

@@ -397,7 +397,10 @@ void PriceService::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelK
     // quotes valid on the document's date (any makes it a promotion) and the
     // one for the largest band not above the line's quantity. Campaigns count
     // by today, not by the document's date.
-    const QDate ma = QDate::currentDate();
+    const dmprices::ArakElore* elore = dmprices::aktivArakElore();
+    // Lines priced from prices read ahead count by the day those were read:
+    // one list, one day.
+    const QDate ma = elore ? elore->ma() : QDate::currentDate();
     const Decimal n = wholeQuantity(mennyiseg);
     std::array<int, 6> fajta{};
     int akciosTetel = 0, forditottanAdozhat = 0, tetelAfa = 0;
@@ -425,7 +428,6 @@ void PriceService::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelK
             ajanlat.deviza_nev = strAt(r, sor, "deviza_nev");
         }
     };
-    const dmprices::ArakElore* elore = dmprices::aktivArakElore();
     // All three in one statement, as a line is priced for every scan; the
     // quotes alone are read apart when that fails, so that a quote that
     // cannot be read does not stop the pricing.
@@ -504,7 +506,11 @@ void PriceService::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelK
             if (!kornyezet.kedvezmeny) kornyezet.kedvezmeny = dmprices::GetPartnerKedvezmeny(m_dm.ZConnection, partnerKod, kornyezet.fizmodKod);
             const Decimal d = *kornyezet.kedvezmeny;
             if (!d.isZero()) {
-                const Decimal f = Decimal(1) - d / Decimal(100);
+                // The same discount on every line of a list: its factor is
+                // worked out once.
+                thread_local std::optional<std::pair<Decimal, Decimal>> szorzo;
+                if (!szorzo || szorzo->first != d) szorzo = std::pair<Decimal, Decimal>(d, Decimal(1) - d / Decimal(100));
+                const Decimal f = szorzo->second;
                 ar.netto = ar.netto * f;
                 ar.brutto = ar.brutto * f;
             }
@@ -833,8 +839,11 @@ ArakElore::ArakElore(TDM& dm, const QList<int>& tetelKodok, int partnerKod, cons
                        "  FROM tetel_egysegar te JOIN egysegarak e ON e.kod = te.egysegar_kod"
                        " WHERE te.tetel_kod = ANY($1::int[]) AND te.egysegar_kod = ANY($2::int[])"),
         {QVariant(kodok), QVariant(fajtak)});
+    const int tetelOszlop = m_egysegarak.requireColumn(QStringLiteral("tetel_kod"));
+    const int egysegarOszlop = m_egysegarak.requireColumn(QStringLiteral("egysegar_kod"));
+    m_egysegarSor.reserve(m_egysegarak.rowCount());
     for (int i = 0; i < m_egysegarak.rowCount(); ++i) {
-        const QPair<int, int> k(intAt(m_egysegarak, i, "tetel_kod"), intAt(m_egysegarak, i, "egysegar_kod"));
+        const QPair<int, int> k(intAt(m_egysegarak, i, tetelOszlop), intAt(m_egysegarak, i, egysegarOszlop));
         if (!m_egysegarSor.contains(k)) m_egysegarSor.insert(k, i);
     }
     for (int k : tetelKodok) m_egysegarTetelek.insert(k);

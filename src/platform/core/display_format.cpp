@@ -164,6 +164,18 @@ const char* const kDaysLong[] = {"hétfő", "kedd", "szerda", "csütörtök", "p
 
 QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
 
+// Appends `v` with at least two digits, as twoDigits() writes it; the usual
+// day, month, hour and minute without a text of its own.
+void appendTwoDigits(QString& out, int v)
+{
+    if (v < 0 || v > 99) {
+        out.append(twoDigits(v));
+        return;
+    }
+    out.append(QChar(u'0' + v / 10));
+    out.append(QChar(u'0' + v % 10));
+}
+
 void appendDateTime(QString& out, const QString& format, const QDate& date, const QTime& time,
                     const FormatSettings& fs, int depth)
 {
@@ -183,33 +195,38 @@ void appendDateTime(QString& out, const QString& format, const QDate& date, cons
         const char k = lc.isLetter() ? char(lc.unicode()) : 0;
         switch (k) {
         case 'y':
-            out.append(n <= 2 ? twoDigits(date.year() % 100) : QString::number(date.year()).rightJustified(4, QLatin1Char('0')));
+            if (n <= 2) appendTwoDigits(out, date.year() % 100);
+            else out.append(QString::number(date.year()).rightJustified(4, QLatin1Char('0')));
             break;
         case 'm':
             if (afterHour) {
-                out.append(n == 1 ? QString::number(time.minute()) : twoDigits(time.minute()));
+                if (n == 1) out.append(QString::number(time.minute()));
+                else appendTwoDigits(out, time.minute());
             } else if (n == 1) {
                 out.append(QString::number(date.month()));
             } else if (n == 2) {
-                out.append(twoDigits(date.month()));
+                appendTwoDigits(out, date.month());
             } else {
                 out.append(QString::fromUtf8((n == 3 ? kMonthsShort : kMonthsLong)[date.month() - 1]));
             }
             break;
         case 'd':
             if (n == 1) out.append(QString::number(date.day()));
-            else if (n == 2) out.append(twoDigits(date.day()));
+            else if (n == 2) appendTwoDigits(out, date.day());
             else if (n <= 4) out.append(QString::fromUtf8((n == 3 ? kDaysShort : kDaysLong)[date.dayOfWeek() - 1]));
             else if (depth == 0) appendDateTime(out, fs.shortDateFormat, date, time, fs, depth + 1);
             break;
         case 'h':
-            out.append(n == 1 ? QString::number(time.hour()) : twoDigits(time.hour()));
+            if (n == 1) out.append(QString::number(time.hour()));
+            else appendTwoDigits(out, time.hour());
             break;
         case 'n':
-            out.append(n == 1 ? QString::number(time.minute()) : twoDigits(time.minute()));
+            if (n == 1) out.append(QString::number(time.minute()));
+            else appendTwoDigits(out, time.minute());
             break;
         case 's':
-            out.append(n == 1 ? QString::number(time.second()) : twoDigits(time.second()));
+            if (n == 1) out.append(QString::number(time.second()));
+            else appendTwoDigits(out, time.second());
             break;
         case 'z':
             out.append(n < 3 ? QString::number(time.msec()) : QStringLiteral("%1").arg(time.msec(), 3, 10, QLatin1Char('0')));
@@ -259,7 +276,8 @@ QString formatNumber(const QString& format, const Decimal& value, const FormatSe
     }
     NumberLayout layout = scanNumberSection(section);
     const int decimals = layout.placeholders - layout.integerPlaces;
-    QString digits = value.abs().toString(decimals, RoundingMode::HalfUp);
+    const QString absText = value.abs().toString(decimals, RoundingMode::HalfUp);
+    QString digits = absText;
     if (digits.remove(QLatin1Char('.')).count(QLatin1Char('0')) == digits.size()) {
         // Zero after rounding: the zero section when there is one, never "-0".
         minus = false;
@@ -272,7 +290,9 @@ QString formatNumber(const QString& format, const Decimal& value, const FormatSe
         }
     }
     const int shownDecimals = layout.placeholders - layout.integerPlaces;
-    const QString text = value.abs().toString(shownDecimals, RoundingMode::HalfUp);
+    // The digits made above serve again unless another section took over
+    // with another number of decimals.
+    const QString text = shownDecimals == decimals ? absText : value.abs().toString(shownDecimals, RoundingMode::HalfUp);
     const int dot = text.indexOf(QLatin1Char('.'));
     QString intDigits = dot < 0 ? text : text.left(dot);
     const QString fracDigits = dot < 0 ? QString() : text.mid(dot + 1);
@@ -324,6 +344,8 @@ QString formatValue(const QVariant& value, const QString& format, const FormatSe
     case QMetaType::LongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
+        // Without a format a whole number reads as its digits.
+        if (format.isEmpty()) return QString::number(value.toLongLong());
         return formatNumber(format, Decimal(value.toLongLong()), fs);
     case QMetaType::ULong:
     case QMetaType::ULongLong:

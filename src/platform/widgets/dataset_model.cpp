@@ -155,6 +155,7 @@ void DatasetModel::rebuildColumns()
     std::stable_sort(m_columns.begin(), m_columns.end(),
                      [](const GridColumn& a, const GridColumn& b) { return a.position < b.position; });
     m_shown.clear();
+    forgetShownColumns();
     for (int i = 0; i < int(m_columns.size()); ++i) {
         const GridColumn& c = m_columns[size_t(i)];
         if (!c.visible) continue;
@@ -240,6 +241,23 @@ Field* DatasetModel::fieldAt(int modelColumn) const
     return f && f->index() >= 0 ? f : nullptr;
 }
 
+DatasetModel::ShownColumn& DatasetModel::shownColumn(int modelColumn) const
+{
+    if (m_shownCache.size() != m_shown.size()) {
+        m_shownCache.clear();
+        m_shownCache.resize(m_shown.size());
+    }
+    ShownColumn& c = m_shownCache[size_t(modelColumn)];
+    // A field stays the same object for the dataset's life; it is the
+    // column's field while it stands at its index in the structure.
+    Field* f = c.field;
+    if (c.found && f && f->index() >= 0 && f->index() < m_ds->fieldCount() && &m_ds->field(f->index()) == f) return c;
+    c.field = fieldAt(modelColumn);
+    c.formatter = c.field && !m_formatters.isEmpty() ? m_formatters.value(c.field->name().toLower()) : Formatter();
+    c.found = true;
+    return c;
+}
+
 void DatasetModel::attachHeader(QHeaderView* header)
 {
     if (m_header) disconnect(m_header, nullptr, this, nullptr);
@@ -265,6 +283,7 @@ void DatasetModel::applyWidths()
 void DatasetModel::setFormatter(const QString& fieldName, Formatter formatter)
 {
     m_formatters.insert(fieldName.toLower(), std::move(formatter));
+    forgetShownColumns();
     if (rowCount() > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
@@ -274,8 +293,10 @@ QString DatasetModel::displayText(const QVariant& v) { return platform::formatVa
 
 QVariant DatasetModel::data(const QModelIndex& index, int role) const
 {
-    if (!m_ds || !index.isValid() || index.row() >= m_rows) return {};
-    Field* field = fieldAt(index.column());
+    if (!m_ds || !index.isValid() || index.row() >= m_rows || !m_ds->isActive()) return {};
+    if (index.column() < 0 || index.column() >= int(m_shown.size())) return {};
+    const ShownColumn& shown = shownColumn(index.column());
+    Field* field = shown.field;
     if (!field) return {};
     const FieldType type = field->type();
     if (role == Qt::TextAlignmentRole) {
@@ -286,11 +307,20 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     try {
         const int row = datasetRow(index.row());
         if (row >= m_ds->recordCount()) return {};
+        const Formatter& formatter = shown.formatter;
+        const QString& own = m_columns[size_t(m_shown[size_t(index.column())])].displayFormat;
+        if (role == Qt::DisplayRole && row >= 0 && !formatter && own.isEmpty() && field->displayFormat().isEmpty()
+            && (type == FieldType::String || type == FieldType::Integer)) {
+            // A text or a whole number shown as it is: the server's text is
+            // its display text, made without a value in between.
+            const char* text = nullptr;
+            int length = 0;
+            if (m_ds->rawAt(row, field->index(), text, length))
+                return text ? QString::fromUtf8(text, length) : QString();
+        }
         const QVariant v = row < 0 ? field->value() : m_ds->valueAt(row, field->index());
         if (role == Qt::EditRole) return v;
-        const Formatter formatter = m_formatters.isEmpty() ? Formatter() : m_formatters.value(field->name().toLower());
-        QString format = columnAt(index.column())->displayFormat;
-        if (format.isEmpty()) format = fieldDisplayFormat(*field);
+        const QString format = own.isEmpty() ? fieldDisplayFormat(*field) : own;
         if (type == FieldType::Bool && !formatter && format.isEmpty()) {
             if (role == Qt::CheckStateRole) return v.toBool() ? Qt::Checked : Qt::Unchecked;
             return {};

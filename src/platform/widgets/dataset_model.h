@@ -116,6 +116,16 @@ private:
     int modelRow(int datasetRow) const;
     void syncSelection();
     bool guardedOperation(const std::function<void()>& op);
+    // What a shown column needs for every painted cell, found once: its
+    // field (checked to be still part of the dataset's structure on every
+    // use) and the window's formatter for it.
+    struct ShownColumn {
+        platform::db::Field* field = nullptr;
+        Formatter formatter;
+        bool found = false;
+    };
+    ShownColumn& shownColumn(int modelColumn) const;
+    void forgetShownColumns() const { m_shownCache.clear(); }
 
     QPointer<platform::db::Dataset> m_ds;
     QPointer<QItemSelectionModel> m_selection;
@@ -124,6 +134,7 @@ private:
     QHash<QString, Formatter> m_formatters; // by lower-case field name
     std::vector<GridColumn> m_columns;
     std::vector<int> m_shown;   // index into m_columns per model column
+    mutable std::vector<ShownColumn> m_shownCache; // per model column, filled as cells are asked for
     bool m_ownColumns = false;
     bool m_titledOnly = false;
     bool m_structureChanged = false; // the dataset's fields changed; its rows follow

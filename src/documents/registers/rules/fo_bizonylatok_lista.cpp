@@ -362,7 +362,13 @@ FoBizonylatSorStilus FoBizonylatSorKinezet(const FoBizonylatSorAdat& sor, int fa
     if (sor.cUserid.toUpper() == kImportalt) {
         st.szoveg = QColor(Qt::gray);
     } else if (!kijelolt && !sztorno && !sztornozott && !sor.tartozas.isZero()) {
-        const bool lejart = sor.fizHatarido.isValid() && most > sor.fizHatarido.startOfDay();
+        // Overdue once the due day has begun here. Only a due day of today
+        // needs the moment of its start; the grid asks for every painted row.
+        bool lejart = false;
+        if (sor.fizHatarido.isValid()) {
+            const QDate ma = most.timeSpec() == Qt::LocalTime ? most.date() : most.toLocalTime().date();
+            lejart = ma > sor.fizHatarido || (ma == sor.fizHatarido && most > sor.fizHatarido.startOfDay());
+        }
         st.szoveg = lejart ? QColor(Qt::red) : QColor(Qt::blue);
     }
     return st;
@@ -419,33 +425,34 @@ FoBizonylatokLista::FoBizonylatokLista(TDM& dm, platform::db::Connection& conn, 
 
 void FoBizonylatokLista::fejCalcFields(Dataset& ds)
 {
-    const auto fld = [&ds](const char* n) -> platform::db::Field& { return ds.fieldByName(QLatin1String(n)); };
+    // Names as literals: a painted row makes no name texts.
+    const auto fld = [&ds](const QString& n) -> platform::db::Field& { return ds.fieldByName(n); };
     const int fajta = Szuro.Fajta;
 
     // The storno numbers come with the row.
     QString info;
-    if (fld("sztornozott_bizonylat_kod").asInteger() != 0)
-        info = QStringLiteral("Sztornózó (") + fld("sztornozott_bizonylatszam").asString() + u')';
-    else if (fld("sztornozo_bizonylat_kod").asInteger() != 0)
-        info = QStringLiteral("Sztornózott (") + fld("sztornozo_bizonylatszam").asString() + u')';
-    fld("sztorno_info").setValue(info);
+    if (fld(QStringLiteral("sztornozott_bizonylat_kod")).asInteger() != 0)
+        info = QStringLiteral("Sztornózó (") + fld(QStringLiteral("sztornozott_bizonylatszam")).asString() + u')';
+    else if (fld(QStringLiteral("sztornozo_bizonylat_kod")).asInteger() != 0)
+        info = QStringLiteral("Sztornózott (") + fld(QStringLiteral("sztornozo_bizonylatszam")).asString() + u')';
+    fld(QStringLiteral("sztorno_info")).setValue(info);
 
-    const int sorFajta = int(fld("bizonylat_fajta").asInteger());
+    const int sorFajta = int(fld(QStringLiteral("bizonylat_fajta")).asInteger());
     QString nev = IniFunct::GetBizonylatFajtaNev(sorFajta);
     if (nev == QStringLiteral("?")) nev.clear();
     if (!nev.isEmpty()) {
-        if (sorFajta == Fajta::ProformaSzamla && fld("cel_bizonylat_fajta").asInteger() == Fajta::Szamla) nev += QStringLiteral(" [számlázott]");
-        else if (sorFajta == Fajta::Szamla && fld("forras_bizonylat_fajta").asInteger() == Fajta::ProformaSzamla)
+        if (sorFajta == Fajta::ProformaSzamla && fld(QStringLiteral("cel_bizonylat_fajta")).asInteger() == Fajta::Szamla) nev += QStringLiteral(" [számlázott]");
+        else if (sorFajta == Fajta::Szamla && fld(QStringLiteral("forras_bizonylat_fajta")).asInteger() == Fajta::ProformaSzamla)
             nev += QStringLiteral(" [proforma számlából]");
     }
-    fld("bizonylat_fajta_nev").setValue(nev);
+    fld(QStringLiteral("bizonylat_fajta_nev")).setValue(nev);
 
-    fld("munkalap_statusz_atadva_tetel")
-        .setValue(fld("tetelek_szama").asString() + QStringLiteral(" / ") + fld("szamlazott_tetel").asString());
+    fld(QStringLiteral("munkalap_statusz_atadva_tetel"))
+        .setValue(fld(QStringLiteral("tetelek_szama")).asString() + QStringLiteral(" / ") + fld(QStringLiteral("szamlazott_tetel")).asString());
 
     QString ajanlat;
     if (fajta == Fajta::Arajanlat) {
-        switch (fld("rendben").asInteger()) {
+        switch (fld(QStringLiteral("rendben")).asInteger()) {
         case -1: ajanlat = QStringLiteral("Elutasítva"); break;
         case 0: ajanlat = QStringLiteral("Nincs státusz"); break;
         case 1: ajanlat = QStringLiteral("Elfogadva"); break;
@@ -453,21 +460,21 @@ void FoBizonylatokLista::fejCalcFields(Dataset& ds)
         default: break;
         }
     }
-    fld("Ajanlat_Elfogadva").setValue(ajanlat);
+    fld(QStringLiteral("Ajanlat_Elfogadva")).setValue(ajanlat);
 
     const Decimal nulla;
-    const Decimal kedvHuf = fld("netto_kedvezmeny_huf").asDecimal();
-    const Decimal kedv = fld("netto_kedvezmeny").asDecimal();
-    fld("kedvezmeny_huf").setAsDecimal(kedvHuf > nulla ? kedvHuf : nulla);
-    fld("kedvezmeny").setAsDecimal(kedv > nulla ? kedv : nulla);
-    fld("megjegyzes_text").setValue(fld("megjegyzes").asString());
+    const Decimal kedvHuf = fld(QStringLiteral("netto_kedvezmeny_huf")).asDecimal();
+    const Decimal kedv = fld(QStringLiteral("netto_kedvezmeny")).asDecimal();
+    fld(QStringLiteral("kedvezmeny_huf")).setAsDecimal(kedvHuf > nulla ? kedvHuf : nulla);
+    fld(QStringLiteral("kedvezmeny")).setAsDecimal(kedv > nulla ? kedv : nulla);
+    fld(QStringLiteral("megjegyzes_text")).setValue(fld(QStringLiteral("megjegyzes")).asString());
 
     Decimal tartozas;
     if (fajta == Fajta::Szamla) {
-        const Decimal brutto = fld("brutto_arbevetel_vegosszeg").asDecimal();
-        tartozas = fld("osszeg").isNull() ? brutto : brutto - fld("osszeg").asDecimal();
+        const Decimal brutto = fld(QStringLiteral("brutto_arbevetel_vegosszeg")).asDecimal();
+        tartozas = fld(QStringLiteral("osszeg")).isNull() ? brutto : brutto - fld(QStringLiteral("osszeg")).asDecimal();
     }
-    fld("tartozas").setAsDecimal(tartozas);
+    fld(QStringLiteral("tartozas")).setAsDecimal(tartozas);
 }
 
 void FoBizonylatokLista::Megnyit()

@@ -376,3 +376,23 @@ TEST_F(DocumentList, LinesFollowTheSelectedHeader)
 }
 
 } // namespace
+
+// An unpaid invoice turns red once its due day has begun here, whatever
+// clock the moment is given on.
+TEST(DocumentListRowLook, OverdueFromTheStartOfTheDueDay)
+{
+    FoBizonylatSorAdat sor;
+    sor.tartozas = Decimal(1270);
+    sor.fizHatarido = QDate(2024, 3, 9);
+    struct Case { QDateTime now; QColor text; };
+    const Case cases[] = {
+        {QDateTime(QDate(2024, 3, 8), QTime(23, 59, 59, 999)), QColor(Qt::blue)},
+        {QDateTime(QDate(2024, 3, 9), QTime(0, 0)), QColor(Qt::blue)}, // the very start is not past it
+        {QDateTime(QDate(2024, 3, 9), QTime(0, 0, 0, 1)), QColor(Qt::red)},
+        {QDateTime(QDate(2024, 3, 12), QTime(8, 0)), QColor(Qt::red)},
+        {QDateTime(QDate(2024, 3, 8), QTime(22, 30), Qt::UTC), QColor(Qt::blue)}, // 23:30 in Budapest
+        {QDateTime(QDate(2024, 3, 8), QTime(23, 30), Qt::UTC), QColor(Qt::red)},  // 00:30 in Budapest
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FoBizonylatSorKinezet(sor, 5, c.now, false).szoveg, c.text) << c.now.toString(Qt::ISODateWithMs).toStdString();
+}
