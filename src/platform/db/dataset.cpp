@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -219,6 +220,7 @@ void Dataset::setStructure(const std::vector<FieldDef>& dataFields)
 {
     for (Field* f : m_fields) f->m_index = -1;
     m_fields.clear();
+    m_cache.clear();
     m_byName.clear();
     m_byOtherCase.clear();
     m_fields.reserve(dataFields.size() + m_calcDefs.size());
@@ -343,6 +345,7 @@ void Dataset::addRow(std::vector<QVariant> values)
 void Dataset::removeAllRows()
 {
     m_rows.clear();
+    m_cache.clear();
     m_source = Result();
     m_sourceTypes.clear();
     m_view.clear();
@@ -361,11 +364,18 @@ QVariant Dataset::rowData(int rowIndex, int field)
     }
     if (r.src >= 0) {
         // Read as Result::value() reads it, by the column's own type (known
-        // since the result came), without asking the result again per cell.
+        // since the result came), without asking the result again per cell;
+        // converted once and kept while its slot is not needed for another.
         if (size_t(field) >= m_sourceTypes.size()) return m_source.value(r.src, field);
+        CachedValue& slot = cacheSlot(r.id, field);
+        if (slot.id == r.id && slot.field == field) return slot.value;
         int len = 0;
         const char* t = m_source.cell(r.src, field, len);
-        return t ? valueFromPg(m_sourceTypes[size_t(field)], t, len) : QVariant();
+        QVariant v = t ? valueFromPg(m_sourceTypes[size_t(field)], t, len) : QVariant();
+        slot.id = r.id;
+        slot.field = field;
+        slot.value = v;
+        return v;
     }
     RowData& d = *r.data;
     if (d.returned) {
@@ -378,6 +388,15 @@ QVariant Dataset::rowData(int rowIndex, int field)
         }
     }
     return d.vals[size_t(field)];
+}
+
+Dataset::CachedValue& Dataset::cacheSlot(Bookmark id, int field)
+{
+    // Consecutive records take consecutive runs of slots: the rows of a
+    // window (a grid's page) never push each other out.
+    constexpr size_t kSlots = 1024;
+    if (m_cache.empty()) m_cache.resize(kSlots);
+    return m_cache[(size_t(id) * m_fields.size() + size_t(field)) % kSlots];
 }
 
 QVariant Dataset::returnedValue(int field) const
@@ -1009,15 +1028,39 @@ bool Dataset::locate(const QString& fields, const QVariant& values, LocateOption
         if (f.type() != FieldType::String) wanted[i] = convertValue(f.type(), wanted[i], f.name());
     }
     const Qt::CaseSensitivity cs = options.testFlag(LocateOption::CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const bool partial = options.testFlag(LocateOption::PartialKey);
+    // The text a text field is compared with, made once, not per row; and
+    // as UTF-8 for a case-sensitive search of rows that come straight from
+    // the result: their text is compared as the server sent it (the same
+    // characters are the same bytes), no text made per row.
+    std::vector<QString> wantText(idx.size());
+    std::vector<QByteArray> wantUtf8(idx.size());
+    std::vector<bool> byBytes(idx.size(), false);
+    for (size_t k = 0; k < idx.size(); ++k) {
+        if (m_fields[size_t(idx[k])]->type() != FieldType::String || isNullValue(wanted[int(k)])) continue;
+        wantText[k] = valueToString(wanted[int(k)]);
+        byBytes[k] = cs == Qt::CaseSensitive && idx[k] < m_dataFields && size_t(idx[k]) < m_sourceTypes.size()
+            && m_sourceTypes[size_t(idx[k])] == FieldType::String;
+        if (byBytes[k]) wantUtf8[k] = wantText[k].toUtf8();
+    }
     const auto equal = [&](const QVariant& have, size_t k) {
         const QVariant& want = wanted[int(k)];
         if (isNullValue(want) || isNullValue(have)) return isNullValue(want) && isNullValue(have);
         if (isWholeNumber(have) && isWholeNumber(want)) return have.toLongLong() == want.toLongLong();
         if (m_fields[size_t(idx[k])]->type() == FieldType::String) {
-            const QString h = have.toString(), w = valueToString(want);
-            return options.testFlag(LocateOption::PartialKey) ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
+            const QString h = have.toString();
+            const QString& w = wantText[k];
+            return partial ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
         }
         return compareValues(have, want) == 0;
+    };
+    const auto sameBytes = [&](const Row& r, size_t k) {
+        int len = 0;
+        const char* t = m_source.cell(r.src, idx[k], len);
+        if (!t) return false; // a null never equals a text
+        const QByteArray& w = wantUtf8[k];
+        if (partial ? len < w.size() : len != w.size()) return false;
+        return std::memcmp(t, w.constData(), size_t(w.size())) == 0;
     };
     // One whole-number key (a line's code, say), the commonest search: a
     // stored 64-bit value is compared as it lies; anything else as below.
@@ -1031,7 +1074,9 @@ bool Dataset::locate(const QString& fields, const QVariant& values, LocateOption
             // line by line slower with each line.
             const int row = m_view[size_t(v)];
             const Row& r = m_rows[size_t(row)];
-            if (r.src < 0 && !r.data->returned && idx[k] < m_dataFields) {
+            if (r.src >= 0 && byBytes[k]) {
+                match = sameBytes(r, k);
+            } else if (r.src < 0 && !r.data->returned && idx[k] < m_dataFields) {
                 const QVariant& have = r.data->vals[size_t(idx[k])];
                 if (egyKod && have.typeId() == QMetaType::LongLong)
                     match = *static_cast<const qlonglong*>(have.constData()) == kod;

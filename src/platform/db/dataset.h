@@ -482,6 +482,19 @@ private:
 
     Result m_source;
     std::vector<FieldType> m_sourceTypes; // of m_source's columns
+    // Values of result rows already converted, kept so that a cell read
+    // again (a grid painting its rows, a handler reading a field twice) is
+    // not converted again. A fixed number of slots, by record and field: the
+    // rows a grid shows stay in it, a scan over every row reuses the slots.
+    // Only rows that come straight from the result use it, and their values
+    // never change (a post moves a record out of the result).
+    struct CachedValue {
+        Bookmark id = 0;
+        int field = -1;
+        QVariant value;
+    };
+    std::vector<CachedValue> m_cache;
+    CachedValue& cacheSlot(Bookmark id, int field);
     std::vector<Row> m_rows;
     std::vector<int> m_view;
     int m_cur = -1;
