@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -221,6 +222,7 @@ void Dataset::setStructure(const std::vector<FieldDef>& dataFields)
     for (Field* f : m_fields) f->m_index = -1;
     m_fields.clear();
     m_cache.clear();
+    m_byLatin1.fill({});
     m_byName.clear();
     m_byOtherCase.clear();
     m_fields.reserve(dataFields.size() + m_calcDefs.size());
@@ -277,6 +279,19 @@ Field& Dataset::fieldByName(const QString& name) const
     Field* f = findField(name);
     if (!f) fail(QStringLiteral("Field '%1' not found").arg(name));
     return *f;
+}
+
+Field& Dataset::fieldByLatin1(const char* name) const
+{
+    static_assert(std::tuple_size_v<decltype(m_byLatin1)> == 64);
+    Latin1Name& kept = m_byLatin1[(std::uint64_t(reinterpret_cast<std::uintptr_t>(name)) * 0x9E3779B97F4A7C15ULL) >> 58];
+    // The same address may hold another text by now: the name is compared.
+    if (kept.text == name && kept.field && kept.field->m_index >= 0
+        && QLatin1StringView(name).compare(kept.field->m_name, Qt::CaseInsensitive) == 0)
+        return *kept.field;
+    Field& f = fieldByName(QString::fromLatin1(name));
+    kept = {name, &f};
+    return f;
 }
 
 QStringList Dataset::fieldNames() const
@@ -483,9 +498,24 @@ QVariant Dataset::fieldValue(int index)
         return (*m_ctxValues)[size_t(index - m_ctxFirst)];
     }
     if (m_ctxRow >= 0) return rowData(m_ctxRow, index);
-    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert) return m_buf[size_t(index)];
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert) {
+        if (index >= m_dataFields) settleCalc();
+        return m_buf[size_t(index)];
+    }
     if (m_state == DatasetState::Inactive || m_view.empty()) return {};
     return rowData(m_view[size_t(m_cur)], index);
+}
+
+void Dataset::settleCalc()
+{
+    if (!m_calcPending || (m_state != DatasetState::Edit && m_state != DatasetState::Insert)) return;
+    m_calcPending = false;
+    try {
+        calcBuffer(m_buf, 0);
+    } catch (...) {
+        m_calcPending = true;  // asked again at the next read
+        throw;
+    }
 }
 
 bool Dataset::rawCurrent(int index, const char*& text, int& length) const
@@ -550,7 +580,10 @@ void Dataset::setFieldValue(int index, const QVariant& v)
     if (!f->isCalculated()) {
         m_assigned[size_t(index)] = true;
         m_modified = true;
-        calcBuffer(m_buf, 0);
+        // The calculated fields of the buffer are made again when one is
+        // read (settleCalc): a line filled field by field runs the handler
+        // once for what is shown, not once per field set.
+        m_calcPending = bool(m_events.onCalcFields) && m_fields.size() > size_t(m_dataFields);
     }
     if (!m_controlsDisabled) {
         emit fieldChanged(index);
@@ -565,7 +598,10 @@ void Dataset::setFieldValue(int index, const QVariant& v)
 QVariant Dataset::valueAt(int row, int field)
 {
     if (row < 0 || row >= int(m_view.size()) || field < 0 || field >= int(m_fields.size())) return {};
-    if (row == m_cur && m_state == DatasetState::Edit) return m_buf[size_t(field)];
+    if (row == m_cur && m_state == DatasetState::Edit) {
+        if (field >= m_dataFields) settleCalc();
+        return m_buf[size_t(field)];
+    }
     return rowData(m_view[size_t(row)], field);
 }
 
@@ -620,6 +656,7 @@ void Dataset::close()
     if (!isActive()) return;
     fire(m_events.beforeClose);
     m_buf.clear();
+    m_calcPending = false;
     m_modified = false;
     closeData();
     removeAllRows();
@@ -831,6 +868,7 @@ void Dataset::edit()
     }
     m_assigned.assign(m_fields.size(), false);
     m_modified = false;
+    m_calcPending = false;
     setState(DatasetState::Edit);
     fire(m_events.afterEdit);
 }
@@ -844,6 +882,7 @@ void Dataset::beginInsert(bool append)
     m_buf.assign(m_fields.size(), QVariant());
     m_assigned.assign(m_fields.size(), false);
     m_modified = false;
+    m_calcPending = false;
     m_insertAt = append || m_view.empty() ? int(m_view.size()) : m_cur;
     setState(DatasetState::Insert);
     try {
@@ -852,6 +891,7 @@ void Dataset::beginInsert(bool append)
         calcBuffer(m_buf, 0);
     } catch (...) {
         m_buf.clear();
+    m_calcPending = false;
         m_modified = false;
         setState(DatasetState::Browse);
         throw;
@@ -941,6 +981,7 @@ void Dataset::post()
     }
     if (RowData* d = m_rows[size_t(m_view[size_t(m_cur)])].data.get()) d->calcDone = false;
     m_buf.clear();
+    m_calcPending = false;
     m_modified = false;
     m_bof = m_eof = false;
     setState(DatasetState::Browse);
@@ -961,6 +1002,7 @@ void Dataset::cancel()
     fire(m_events.beforeCancel);
     if (wasInsert) fire(m_events.beforeScroll);
     m_buf.clear();
+    m_calcPending = false;
     m_modified = false;
     setState(DatasetState::Browse);
     if (!m_controlsDisabled && !m_view.empty()) emit rowChanged(m_cur);
@@ -987,6 +1029,7 @@ void Dataset::deleteRecord()
     for (int& v : m_view)
         if (v > row) --v;
     m_buf.clear();
+    m_calcPending = false;
     m_modified = false;
     if (m_cur >= int(m_view.size())) m_cur = int(m_view.size()) - 1;
     m_bof = m_eof = m_view.empty();

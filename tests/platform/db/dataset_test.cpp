@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "db_fixture.h"
 #include "platform/db/mem_table.h"
 #include "platform/db/query.h"
@@ -488,7 +490,14 @@ TEST_F(DatasetTest, CalculatedFieldNotShownIsRightForATotal)
     EXPECT_EQ(calls, 3) << "each row calculated once";
     q->setRecNo(2);
     q->edit();
+    const int before = calls;
+    q->fieldByName(QStringLiteral("ar")).setAsDecimal(dec("7"));
+    q->fieldByName(QStringLiteral("nev")).setAsString(QStringLiteral("birs"));
     q->fieldByName(QStringLiteral("ar")).setAsDecimal(dec("0.5"));
+    // Made again when read, from the buffer as it is then.
+    EXPECT_EQ(q->fieldByName(QStringLiteral("brutto")).asDecimal(), dec("0.635"));
+    EXPECT_EQ(q->valueAt(1, brutto).value<platform::Decimal>(), dec("0.635"));
+    EXPECT_EQ(calls - before, 1);
     q->post();
     platform::Decimal after;
     for (int row = 0; row < q->recordCount(); ++row) after += q->valueAt(row, brutto).value<platform::Decimal>();
@@ -555,6 +564,29 @@ TEST_F(DatasetTest, KeptValuesFollowChangesAndLocateReadsTheServersText)
     q->first();
     EXPECT_TRUE(q->locate(QStringLiteral("nev"), QStringLiteral("szilva")));
     EXPECT_EQ(q->recNo(), 3);
+}
+
+// A field asked for by Latin-1 text is kept by the text's address, but the
+// text decides: a buffer that holds another name by now finds that field, a
+// name the structure lacks throws as fieldByName does, a new structure
+// forgets the fields kept.
+TEST_F(DatasetTest, FieldByLatin1TextFollowsTheTextNotItsAddress)
+{
+    q->open();
+    char name[16] = "nev";
+    EXPECT_EQ(&q->fieldByLatin1(name), &q->fieldByName(QStringLiteral("nev")));
+    EXPECT_EQ(&q->fieldByLatin1(name), &q->fieldByName(QStringLiteral("nev")));
+    std::strcpy(name, "AR");
+    EXPECT_EQ(&q->fieldByLatin1(name), &q->fieldByName(QStringLiteral("ar")));
+    std::strcpy(name, "nincs");
+    EXPECT_THROW(q->fieldByLatin1(name), DbError);
+    std::strcpy(name, "nagy");
+    Field& nagy = q->fieldByLatin1(name);
+    q->close();
+    q->sql().setLine(0, QStringLiteral("SELECT kod, ar"));
+    q->open();
+    EXPECT_THROW(q->fieldByLatin1(name), DbError);
+    EXPECT_EQ(nagy.index(), -1);
 }
 
 TEST_F(DatasetTest, ReadOnlyQueryRefusesChangesAndDisconnectClosesDatasets)
