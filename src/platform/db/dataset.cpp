@@ -285,10 +285,25 @@ Field& Dataset::fieldByLatin1(const char* name) const
 {
     static_assert(std::tuple_size_v<decltype(m_byLatin1)> == 64);
     Latin1Name& kept = m_byLatin1[(std::uint64_t(reinterpret_cast<std::uintptr_t>(name)) * 0x9E3779B97F4A7C15ULL) >> 58];
-    // The same address may hold another text by now: the name is compared.
-    if (kept.text == name && kept.field && kept.field->m_index >= 0
-        && QLatin1StringView(name).compare(kept.field->m_name, Qt::CaseInsensitive) == 0)
-        return *kept.field;
+    // The same address may hold another text by now: the name is compared
+    // (letter case aside, as names are found).
+    if (kept.text == name && kept.field && kept.field->m_index >= 0) {
+        const QString& have = kept.field->m_name;
+        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+        qsizetype i = 0;
+        bool same = true, ascii = true;
+        for (; name[i] && i < have.size(); ++i) {
+            const char16_t a = char16_t(uchar(name[i])), b = have[i].unicode();
+            ascii = ascii && a < 0x80 && b < 0x80;
+            if (lower(a) != lower(b)) {
+                same = false;
+                break;
+            }
+        }
+        same = same && !name[i] && i == have.size();
+        if (!ascii) same = QLatin1StringView(name).compare(have, Qt::CaseInsensitive) == 0;
+        if (same) return *kept.field;
+    }
     Field& f = fieldByName(QString::fromLatin1(name));
     kept = {name, &f};
     return f;
