@@ -4,7 +4,11 @@
 // PQgetvalue with the same conversions by hand, turn by turn in one run.
 // Both sides fetch the same rows; each value is read once in its program
 // type (the null column asked for its null state first, as lists do).
-// Prints wall and client CPU time and the ratio of the wall times.
+// Prints wall and client CPU time and the ratio of the wall times. A second
+// figure reads the same rows as views do: each value as a QVariant, page by
+// page, each page twice (the layer converts a value once and keeps it; the
+// bare side converts it each time, as a view without the layer would).
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -95,6 +99,70 @@ Sink readDataset(platform::db::ReadOnlyQuery& q)
     return s;
 }
 
+// The same rows read as a grid, a binder or a report reads them: every value
+// as a QVariant of its kind (value()), each row read twice (a page painted
+// again), against the same QVariants made by hand from PQgetvalue each time.
+QVariant variantOfDate(const char* d, int len)
+{
+    const QDate date = dateOf(d, len);
+    return date.isValid() ? QVariant(date) : QVariant();
+}
+
+void addVariants(Sink& s, const QVariant& kod, const QVariant& nev, const QVariant& ar, const QVariant& datum,
+                 const QVariant& menny)
+{
+    s.sum += kod.toLongLong();
+    s.chars += nev.toString().size();
+    s.total += ar.value<Decimal>();
+    s.days += datum.toDate().toJulianDay();
+    if (!menny.isValid()) ++s.nulls;
+    else s.quantity += menny.value<Decimal>();
+    s.values += kColumns;
+}
+
+Sink readPlainVariants(PGconn* pg)
+{
+    Sink s;
+    PGresult* r = PQexec(pg, kSql);
+    benchsupport::baselineOk(r, "read");
+    const int n = PQntuples(r);
+    const auto decimal = [r](int i, int c) {
+        return PQgetisnull(r, i, c) ? QVariant()
+                                    : QVariant::fromValue(Decimal::fromPg(
+                                          std::string_view(PQgetvalue(r, i, c), size_t(PQgetlength(r, i, c)))));
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < n; ++i) {
+            long long kod = 0;
+            const char* k = PQgetvalue(r, i, 0);
+            std::from_chars(k, k + PQgetlength(r, i, 0), kod);
+            addVariants(s, QVariant(qlonglong(kod)), QString::fromUtf8(PQgetvalue(r, i, 1), PQgetlength(r, i, 1)),
+                        decimal(i, 2), variantOfDate(PQgetvalue(r, i, 3), PQgetlength(r, i, 3)), decimal(i, 4));
+        }
+    PQclear(r);
+    return s;
+}
+
+Sink readDatasetVariants(platform::db::ReadOnlyQuery& q)
+{
+    Sink s;
+    q.open();
+    const int kod = q.fieldByName(QStringLiteral("kod")).index();
+    const int nev = q.fieldByName(QStringLiteral("nev")).index();
+    const int ar = q.fieldByName(QStringLiteral("ar")).index();
+    const int datum = q.fieldByName(QStringLiteral("datum")).index();
+    const int menny = q.fieldByName(QStringLiteral("menny")).index();
+    // Page by page, as a grid scrolled through the list paints each page twice.
+    constexpr int kPage = 40;
+    for (int page = 0; page < q.recordCount(); page += kPage)
+        for (int pass = 0; pass < 2; ++pass)
+            for (int row = page; row < std::min(page + kPage, q.recordCount()); ++row)
+                addVariants(s, q.valueAt(row, kod), q.valueAt(row, nev), q.valueAt(row, ar), q.valueAt(row, datum),
+                            q.valueAt(row, menny));
+    q.close();
+    return s;
+}
+
 bool same(const Sink& a, const Sink& b)
 {
     return a.sum == b.sum && a.chars == b.chars && a.total == b.total && a.days == b.days && a.quantity == b.quantity
@@ -135,6 +203,17 @@ int main(int argc, char** argv)
         kRounds, t_ours, [&] { failed += same(readDataset(q), a) ? 0 : 1; }, t_base,
         [&] { failed += same(readPlain(pg), a) ? 0 : 1; });
     benchsupport::printRatio("dataset read per value", t_ours, t_base, 1.5);
+
+    const Sink va = readPlainVariants(pg), vb = readDatasetVariants(q);
+    if (va.values != 2 * kRows * kColumns || !same(va, vb)) {
+        std::printf("FAILED: the two sides read different values as QVariants\n");
+        ++failed;
+    }
+    benchsupport::Times v_ours, v_base;
+    benchsupport::turnByTurn(
+        kRounds, v_ours, [&] { failed += same(readDatasetVariants(q), va) ? 0 : 1; }, v_base,
+        [&] { failed += same(readPlainVariants(pg), va) ? 0 : 1; });
+    benchsupport::printRatio("dataset read as shown per value", v_ours, v_base, 1.5);
     if (failed) std::printf("FAILED runs: %d\n", failed);
     return failed ? 1 : benchsupport::baselineStatus();
 }

@@ -7,6 +7,9 @@
 #include "data/info_lookups.h"
 #include "data/partner_columns.h"
 
+#include <memory>
+#include <vector>
+
 #include <QtCore/QSet>
 
 #include "platform/db/mem_table.h"
@@ -347,9 +350,26 @@ void dminfo::tetelInfoEredmenybol(TDM& dm, const Result& r, const QString& nyelv
 {
     info = TTetelInfo{};
     if (r.rowCount() == 0) return;
-    QHash<const char*, int> oszlopok;
-    NevSorok nevSorok;
-    tetelInfoSorbol(dm, r, 0, oszlopok, nevSorok, nyelv, masodikNyelv, bizonylatFajta, info);
+    // A document reads its items one line after another with the same
+    // statement: the columns found by name and the naming's one-record
+    // table are kept for the next item while its result has the same
+    // columns (compared name by name: a changed table starts afresh).
+    struct Kept {
+        QString nyelv;
+        std::vector<QByteArray> columns;
+        QHash<const char*, int> oszlopok;
+        NevSorok nevSorok;
+    };
+    thread_local std::shared_ptr<Kept> kept;
+    bool same = kept && kept->nyelv == nyelv && int(kept->columns.size()) == r.columnCount();
+    for (int c = 0; same && c < r.columnCount(); ++c) same = kept->columns[size_t(c)] == r.rawColumnName(c);
+    if (!same) {
+        kept = std::make_shared<Kept>();
+        kept->nyelv = nyelv;
+        for (int c = 0; c < r.columnCount(); ++c) kept->columns.emplace_back(r.rawColumnName(c));
+    }
+    const std::shared_ptr<Kept> mine = kept; // a look-up inside may replace the kept one
+    tetelInfoSorbol(dm, r, 0, mine->oszlopok, mine->nevSorok, nyelv, masodikNyelv, bizonylatFajta, info);
 }
 
 QHash<int, TTetelInfo> dminfo::GetTetelInfok(TDM& dm, const QList<int>& tetelKodok, const QString& nyelv,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -219,6 +221,8 @@ void Dataset::setStructure(const std::vector<FieldDef>& dataFields)
 {
     for (Field* f : m_fields) f->m_index = -1;
     m_fields.clear();
+    m_cache.clear();
+    m_byLatin1.fill({});
     m_byName.clear();
     m_byOtherCase.clear();
     m_fields.reserve(dataFields.size() + m_calcDefs.size());
@@ -275,6 +279,34 @@ Field& Dataset::fieldByName(const QString& name) const
     Field* f = findField(name);
     if (!f) fail(QStringLiteral("Field '%1' not found").arg(name));
     return *f;
+}
+
+Field& Dataset::fieldByLatin1(const char* name) const
+{
+    static_assert(std::tuple_size_v<decltype(m_byLatin1)> == 64);
+    Latin1Name& kept = m_byLatin1[(std::uint64_t(reinterpret_cast<std::uintptr_t>(name)) * 0x9E3779B97F4A7C15ULL) >> 58];
+    // The same address may hold another text by now: the name is compared
+    // (letter case aside, as names are found).
+    if (kept.text == name && kept.field && kept.field->m_index >= 0) {
+        const QString& have = kept.field->m_name;
+        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+        qsizetype i = 0;
+        bool same = true, ascii = true;
+        for (; name[i] && i < have.size(); ++i) {
+            const char16_t a = char16_t(uchar(name[i])), b = have[i].unicode();
+            ascii = ascii && a < 0x80 && b < 0x80;
+            if (lower(a) != lower(b)) {
+                same = false;
+                break;
+            }
+        }
+        same = same && !name[i] && i == have.size();
+        if (!ascii) same = QLatin1StringView(name).compare(have, Qt::CaseInsensitive) == 0;
+        if (same) return *kept.field;
+    }
+    Field& f = fieldByName(QString::fromLatin1(name));
+    kept = {name, &f};
+    return f;
 }
 
 QStringList Dataset::fieldNames() const
@@ -343,6 +375,7 @@ void Dataset::addRow(std::vector<QVariant> values)
 void Dataset::removeAllRows()
 {
     m_rows.clear();
+    m_cache.clear();
     m_source = Result();
     m_sourceTypes.clear();
     m_view.clear();
@@ -361,11 +394,18 @@ QVariant Dataset::rowData(int rowIndex, int field)
     }
     if (r.src >= 0) {
         // Read as Result::value() reads it, by the column's own type (known
-        // since the result came), without asking the result again per cell.
+        // since the result came), without asking the result again per cell;
+        // converted once and kept while its slot is not needed for another.
         if (size_t(field) >= m_sourceTypes.size()) return m_source.value(r.src, field);
+        CachedValue& slot = cacheSlot(r.id, field);
+        if (slot.id == r.id && slot.field == field) return slot.value;
         int len = 0;
         const char* t = m_source.cell(r.src, field, len);
-        return t ? valueFromPg(m_sourceTypes[size_t(field)], t, len) : QVariant();
+        QVariant v = t ? valueFromPg(m_sourceTypes[size_t(field)], t, len) : QVariant();
+        slot.id = r.id;
+        slot.field = field;
+        slot.value = v;
+        return v;
     }
     RowData& d = *r.data;
     if (d.returned) {
@@ -378,6 +418,15 @@ QVariant Dataset::rowData(int rowIndex, int field)
         }
     }
     return d.vals[size_t(field)];
+}
+
+Dataset::CachedValue& Dataset::cacheSlot(Bookmark id, int field)
+{
+    // Consecutive records take consecutive runs of slots: the rows of a
+    // window (a grid's page) never push each other out.
+    constexpr size_t kSlots = 1024;
+    if (m_cache.empty()) m_cache.resize(kSlots);
+    return m_cache[(size_t(id) * m_fields.size() + size_t(field)) % kSlots];
 }
 
 QVariant Dataset::returnedValue(int field) const
@@ -464,9 +513,24 @@ QVariant Dataset::fieldValue(int index)
         return (*m_ctxValues)[size_t(index - m_ctxFirst)];
     }
     if (m_ctxRow >= 0) return rowData(m_ctxRow, index);
-    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert) return m_buf[size_t(index)];
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert) {
+        if (index >= m_dataFields) settleCalc();
+        return m_buf[size_t(index)];
+    }
     if (m_state == DatasetState::Inactive || m_view.empty()) return {};
     return rowData(m_view[size_t(m_cur)], index);
+}
+
+void Dataset::settleCalc()
+{
+    if (!m_calcPending || (m_state != DatasetState::Edit && m_state != DatasetState::Insert)) return;
+    m_calcPending = false;
+    try {
+        calcBuffer(m_buf, 0);
+    } catch (...) {
+        m_calcPending = true;  // asked again at the next read
+        throw;
+    }
 }
 
 bool Dataset::rawCurrent(int index, const char*& text, int& length) const
@@ -531,7 +595,10 @@ void Dataset::setFieldValue(int index, const QVariant& v)
     if (!f->isCalculated()) {
         m_assigned[size_t(index)] = true;
         m_modified = true;
-        calcBuffer(m_buf, 0);
+        // The calculated fields of the buffer are made again when one is
+        // read (settleCalc): a line filled field by field runs the handler
+        // once for what is shown, not once per field set.
+        m_calcPending = bool(m_events.onCalcFields) && m_fields.size() > size_t(m_dataFields);
     }
     if (!m_controlsDisabled) {
         emit fieldChanged(index);
@@ -546,7 +613,10 @@ void Dataset::setFieldValue(int index, const QVariant& v)
 QVariant Dataset::valueAt(int row, int field)
 {
     if (row < 0 || row >= int(m_view.size()) || field < 0 || field >= int(m_fields.size())) return {};
-    if (row == m_cur && m_state == DatasetState::Edit) return m_buf[size_t(field)];
+    if (row == m_cur && m_state == DatasetState::Edit) {
+        if (field >= m_dataFields) settleCalc();
+        return m_buf[size_t(field)];
+    }
     return rowData(m_view[size_t(row)], field);
 }
 
@@ -601,6 +671,7 @@ void Dataset::close()
     if (!isActive()) return;
     fire(m_events.beforeClose);
     m_buf.clear();
+    m_calcPending = false;
     m_modified = false;
     closeData();
     removeAllRows();
@@ -812,6 +883,7 @@ void Dataset::edit()
     }
     m_assigned.assign(m_fields.size(), false);
     m_modified = false;
+    m_calcPending = false;
     setState(DatasetState::Edit);
     fire(m_events.afterEdit);
 }
@@ -825,6 +897,7 @@ void Dataset::beginInsert(bool append)
     m_buf.assign(m_fields.size(), QVariant());
     m_assigned.assign(m_fields.size(), false);
     m_modified = false;
+    m_calcPending = false;
     m_insertAt = append || m_view.empty() ? int(m_view.size()) : m_cur;
     setState(DatasetState::Insert);
     try {
@@ -833,6 +906,7 @@ void Dataset::beginInsert(bool append)
         calcBuffer(m_buf, 0);
     } catch (...) {
         m_buf.clear();
+    m_calcPending = false;
         m_modified = false;
         setState(DatasetState::Browse);
         throw;
@@ -922,6 +996,7 @@ void Dataset::post()
     }
     if (RowData* d = m_rows[size_t(m_view[size_t(m_cur)])].data.get()) d->calcDone = false;
     m_buf.clear();
+    m_calcPending = false;
     m_modified = false;
     m_bof = m_eof = false;
     setState(DatasetState::Browse);
@@ -942,6 +1017,7 @@ void Dataset::cancel()
     fire(m_events.beforeCancel);
     if (wasInsert) fire(m_events.beforeScroll);
     m_buf.clear();
+    m_calcPending = false;
     m_modified = false;
     setState(DatasetState::Browse);
     if (!m_controlsDisabled && !m_view.empty()) emit rowChanged(m_cur);
@@ -968,6 +1044,7 @@ void Dataset::deleteRecord()
     for (int& v : m_view)
         if (v > row) --v;
     m_buf.clear();
+    m_calcPending = false;
     m_modified = false;
     if (m_cur >= int(m_view.size())) m_cur = int(m_view.size()) - 1;
     m_bof = m_eof = m_view.empty();
@@ -1009,15 +1086,39 @@ bool Dataset::locate(const QString& fields, const QVariant& values, LocateOption
         if (f.type() != FieldType::String) wanted[i] = convertValue(f.type(), wanted[i], f.name());
     }
     const Qt::CaseSensitivity cs = options.testFlag(LocateOption::CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const bool partial = options.testFlag(LocateOption::PartialKey);
+    // The text a text field is compared with, made once, not per row; and
+    // as UTF-8 for a case-sensitive search of rows that come straight from
+    // the result: their text is compared as the server sent it (the same
+    // characters are the same bytes), no text made per row.
+    std::vector<QString> wantText(idx.size());
+    std::vector<QByteArray> wantUtf8(idx.size());
+    std::vector<bool> byBytes(idx.size(), false);
+    for (size_t k = 0; k < idx.size(); ++k) {
+        if (m_fields[size_t(idx[k])]->type() != FieldType::String || isNullValue(wanted[int(k)])) continue;
+        wantText[k] = valueToString(wanted[int(k)]);
+        byBytes[k] = cs == Qt::CaseSensitive && idx[k] < m_dataFields && size_t(idx[k]) < m_sourceTypes.size()
+            && m_sourceTypes[size_t(idx[k])] == FieldType::String;
+        if (byBytes[k]) wantUtf8[k] = wantText[k].toUtf8();
+    }
     const auto equal = [&](const QVariant& have, size_t k) {
         const QVariant& want = wanted[int(k)];
         if (isNullValue(want) || isNullValue(have)) return isNullValue(want) && isNullValue(have);
         if (isWholeNumber(have) && isWholeNumber(want)) return have.toLongLong() == want.toLongLong();
         if (m_fields[size_t(idx[k])]->type() == FieldType::String) {
-            const QString h = have.toString(), w = valueToString(want);
-            return options.testFlag(LocateOption::PartialKey) ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
+            const QString h = have.toString();
+            const QString& w = wantText[k];
+            return partial ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
         }
         return compareValues(have, want) == 0;
+    };
+    const auto sameBytes = [&](const Row& r, size_t k) {
+        int len = 0;
+        const char* t = m_source.cell(r.src, idx[k], len);
+        if (!t) return false; // a null never equals a text
+        const QByteArray& w = wantUtf8[k];
+        if (partial ? len < w.size() : len != w.size()) return false;
+        return std::memcmp(t, w.constData(), size_t(w.size())) == 0;
     };
     // One whole-number key (a line's code, say), the commonest search: a
     // stored 64-bit value is compared as it lies; anything else as below.
@@ -1031,7 +1132,9 @@ bool Dataset::locate(const QString& fields, const QVariant& values, LocateOption
             // line by line slower with each line.
             const int row = m_view[size_t(v)];
             const Row& r = m_rows[size_t(row)];
-            if (r.src < 0 && !r.data->returned && idx[k] < m_dataFields) {
+            if (r.src >= 0 && byBytes[k]) {
+                match = sameBytes(r, k);
+            } else if (r.src < 0 && !r.data->returned && idx[k] < m_dataFields) {
                 const QVariant& have = r.data->vals[size_t(idx[k])];
                 if (egyKod && have.typeId() == QMetaType::LongLong)
                     match = *static_cast<const qlonglong*>(have.constData()) == kod;

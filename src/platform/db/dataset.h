@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -272,6 +273,11 @@ public:
     // Throws DbError when there is no such field (names are case-insensitive).
     Field& fieldByName(const QString& name) const;
     Field* findField(const QString& name) const;
+    // fieldByName() for a name written in the code as Latin-1 text (handlers
+    // reading a record's fields by name, field after field): the field
+    // found is kept by the text's address, checked against the text at each
+    // use, so that no text is made and no name hashed per read.
+    Field& fieldByLatin1(const char* name) const;
     QStringList fieldNames() const;
     // Declares a calculated field (before open).
     void addCalculatedField(const QString& name, FieldType type, const QString& displayLabel = {});
@@ -443,6 +449,9 @@ private:
     QVariant rowData(int rowIndex, int field);
     std::vector<QVariant> rowDataValues(int rowIndex);
     void ensureCalc(int rowIndex);
+    // Makes the buffer's calculated fields again when a data field changed
+    // since (edit/insert).
+    void settleCalc();
     // Runs OnCalcFields into `values`, which hold the fields from index
     // `first` on (0: a whole edit buffer; the data-field count: the
     // calculated fields alone). `row` >= 0: the data fields are read from
@@ -477,11 +486,29 @@ private:
     QHash<QString, Field*> m_byName;    // lower-case name -> field of the structure
     mutable QHash<QString, Field*> m_byOtherCase; // a name asked for in other case -> field of the structure
     QHash<QString, Field*> m_allByName; // lower-case name -> every field ever made
+    struct Latin1Name {
+        const char* text = nullptr;
+        Field* field = nullptr;
+    };
+    mutable std::array<Latin1Name, 64> m_byLatin1{}; // by the text's address, for fieldByLatin1()
     std::vector<FieldDef> m_calcDefs;
     int m_dataFields = 0;
 
     Result m_source;
     std::vector<FieldType> m_sourceTypes; // of m_source's columns
+    // Values of result rows already converted, kept so that a cell read
+    // again (a grid painting its rows, a handler reading a field twice) is
+    // not converted again. A fixed number of slots, by record and field: the
+    // rows a grid shows stay in it, a scan over every row reuses the slots.
+    // Only rows that come straight from the result use it, and their values
+    // never change (a post moves a record out of the result).
+    struct CachedValue {
+        Bookmark id = 0;
+        int field = -1;
+        QVariant value;
+    };
+    std::vector<CachedValue> m_cache;
+    CachedValue& cacheSlot(Bookmark id, int field);
     std::vector<Row> m_rows;
     std::vector<int> m_view;
     int m_cur = -1;
@@ -492,6 +519,8 @@ private:
     std::vector<bool> m_assigned;
     std::shared_ptr<Returned> m_returned; // of the write in progress
     bool m_modified = false;
+    // A data field of the buffer was set since its calculated fields were made.
+    bool m_calcPending = false;
     int m_insertAt = 0;
 
     // Record read by OnCalcFields or the filter instead of the current one.

@@ -46,6 +46,12 @@ bool sameAsciiName(const char* server, const QString& name)
 
 } // namespace
 
+const char* Result::rawColumnName(int column) const
+{
+    if (!m_res || column < 0 || column >= columnCount()) return nullptr;
+    return PQfname(m_res.get(), column);
+}
+
 int Result::columnIndex(const QString& name) const
 {
     const int count = columnCount();

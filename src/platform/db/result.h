@@ -27,6 +27,9 @@ public:
     int rowCount() const;
     int columnCount() const;
     QString columnName(int column) const;
+    // The name as the server sent it (UTF-8), for comparing the columns of
+    // two results without making texts; nullptr when there is no such column.
+    const char* rawColumnName(int column) const;
     // -1 when there is no such column (case-insensitive).
     int columnIndex(const QString& name) const;
     // As columnIndex(), but throws DbError naming the column when there is

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <numeric>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -131,23 +132,122 @@ Sci toSci(const Number& v)
     return r;
 }
 
+constexpr std::uint64_t kPow10u[] = {1ULL,
+                                     10ULL,
+                                     100ULL,
+                                     1000ULL,
+                                     10000ULL,
+                                     100000ULL,
+                                     1000000ULL,
+                                     10000000ULL,
+                                     100000000ULL,
+                                     1000000000ULL,
+                                     10000000000ULL,
+                                     100000000000ULL,
+                                     1000000000000ULL,
+                                     10000000000000ULL,
+                                     100000000000000ULL,
+                                     1000000000000000ULL,
+                                     10000000000000000ULL,
+                                     100000000000000000ULL,
+                                     1000000000000000000ULL,
+                                     10000000000000000000ULL};
+
+// v / 10^k, exactly, for a whole number v (the backend's limbs hold eight
+// decimal digits: dividing by a power of ten up to 10^7 at a time is exact).
+void divPow10(Number& v, int k)
+{
+    while (k > 0) {
+        const int step = k < 7 ? k : 7;
+        v.backend().div_unsigned_long_long(kPow10u[step]);
+        k -= step;
+    }
+}
+
+// v * 10^k, exactly while the digits fit.
+void mulPow10(Number& v, int k)
+{
+    while (k > 0) {
+        const int step = k < 18 ? k : 18;
+        v.backend().mul_unsigned_long_long(kPow10u[step]);
+        k -= step;
+    }
+}
+
 // The value as n / 10^k with the smallest k, when it has at most 18
 // significant digits: amounts, prices and rates mostly do, and their text is
-// then written without the backend's stream.
+// then written without the backend's stream. The value is scaled once to
+// eighteen digits before the point instead of a digit at a time.
 bool smallExact(const Number& v, std::int64_t& n, int& k)
 {
-    static const Number limit(1000000000000000000LL);
-    Number t = boost::multiprecision::abs(v);
-    for (k = 0; k <= 18; ++k) {
-        if (t >= limit) return false;
-        const Number ip = boost::multiprecision::trunc(t);
-        if (ip == t) {
-            n = ip.convert_to<std::int64_t>();
-            return true;
-        }
-        t *= 10;
+    if (v.is_zero()) {
+        n = 0;
+        k = 0;
+        return true;
     }
-    return false;
+    const auto order = v.backend().order(); // |v| in [10^order, 10^(order+1))
+    if (order >= 18 || order < -18) return false;
+    Number t = boost::multiprecision::abs(v);
+    int scale = 17 - int(order);
+    mulPow10(t, scale);
+    if (!t.backend().isint()) return false;
+    std::uint64_t u = t.backend().extract_unsigned_long_long();
+    while (scale > 0 && u % 10 == 0) {
+        u /= 10;
+        --scale;
+    }
+    if (scale > 18) return false;
+    n = std::int64_t(u);
+    k = scale;
+    return true;
+}
+
+// A whole number of up to 38 digits as a backend number.
+Number fromWide(unsigned __int128 q)
+{
+    const std::uint64_t e18 = kPow10u[18];
+    if (q < e18) return Number(static_cast<unsigned long long>(q));
+    Number r(static_cast<unsigned long long>(q / e18));
+    r.backend().mul_unsigned_long_long(e18);
+    r += Number(static_cast<unsigned long long>(q % e18));
+    return r;
+}
+
+// a / b exactly when both have at most 18 significant digits and the
+// quotient ends (the divisor's other factors than 2 and 5 cancel): the
+// quotient then has at most 38 digits, the value the general division
+// (inverse, product, 50 digits kept) gives too. False otherwise.
+bool exactQuotient(const Number& a, const Number& b, Number& out)
+{
+    std::int64_t na = 0, nb = 0;
+    int ka = 0, kb = 0;
+    if (!smallExact(a, na, ka) || !smallExact(b, nb, kb) || nb == 0) return false;
+    if (na == 0) {
+        out = Number(0);
+        return true;
+    }
+    std::uint64_t x = std::uint64_t(na), y = std::uint64_t(nb);
+    const std::uint64_t g = std::gcd(x, y);
+    x /= g;
+    y /= g;
+    int twos = 0, fives = 0;
+    while (y % 2 == 0) { y /= 2; ++twos; }
+    while (y % 5 == 0) { y /= 5; ++fives; }
+    if (y != 1) return false;
+    const int e = twos > fives ? twos : fives;
+    if (e > 19) return false;
+    // 1 / (2^twos 5^fives) = m / 10^e
+    std::uint64_t m = 1;
+    for (int i = twos; i < e; ++i) m *= 2;
+    for (int i = fives; i < e; ++i) m *= 5;
+    const unsigned __int128 q = static_cast<unsigned __int128>(x) * m;  // < 10^18 * 10^19
+    if (q >= static_cast<unsigned __int128>(kPow10u[19]) * kPow10u[19]) return false;
+    out = fromWide(q);
+    const int shift = ka + e - kb;  // value = q / 10^shift
+    if (shift >= 0) divPow10(out, shift);
+    else mulPow10(out, -shift);
+    if ((a.sign() < 0) != (b.sign() < 0)) out.backend().negate();
+    return true;
 }
 
 // The digits of n with a decimal point `decimals` places from the right
@@ -346,6 +446,12 @@ QString Decimal::toHungarian(int decimals, bool group, RoundingMode mode) const
 
 Decimal Decimal::pow10(int exponent)
 {
+    if (exponent >= 0 && exponent <= 18) return Decimal(Backend(Number(static_cast<unsigned long long>(kPow10u[exponent]))));
+    if (exponent < 0 && exponent >= -18) {
+        Number r(1);
+        divPow10(r, -exponent);
+        return Decimal(Backend(r));
+    }
     Number r(1);
     const Number ten(10);
     if (exponent >= 0)
@@ -359,6 +465,35 @@ Decimal Decimal::rounded(int decimals, RoundingMode mode) const
 {
     const Number& m_v = v();
     if (m_v.is_zero()) return Decimal();
+    // A value of at most 18 significant digits is rounded as a whole number
+    // of its last decimals, exactly as below.
+    std::int64_t n = 0;
+    int k = 0;
+    if (decimals >= 0 && decimals <= 18 && smallExact(m_v, n, k)) {
+        if (k <= decimals) return *this;
+        const int drop = k - decimals;
+        const bool negative = m_v.sign() < 0;
+        const std::uint64_t p = kPow10u[drop];
+        std::uint64_t q = std::uint64_t(n) / p;
+        const std::uint64_t rest = std::uint64_t(n) % p, half = p / 2;
+        bool away = false;
+        if (rest != 0) {
+            switch (mode) {
+            case RoundingMode::HalfEven: away = rest > half || (rest == half && q % 2 == 1); break;
+            case RoundingMode::HalfUp: away = rest >= half; break;
+            case RoundingMode::Down: away = false; break;
+            case RoundingMode::Up: away = true; break;
+            case RoundingMode::Floor: away = negative; break;
+            case RoundingMode::Ceiling: away = !negative; break;
+            }
+        }
+        if (away) ++q;
+        if (q == 0) return Decimal();
+        Number r(static_cast<unsigned long long>(q));
+        divPow10(r, decimals);
+        if (negative) r.backend().negate();
+        return Decimal(Backend(r));
+    }
     const Number scale = num(pow10(decimals).v());
     const Number scaled = m_v * scale;
     Number ip = boost::multiprecision::trunc(scaled);
@@ -410,6 +545,11 @@ Decimal& Decimal::operator/=(const Decimal& o)
 {
     if (o.isZero()) throw std::domain_error("division by zero");
     Number& m_v = v();
+    Number exact;
+    if (exactQuotient(m_v, num(o.v()), exact)) {
+        m_v = exact;
+        return *this;
+    }
     m_v /= num(o.v());
     // Keep 50 significant digits only, so that the guard digits of the
     // backend never leak into comparisons of results.

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "db_fixture.h"
 #include "platform/db/mem_table.h"
 #include "platform/db/query.h"
@@ -461,6 +463,130 @@ TEST_F(DatasetTest, NavigationLocateFilterAndBookmarks)
     EXPECT_FALSE(q->locate(QStringLiteral("nev"), QStringLiteral("szilva")));
     q->setFiltered(false);
     EXPECT_EQ(q->recordCount(), 3);
+}
+
+// A calculated field no grid shows is made for the rows that are read and
+// only then: a total over every record (as the document totals and a print
+// read it, record by record or by row) gets each row's value, also after a
+// record changed.
+TEST_F(DatasetTest, CalculatedFieldNotShownIsRightForATotal)
+{
+    q->addCalculatedField(QStringLiteral("brutto"), FieldType::Decimal);
+    int calls = 0;
+    q->events().onCalcFields = [&](Dataset& ds) {
+        ++calls;
+        ds.fieldByName(QStringLiteral("brutto")).setAsDecimal(ds.fieldByName(QStringLiteral("ar")).asDecimal() * dec("1.27"));
+    };
+    q->open();
+    EXPECT_EQ(calls, 0) << "nothing read, nothing calculated";
+    const int brutto = q->fieldByName(QStringLiteral("brutto")).index();
+    platform::Decimal byRow;
+    for (int row = 0; row < q->recordCount(); ++row) byRow += q->valueAt(row, brutto).value<platform::Decimal>();
+    EXPECT_EQ(byRow, dec("42.545"));  // (10 + 20.5 + 3) * 1.27
+    EXPECT_EQ(calls, 3);
+    platform::Decimal byRecord;
+    for (q->first(); !q->eof(); q->next()) byRecord += q->fieldByName(QStringLiteral("brutto")).asDecimal();
+    EXPECT_EQ(byRecord, byRow);
+    EXPECT_EQ(calls, 3) << "each row calculated once";
+    q->setRecNo(2);
+    q->edit();
+    const int before = calls;
+    q->fieldByName(QStringLiteral("ar")).setAsDecimal(dec("7"));
+    q->fieldByName(QStringLiteral("nev")).setAsString(QStringLiteral("birs"));
+    q->fieldByName(QStringLiteral("ar")).setAsDecimal(dec("0.5"));
+    // Made again when read, from the buffer as it is then.
+    EXPECT_EQ(q->fieldByName(QStringLiteral("brutto")).asDecimal(), dec("0.635"));
+    EXPECT_EQ(q->valueAt(1, brutto).value<platform::Decimal>(), dec("0.635"));
+    EXPECT_EQ(calls - before, 1);
+    q->post();
+    platform::Decimal after;
+    for (int row = 0; row < q->recordCount(); ++row) after += q->valueAt(row, brutto).value<platform::Decimal>();
+    EXPECT_EQ(after, dec("17.145"));  // (10 + 0.5 + 3) * 1.27
+}
+
+// Values read from the result are converted once and kept; what a read
+// gives follows every change all the same: a posted edit, a reopen after
+// the table changed, a locate by text as the server holds it.
+TEST_F(DatasetTest, KeptValuesFollowChangesAndLocateReadsTheServersText)
+{
+    q->open();
+    const int nev = q->fieldByName(QStringLiteral("nev")).index();
+    const int ar = q->fieldByName(QStringLiteral("ar")).index();
+    EXPECT_EQ(q->valueAt(1, nev).toString(), QStringLiteral("körte"));
+    EXPECT_EQ(q->valueAt(1, nev).toString(), QStringLiteral("körte"));
+    EXPECT_EQ(q->valueAt(1, ar).value<platform::Decimal>(), dec("20.5"));
+    q->setRecNo(2);
+    q->edit();
+    q->fieldByName(QStringLiteral("nev")).setAsString(QStringLiteral("birs"));
+    EXPECT_EQ(q->fieldByName(QStringLiteral("nev")).oldValue().toString(), QStringLiteral("körte"));
+    q->post();
+    EXPECT_EQ(q->valueAt(1, nev).toString(), QStringLiteral("birs"));
+    EXPECT_EQ(q->fieldByName(QStringLiteral("nev")).value().toString(), QStringLiteral("birs"));
+    conn->exec(QStringLiteral("UPDATE cikk_t SET nev = 'alma fa', megj = NULL WHERE nev = 'alma'"));
+    conn->exec(QStringLiteral("UPDATE cikk_t SET megj = '' WHERE nev = 'szilva'"));
+    q->close();
+    q->open();
+    EXPECT_EQ(q->valueAt(0, nev).toString(), QStringLiteral("alma fa"));
+
+    struct Case {
+        const char* field;
+        QVariant value;
+        LocateOptions options;
+        int recNo; // 0: not found
+    };
+    const Case cases[] = {
+        {"nev", QStringLiteral("birs"), {}, 2},
+        {"nev", QStringLiteral("BIRS"), {}, 0},
+        {"nev", QStringLiteral("BIRS"), LocateOption::CaseInsensitive, 2},
+        {"nev", QStringLiteral("alma"), {}, 0},
+        {"nev", QStringLiteral("alma"), LocateOption::PartialKey, 1},
+        {"nev", QStringLiteral("alma fa x"), LocateOption::PartialKey, 0},
+        {"nev", QStringLiteral("szilva"), {}, 3},
+        {"megj", QStringLiteral(""), {}, 3},
+        {"megj", QVariant(), {}, 1},
+        {"megj", QStringLiteral(""), LocateOption::PartialKey, 3},
+        {"nev", QStringLiteral("Szilva"), LocateOption::CaseInsensitive | LocateOption::PartialKey, 3},
+    };
+    for (const Case& c : cases) {
+        q->first();
+        EXPECT_EQ(q->locate(QString::fromLatin1(c.field), c.value, c.options), c.recNo != 0)
+            << c.field << " " << c.value.toString().toStdString();
+        if (c.recNo) EXPECT_EQ(q->recNo(), c.recNo) << c.field << " " << c.value.toString().toStdString();
+    }
+    // A record posted since (no longer the server's text) is found as well.
+    q->setRecNo(1);
+    q->edit();
+    q->fieldByName(QStringLiteral("nev")).setAsString(QStringLiteral("őszibarack"));
+    q->post();
+    q->last();
+    EXPECT_TRUE(q->locate(QStringLiteral("nev"), QStringLiteral("őszibarack")));
+    EXPECT_EQ(q->recNo(), 1);
+    q->first();
+    EXPECT_TRUE(q->locate(QStringLiteral("nev"), QStringLiteral("szilva")));
+    EXPECT_EQ(q->recNo(), 3);
+}
+
+// A field asked for by Latin-1 text is kept by the text's address, but the
+// text decides: a buffer that holds another name by now finds that field, a
+// name the structure lacks throws as fieldByName does, a new structure
+// forgets the fields kept.
+TEST_F(DatasetTest, FieldByLatin1TextFollowsTheTextNotItsAddress)
+{
+    q->open();
+    char name[16] = "nev";
+    EXPECT_EQ(&q->fieldByLatin1(name), &q->fieldByName(QStringLiteral("nev")));
+    EXPECT_EQ(&q->fieldByLatin1(name), &q->fieldByName(QStringLiteral("nev")));
+    std::strcpy(name, "AR");
+    EXPECT_EQ(&q->fieldByLatin1(name), &q->fieldByName(QStringLiteral("ar")));
+    std::strcpy(name, "nincs");
+    EXPECT_THROW(q->fieldByLatin1(name), DbError);
+    std::strcpy(name, "nagy");
+    Field& nagy = q->fieldByLatin1(name);
+    q->close();
+    q->sql().setLine(0, QStringLiteral("SELECT kod, ar"));
+    q->open();
+    EXPECT_THROW(q->fieldByLatin1(name), DbError);
+    EXPECT_EQ(nagy.index(), -1);
 }
 
 TEST_F(DatasetTest, ReadOnlyQueryRefusesChangesAndDisconnectClosesDatasets)

@@ -143,6 +143,98 @@ TEST(Decimal, ShortTextsReadAsTheBackendReadsThem)
     }
 }
 
+// Texts the short reading refuses or hands on: a lone sign or point, two
+// points, signs inside, 19 and more significant digits (read by the general
+// reader, to the same value the backend gives), blanks around.
+TEST(Decimal, ShortReadingEdgesTable)
+{
+    struct Case { const char* text; const char* expected; };
+    const Case cases[] = {
+        {"+", nullptr},         {"-", nullptr},           {".", nullptr},          {"-.", nullptr},
+        {"1..2", nullptr},      {"1-2", nullptr},         {"--1", nullptr},        {"1e", nullptr},
+        {"1 2", nullptr},       {"0x10", nullptr},        {"1,5", nullptr},        {"١", nullptr},
+        {"\t-0012.500\n", "-12.5"}, {"+0.000", "0"},      {"000000000000000000000001", "1"},
+        {"1234567890123456789", "1234567890123456789"},
+        {"-1234567890.123456789012", "-1234567890.123456789012"},
+        {"0.0000000000000000000012", "0.0000000000000000000012"},
+        {"99999999999999999999999999999999.99", "99999999999999999999999999999999.99"},
+        {"1.5e2", "150"},
+    };
+    for (const auto& c : cases) {
+        const auto d = Decimal::parse(std::string_view(c.text));
+        if (!c.expected) {
+            EXPECT_FALSE(d.has_value()) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(d.has_value()) << c.text;
+        EXPECT_EQ(d->toStdString(), c.expected) << c.text;
+    }
+}
+
+// The old way of each operation, by the backend alone: a division keeps 50
+// significant digits of the backend's quotient, a rounding goes through the
+// scaled value. The short ways must give the very same values.
+Decimal backendQuotient(const Decimal& a, const Decimal& b)
+{
+    using Number = Decimal::Backend::Number;
+    Number q = static_cast<const Number&>(a.backend()) / static_cast<const Number&>(b.backend());
+    return Decimal(Decimal::Backend(Number(q.str(50, std::ios_base::scientific))));
+}
+
+Decimal backendRounded(const Decimal& v, int decimals, RoundingMode mode)
+{
+    using Number = Decimal::Backend::Number;
+    const Number& x = v.backend();
+    if (x.is_zero()) return Decimal();
+    Number scale(1);
+    for (int i = 0; i < decimals; ++i) scale *= 10;
+    const Number scaled = x * scale;
+    Number ip = boost::multiprecision::trunc(scaled);
+    const Number frac = boost::multiprecision::abs(scaled - ip);
+    const bool negative = x.sign() < 0;
+    const Number half("0.5");
+    bool away = false;
+    if (!frac.is_zero()) switch (mode) {
+        case RoundingMode::HalfEven:
+            away = frac > half || (frac == half && boost::multiprecision::trunc(ip / 2) != ip / 2);
+            break;
+        case RoundingMode::HalfUp: away = frac >= half; break;
+        case RoundingMode::Down: break;
+        case RoundingMode::Up: away = true; break;
+        case RoundingMode::Floor: away = negative; break;
+        case RoundingMode::Ceiling: away = !negative; break;
+        }
+    if (away) ip += negative ? Number(-1) : Number(1);
+    return Decimal(Decimal::Backend(ip / scale));
+}
+
+TEST(Decimal, ShortDivisionAndRoundingAsTheBackend)
+{
+    const char* values[] = {"0", "1", "-1", "2.5", "-2.5", "0.125", "10", "100", "127", "3", "7", "0.3",
+                            "-1234.5678", "999999999999999999", "0.000000000000000001", "1234567890.12345678",
+                            "19.99", "0.0005", "-0.0015", "80", "1.27", "1e20", "0.33333333333333333333333"};
+    for (const char* x : values)
+        for (const char* y : values) {
+            if (D(y).isZero()) continue;
+            EXPECT_EQ(D(x) / D(y), backendQuotient(D(x), D(y))) << x << " / " << y;
+            EXPECT_EQ((D(x) / D(y)).toStdString(), backendQuotient(D(x), D(y)).toStdString()) << x << " / " << y;
+        }
+    const RoundingMode modes[] = {RoundingMode::HalfEven, RoundingMode::HalfUp, RoundingMode::Down,
+                                  RoundingMode::Up,       RoundingMode::Floor,  RoundingMode::Ceiling};
+    for (const char* x : values)
+        for (const char* extra : {"", "5", "05", "49", "51", "0001"}) {
+            // The value with more digits after it, so that ties and near-ties come up.
+            std::string text = x;
+            if (*extra && text.find('e') == std::string::npos)
+                text += (text.find('.') == std::string::npos ? "." : "") + std::string(extra);
+            const Decimal v = D(text.c_str());
+            for (RoundingMode m : modes)
+                for (int decimals : {0, 1, 2, 3, 4, 6, 18})
+                    EXPECT_EQ(v.rounded(decimals, m).toStdString(), backendRounded(v, decimals, m).toStdString())
+                        << text << " at " << decimals << " mode " << int(m);
+        }
+}
+
 TEST(Decimal, PostgresNumericRoundTrip)
 {
     for (const char* s : {"0", "-1234.5000", "99999999999999.9999", "0.0001"}) {

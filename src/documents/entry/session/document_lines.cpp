@@ -279,15 +279,26 @@ dmcache::DocumentLookups& DocumentLines::lineLookups()
 {
     // The header values the kept look-ups were read for: another partner,
     // currency, date, payment, warehouse, project or kind reads them again.
-    QString fej;
-    for (const char* f : {"partner_kod", "deviza_nev", "Datum", "telj_datum", "fizetesmod_kod", "forras_raktar_kod",
-                          "cel_raktar_kod", "projekt", "bizonylat_fajta", "mozgasnem_kod"})
-        fej += header(f).toString() + QChar(0x1f);
-    if (fej != m_lineLookupsHeader) {
+    // Compared as values, by their text only when the kinds differ: every
+    // line asks, and writing the dates as text each time cost more than
+    // the look-ups kept.
+    static constexpr const char* kFej[] = {"partner_kod",       "deviza_nev",     "Datum",   "telj_datum",
+                                           "fizetesmod_kod",    "forras_raktar_kod", "cel_raktar_kod", "projekt",
+                                           "bizonylat_fajta",   "mozgasnem_kod"};
+    std::vector<QVariant> fej;
+    fej.reserve(std::size(kFej));
+    for (const char* f : kFej) fej.push_back(header(f));
+    bool same = fej.size() == m_lineLookupsHeader.size();
+    for (size_t i = 0; same && i < fej.size(); ++i) {
+        const QVariant& a = fej[i];
+        const QVariant& b = m_lineLookupsHeader[i];
+        same = (a.metaType() == b.metaType() && a == b) || a.toString() == b.toString();
+    }
+    if (!same) {
         m_lineLookups.clear();
         m_elore.clear();
         m_eloreArak.reset();
-        m_lineLookupsHeader = fej;
+        m_lineLookupsHeader = std::move(fej);
     }
     return m_lineLookups;
 }

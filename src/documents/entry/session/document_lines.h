@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
@@ -207,7 +208,7 @@ public:
     // document; lineLookups() empties them when a header value they depend
     // on has changed, ClearTempTable when a new document starts.
     dmcache::DocumentLookups m_lineLookups;
-    QString m_lineLookupsHeader;
+    std::vector<QVariant> m_lineLookupsHeader;
     dmcache::DocumentLookups& lineLookups();
     // What GetTetelData reads of an item's partner and warehouse.
     struct TetelAdat {

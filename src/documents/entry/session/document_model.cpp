@@ -53,13 +53,13 @@ bool DocumentModel::editHeader()
 void DocumentModel::setHeaderValue(const char* field, const QVariant& value)
 {
     if (!editHeader()) return;
-    FejMemoryTable.fieldByName(QString::fromLatin1(field)).setValue(value);
+    FejMemoryTable.fieldByLatin1(field).setValue(value);
 }
 
 QVariant DocumentModel::headerValue(const char* field) const
 {
     if (!FejMemoryTable.isActive()) return {};
-    return FejMemoryTable.fieldByName(QString::fromLatin1(field)).value();
+    return FejMemoryTable.fieldByLatin1(field).value();
 }
 
 } // namespace documents::entry

@@ -3,6 +3,7 @@
 // new exchange rate, and the price edit of the line.
 
 #include <array>
+#include <utility>
 #include <iterator>
 
 #include <QtCore/Qt>
@@ -52,14 +53,21 @@ private:
 // The line table without its grid for a scope, back on the remembered line.
 class LineWalk {
 public:
-    explicit LineWalk(platform::db::MemTable& t) : m_t(t), m_mark(t.bookmark())
+    // A quiet walk only reads the lines: the line's after-scroll handler
+    // (which sets up the controls for the current line) runs once at the
+    // end for the line current again, not for every line passed.
+    explicit LineWalk(platform::db::MemTable& t, bool quiet = false) : m_t(t), m_mark(t.bookmark())
     {
         m_t.disableControls();
+        if (quiet) m_afterScroll = std::exchange(m_t.events().afterScroll, nullptr);
     }
     ~LineWalk()
     {
+        const bool quiet = bool(m_afterScroll);
+        if (quiet) m_t.events().afterScroll = std::move(m_afterScroll);
         try {
-            if (m_t.state() == DatasetState::Browse) m_t.gotoBookmark(m_mark);
+            if (m_t.state() == DatasetState::Browse && !m_t.gotoBookmark(m_mark) && quiet && m_t.events().afterScroll)
+                m_t.events().afterScroll(m_t);
         } catch (...) {
         }
         m_t.enableControls();
@@ -70,6 +78,7 @@ public:
 private:
     platform::db::MemTable& m_t;
     platform::db::Dataset::Bookmark m_mark;
+    platform::db::Dataset::Event m_afterScroll;
 };
 
 } // namespace
@@ -204,7 +213,7 @@ void DocumentLines::RefreshOsszeg()
     int sorok = 0;
     if (document().MemoryTable.isActive()) {
         platform::db::MemTable& t = document().MemoryTable;
-        LineWalk walk(t);
+        LineWalk walk(t, true);
         for (t.first(); !t.eof(); t.next()) {
             ++sorok;
             for (int i = 0; i < n; ++i) sum[size_t(i)] += dec(t, kOsszegek[i].sor);

@@ -18,20 +18,20 @@ using ::platform::oneOf;
 inline int headerInt(const platform::db::MemTable& t, const char* field)
 {
     if (!t.isActive()) return 0;
-    const platform::db::Field& f = t.fieldByName(QString::fromLatin1(field));
+    const platform::db::Field& f = t.fieldByLatin1(field);
     return f.isNull() ? 0 : int(f.asInteger());
 }
 
 inline QString headerText(const platform::db::MemTable& t, const char* field)
 {
     if (!t.isActive()) return {};
-    return t.fieldByName(QString::fromLatin1(field)).asString();
+    return t.fieldByLatin1(field).asString();
 }
 
 inline QDate headerDate(const platform::db::MemTable& t, const char* field)
 {
     if (!t.isActive()) return {};
-    return t.fieldByName(QString::fromLatin1(field)).asDate();
+    return t.fieldByLatin1(field).asDate();
 }
 
 } // namespace documents::entry

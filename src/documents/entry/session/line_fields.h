@@ -17,7 +17,7 @@ namespace documents::entry::lines {
 
 inline platform::db::Field& fld(platform::db::Dataset& t, const char* name)
 {
-    return t.fieldByName(QString::fromLatin1(name));
+    return t.fieldByLatin1(name);
 }
 inline Decimal dec(platform::db::Dataset& t, const char* name) { return fld(t, name).asDecimal(); }
 inline int num(platform::db::Dataset& t, const char* name) { return int(fld(t, name).asInteger()); }
