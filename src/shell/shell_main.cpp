@@ -387,7 +387,7 @@ public:
 };
 
 // Knocks on the running instance; true when it raised its main window. A
-// running instance busy with a long step answers late: it is waited for a while.
+// running instance busy with a long step answers late: it is waited for.
 bool raiseRunningInstance(const QString& key)
 {
     QLocalSocket socket;
@@ -415,11 +415,8 @@ int ShellMain(const QStringList& arguments)
     QLockFile lock(InstanceLockPath(key));
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0)) {
-        // The running instance is raised when it answers; a busy one that
-        // answers too late still leaves this start ended with the message,
-        // never silently.
-        raiseRunningInstance(key);
-        platform::ui::showMessage(QStringLiteral("A program egyszerre csak egy példányban futhat !"));
+        if (raiseRunningInstance(key))
+            platform::ui::showMessage(QStringLiteral("A program egyszerre csak egy példányban futhat !"));
         return 0;
     }
     InstanceServer server(key);

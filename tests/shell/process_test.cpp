@@ -141,7 +141,7 @@ TEST_F(Processes, ASecondStartOnTheSameDatabaseEndsAndRaisesTheFirstWhileAnother
     QProcess* first = start(home);
     ASSERT_TRUE(up(first, m_first)) << errors(first).toStdString();
 
-    // The second start knocks (the first raises its window) and ends with the message.
+    // The message only comes once the first instance has raised its window.
     QProcess* second = start(home);
     ASSERT_TRUE(second->waitForFinished(30000));
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
