@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 
 #include <libpq-fe.h>
@@ -431,8 +432,21 @@ bool plainStatement(const QByteArray& sql)
     return beginsWith(sql, {"select", "insert", "update", "delete", "with", "values"});
 }
 
-// Whether a statement text is a query (SELECT), which writes nothing.
-bool readStatement(const QByteArray& sql) { return beginsWith(sql, {"select"}); }
+// Whether a statement text names one of the writing commands as a word
+// anywhere (a WITH may hide one; a column named "deleted" is no such word).
+bool namesAWrite(const QByteArray& sql)
+{
+    static const QRegularExpression write(QStringLiteral("\\b(insert|update|delete|merge)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return write.match(QString::fromUtf8(sql)).hasMatch();
+}
+
+// Whether a statement text is a query (a SELECT, or a WITH that names no
+// write), which writes nothing.
+bool readStatement(const QByteArray& sql)
+{
+    return beginsWith(sql, {"select"}) || (beginsWith(sql, {"with"}) && !namesAWrite(sql));
+}
 
 // exec() runs a text unnamed the first time it meets it; a text met again
 // (on any of the thread's connections) is a statement of the program's

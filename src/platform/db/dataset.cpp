@@ -595,10 +595,9 @@ void Dataset::setFieldValue(int index, const QVariant& v)
     if (!f->isCalculated()) {
         m_assigned[size_t(index)] = true;
         m_modified = true;
-        // The calculated fields of the buffer are made again when one is
-        // read (settleCalc): a line filled field by field runs the handler
-        // once for what is shown, not once per field set.
-        m_calcPending = bool(m_events.onCalcFields) && m_fields.size() > size_t(m_dataFields);
+        // The calculated fields follow each field set at once: a handler
+        // that fails shows while the value that made it fail is typed.
+        calcBuffer(m_buf, 0);
     }
     if (!m_controlsDisabled) {
         emit fieldChanged(index);
@@ -906,7 +905,7 @@ void Dataset::beginInsert(bool append)
         calcBuffer(m_buf, 0);
     } catch (...) {
         m_buf.clear();
-    m_calcPending = false;
+        m_calcPending = false;
         m_modified = false;
         setState(DatasetState::Browse);
         throw;

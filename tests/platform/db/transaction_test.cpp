@@ -344,8 +344,16 @@ TEST_F(BatchTest, InAutocommitQueriesGoInOneExchange)
     EXPECT_EQ(conn->execReadBatch(all)[1].columnCount(), 3);
     conn->exec(QStringLiteral("ALTER TABLE tx_b ADD COLUMN uj int"));
     EXPECT_EQ(conn->execReadBatch(all)[1].columnCount(), 4);
-    // With a write among them each statement stands alone again.
+    // A WITH that only reads goes along; with a write among them, also one
+    // hidden in a WITH, each statement stands alone again.
+    r = conn->execReadBatch(
+        {xid, {QByteArrayLiteral("WITH a AS (SELECT pg_current_xact_id()::text AS x) SELECT x FROM a"), {}}});
+    EXPECT_EQ(r[0].asString(0, 0), r[1].asString(0, 0));
     r = conn->execReadBatch({xid, {QByteArrayLiteral("SELECT pg_current_xact_id()::text"), {}}, insert(1)});
+    EXPECT_NE(r[0].asString(0, 0), r[1].asString(0, 0));
+    r = conn->execReadBatch({xid, {QByteArrayLiteral("WITH a AS (INSERT INTO tx_b (v) VALUES (2) RETURNING kod)"
+                                                     " SELECT pg_current_xact_id()::text FROM a"),
+                                   {}}});
     EXPECT_NE(r[0].asString(0, 0), r[1].asString(0, 0));
 }
 
