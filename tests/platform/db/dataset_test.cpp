@@ -494,10 +494,10 @@ TEST_F(DatasetTest, CalculatedFieldNotShownIsRightForATotal)
     q->fieldByName(QStringLiteral("ar")).setAsDecimal(dec("7"));
     q->fieldByName(QStringLiteral("nev")).setAsString(QStringLiteral("birs"));
     q->fieldByName(QStringLiteral("ar")).setAsDecimal(dec("0.5"));
-    // Made again when read, from the buffer as it is then.
+    // Made again with each field set, so the buffer's figure is the one typed last.
     EXPECT_EQ(q->fieldByName(QStringLiteral("brutto")).asDecimal(), dec("0.635"));
     EXPECT_EQ(q->valueAt(1, brutto).value<platform::Decimal>(), dec("0.635"));
-    EXPECT_EQ(calls - before, 1);
+    EXPECT_EQ(calls - before, 3);
     q->post();
     platform::Decimal after;
     for (int row = 0; row < q->recordCount(); ++row) after += q->valueAt(row, brutto).value<platform::Decimal>();
