@@ -513,24 +513,9 @@ QVariant Dataset::fieldValue(int index)
         return (*m_ctxValues)[size_t(index - m_ctxFirst)];
     }
     if (m_ctxRow >= 0) return rowData(m_ctxRow, index);
-    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert) {
-        if (index >= m_dataFields) settleCalc();
-        return m_buf[size_t(index)];
-    }
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert) return m_buf[size_t(index)];
     if (m_state == DatasetState::Inactive || m_view.empty()) return {};
     return rowData(m_view[size_t(m_cur)], index);
-}
-
-void Dataset::settleCalc()
-{
-    if (!m_calcPending || (m_state != DatasetState::Edit && m_state != DatasetState::Insert)) return;
-    m_calcPending = false;
-    try {
-        calcBuffer(m_buf, 0);
-    } catch (...) {
-        m_calcPending = true;  // asked again at the next read
-        throw;
-    }
 }
 
 bool Dataset::rawCurrent(int index, const char*& text, int& length) const
@@ -612,10 +597,7 @@ void Dataset::setFieldValue(int index, const QVariant& v)
 QVariant Dataset::valueAt(int row, int field)
 {
     if (row < 0 || row >= int(m_view.size()) || field < 0 || field >= int(m_fields.size())) return {};
-    if (row == m_cur && m_state == DatasetState::Edit) {
-        if (field >= m_dataFields) settleCalc();
-        return m_buf[size_t(field)];
-    }
+    if (row == m_cur && m_state == DatasetState::Edit) return m_buf[size_t(field)];
     return rowData(m_view[size_t(row)], field);
 }
 
@@ -670,7 +652,6 @@ void Dataset::close()
     if (!isActive()) return;
     fire(m_events.beforeClose);
     m_buf.clear();
-    m_calcPending = false;
     m_modified = false;
     closeData();
     removeAllRows();
@@ -882,7 +863,6 @@ void Dataset::edit()
     }
     m_assigned.assign(m_fields.size(), false);
     m_modified = false;
-    m_calcPending = false;
     setState(DatasetState::Edit);
     fire(m_events.afterEdit);
 }
@@ -896,7 +876,6 @@ void Dataset::beginInsert(bool append)
     m_buf.assign(m_fields.size(), QVariant());
     m_assigned.assign(m_fields.size(), false);
     m_modified = false;
-    m_calcPending = false;
     m_insertAt = append || m_view.empty() ? int(m_view.size()) : m_cur;
     setState(DatasetState::Insert);
     try {
@@ -905,7 +884,6 @@ void Dataset::beginInsert(bool append)
         calcBuffer(m_buf, 0);
     } catch (...) {
         m_buf.clear();
-        m_calcPending = false;
         m_modified = false;
         setState(DatasetState::Browse);
         throw;
@@ -995,7 +973,6 @@ void Dataset::post()
     }
     if (RowData* d = m_rows[size_t(m_view[size_t(m_cur)])].data.get()) d->calcDone = false;
     m_buf.clear();
-    m_calcPending = false;
     m_modified = false;
     m_bof = m_eof = false;
     setState(DatasetState::Browse);
@@ -1016,7 +993,6 @@ void Dataset::cancel()
     fire(m_events.beforeCancel);
     if (wasInsert) fire(m_events.beforeScroll);
     m_buf.clear();
-    m_calcPending = false;
     m_modified = false;
     setState(DatasetState::Browse);
     if (!m_controlsDisabled && !m_view.empty()) emit rowChanged(m_cur);
@@ -1043,7 +1019,6 @@ void Dataset::deleteRecord()
     for (int& v : m_view)
         if (v > row) --v;
     m_buf.clear();
-    m_calcPending = false;
     m_modified = false;
     if (m_cur >= int(m_view.size())) m_cur = int(m_view.size()) - 1;
     m_bof = m_eof = m_view.empty();

@@ -449,9 +449,6 @@ private:
     QVariant rowData(int rowIndex, int field);
     std::vector<QVariant> rowDataValues(int rowIndex);
     void ensureCalc(int rowIndex);
-    // Makes the buffer's calculated fields again when a data field changed
-    // since (edit/insert).
-    void settleCalc();
     // Runs OnCalcFields into `values`, which hold the fields from index
     // `first` on (0: a whole edit buffer; the data-field count: the
     // calculated fields alone). `row` >= 0: the data fields are read from
@@ -519,8 +516,6 @@ private:
     std::vector<bool> m_assigned;
     std::shared_ptr<Returned> m_returned; // of the write in progress
     bool m_modified = false;
-    // A data field of the buffer was set since its calculated fields were made.
-    bool m_calcPending = false;
     int m_insertAt = 0;
 
     // Record read by OnCalcFields or the filter instead of the current one.
