@@ -3,11 +3,12 @@
 // network delay per round trip. The count is exact: a change that adds a
 // round trip to the print shows here.
 
+#include <memory>
+
 #include <QtCore/QFile>
 
-#include "data/dm_connection.h"
 #include "invoice_print_fixture.h"
-#include "support/pg_proxy.h"
+#include "support/proxied_dm.h"
 
 using namespace invoicetest;
 
@@ -22,23 +23,15 @@ protected:
     void SetUp() override
     {
         InvoicePrintTest::SetUp();
-        platform::db::Connection& c = mainConnectionOf(dm());
-        m_direct = c.params();
-        c.closeSession();
-        c.setParams(m_proxy.params(c.params().database.toStdString()));
-        c.connect();
+        m_proxied = std::make_unique<testsupport::ProxiedDm>(dm());
     }
     void TearDown() override
     {
-        platform::db::Connection& c = mainConnectionOf(dm());
-        c.closeSession();
-        c.setParams(m_direct);
-        c.connect();
+        m_proxied.reset();
         InvoicePrintTest::TearDown();
     }
 
-    testsupport::PgProxy m_proxy;
-    platform::db::ConnectionParams m_direct;
+    std::unique_ptr<testsupport::ProxiedDm> m_proxied;
 };
 
 TEST_F(PrintRoundTripsTest, AnInvoicePrintedToPdf)
@@ -47,9 +40,7 @@ TEST_F(PrintRoundTripsTest, AnInvoicePrintedToPdf)
     auto l = layout(kod);
     // The first print opens what every later one finds open.
     l->Export_masolat(m_tmp.path(), QStringLiteral("elso.pdf"));
-    m_proxy.resetRoundTrips();
-    l->Export_masolat(m_tmp.path(), QStringLiteral("masodik.pdf"));
-    EXPECT_EQ(m_proxy.roundTrips(), kPrint);
+    EXPECT_EQ(m_proxied->roundTrips([&] { l->Export_masolat(m_tmp.path(), QStringLiteral("masodik.pdf")); }), kPrint);
     EXPECT_TRUE(QFile::exists(m_tmp.path() + QStringLiteral("/masodik.pdf")));
 }
 
