@@ -295,6 +295,15 @@ void DatasetExportRows::appendText(int row, int column, QString& out) const
     const char* t = nullptr;
     int len = 0;
     if (m_ds.rawAt(row, column, t, len) && (!t || appendRaw(m_ds.field(column).type(), t, len, out))) return;
+    // A number the program made (a calculated field's) is written straight
+    // into the text, as text() writes it.
+    if (m_ds.field(column).type() == platform::db::FieldType::Decimal) {
+        const QVariant v = m_ds.valueAt(row, column);
+        if (v.metaType() == QMetaType::fromType<platform::Decimal>()) {
+            static_cast<const platform::Decimal*>(v.constData())->appendPlain(out, ',');
+            return;
+        }
+    }
     out += text(row, column);
 }
 

@@ -1,8 +1,10 @@
 #include "platform/decimal/decimal.h"
 #include "platform/decimal/decimal_backend.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <limits>
 #include <new>
@@ -250,20 +252,38 @@ bool exactQuotient(const Number& a, const Number& b, Number& out)
     return true;
 }
 
-// The digits of n with a decimal point `decimals` places from the right
-// ("0.05" for 5 and 2); no point for 0 decimals.
+// The digits of n with `point` `decimals` places from the right ("0.05"
+// for 5 and 2; no point for 0 decimals), written into `buf` (48 characters
+// take any n and up to 18 decimals); the text's length.
+int writePoint(char* buf, bool negative, std::uint64_t n, int decimals, char point)
+{
+    char digits[24];
+    char* const end = digits + sizeof digits;
+    char* d = end;
+    do {
+        *--d = char('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    if (decimals > 0)
+        while (end - d <= decimals) *--d = '0';
+    const int count = int(end - d);
+    char* o = buf;
+    if (negative) *o++ = '-';
+    const int whole = decimals > 0 ? count - decimals : count;
+    std::memcpy(o, d, std::size_t(whole));
+    o += whole;
+    if (decimals > 0) {
+        *o++ = point;
+        std::memcpy(o, d + whole, std::size_t(decimals));
+        o += decimals;
+    }
+    return int(o - buf);
+}
+
 std::string withPoint(bool negative, std::int64_t n, int decimals)
 {
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, n);
-    std::string digits(buf, r.ptr);
-    std::string out = negative ? "-" : "";
-    if (decimals <= 0) return out + digits;
-    if (int(digits.size()) <= decimals) digits.insert(0, std::size_t(decimals + 1) - digits.size(), '0');
-    out.append(digits, 0, digits.size() - std::size_t(decimals));
-    out.push_back('.');
-    out.append(digits, digits.size() - std::size_t(decimals), std::string::npos);
-    return out;
+    char buf[48];
+    return std::string(buf, std::size_t(writePoint(buf, negative, std::uint64_t(n), decimals, '.')));
 }
 
 // Rounded to `decimals` places by `mode`, then written with exactly that many.
@@ -415,6 +435,23 @@ std::string Decimal::toStdString() const
         out += s.digits.substr(static_cast<std::size_t>(s.exponent));
     }
     return out;
+}
+
+void Decimal::appendPlain(QString& out, char point) const
+{
+    const Number& m_v = v();
+    std::int64_t small = 0;
+    int k = 0;
+    if (m_v.is_zero()) {
+        out += QLatin1Char('0');
+    } else if (smallExact(m_v, small, k)) {
+        char buf[48];
+        out += QLatin1StringView(buf, writePoint(buf, m_v.sign() < 0, std::uint64_t(small), k, point));
+    } else {
+        std::string t = toStdString();
+        if (point != '.') std::replace(t.begin(), t.end(), '.', point);
+        out += QLatin1StringView(t.data(), qsizetype(t.size()));
+    }
 }
 
 QString Decimal::toString(int decimals, RoundingMode mode) const

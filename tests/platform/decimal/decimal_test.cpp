@@ -126,6 +126,44 @@ TEST(Decimal, TextOfShortAndLongValues)
     EXPECT_EQ((D("1") / D("3")).toString(20), QStringLiteral("0.33333333333333333333"));
 }
 
+// The plain text appended with a chosen decimal sign: the same digits as
+// toStdString(), the sign swapped, whatever the value's size.
+TEST(Decimal, PlainTextAppendedWithTheDecimalSign)
+{
+    struct Case {
+        Decimal value;
+        char point;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {D("0"), ',', "0"},
+        {D("-0.00"), ',', "0"},
+        {D("12.5000"), ',', "12,5"},
+        {D("-1234.5"), ',', "-1234,5"},
+        {D("-7"), ',', "-7"},
+        {D("0.05"), ',', "0,05"},
+        {D("-0.000000000000000001"), ',', "-0,000000000000000001"},
+        {D("999999999999999999"), ',', "999999999999999999"},
+        {D("-123456789.123456789"), ',', "-123456789,123456789"},
+        {D("1000000000000000000"), ',', "1000000000000000000"},
+        {D("-12345678901234567890.5"), ',', "-12345678901234567890,5"},
+        {D("1e-30"), ',', "0,000000000000000000000000000001"},
+        {D("120000"), ',', "120000"},
+        {D("2") / D("3"), ',', "0,666666666666666666666666666666666666666666666666667"},
+        {D("-10") / D("4"), ',', "-2,5"},
+        {D("19.99") * 3, '.', "59.97"},
+    };
+    for (const auto& c : cases) {
+        QString out = QStringLiteral("x");
+        c.value.appendPlain(out, c.point);
+        EXPECT_EQ(out.toStdString(), std::string("x") + c.expected);
+        std::string plain = c.value.toStdString();
+        for (char& ch : plain)
+            if (ch == '.') ch = c.point;
+        EXPECT_EQ(plain, c.expected);
+    }
+}
+
 // A server's short numeric text is read without the backend's text reader:
 // the value must be the one that reader gives, whatever the sign, the zeros
 // around and the count of digits (the short reading stops at 18).
