@@ -18,6 +18,7 @@
 #include <QtWidgets/QWidget>
 
 #include "platform/db/dataset.h"
+#include "platform/decimal/decimal_text.h"
 
 namespace IniFunct {
 
@@ -300,7 +301,7 @@ void DatasetExportRows::appendText(int row, int column, QString& out) const
     if (m_ds.field(column).type() == platform::db::FieldType::Decimal) {
         const QVariant v = m_ds.valueAt(row, column);
         if (v.metaType() == QMetaType::fromType<platform::Decimal>()) {
-            static_cast<const platform::Decimal*>(v.constData())->appendPlain(out, ',');
+            platform::appendDecimalText(out, *static_cast<const platform::Decimal*>(v.constData()), ',');
             return;
         }
     }

@@ -1,5 +1,6 @@
 #include "platform/decimal/decimal.h"
 #include "platform/decimal/decimal_backend.h"
+#include "platform/decimal/decimal_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -437,9 +438,9 @@ std::string Decimal::toStdString() const
     return out;
 }
 
-void Decimal::appendPlain(QString& out, char point) const
+void appendDecimalText(QString& out, const Decimal& value, char point)
 {
-    const Number& m_v = v();
+    const Number& m_v = value.backend();
     std::int64_t small = 0;
     int k = 0;
     if (m_v.is_zero()) {
@@ -448,7 +449,7 @@ void Decimal::appendPlain(QString& out, char point) const
         char buf[48];
         out += QLatin1StringView(buf, writePoint(buf, m_v.sign() < 0, std::uint64_t(small), k, point));
     } else {
-        std::string t = toStdString();
+        std::string t = value.toStdString();
         if (point != '.') std::replace(t.begin(), t.end(), '.', point);
         out += QLatin1StringView(t.data(), qsizetype(t.size()));
     }

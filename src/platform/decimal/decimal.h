@@ -71,10 +71,6 @@ public:
     std::string toStdString() const;
     QString toString() const { return QString::fromStdString(toStdString()); }
     std::string toPg() const { return toStdString(); }
-    // The text of toStdString() with `point` as the decimal sign, appended
-    // to `out` without a string made per value (a long list's export writes
-    // its numbers this way), whatever the process locale.
-    void appendPlain(QString& out, char point = '.') const;
 
     // Fixed number of decimals, rounded by mode, '.' decimal sign: "1234.50".
     QString toString(int decimals, RoundingMode mode = RoundingMode::HalfUp) const;

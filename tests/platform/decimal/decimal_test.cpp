@@ -1,5 +1,6 @@
 #include "platform/decimal/decimal.h"
 #include "platform/decimal/decimal_backend.h"
+#include "platform/decimal/decimal_text.h"
 
 #include <clocale>
 #include <cmath>
@@ -155,7 +156,7 @@ TEST(Decimal, PlainTextAppendedWithTheDecimalSign)
     };
     for (const auto& c : cases) {
         QString out = QStringLiteral("x");
-        c.value.appendPlain(out, c.point);
+        platform::appendDecimalText(out, c.value, c.point);
         EXPECT_EQ(out.toStdString(), std::string("x") + c.expected);
         std::string plain = c.value.toStdString();
         for (char& ch : plain)
