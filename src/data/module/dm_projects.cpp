@@ -140,15 +140,18 @@ int esemenynaplo::AddRtf(platform::db::Connection& conn, int partnerKod, const Q
     // The journal number is the next free one of the partner's entries,
     // taken under the partner's numbering lock so that two workstations
     // filing at once get consecutive numbers.
+    // (The number is found by the insert itself, as KovetkezoNaploszam
+    // finds it, after the lock.)
     auto tx = platform::db::Transaction::joinOrBegin(ZConnection);
-    const int naploszam = esemenynaplo::KovetkezoNaploszam(ZConnection, partnerKod);
+    esemenynaplo::Zar(ZConnection, partnerKod);
     const auto r = ZConnection.exec(
         QStringLiteral("INSERT INTO esemeny_naplo (partner_kod, naploszam, esemeny_kod, megjegyzes, leiras, datum, "
                        "kapcsolt_dokumentum1, kapcsolt_dokumentum1_tipusa, email_kuldemeny_szam, c_userid, c_date, c_time) "
-                       "VALUES ($1::integer, $9::integer, -10, $2, $3, $4::date, $5::bytea, $6, $7::integer, $8, "
-                       "current_date, localtime) RETURNING kod"),
+                       "VALUES ($1::integer, (SELECT COALESCE(max(naploszam), 0) + 1 FROM esemeny_naplo "
+                       "WHERE partner_kod = $1::integer AND naploszam > 0), -10, $2, $3, $4::date, $5::bytea, $6, "
+                       "$7::integer, $8, current_date, localtime) RETURNING kod"),
         {qlonglong(partnerKod), esemenynaplo::Megjegyzes(megjegyzes), leiras, datum.isValid() ? QVariant(datum) : QVariant(),
-         document, documentKind, qlonglong(emailKuldemenySzam), dmtopic::StampUserId(), naploszam});
+         document, documentKind, qlonglong(emailKuldemenySzam), dmtopic::StampUserId()});
     const int kod = int(r.asInteger(0, 0));
     tx.commit();
     return kod;
