@@ -8,6 +8,7 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDate>
+#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QPageSize>
@@ -138,6 +139,17 @@ int main(int argc, char** argv)
     auto floorRound = [&] {
         for (int i = 0; i < kPerRound; ++i) {
             const int partner = 1001 + (nextBare++ % kPartners);
+            const QByteArray kod = QByteArray::number(partner);
+            // Every letter goes to its partner's address, which only the
+            // database knows: the floor reads it too, in one query.
+            const char* kodValue = kod.constData();
+            PGresult* cim = PQexecParams(bare, "SELECT nev, telepules, cim, iszam FROM partner WHERE kod = $1::integer", 1,
+                                         nullptr, &kodValue, nullptr, nullptr, 0);
+            if (PQresultStatus(cim) != PGRES_TUPLES_OK || PQntuples(cim) != 1) ++g_failed;
+            QStringList sorok;
+            for (int c = 0; c < 4 && PQntuples(cim) == 1; ++c) sorok << QString::fromUtf8(PQgetvalue(cim, 0, c));
+            PQclear(cim);
+            const QString postacim = sorok.join(u'\n');
             QPdfWriter w(dir.filePath(QStringLiteral("floor.pdf")));
             w.setResolution(600);
             w.setPageSize(QPageSize(QPageSize::A4));
@@ -147,7 +159,7 @@ int main(int argc, char** argv)
             p.drawImage(QRectF(10 * k, 10 * k, 190 * k, 25 * k), floorHead);
             p.setFont(platform::report::reportFont(10));
             p.drawText(QRectF(10 * k, 36 * k, 190 * k, 25 * k), Qt::AlignLeft | Qt::AlignTop,
-                       QStringLiteral("Partner %1 Kft.\nBudapest\nVáci út %1.\n1132\nrészére").arg(partner - 1000));
+                       postacim + QStringLiteral("\nrészére"));
             p.save();
             p.translate(10 * k, 62 * k);
             p.scale(k * 25.4 / 96, k * 25.4 / 96);
@@ -155,10 +167,9 @@ int main(int argc, char** argv)
             floorDoc.drawContents(&p);
             p.restore();
             p.drawText(QRectF(110 * k, 250 * k, 79.4 * k, 27 * k), Qt::AlignLeft | Qt::AlignTop,
-                       QStringLiteral("Partner %1 Kft.\nBudapest\nVáci út %1.\n1132").arg(partner - 1000));
+                       postacim);
             p.drawLine(QPointF(10 * k, 285 * k), QPointF(200 * k, 285 * k));
             p.end();
-            const QByteArray kod = QByteArray::number(partner);
             bareExec(bare, "BEGIN", {}, {});
             bareExec(bare, "SELECT pg_advisory_xact_lock(1312903244, $1::integer)", {kod}, {0});
             bareExec(bare,

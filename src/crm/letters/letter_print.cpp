@@ -56,13 +56,21 @@ double kepSzelessegMm(const QByteArray& kep)
     return img.width() / dpm * 1000.0;
 }
 
-LevelBeallitasok LevelBeallitasok::olvas(platform::db::Connection& conn)
+namespace {
+
+const platform::db::BatchStatement kBeallitasok{
+    QByteArrayLiteral("SELECT level_fejresz_tipus, level_fejresz_grafika, level_fejresz_grafika_nyujtas, "
+                      "level_fejresz_grafika_magassag, level_labresz_tipus, level_labresz_grafika, "
+                      "level_labresz_grafika_magassag, level_postacimzes, level_postacimzes_x, level_postacimzes_y "
+                      "FROM _setup_main LIMIT 1"),
+    {}};
+const platform::db::BatchStatement kFelado{QByteArrayLiteral("SELECT nev1, nev2, telepules, utca, iszam FROM tulajdonos LIMIT 1"),
+                                           {}};
+
+// The settings from the answers to kBeallitasok and kFelado.
+LevelBeallitasok beallitasokBol(const platform::db::Result& r, const platform::db::Result& t)
 {
     LevelBeallitasok b;
-    const auto r = conn.exec(QStringLiteral(
-        "SELECT level_fejresz_tipus, level_fejresz_grafika, level_fejresz_grafika_nyujtas, level_fejresz_grafika_magassag, "
-        "level_labresz_tipus, level_labresz_grafika, level_labresz_grafika_magassag, level_postacimzes, "
-        "level_postacimzes_x, level_postacimzes_y FROM _setup_main LIMIT 1"));
     if (r.rowCount()) {
         b.fejTipus = egesz(r, "level_fejresz_tipus");
         b.fejKep = bajtok(r, "level_fejresz_grafika");
@@ -75,9 +83,16 @@ LevelBeallitasok LevelBeallitasok::olvas(platform::db::Connection& conn)
         b.postaX = szam(r, "level_postacimzes_x");
         b.postaY = szam(r, "level_postacimzes_y");
     }
-    const auto t = conn.exec(QStringLiteral("SELECT nev1, nev2, telepules, utca, iszam FROM tulajdonos LIMIT 1"));
     for (int c = 0; c < 5; ++c) b.felado << (t.rowCount() ? t.asString(0, c) : QString());
     return b;
+}
+
+} // namespace
+
+LevelBeallitasok LevelBeallitasok::olvas(platform::db::Connection& conn)
+{
+    const auto r = conn.execReadBatch({kBeallitasok, kFelado});
+    return beallitasokBol(r[0], r[1]);
 }
 
 std::unique_ptr<Report> korlevelReport(const LevelBeallitasok& b, const LevelTartalom& t, DataSource* row)
@@ -135,19 +150,20 @@ bool KorlevelNyomtatas::elokeszit()
     auto& db = mainConnectionOf(m_dm);
     m_van = false;
     m_tartalom = LevelTartalom();
+    // The body, the settings and the owner in one exchange.
+    platform::db::BatchStatement torzs;
     if (esemenyKod != 0) {
-        const auto e = db.exec(QStringLiteral("SELECT kapcsolt_dokumentum1 FROM esemeny_naplo WHERE kod = $1::integer"),
-                               {esemenyKod});
-        if (e.rowCount() == 0) return false;
-        m_tartalom.rtf = e.isNull(0, 0) ? QByteArray() : e.asBytes(0, 0);
+        torzs = {QByteArrayLiteral("SELECT kapcsolt_dokumentum1 FROM esemeny_naplo WHERE kod = $1::integer"), {esemenyKod}};
     } else if (levelKod != 0) {
-        const auto l = db.exec(QStringLiteral("SELECT level FROM korlevel WHERE kod = $1::integer"), {levelKod});
-        if (l.rowCount() == 0) return false;
-        m_tartalom.rtf = l.isNull(0, 0) ? QByteArray() : l.asBytes(0, 0);
+        torzs = {QByteArrayLiteral("SELECT level FROM korlevel WHERE kod = $1::integer"), {levelKod}};
     } else {
         return false;
     }
-    m_beallitasok = LevelBeallitasok::olvas(db);
+    const auto r = db.execReadBatch({torzs, kBeallitasok, kFelado});
+    const platform::db::Result& l = r[0];
+    if (l.rowCount() == 0) return false;
+    m_tartalom.rtf = l.isNull(0, 0) ? QByteArray() : l.asBytes(0, 0);
+    m_beallitasok = beallitasokBol(r[1], r[2]);
     TPartnerInfo info;
     lookupsOf(m_dm).GetPartnerInfo(partnerKod, 0, 0, info);
     if (partnerKod != 0 && info.Kod > 0) {

@@ -128,6 +128,11 @@ int esemenynaplo::AddNew_Esemeny(platform::db::Connection& conn, int partnerKod,
     return AddRtf(conn, partnerKod, megjegyzes, leiras, datum, rtf, emailKuldemenySzam);
 }
 
+namespace {
+// The partner's numbering lock: the pair (ZarKulcs, partner).
+constexpr char kZarSql[] = "SELECT pg_advisory_xact_lock($1::integer, $2::integer)";
+} // namespace
+
 int esemenynaplo::AddRtf(platform::db::Connection& conn, int partnerKod, const QString& megjegyzes, const QString& leiras, const QDate& datum,
                          const QByteArray& rtf, int emailKuldemenySzam)
 {
@@ -140,15 +145,21 @@ int esemenynaplo::AddRtf(platform::db::Connection& conn, int partnerKod, const Q
     // The journal number is the next free one of the partner's entries,
     // taken under the partner's numbering lock so that two workstations
     // filing at once get consecutive numbers.
+    // (The number is found by the insert itself, as KovetkezoNaploszam
+    // finds it, after the lock; the lock and the insert go in one exchange.)
     auto tx = platform::db::Transaction::joinOrBegin(ZConnection);
-    const int naploszam = esemenynaplo::KovetkezoNaploszam(ZConnection, partnerKod);
-    const auto r = ZConnection.exec(
-        QStringLiteral("INSERT INTO esemeny_naplo (partner_kod, naploszam, esemeny_kod, megjegyzes, leiras, datum, "
-                       "kapcsolt_dokumentum1, kapcsolt_dokumentum1_tipusa, email_kuldemeny_szam, c_userid, c_date, c_time) "
-                       "VALUES ($1::integer, $9::integer, -10, $2, $3, $4::date, $5::bytea, $6, $7::integer, $8, "
-                       "current_date, localtime) RETURNING kod"),
-        {qlonglong(partnerKod), esemenynaplo::Megjegyzes(megjegyzes), leiras, datum.isValid() ? QVariant(datum) : QVariant(),
-         document, documentKind, qlonglong(emailKuldemenySzam), dmtopic::StampUserId(), naploszam});
+    const auto valasz = ZConnection.execPreparedBatch(
+        {{QByteArray(kZarSql), {qlonglong(esemenynaplo::ZarKulcs), qlonglong(partnerKod)}},
+         {QByteArrayLiteral(
+              "INSERT INTO esemeny_naplo (partner_kod, naploszam, esemeny_kod, megjegyzes, leiras, datum, "
+              "kapcsolt_dokumentum1, kapcsolt_dokumentum1_tipusa, email_kuldemeny_szam, c_userid, c_date, c_time) "
+              "VALUES ($1::integer, (SELECT COALESCE(max(naploszam), 0) + 1 FROM esemeny_naplo "
+              "WHERE partner_kod = $1::integer AND naploszam > 0), -10, $2, $3, $4::date, $5::bytea, $6, "
+              "$7::integer, $8, current_date, localtime) RETURNING kod"),
+          {qlonglong(partnerKod), esemenynaplo::Megjegyzes(megjegyzes), leiras,
+           datum.isValid() ? QVariant(datum) : QVariant(), document, documentKind, qlonglong(emailKuldemenySzam),
+           dmtopic::StampUserId()}}});
+    const auto& r = valasz[1];
     const int kod = int(r.asInteger(0, 0));
     tx.commit();
     return kod;
@@ -160,8 +171,7 @@ namespace esemenynaplo {
 
 void Zar(platform::db::Connection& db, int partnerKod)
 {
-    db.exec(QStringLiteral("SELECT pg_advisory_xact_lock($1::integer, $2::integer)"),
-            {qlonglong(ZarKulcs), qlonglong(partnerKod)});
+    db.exec(QString::fromLatin1(kZarSql), {qlonglong(ZarKulcs), qlonglong(partnerKod)});
 }
 
 int KovetkezoNaploszam(platform::db::Connection& db, int partnerKod)

@@ -3,7 +3,9 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QHash>
 
+#include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/report/barcode.h"
 #include "platform/report/display_mask.h"
@@ -24,6 +26,29 @@ bool isTextKind(ControlKind k)
     default:
         return false;
     }
+}
+
+// A picture's bytes decoded; the last few are kept, since a letterhead or a
+// logo comes back on every page and in every letter of a run.
+QImage decodedImage(const QByteArray& bytes)
+{
+    struct Decoded {
+        QByteArray bytes;
+        QImage image;
+    };
+    constexpr size_t kKept = 4;
+    thread_local std::vector<Decoded> recent;
+    for (auto it = recent.begin(); it != recent.end(); ++it) {
+        if (it->bytes == bytes) {
+            std::rotate(it, it + 1, recent.end());
+            return recent.back().image;
+        }
+    }
+    QImage image = QImage::fromData(bytes);
+    if (image.isNull()) return image;
+    if (recent.size() >= kKept) recent.erase(recent.begin());
+    recent.push_back({bytes, image});
+    return image;
 }
 
 struct Prepared {
@@ -277,7 +302,7 @@ void Layouter::emitBand(Band& b, const std::vector<Prepared>& prepared, double x
             QByteArray bytes = c.imageBytes;
             DataSource* s = c.source ? c.source : src;
             if (!c.field.isEmpty() && s) bytes = s->value(c.field).toByteArray();
-            it.image = QImage::fromData(bytes);
+            it.image = decodedImage(bytes);
             if (it.image.isNull()) continue;
             if (c.keepAspect) {
                 QSizeF fitted = QSizeF(it.image.size()).scaled(it.rect.size(), Qt::KeepAspectRatio);

@@ -37,21 +37,12 @@ void paintPage(QPainter& p, const Page& page, double k)
         }
         case PageItem::Kind::RichText: {
             // Laid out on the reference device, as it was measured.
-            QTextDocument doc;
-            QImage ref(8, 8, QImage::Format_Mono);
-            const int dpm = int(referenceDpi / 0.0254 + 0.5);
-            ref.setDotsPerMeterX(dpm);
-            ref.setDotsPerMeterY(dpm);
-            doc.documentLayout()->setPaintDevice(&ref);
-            doc.setDefaultFont(it.font);
-            doc.setDocumentMargin(0);
-            doc.setHtml(it.text);
+            const auto doc = richTextDocument(it.text, it.font, it.rect.width());
             const double s = k * 25.4 / referenceDpi;
-            doc.setTextWidth(r.width() / s);
             p.save();
             p.translate(r.topLeft());
             p.scale(s, s);
-            doc.drawContents(&p, QRectF(0, 0, r.width() / s, r.height() / s));
+            doc->drawContents(&p, QRectF(0, 0, r.width() / s, r.height() / s));
             p.restore();
             break;
         }

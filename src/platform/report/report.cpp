@@ -202,9 +202,19 @@ QPointer<QWidget> Report::PreviewModal() { return g_preview ? g_preview->ShowMod
 
 bool setRichTextFromRtf(Control& control, const QByteArray& rtf)
 {
+    // A run of letters gives the same body letter after letter: the last
+    // one read is kept.
+    thread_local QByteArray lastRtf;
+    thread_local QString lastHtml;
+    if (!lastRtf.isEmpty() && rtf == lastRtf) {
+        control.caption = lastHtml;
+        return true;
+    }
     QTextDocument doc;
     if (!platform::rtf::readRtf(rtf, doc)) return false;
     control.caption = doc.toHtml();
+    lastRtf = rtf;
+    lastHtml = control.caption;
     return true;
 }
 

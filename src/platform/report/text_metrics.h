@@ -1,7 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include <QtCore/QString>
 #include <QtGui/QFont>
+
+class QTextDocument;
 
 namespace platform::report {
 
@@ -12,6 +16,12 @@ double textWidthMm(const QString& text, const QFont& font);
 double textHeightMm(const QString& text, const QFont& font, double widthMm, bool wrap);
 // Height of HTML rich text laid out in the given width.
 double richTextHeightMm(const QString& html, const QFont& defaultFont, double widthMm);
+// HTML rich text laid out on the reference device in the given width, as
+// it is measured and painted. The last few are kept (on the application's
+// thread), so that the same text is parsed and laid out once for measuring
+// and painting, and once for a run of letters with the same body. Only
+// drawn, never changed.
+std::shared_ptr<QTextDocument> richTextDocument(const QString& html, const QFont& defaultFont, double widthMm);
 
 // The reference device's resolution.
 constexpr double referenceDpi = 720.0;
