@@ -1,8 +1,10 @@
 // The save path: a stock receipt of a header and 20 lines written through
-// `SELECT *` datasets (append, set the fields, post; keys and defaults read
-// back), against the same rows as prepared INSERTs over plain libpq. Both
-// sides write each document in one transaction with the stock triggers on,
-// turn by turn in one run. Prints wall and client CPU time and the ratio.
+// `select *` writer datasets opened as the program's save opens them
+// (append, set the fields, post; keys and defaults read back), against the
+// same rows as prepared INSERTs over plain libpq that read back the same
+// (see PlainSide). Both sides write each document in one transaction with
+// the stock triggers on, turn by turn in one run. Prints wall and client CPU
+// time and the ratio.
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -52,24 +54,36 @@ const QDate kDay(2024, 5, 10);
 
 // ---- the program's way
 
+// The program's save opens its writers as savesteps::irasraNyit does: on
+// "select * ... limit 0" (only the columns, no row), whose answer is kept
+// for the session, so that no read goes to the server for them; a writer
+// stays open from document to document and starts afresh now and then.
+void openWriter(Query& q, Connection& conn, const QString& table)
+{
+    if (q.isActive() && q.recordCount() < 1000) return;
+    q.close();
+    q.sql().setLines({QStringLiteral("select *"), QStringLiteral("  from ") + table, QStringLiteral("  limit 0")});
+    q.setUpdateTable(table);
+    q.setKeepPlan(true);
+    const QString key = QStringLiteral("irasra ") + table;
+    if (!conn.keptAnswer(key)) conn.keepAnswer(key, conn.exec(q.sql().text()));
+    q.setPrefetched(*conn.keptAnswer(key));
+    q.open();
+}
+
 struct DatasetSide {
     explicit DatasetSide(Connection& c)
         : conn(c)
         , header(&c)
         , lines(&c)
     {
-        header.sql().setText(QStringLiteral("SELECT * FROM raktar_mozgas_fej WHERE kod = :kod"));
-        header.setUpdateTable(QStringLiteral("raktar_mozgas_fej"));
-        lines.sql().setText(QStringLiteral("SELECT * FROM raktar_mozgas WHERE fej_kod = :fej_kod ORDER BY kod"));
-        lines.setUpdateTable(QStringLiteral("raktar_mozgas"));
     }
 
     void save(int document)
     {
         platform::db::Transaction tx(conn);
-        header.close();
-        header.setParam(QStringLiteral("kod"), -1);
-        header.open();
+        openWriter(header, conn, QStringLiteral("raktar_mozgas_fej"));
+        openWriter(lines, conn, QStringLiteral("raktar_mozgas"));
         header.append();
         header.fieldByName(QStringLiteral("bizonylat_fajta")).setAsInteger(1);
         header.fieldByName(QStringLiteral("mozgasnem_kod")).setAsInteger(1);
@@ -81,9 +95,6 @@ struct DatasetSide {
         header.post();
         const qlonglong headerKey = header.fieldByName(QStringLiteral("kod")).asInteger();
 
-        lines.close();
-        lines.setParam(QStringLiteral("fej_kod"), headerKey);
-        lines.open();
         auto& fej = lines.fieldByName(QStringLiteral("fej_kod"));
         auto& tetel = lines.fieldByName(QStringLiteral("tetel_kod"));
         auto& mennyiseg = lines.fieldByName(QStringLiteral("mennyiseg"));
@@ -120,37 +131,46 @@ void check(PGresult* r, ExecStatusType want)
     if (!ok) throw std::runtime_error(msg);
 }
 
+// What the save needs done, with no more statements than it takes: the saved
+// document is shown afterwards with its keys, defaults and the stock columns
+// the triggers set, so every insert reads back the whole row (RETURNING *,
+// the columns the dataset reads back); and the transaction learns its id as
+// it begins (one simple query, no round trip of its own), which the program
+// needs to ask the server for the outcome of a COMMIT whose answer was lost.
 struct PlainSide {
     explicit PlainSide(PGconn* c)
         : pg(c)
     {
         check(PQprepare(pg, "plain_fej",
                         "INSERT INTO raktar_mozgas_fej (bizonylat_fajta, mozgasnem_kod, forras_raktar_kod, cel_raktar_kod, "
-                        "bizonylatszam, datum, kelte) VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING kod",
+                        "bizonylatszam, datum, kelte) VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING *",
                         7, nullptr),
               PGRES_COMMAND_OK);
         check(PQprepare(pg, "plain_sor",
                         "INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, forras_raktar_kod, cel_raktar_kod, "
-                        "netto_egysegar_huf, netto_osszeg_huf) VALUES ($1, $2, $3, $4, $5, $6, $7)",
+                        "netto_egysegar_huf, netto_osszeg_huf) VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING *",
                         7, nullptr),
               PGRES_COMMAND_OK);
     }
 
     void save(int document)
     {
-        check(PQexec(pg, "BEGIN"), PGRES_COMMAND_OK);
+        // PQexec gives the last result: the id's.
+        PGresult* b = PQexec(pg, "BEGIN; SELECT pg_current_xact_id()::text");
+        if (PQresultStatus(b) != PGRES_TUPLES_OK || PQntuples(b) != 1) check(b, PGRES_TUPLES_OK);
+        PQclear(b);
         const QByteArray number = "B-" + QByteArray::number(document);
         const QByteArray day = kDay.toString(Qt::ISODate).toLatin1();
         const char* h[] = {"1", "1", "0", "1", number.constData(), day.constData(), day.constData()};
         PGresult* r = PQexecPrepared(pg, "plain_fej", 7, h, nullptr, nullptr, 0);
         if (PQresultStatus(r) != PGRES_TUPLES_OK) check(r, PGRES_TUPLES_OK);
-        const std::string headerKey = PQgetvalue(r, 0, 0);
+        const std::string headerKey = PQgetvalue(r, 0, PQfnumber(r, "kod"));
         PQclear(r);
         for (const Line& l : documentLines(document)) {
             const std::string item = std::to_string(l.item), quantity = l.quantity.toPg(), price = l.unitPrice.toPg(),
                               value = l.value.toPg();
             const char* v[] = {headerKey.c_str(), item.c_str(), quantity.c_str(), "0", "1", price.c_str(), value.c_str()};
-            check(PQexecPrepared(pg, "plain_sor", 7, v, nullptr, nullptr, 0), PGRES_COMMAND_OK);
+            check(PQexecPrepared(pg, "plain_sor", 7, v, nullptr, nullptr, 0), PGRES_TUPLES_OK);
         }
         check(PQexec(pg, "COMMIT"), PGRES_COMMAND_OK);
     }

@@ -199,6 +199,9 @@ public:
     // The catalogue's description of a table (schema-qualified or not),
     // cached for the session. Throws DbError when there is no such table.
     const TableMeta& tableMeta(const QString& table);
+    // Drops the cached description of `table`: the next tableMeta() reads
+    // the catalogue again (a column added since the session learnt it).
+    void forgetTableMeta(const QString& table) { m_tables.remove(table); }
     // The catalogue read tableMeta() sends for `table`, for a caller that
     // sends it along with other statements (execPreparedBatch) and hands its
     // answer to learnTableMeta(); false when the session knows the table.

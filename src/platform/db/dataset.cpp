@@ -219,6 +219,22 @@ void Dataset::addCalculatedField(const QString& name, FieldType type, const QStr
 
 void Dataset::setStructure(const std::vector<FieldDef>& dataFields)
 {
+    // The same columns as last time (a writer opened again for the next
+    // document): the fields, their places and their lookup stand; only
+    // what a caller may have changed on a field since is set again, as a
+    // build would set it.
+    if (m_built && m_builtCalcDefs == m_calcDefs.size() && dataFields == m_builtFrom) {
+        for (size_t i = 0; i < dataFields.size(); ++i) {
+            Field* f = m_fields[i];
+            if (!dataFields[i].displayLabel.isEmpty()) f->m_label = dataFields[i].displayLabel;
+            if (dataFields[i].size > 0) f->m_size = dataFields[i].size;
+        }
+        for (size_t i = 0; i < m_calcDefs.size(); ++i)
+            if (!m_calcDefs[i].displayLabel.isEmpty()) m_fields[dataFields.size() + i]->m_label = m_calcDefs[i].displayLabel;
+        m_cache.clear();
+        return;
+    }
+    m_built = false;
     for (Field* f : m_fields) f->m_index = -1;
     m_fields.clear();
     m_cache.clear();
@@ -255,6 +271,9 @@ void Dataset::setStructure(const std::vector<FieldDef>& dataFields)
     for (const FieldDef& d : dataFields) place(d, false);
     m_dataFields = int(m_fields.size());
     for (const FieldDef& d : m_calcDefs) place(d, true);
+    m_builtFrom = dataFields;
+    m_builtCalcDefs = m_calcDefs.size();
+    m_built = true;
 }
 
 void Dataset::failFieldIndex(int index) const { fail(QStringLiteral("field index %1 out of range").arg(index)); }
@@ -409,11 +428,12 @@ QVariant Dataset::rowData(int rowIndex, int field)
     }
     RowData& d = *r.data;
     if (d.returned) {
-        int& at = d.returned->offset[size_t(field)];
+        auto& [at, length] = d.returned->span[size_t(field)];
         if (at != -1) {
+            if (d.vals.empty()) d.vals.resize(size_t(m_dataFields));
             d.vals[size_t(field)] = at == -2 ? QVariant()
                                              : valueFromPg(m_fields[size_t(field)]->type(), d.returned->text.constData() + at,
-                                                           d.returned->length[size_t(field)]);
+                                                           length);
             at = -1;
         }
     }
@@ -432,37 +452,35 @@ Dataset::CachedValue& Dataset::cacheSlot(Bookmark id, int field)
 QVariant Dataset::returnedValue(int field) const
 {
     if (!m_returned || field < 0 || field >= m_dataFields) return {};
-    const int at = m_returned->offset[size_t(field)];
+    const auto [at, length] = m_returned->span[size_t(field)];
     if (at == -1) return {};
     if (at == -2) return QVariant(); // a null the server returned
-    return valueFromPg(m_fields[size_t(field)]->type(), m_returned->text.constData() + at,
-                       m_returned->length[size_t(field)]);
+    return valueFromPg(m_fields[size_t(field)]->type(), m_returned->text.constData() + at, length);
 }
 
 void Dataset::setReturnedRow(const Result& row, const std::vector<int>& columnOfField)
 {
     if (row.rowCount() < 1) return;
     auto ret = std::make_shared<Returned>();
-    ret->offset.assign(size_t(m_dataFields), -1);
-    ret->length.assign(size_t(m_dataFields), 0);
-    int total = 0;
-    for (int i = 0; i < m_dataFields && i < int(columnOfField.size()); ++i) {
-        int len = 0;
-        if (columnOfField[size_t(i)] >= 0 && row.cell(0, columnOfField[size_t(i)], len)) total += len;
-    }
-    ret->text.reserve(total);
+    ret->span.assign(size_t(m_dataFields), {-1, 0});
+    // The texts are taken in one pass over the row: each field's place is
+    // noted with its length, and the texts are copied after into a buffer
+    // of their exact size (a writer keeps every record it posted).
+    std::vector<const char*> texts(size_t(m_dataFields), nullptr);
+    int total = 0, found = 0;
     for (int i = 0; i < m_dataFields && i < int(columnOfField.size()); ++i) {
         if (columnOfField[size_t(i)] < 0) continue;
+        ++found;
         int len = 0;
-        const char* t = row.cell(0, columnOfField[size_t(i)], len);
-        if (!t) {
-            ret->offset[size_t(i)] = -2;
-            continue;
-        }
-        ret->offset[size_t(i)] = int(ret->text.size());
-        ret->length[size_t(i)] = len;
-        ret->text.append(t, len);
+        texts[size_t(i)] = row.cell(0, columnOfField[size_t(i)], len);
+        ret->span[size_t(i)] = {texts[size_t(i)] ? total : -2, len};
+        if (texts[size_t(i)]) total += len;
     }
+    ret->text.resize(total);
+    char* out = ret->text.data();
+    for (int i = 0; i < m_dataFields; ++i)
+        if (texts[size_t(i)]) std::memcpy(out + ret->span[size_t(i)].first, texts[size_t(i)], size_t(ret->span[size_t(i)].second));
+    ret->whole = found == m_dataFields;
     m_returned = std::move(ret);
 }
 
@@ -925,8 +943,9 @@ void Dataset::post()
         m_returned.reset();
         guardedWrite(m_events.onPostError, [&] { writeInsert(values, assigned); });
         Row r;
-        r.more().vals = std::move(values);
         attachReturned(r);
+        // A row the server returned whole is read from its texts.
+        if (!r.data->returned || !r.data->returned->whole) r.data->vals = std::move(values);
         r.id = m_nextId++;
         m_rows.push_back(std::move(r));
         const int rowIndex = int(m_rows.size()) - 1;

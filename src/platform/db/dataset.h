@@ -171,6 +171,7 @@ struct FieldDef {
     unsigned table = 0;
     int tableColumn = 0;
     int size = 0; // longest text, 0: no limit
+    bool operator==(const FieldDef&) const = default;
 };
 
 // What a post or delete error handler decides: let the error through, or
@@ -411,15 +412,20 @@ private:
     friend class Connection;
     // Values the server returned for a posted record, converted when read.
     // Only the texts are kept (one allocation), not the server's result.
+    // A record the server returned whole (every data field) keeps no
+    // values of its own until one is read: a writer holds every record it
+    // posted, and a wide row's values cost many times its text.
     struct Returned {
         QByteArray text;
-        std::vector<int> offset; // per data field; -1 when vals holds it, -2 for null
-        std::vector<int> length;
+        // Per data field: offset in text (-1 when vals holds the value, -2
+        // for null) and length.
+        std::vector<std::pair<int, int>> span;
+        bool whole = false; // every data field came back
     };
     // What a record holds beyond its place in the result: its own values
     // and its calculated fields.
     struct RowData {
-        std::vector<QVariant> vals;  // data fields, when materialised
+        std::vector<QVariant> vals;  // data fields, when materialised (empty until read for a whole returned row)
         std::vector<QVariant> calc;  // calculated fields
         std::shared_ptr<Returned> returned;
         bool calcDone = false;
@@ -490,6 +496,11 @@ private:
     mutable std::array<Latin1Name, 64> m_byLatin1{}; // by the text's address, for fieldByLatin1()
     std::vector<FieldDef> m_calcDefs;
     int m_dataFields = 0;
+    // What the fields were last built from: a structure built again from
+    // the same descriptions keeps its fields and their lookup as they are.
+    std::vector<FieldDef> m_builtFrom;
+    size_t m_builtCalcDefs = 0;
+    bool m_built = false;
 
     Result m_source;
     std::vector<FieldType> m_sourceTypes; // of m_source's columns

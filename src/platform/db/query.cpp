@@ -38,26 +38,33 @@ Connection& Query::conn() const
     return *connection();
 }
 
-QString Query::boundSql(QVariantList* values) const
+const Query::BoundText& Query::boundText() const
 {
-    QStringList names;
-    int textMax = 0;
-    const QString text = bindNamedParameters(m_sql.text(), names, &textMax);
-    if (values) {
-        values->clear();
-        // Named parameters are numbered after the highest $n of the text.
-        for (int i = 1; i <= textMax; ++i) values->append(m_numbered.value(i));
-        for (const QString& n : names) values->append(m_named.value(n));
-    }
-    return text;
+    // Lines not changed since share their data with the kept copy, which
+    // makes the comparison a pointer check.
+    if (m_bound.made && m_bound.lines == m_sql.lines()) return m_bound;
+    BoundText b;
+    b.lines = m_sql.lines();
+    b.text = bindNamedParameters(m_sql.text(), b.names, &b.textMax);
+    b.made = true;
+    m_bound = std::move(b);
+    return m_bound;
 }
 
-QStringList Query::paramNames() const
+QString Query::boundSql(QVariantList* values) const
 {
-    QStringList names;
-    bindNamedParameters(m_sql.text(), names);
-    return names;
+    const BoundText& b = boundText();
+    if (values) {
+        values->clear();
+        values->reserve(b.textMax + b.names.size());
+        // Named parameters are numbered after the highest $n of the text.
+        for (int i = 1; i <= b.textMax; ++i) values->append(m_numbered.value(i));
+        for (const QString& n : b.names) values->append(m_named.value(n));
+    }
+    return b.text;
 }
+
+QStringList Query::paramNames() const { return boundText().names; }
 
 void Query::assignParams(const Query& other)
 {
@@ -143,7 +150,19 @@ QString Query::originOf(const Field& field) const
 Query::WritePlan& Query::plan()
 {
     if (m_plan.ready) return m_plan;
-    const TableMeta& info = tableMeta();
+    const TableMeta* meta = &tableMeta();
+    // A column of the table that the session's description lacks was added
+    // since (by another session): the description is read again, so that the
+    // column is written and read back as the others are.
+    for (int i = 0; i < dataFieldCount(); ++i) {
+        const Field& f = field(i);
+        if (f.originTable() == meta->oid && !meta->columns.contains(f.originColumn())) {
+            conn().forgetTableMeta(m_updateTable);
+            meta = &tableMeta();
+            break;
+        }
+    }
+    const TableMeta& info = *meta;
     WritePlan p;
     QByteArray returning = " RETURNING ";
     p.resultColumn.assign(size_t(dataFieldCount()), -1);

@@ -136,8 +136,20 @@ private:
     const Columns& keyColumns();
     void roundToScales(std::vector<QVariant>& values) const;
     void invalidateWrites() { m_plan = WritePlan{}; }
+    // The text with its named parameters numbered, worked out once per SQL
+    // text: a dataset opened again and again (a writer per document) does
+    // not scan its statement at every open.
+    struct BoundText {
+        QStringList lines; // the SQL lines it was made from
+        QString text;
+        QStringList names;
+        int textMax = 0;
+        bool made = false;
+    };
+    const BoundText& boundText() const;
 
     SqlLines m_sql;
+    mutable BoundText m_bound;
     QHash<QString, QVariant> m_named;
     QHash<int, QVariant> m_numbered;
     QString m_updateTable;

@@ -606,6 +606,70 @@ TEST_F(DatasetTest, ReadOnlyQueryRefusesChangesAndDisconnectClosesDatasets)
     EXPECT_THROW(q->open(), DbError);
 }
 
+// A writer opened again for each document keeps its fields: references a
+// caller took stay valid, and the columns the table gains or loses meanwhile
+// (changed by another session) are followed at the next open, written and
+// read back as the others are.
+TEST_F(DatasetTest, WriterOpenedAgainFollowsTheTablesColumns)
+{
+    conn->exec(QStringLiteral("DROP TABLE IF EXISTS irat_t"));
+    conn->exec(QStringLiteral("CREATE TABLE irat_t (kod serial PRIMARY KEY, nev text, db int DEFAULT 5)"));
+    Query w(conn.get());
+    w.sql().setText(QStringLiteral("SELECT * FROM irat_t WHERE kod = :kod"));
+    w.setUpdateTable(QStringLiteral("irat_t"));
+    w.setParam(QStringLiteral("kod"), -1);
+    w.open();
+    Field& nev = w.fieldByName(QStringLiteral("nev"));
+    Field& db = w.fieldByName(QStringLiteral("db"));
+    const auto save = [&](const QString& name) {
+        w.close();
+        w.open();
+        w.append();
+        nev.setAsString(name);
+        w.post();
+        return w.fieldByName(QStringLiteral("kod")).asInteger();
+    };
+    struct Step {
+        const char* change; // by another session before the writer opens again
+        const char* field;  // a column the writer then has, and its value read back
+        const char* value;
+        const char* absent; // a column it no longer has ("" for none)
+        const char* stored; // the saved row, read from outside
+    };
+    const Step steps[] = {
+        {"", "db", "5", "", "x|5"},
+        {"ALTER TABLE irat_t ADD COLUMN megj text DEFAULT 'új'", "megj", "új", "", "x|5|új"},
+        {"ALTER TABLE irat_t DROP COLUMN db", "megj", "új", "db", "x|új"},
+        {"ALTER TABLE irat_t ADD COLUMN db int DEFAULT 7", "db", "7", "", "x|új|7"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.change);
+        if (*s.change) scalar(s.change);
+        const qlonglong kod = save(QStringLiteral("x"));
+        EXPECT_GT(kod, 0);
+        EXPECT_EQ(&w.fieldByName(QStringLiteral("nev")), &nev); // the kept reference is the field
+        EXPECT_EQ(nev.asString(), QStringLiteral("x"));
+        EXPECT_EQ(w.fieldByName(QString::fromUtf8(s.field)).asString(), QString::fromUtf8(s.value)); // the default
+        if (*s.absent) {
+            EXPECT_EQ(w.findField(QString::fromUtf8(s.absent)), nullptr);
+        }
+        EXPECT_EQ(scalar("SELECT concat_ws('|', " + w.fieldNames().mid(1).join(u',').toStdString()
+                         + ") FROM irat_t WHERE kod = " + std::to_string(kod)),
+                  s.stored);
+    }
+    // The same object as before the columns changed, in the place the
+    // current structure gives it.
+    EXPECT_EQ(&w.fieldByName(QStringLiteral("db")), &db);
+    EXPECT_EQ(db.index(), w.fieldCount() - 1);
+    // Its SQL text changed: the new parameter is the one sent.
+    w.close();
+    w.sql().setText(QStringLiteral("SELECT * FROM irat_t WHERE nev = :nev"));
+    EXPECT_EQ(w.paramNames(), QStringList{QStringLiteral("nev")});
+    w.setParam(QStringLiteral("nev"), QStringLiteral("x"));
+    w.open();
+    EXPECT_EQ(w.recordCount(), 4);
+}
+
 TEST(SqlText, NamedParametersAreNumberedOutsideQuotes)
 {
     QStringList names;
