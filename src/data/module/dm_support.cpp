@@ -1,5 +1,7 @@
 #include "data/dm_support.h"
 
+#include <array>
+#include <cstdint>
 #include <stdexcept>
 
 #include <QtCore/QFile>
@@ -47,6 +49,28 @@ QDate toDate(const QVariant& v)
     if (platform::db::isNullValue(v)) return {};
     if (v.userType() == QMetaType::QDateTime) return v.toDateTime().date();
     return v.toDate();
+}
+
+int requireColumn(const platform::db::Result& r, const char* name)
+{
+    struct Kept {
+        const char* name = nullptr;
+        int column = -1;
+    };
+    thread_local std::array<Kept, 64> kept{};
+    Kept& k = kept[(std::uint64_t(reinterpret_cast<std::uintptr_t>(name)) * 0x9E3779B97F4A7C15ULL) >> 58];
+    if (k.name == name) {
+        // Another result may have the name elsewhere, or not at all.
+        if (const char* have = r.rawColumnName(k.column)) {
+            const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+            size_t i = 0;
+            while (name[i] && have[i] && lower(name[i]) == lower(have[i])) ++i;
+            if (!name[i] && !have[i]) return k.column;
+        }
+    }
+    const int c = r.requireColumn(QLatin1String(name));
+    k = {name, c};
+    return c;
 }
 
 QVariant field(const platform::db::Result& r, int row, const char* name)
