@@ -53,23 +53,30 @@ QDate toDate(const QVariant& v)
 
 int requireColumn(const platform::db::Result& r, const char* name)
 {
+    // A few ways per slot: one text (the compiler keeps one copy of equal
+    // literals) is read from results of other shapes in turn, the item's row
+    // and its price row, and each keeps its column.
     struct Kept {
         const char* name = nullptr;
         int column = -1;
     };
-    thread_local std::array<Kept, 64> kept{};
-    Kept& k = kept[(std::uint64_t(reinterpret_cast<std::uintptr_t>(name)) * 0x9E3779B97F4A7C15ULL) >> 58];
-    if (k.name == name) {
+    constexpr size_t kWays = 4;
+    thread_local std::array<std::array<Kept, kWays>, 64> kept{};
+    auto& slot = kept[(std::uint64_t(reinterpret_cast<std::uintptr_t>(name)) * 0x9E3779B97F4A7C15ULL) >> 58];
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    for (const Kept& k : slot) {
+        if (k.name != name) continue;
         // Another result may have the name elsewhere, or not at all.
-        if (const char* have = r.rawColumnName(k.column)) {
-            const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-            size_t i = 0;
-            while (name[i] && have[i] && lower(name[i]) == lower(have[i])) ++i;
-            if (!name[i] && !have[i]) return k.column;
-        }
+        const char* have = r.rawColumnName(k.column);
+        if (!have) continue;
+        size_t i = 0;
+        while (name[i] && have[i] && lower(name[i]) == lower(have[i])) ++i;
+        if (!name[i] && !have[i]) return k.column;
     }
     const int c = r.requireColumn(QLatin1String(name));
-    k = {name, c};
+    // The newest first, the oldest given up.
+    for (size_t i = kWays - 1; i > 0; --i) slot[i] = slot[i - 1];
+    slot[0] = {name, c};
     return c;
 }
 

@@ -163,6 +163,7 @@ void ArjegyzekLista::partnerArak()
     const dmprices::AktivArakElore aktiv(&elore);
     // The settings, the partner and its discount once for the list.
     TPartnerArKornyezet kornyezet = pricesOf(m_dm).PartnerArKornyezet(m_szuro.partnerKod, kp);
+    m_arak.reserve(kodok.size());
     for (int kod : kodok) {
         TEgysegar e;
         pricesOf(m_dm).GetPartnerEgysegar(kornyezet, kod, 0, true, most, m_szuro.deviza, egy, e);
