@@ -30,18 +30,24 @@ QDate toDate(const QVariant& v);
 inline int intAt(const platform::db::Result& r, int row, int col) { return toInt(r.value(row, col)); }
 inline QString strAt(const platform::db::Result& r, int row, int col) { return toStr(r.value(row, col)); }
 inline Decimal decAt(const platform::db::Result& r, int row, int col) { return toDec(r.value(row, col)); }
+// The column of a name written in the code as ASCII text; a name the
+// result lacks is an error. Prices read the same few names of every line
+// priced: the column found for a text is kept by the text's address and
+// tried first (checked against the result's own column name), so that no
+// text is made and no column list scanned per read.
+int requireColumn(const platform::db::Result& r, const char* name);
 // The same by column name; a name the result lacks is an error.
 inline int intAt(const platform::db::Result& r, int row, const char* name)
 {
-    return toInt(r.value(row, r.requireColumn(QLatin1String(name))));
+    return toInt(r.value(row, requireColumn(r, name)));
 }
 inline QString strAt(const platform::db::Result& r, int row, const char* name)
 {
-    return toStr(r.value(row, r.requireColumn(QLatin1String(name))));
+    return toStr(r.value(row, requireColumn(r, name)));
 }
 inline Decimal decAt(const platform::db::Result& r, int row, const char* name)
 {
-    return toDec(r.value(row, r.requireColumn(QLatin1String(name))));
+    return toDec(r.value(row, requireColumn(r, name)));
 }
 
 // Column of a result by name (case-insensitive); -1 when there is none.

@@ -421,7 +421,7 @@ void PriceService::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelK
     };
     const auto ajanlatbol = [&](const Result& r, int sor) {
         if (intAt(r, sor, "ajanlatok") > 0) ajanlat.akcios = true;
-        if (r.asBool(sor, QStringLiteral("van_ajanlat"))) {
+        if (r.asBool(sor, requireColumn(r, "van_ajanlat"))) {
             ajanlat.netto = decAt(r, sor, "netto_egysegar");
             ajanlat.brutto = decAt(r, sor, "brutto_egysegar");
             ajanlat.afa_kulcs = intAt(r, sor, "afakulcs");

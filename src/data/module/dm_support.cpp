@@ -1,5 +1,7 @@
 #include "data/dm_support.h"
 
+#include <array>
+#include <cstdint>
 #include <stdexcept>
 
 #include <QtCore/QFile>
@@ -47,6 +49,35 @@ QDate toDate(const QVariant& v)
     if (platform::db::isNullValue(v)) return {};
     if (v.userType() == QMetaType::QDateTime) return v.toDateTime().date();
     return v.toDate();
+}
+
+int requireColumn(const platform::db::Result& r, const char* name)
+{
+    // A few ways per slot: one text (the compiler keeps one copy of equal
+    // literals) is read from results of other shapes in turn, the item's row
+    // and its price row, and each keeps its column.
+    struct Kept {
+        const char* name = nullptr;
+        int column = -1;
+    };
+    constexpr size_t kWays = 4;
+    thread_local std::array<std::array<Kept, kWays>, 64> kept{};
+    auto& slot = kept[(std::uint64_t(reinterpret_cast<std::uintptr_t>(name)) * 0x9E3779B97F4A7C15ULL) >> 58];
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    for (const Kept& k : slot) {
+        if (k.name != name) continue;
+        // Another result may have the name elsewhere, or not at all.
+        const char* have = r.rawColumnName(k.column);
+        if (!have) continue;
+        size_t i = 0;
+        while (name[i] && have[i] && lower(name[i]) == lower(have[i])) ++i;
+        if (!name[i] && !have[i]) return k.column;
+    }
+    const int c = r.requireColumn(QLatin1String(name));
+    // The newest first, the oldest given up.
+    for (size_t i = kWays - 1; i > 0; --i) slot[i] = slot[i - 1];
+    slot[0] = {name, c};
+    return c;
 }
 
 QVariant field(const platform::db::Result& r, int row, const char* name)

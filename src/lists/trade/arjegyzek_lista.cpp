@@ -94,14 +94,15 @@ ArjegyzekLista::ArjegyzekLista(TDM& dm, platform::db::Connection* conn)
     m_query.addCalculatedField(QStringLiteral("Brutto_Egysegar"), FieldType::Decimal);
     m_query.addCalculatedField(QStringLiteral("Mennyisegi_Egyseg_szoveg"), FieldType::String);
     m_query.addCalculatedField(QStringLiteral("Afa_kulcs_szoveg"), FieldType::String);
+    // Run for every listed item: the fields are found by the names' addresses, not looked up by text.
     m_query.events().onCalcFields = [this](platform::db::Dataset& d) {
-        d.fieldByName(QStringLiteral("tetel_tipus_szoveg"))
-            .setAsString(arjegyzekTipusNev(int(d.fieldByName(QStringLiteral("tetel_tipus")).asInteger())));
+        d.fieldByLatin1("tetel_tipus_szoveg")
+            .setAsString(arjegyzekTipusNev(int(d.fieldByLatin1("tetel_tipus").asInteger())));
         const TEgysegar ar = sorAra(d);
-        d.fieldByName(QStringLiteral("Netto_Egysegar")).setAsDecimal(ar.netto);
-        d.fieldByName(QStringLiteral("Brutto_Egysegar")).setAsDecimal(ar.brutto);
-        d.fieldByName(QStringLiteral("Mennyisegi_Egyseg_szoveg")).setAsString(d.fieldByName(QStringLiteral("mee_nev")).asString());
-        d.fieldByName(QStringLiteral("Afa_kulcs_szoveg")).setAsString(d.fieldByName(QStringLiteral("afa_kulcs_nev")).asString());
+        d.fieldByLatin1("Netto_Egysegar").setAsDecimal(ar.netto);
+        d.fieldByLatin1("Brutto_Egysegar").setAsDecimal(ar.brutto);
+        d.fieldByLatin1("Mennyisegi_Egyseg_szoveg").setAsString(d.fieldByLatin1("mee_nev").asString());
+        d.fieldByLatin1("Afa_kulcs_szoveg").setAsString(d.fieldByLatin1("afa_kulcs_nev").asString());
     };
     analyses::ListaReportLeiras l;
     l.cim = QStringLiteral("Árjegyzék");
@@ -130,11 +131,11 @@ ArjegyzekLista::~ArjegyzekLista() = default;
 
 TEgysegar ArjegyzekLista::sorAra(platform::db::Dataset& d) const
 {
-    const int kod = int(d.fieldByName(QStringLiteral("kod")).asInteger());
+    const int kod = int(d.fieldByLatin1("kod").asInteger());
     if (m_szuro.mod == ArMod::Partner) return m_arak.value(kod);
     TEgysegar ar;
-    ar.netto = d.fieldByName(QStringLiteral("ar_netto")).asDecimal();
-    ar.brutto = d.fieldByName(QStringLiteral("ar_brutto")).asDecimal();
+    ar.netto = d.fieldByLatin1("ar_netto").asDecimal();
+    ar.brutto = d.fieldByLatin1("ar_brutto").asDecimal();
     if (m_szuro.deviza == kHuf) return ar;
     // As the data module converts, at the rates read once for the run.
     const auto rate = [this](const QString& deviza, const QDate&) -> std::optional<Decimal> {
@@ -152,7 +153,9 @@ void ArjegyzekLista::partnerArak()
 {
     m_arak.clear();
     QList<int> kodok;
-    for (m_query.first(); !m_query.eof(); m_query.next()) kodok << int(m_query.fieldByName(QStringLiteral("kod")).asInteger());
+    kodok.reserve(m_query.recordCount());
+    const platform::db::Field& kod = m_query.fieldByName(QStringLiteral("kod"));
+    for (m_query.first(); !m_query.eof(); m_query.next()) kodok << int(kod.asInteger());
     const QDateTime most = m_szuro.most.isValid() ? m_szuro.most : QDateTime::currentDateTime();
     const Decimal egy(1);
     const int kp = dminfo::GetKpFizmodKod(mainConnectionOf(m_dm));
@@ -160,6 +163,7 @@ void ArjegyzekLista::partnerArak()
     const dmprices::AktivArakElore aktiv(&elore);
     // The settings, the partner and its discount once for the list.
     TPartnerArKornyezet kornyezet = pricesOf(m_dm).PartnerArKornyezet(m_szuro.partnerKod, kp);
+    m_arak.reserve(kodok.size());
     for (int kod : kodok) {
         TEgysegar e;
         pricesOf(m_dm).GetPartnerEgysegar(kornyezet, kod, 0, true, most, m_szuro.deviza, egy, e);

@@ -104,7 +104,17 @@ QString partnerKodNev(platform::db::Connection& db, PartnerKodTabla tabla, int k
 SqlSzoveg partnerListaStatement(const PartnerListaSzuro& sz)
 {
     SqlSzoveg s;
-    s.add(QStringLiteral("SELECT partner.*, uzletkoto.nev as uzletkoto_str, iso_statusz.lang_0000040e as iso_engedely_str,"));
+    // The partner's columns the itemised list, its ISO line and the data
+    // sheet show or work out their texts from: the table's other columns
+    // (addresses of the web shop, birth data, audit stamps, ...) would be
+    // read and converted for every partner and shown nowhere.
+    s.add(QStringLiteral("SELECT partner.kod, partner.nev, partner.csoport, partner.orszag, partner.iszam, partner.telepules,"));
+    s.add(QStringLiteral("partner.cim, partner.telefon, partner.fax, partner.partner_tipus, partner.hasznalatban, partner.adoszam,"));
+    s.add(QStringLiteral("partner.adoszam_eu, partner.eng_szam, partner.ostermeloi_szam, partner.uzletkoto_jutalek,"));
+    s.add(QStringLiteral("partner.fizetesi_hat_ido, partner.megjegyzes, partner.bank_neve1, partner.bankszamla1, partner.iban1,"));
+    s.add(QStringLiteral("partner.swift1, partner.bank_neve2, partner.bankszamla2, partner.iban2, partner.swift2,"));
+    s.add(QStringLiteral("partner.iso_minosites, partner.iso_minosites_datuma, partner.iso_minosito, partner.iso_beszallitott_termekek,"));
+    s.add(QStringLiteral("uzletkoto.nev as uzletkoto_str, iso_statusz.lang_0000040e as iso_engedely_str,"));
     s.add(QStringLiteral("partner_csoport.lang_0000040e as partner_csoport_str, fizetesmod.lang_0000040e as fizetesmod_str"));
     s.add(QStringLiteral("FROM partner"));
     s.add(QStringLiteral("LEFT JOIN uzletkoto ON uzletkoto.kod = partner.uzletkoto_kod"));
@@ -232,16 +242,15 @@ PartnerLista::PartnerLista(platform::db::Connection* conn)
     m_partner.addCalculatedField(QStringLiteral("hasznalatban_text"), FieldType::String);
     m_partner.addCalculatedField(QStringLiteral("Partner_tipus_str"), FieldType::String);
     m_partner.addCalculatedField(QStringLiteral("kod_str"), FieldType::String);
+    // Run for every listed partner: the fields are found by the names' addresses, not looked up by text.
     m_partner.events().onCalcFields = [](platform::db::Dataset& d) {
-        const auto f = [&d](const char* n) { return d.fieldByName(QLatin1String(n)).asString(); };
-        d.fieldByName(QStringLiteral("Cim_teljes")).setAsString(f("iszam") + QStringLiteral(", ") + f("telepules") + QStringLiteral(", ") + f("cim"));
-        d.fieldByName(QStringLiteral("telefon_fax")).setAsString(f("telefon") + QStringLiteral(", ") + f("fax"));
-        d.fieldByName(QStringLiteral("hasznalatban_text"))
-            .setAsString(hasznalatSzoveg(int(d.fieldByName(QStringLiteral("hasznalatban")).asInteger())));
-        d.fieldByName(QStringLiteral("Partner_tipus_str"))
-            .setAsString(partnerTipusNevek().value(int(d.fieldByName(QStringLiteral("partner_tipus")).asInteger()) - 1));
-        d.fieldByName(QStringLiteral("kod_str"))
-            .setAsString(QStringLiteral("%1").arg(d.fieldByName(QStringLiteral("kod")).asInteger(), 8, 10, QLatin1Char('0')));
+        const auto f = [&d](const char* n) { return d.fieldByLatin1(n).asString(); };
+        d.fieldByLatin1("Cim_teljes").setAsString(f("iszam") + QStringLiteral(", ") + f("telepules") + QStringLiteral(", ") + f("cim"));
+        d.fieldByLatin1("telefon_fax").setAsString(f("telefon") + QStringLiteral(", ") + f("fax"));
+        d.fieldByLatin1("hasznalatban_text").setAsString(hasznalatSzoveg(int(d.fieldByLatin1("hasznalatban").asInteger())));
+        d.fieldByLatin1("Partner_tipus_str")
+            .setAsString(partnerTipusNevek().value(int(d.fieldByLatin1("partner_tipus").asInteger()) - 1));
+        d.fieldByLatin1("kod_str").setAsString(QStringLiteral("%1").arg(d.fieldByLatin1("kod").asInteger(), 8, 10, QLatin1Char('0')));
     };
     buildLista();
     buildAdatlap();
@@ -258,7 +267,9 @@ void PartnerLista::alsorokOlvas()
     m_cimek->clear();
     m_kedvezmenyek->clear();
     QVariantList kodok;
-    for (m_partner.first(); !m_partner.eof(); m_partner.next()) kodok << m_partner.fieldByName(QStringLiteral("kod")).asInteger();
+    kodok.reserve(m_partner.recordCount());
+    const platform::db::Field& kod = m_partner.fieldByName(QStringLiteral("kod"));
+    for (m_partner.first(); !m_partner.eof(); m_partner.next()) kodok << kod.asInteger();
     m_partner.first();
     const bool adatlap = m_szuro.fajta == 1;
     if (kodok.isEmpty()) return;
@@ -272,20 +283,21 @@ void PartnerLista::alsorokOlvas()
         ++m_statements;
         for (q.first(); !q.eof(); q.next()) sor(q);
     };
-    const auto f = [](TZReadOnlyQuery& q, const char* n) { return q.fieldByName(QLatin1String(n)).asString(); };
+    // Every sub-row reads its fields by the names' addresses, not looked up by text.
+    const auto f = [](TZReadOnlyQuery& q, const char* n) { return q.fieldByLatin1(n).asString(); };
     if (adatlap || m_szuro.kapcsolattartok)
         olvas(QStringLiteral("SELECT partner_kod, nev, beosztas, telefon, email, leiras FROM partner_emailtar "
                              "WHERE partner_kod = ANY(:kodok) ORDER BY partner_kod, nev, kod"),
               QStringLiteral("partner_listaForm_EmailZQuery.sql"), [&](TZReadOnlyQuery& q) {
-                  m_kapcsolatok->addRow({q.fieldByName(QStringLiteral("partner_kod")).asInteger(), f(q, "nev"), f(q, "beosztas"),
+                  m_kapcsolatok->addRow({q.fieldByLatin1("partner_kod").asInteger(), f(q, "nev"), f(q, "beosztas"),
                                          f(q, "telefon"), f(q, "email"), f(q, "leiras")});
               });
     if (adatlap || m_szuro.cimek)
         olvas(QStringLiteral("SELECT partner_kod, cim_tipus, nev, iszam, telepules, cim FROM partner_cimtar "
                              "WHERE partner_kod = ANY(:kodok) ORDER BY partner_kod, cim_tipus, kod"),
               QStringLiteral("partner_listaForm_CimtarZQuery.sql"), [&](TZReadOnlyQuery& q) {
-                  m_cimek->addRow({q.fieldByName(QStringLiteral("partner_kod")).asInteger(),
-                                   cimTipusSzoveg(int(q.fieldByName(QStringLiteral("cim_tipus")).asInteger())), f(q, "nev"),
+                  m_cimek->addRow({q.fieldByLatin1("partner_kod").asInteger(),
+                                   cimTipusSzoveg(int(q.fieldByLatin1("cim_tipus").asInteger())), f(q, "nev"),
                                    f(q, "iszam") + QStringLiteral(", ") + f(q, "telepules") + QStringLiteral(", ") + f(q, "cim")});
               });
     // The partner's own discounts, with the payment method they are bound to.
@@ -297,8 +309,8 @@ void PartnerLista::alsorokOlvas()
                              "WHERE partner_kedvezmeny.partner_kod = ANY(:kodok) "
                              "ORDER BY partner_kedvezmeny.partner_kod, kedvezmeny.kod"),
               QStringLiteral("partner_listaForm_KedvezmenyZQuery.sql"), [&](TZReadOnlyQuery& q) {
-                  m_kedvezmenyek->addRow({q.fieldByName(QStringLiteral("partner_kod")).asInteger(),
-                                          QVariant::fromValue(q.fieldByName(QStringLiteral("kedvezmeny")).asDecimal()),
+                  m_kedvezmenyek->addRow({q.fieldByLatin1("partner_kod").asInteger(),
+                                          QVariant::fromValue(q.fieldByLatin1("kedvezmeny").asDecimal()),
                                           f(q, "lang_0000040e"), f(q, "fizmod")});
               });
 }

@@ -404,3 +404,30 @@ TEST_F(PriceTest, AverageCostAfterTheLatestMovement)
     EXPECT_EQ(dmprices::GetUtolsoAtlagar(mainConnectionOf(dm()), 1, 2), Decimal(120));
     EXPECT_EQ(dmprices::GetUtolsoAtlagar(mainConnectionOf(dm()), 1, 3), Decimal(0));
 }
+
+TEST_F(InfoTest, ReadsByColumnNameFollowEachResultsOwnColumns)
+{
+    // One name read from results that hold it at other places in turn, more
+    // shapes than a name keeps columns for, twice over; then from one that
+    // lacks it.
+    platform::db::Connection& c = mainConnectionOf(dm());
+    const struct {
+        const char* select;
+        int value;
+    } cases[] = {
+        {"SELECT 1 AS ar, 2 AS b", 1},
+        {"SELECT 3 AS b, 4 AS ar", 4},
+        {"SELECT 5 AS a, 6 AS b, 7 AS \"Ar\"", 7},
+        {"SELECT 8 AS arak, 9 AS ar", 9},
+        {"SELECT 10 AS a, 11 AS b, 12 AS c, 13 AS ar", 13},
+        {"SELECT 14 AS \"AR\", 15 AS b", 14},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const auto& k : cases) {
+            const platform::db::Result r = c.exec(QString::fromLatin1(k.select));
+            EXPECT_EQ(dmsupport::intAt(r, 0, "ar"), k.value) << k.select;
+            EXPECT_EQ(dmsupport::decAt(r, 0, "ar"), Decimal(k.value)) << k.select;
+        }
+    const platform::db::Result nincs = c.exec(QStringLiteral("SELECT 1 AS arak, 2 AS a"));
+    EXPECT_THROW(dmsupport::intAt(nincs, 0, "ar"), platform::db::DbError);
+}
