@@ -109,6 +109,7 @@ QByteArray ToCp1250(const QString& text) { return cp1250().encode(text); }
 void AppendCp1250(QByteArray& out, QStringView text) { cp1250().append(out, text); }
 QString FromCp1250(const QByteArray& bytes) { return cp1250().decode(bytes); }
 QByteArray ToCp852(const QString& text) { return cp852().encode(text); }
+void AppendCp852(QByteArray& out, QStringView text) { cp852().append(out, text); }
 QString FromCp852(const QByteArray& bytes) { return cp852().decode(bytes); }
 QByteArray AnsiToOem(const QString& text) { return ToCp852(text); }
 
