@@ -17,6 +17,8 @@ void AppendCp1250(QByteArray& out, QStringView text);
 QString FromCp1250(const QByteArray& bytes);
 
 QByteArray ToCp852(const QString& text);
+// The text in code page 852 added at the end of `out` (as ToCp852).
+void AppendCp852(QByteArray& out, QStringView text);
 QString FromCp852(const QByteArray& bytes);
 
 // The text in the OEM code page (852), one byte per character.

@@ -6,33 +6,68 @@
 
 namespace cash {
 
-QString FieldEncoder::right(const QString& text, int width) const
+namespace {
+
+// The text in front of `width` spaces, or its last `width` characters.
+void padFront(QString& out, QStringView text, int width)
 {
-    QString out = text.size() > width ? text.right(width) : QString(width - text.size(), u' ') + text;
-    if (m_point) out.replace(u',', u'.');
-    return out;
+    if (width < 0) width = 0;
+    if (text.size() > width) {
+        out.append(text.last(width));
+        return;
+    }
+    out.resize(out.size() + width - text.size(), u' ');
+    out.append(text);
 }
 
-QString FieldEncoder::left(const QString& text, int width)
+// With the point option every comma of a right-aligned field reads '.'.
+void commasToPoints(QString& out, qsizetype from)
 {
-    return text.size() > width ? text.left(width) : text + QString(width - text.size(), u' ');
+    QChar* p = out.data();
+    for (qsizetype i = from; i < out.size(); ++i)
+        if (p[i] == u',') p[i] = u'.';
 }
 
-QString FieldEncoder::whole(qlonglong value, int width) const { return right(QString::number(value), width); }
+} // namespace
 
-QString FieldEncoder::amount(const platform::Decimal& value, int width, int decimals) const
+void FieldEncoder::appendRight(QString& out, QStringView text, int width) const
+{
+    const qsizetype start = out.size();
+    padFront(out, text, width);
+    if (m_point) commasToPoints(out, start);
+}
+
+void FieldEncoder::appendLeft(QString& out, QStringView text, int width)
+{
+    if (width < 0) width = 0;
+    if (text.size() > width) {
+        out.append(text.first(width));
+        return;
+    }
+    out.append(text);
+    out.resize(out.size() + width - text.size(), u' ');
+}
+
+void FieldEncoder::appendWhole(QString& out, qlonglong value, int width) const
+{
+    appendRight(out, QString::number(value), width);
+}
+
+void FieldEncoder::appendZero(QString& out, int width, int decimals) const
+{
+    out.resize(out.size() + width - 2 - decimals, u' ');
+    out.append(u'0');
+    out.append(m_point ? u'.' : u',');
+    out.resize(out.size() + decimals, u'0');
+}
+
+void FieldEncoder::appendAmount(QString& out, const platform::Decimal& value, int width, int decimals) const
 {
     // Most amount fields of a record are zeros: written without decimal
     // arithmetic.
-    if (value.isZero()) {
-        QString t(width, u' ');
-        const qsizetype digits = 2 + decimals;
-        if (digits <= width) {
-            t[width - digits] = u'0';
-            t[width - digits + 1] = m_point ? u'.' : u',';
-            for (qsizetype i = width - decimals; i < width; ++i) t[i] = u'0';
-            return t;
-        }
+    if (2 + decimals <= width && value.isZero()) {
+        appendZero(out, width, decimals);
+        return;
     }
     // Cents first, the even cent for a half; then as many decimals as the
     // field shows (a rate keeps six, all but two of them zeros). The text of
@@ -43,7 +78,7 @@ QString FieldEncoder::amount(const platform::Decimal& value, int width, int deci
     if (decimals >= 2) {
         t = value.toString(2, platform::RoundingMode::HalfEven);
         noCents = std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c == u'-' || c == u'0' || c == u'.'; });
-        t.append(QString(decimals - 2, u'0'));
+        t.resize(t.size() + decimals - 2, u'0');
     } else {
         const platform::Decimal cents = value.rounded(2, platform::RoundingMode::HalfEven);
         t = cents.toString(decimals, platform::RoundingMode::HalfEven);
@@ -52,31 +87,68 @@ QString FieldEncoder::amount(const platform::Decimal& value, int width, int deci
     if (t.startsWith(u'-') && noCents) t.remove(0, 1);
     t.replace(u'.', u',');
     if (t.size() > width) throw FieldOverflow(t, width);
-    return right(t, width);
+    appendRight(out, t, width);
 }
 
-QString FieldEncoder::date(const QDate& d)
+void FieldEncoder::appendDate(QString& out, const QDate& d)
 {
-    if (!d.isValid()) return QStringLiteral("18991230");
+    if (!d.isValid()) {
+        out.append(QLatin1StringView("18991230"));
+        return;
+    }
     int y = 0, m = 0, day = 0;
     d.getDate(&y, &m, &day);
     // Every record writes several dates: the digits are put in place, not
     // through the locale's date formatting (which a four-digit year needs
     // for nothing).
-    if (y < 1000 || y > 9999) return d.toString(QStringLiteral("yyyyMMdd"));
+    if (y < 1000 || y > 9999) {
+        out.append(d.toString(QStringLiteral("yyyyMMdd")));
+        return;
+    }
     char16_t t[8];
     for (int i = 3; i >= 0; --i, y /= 10) t[i] = char16_t(u'0' + y % 10);
     t[4] = char16_t(u'0' + m / 10);
     t[5] = char16_t(u'0' + m % 10);
     t[6] = char16_t(u'0' + day / 10);
     t[7] = char16_t(u'0' + day % 10);
-    return QString(reinterpret_cast<const QChar*>(t), 8);
+    out.append(reinterpret_cast<const QChar*>(t), 8);
+}
+
+QString FieldEncoder::right(const QString& text, int width) const
+{
+    QString out;
+    appendRight(out, text, width);
+    return out;
+}
+
+QString FieldEncoder::left(const QString& text, int width)
+{
+    QString out;
+    appendLeft(out, text, width);
+    return out;
+}
+
+QString FieldEncoder::whole(qlonglong value, int width) const { return right(QString::number(value), width); }
+
+QString FieldEncoder::amount(const platform::Decimal& value, int width, int decimals) const
+{
+    QString out;
+    appendAmount(out, value, width, decimals);
+    return out;
+}
+
+QString FieldEncoder::date(const QDate& d)
+{
+    QString out;
+    appendDate(out, d);
+    return out;
 }
 
 RecordText& RecordText::amount(const platform::Decimal& value, int width, int decimals)
 {
     try {
-        return add(m_enc.amount(value, width, decimals));
+        m_enc.appendAmount(m_text, value, width, decimals);
+        return counted();
     } catch (const FieldOverflow& e) {
         throw FieldOverflowAt(m_fields + 1, e.text(), e.width());
     }
@@ -84,12 +156,9 @@ RecordText& RecordText::amount(const platform::Decimal& value, int width, int de
 
 RecordText& RecordText::zero(int width)
 {
-    static const QLatin1String comma("0,00"), point("0.00");
-    if (width < comma.size()) return amount(platform::Decimal(0), width);
-    m_text.resize(m_text.size() + width - comma.size(), u' ');
-    m_text.append(m_enc.decimalPoint() ? point : comma);
-    ++m_fields;
-    return *this;
+    if (width < 4) return amount(platform::Decimal(0), width);
+    m_enc.appendZero(m_text, width, 2);
+    return counted();
 }
 
 RecordText& RecordText::blank(int width)
@@ -99,6 +168,13 @@ RecordText& RecordText::blank(int width)
     return *this;
 }
 
-QByteArray RecordText::line() const { return IniFunct::AnsiToOem(m_text) + "\r\n"; }
+QByteArray RecordText::line() const
+{
+    QByteArray out;
+    out.reserve(m_text.size() + 2);
+    IniFunct::AppendCp852(out, m_text);
+    out.append("\r\n", 2);
+    return out;
+}
 
 } // namespace cash

@@ -56,6 +56,16 @@ public:
     static QString date(const QDate& d);
     static QString blank(int width) { return QString(width, u' '); }
 
+    // The same fields added at the end of `out`: a record of some two
+    // thousand characters is written in place, without a string per field.
+    void appendRight(QString& out, QStringView text, int width) const;
+    static void appendLeft(QString& out, QStringView text, int width);
+    void appendWhole(QString& out, qlonglong value, int width) const;
+    void appendAmount(QString& out, const platform::Decimal& value, int width, int decimals = 2) const;
+    static void appendDate(QString& out, const QDate& d);
+    // A zero amount of `decimals` decimals; the field holds 2 + `decimals`.
+    void appendZero(QString& out, int width, int decimals) const;
+
 private:
     bool m_point;
 };
@@ -66,17 +76,33 @@ class RecordText {
 public:
     explicit RecordText(const FieldEncoder& enc, qsizetype expected = 0) : m_enc(enc) { m_text.reserve(expected); }
 
-    RecordText& right(const QString& text, int width) { return add(m_enc.right(text, width)); }
-    RecordText& left(const QString& text, int width) { return add(FieldEncoder::left(text, width)); }
-    RecordText& whole(qlonglong value, int width) { return add(m_enc.whole(value, width)); }
+    RecordText& right(QStringView text, int width)
+    {
+        m_enc.appendRight(m_text, text, width);
+        return counted();
+    }
+    RecordText& left(QStringView text, int width)
+    {
+        FieldEncoder::appendLeft(m_text, text, width);
+        return counted();
+    }
+    RecordText& whole(qlonglong value, int width)
+    {
+        m_enc.appendWhole(m_text, value, width);
+        return counted();
+    }
     // Throws FieldOverflowAt.
     RecordText& amount(const platform::Decimal& value, int width, int decimals = 2);
     // The fields most of a record is made of, written in place.
     RecordText& zero(int width);
-    RecordText& date(const QDate& d) { return add(FieldEncoder::date(d)); }
+    RecordText& date(const QDate& d)
+    {
+        FieldEncoder::appendDate(m_text, d);
+        return counted();
+    }
     RecordText& blank(int width);
     // A field written as it is (fixed texts of their field's width).
-    RecordText& text(const QString& t) { return add(t); }
+    RecordText& text(QStringView t) { return add(t); }
 
     const QString& str() const { return m_text; }
     int fields() const { return m_fields; }
@@ -84,9 +110,13 @@ public:
     QByteArray line() const;
 
 private:
-    RecordText& add(const QString& field)
+    RecordText& add(QStringView field)
     {
         m_text += field;
+        return counted();
+    }
+    RecordText& counted()
+    {
         ++m_fields;
         return *this;
     }

@@ -50,7 +50,7 @@ RecordText FeladasRecord(const FieldEncoder& enc, const ExportSettings& s, Felad
     const FeladasTraits& t = TraitsOf(pass);
     const bool folyamatos = d.folyamatos != 0;
     RecordText r(enc, 2243);
-    r.text(FirmCode(s.tensoftKod)).text(QString(t.recordKind));
+    r.text(FirmCode(s.tensoftKod)).text(QStringView(&t.recordKind, 1));
     if (s.hosszuPartnerkod) r.blank(5);
     else r.whole(d.partner_kod, 5);
     r.right(d.bizonylatszam, 50).right(d.bizonylatszam, 50);
@@ -63,7 +63,8 @@ RecordText FeladasRecord(const FieldEncoder& enc, const ExportSettings& s, Felad
     r.amount(d.netto0, 13).amount(d.nettoAt(25), 13).amount(d.afaAt(25), 13);
     r.amount(t.exportColumns ? d.netto_3o : Decimal(0), 13);
     r.blank(1);
-    r.text(isHuf(d) ? FieldEncoder::blank(3) : FieldEncoder::left(d.deviza_nev, 3));
+    if (isHuf(d)) r.blank(3);
+    else r.left(d.deviza_nev, 3);
     const bool rate = t.rateFields && !isHuf(d);
     if (rate) r.amount(d.deviza_arfolyam, 11, 6);
     else r.blank(11);

@@ -1,6 +1,9 @@
 #include "data/ini_funct_codepage.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <iconv.h>
 #include <stdexcept>
 #include <string>
@@ -55,6 +58,22 @@ struct CodePageTable {
         const char16_t* s = text.utf16();
         const qsizetype n = text.size();
         for (qsizetype i = 0; i < n; ++i) {
+            // Four plain ASCII characters at a time: the fixed-width records
+            // are mostly blanks, digits and letters without accents (the
+            // units are read in little-endian order).
+            static_assert(std::endian::native == std::endian::little);
+            while (i + 4 <= n) {
+                std::uint64_t w;
+                std::memcpy(&w, s + i, sizeof w);
+                if (w & 0xFF80FF80FF80FF80ull) break;
+                p[0] = static_cast<char>(w);
+                p[1] = static_cast<char>(w >> 16);
+                p[2] = static_cast<char>(w >> 32);
+                p[3] = static_cast<char>(w >> 48);
+                p += 4;
+                i += 4;
+            }
+            if (i >= n) break;
             const char16_t c = s[i];
             if (c < 0x80) {
                 *p++ = static_cast<char>(c);
@@ -109,6 +128,7 @@ QByteArray ToCp1250(const QString& text) { return cp1250().encode(text); }
 void AppendCp1250(QByteArray& out, QStringView text) { cp1250().append(out, text); }
 QString FromCp1250(const QByteArray& bytes) { return cp1250().decode(bytes); }
 QByteArray ToCp852(const QString& text) { return cp852().encode(text); }
+void AppendCp852(QByteArray& out, QStringView text) { cp852().append(out, text); }
 QString FromCp852(const QByteArray& bytes) { return cp852().decode(bytes); }
 QByteArray AnsiToOem(const QString& text) { return ToCp852(text); }
 
