@@ -513,7 +513,9 @@ bool LoadGridLayout(TDM& dm, const QString& formName, QTableView* grid)
         if (std::none_of(result.begin(), result.end(), [](const GridColumn& c) { return c.visible; }))
             for (GridColumn& c : result) c.visible = true;
         for (size_t i = 0; i < result.size(); ++i) result[i].position = int(i);
-        model->setColumns(std::move(result));
+        // A list refreshed with its layout as it stands is not laid out
+        // again: new columns reset the grid, its header measuring every title.
+        if (!model->hasOwnColumns() || result != model->columns()) model->setColumns(std::move(result));
     } catch (...) {
         // A layout that cannot be read leaves the grid as designed.
     }

@@ -1,5 +1,7 @@
 #include "documents/registers/rules/fo_bizonylatok_lista.h"
 
+#include <iterator>
+
 #include <QtCore/QScopeGuard>
 #include <QtCore/QSet>
 
@@ -398,7 +400,10 @@ FoBizonylatokLista::FoBizonylatokLista(TDM& dm, platform::db::Connection& conn, 
         raktar_mozgas_fej_ZQuery.addCalculatedField(QLatin1String(n), FieldType::Decimal);
     raktar_mozgas_fej_ZQuery.events().onCalcFields = [this](Dataset& ds) { fejCalcFields(ds); };
     raktar_mozgas_fej_ZQuery.events().afterScroll = [this](Dataset&) { sorValtozott(); };
-    connect(&raktar_mozgas_fej_ZQuery, &Dataset::structureChanged, this, [this] { m_sorMezok.clear(); });
+    connect(&raktar_mozgas_fej_ZQuery, &Dataset::structureChanged, this, [this] {
+        m_sorMezok.clear();
+        m_calcMezok.clear();
+    });
 
     raktar_mozgas_ZReadOnlyQuery.setName(QStringLiteral("raktar_mozgas_ZReadOnlyQuery"));
     raktar_mozgas_ZReadOnlyQuery.sql().setText(FoBizonylatTetelSql());
@@ -423,36 +428,100 @@ FoBizonylatokLista::FoBizonylatokLista(TDM& dm, platform::db::Connection& conn, 
     munkalap_statuszokZQuery.setReadOnly(true);
 }
 
+namespace {
+
+// The fields the calculated fields of a header row read and write, in the
+// order of FejMezo.
+const char* const kFejMezok[] = {"sztornozott_bizonylat_kod",
+                                 "sztornozott_bizonylatszam",
+                                 "sztornozo_bizonylat_kod",
+                                 "sztornozo_bizonylatszam",
+                                 "sztorno_info",
+                                 "bizonylat_fajta",
+                                 "cel_bizonylat_fajta",
+                                 "forras_bizonylat_fajta",
+                                 "bizonylat_fajta_nev",
+                                 "munkalap_statusz_atadva_tetel",
+                                 "tetelek_szama",
+                                 "szamlazott_tetel",
+                                 "rendben",
+                                 "Ajanlat_Elfogadva",
+                                 "netto_kedvezmeny_huf",
+                                 "netto_kedvezmeny",
+                                 "kedvezmeny_huf",
+                                 "kedvezmeny",
+                                 "megjegyzes_text",
+                                 "megjegyzes",
+                                 "brutto_arbevetel_vegosszeg",
+                                 "osszeg",
+                                 "tartozas"};
+
+enum FejMezo {
+    SztornozottKod,
+    SztornozottSzam,
+    SztornozoKod,
+    SztornozoSzam,
+    SztornoInfo,
+    BizonylatFajta,
+    CelFajta,
+    ForrasFajta,
+    FajtaNev,
+    AtadvaTetel,
+    TetelekSzama,
+    SzamlazottTetel,
+    Rendben,
+    AjanlatElfogadva,
+    NettoKedvezmenyHuf,
+    NettoKedvezmeny,
+    KedvezmenyHuf,
+    Kedvezmeny,
+    MegjegyzesText,
+    Megjegyzes,
+    Brutto,
+    Osszeg,
+    Tartozas,
+    FejMezoDb
+};
+static_assert(std::size(kFejMezok) == FejMezoDb);
+
+} // namespace
+
 void FoBizonylatokLista::fejCalcFields(Dataset& ds)
 {
-    // Names as literals: a painted row makes no name texts.
-    const auto fld = [&ds](const QString& n) -> platform::db::Field& { return ds.fieldByName(n); };
+    // Every listed row is calculated: each field is found by its name once
+    // per structure of the list (a field keeps its object while the list
+    // lives), each when first read, so a missing one fails where it did.
+    if (m_calcMezok.size() != size_t(FejMezoDb)) m_calcMezok.assign(size_t(FejMezoDb), nullptr);
+    const auto fld = [this, &ds](FejMezo m) -> platform::db::Field& {
+        platform::db::Field*& f = m_calcMezok[size_t(m)];
+        if (!f || f->index() < 0) f = &ds.fieldByName(QLatin1String(kFejMezok[m]));
+        return *f;
+    };
     const int fajta = Szuro.Fajta;
 
     // The storno numbers come with the row.
     QString info;
-    if (fld(QStringLiteral("sztornozott_bizonylat_kod")).asInteger() != 0)
-        info = QStringLiteral("Sztornózó (") + fld(QStringLiteral("sztornozott_bizonylatszam")).asString() + u')';
-    else if (fld(QStringLiteral("sztornozo_bizonylat_kod")).asInteger() != 0)
-        info = QStringLiteral("Sztornózott (") + fld(QStringLiteral("sztornozo_bizonylatszam")).asString() + u')';
-    fld(QStringLiteral("sztorno_info")).setValue(info);
+    if (fld(SztornozottKod).asInteger() != 0)
+        info = QStringLiteral("Sztornózó (") + fld(SztornozottSzam).asString() + u')';
+    else if (fld(SztornozoKod).asInteger() != 0)
+        info = QStringLiteral("Sztornózott (") + fld(SztornozoSzam).asString() + u')';
+    fld(SztornoInfo).setValue(info);
 
-    const int sorFajta = int(fld(QStringLiteral("bizonylat_fajta")).asInteger());
+    const int sorFajta = int(fld(BizonylatFajta).asInteger());
     QString nev = IniFunct::GetBizonylatFajtaNev(sorFajta);
     if (nev == QStringLiteral("?")) nev.clear();
     if (!nev.isEmpty()) {
-        if (sorFajta == Fajta::ProformaSzamla && fld(QStringLiteral("cel_bizonylat_fajta")).asInteger() == Fajta::Szamla) nev += QStringLiteral(" [számlázott]");
-        else if (sorFajta == Fajta::Szamla && fld(QStringLiteral("forras_bizonylat_fajta")).asInteger() == Fajta::ProformaSzamla)
+        if (sorFajta == Fajta::ProformaSzamla && fld(CelFajta).asInteger() == Fajta::Szamla) nev += QStringLiteral(" [számlázott]");
+        else if (sorFajta == Fajta::Szamla && fld(ForrasFajta).asInteger() == Fajta::ProformaSzamla)
             nev += QStringLiteral(" [proforma számlából]");
     }
-    fld(QStringLiteral("bizonylat_fajta_nev")).setValue(nev);
+    fld(FajtaNev).setValue(nev);
 
-    fld(QStringLiteral("munkalap_statusz_atadva_tetel"))
-        .setValue(fld(QStringLiteral("tetelek_szama")).asString() + QStringLiteral(" / ") + fld(QStringLiteral("szamlazott_tetel")).asString());
+    fld(AtadvaTetel).setValue(fld(TetelekSzama).asString() + QStringLiteral(" / ") + fld(SzamlazottTetel).asString());
 
     QString ajanlat;
     if (fajta == Fajta::Arajanlat) {
-        switch (fld(QStringLiteral("rendben")).asInteger()) {
+        switch (fld(Rendben).asInteger()) {
         case -1: ajanlat = QStringLiteral("Elutasítva"); break;
         case 0: ajanlat = QStringLiteral("Nincs státusz"); break;
         case 1: ajanlat = QStringLiteral("Elfogadva"); break;
@@ -460,21 +529,21 @@ void FoBizonylatokLista::fejCalcFields(Dataset& ds)
         default: break;
         }
     }
-    fld(QStringLiteral("Ajanlat_Elfogadva")).setValue(ajanlat);
+    fld(AjanlatElfogadva).setValue(ajanlat);
 
     const Decimal nulla;
-    const Decimal kedvHuf = fld(QStringLiteral("netto_kedvezmeny_huf")).asDecimal();
-    const Decimal kedv = fld(QStringLiteral("netto_kedvezmeny")).asDecimal();
-    fld(QStringLiteral("kedvezmeny_huf")).setAsDecimal(kedvHuf > nulla ? kedvHuf : nulla);
-    fld(QStringLiteral("kedvezmeny")).setAsDecimal(kedv > nulla ? kedv : nulla);
-    fld(QStringLiteral("megjegyzes_text")).setValue(fld(QStringLiteral("megjegyzes")).asString());
+    const Decimal kedvHuf = fld(NettoKedvezmenyHuf).asDecimal();
+    const Decimal kedv = fld(NettoKedvezmeny).asDecimal();
+    fld(KedvezmenyHuf).setAsDecimal(kedvHuf > nulla ? kedvHuf : nulla);
+    fld(Kedvezmeny).setAsDecimal(kedv > nulla ? kedv : nulla);
+    fld(MegjegyzesText).setValue(fld(Megjegyzes).asString());
 
     Decimal tartozas;
     if (fajta == Fajta::Szamla) {
-        const Decimal brutto = fld(QStringLiteral("brutto_arbevetel_vegosszeg")).asDecimal();
-        tartozas = fld(QStringLiteral("osszeg")).isNull() ? brutto : brutto - fld(QStringLiteral("osszeg")).asDecimal();
+        const Decimal brutto = fld(Brutto).asDecimal();
+        tartozas = fld(Osszeg).isNull() ? brutto : brutto - fld(Osszeg).asDecimal();
     }
-    fld(QStringLiteral("tartozas")).setAsDecimal(tartozas);
+    fld(Tartozas).setAsDecimal(tartozas);
 }
 
 void FoBizonylatokLista::Megnyit()

@@ -209,6 +209,7 @@ private:
     TDM& m_dm;
     std::function<QDateTime()> m_ora;
     std::vector<int> m_sorMezok; // field positions of the row look
+    std::vector<platform::db::Field*> m_calcMezok; // the calculated fields' fields, found when first read
     // While a refresh reopens the list to go back to its row, the first
     // row's lines are not read: the move reads the lines of the row it lands on.
     bool m_sorValtozasVarakozik = false;

@@ -152,6 +152,27 @@ TEST_F(Framework, AllColumnsStoredInvisibleAreAllShown)
     EXPECT_EQ(model(g)->columnCount(), 3);
 }
 
+TEST_F(Framework, LoadingTheLayoutAGridAlreadyHasLeavesItsModelAsItIs)
+{
+    exec("INSERT INTO _grids (userid, formname, columnname, index, width, visible) VALUES "
+         "('bela', 'F', 'G0kod', 2, 50, 1), ('bela', 'F', 'G0nev', 0, 60, 1), ('bela', 'F', 'G0ar', 1, 70, 0)");
+    QTableView* g = grid("G");
+    ASSERT_TRUE(IniFunct::LoadGridLayout(dm(), "F", g));
+    int resets = 0;
+    QObject::connect(model(g), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+    // The same layout again: found, nothing set, the grid not reset.
+    EXPECT_TRUE(IniFunct::LoadGridLayout(dm(), "F", g));
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(order(g), (QStringList{"nev", "ar", "kod"}));
+    EXPECT_FALSE(model(g)->columns()[1].visible);
+    // A grid that has left its stored layout gets it back.
+    change(g, [](auto& c) { c[0].width = 99; });
+    const int changed = resets;
+    EXPECT_TRUE(IniFunct::LoadGridLayout(dm(), "F", g));
+    EXPECT_EQ(resets, changed + 1);
+    EXPECT_EQ(model(g)->columns()[0].width, 60);
+}
+
 TEST_F(Framework, SavingGrid1LeavesGrid10Alone)
 {
     QTableView* g1 = grid("Grid1");
