@@ -64,14 +64,21 @@ int requireColumn(const platform::db::Result& r, const char* name)
     thread_local std::array<std::array<Kept, kWays>, 64> kept{};
     auto& slot = kept[(std::uint64_t(reinterpret_cast<std::uintptr_t>(name)) * 0x9E3779B97F4A7C15ULL) >> 58];
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    for (const Kept& k : slot) {
-        if (k.name != name) continue;
-        // Another result may have the name elsewhere, or not at all.
-        const char* have = r.rawColumnName(k.column);
-        if (!have) continue;
+    const auto named = [&](int column) {
+        const char* have = r.rawColumnName(column);
+        if (!have) return false;
         size_t i = 0;
         while (name[i] && have[i] && lower(name[i]) == lower(have[i])) ++i;
-        if (!name[i] && !have[i]) return k.column;
+        return !name[i] && !have[i];
+    };
+    for (const Kept& k : slot) {
+        if (k.name != name) continue;
+        // Another result may have the name elsewhere, or not at all; and
+        // where a join gives two columns the name, the first is the one.
+        if (!named(k.column)) continue;
+        bool earlier = false;
+        for (int j = 0; j < k.column && !earlier; ++j) earlier = named(j);
+        if (!earlier) return k.column;
     }
     const int c = r.requireColumn(QLatin1String(name));
     // The newest first, the oldest given up.

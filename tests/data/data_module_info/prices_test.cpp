@@ -421,6 +421,10 @@ TEST_F(InfoTest, ReadsByColumnNameFollowEachResultsOwnColumns)
         {"SELECT 8 AS arak, 9 AS ar", 9},
         {"SELECT 10 AS a, 11 AS b, 12 AS c, 13 AS ar", 13},
         {"SELECT 14 AS \"AR\", 15 AS b", 14},
+        // a join naming two columns alike: the first is read, also right
+        // after a result that has the name where this one's second is
+        {"SELECT 16 AS a, 17 AS b, 18 AS ar", 18},
+        {"SELECT 19 AS b, 20 AS ar, 21 AS ar", 20},
     };
     for (int round = 0; round < 2; ++round)
         for (const auto& k : cases) {
