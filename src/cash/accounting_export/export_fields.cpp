@@ -73,6 +73,12 @@ void FieldEncoder::appendAmount(QString& out, const platform::Decimal& value, in
     // field shows (a rate keeps six, all but two of them zeros). The text of
     // the cents is the rounding: an amount already in whole cents, as most
     // are, is written without decimal arithmetic.
+    if (decimals >= 2 && decimals <= 18) {
+        if (const std::optional<std::int64_t> cents = value.scaled(2, platform::RoundingMode::HalfEven)) {
+            appendCents(out, *cents, width, decimals);
+            return;
+        }
+    }
     QString t;
     bool noCents = false;
     if (decimals >= 2) {
@@ -88,6 +94,32 @@ void FieldEncoder::appendAmount(QString& out, const platform::Decimal& value, in
     t.replace(u'.', u',');
     if (t.size() > width) throw FieldOverflow(t, width);
     appendRight(out, t, width);
+}
+
+void FieldEncoder::appendCents(QString& out, std::int64_t cents, int width, int decimals) const
+{
+    // The digits put in place back to front: the decimals beyond the cents
+    // (zeros), the cents, the comma, the whole part ("0" at least), the
+    // minus of a non-zero amount.
+    char16_t t[48];
+    char16_t* const end = t + sizeof t / sizeof t[0];
+    char16_t* p = end;
+    for (int i = 2; i < decimals; ++i) *--p = u'0';
+    const bool negative = cents < 0;
+    std::uint64_t u = negative ? 0 - std::uint64_t(cents) : std::uint64_t(cents);
+    *--p = char16_t(u'0' + u % 10);
+    u /= 10;
+    *--p = char16_t(u'0' + u % 10);
+    u /= 10;
+    *--p = u',';
+    do {
+        *--p = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (negative) *--p = u'-';
+    const QStringView text(p, end - p);
+    if (text.size() > width) throw FieldOverflow(text.toString(), width);
+    appendRight(out, text, width);
 }
 
 void FieldEncoder::appendDate(QString& out, const QDate& d)
