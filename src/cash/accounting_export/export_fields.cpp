@@ -1,12 +1,29 @@
 #include "cash/accounting_export/export_fields.h"
 
 #include <algorithm>
+#include <array>
 
 #include "data/ini_funct_codepage.h"
 
 namespace cash {
 
 namespace {
+
+// `n` times `c` (a blank; u'0' for zeros) added at the end: copied from a run
+// already made rather than filled character by character, as most of a
+// record is blanks.
+void appendRun(QString& out, qsizetype n, char16_t c)
+{
+    static constexpr qsizetype kRun = 64;
+    static const auto run = [](char16_t ch) {
+        std::array<QChar, kRun> a;
+        a.fill(QChar(ch));
+        return a;
+    };
+    static const std::array<QChar, kRun> blanks = run(u' '), zeros = run(u'0');
+    const QChar* from = c == u'0' ? zeros.data() : blanks.data();
+    for (; n > 0; n -= kRun) out.append(from, std::min(n, kRun));
+}
 
 // The text in front of `width` spaces, or its last `width` characters.
 void padFront(QString& out, QStringView text, int width)
@@ -16,7 +33,7 @@ void padFront(QString& out, QStringView text, int width)
         out.append(text.last(width));
         return;
     }
-    out.resize(out.size() + width - text.size(), u' ');
+    appendRun(out, width - text.size(), u' ');
     out.append(text);
 }
 
@@ -45,7 +62,7 @@ void FieldEncoder::appendLeft(QString& out, QStringView text, int width)
         return;
     }
     out.append(text);
-    out.resize(out.size() + width - text.size(), u' ');
+    appendRun(out, width - text.size(), u' ');
 }
 
 void FieldEncoder::appendWhole(QString& out, qlonglong value, int width) const
@@ -55,10 +72,10 @@ void FieldEncoder::appendWhole(QString& out, qlonglong value, int width) const
 
 void FieldEncoder::appendZero(QString& out, int width, int decimals) const
 {
-    out.resize(out.size() + width - 2 - decimals, u' ');
+    appendRun(out, width - 2 - decimals, u' ');
     out.append(u'0');
     out.append(m_point ? u'.' : u',');
-    out.resize(out.size() + decimals, u'0');
+    appendRun(out, decimals, u'0');
 }
 
 void FieldEncoder::appendAmount(QString& out, const platform::Decimal& value, int width, int decimals) const
@@ -195,7 +212,7 @@ RecordText& RecordText::zero(int width)
 
 RecordText& RecordText::blank(int width)
 {
-    m_text.resize(m_text.size() + std::max(0, width), u' ');
+    appendRun(m_text, width, u' ');
     ++m_fields;
     return *this;
 }
