@@ -467,6 +467,31 @@ Decimal Decimal::pow10(int exponent)
     return Decimal(Backend(r));
 }
 
+namespace {
+
+// The magnitude `n` of a value of sign `negative` divided by 10^drop
+// (0 < drop <= 18), brought to a whole number by `mode`.
+std::uint64_t roundedMagnitude(std::uint64_t n, int drop, RoundingMode mode, bool negative)
+{
+    const std::uint64_t p = kPow10u[drop];
+    std::uint64_t q = n / p;
+    const std::uint64_t rest = n % p, half = p / 2;
+    bool away = false;
+    if (rest != 0) {
+        switch (mode) {
+        case RoundingMode::HalfEven: away = rest > half || (rest == half && q % 2 == 1); break;
+        case RoundingMode::HalfUp: away = rest >= half; break;
+        case RoundingMode::Down: away = false; break;
+        case RoundingMode::Up: away = true; break;
+        case RoundingMode::Floor: away = negative; break;
+        case RoundingMode::Ceiling: away = !negative; break;
+        }
+    }
+    return away ? q + 1 : q;
+}
+
+} // namespace
+
 std::optional<std::int64_t> Decimal::scaled(int decimals, RoundingMode mode) const
 {
     if (decimals < 0 || decimals > 18) return std::nullopt;
@@ -482,21 +507,7 @@ std::optional<std::int64_t> Decimal::scaled(int decimals, RoundingMode mode) con
             q *= 10;
         }
     } else {
-        const std::uint64_t p = kPow10u[k - decimals];
-        const std::uint64_t rest = q % p, half = p / 2;
-        q /= p;
-        bool away = false;
-        if (rest != 0) {
-            switch (mode) {
-            case RoundingMode::HalfEven: away = rest > half || (rest == half && q % 2 == 1); break;
-            case RoundingMode::HalfUp: away = rest >= half; break;
-            case RoundingMode::Down: away = false; break;
-            case RoundingMode::Up: away = true; break;
-            case RoundingMode::Floor: away = negative; break;
-            case RoundingMode::Ceiling: away = !negative; break;
-            }
-        }
-        if (away) ++q;
+        q = roundedMagnitude(q, k - decimals, mode, negative);
     }
     return negative ? -std::int64_t(q) : std::int64_t(q);
 }
@@ -513,21 +524,7 @@ Decimal Decimal::rounded(int decimals, RoundingMode mode) const
         if (k <= decimals) return *this;
         const int drop = k - decimals;
         const bool negative = m_v.sign() < 0;
-        const std::uint64_t p = kPow10u[drop];
-        std::uint64_t q = std::uint64_t(n) / p;
-        const std::uint64_t rest = std::uint64_t(n) % p, half = p / 2;
-        bool away = false;
-        if (rest != 0) {
-            switch (mode) {
-            case RoundingMode::HalfEven: away = rest > half || (rest == half && q % 2 == 1); break;
-            case RoundingMode::HalfUp: away = rest >= half; break;
-            case RoundingMode::Down: away = false; break;
-            case RoundingMode::Up: away = true; break;
-            case RoundingMode::Floor: away = negative; break;
-            case RoundingMode::Ceiling: away = !negative; break;
-            }
-        }
-        if (away) ++q;
+        const std::uint64_t q = roundedMagnitude(std::uint64_t(n), drop, mode, negative);
         if (q == 0) return Decimal();
         Number r(static_cast<unsigned long long>(q));
         divPow10(r, decimals);
