@@ -1,12 +1,29 @@
 #include "cash/accounting_export/export_fields.h"
 
 #include <algorithm>
+#include <array>
 
 #include "data/ini_funct_codepage.h"
 
 namespace cash {
 
 namespace {
+
+// `n` times `c` (a blank; u'0' for zeros) added at the end: copied from a run
+// already made rather than filled character by character, as most of a
+// record is blanks.
+void appendRun(QString& out, qsizetype n, char16_t c)
+{
+    static constexpr qsizetype kRun = 64;
+    static const auto run = [](char16_t ch) {
+        std::array<QChar, kRun> a;
+        a.fill(QChar(ch));
+        return a;
+    };
+    static const std::array<QChar, kRun> blanks = run(u' '), zeros = run(u'0');
+    const QChar* from = c == u'0' ? zeros.data() : blanks.data();
+    for (; n > 0; n -= kRun) out.append(from, std::min(n, kRun));
+}
 
 // The text in front of `width` spaces, or its last `width` characters.
 void padFront(QString& out, QStringView text, int width)
@@ -16,7 +33,7 @@ void padFront(QString& out, QStringView text, int width)
         out.append(text.last(width));
         return;
     }
-    out.resize(out.size() + width - text.size(), u' ');
+    appendRun(out, width - text.size(), u' ');
     out.append(text);
 }
 
@@ -45,7 +62,7 @@ void FieldEncoder::appendLeft(QString& out, QStringView text, int width)
         return;
     }
     out.append(text);
-    out.resize(out.size() + width - text.size(), u' ');
+    appendRun(out, width - text.size(), u' ');
 }
 
 void FieldEncoder::appendWhole(QString& out, qlonglong value, int width) const
@@ -55,10 +72,10 @@ void FieldEncoder::appendWhole(QString& out, qlonglong value, int width) const
 
 void FieldEncoder::appendZero(QString& out, int width, int decimals) const
 {
-    out.resize(out.size() + width - 2 - decimals, u' ');
+    appendRun(out, width - 2 - decimals, u' ');
     out.append(u'0');
     out.append(m_point ? u'.' : u',');
-    out.resize(out.size() + decimals, u'0');
+    appendRun(out, decimals, u'0');
 }
 
 void FieldEncoder::appendAmount(QString& out, const platform::Decimal& value, int width, int decimals) const
@@ -73,6 +90,12 @@ void FieldEncoder::appendAmount(QString& out, const platform::Decimal& value, in
     // field shows (a rate keeps six, all but two of them zeros). The text of
     // the cents is the rounding: an amount already in whole cents, as most
     // are, is written without decimal arithmetic.
+    if (decimals >= 2 && decimals <= 18) {
+        if (const std::optional<std::int64_t> cents = value.scaled(2, platform::RoundingMode::HalfEven)) {
+            appendCents(out, *cents, width, decimals);
+            return;
+        }
+    }
     QString t;
     bool noCents = false;
     if (decimals >= 2) {
@@ -88,6 +111,32 @@ void FieldEncoder::appendAmount(QString& out, const platform::Decimal& value, in
     t.replace(u'.', u',');
     if (t.size() > width) throw FieldOverflow(t, width);
     appendRight(out, t, width);
+}
+
+void FieldEncoder::appendCents(QString& out, std::int64_t cents, int width, int decimals) const
+{
+    // The digits put in place back to front: the decimals beyond the cents
+    // (zeros), the cents, the comma, the whole part ("0" at least), the
+    // minus of a non-zero amount.
+    char16_t t[48];
+    char16_t* const end = t + sizeof t / sizeof t[0];
+    char16_t* p = end;
+    for (int i = 2; i < decimals; ++i) *--p = u'0';
+    const bool negative = cents < 0;
+    std::uint64_t u = negative ? 0 - std::uint64_t(cents) : std::uint64_t(cents);
+    *--p = char16_t(u'0' + u % 10);
+    u /= 10;
+    *--p = char16_t(u'0' + u % 10);
+    u /= 10;
+    *--p = u',';
+    do {
+        *--p = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (negative) *--p = u'-';
+    const QStringView text(p, end - p);
+    if (text.size() > width) throw FieldOverflow(text.toString(), width);
+    appendRight(out, text, width);
 }
 
 void FieldEncoder::appendDate(QString& out, const QDate& d)
@@ -163,7 +212,7 @@ RecordText& RecordText::zero(int width)
 
 RecordText& RecordText::blank(int width)
 {
-    m_text.resize(m_text.size() + std::max(0, width), u' ');
+    appendRun(m_text, width, u' ');
     ++m_fields;
     return *this;
 }

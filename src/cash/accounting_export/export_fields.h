@@ -5,6 +5,7 @@
 // and turned into the OEM code page (852) only when it is written, one byte
 // per character. Nothing here follows the process locale.
 
+#include <cstdint>
 #include <stdexcept>
 
 #include <QtCore/QByteArray>
@@ -65,6 +66,9 @@ public:
     static void appendDate(QString& out, const QDate& d);
     // A zero amount of `decimals` decimals; the field holds 2 + `decimals`.
     void appendZero(QString& out, int width, int decimals) const;
+    // A whole number of cents written with `decimals` (2..18) decimals,
+    // right-aligned; throws FieldOverflow as appendAmount().
+    void appendCents(QString& out, std::int64_t cents, int width, int decimals) const;
 
 private:
     bool m_point;

@@ -8,6 +8,9 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <QtCore/QChar>
 
@@ -62,6 +65,18 @@ struct CodePageTable {
             // are mostly blanks, digits and letters without accents (the
             // units are read in little-endian order).
             static_assert(std::endian::native == std::endian::little);
+#if defined(__SSE2__)
+            // Sixteen at a time where the processor packs them.
+            while (i + 16 <= n) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 8));
+                const __m128i high = _mm_and_si128(_mm_or_si128(a, b), _mm_set1_epi16(static_cast<short>(0xFF80)));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF) break;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(a, b));
+                p += 16;
+                i += 16;
+            }
+#endif
             while (i + 4 <= n) {
                 std::uint64_t w;
                 std::memcpy(&w, s + i, sizeof w);

@@ -92,6 +92,12 @@ bool parseSmall(std::string_view s, Number& out)
         n = n * 10 + std::uint64_t(c - '0');
     }
     if (!digit || decimals > 18) return false;
+    // Zeros after the point are no division: a numeric column's "1234.0000"
+    // reads as the whole number it is.
+    while (decimals > 0 && n != 0 && n % 10 == 0) {
+        n /= 10;
+        --decimals;
+    }
     out = Number(static_cast<unsigned long long>(n));
     if (n == 0) return true;
     static constexpr std::uint32_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
@@ -499,6 +505,51 @@ Decimal Decimal::pow10(int exponent)
     return Decimal(Backend(r));
 }
 
+namespace {
+
+// The magnitude `n` of a value of sign `negative` divided by 10^drop
+// (0 < drop <= 18), brought to a whole number by `mode`.
+std::uint64_t roundedMagnitude(std::uint64_t n, int drop, RoundingMode mode, bool negative)
+{
+    const std::uint64_t p = kPow10u[drop];
+    std::uint64_t q = n / p;
+    const std::uint64_t rest = n % p, half = p / 2;
+    bool away = false;
+    if (rest != 0) {
+        switch (mode) {
+        case RoundingMode::HalfEven: away = rest > half || (rest == half && q % 2 == 1); break;
+        case RoundingMode::HalfUp: away = rest >= half; break;
+        case RoundingMode::Down: away = false; break;
+        case RoundingMode::Up: away = true; break;
+        case RoundingMode::Floor: away = negative; break;
+        case RoundingMode::Ceiling: away = !negative; break;
+        }
+    }
+    return away ? q + 1 : q;
+}
+
+} // namespace
+
+std::optional<std::int64_t> Decimal::scaled(int decimals, RoundingMode mode) const
+{
+    if (decimals < 0 || decimals > 18) return std::nullopt;
+    const Number& m_v = v();
+    std::int64_t n = 0;
+    int k = 0;
+    if (!smallExact(m_v, n, k)) return std::nullopt;
+    const bool negative = m_v.sign() < 0;
+    std::uint64_t q = std::uint64_t(n);
+    if (k <= decimals) {
+        for (int i = k; i < decimals; ++i) {
+            if (q > std::uint64_t(std::numeric_limits<std::int64_t>::max()) / 10) return std::nullopt;
+            q *= 10;
+        }
+    } else {
+        q = roundedMagnitude(q, k - decimals, mode, negative);
+    }
+    return negative ? -std::int64_t(q) : std::int64_t(q);
+}
+
 Decimal Decimal::rounded(int decimals, RoundingMode mode) const
 {
     const Number& m_v = v();
@@ -511,21 +562,7 @@ Decimal Decimal::rounded(int decimals, RoundingMode mode) const
         if (k <= decimals) return *this;
         const int drop = k - decimals;
         const bool negative = m_v.sign() < 0;
-        const std::uint64_t p = kPow10u[drop];
-        std::uint64_t q = std::uint64_t(n) / p;
-        const std::uint64_t rest = std::uint64_t(n) % p, half = p / 2;
-        bool away = false;
-        if (rest != 0) {
-            switch (mode) {
-            case RoundingMode::HalfEven: away = rest > half || (rest == half && q % 2 == 1); break;
-            case RoundingMode::HalfUp: away = rest >= half; break;
-            case RoundingMode::Down: away = false; break;
-            case RoundingMode::Up: away = true; break;
-            case RoundingMode::Floor: away = negative; break;
-            case RoundingMode::Ceiling: away = !negative; break;
-            }
-        }
-        if (away) ++q;
+        const std::uint64_t q = roundedMagnitude(std::uint64_t(n), drop, mode, negative);
         if (q == 0) return Decimal();
         Number r(static_cast<unsigned long long>(q));
         divPow10(r, decimals);

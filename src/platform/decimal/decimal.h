@@ -84,6 +84,12 @@ public:
     // hundreds, ... (-1 -> tens).
     Decimal rounded(int decimals, RoundingMode mode = RoundingMode::HalfEven) const;
 
+    // The value times 10^decimals brought to a whole number by `mode`
+    // (0 <= decimals <= 18), without decimal arithmetic when the value has at
+    // most 18 significant digits; nullopt for other values or when the result
+    // does not fit into 64 bits (then rounded() and toString() are the road).
+    std::optional<std::int64_t> scaled(int decimals, RoundingMode mode = RoundingMode::HalfEven) const;
+
     Decimal abs() const;
     Decimal truncated() const { return rounded(0, RoundingMode::Down); }
     int sign() const;

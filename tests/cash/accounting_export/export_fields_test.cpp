@@ -38,6 +38,50 @@ TEST(ExportFields, AmountsGoToTheEvenCentAndAlignRight)
         EXPECT_EQ(FieldEncoder(c.point).amount(dec(c.value), c.width, c.decimals), QString::fromLatin1(c.out)) << c.value;
 }
 
+TEST(ExportFields, AmountsAsTheGeneralTextOfTheirCents)
+{
+    // Short values (written from their cents) and long ones (through the
+    // decimal text) alike: negatives, zeros, ties, many decimals, the widest.
+    struct Case {
+        const char* value;
+        int width;
+        int decimals;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"0.05", 13, 2, "0,05"},
+        {"-0.05", 13, 2, "-0,05"},
+        {"-0.005", 13, 2, "0,00"},
+        {"-0.0051", 13, 2, "-0,01"},
+        {"0.015", 13, 2, "0,02"},
+        {"-0.025", 13, 2, "-0,02"},
+        {"7", 13, 2, "7,00"},
+        {"-100", 13, 2, "-100,00"},
+        {"123456.789123", 13, 2, "123456,79"},
+        {"0.1234567890123456789", 13, 2, "0,12"},
+        {"-0.0000000000000000000001", 13, 2, "0,00"},
+        {"9999999999.995", 14, 2, "10000000000,00"},
+        {"-999999999.99", 13, 2, "-999999999,99"},
+        {"92233720368547758", 20, 2, "92233720368547758,00"},
+        {"-92233720368547759", 21, 2, "-92233720368547759,00"},
+        {"12345678901234567.89", 20, 2, "12345678901234567,89"},
+        {"-12345678901234567890.125", 24, 2, "-12345678901234567890,12"},
+        {"1e20", 24, 2, "100000000000000000000,00"},
+        {"0.5", 11, 6, "0,500000"},
+        {"-312.1234565", 11, 6, "-312,120000"},
+        {"1.005", 22, 18, "1,000000000000000000"},
+        {"-1.005", 23, 18, "-1,000000000000000000"},
+        {"2", 25, 20, "2,00000000000000000000"},
+    };
+    for (const Case& c : cases) {
+        // Right-aligned; the point option writes '.' for ','.
+        QString out = QString::fromLatin1(c.out);
+        out = QString(c.width - out.size(), u' ') + out;
+        EXPECT_EQ(FieldEncoder(false).amount(dec(c.value), c.width, c.decimals), out) << c.value;
+        EXPECT_EQ(FieldEncoder(true).amount(dec(c.value), c.width, c.decimals), out.replace(u',', u'.')) << c.value;
+    }
+}
+
 TEST(ExportFields, AnAmountWiderThanItsFieldIsRefusedNotCut)
 {
     const std::pair<const char*, int> cases[] = {{"12345678901", 13}, {"-1234567890.12", 13}, {"1000", 6}};

@@ -138,6 +138,41 @@ TEST(CodePages, MissingCharactersKeepOneBytePerCharacter)
     EXPECT_EQ(IniFunct::ToCp852(text), QByteArray("a?b?c?d"));
 }
 
+TEST(CodePages, ALetterOutsideAsciiAnywhereInALongPlainText)
+{
+    // Plain runs are taken several characters at a time: one other letter at
+    // every position of a text of 40, each kind of it (in the code page,
+    // missing from it, just past ASCII, the last ASCII character, a pair).
+    struct Case {
+        QString letter;
+        QByteArray cp852;
+    };
+    const Case cases[] = {
+        {U("ő"), "\x8B"}, {U("€"), "?"}, {QString(QChar(0x80)), "?"}, {QString(QChar(0x100)), "?"},
+        {QString(QChar(0x7F)), "\x7F"}, {U("😀"), "?"}, {QString(QChar(0x2580)), "\xDF"},
+    };
+    for (const Case& c : cases)
+        for (int at = 0; at <= 40; ++at) {
+            QString text;
+            QByteArray expected;
+            for (int i = 0; i < 40; ++i) {
+                if (i == at) {
+                    text += c.letter;
+                    expected += c.cp852;
+                }
+                text += QChar(u'A' + i % 26);
+                expected += char('A' + i % 26);
+            }
+            if (at == 40) {
+                text += c.letter;
+                expected += c.cp852;
+            }
+            QByteArray out("x");
+            IniFunct::AppendCp852(out, text);
+            EXPECT_EQ(out, "x" + expected) << at;
+        }
+}
+
 TEST(CodePages, AppendedTextKeepsWhatWasThere)
 {
     QByteArray out("$ny=");

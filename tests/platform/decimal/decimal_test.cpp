@@ -172,7 +172,8 @@ TEST(Decimal, ShortTextsReadAsTheBackendReadsThem)
 {
     for (const char* s : {"0", "-0", "0.0000", "-0.0000", "+7.25", "00012.30", "5.", ".5", "-.5", "123.4500",
                           "-1234567.8900", "999999999999999999", "-999999999.999999999", "9999999999999999999",
-                          "0.000000000000000001", "0.0000000000000000001", "100", "1000000.00000001"}) {
+                          "0.000000000000000001", "0.0000000000000000001", "100", "1000000.00000001", "1234.0000",
+                          "-1234.5000", "120.10", "0.10", "-5000.000000", "99999999999999.9900", "10.000000000000000000"}) {
         const Decimal read = D(s);
         const Decimal backend{Decimal::Backend(Decimal::Backend::Number(s))};
         EXPECT_EQ(read, backend) << s;
@@ -272,6 +273,50 @@ TEST(Decimal, ShortDivisionAndRoundingAsTheBackend)
                     EXPECT_EQ(v.rounded(decimals, m).toStdString(), backendRounded(v, decimals, m).toStdString())
                         << text << " at " << decimals << " mode " << int(m);
         }
+}
+
+TEST(Decimal, ScaledIsTheRoundedValueAsAWholeNumber)
+{
+    struct Case {
+        const char* value;
+        int decimals;
+        RoundingMode mode;
+        std::optional<std::int64_t> out;
+    };
+    const Case cases[] = {
+        {"0", 2, RoundingMode::HalfEven, 0},
+        {"-0.004", 2, RoundingMode::HalfEven, 0},
+        {"-0.005", 2, RoundingMode::HalfEven, 0},
+        {"-0.015", 2, RoundingMode::HalfEven, -2},
+        {"0.025", 2, RoundingMode::HalfEven, 2},
+        {"0.025", 2, RoundingMode::HalfUp, 3},
+        {"-0.025", 2, RoundingMode::HalfUp, -3},
+        {"1234.565", 2, RoundingMode::HalfEven, 123456},
+        {"1234.5651", 2, RoundingMode::HalfEven, 123457},
+        {"-12.5", 2, RoundingMode::HalfEven, -1250},
+        {"385.4567", 6, RoundingMode::HalfEven, 385456700},
+        {"0.123456789012345678", 2, RoundingMode::HalfEven, 12},
+        {"0.1234567890123456789", 2, RoundingMode::HalfEven, std::nullopt},  // 19 digits
+        {"-1.999", 2, RoundingMode::Down, -199},
+        {"-1.991", 2, RoundingMode::Floor, -200},
+        {"1.991", 2, RoundingMode::Ceiling, 200},
+        {"1.991", 2, RoundingMode::Up, 200},
+        {"99999999999999.9999", 2, RoundingMode::HalfEven, 10000000000000000},
+        {"92233720368547758", 2, RoundingMode::HalfEven, 9223372036854775800},
+        {"-92233720368547758", 2, RoundingMode::HalfEven, -9223372036854775800},
+        {"92233720368547759", 2, RoundingMode::HalfEven, std::nullopt},  // 64 bits exceeded
+        {"1e20", 2, RoundingMode::HalfEven, std::nullopt},
+        {"123456789012345678.9", 2, RoundingMode::HalfEven, std::nullopt},  // 19 digits
+        {"1", 19, RoundingMode::HalfEven, std::nullopt},
+        {"1", -1, RoundingMode::HalfEven, std::nullopt},
+        {"7", 18, RoundingMode::HalfEven, 7000000000000000000},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(D(c.value).scaled(c.decimals, c.mode), c.out) << c.value << " at " << c.decimals;
+        // Whenever it answers, it is rounded()'s value.
+        if (c.out)
+            EXPECT_EQ(Decimal(*c.out) / Decimal::pow10(c.decimals), D(c.value).rounded(c.decimals, c.mode)) << c.value;
+    }
 }
 
 TEST(Decimal, PostgresNumericRoundTrip)
