@@ -13,6 +13,8 @@
 #include <QtCore/QDate>
 #include <benchmark/benchmark.h>
 
+#include "data/z_query.h"
+#include "documents/entry/save/document_save_steps.h"
 #include "interleave.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -24,7 +26,7 @@ namespace {
 
 using platform::Decimal;
 using platform::db::Connection;
-using platform::db::Query;
+namespace savesteps = documents::entry::savesteps;
 
 constexpr int kLines = 20;
 constexpr int kDocuments = 300; // per side
@@ -54,23 +56,6 @@ const QDate kDay(2024, 5, 10);
 
 // ---- the program's way
 
-// The program's save opens its writers as savesteps::irasraNyit does: on
-// "select * ... limit 0" (only the columns, no row), whose answer is kept
-// for the session, so that no read goes to the server for them; a writer
-// stays open from document to document and starts afresh now and then.
-void openWriter(Query& q, Connection& conn, const QString& table)
-{
-    if (q.isActive() && q.recordCount() < 1000) return;
-    q.close();
-    q.sql().setLines({QStringLiteral("select *"), QStringLiteral("  from ") + table, QStringLiteral("  limit 0")});
-    q.setUpdateTable(table);
-    q.setKeepPlan(true);
-    const QString key = QStringLiteral("irasra ") + table;
-    if (!conn.keptAnswer(key)) conn.keepAnswer(key, conn.exec(q.sql().text()));
-    q.setPrefetched(*conn.keptAnswer(key));
-    q.open();
-}
-
 struct DatasetSide {
     explicit DatasetSide(Connection& c)
         : conn(c)
@@ -82,8 +67,11 @@ struct DatasetSide {
     void save(int document)
     {
         platform::db::Transaction tx(conn);
-        openWriter(header, conn, QStringLiteral("raktar_mozgas_fej"));
-        openWriter(lines, conn, QStringLiteral("raktar_mozgas"));
+        // The writers opened as the program's save opens them: on the
+        // table's columns, the answer kept for the session, kept open from
+        // document to document.
+        savesteps::irasraNyit(header, conn, QString(), "raktar_mozgas_fej", "Fej");
+        savesteps::irasraNyit(lines, conn, QString(), "raktar_mozgas", "Sorok");
         header.append();
         header.fieldByName(QStringLiteral("bizonylat_fajta")).setAsInteger(1);
         header.fieldByName(QStringLiteral("mozgasnem_kod")).setAsInteger(1);
@@ -117,8 +105,8 @@ struct DatasetSide {
     }
 
     Connection& conn;
-    Query header;
-    Query lines;
+    TZQuery header;
+    TZQuery lines;
 };
 
 // ---- the baseline
