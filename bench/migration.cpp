@@ -122,6 +122,9 @@ int main(int argc, char** argv)
         g_items /= part;
         std::printf("a %d. part of the source: %d partners, %d items\n", part, g_partners, g_items);
     }
+    // The run is an administrator's, as the migration demands (it reads the
+    // flag again from the database before writing).
+    IniFunct::MainTable.UserId = QStringLiteral("admin");
     IniFunct::MainTable.UserSuperuser = 1;
 
     QTemporaryDir sources;
