@@ -286,13 +286,16 @@ void PartnerLista::run(const PartnerListaSzuro& sz)
     // The sub-rows are picked by the list's own filters, not by the codes
     // read back, so they go to the server in one exchange with the list:
     // the server reads them while the partners are still being taken over.
+    // Each sub-row is taken straight from its result, by the column's place
+    // in its statement: the query only sets and saves the statement.
+    using platform::db::Result;
     struct Alsor {
         std::unique_ptr<TZReadOnlyQuery> q;
-        std::function<void(TZReadOnlyQuery&)> sor;
+        std::function<void(const Result&, int)> sor;
     };
     std::vector<Alsor> alsorok;
     const auto alsor = [&](const QString& select, const QString& order, const QString& fajl,
-                           std::function<void(TZReadOnlyQuery&)> sor) {
+                           std::function<void(const Result&, int)> sor) {
         SqlSzoveg s;
         s.add(select);
         s.add(QStringLiteral("WHERE partner_kod IN (SELECT partner.kod FROM partner"));
@@ -304,22 +307,20 @@ void PartnerLista::run(const PartnerListaSzuro& sz)
         analyses::mentsSql(*q, fajl);
         alsorok.push_back({std::move(q), std::move(sor)});
     };
-    // Every sub-row reads its fields by the names' addresses, not looked up by text.
-    const auto f = [](TZReadOnlyQuery& q, const char* n) { return q.fieldByLatin1(n).asString(); };
     if (adatlap || sz.kapcsolattartok)
         alsor(QStringLiteral("SELECT partner_kod, nev, beosztas, telefon, email, leiras FROM partner_emailtar"),
               QStringLiteral("ORDER BY partner_kod, nev, kod"), QStringLiteral("partner_listaForm_EmailZQuery.sql"),
-              [&](TZReadOnlyQuery& q) {
-                  m_kapcsolatok->addRow({q.fieldByLatin1("partner_kod").asInteger(), f(q, "nev"), f(q, "beosztas"),
-                                         f(q, "telefon"), f(q, "email"), f(q, "leiras")});
+              [this](const Result& r, int i) {
+                  m_kapcsolatok->addRow({r.asInteger(i, 0), r.asString(i, 1), r.asString(i, 2), r.asString(i, 3),
+                                         r.asString(i, 4), r.asString(i, 5)});
               });
     if (adatlap || sz.cimek)
         alsor(QStringLiteral("SELECT partner_kod, cim_tipus, nev, iszam, telepules, cim FROM partner_cimtar"),
               QStringLiteral("ORDER BY partner_kod, cim_tipus, kod"), QStringLiteral("partner_listaForm_CimtarZQuery.sql"),
-              [&](TZReadOnlyQuery& q) {
-                  m_cimek->addRow({q.fieldByLatin1("partner_kod").asInteger(),
-                                   cimTipusSzoveg(int(q.fieldByLatin1("cim_tipus").asInteger())), f(q, "nev"),
-                                   f(q, "iszam") + QStringLiteral(", ") + f(q, "telepules") + QStringLiteral(", ") + f(q, "cim")});
+              [this](const Result& r, int i) {
+                  m_cimek->addRow({r.asInteger(i, 0), cimTipusSzoveg(int(r.asInteger(i, 1))), r.asString(i, 2),
+                                   r.asString(i, 3) + QStringLiteral(", ") + r.asString(i, 4) + QStringLiteral(", ")
+                                       + r.asString(i, 5)});
               });
     // The partner's own discounts, with the payment method they are bound to.
     if (adatlap)
@@ -328,10 +329,9 @@ void PartnerLista::run(const PartnerListaSzuro& sz)
                              "FROM partner_kedvezmeny JOIN kedvezmeny ON kedvezmeny.kod = partner_kedvezmeny.kedvezmeny_kod "
                              "LEFT JOIN fizetesmod ON fizetesmod.kod = kedvezmeny.fizetesmod"),
               QStringLiteral("ORDER BY partner_kedvezmeny.partner_kod, kedvezmeny.kod"),
-              QStringLiteral("partner_listaForm_KedvezmenyZQuery.sql"), [&](TZReadOnlyQuery& q) {
-                  m_kedvezmenyek->addRow({q.fieldByLatin1("partner_kod").asInteger(),
-                                          QVariant::fromValue(q.fieldByLatin1("kedvezmeny").asDecimal()),
-                                          f(q, "lang_0000040e"), f(q, "fizmod")});
+              QStringLiteral("partner_listaForm_KedvezmenyZQuery.sql"), [this](const Result& r, int i) {
+                  m_kedvezmenyek->addRow({r.asInteger(i, 0), QVariant::fromValue(r.asDecimal(i, 1)), r.asString(i, 2),
+                                          r.asString(i, 3)});
               });
     std::vector<platform::db::BatchStatement> batch;
     const auto add = [&batch](const TZReadOnlyQuery& q) {
@@ -341,7 +341,7 @@ void PartnerLista::run(const PartnerListaSzuro& sz)
     };
     add(m_partner);
     for (const Alsor& a : alsorok) add(*a.q);
-    std::vector<platform::db::Result> valaszok;
+    std::vector<Result> valaszok;
     {
         // Planned with their values, as the datasets' own reads are.
         const platform::db::FreshPlans fresh;
@@ -351,10 +351,8 @@ void PartnerLista::run(const PartnerListaSzuro& sz)
     m_partner.setPrefetched(std::move(valaszok[0]));
     m_partner.open();
     for (size_t i = 0; i < alsorok.size(); ++i) {
-        TZReadOnlyQuery& q = *alsorok[i].q;
-        q.setPrefetched(std::move(valaszok[i + 1]));
-        q.open();
-        for (q.first(); !q.eof(); q.next()) alsorok[i].sor(q);
+        const Result& r = valaszok[i + 1];
+        for (int sor = 0, n = r.rowCount(); sor < n; ++sor) alsorok[i].sor(r, sor);
     }
     const QString alcim = QStringLiteral("/ A lista ") + partnerListaSorrendek().value(sz.sorrend) + QStringLiteral(" sorrendben készült /");
     analyses::setFejSzovegek(*m_lista, alcim, partnerListaSzuroSor(sz));
