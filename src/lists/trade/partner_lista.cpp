@@ -256,9 +256,22 @@ PartnerLista::PartnerLista(platform::db::Connection* conn)
     m_partner.addCalculatedField(QStringLiteral("kod_str"), FieldType::String);
     // Run for every listed partner: the fields are found by the names' addresses, not looked up by text.
     m_partner.events().onCalcFields = [](platform::db::Dataset& d) {
-        const auto f = [&d](const char* n) { return d.fieldByLatin1(n).asString(); };
-        d.fieldByLatin1("Cim_teljes").setAsString(f("iszam") + QStringLiteral(", ") + f("telepules") + QStringLiteral(", ") + f("cim"));
-        d.fieldByLatin1("telefon_fax").setAsString(f("telefon") + QStringLiteral(", ") + f("fax"));
+        // The texts joined by ", " into one string made once at its full length.
+        const auto osszefuz = [&d](std::initializer_list<const char*> nevek) {
+            QString reszek[3];
+            qsizetype hossz = 0;
+            int n = 0;
+            for (const char* nev : nevek) hossz += (reszek[n++] = d.fieldByLatin1(nev).asString()).size() + 2;
+            QString t;
+            t.reserve(hossz);
+            for (int i = 0; i < n; ++i) {
+                if (i) t += QLatin1String(", ");
+                t += reszek[i];
+            }
+            return t;
+        };
+        d.fieldByLatin1("Cim_teljes").setAsString(osszefuz({"iszam", "telepules", "cim"}));
+        d.fieldByLatin1("telefon_fax").setAsString(osszefuz({"telefon", "fax"}));
         d.fieldByLatin1("hasznalatban_text").setAsString(hasznalatSzoveg(int(d.fieldByLatin1("hasznalatban").asInteger())));
         d.fieldByLatin1("Partner_tipus_str")
             .setAsString(partnerTipusNevek().value(int(d.fieldByLatin1("partner_tipus").asInteger()) - 1));
