@@ -8,6 +8,7 @@
 #include "data/filter_period.h"
 #include "data/ini_funct_text.h"
 #include "platform/db/connection.h"
+#include "platform/db/plan_scopes.h"
 #include "platform/db/result.h"
 #include "platform/db/sql_text.h"
 #include "platform/report/data_source.h"
@@ -101,26 +102,12 @@ QString partnerKodNev(platform::db::Connection& db, PartnerKodTabla tabla, int k
     return r.rowCount() ? r.asString(0, 0) : QString();
 }
 
-SqlSzoveg partnerListaStatement(const PartnerListaSzuro& sz)
+namespace {
+
+// The partners the filters let through: the WHERE of the list's statement,
+// also the selection its sub-rows are read for.
+void partnerSzures(SqlSzoveg& s, const PartnerListaSzuro& sz)
 {
-    SqlSzoveg s;
-    // The partner's columns the itemised list, its ISO line and the data
-    // sheet show or work out their texts from: the table's other columns
-    // (addresses of the web shop, birth data, audit stamps, ...) would be
-    // read and converted for every partner and shown nowhere.
-    s.add(QStringLiteral("SELECT partner.kod, partner.nev, partner.csoport, partner.orszag, partner.iszam, partner.telepules,"));
-    s.add(QStringLiteral("partner.cim, partner.telefon, partner.fax, partner.partner_tipus, partner.hasznalatban, partner.adoszam,"));
-    s.add(QStringLiteral("partner.adoszam_eu, partner.eng_szam, partner.ostermeloi_szam, partner.uzletkoto_jutalek,"));
-    s.add(QStringLiteral("partner.fizetesi_hat_ido, partner.megjegyzes, partner.bank_neve1, partner.bankszamla1, partner.iban1,"));
-    s.add(QStringLiteral("partner.swift1, partner.bank_neve2, partner.bankszamla2, partner.iban2, partner.swift2,"));
-    s.add(QStringLiteral("partner.iso_minosites, partner.iso_minosites_datuma, partner.iso_minosito, partner.iso_beszallitott_termekek,"));
-    s.add(QStringLiteral("uzletkoto.nev as uzletkoto_str, iso_statusz.lang_0000040e as iso_engedely_str,"));
-    s.add(QStringLiteral("partner_csoport.lang_0000040e as partner_csoport_str, fizetesmod.lang_0000040e as fizetesmod_str"));
-    s.add(QStringLiteral("FROM partner"));
-    s.add(QStringLiteral("LEFT JOIN uzletkoto ON uzletkoto.kod = partner.uzletkoto_kod"));
-    s.add(QStringLiteral("LEFT JOIN iso_statusz ON iso_statusz.kod = partner.iso_engedely"));
-    s.add(QStringLiteral("LEFT JOIN partner_csoport ON partner_csoport.kod = partner.partner_csoport_kod"));
-    s.add(QStringLiteral("LEFT JOIN fizetesmod ON fizetesmod.kod = partner.fizetesmod"));
     s.add(QStringLiteral("WHERE (partner.kod <> -1)"));
     const struct {
         const QString* szoveg;
@@ -192,6 +179,31 @@ SqlSzoveg partnerListaStatement(const PartnerListaSzuro& sz)
         s.bind(QStringLiteral("forgalom_fajtak"), sz.forgalomMod == 2 ? QVariant(QVariantList{kinds::Fajta::FelvasarlasiJegy})
                                                                       : kinds::kindsParam(kinds::KindTrait::RetailTurnover));
     }
+}
+
+} // namespace
+
+SqlSzoveg partnerListaStatement(const PartnerListaSzuro& sz)
+{
+    SqlSzoveg s;
+    // The partner's columns the itemised list, its ISO line and the data
+    // sheet show or work out their texts from: the table's other columns
+    // (addresses of the web shop, birth data, audit stamps, ...) would be
+    // read and converted for every partner and shown nowhere.
+    s.add(QStringLiteral("SELECT partner.kod, partner.nev, partner.csoport, partner.orszag, partner.iszam, partner.telepules,"));
+    s.add(QStringLiteral("partner.cim, partner.telefon, partner.fax, partner.partner_tipus, partner.hasznalatban, partner.adoszam,"));
+    s.add(QStringLiteral("partner.adoszam_eu, partner.eng_szam, partner.ostermeloi_szam, partner.uzletkoto_jutalek,"));
+    s.add(QStringLiteral("partner.fizetesi_hat_ido, partner.megjegyzes, partner.bank_neve1, partner.bankszamla1, partner.iban1,"));
+    s.add(QStringLiteral("partner.swift1, partner.bank_neve2, partner.bankszamla2, partner.iban2, partner.swift2,"));
+    s.add(QStringLiteral("partner.iso_minosites, partner.iso_minosites_datuma, partner.iso_minosito, partner.iso_beszallitott_termekek,"));
+    s.add(QStringLiteral("uzletkoto.nev as uzletkoto_str, iso_statusz.lang_0000040e as iso_engedely_str,"));
+    s.add(QStringLiteral("partner_csoport.lang_0000040e as partner_csoport_str, fizetesmod.lang_0000040e as fizetesmod_str"));
+    s.add(QStringLiteral("FROM partner"));
+    s.add(QStringLiteral("LEFT JOIN uzletkoto ON uzletkoto.kod = partner.uzletkoto_kod"));
+    s.add(QStringLiteral("LEFT JOIN iso_statusz ON iso_statusz.kod = partner.iso_engedely"));
+    s.add(QStringLiteral("LEFT JOIN partner_csoport ON partner_csoport.kod = partner.partner_csoport_kod"));
+    s.add(QStringLiteral("LEFT JOIN fizetesmod ON fizetesmod.kod = partner.fizetesmod"));
+    partnerSzures(s, sz);
     static const char* const kSorrend[] = {"  order by partner.nev, partner.kod", "  order by partner.telepules, partner.kod",
                                            "  order by partner.iszam, partner.kod", "  order by uzletkoto.nev, partner.nev, partner.kod"};
     s.add(QString::fromLatin1(kSorrend[qBound(0, sz.sorrend, 3)]));
@@ -244,9 +256,22 @@ PartnerLista::PartnerLista(platform::db::Connection* conn)
     m_partner.addCalculatedField(QStringLiteral("kod_str"), FieldType::String);
     // Run for every listed partner: the fields are found by the names' addresses, not looked up by text.
     m_partner.events().onCalcFields = [](platform::db::Dataset& d) {
-        const auto f = [&d](const char* n) { return d.fieldByLatin1(n).asString(); };
-        d.fieldByLatin1("Cim_teljes").setAsString(f("iszam") + QStringLiteral(", ") + f("telepules") + QStringLiteral(", ") + f("cim"));
-        d.fieldByLatin1("telefon_fax").setAsString(f("telefon") + QStringLiteral(", ") + f("fax"));
+        // The texts joined by ", " into one string made once at its full length.
+        const auto osszefuz = [&d](std::initializer_list<const char*> nevek) {
+            QString reszek[3];
+            qsizetype hossz = 0;
+            int n = 0;
+            for (const char* nev : nevek) hossz += (reszek[n++] = d.fieldByLatin1(nev).asString()).size() + 2;
+            QString t;
+            t.reserve(hossz);
+            for (int i = 0; i < n; ++i) {
+                if (i) t += QLatin1String(", ");
+                t += reszek[i];
+            }
+            return t;
+        };
+        d.fieldByLatin1("Cim_teljes").setAsString(osszefuz({"iszam", "telepules", "cim"}));
+        d.fieldByLatin1("telefon_fax").setAsString(osszefuz({"telefon", "fax"}));
         d.fieldByLatin1("hasznalatban_text").setAsString(hasznalatSzoveg(int(d.fieldByLatin1("hasznalatban").asInteger())));
         d.fieldByLatin1("Partner_tipus_str")
             .setAsString(partnerTipusNevek().value(int(d.fieldByLatin1("partner_tipus").asInteger()) - 1));
@@ -261,67 +286,87 @@ PartnerLista::PartnerLista(platform::db::Connection* conn)
 
 PartnerLista::~PartnerLista() = default;
 
-void PartnerLista::alsorokOlvas()
-{
-    m_kapcsolatok->clear();
-    m_cimek->clear();
-    m_kedvezmenyek->clear();
-    QVariantList kodok;
-    kodok.reserve(m_partner.recordCount());
-    const platform::db::Field& kod = m_partner.fieldByName(QStringLiteral("kod"));
-    for (m_partner.first(); !m_partner.eof(); m_partner.next()) kodok << kod.asInteger();
-    m_partner.first();
-    const bool adatlap = m_szuro.fajta == 1;
-    if (kodok.isEmpty()) return;
-    // One statement per kind of sub-row for every listed partner.
-    const auto olvas = [this, &kodok](const QString& sql, const QString& fajl, const std::function<void(TZReadOnlyQuery&)>& sor) {
-        SqlSzoveg s;
-        s.add(sql);
-        s.bind(QStringLiteral("kodok"), kodok);
-        TZReadOnlyQuery q(m_conn);
-        analyses::lekerdezesNyit(q, s, fajl);
-        ++m_statements;
-        for (q.first(); !q.eof(); q.next()) sor(q);
-    };
-    // Every sub-row reads its fields by the names' addresses, not looked up by text.
-    const auto f = [](TZReadOnlyQuery& q, const char* n) { return q.fieldByLatin1(n).asString(); };
-    if (adatlap || m_szuro.kapcsolattartok)
-        olvas(QStringLiteral("SELECT partner_kod, nev, beosztas, telefon, email, leiras FROM partner_emailtar "
-                             "WHERE partner_kod = ANY(:kodok) ORDER BY partner_kod, nev, kod"),
-              QStringLiteral("partner_listaForm_EmailZQuery.sql"), [&](TZReadOnlyQuery& q) {
-                  m_kapcsolatok->addRow({q.fieldByLatin1("partner_kod").asInteger(), f(q, "nev"), f(q, "beosztas"),
-                                         f(q, "telefon"), f(q, "email"), f(q, "leiras")});
-              });
-    if (adatlap || m_szuro.cimek)
-        olvas(QStringLiteral("SELECT partner_kod, cim_tipus, nev, iszam, telepules, cim FROM partner_cimtar "
-                             "WHERE partner_kod = ANY(:kodok) ORDER BY partner_kod, cim_tipus, kod"),
-              QStringLiteral("partner_listaForm_CimtarZQuery.sql"), [&](TZReadOnlyQuery& q) {
-                  m_cimek->addRow({q.fieldByLatin1("partner_kod").asInteger(),
-                                   cimTipusSzoveg(int(q.fieldByLatin1("cim_tipus").asInteger())), f(q, "nev"),
-                                   f(q, "iszam") + QStringLiteral(", ") + f(q, "telepules") + QStringLiteral(", ") + f(q, "cim")});
-              });
-    // The partner's own discounts, with the payment method they are bound to.
-    if (adatlap)
-        olvas(QStringLiteral("SELECT partner_kedvezmeny.partner_kod, kedvezmeny.kedvezmeny, kedvezmeny.lang_0000040e, "
-                             "CASE WHEN kedvezmeny.kotott_fizetesmod = 1 THEN fizetesmod.lang_0000040e ELSE '' END AS fizmod "
-                             "FROM partner_kedvezmeny JOIN kedvezmeny ON kedvezmeny.kod = partner_kedvezmeny.kedvezmeny_kod "
-                             "LEFT JOIN fizetesmod ON fizetesmod.kod = kedvezmeny.fizetesmod "
-                             "WHERE partner_kedvezmeny.partner_kod = ANY(:kodok) "
-                             "ORDER BY partner_kedvezmeny.partner_kod, kedvezmeny.kod"),
-              QStringLiteral("partner_listaForm_KedvezmenyZQuery.sql"), [&](TZReadOnlyQuery& q) {
-                  m_kedvezmenyek->addRow({q.fieldByLatin1("partner_kod").asInteger(),
-                                          QVariant::fromValue(q.fieldByLatin1("kedvezmeny").asDecimal()),
-                                          f(q, "lang_0000040e"), f(q, "fizmod")});
-              });
-}
-
 void PartnerLista::run(const PartnerListaSzuro& sz)
 {
     m_szuro = sz;
     m_statements = 0;
-    analyses::lekerdezesNyit(m_partner, partnerListaStatement(sz), QStringLiteral("partner_listaForm_PartnerZQuery.sql"));
-    ++m_statements;
-    alsorokOlvas();
+    m_kapcsolatok->clear();
+    m_cimek->clear();
+    m_kedvezmenyek->clear();
+    const bool adatlap = sz.fajta == 1;
+    analyses::lekerdezesBeallit(m_partner, partnerListaStatement(sz));
+    analyses::mentsSql(m_partner, QStringLiteral("partner_listaForm_PartnerZQuery.sql"));
+    // The sub-rows are picked by the list's own filters, not by the codes
+    // read back, so they go to the server in one exchange with the list:
+    // the server reads them while the partners are still being taken over.
+    // Each sub-row is taken straight from its result, by the column's place
+    // in its statement: the query only sets and saves the statement.
+    using platform::db::Result;
+    struct Alsor {
+        std::unique_ptr<TZReadOnlyQuery> q;
+        std::function<void(const Result&, int)> sor;
+    };
+    std::vector<Alsor> alsorok;
+    const auto alsor = [&](const QString& select, const QString& order, const QString& fajl,
+                           std::function<void(const Result&, int)> sor) {
+        SqlSzoveg s;
+        s.add(select);
+        s.add(QStringLiteral("WHERE partner_kod IN (SELECT partner.kod FROM partner"));
+        partnerSzures(s, sz);
+        s.add(QStringLiteral(")"));
+        s.add(order);
+        auto q = std::make_unique<TZReadOnlyQuery>(m_conn);
+        analyses::lekerdezesBeallit(*q, s);
+        analyses::mentsSql(*q, fajl);
+        alsorok.push_back({std::move(q), std::move(sor)});
+    };
+    if (adatlap || sz.kapcsolattartok)
+        alsor(QStringLiteral("SELECT partner_kod, nev, beosztas, telefon, email, leiras FROM partner_emailtar"),
+              QStringLiteral("ORDER BY partner_kod, nev, kod"), QStringLiteral("partner_listaForm_EmailZQuery.sql"),
+              [this](const Result& r, int i) {
+                  m_kapcsolatok->addRow({r.asInteger(i, 0), r.asString(i, 1), r.asString(i, 2), r.asString(i, 3),
+                                         r.asString(i, 4), r.asString(i, 5)});
+              });
+    if (adatlap || sz.cimek)
+        alsor(QStringLiteral("SELECT partner_kod, cim_tipus, nev, iszam, telepules, cim FROM partner_cimtar"),
+              QStringLiteral("ORDER BY partner_kod, cim_tipus, kod"), QStringLiteral("partner_listaForm_CimtarZQuery.sql"),
+              [this](const Result& r, int i) {
+                  m_cimek->addRow({r.asInteger(i, 0), cimTipusSzoveg(int(r.asInteger(i, 1))), r.asString(i, 2),
+                                   r.asString(i, 3) + QStringLiteral(", ") + r.asString(i, 4) + QStringLiteral(", ")
+                                       + r.asString(i, 5)});
+              });
+    // The partner's own discounts, with the payment method they are bound to.
+    if (adatlap)
+        alsor(QStringLiteral("SELECT partner_kedvezmeny.partner_kod, kedvezmeny.kedvezmeny, kedvezmeny.lang_0000040e, "
+                             "CASE WHEN kedvezmeny.kotott_fizetesmod = 1 THEN fizetesmod.lang_0000040e ELSE '' END AS fizmod "
+                             "FROM partner_kedvezmeny JOIN kedvezmeny ON kedvezmeny.kod = partner_kedvezmeny.kedvezmeny_kod "
+                             "LEFT JOIN fizetesmod ON fizetesmod.kod = kedvezmeny.fizetesmod"),
+              QStringLiteral("ORDER BY partner_kedvezmeny.partner_kod, kedvezmeny.kod"),
+              QStringLiteral("partner_listaForm_KedvezmenyZQuery.sql"), [this](const Result& r, int i) {
+                  m_kedvezmenyek->addRow({r.asInteger(i, 0), QVariant::fromValue(r.asDecimal(i, 1)), r.asString(i, 2),
+                                          r.asString(i, 3)});
+              });
+    std::vector<platform::db::BatchStatement> batch;
+    const auto add = [&batch](const TZReadOnlyQuery& q) {
+        QVariantList values;
+        const QString text = q.boundSql(&values);
+        batch.push_back({text.toUtf8(), values});
+    };
+    add(m_partner);
+    for (const Alsor& a : alsorok) add(*a.q);
+    std::vector<Result> valaszok;
+    {
+        // Planned with their values, as the datasets' own reads are.
+        const platform::db::FreshPlans fresh;
+        valaszok = m_conn->execReadBatch(batch);
+    }
+    m_statements = int(batch.size());
+    m_partner.setPrefetched(std::move(valaszok[0]));
+    m_partner.open();
+    for (size_t i = 0; i < alsorok.size(); ++i) {
+        const Result& r = valaszok[i + 1];
+        for (int sor = 0, n = r.rowCount(); sor < n; ++sor) alsorok[i].sor(r, sor);
+    }
     const QString alcim = QStringLiteral("/ A lista ") + partnerListaSorrendek().value(sz.sorrend) + QStringLiteral(" sorrendben készült /");
     analyses::setFejSzovegek(*m_lista, alcim, partnerListaSzuroSor(sz));
     if (Band* g = m_lista->band(QStringLiteral("QRGroup_uzletkoto"))) g->enabled = sz.sorrend == 3;

@@ -69,7 +69,6 @@ public:
     void run(const PartnerListaSzuro& sz);
 
 private:
-    void alsorokOlvas();
     void buildLista();
     void buildAdatlap();
 

@@ -626,9 +626,11 @@ std::vector<Result> Connection::batch(const std::vector<BatchStatement>& stateme
     if (statements.empty()) return out;
     checkSession();
     if (!m_autoCommit && !inTransaction()) control("BEGIN");
+    // Under FreshPlans every statement is planned with its values, as exec() plans it.
+    const bool keep = !FreshPlans::active();
     const auto oneByOne = [&] {
         out.clear();
-        for (const BatchStatement& st : statements) out.push_back(run(st.sql, st.params, true));
+        for (const BatchStatement& st : statements) out.push_back(run(st.sql, st.params, keep));
         return out;
     };
     // (A batch of more texts than the session keeps could push out its own
@@ -652,7 +654,7 @@ std::vector<Result> Connection::batch(const std::vector<BatchStatement>& stateme
     try {
         for (size_t i = 0; i < bound.size(); ++i) {
             bool f = false;
-            bound[i].name = prepare(bound[i].text, bound[i].types, f);
+            if (keep) bound[i].name = prepare(bound[i].text, bound[i].types, f);
             fresh[i] = f;
         }
     } catch (...) {

@@ -189,7 +189,9 @@ public:
     // execPreparedBatch sends them, also outside a transaction: there the
     // pipeline runs them in one implicit transaction of its own, which a read
     // does not notice. Only queries (SELECT) go together there: a batch
-    // naming anything else runs each statement on its own.
+    // naming anything else runs each statement on its own. Under a
+    // FreshPlans (both batches) every statement is planned with its values,
+    // as exec() plans it, and none is kept prepared.
     std::vector<Result> execReadBatch(const std::vector<BatchStatement>& statements);
     int preparedCount() const { return int(m_prepared.size()); }
     // Runs a script of several statements without parameters (trusted text

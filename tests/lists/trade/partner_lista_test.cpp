@@ -138,6 +138,17 @@ TEST_F(PartnerListaTest, SubRowsReadOnceOwnDiscountsAndNoEmptyHeadings)
     EXPECT_EQ(l.kapcsolatok().rowCount(), 2);
     EXPECT_EQ(l.cimek().rowCount(), 1);
     EXPECT_EQ(l.kedvezmenyek().rowCount(), 0);
+    // The joined texts, of the sub-row and of the partner's calculated fields.
+    EXPECT_EQ(l.cimek().valueAt(0, QStringLiteral("Cim_teljes")).toString(), QStringLiteral("1111, Budapest, Fő u. 2"));
+    EXPECT_EQ(l.cimek().valueAt(0, QStringLiteral("Cim_tipus_szoveg")).toString(), QStringLiteral("Szállítási cím"));
+    EXPECT_EQ(l.kapcsolatok().valueAt(1, QStringLiteral("beosztas")).toString(), QStringLiteral("beszerző"));
+    TZReadOnlyQuery& p = l.PartnerZQuery();
+    for (p.first(); !p.eof() && p.fieldByName(QStringLiteral("kod")).asInteger() != 100; p.next()) {}
+    ASSERT_FALSE(p.eof());
+    EXPECT_EQ(p.fieldByName(QStringLiteral("Cim_teljes")).asString(), QStringLiteral(", Budapest, "));
+    EXPECT_EQ(p.fieldByName(QStringLiteral("telefon_fax")).asString(), QStringLiteral(", "));
+    EXPECT_EQ(p.fieldByName(QStringLiteral("kod_str")).asString(), QStringLiteral("00000100"));
+    EXPECT_EQ(p.fieldByName(QStringLiteral("hasznalatban_text")).asString(), QStringLiteral("Aktív"));
     // The data sheet reads the partner's own discounts too: four statements.
     sz = mind();
     sz.fajta = 1;

@@ -190,6 +190,33 @@ TEST_F(PlanTest, KeepPlansKeepsRangeStatementsOnlyWhileItLives)
     EXPECT_EQ(conn->preparedCount(), 1);
 }
 
+// Reads sent together under FreshPlans are planned with their values, as
+// exec() plans a dataset's read: none is kept by the session, however often
+// the same texts come, whether the batch goes in one exchange or (a single
+// statement) on its own; without the scope the batch keeps them.
+TEST_F(PlanTest, ReadBatchUnderFreshPlansKeepsNothing)
+{
+    const std::vector<platform::db::BatchStatement> ketto = {
+        {QByteArrayLiteral("SELECT count(*) FROM nevek WHERE kod = $1"), {5}},
+        {QByteArrayLiteral("SELECT nev FROM nevek WHERE kod = $1"), {6}}};
+    const std::vector<platform::db::BatchStatement> egy = {{QByteArrayLiteral("SELECT kod FROM nevek WHERE kod = $1"), {7}}};
+    {
+        const platform::db::FreshPlans fresh;
+        for (int i = 0; i < 7; ++i) {
+            const std::vector<platform::db::Result> r = conn->execReadBatch(ketto);
+            ASSERT_EQ(r.size(), 2u);
+            EXPECT_EQ(r[0].asInteger(0, 0), 1);
+            EXPECT_EQ(r[1].asString(0, 0).toStdString(), scalar("SELECT nev FROM nevek WHERE kod = 6"));
+            EXPECT_EQ(conn->execReadBatch(egy)[0].asInteger(0, 0), 7);
+        }
+        EXPECT_EQ(conn->preparedCount(), 0);
+        EXPECT_NE(lastPlan().find("= 7"), std::string::npos) << lastPlan(); // planned with the value
+    }
+    conn->execReadBatch(ketto);
+    conn->execReadBatch(egy);
+    EXPECT_EQ(conn->preparedCount(), 3);
+}
+
 // A whole result is read in one go, so the server may run it in parallel
 // exactly where it would for the same statement sent by another client.
 TEST_F(PlanTest, WholeResultReadIsPlannedAsTheBareStatement)
