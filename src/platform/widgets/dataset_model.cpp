@@ -1,6 +1,7 @@
 #include "platform/widgets/dataset_model.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QtWidgets/QHeaderView>
 
@@ -337,7 +338,7 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
             int length = 0;
             QString shownText;
             if (m_ds->rawAt(row, field->index(), text, length) && displayTextFromPg(type, text, length, shownText))
-                return shownText;
+                return QVariant(std::move(shownText));
         }
         const QVariant v = row < 0 ? field->value() : m_ds->valueAt(row, field->index());
         if (role == Qt::EditRole) return v;
