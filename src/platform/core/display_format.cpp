@@ -324,6 +324,107 @@ QString formatTime(const QString& format, const QTime& value, const FormatSettin
     return out;
 }
 
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of the two digits at `s`, or -1.
+int twoDigitsAt(const char* s)
+{
+    return isDigit(s[0]) && isDigit(s[1]) ? (s[0] - '0') * 10 + (s[1] - '0') : -1;
+}
+
+} // namespace
+
+bool formatNumberText(const char* s, int len, QString& out, const FormatSettings& fs)
+{
+    // The forms Decimal::parse reads by its short road (at most 18
+    // significant digits and 18 decimals), whose value then writes its
+    // digits as they stand without the leading zeros of the integer part
+    // and the trailing zeros of the fraction.
+    int i = 0;
+    const bool negative = len > 0 && s[0] == '-';
+    if (negative) ++i;
+    const int intStart = i;
+    while (i < len && isDigit(s[i])) ++i;
+    const int intEnd = i;
+    if (intEnd == intStart) return false;
+    int fracStart = i, fracEnd = i;
+    if (i < len && s[i] == '.') {
+        fracStart = ++i;
+        while (i < len && isDigit(s[i])) ++i;
+        fracEnd = i;
+        if (fracEnd == fracStart) return false;
+    }
+    if (i != len || fracEnd - fracStart > 18) return false;
+    int intFirst = intStart; // first digit of the integer part that is not a leading zero
+    while (intFirst < intEnd && s[intFirst] == '0') ++intFirst;
+    int significant = intEnd - intFirst + (fracEnd - fracStart);
+    if (intFirst == intEnd)
+        for (int k = fracStart; k < fracEnd && s[k] == '0'; ++k) --significant;
+    if (significant > 18) return false;
+    int fracLast = fracEnd; // past the last digit of the fraction that is not a trailing zero
+    while (fracLast > fracStart && s[fracLast - 1] == '0') --fracLast;
+    if (intFirst == intEnd && fracLast == fracStart) {
+        out = QStringLiteral("0"); // zero, "-0.00" as well
+        return true;
+    }
+    const int whole = intEnd - intFirst;
+    const int frac = fracLast - fracStart;
+    out.resize((negative ? 1 : 0) + (whole > 0 ? whole : 1) + (frac > 0 ? frac + 1 : 0));
+    QChar* o = out.data();
+    if (negative) *o++ = QLatin1Char('-');
+    if (whole == 0) *o++ = QLatin1Char('0');
+    for (int k = intFirst; k < intEnd; ++k) *o++ = QLatin1Char(s[k]);
+    if (frac > 0) {
+        *o++ = fs.decimalSeparator;
+        for (int k = fracStart; k < fracLast; ++k) *o++ = QLatin1Char(s[k]);
+    }
+    return true;
+}
+
+bool formatDateText(const char* s, int len, QString& out, const FormatSettings& fs)
+{
+    if (len != 10 || s[4] != '-' || s[7] != '-') return false;
+    const int century = twoDigitsAt(s), year = twoDigitsAt(s + 2), month = twoDigitsAt(s + 5), day = twoDigitsAt(s + 8);
+    if (century < 0 || year < 0 || month < 0 || day < 0 || !QDate::isValid(century * 100 + year, month, day)) return false;
+    if (fs.shortDateFormat != QLatin1String("yyyy.mm.dd.")) {
+        out = formatDate(QString(), QDate(century * 100 + year, month, day), fs);
+        return true;
+    }
+    // The digits as they stand, each part closed by a point.
+    out.resize(11);
+    QChar* o = out.data();
+    for (int k = 0; k < 10; ++k) *o++ = k == 4 || k == 7 ? QLatin1Char('.') : QLatin1Char(s[k]);
+    *o = QLatin1Char('.');
+    return true;
+}
+
+bool formatTimeText(const char* s, int len, QString& out, const FormatSettings& fs)
+{
+    if (len < 8 || s[2] != ':' || s[5] != ':') return false;
+    const int hour = twoDigitsAt(s), minute = twoDigitsAt(s + 3), second = twoDigitsAt(s + 6);
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return false;
+    int ms = 0;
+    if (len > 8) {
+        // A fraction of a second: its first three digits are the milliseconds.
+        if (s[8] != '.' || len == 9) return false;
+        for (int k = 9; k < len; ++k) {
+            if (!isDigit(s[k])) return false;
+            if (k < 12) ms = ms * 10 + (s[k] - '0');
+        }
+        for (int k = len; k < 12; ++k) ms *= 10;
+    }
+    if (fs.longTimeFormat != QLatin1String("hh:nn:ss")) {
+        out = formatTime(QString(), QTime(hour, minute, second, ms), fs);
+        return true;
+    }
+    out.resize(8);
+    QChar* o = out.data();
+    for (int k = 0; k < 8; ++k) *o++ = k == 2 || k == 5 ? fs.timeSeparator : QLatin1Char(s[k]);
+    return true;
+}
+
 std::optional<Decimal> decimalFromDouble(double value)
 {
     if (!std::isfinite(value)) return std::nullopt;

@@ -60,6 +60,24 @@ QString formatTime(const QString& format, const QTime& value,
 QString formatValue(const QVariant& value, const QString& format = {},
                     const FormatSettings& settings = FormatSettings::hungarian());
 
+// The text formatValue() gives without a format, written straight from the
+// database's text of the value, for the forms a long list holds on nearly
+// every row; false for any other text (the value is read and formatted
+// then). `out` is only written on success.
+//   formatNumberText  a plain number: optional '-', digits, optionally '.'
+//                     and digits, at most 18 significant digits and 18
+//                     decimals ("-1234.5000" -> "-1234,5"), as
+//                     formatNumber() shows Decimal::parse() of it
+//   formatDateText    "yyyy-MM-dd" of a valid date, as formatDate() shows it
+//   formatTimeText    "hh:mm:ss" with an optional fraction of a second
+//                     (hours below 24), as formatTime() shows it
+bool formatNumberText(const char* text, int length, QString& out,
+                      const FormatSettings& settings = FormatSettings::hungarian());
+bool formatDateText(const char* text, int length, QString& out,
+                    const FormatSettings& settings = FormatSettings::hungarian());
+bool formatTimeText(const char* text, int length, QString& out,
+                    const FormatSettings& settings = FormatSettings::hungarian());
+
 // A double as an exact Decimal of its shortest round-trip text (0.1 -> 0.1);
 // nullopt for NaN and infinities.
 std::optional<Decimal> decimalFromDouble(double value);

@@ -1,6 +1,7 @@
 #include "platform/widgets/dataset_model.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QtWidgets/QHeaderView>
 
@@ -291,6 +292,26 @@ void DatasetModel::setFormatter(const QString& fieldName, Formatter formatter)
 
 QString DatasetModel::displayText(const QVariant& v) { return platform::formatValue(v); }
 
+bool DatasetModel::displayTextFromPg(FieldType type, const char* text, int length, QString& out)
+{
+    if (type == FieldType::Bool) return false;
+    if (!text) {
+        out = QString(); // null
+        return true;
+    }
+    switch (type) {
+    case FieldType::String:
+    case FieldType::Integer:
+        // A text, or a whole number's digits, shown as they are.
+        out = QString::fromUtf8(text, length);
+        return true;
+    case FieldType::Decimal: return platform::formatNumberText(text, length, out);
+    case FieldType::Date: return platform::formatDateText(text, length, out);
+    case FieldType::Time: return platform::formatTimeText(text, length, out);
+    default: return false;
+    }
+}
+
 QVariant DatasetModel::data(const QModelIndex& index, int role) const
 {
     if (!m_ds || !index.isValid() || index.row() >= m_rows || !m_ds->isActive()) return {};
@@ -310,13 +331,14 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
         const Formatter& formatter = shown.formatter;
         const QString& own = m_columns[size_t(m_shown[size_t(index.column())])].displayFormat;
         if (role == Qt::DisplayRole && row >= 0 && !formatter && own.isEmpty() && field->displayFormat().isEmpty()
-            && (type == FieldType::String || type == FieldType::Integer)) {
-            // A text or a whole number shown as it is: the server's text is
-            // its display text, made without a value in between.
+            && type != FieldType::Bool) {
+            // Shown without a format: the usual cells' display text is made
+            // from the server's text, without a value in between.
             const char* text = nullptr;
             int length = 0;
-            if (m_ds->rawAt(row, field->index(), text, length))
-                return text ? QString::fromUtf8(text, length) : QString();
+            QString shownText;
+            if (m_ds->rawAt(row, field->index(), text, length) && displayTextFromPg(type, text, length, shownText))
+                return QVariant(std::move(shownText));
         }
         const QVariant v = row < 0 ? field->value() : m_ds->valueAt(row, field->index());
         if (role == Qt::EditRole) return v;

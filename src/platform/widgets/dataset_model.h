@@ -100,6 +100,12 @@ public:
     // Display text of a field value without a format (also used by the
     // binders).
     static QString displayText(const QVariant& value);
+    // The same text of a field of `type` made from the server's text of its
+    // value (nullptr for null), without reading the value: a null, a text, a
+    // whole number, and a plain amount, a date or a time in their usual
+    // forms (see platform/core/display_format.h). False for other types and
+    // texts.
+    static bool displayTextFromPg(platform::db::FieldType type, const char* text, int length, QString& out);
 
 signals:
     // The dataset refused an operation started from the grid (its message;

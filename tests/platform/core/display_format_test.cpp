@@ -1,4 +1,5 @@
 #include <clocale>
+#include <string>
 
 #include <QtCore/QLocale>
 #include <gtest/gtest.h>
@@ -137,5 +138,68 @@ TEST(ValueFormat, ByType)
     EXPECT_EQ(formatValue(QVariant(QStringLiteral("Ábel"))), QStringLiteral("Ábel"));
     EXPECT_EQ(formatValue(QVariant(std::nan(""))), QString());
 }
+
+// The texts written straight from the database's text: each one as the
+// value read from that text shows, and the forms they do not take left to
+// the value (false).
+struct TextCase {
+    char kind; // 'n' number, 'd' date, 't' time
+    const char* text;
+    const char* expected; // nullptr: not taken
+};
+
+class DisplayFromText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(DisplayFromText, ShowsAsTheValueReadFromIt)
+{
+    const TextCase& c = GetParam();
+    const std::string text(c.text);
+    QString out = QStringLiteral("untouched");
+    const bool taken = c.kind == 'n' ? platform::formatNumberText(text.data(), int(text.size()), out)
+                       : c.kind == 'd' ? platform::formatDateText(text.data(), int(text.size()), out)
+                                       : platform::formatTimeText(text.data(), int(text.size()), out);
+    if (!c.expected) {
+        EXPECT_FALSE(taken);
+        EXPECT_EQ(out, QStringLiteral("untouched"));
+        return;
+    }
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(out, QString::fromUtf8(c.expected));
+    // The value's road gives the same text.
+    if (c.kind == 'n') {
+        EXPECT_EQ(formatNumber(QString(), dec(c.text)), out);
+    } else if (c.kind == 'd') {
+        EXPECT_EQ(formatDate(QString(), QDate::fromString(QString::fromLatin1(c.text), QStringLiteral("yyyy-MM-dd"))), out);
+    } else {
+        const QString t = QString::fromLatin1(c.text).left(12);
+        EXPECT_EQ(formatTime(QString(), QTime::fromString(t, t.size() > 8 ? QStringLiteral("hh:mm:ss.z") : QStringLiteral("hh:mm:ss"))),
+                  out);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DisplayFromText,
+    ::testing::Values(
+        TextCase{'n', "0", "0"}, TextCase{'n', "0.0000", "0"}, TextCase{'n', "-0.00", "0"},
+        TextCase{'n', "1234.5000", "1234,5"}, TextCase{'n', "-1234.5000", "-1234,5"}, TextCase{'n', "1200", "1200"},
+        TextCase{'n', "1200.00", "1200"}, TextCase{'n', "0.0500", "0,05"}, TextCase{'n', "-0.0001", "-0,0001"},
+        TextCase{'n', "007.10", "7,1"}, TextCase{'n', "123456789012345678", "123456789012345678"},
+        TextCase{'n', "0.000000000000000001", "0,000000000000000001"},
+        TextCase{'n', "12345678901234567.8", "12345678901234567,8"}, TextCase{'n', "1.00000000000000000", "1"},
+        // More digits than the short road reads, or not the plain form.
+        TextCase{'n', "1234567890123456789", nullptr}, TextCase{'n', "1.0000000000000000000", nullptr},
+        TextCase{'n', "1.000000000000000000", nullptr}, TextCase{'n', "NaN", nullptr}, TextCase{'n', "", nullptr},
+        TextCase{'n', "-", nullptr}, TextCase{'n', "1.", nullptr}, TextCase{'n', ".5", nullptr},
+        TextCase{'n', "+1", nullptr}, TextCase{'n', "1e3", nullptr}, TextCase{'n', " 1", nullptr},
+        TextCase{'n', "1.2.3", nullptr},
+        TextCase{'d', "2026-11-03", "2026.11.03."}, TextCase{'d', "0099-01-31", "0099.01.31."},
+        TextCase{'d', "2024-02-29", "2024.02.29."}, TextCase{'d', "2023-02-29", nullptr},
+        TextCase{'d', "2026-13-01", nullptr}, TextCase{'d', "0000-01-01", nullptr},
+        TextCase{'d', "2026-1-03", nullptr}, TextCase{'d', "2026-11-03 BC", nullptr}, TextCase{'d', "infinity", nullptr},
+        TextCase{'d', "2026/11/03", nullptr},
+        TextCase{'t', "00:00:00", "00:00:00"}, TextCase{'t', "14:07:09", "14:07:09"},
+        TextCase{'t', "14:07:09.999999", "14:07:09"}, TextCase{'t', "23:59:59.5", "23:59:59"},
+        TextCase{'t', "24:00:00", nullptr}, TextCase{'t', "14:60:00", nullptr}, TextCase{'t', "14:07:09.", nullptr},
+        TextCase{'t', "14:07:09+01", nullptr}, TextCase{'t', "14:07", nullptr}, TextCase{'t', "1a:07:09", nullptr}));
 
 } // namespace

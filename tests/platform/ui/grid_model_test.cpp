@@ -1,3 +1,6 @@
+#include <cstring>
+#include <string>
+
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QHeaderView>
@@ -8,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/mem_table.h"
+#include "platform/db/value.h"
 #include "platform/widgets/dataset_model.h"
 #include "platform/widgets/field_binder.h"
 #include "support/dialog_script.h"
@@ -278,6 +282,39 @@ TEST_F(GridModelTest, ColumnsChooseTitleFormatOrderAndWidth)
 
     model->setColumns({});
     EXPECT_EQ(model->columnCount(), 5);
+}
+
+// A cell shown from the server's text reads as the value made of that text
+// shows; what it does not take is left to the value.
+TEST(GridServerText, ShowsAsTheValueMadeOfIt)
+{
+    struct Case {
+        FieldType type;
+        const char* text; // nullptr: null
+        bool taken;
+    };
+    const Case cases[] = {
+        {FieldType::String, "Ábel", true},          {FieldType::String, nullptr, true},
+        {FieldType::Integer, "-42", true},          {FieldType::Integer, nullptr, true},
+        {FieldType::Decimal, "1234.5000", true},    {FieldType::Decimal, "-0.0500", true},
+        {FieldType::Decimal, "0.0000", true},       {FieldType::Decimal, nullptr, true},
+        {FieldType::Decimal, "12345678901234567890.5", false},
+        {FieldType::Date, "2026-11-03", true},      {FieldType::Date, nullptr, true},
+        {FieldType::Time, "14:07:09.123456", true}, {FieldType::Time, "24:00:00", false},
+        {FieldType::DateTime, nullptr, true},       {FieldType::DateTime, "2026-11-03 14:07:09", false},
+        {FieldType::Float, "1.5", false},           {FieldType::Bool, "t", false},
+        {FieldType::Bool, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(fieldTypeName(c.type).toStdString()) + " " + (c.text ? c.text : "null"));
+        const int length = c.text ? int(std::strlen(c.text)) : 0;
+        QString shown;
+        ASSERT_EQ(DatasetModel::displayTextFromPg(c.type, c.text, length, shown), c.taken);
+        if (!c.taken) continue;
+        const QVariant value = c.text ? valueFromPg(c.type, c.text, length) : QVariant();
+        EXPECT_EQ(shown, DatasetModel::displayText(value));
+        EXPECT_EQ(shown.isNull(), c.text == nullptr);
+    }
 }
 
 } // namespace

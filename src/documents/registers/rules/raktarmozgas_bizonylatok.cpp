@@ -353,25 +353,41 @@ void RaktarFejLista::sorValtozas()
     if (SorValtozott) SorValtozott();
 }
 
-void RaktarFejLista::Megnyit()
+void RaktarFejLista::fejNyitas()
 {
     auto& q = raktar_mozgas_fej_ZReadOnlyQuery;
     q.close();
     fejEpit(q);
+    const bool varakozott = m_sorValtozasVarakozik;
     m_sorValtozasVarakozik = true;
     {
-        const auto vege = qScopeGuard([this] { m_sorValtozasVarakozik = false; });
+        const auto vege = qScopeGuard([this, varakozott] { m_sorValtozasVarakozik = varakozott; });
         q.open();
     }
     FrissitesJel = false;
+}
+
+void RaktarFejLista::Megnyit()
+{
+    fejNyitas();
     if (TetelFrissites) sorValtozas();
 }
 
 void RaktarFejLista::Frissit()
 {
     const int regi = kod();
-    Megnyit();
-    if (regi != 0 && raktar_mozgas_fej_ZReadOnlyQuery.locate(QStringLiteral("kod"), regi)) sorValtozas();
+    bool vissza = false;
+    {
+        // The open and the return to the row hold their row changes: the
+        // lines are read once, of the row the list stands on at the end.
+        m_sorValtozasVarakozik = true;
+        const auto vege = qScopeGuard([this] { m_sorValtozasVarakozik = false; });
+        fejNyitas();
+        vissza = regi != 0 && raktar_mozgas_fej_ZReadOnlyQuery.locate(QStringLiteral("kod"), regi);
+    }
+    // Back on its row, the list reads the row's lines even while a report
+    // walks the headers.
+    if (vissza || TetelFrissites) sorValtozas();
 }
 
 void RaktarFejLista::TetelekMegnyit()
@@ -502,7 +518,9 @@ void RaktarmozgasBizonylatok::fejEpit(Query& q)
 void RaktarmozgasBizonylatok::TetelekMegnyit()
 {
     RaktarFejLista::TetelekMegnyit();
-    EgyediPolcMegnyit();
+    // The open's scroll to the first line has read its serial and shelf
+    // rows; without lines they are read (empty) here.
+    if (raktar_mozgas_ZReadOnlyQuery.isEmpty()) EgyediPolcMegnyit();
 }
 
 void RaktarmozgasBizonylatok::EgyediPolcMegnyit()

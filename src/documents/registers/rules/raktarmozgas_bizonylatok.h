@@ -245,6 +245,9 @@ protected:
     RaktarSzuroValasztas m_valasztas;
 
 private:
+    // Closes, builds and opens the header list, its row changes held.
+    void fejNyitas();
+
     bool m_sorValtozasVarakozik = false;
 };
 

@@ -197,6 +197,58 @@ TEST_F(RaktarBongeszoTest, MovementTypePickSetsItsWarehousesAndWhichPickersAreOp
     CloseLookup(dm(), QStringLiteral("mozgasnem"));
 }
 
+// A refresh returns to the row it stood on (the first row when that one is
+// no longer listed) and reads the lines of the row it ends on, with their
+// serial and shelf rows, once, telling the row change once.
+TEST_F(RaktarBongeszoTest, RefreshReturnsToItsRowAndReadsItsLinesOnce)
+{
+    const int f1 = fej({.szam = QStringLiteral("F-1")});
+    sor(f1, 200, 1, 10, 13);
+    const int f2 = fej({.szam = QStringLiteral("F-2")});
+    sor(f2, 200, 2, 10, 13);
+    sor(f2, 200, 3, 10, 13);
+    auto l = lista();
+    int tetelek = 0, egyediek = 0, polcok = 0, valtozasok = 0;
+    l->raktar_mozgas_ZReadOnlyQuery.events().afterOpen = [&](platform::db::Dataset&) { ++tetelek; };
+    l->raktar_mozgas_egyediZReadOnlyQuery.events().afterOpen = [&](platform::db::Dataset&) { ++egyediek; };
+    l->raktar_mozgas_polcZReadOnlyQuery.events().afterOpen = [&](platform::db::Dataset&) { ++polcok; };
+    l->SorValtozott = [&] { ++valtozasok; };
+    struct Eset {
+        const char* mi;
+        QString bizonylatszam; // the filter the refresh finds
+        bool tetelFrissites;
+        QString vartSor;       // the row the list stands on after
+        int vartTetelek;       // its lines (-1: not read)
+        int vartOlvasas;       // reads of the lines, serial and shelf rows; row changes told
+    };
+    const Eset esetek[] = {
+        {"back on its row", {}, true, QStringLiteral("F-2"), 2, 1},
+        {"its row no longer listed", QStringLiteral("F-1"), true, QStringLiteral("F-1"), 1, 1},
+        {"an empty list", QStringLiteral("X-%"), true, QString(), 0, 1},
+        {"back on its row while a report walks the headers", {}, false, QStringLiteral("F-2"), 2, 1},
+        {"its row gone while a report walks the headers", QStringLiteral("F-1"), false, QStringLiteral("F-1"), -1, 0},
+    };
+    for (const Eset& e : esetek) {
+        SCOPED_TRACE(e.mi);
+        l->Szuro.bizonylatszam.clear();
+        l->Frissit();
+        all(*l, f2);
+        tetelek = egyediek = polcok = valtozasok = 0;
+        l->Szuro.bizonylatszam = e.bizonylatszam;
+        l->TetelFrissites = e.tetelFrissites;
+        l->Frissit();
+        l->TetelFrissites = true;
+        EXPECT_EQ(l->fej("raktar_mozgas_bizonylat").toString(), e.vartSor);
+        if (e.vartTetelek >= 0) {
+            EXPECT_EQ(l->raktar_mozgas_ZReadOnlyQuery.recordCount(), e.vartTetelek);
+        }
+        EXPECT_EQ(tetelek, e.vartOlvasas);
+        EXPECT_EQ(egyediek, e.vartOlvasas);
+        EXPECT_EQ(polcok, e.vartOlvasas);
+        EXPECT_EQ(valtozasok, e.vartOlvasas);
+    }
+}
+
 TEST_F(RaktarBongeszoTest, DocumentNumberKeepsItsWildcardsAndTakesAnyTextBound)
 {
     fej({.szam = QStringLiteral("B-1")});
