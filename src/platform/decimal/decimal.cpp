@@ -439,8 +439,9 @@ Decimal Decimal::fromDouble(double v)
 std::optional<Decimal> Decimal::parse(std::string_view text)
 {
     const std::string_view s = trimmed(text);
-    Number small;
-    if (parseSmall(s, small)) return Decimal(Backend(small));
+    // A short text is read straight into the value (always a finite one).
+    std::optional<Decimal> small(std::in_place);
+    if (parseSmall(s, small->v())) return small;
     if (!isPlainNumber(s)) return std::nullopt;
     return Decimal(Backend(std::string(s)));
 }
