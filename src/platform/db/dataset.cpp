@@ -417,13 +417,25 @@ QVariant Dataset::rowData(int rowIndex, int field)
         // converted once and kept while its slot is not needed for another.
         if (size_t(field) >= m_sourceTypes.size()) return m_source.value(r.src, field);
         CachedValue& slot = cacheSlot(r.id, field);
-        if (slot.id == r.id && slot.field == field) return slot.value;
+        const bool again = slot.id == r.id && slot.field == field;
+        if (again && slot.held) return slot.value;
         int len = 0;
         const char* t = m_source.cell(r.src, field, len);
         QVariant v = t ? valueFromPg(m_sourceTypes[size_t(field)], t, len) : QVariant();
-        slot.id = r.id;
-        slot.field = field;
-        slot.value = v;
+        // A cell is kept once it is asked for again: a scan reading every
+        // cell once (a report, an export) neither copies its values into
+        // the slots nor frees them there.
+        if (again) {
+            slot.value = v;
+            slot.held = true;
+        } else {
+            slot.id = r.id;
+            slot.field = field;
+            if (slot.held) {
+                slot.value = QVariant();
+                slot.held = false;
+            }
+        }
         return v;
     }
     RowData& d = *r.data;

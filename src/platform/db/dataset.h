@@ -513,6 +513,7 @@ private:
     struct CachedValue {
         Bookmark id = 0;
         int field = -1;
+        bool held = false; // the value is kept (the cell was asked for twice)
         QVariant value;
     };
     std::vector<CachedValue> m_cache;

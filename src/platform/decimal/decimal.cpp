@@ -65,6 +65,60 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
+// Writes the limbs, the exponent and the sign of a value into the backend
+// through its serialize(), the one way in to its representation: eight
+// decimal digits a limb, the first limb not zero, the exponent (a multiple of
+// eight) that of the first limb.
+class LimbWriter {
+public:
+    LimbWriter(const std::uint32_t* limbs, int exponent, bool negative)
+        : m_limbs(limbs), m_exponent(exponent), m_negative(negative)
+    {
+    }
+    template <class T>
+    LimbWriter& operator&(const boost::serialization::nvp<T>& p)
+    {
+        if constexpr (std::is_same_v<T, std::uint32_t>) p.value() = m_limbs[m_at++];
+        else if constexpr (std::is_same_v<T, bool>) p.value() = m_negative;
+        else if (std::strcmp(p.name(), "exponent") == 0) p.value() = static_cast<T>(m_exponent);
+        return *this;
+    }
+
+private:
+    const std::uint32_t* m_limbs;
+    int m_exponent;
+    bool m_negative;
+    unsigned m_at = 0;
+};
+
+// out = ±n / 10^decimals for n > 0 and decimals <= 8, made as its limbs: the
+// whole part takes up to three, the decimals one. The same number the
+// backend's own division makes, many times faster (a list reads a numeric
+// text on every row).
+void setShort(Number& out, std::uint64_t n, int decimals, bool negative)
+{
+    static constexpr std::uint64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    constexpr std::uint64_t kLimb = 100000000u;
+    const std::uint64_t whole = n / kPow10[decimals], fraction = n % kPow10[decimals];
+    // More limbs than the backend holds (they are inside its storage).
+    std::uint32_t limbs[Decimal::kStorageSize / sizeof(std::uint32_t)] = {};
+    int k = 0;
+    if (whole >= kLimb * kLimb) {
+        limbs[k++] = std::uint32_t(whole / (kLimb * kLimb));
+        limbs[k++] = std::uint32_t(whole / kLimb % kLimb);
+        limbs[k++] = std::uint32_t(whole % kLimb);
+    } else if (whole >= kLimb) {
+        limbs[k++] = std::uint32_t(whole / kLimb);
+        limbs[k++] = std::uint32_t(whole % kLimb);
+    } else if (whole > 0) {
+        limbs[k++] = std::uint32_t(whole);
+    }
+    limbs[k] = std::uint32_t(fraction * kPow10[8 - decimals]);
+    out = Number();
+    LimbWriter w(limbs, k > 0 ? 8 * (k - 1) : -8, negative);
+    out.backend().serialize(w, 0u);
+}
+
 // Plain text of at most 18 significant digits and 18 decimals without an
 // exponent (every amount, price and quantity the database sends) is read as
 // an integer and divided by its power of ten, exactly: the backend's own
@@ -98,8 +152,15 @@ bool parseSmall(std::string_view s, Number& out)
         n /= 10;
         --decimals;
     }
+    if (n == 0) {
+        out = Number(0u);
+        return true;
+    }
+    if (decimals <= 8) {
+        setShort(out, n, decimals, negative);
+        return true;
+    }
     out = Number(static_cast<unsigned long long>(n));
-    if (n == 0) return true;
     static constexpr std::uint32_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
     while (decimals > 0) {
         const int step = decimals < 7 ? decimals : 7;
@@ -378,8 +439,9 @@ Decimal Decimal::fromDouble(double v)
 std::optional<Decimal> Decimal::parse(std::string_view text)
 {
     const std::string_view s = trimmed(text);
-    Number small;
-    if (parseSmall(s, small)) return Decimal(Backend(small));
+    // A short text is read straight into the value (always a finite one).
+    std::optional<Decimal> small(std::in_place);
+    if (parseSmall(s, small->v())) return small;
     if (!isPlainNumber(s)) return std::nullopt;
     return Decimal(Backend(std::string(s)));
 }

@@ -183,6 +183,37 @@ TEST(Decimal, ShortTextsReadAsTheBackendReadsThem)
     }
 }
 
+// Up to eight decimals the short reading makes the backend's limbs itself
+// (eight digits a limb): every count of decimals with whole parts that take
+// none, one, two and three limbs, the digits on and around the limbs' edges.
+TEST(Decimal, ShortTextsOnTheLimbEdgesAsTheBackend)
+{
+    using Number = Decimal::Backend::Number;
+    for (const char* digits : {"1", "7", "10", "99999999", "100000000", "12345678", "123456789", "1000000000000000",
+                               "9999999999999999", "10000000000000000", "12345678901234567", "999999999999999999",
+                               "100000000000000000", "100000001", "800000000000000001"}) {
+        const std::string all(digits);
+        for (int decimals = 0; decimals <= 8 && decimals < int(all.size()) + 9; ++decimals) {
+            for (const char* sign : {"", "-"}) {
+                std::string s = all;
+                if (decimals >= int(s.size())) s.insert(0, std::string(size_t(decimals) - s.size() + 1, '0'));
+                if (decimals > 0) s.insert(s.size() - size_t(decimals), ".");
+                s.insert(0, sign);
+                const Decimal read = D(s.c_str());
+                const Number backend(s);
+                const Number& mine = read.backend();
+                EXPECT_EQ(mine.str(60, std::ios_base::scientific), backend.str(60, std::ios_base::scientific)) << s;
+                EXPECT_EQ(mine.backend().order(), backend.backend().order()) << s;
+                EXPECT_TRUE(Number(mine - backend).is_zero()) << s;
+                EXPECT_EQ(Number(mine * Number("0.0000001") * mine).str(60, std::ios_base::scientific),
+                          Number(backend * Number("0.0000001") * backend).str(60, std::ios_base::scientific))
+                    << s;
+                EXPECT_EQ(read.toStdString(), Decimal(Decimal::Backend(backend)).toStdString()) << s;
+            }
+        }
+    }
+}
+
 // Texts the short reading refuses or hands on: a lone sign or point, two
 // points, signs inside, 19 and more significant digits (read by the general
 // reader, to the same value the backend gives), blanks around.
