@@ -70,6 +70,13 @@ QString langColumn(const QString& code, const char* prefix = "lang_");
 // that its failure does not abort that transaction.
 bool tryQuietly(platform::db::Connection& conn, const std::function<void()>& step);
 
+// One read run as tryQuietly runs it, its answer into `out`. Inside the
+// caller's transaction the savepoint, the read and the savepoint's release
+// go to the server in one exchange; a failed read is undone back to the
+// savepoint as tryQuietly undoes it.
+bool readQuietly(platform::db::Connection& conn, const QString& sql, const QVariantList& params,
+                 platform::db::Result& out);
+
 // ---- Debugging ---------------------------------------------------------------------------
 
 // Saves `sql` as "<queryName>.SQL" in the program's temporary folder when

@@ -814,11 +814,10 @@ ArakElore::ArakElore(TDM& dm, const QList<int>& tetelKodok, int partnerKod, cons
     m_datum = datum;
     // As a line's own read: quotes that cannot be read leave the lines to
     // read theirs.
-    m_egyben = tryQuietly(conn, [&] {
-        m_tetelek = conn.execPrepared(kPartnerArTobbSql,
-                                      {QVariant(kodok), m_csoport, m_ma, QVariant::fromValue(m_n), partnerKod, datum,
-                                       kinds::Fajta::Arajanlat});
-    });
+    m_egyben = readQuietly(conn, kPartnerArTobbSql,
+                           {QVariant(kodok), m_csoport, m_ma, QVariant::fromValue(m_n), partnerKod, datum,
+                            kinds::Fajta::Arajanlat},
+                           m_tetelek);
     if (m_egyben) {
         const int kulcs = m_tetelek.columnCount() - 1;
         m_tetelSor.reserve(m_tetelek.rowCount());

@@ -117,6 +117,27 @@ bool tryQuietly(platform::db::Connection& conn, const std::function<void()>& ste
     }
 }
 
+bool readQuietly(platform::db::Connection& conn, const QString& sql, const QVariantList& params,
+                 platform::db::Result& out)
+{
+    if (!conn.inTransaction()) return tryQuietly(conn, [&] { out = conn.execPrepared(sql, params); });
+    // The name is made here, never from data; a read under it holds no
+    // other savepoint of this name.
+    static const QByteArray savepoint = QByteArrayLiteral("lumaro_sp_olvasas");
+    const quint64 session = conn.sessionNumber();
+    try {
+        const std::vector<platform::db::Result> r =
+            conn.execPreparedBatch({{"SAVEPOINT " + savepoint, {}}, {sql.toUtf8(), params}, {"RELEASE SAVEPOINT " + savepoint, {}}});
+        out = r.at(1);
+        return true;
+    } catch (const std::exception&) {
+    }
+    if (conn.sessionNumber() != session) return false; // the server undid everything
+    conn.exec(QString::fromLatin1("ROLLBACK TO SAVEPOINT " + savepoint));
+    conn.exec(QString::fromLatin1("RELEASE SAVEPOINT " + savepoint));
+    return false;
+}
+
 void saveSqlWhenDebugging(const QString& queryName, const QString& sql)
 {
     if (IniFunct::MainTable.SqlDebug != 1) return;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include <QtCore/QHash>
 
@@ -423,8 +424,12 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
     try {
         platform::db::Transaction tx(conn);
         // Stock first, so that the free stock the lines are checked against
-        // holds until the commit.
-        conn.exec(QStringLiteral("SELECT keszlet_zarolas()"));
+        // holds until the commit. Taken whole (no item of this transaction
+        // locked before), it is marked so, as keszlet_tetelek_zarolasa marks
+        // it past its bound: the documents' saves then lock no item one by
+        // one under it.
+        conn.exec(QStringLiteral("SELECT keszlet_zarolas(), CASE WHEN current_setting('lumaro.keszlet_tetelek', true)"
+                                 " IS DISTINCT FROM 'on' THEN set_config('lumaro.keszlet_tetelek', 'egesz', true) END"));
 
         // The production number.
         if (lap.gyartasiszam.trimmed().isEmpty()) {
@@ -441,12 +446,12 @@ GyartasEredmeny GyartasInditas::futtat(const GyartasLap& lapBe, const GyartasSzu
         // A number already on a document would tie this run to another one
         // (and a revocation would cancel both). The lock keeps two runs with
         // the same number from both finding it free.
-        conn.execPrepared(QStringLiteral("SELECT pg_advisory_xact_lock(50, hashtext($1))"),
-                          {lap.gyartasiszam});
+        // (The lock and the look-up go in one exchange, the lock first.)
         {
-            const platform::db::Result r = conn.execPrepared(
-                QStringLiteral("SELECT 1 FROM raktar_mozgas_fej WHERE gyartasiszam = $1 LIMIT 1"), {lap.gyartasiszam});
-            if (r.rowCount() > 0)
+            const std::vector<platform::db::Result> r = conn.execPreparedBatch(
+                {{QByteArrayLiteral("SELECT pg_advisory_xact_lock(50, hashtext($1))"), {lap.gyartasiszam}},
+                 {QByteArrayLiteral("SELECT 1 FROM raktar_mozgas_fej WHERE gyartasiszam = $1 LIMIT 1"), {lap.gyartasiszam}}});
+            if (r.at(1).rowCount() > 0)
                 throw Leallas{QStringLiteral("A(z) '") + lap.gyartasiszam
                                   + QStringLiteral("' gyártási szám már használatban van!"),
                               kHibaCim};

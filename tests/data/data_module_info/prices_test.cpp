@@ -1,5 +1,6 @@
 #include "info_fixture.h"
 #include "platform/db/db_error.h"
+#include "data/arak_elore.h"
 #include "data/price_lookups.h"
 #include "data/dm_connection.h"
 #include "data/price_service.h"
@@ -218,6 +219,35 @@ TEST_F(PriceTest, AFailingQuoteReadDoesNotAbortTheCallersTransaction)
     EXPECT_EQ(r.netto, Decimal(1000));
     EXPECT_EQ(intScalar(QStringLiteral("SELECT 1")), 1);
     mainConnectionOf(dm()).commit();
+}
+
+TEST_F(PriceTest, TheQuotesReadAheadInTheCallersTransactionFailOnlyThemselves)
+{
+    // The items' quote rows read ahead inside the caller's transaction: read
+    // when they can be; when their statement fails, not read, and the
+    // transaction goes on with what it wrote before and after.
+    const struct {
+        bool broken;
+        bool read;
+    } cases[] = {{false, true}, {true, false}, {false, true}};
+    int n = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.broken);
+        if (k.broken) sql(QStringLiteral("ALTER TABLE raktar_mozgas_fej RENAME COLUMN datum1 TO datum1_regi"));
+        platform::db::Connection& c = mainConnectionOf(dm());
+        c.begin();
+        c.exec(QStringLiteral("UPDATE tetel SET sor2 = 'elotte %1' WHERE kod = 1").arg(++n));
+        const dmprices::ArakElore elore(dm(), {1, 2}, 18, QDate(2024, 2, 1), QStringLiteral("HUF"), Decimal(1));
+        platform::db::Result r;
+        int sor = -1;
+        const int csoport = intScalar(QStringLiteral("SELECT coalesce(partner_csoport_kod, 0) FROM partner WHERE kod = 18"));
+        EXPECT_EQ(elore.tetelSor(1, csoport, elore.ma(), Decimal(1), 18, QDate(2024, 2, 1), r, sor), k.read);
+        c.exec(QStringLiteral("UPDATE tetel SET sor2 = sor2 || ' utana' WHERE kod = 1"));
+        c.commit();
+        EXPECT_EQ(c.exec(QStringLiteral("SELECT sor2 FROM tetel WHERE kod = 1")).asString(0, 0),
+                  QStringLiteral("elotte %1 utana").arg(n));
+        if (k.broken) sql(QStringLiteral("ALTER TABLE raktar_mozgas_fej RENAME COLUMN datum1_regi TO datum1"));
+    }
 }
 
 // ---- Rates ----------------------------------------------------------------------------------------
