@@ -439,7 +439,11 @@ void PriceService::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelK
     // Lines priced from prices read ahead count by the day those were read:
     // one list, one day.
     const QDate ma = elore ? elore->ma() : QDate::currentDate();
-    const Decimal n = wholeQuantity(mennyiseg);
+    // The lines of a list are priced for the same quantity: its whole number
+    // is worked out once.
+    thread_local std::optional<std::pair<Decimal, Decimal>> egesz;
+    if (!egesz || egesz->first != mennyiseg) egesz = std::pair<Decimal, Decimal>(mennyiseg, wholeQuantity(mennyiseg));
+    const Decimal n = egesz->second;
     std::array<int, 6> fajta{};
     int akciosTetel = 0, forditottanAdozhat = 0, tetelAfa = 0;
     Decimal tetelAfaSzaz;
