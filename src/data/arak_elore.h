@@ -77,15 +77,19 @@ public:
     // The item, group and quote row of an item (the columns of the per-line
     // statement) when read for these values; false otherwise.
     bool tetelSor(int tetelKod, int csoport, const QDate& ma, const platform::Decimal& n, int partnerKod,
-                  const QDate& datum, platform::db::Result& r, int& sor, const PartnerArOszlopok*& oszlopok) const;
+                  const QDate& datum, const platform::db::Result*& r, int& sor,
+                  const PartnerArOszlopok*& oszlopok) const;
     // The group's price rules when read for that group; nullptr otherwise.
     const std::vector<CsoportSzabaly>* szabalyok(int csoport) const;
     // The day the prices were read for ("today" of every line priced from them).
     const QDate& ma() const { return m_ma; }
     // The item's price of a price kind when read: `sor` -1 when it has none.
-    bool egysegar(int tetelKod, int egysegarKod, platform::db::Result& r, int& sor) const;
+    bool egysegar(int tetelKod, int egysegarKod, const platform::db::Result*& r, int& sor) const;
 
 private:
+    // Finds the price rows of `tetelek` in m_egysegarak.
+    void arSorok(const QList<int>& tetelek);
+
     bool m_egyben = false; // the item rows were read
     int m_csoport = 0;
     QDate m_ma;
@@ -102,8 +106,10 @@ private:
     int m_egyTetel = 0;           // the item of the one-line reading
     bool m_egyArazas = false;
     platform::db::Result m_egysegarak;
-    QHash<QPair<int, int>, int> m_egysegarSor;
-    QSet<int> m_egysegarTetelek;
+    // The price kinds and rows of each item read, one item's together; and
+    // where each item read has its own (an item without prices: none).
+    std::vector<std::pair<int, int>> m_arSorok;
+    QHash<int, std::pair<int, int>> m_egysegarTetelek;
 };
 
 // The read-ahead prices consulted on this thread (none: nullptr).

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -303,15 +304,17 @@ void dmprices::GetTetelEgysegar(platform::db::Connection& conn, int tetelKod, in
     static const QString sql =
         kEgysegarOszlopok + QStringLiteral("  FROM tetel_egysegar te JOIN egysegarak e ON e.kod = te.egysegar_kod"
                                            " WHERE te.tetel_kod = $1::int AND te.egysegar_kod = $2::int");
-    Result r;
+    Result olvasott;
+    const Result* r = nullptr;
     int sor = 0;
     const dmprices::ArakElore* elore = dmprices::aktivArakElore();
     if (!elore || !elore->egysegar(tetelKod, egysegarKod, r, sor)) {
         const QVariantList params{tetelKod, egysegarKod};
-        r = dmcache::lineConstant(sql, params, [&] { return conn.execPrepared(sql, params); });
-        sor = r.rowCount() > 0 ? 0 : -1;
+        olvasott = dmcache::lineConstant(sql, params, [&] { return conn.execPrepared(sql, params); });
+        r = &olvasott;
+        sor = olvasott.rowCount() > 0 ? 0 : -1;
     }
-    if (sor >= 0) egysegarSorbol(r, sor, eredmeny);
+    if (sor >= 0) egysegarSorbol(*r, sor, eredmeny);
     if (eredmeny.deviza_nev.isEmpty()) eredmeny.deviza_nev = kHuf;
 }
 
@@ -473,14 +476,14 @@ void PriceService::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelK
     // All three in one statement, as a line is priced for every scan; the
     // quotes alone are read apart when that fails, so that a quote that
     // cannot be read does not stop the pricing.
-    Result eloreOlvasott;
+    const Result* eloreOlvasott = nullptr;
     int eloreSor = 0;
     const dmprices::PartnerArOszlopok* eloreOszlopok = nullptr;
     bool egyben = false;
     if (elore
         && elore->tetelSor(tetelKod, csoport, ma, n, partnerKod, datum.date(), eloreOlvasott, eloreSor, eloreOszlopok)) {
-        tetelEsCsoport(eloreOlvasott, eloreSor, *eloreOszlopok);
-        ajanlatbol(eloreOlvasott, eloreSor, *eloreOszlopok);
+        tetelEsCsoport(*eloreOlvasott, eloreSor, *eloreOszlopok);
+        ajanlatbol(*eloreOlvasott, eloreSor, *eloreOszlopok);
         egyben = true;
     } else {
         egyben = tryQuietly(m_dm.ZConnection, [&] {
@@ -882,14 +885,35 @@ ArakElore::ArakElore(TDM& dm, const QList<int>& tetelKodok, int partnerKod, cons
                                            "  FROM tetel_egysegar te JOIN egysegarak e ON e.kod = te.egysegar_kod"
                                            " WHERE te.tetel_kod = ANY($1::int[]) AND te.egysegar_kod = ANY($2::int[])");
     m_egysegarak = conn.execPrepared(arakSql, {QVariant(kodok), QVariant(fajtak)});
+    arSorok(tetelKodok);
+}
+
+void ArakElore::arSorok(const QList<int>& tetelek)
+{
     const int tetelOszlop = m_egysegarak.requireColumn(QStringLiteral("tetel_kod"));
     const int egysegarOszlop = m_egysegarak.requireColumn(QStringLiteral("egysegar_kod"));
-    m_egysegarSor.reserve(m_egysegarak.rowCount());
-    for (int i = 0; i < m_egysegarak.rowCount(); ++i) {
-        const QPair<int, int> k(intAt(m_egysegarak, i, tetelOszlop), intAt(m_egysegarak, i, egysegarOszlop));
-        if (!m_egysegarSor.contains(k)) m_egysegarSor.insert(k, i);
+    struct Sor {
+        int tetel, egysegar, sor;
+    };
+    std::vector<Sor> sorok;
+    sorok.reserve(size_t(m_egysegarak.rowCount()));
+    for (int i = 0; i < m_egysegarak.rowCount(); ++i)
+        sorok.push_back({intAt(m_egysegarak, i, tetelOszlop), intAt(m_egysegarak, i, egysegarOszlop), i});
+    // An item's rows together, in the order read: of two rows of a kind the first is the one.
+    std::stable_sort(sorok.begin(), sorok.end(), [](const Sor& a, const Sor& b) { return a.tetel < b.tetel; });
+    m_arSorok.clear();
+    m_arSorok.reserve(sorok.size());
+    QHash<int, std::pair<int, int>> hol;
+    hol.reserve(tetelek.size());
+    for (size_t i = 0; i < sorok.size();) {
+        const int eleje = int(m_arSorok.size());
+        const int tetel = sorok[i].tetel;
+        for (; i < sorok.size() && sorok[i].tetel == tetel; ++i) m_arSorok.emplace_back(sorok[i].egysegar, sorok[i].sor);
+        hol.insert(tetel, {eleje, int(m_arSorok.size())});
     }
-    for (int k : tetelKodok) m_egysegarTetelek.insert(k);
+    m_egysegarTetelek.clear();
+    m_egysegarTetelek.reserve(tetelek.size());
+    for (int k : tetelek) m_egysegarTetelek.insert(k, hol.value(k, {0, 0}));
 }
 
 ArakElore::ArakElore(TDM& dm, int tetelKod, int partnerKod, const QDate& datum, const Decimal& mennyiseg, bool arazas,
@@ -930,21 +954,17 @@ void ArakElore::olvasott(const std::vector<Result>& eredmenyek, size_t elso)
         m_vanSzabaly = true;
     }
     m_egysegarak = eredmenyek.at(elso);
-    for (int i = 0; i < m_egysegarak.rowCount(); ++i) {
-        const QPair<int, int> k(intAt(m_egysegarak, i, "tetel_kod"), intAt(m_egysegarak, i, "egysegar_kod"));
-        if (!m_egysegarSor.contains(k)) m_egysegarSor.insert(k, i);
-    }
-    m_egysegarTetelek.insert(m_egyTetel);
+    arSorok({m_egyTetel});
 }
 
 bool ArakElore::tetelSor(int tetelKod, int csoport, const QDate& ma, const Decimal& n, int partnerKod,
-                         const QDate& datum, Result& r, int& sor, const PartnerArOszlopok*& oszlopok) const
+                         const QDate& datum, const Result*& r, int& sor, const PartnerArOszlopok*& oszlopok) const
 {
     if (!m_egyben || csoport != m_csoport || ma != m_ma || n != m_n || partnerKod != m_partnerKod || datum != m_datum)
         return false;
     const auto it = m_tetelSor.constFind(tetelKod);
     if (it == m_tetelSor.constEnd()) return false;
-    r = m_tetelek;
+    r = &m_tetelek;
     sor = *it;
     oszlopok = &*m_tetelOszlopok;
     return true;
@@ -974,11 +994,15 @@ PartnerArOszlopok::PartnerArOszlopok(const Result& r, bool ajanlattal)
     ajanlatDeviza = oszlop("deviza_nev");
 }
 
-bool ArakElore::egysegar(int tetelKod, int egysegarKod, Result& r, int& sor) const
+bool ArakElore::egysegar(int tetelKod, int egysegarKod, const Result*& r, int& sor) const
 {
-    if ((!m_mindenArfajta && !m_arfajtak.contains(egysegarKod)) || !m_egysegarTetelek.contains(tetelKod)) return false;
-    r = m_egysegarak;
-    sor = m_egysegarSor.value(QPair<int, int>(tetelKod, egysegarKod), -1);
+    if (!m_mindenArfajta && !m_arfajtak.contains(egysegarKod)) return false;
+    const auto it = m_egysegarTetelek.constFind(tetelKod);
+    if (it == m_egysegarTetelek.constEnd()) return false;
+    r = &m_egysegarak;
+    sor = -1;
+    for (int i = it->first; i < it->second && sor < 0; ++i)
+        if (m_arSorok[size_t(i)].first == egysegarKod) sor = m_arSorok[size_t(i)].second;
     return true;
 }
 
