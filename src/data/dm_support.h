@@ -27,9 +27,12 @@ QString toStr(const QVariant& v);
 Decimal toDec(const QVariant& v);
 QDate toDate(const QVariant& v);
 
-inline int intAt(const platform::db::Result& r, int row, int col) { return toInt(r.value(row, col)); }
-inline QString strAt(const platform::db::Result& r, int row, int col) { return toStr(r.value(row, col)); }
-inline Decimal decAt(const platform::db::Result& r, int row, int col) { return toDec(r.value(row, col)); }
+// The value of a cell as toInt/toStr/toDec of Result::value() give it; a
+// column of the kind asked is read straight from the server's text, with no
+// QVariant between (prices read a dozen cells of every line priced).
+int intAt(const platform::db::Result& r, int row, int col);
+QString strAt(const platform::db::Result& r, int row, int col);
+Decimal decAt(const platform::db::Result& r, int row, int col);
 // The column of a name written in the code as ASCII text; a name the
 // result lacks is an error. Prices read the same few names of every line
 // priced: the column found for a text is kept by the text's address and
@@ -39,15 +42,15 @@ int requireColumn(const platform::db::Result& r, const char* name);
 // The same by column name; a name the result lacks is an error.
 inline int intAt(const platform::db::Result& r, int row, const char* name)
 {
-    return toInt(r.value(row, requireColumn(r, name)));
+    return intAt(r, row, requireColumn(r, name));
 }
 inline QString strAt(const platform::db::Result& r, int row, const char* name)
 {
-    return toStr(r.value(row, requireColumn(r, name)));
+    return strAt(r, row, requireColumn(r, name));
 }
 inline Decimal decAt(const platform::db::Result& r, int row, const char* name)
 {
-    return toDec(r.value(row, requireColumn(r, name)));
+    return decAt(r, row, requireColumn(r, name));
 }
 
 // Column of a result by name (case-insensitive); -1 when there is none.

@@ -5,7 +5,9 @@
 
 #include <optional>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include <QtCore/QHash>
 #include <QtCore/QRandomGenerator>
@@ -140,10 +142,53 @@ const QString kPartnerArTobbSql =
                      "  ORDER BY q.mennyiseg DESC, q.kod DESC LIMIT 1) b ON true")
           .arg(ajanlatok("k.kod"), csoportSorai("k.kod"));
 
+// The item's price of a price kind: every statement reading it starts with
+// these columns, read by their place.
+const QString kEgysegarOszlopok = QStringLiteral("SELECT te.egysegar, te.egysegar_brutto, te.afa_kulcs, e.deviza_nev");
+
+void egysegarSorbol(const Result& r, int sor, TEgysegar& eredmeny)
+{
+    eredmeny.netto = decAt(r, sor, 0);
+    eredmeny.brutto = decAt(r, sor, 1);
+    eredmeny.afa_kulcs = intAt(r, sor, 2);
+    // Nearly every price is in forints: their name is shared, not made anew.
+    const char* deviza = r.rawText(sor, 3);
+    if (deviza && std::strcmp(deviza, "HUF") == 0)
+        eredmeny.deviza_nev = kHuf;
+    else
+        eredmeny.deviza_nev = strAt(r, sor, 3);
+}
+
 // The group's price rules by category.
 const QString kCsoportSzabalySql =
     QStringLiteral("SELECT egysegar, szorzo, fajta1, fajta2, fajta3, fajta4, fajta5, fajta6"
                    "  FROM partner_csoport_egysegarak WHERE partner_csoport_kod = $1::int ORDER BY kod");
+
+std::vector<dmprices::CsoportSzabaly> csoportSzabalyai(const Result& r)
+{
+    std::vector<dmprices::CsoportSzabaly> out;
+    if (r.rowCount() == 0) return out;
+    std::array<int, 6> fajtaOszlop{};
+    for (size_t level = 0; level < fajtaOszlop.size(); ++level)
+        fajtaOszlop[level] = r.requireColumn(QLatin1String(kFajtaOszlopok[level]));
+    out.reserve(size_t(r.rowCount()));
+    for (int i = 0; i < r.rowCount(); ++i) {
+        dmprices::CsoportSzabaly sz;
+        sz.egysegarKod = intAt(r, i, 0);
+        // A factor that cannot be read stops only the lines the rule prices.
+        try {
+            sz.szorzo = decAt(r, i, 1);
+        } catch (...) {
+            sz.szorzoHiba = std::current_exception();
+        }
+        for (size_t level = 0; level < fajtaOszlop.size(); ++level) {
+            const QVariant v = r.value(i, fajtaOszlop[level]);
+            if (!platform::db::isNullValue(v)) sz.fajta[level] = toInt(v);
+        }
+        out.push_back(std::move(sz));
+    }
+    return out;
+}
 
 // Gross price by the bands of the one customer whose automatic prices are
 // rounded to retail-looking amounts.
@@ -257,23 +302,19 @@ void dmprices::GetTetelEgysegar(platform::db::Connection& conn, int tetelKod, in
     eredmeny.afa_kulcs = 0;
     eredmeny.deviza_nev.clear();
     static const QString sql =
-        QStringLiteral("SELECT te.egysegar, te.egysegar_brutto, te.afa_kulcs, e.deviza_nev"
-                       "  FROM tetel_egysegar te JOIN egysegarak e ON e.kod = te.egysegar_kod"
-                       " WHERE te.tetel_kod = $1::int AND te.egysegar_kod = $2::int");
-    Result r;
+        kEgysegarOszlopok + QStringLiteral("  FROM tetel_egysegar te JOIN egysegarak e ON e.kod = te.egysegar_kod"
+                                           " WHERE te.tetel_kod = $1::int AND te.egysegar_kod = $2::int");
+    Result olvasott;
+    const Result* r = nullptr;
     int sor = 0;
     const dmprices::ArakElore* elore = dmprices::aktivArakElore();
     if (!elore || !elore->egysegar(tetelKod, egysegarKod, r, sor)) {
         const QVariantList params{tetelKod, egysegarKod};
-        r = dmcache::lineConstant(sql, params, [&] { return conn.execPrepared(sql, params); });
-        sor = r.rowCount() > 0 ? 0 : -1;
+        olvasott = dmcache::lineConstant(sql, params, [&] { return conn.execPrepared(sql, params); });
+        r = &olvasott;
+        sor = olvasott.rowCount() > 0 ? 0 : -1;
     }
-    if (sor >= 0) {
-        eredmeny.netto = decAt(r, sor, "egysegar");
-        eredmeny.brutto = decAt(r, sor, "egysegar_brutto");
-        eredmeny.afa_kulcs = intAt(r, sor, "afa_kulcs");
-        eredmeny.deviza_nev = strAt(r, sor, "deviza_nev");
-    }
+    if (sor >= 0) egysegarSorbol(*r, sor, eredmeny);
     if (eredmeny.deviza_nev.isEmpty()) eredmeny.deviza_nev = kHuf;
 }
 
@@ -401,7 +442,11 @@ void PriceService::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelK
     // Lines priced from prices read ahead count by the day those were read:
     // one list, one day.
     const QDate ma = elore ? elore->ma() : QDate::currentDate();
-    const Decimal n = wholeQuantity(mennyiseg);
+    // The lines of a list are priced for the same quantity: its whole number
+    // is worked out once.
+    thread_local std::optional<std::pair<Decimal, Decimal>> egesz;
+    if (!egesz || egesz->first != mennyiseg) egesz = std::pair<Decimal, Decimal>(mennyiseg, wholeQuantity(mennyiseg));
+    const Decimal n = egesz->second;
     std::array<int, 6> fajta{};
     int akciosTetel = 0, forditottanAdozhat = 0, tetelAfa = 0;
     Decimal tetelAfaSzaz;
@@ -409,50 +454,52 @@ void PriceService::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelK
     Decimal csoportAr;
     TEgysegar ajanlat;
     ajanlat.deviza_nev = QStringLiteral("???");
-    const auto tetelEsCsoport = [&](const Result& r, int sor) {
+    const auto tetelEsCsoport = [&](const Result& r, int sor, const dmprices::PartnerArOszlopok& o) {
         if (sor >= r.rowCount()) return;
-        akciosTetel = intAt(r, sor, "akcios");
-        for (int i = 0; i < 6; ++i) fajta[size_t(i)] = intAt(r, sor, kFajtaOszlopok[size_t(i)]);
-        forditottanAdozhat = intAt(r, sor, "forditottan_adozhat");
-        tetelAfa = intAt(r, sor, "afa_kulcs");
-        tetelAfaSzaz = decAt(r, sor, "afa_szazalek");
-        kampany = intAt(r, sor, "n");
-        csoportAr = decAt(r, sor, "ar");
+        akciosTetel = intAt(r, sor, o.akcios);
+        for (size_t i = 0; i < 6; ++i) fajta[i] = intAt(r, sor, o.fajta[i]);
+        forditottanAdozhat = intAt(r, sor, o.forditottanAdozhat);
+        tetelAfa = intAt(r, sor, o.afaKulcs);
+        tetelAfaSzaz = decAt(r, sor, o.afaSzazalek);
+        kampany = intAt(r, sor, o.kampanyok);
+        csoportAr = decAt(r, sor, o.csoportAr);
     };
-    const auto ajanlatbol = [&](const Result& r, int sor) {
-        if (intAt(r, sor, "ajanlatok") > 0) ajanlat.akcios = true;
-        if (r.asBool(sor, requireColumn(r, "van_ajanlat"))) {
-            ajanlat.netto = decAt(r, sor, "netto_egysegar");
-            ajanlat.brutto = decAt(r, sor, "brutto_egysegar");
-            ajanlat.afa_kulcs = intAt(r, sor, "afakulcs");
-            ajanlat.deviza_nev = strAt(r, sor, "deviza_nev");
+    const auto ajanlatbol = [&](const Result& r, int sor, const dmprices::PartnerArOszlopok& o) {
+        if (intAt(r, sor, o.ajanlatok) > 0) ajanlat.akcios = true;
+        if (r.asBool(sor, o.vanAjanlat)) {
+            ajanlat.netto = decAt(r, sor, o.ajanlatNetto);
+            ajanlat.brutto = decAt(r, sor, o.ajanlatBrutto);
+            ajanlat.afa_kulcs = intAt(r, sor, o.ajanlatAfa);
+            ajanlat.deviza_nev = strAt(r, sor, o.ajanlatDeviza);
         }
     };
     // All three in one statement, as a line is priced for every scan; the
     // quotes alone are read apart when that fails, so that a quote that
     // cannot be read does not stop the pricing.
-    Result eloreOlvasott;
+    const Result* eloreOlvasott = nullptr;
     int eloreSor = 0;
+    const dmprices::PartnerArOszlopok* eloreOszlopok = nullptr;
     bool egyben = false;
-    if (elore && elore->tetelSor(tetelKod, csoport, ma, n, partnerKod, datum.date(), eloreOlvasott, eloreSor)) {
-        tetelEsCsoport(eloreOlvasott, eloreSor);
-        ajanlatbol(eloreOlvasott, eloreSor);
+    if (elore
+        && elore->tetelSor(tetelKod, csoport, ma, n, partnerKod, datum.date(), eloreOlvasott, eloreSor, eloreOszlopok)) {
+        tetelEsCsoport(*eloreOlvasott, eloreSor, *eloreOszlopok);
+        ajanlatbol(*eloreOlvasott, eloreSor, *eloreOszlopok);
         egyben = true;
     } else {
         egyben = tryQuietly(m_dm.ZConnection, [&] {
             const Result r = m_dm.ZConnection.execPrepared(
                 kPartnerArEgybenSql, {tetelKod, csoport, ma, QVariant::fromValue(n), partnerKod, datum.date(),
                                       kinds::Fajta::Arajanlat});
-            tetelEsCsoport(r, 0);
-            ajanlatbol(r, 0);
+            const dmprices::PartnerArOszlopok o(r, true);
+            tetelEsCsoport(r, 0, o);
+            ajanlatbol(r, 0, o);
         });
     }
     if (!egyben) {
         ajanlat = TEgysegar{};
-        tetelEsCsoport(
-            m_dm.ZConnection.execPrepared(kPartnerArTetelSql + kPartnerArTetelFrom,
-                                          {tetelKod, csoport, ma, QVariant::fromValue(n)}),
-            0);
+        const Result r = m_dm.ZConnection.execPrepared(kPartnerArTetelSql + kPartnerArTetelFrom,
+                                                       {tetelKod, csoport, ma, QVariant::fromValue(n)});
+        tetelEsCsoport(r, 0, dmprices::PartnerArOszlopok(r, false));
         GetPartnerArajanlatAr(partnerKod, tetelKod, datum.date(), mennyiseg, ajanlat);
     }
 
@@ -474,30 +521,28 @@ void PriceService::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelK
         // Read for every line (or with the lines read ahead together), not
         // kept for the open document: a rule entered in the group window
         // meanwhile prices the document's next line.
-        Result rules;
-        if (!elore || !elore->szabalyok(csoport, rules))
-            rules = m_dm.ZConnection.execPrepared(kCsoportSzabalySql, {csoport});
+        std::vector<dmprices::CsoportSzabaly> olvasott;
+        const std::vector<dmprices::CsoportSzabaly>* rules = elore ? elore->szabalyok(csoport) : nullptr;
+        if (!rules) {
+            olvasott = csoportSzabalyai(m_dm.ZConnection.execPrepared(kCsoportSzabalySql, {csoport}));
+            rules = &olvasott;
+        }
         int best = 0;
         bool taken = false;
-        std::array<int, 6> fajtaOszlop{};
-        if (rules.rowCount() > 0)
-            for (size_t level = 0; level < fajtaOszlop.size(); ++level)
-                fajtaOszlop[level] = rules.requireColumn(QLatin1String(kFajtaOszlopok[level]));
-        for (int i = 0; i < rules.rowCount(); ++i) {
+        for (const dmprices::CsoportSzabaly& rule : *rules) {
             bool fits = true;
             int score = 0;
-            for (int level = 0; level < 6 && fits; ++level) {
-                const QVariant v = rules.value(i, fajtaOszlop[size_t(level)]);
-                const int code = toInt(v);
-                if (!platform::db::isNullValue(v) && code == ures[size_t(level)]) continue;
-                if (platform::db::isNullValue(v) || code != fajta[size_t(level)]) fits = false;
+            for (size_t level = 0; level < 6 && fits; ++level) {
+                const std::optional<int>& code = rule.fajta[level];
+                if (code && *code == ures[level]) continue;
+                if (!code || *code != fajta[level]) fits = false;
                 else ++score;
             }
             if (!fits || score < best) continue;
-            dmprices::GetTetelEgysegar(m_dm.ZConnection, tetelKod, intAt(rules, i, 0), ar);
-            const Decimal szorzo = decAt(rules, i, 1);
-            ar.netto = round4(ar.netto * szorzo);
-            ar.brutto = round4(ar.brutto * szorzo);
+            dmprices::GetTetelEgysegar(m_dm.ZConnection, tetelKod, rule.egysegarKod, ar);
+            if (rule.szorzoHiba) std::rethrow_exception(rule.szorzoHiba);
+            ar.netto = round4(ar.netto * rule.szorzo);
+            ar.brutto = round4(ar.brutto * rule.szorzo);
             best = score;
             taken = true;
         }
@@ -819,33 +864,55 @@ ArakElore::ArakElore(TDM& dm, const QList<int>& tetelKodok, int partnerKod, cons
                             kinds::Fajta::Arajanlat},
                            m_tetelek);
     if (m_egyben) {
+        m_tetelOszlopok.emplace(m_tetelek, true);
         const int kulcs = m_tetelek.columnCount() - 1;
         m_tetelSor.reserve(m_tetelek.rowCount());
         for (int i = 0; i < m_tetelek.rowCount(); ++i) m_tetelSor.insert(intAt(m_tetelek, i, kulcs), i);
     }
-    m_szabalyok = dmcache::seriesConstant(kCsoportSzabalySql, {m_csoport},
-                                          [&] { return conn.execPrepared(kCsoportSzabalySql, {m_csoport}); });
+    m_szabalyok = csoportSzabalyai(dmcache::seriesConstant(
+        kCsoportSzabalySql, {m_csoport}, [&] { return conn.execPrepared(kCsoportSzabalySql, {m_csoport}); }));
     m_vanSzabaly = true;
     // The price kinds a line may ask: the currency's default (and the
     // forint one of the list price) and those of the group's rules.
     const int alapListaar = readPriceSettings(conn).alapListaar;
     m_arfajtak << defaultPriceKind(conn, deviza, alapListaar) << defaultPriceKind(conn, QString(), alapListaar);
-    for (int i = 0; i < m_szabalyok.rowCount(); ++i) m_arfajtak << intAt(m_szabalyok, i, 0);
+    for (const CsoportSzabaly& sz : m_szabalyok) m_arfajtak << sz.egysegarKod;
     QVariantList fajtak;
     for (int f : std::as_const(m_arfajtak)) fajtak << f;
-    m_egysegarak = conn.execPrepared(
-        QStringLiteral("SELECT te.egysegar, te.egysegar_brutto, te.afa_kulcs, e.deviza_nev, te.tetel_kod, te.egysegar_kod"
-                       "  FROM tetel_egysegar te JOIN egysegarak e ON e.kod = te.egysegar_kod"
-                       " WHERE te.tetel_kod = ANY($1::int[]) AND te.egysegar_kod = ANY($2::int[])"),
-        {QVariant(kodok), QVariant(fajtak)});
+    static const QString arakSql =
+        kEgysegarOszlopok + QStringLiteral(", te.tetel_kod, te.egysegar_kod"
+                                           "  FROM tetel_egysegar te JOIN egysegarak e ON e.kod = te.egysegar_kod"
+                                           " WHERE te.tetel_kod = ANY($1::int[]) AND te.egysegar_kod = ANY($2::int[])");
+    m_egysegarak = conn.execPrepared(arakSql, {QVariant(kodok), QVariant(fajtak)});
+    arSorok(tetelKodok);
+}
+
+void ArakElore::arSorok(const QList<int>& tetelek)
+{
     const int tetelOszlop = m_egysegarak.requireColumn(QStringLiteral("tetel_kod"));
     const int egysegarOszlop = m_egysegarak.requireColumn(QStringLiteral("egysegar_kod"));
-    m_egysegarSor.reserve(m_egysegarak.rowCount());
-    for (int i = 0; i < m_egysegarak.rowCount(); ++i) {
-        const QPair<int, int> k(intAt(m_egysegarak, i, tetelOszlop), intAt(m_egysegarak, i, egysegarOszlop));
-        if (!m_egysegarSor.contains(k)) m_egysegarSor.insert(k, i);
+    struct Sor {
+        int tetel, egysegar, sor;
+    };
+    std::vector<Sor> sorok;
+    sorok.reserve(size_t(m_egysegarak.rowCount()));
+    for (int i = 0; i < m_egysegarak.rowCount(); ++i)
+        sorok.push_back({intAt(m_egysegarak, i, tetelOszlop), intAt(m_egysegarak, i, egysegarOszlop), i});
+    // An item's rows together, in the order read: of two rows of a kind the first is the one.
+    std::stable_sort(sorok.begin(), sorok.end(), [](const Sor& a, const Sor& b) { return a.tetel < b.tetel; });
+    m_arSorok.clear();
+    m_arSorok.reserve(sorok.size());
+    QHash<int, std::pair<int, int>> hol;
+    hol.reserve(tetelek.size());
+    for (size_t i = 0; i < sorok.size();) {
+        const int eleje = int(m_arSorok.size());
+        const int tetel = sorok[i].tetel;
+        for (; i < sorok.size() && sorok[i].tetel == tetel; ++i) m_arSorok.emplace_back(sorok[i].egysegar, sorok[i].sor);
+        hol.insert(tetel, {eleje, int(m_arSorok.size())});
     }
-    for (int k : tetelKodok) m_egysegarTetelek.insert(k);
+    m_egysegarTetelek.clear();
+    m_egysegarTetelek.reserve(tetelek.size());
+    for (int k : tetelek) m_egysegarTetelek.insert(k, hol.value(k, {0, 0}));
 }
 
 ArakElore::ArakElore(TDM& dm, int tetelKod, int partnerKod, const QDate& datum, const Decimal& mennyiseg, bool arazas,
@@ -867,10 +934,11 @@ ArakElore::ArakElore(TDM& dm, int tetelKod, int partnerKod, const QDate& datum, 
                                kinds::Fajta::Arajanlat}});
         utasitasok.push_back({kCsoportSzabalySql.toUtf8(), {m_csoport}});
     }
-    static const QByteArray arakSql = QByteArrayLiteral(
-        "SELECT te.egysegar, te.egysegar_brutto, te.afa_kulcs, e.deviza_nev, te.tetel_kod, te.egysegar_kod"
-        "  FROM tetel_egysegar te JOIN egysegarak e ON e.kod = te.egysegar_kod"
-        " WHERE te.tetel_kod = $1::int");
+    static const QByteArray arakSql = (kEgysegarOszlopok
+                                       + QStringLiteral(", te.tetel_kod, te.egysegar_kod"
+                                                        "  FROM tetel_egysegar te JOIN egysegarak e ON e.kod = te.egysegar_kod"
+                                                        " WHERE te.tetel_kod = $1::int"))
+                                          .toUtf8();
     utasitasok.push_back({arakSql, {tetelKod}});
 }
 
@@ -879,42 +947,61 @@ void ArakElore::olvasott(const std::vector<Result>& eredmenyek, size_t elso)
     if (m_egyArazas) {
         m_tetelek = eredmenyek.at(elso++);
         m_egyben = true;
+        m_tetelOszlopok.emplace(m_tetelek, true);
         if (m_tetelek.rowCount() > 0) m_tetelSor.insert(m_egyTetel, 0);
-        m_szabalyok = eredmenyek.at(elso++);
+        m_szabalyok = csoportSzabalyai(eredmenyek.at(elso++));
         m_vanSzabaly = true;
     }
     m_egysegarak = eredmenyek.at(elso);
-    for (int i = 0; i < m_egysegarak.rowCount(); ++i) {
-        const QPair<int, int> k(intAt(m_egysegarak, i, "tetel_kod"), intAt(m_egysegarak, i, "egysegar_kod"));
-        if (!m_egysegarSor.contains(k)) m_egysegarSor.insert(k, i);
-    }
-    m_egysegarTetelek.insert(m_egyTetel);
+    arSorok({m_egyTetel});
 }
 
 bool ArakElore::tetelSor(int tetelKod, int csoport, const QDate& ma, const Decimal& n, int partnerKod,
-                         const QDate& datum, Result& r, int& sor) const
+                         const QDate& datum, const Result*& r, int& sor, const PartnerArOszlopok*& oszlopok) const
 {
     if (!m_egyben || csoport != m_csoport || ma != m_ma || n != m_n || partnerKod != m_partnerKod || datum != m_datum)
         return false;
     const auto it = m_tetelSor.constFind(tetelKod);
     if (it == m_tetelSor.constEnd()) return false;
-    r = m_tetelek;
+    r = &m_tetelek;
     sor = *it;
+    oszlopok = &*m_tetelOszlopok;
     return true;
 }
 
-bool ArakElore::szabalyok(int csoport, Result& r) const
+const std::vector<CsoportSzabaly>* ArakElore::szabalyok(int csoport) const
 {
-    if (!m_vanSzabaly || csoport != m_csoport) return false;
-    r = m_szabalyok;
-    return true;
+    return m_vanSzabaly && csoport == m_csoport ? &m_szabalyok : nullptr;
 }
 
-bool ArakElore::egysegar(int tetelKod, int egysegarKod, Result& r, int& sor) const
+PartnerArOszlopok::PartnerArOszlopok(const Result& r, bool ajanlattal)
 {
-    if ((!m_mindenArfajta && !m_arfajtak.contains(egysegarKod)) || !m_egysegarTetelek.contains(tetelKod)) return false;
-    r = m_egysegarak;
-    sor = m_egysegarSor.value(QPair<int, int>(tetelKod, egysegarKod), -1);
+    const auto oszlop = [&r](const char* nev) { return r.requireColumn(QLatin1String(nev)); };
+    akcios = oszlop("akcios");
+    for (size_t i = 0; i < fajta.size(); ++i) fajta[i] = oszlop(kFajtaOszlopok[i]);
+    forditottanAdozhat = oszlop("forditottan_adozhat");
+    afaKulcs = oszlop("afa_kulcs");
+    afaSzazalek = oszlop("afa_szazalek");
+    kampanyok = oszlop("n");
+    csoportAr = oszlop("ar");
+    if (!ajanlattal) return;
+    ajanlatok = oszlop("ajanlatok");
+    vanAjanlat = oszlop("van_ajanlat");
+    ajanlatNetto = oszlop("netto_egysegar");
+    ajanlatBrutto = oszlop("brutto_egysegar");
+    ajanlatAfa = oszlop("afakulcs");
+    ajanlatDeviza = oszlop("deviza_nev");
+}
+
+bool ArakElore::egysegar(int tetelKod, int egysegarKod, const Result*& r, int& sor) const
+{
+    if (!m_mindenArfajta && !m_arfajtak.contains(egysegarKod)) return false;
+    const auto it = m_egysegarTetelek.constFind(tetelKod);
+    if (it == m_egysegarTetelek.constEnd()) return false;
+    r = &m_egysegarak;
+    sor = -1;
+    for (int i = it->first; i < it->second && sor < 0; ++i)
+        if (m_arSorok[size_t(i)].first == egysegarKod) sor = m_arSorok[size_t(i)].second;
     return true;
 }
 

@@ -44,6 +44,24 @@ Decimal toDec(const QVariant& v)
     }
 }
 
+int intAt(const platform::db::Result& r, int row, int col)
+{
+    using platform::db::FieldType;
+    return r.columnType(col) == FieldType::Integer ? int(r.asInteger(row, col)) : toInt(r.value(row, col));
+}
+
+QString strAt(const platform::db::Result& r, int row, int col)
+{
+    using platform::db::FieldType;
+    return r.columnType(col) == FieldType::String ? r.asString(row, col) : toStr(r.value(row, col));
+}
+
+Decimal decAt(const platform::db::Result& r, int row, int col)
+{
+    using platform::db::FieldType;
+    return r.columnType(col) == FieldType::Decimal ? r.asDecimal(row, col) : toDec(r.value(row, col));
+}
+
 QDate toDate(const QVariant& v)
 {
     if (platform::db::isNullValue(v)) return {};

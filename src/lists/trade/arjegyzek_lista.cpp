@@ -132,7 +132,10 @@ ArjegyzekLista::~ArjegyzekLista() = default;
 TEgysegar ArjegyzekLista::sorAra(platform::db::Dataset& d) const
 {
     const int kod = int(d.fieldByLatin1("kod").asInteger());
-    if (m_szuro.mod == ArMod::Partner) return m_arak.value(kod);
+    if (m_szuro.mod == ArMod::Partner) {
+        const auto it = m_arSor.constFind(kod);
+        return it == m_arSor.constEnd() ? TEgysegar() : m_arak[size_t(*it)];
+    }
     TEgysegar ar;
     ar.netto = d.fieldByLatin1("ar_netto").asDecimal();
     ar.brutto = d.fieldByLatin1("ar_brutto").asDecimal();
@@ -152,6 +155,7 @@ TEgysegar ArjegyzekLista::sorAra(platform::db::Dataset& d) const
 void ArjegyzekLista::partnerArak()
 {
     m_arak.clear();
+    m_arSor.clear();
     QList<int> kodok;
     kodok.reserve(m_query.recordCount());
     const platform::db::Field& kod = m_query.fieldByName(QStringLiteral("kod"));
@@ -163,11 +167,12 @@ void ArjegyzekLista::partnerArak()
     const dmprices::AktivArakElore aktiv(&elore);
     // The settings, the partner and its discount once for the list.
     TPartnerArKornyezet kornyezet = pricesOf(m_dm).PartnerArKornyezet(m_szuro.partnerKod, kp);
-    m_arak.reserve(kodok.size());
+    m_arak.reserve(size_t(kodok.size()));
+    m_arSor.reserve(kodok.size());
     for (int kod : kodok) {
-        TEgysegar e;
+        TEgysegar& e = m_arak.emplace_back();
         pricesOf(m_dm).GetPartnerEgysegar(kornyezet, kod, 0, true, most, m_szuro.deviza, egy, e);
-        m_arak.insert(kod, e);
+        m_arSor.insert(kod, int(m_arak.size() - 1));
     }
 }
 
@@ -175,6 +180,7 @@ bool ArjegyzekLista::run(const ArjegyzekSzuro& sz)
 {
     m_szuro = sz;
     m_arak.clear();
+    m_arSor.clear();
     m_arfolyamok.clear();
     const QDateTime most = sz.most.isValid() ? sz.most : QDateTime::currentDateTime();
     QString arfolyamSzoveg;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
@@ -70,7 +71,9 @@ private:
     TDM& m_dm;
     ArjegyzekSzuro m_szuro;
     QStringList m_nevsorok;
-    QHash<int, TEgysegar> m_arak;
+    // The partner's prices in the rows' order, found by the item's key.
+    std::vector<TEgysegar> m_arak;
+    QHash<int, int> m_arSor;
     QString m_szuroSor;
     // The currencies' rates of today, read once per run.
     QHash<QString, platform::Decimal> m_arfolyamok;
