@@ -238,10 +238,11 @@ TEST_F(PriceTest, TheQuotesReadAheadInTheCallersTransactionFailOnlyThemselves)
         c.begin();
         c.exec(QStringLiteral("UPDATE tetel SET sor2 = 'elotte %1' WHERE kod = 1").arg(++n));
         const dmprices::ArakElore elore(dm(), {1, 2}, 18, QDate(2024, 2, 1), QStringLiteral("HUF"), Decimal(1));
-        platform::db::Result r;
+        const platform::db::Result* r = nullptr;
         int sor = -1;
+        const dmprices::PartnerArOszlopok* oszlopok = nullptr;
         const int csoport = intScalar(QStringLiteral("SELECT coalesce(partner_csoport_kod, 0) FROM partner WHERE kod = 18"));
-        EXPECT_EQ(elore.tetelSor(1, csoport, elore.ma(), Decimal(1), 18, QDate(2024, 2, 1), r, sor), k.read);
+        EXPECT_EQ(elore.tetelSor(1, csoport, elore.ma(), Decimal(1), 18, QDate(2024, 2, 1), r, sor, oszlopok), k.read);
         c.exec(QStringLiteral("UPDATE tetel SET sor2 = sor2 || ' utana' WHERE kod = 1"));
         c.commit();
         EXPECT_EQ(c.exec(QStringLiteral("SELECT sor2 FROM tetel WHERE kod = 1")).asString(0, 0),
