@@ -17,6 +17,7 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QWidget>
 
+#include "platform/core/display_format.h"
 #include "platform/db/dataset.h"
 #include "platform/decimal/decimal_text.h"
 
@@ -203,44 +204,12 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The server's text of a numeric as the export writes its value: plain
 // notation without trailing zeros ("12.5000" -> "12,5", "-0.00" -> "0"),
-// the decimal comma. Only for texts the decimal type holds exactly (18
-// significant digits and decimals at most), whose own text is the same;
-// false for any other.
+// the decimal comma, as the grid shows it. Only for texts the decimal type
+// holds exactly (18 significant digits and decimals at most), whose own
+// text is the same; false for any other.
 bool appendDecimal(const char* t, int len, QString& out)
 {
-    int i = 0;
-    const bool negative = len > 0 && t[0] == '-';
-    if (negative) ++i;
-    const int intFrom = i;
-    while (i < len && isDigit(t[i])) ++i;
-    const int intTo = i;
-    int fracFrom = i, fracTo = i;
-    if (i < len && t[i] == '.') {
-        fracFrom = ++i;
-        while (i < len && isDigit(t[i])) ++i;
-        fracTo = i;
-    }
-    if (i != len || (intTo == intFrom && fracTo == fracFrom) || fracTo - fracFrom > 18) return false;
-    int a = intFrom;
-    while (a < intTo && t[a] == '0') ++a;   // leading zeros
-    int b = fracTo;
-    while (b > fracFrom && t[b - 1] == '0') --b;   // trailing zeros
-    int significant = (intTo - a) + (b - fracFrom);
-    if (a == intTo) // no integer digits: the fraction's leading zeros do not count
-        for (int k = fracFrom; k < b && t[k] == '0'; ++k) --significant;
-    if (significant > 18) return false;
-    if (significant == 0) {
-        out += QLatin1Char('0');
-        return true;
-    }
-    if (negative) out += QLatin1Char('-');
-    if (a == intTo) out += QLatin1Char('0');
-    else out += QLatin1StringView(t + a, intTo - a);
-    if (b > fracFrom) {
-        out += QLatin1Char(',');
-        out += QLatin1StringView(t + fracFrom, b - fracFrom);
-    }
-    return true;
+    return platform::appendNumberText(t, len, out, QLatin1Char(','));
 }
 
 // A cell straight from the server's text, written as text() writes its

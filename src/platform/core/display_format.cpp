@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -336,7 +337,7 @@ int twoDigitsAt(const char* s)
 
 } // namespace
 
-bool formatNumberText(const char* s, int len, QString& out, const FormatSettings& fs)
+bool appendNumberText(const char* s, int len, QString& out, QChar decimalSeparator)
 {
     // The forms Decimal::parse reads by its short road (at most 18
     // significant digits and 18 decimals), whose value then writes its
@@ -366,20 +367,29 @@ bool formatNumberText(const char* s, int len, QString& out, const FormatSettings
     int fracLast = fracEnd; // past the last digit of the fraction that is not a trailing zero
     while (fracLast > fracStart && s[fracLast - 1] == '0') --fracLast;
     if (intFirst == intEnd && fracLast == fracStart) {
-        out = QStringLiteral("0"); // zero, "-0.00" as well
+        out += QLatin1Char('0'); // zero, "-0.00" as well
         return true;
     }
     const int whole = intEnd - intFirst;
     const int frac = fracLast - fracStart;
-    out.resize((negative ? 1 : 0) + (whole > 0 ? whole : 1) + (frac > 0 ? frac + 1 : 0));
-    QChar* o = out.data();
+    const qsizetype at = out.size();
+    out.resize(at + (negative ? 1 : 0) + (whole > 0 ? whole : 1) + (frac > 0 ? frac + 1 : 0));
+    QChar* o = out.data() + at;
     if (negative) *o++ = QLatin1Char('-');
     if (whole == 0) *o++ = QLatin1Char('0');
     for (int k = intFirst; k < intEnd; ++k) *o++ = QLatin1Char(s[k]);
     if (frac > 0) {
-        *o++ = fs.decimalSeparator;
+        *o++ = decimalSeparator;
         for (int k = fracStart; k < fracLast; ++k) *o++ = QLatin1Char(s[k]);
     }
+    return true;
+}
+
+bool formatNumberText(const char* s, int len, QString& out, const FormatSettings& fs)
+{
+    QString text;
+    if (!appendNumberText(s, len, text, fs.decimalSeparator)) return false;
+    out = std::move(text);
     return true;
 }
 

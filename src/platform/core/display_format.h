@@ -75,6 +75,9 @@ bool formatNumberText(const char* text, int length, QString& out,
                       const FormatSettings& settings = FormatSettings::hungarian());
 bool formatDateText(const char* text, int length, QString& out,
                     const FormatSettings& settings = FormatSettings::hungarian());
+// formatNumberText()'s text appended to `out` with `decimalSeparator`;
+// false (`out` untouched) for any text it does not take.
+bool appendNumberText(const char* text, int length, QString& out, QChar decimalSeparator);
 bool formatTimeText(const char* text, int length, QString& out,
                     const FormatSettings& settings = FormatSettings::hungarian());
 
