@@ -353,17 +353,26 @@ void RaktarFejLista::sorValtozas()
     if (SorValtozott) SorValtozott();
 }
 
+namespace {
+
+// Runs `lepes` with the list's row changes held, then holds them as before.
+template <typename Lepes>
+void sorValtozasTartva(bool& varakozik, Lepes&& lepes)
+{
+    const bool varakozott = varakozik;
+    varakozik = true;
+    const auto vege = qScopeGuard([&varakozik, varakozott] { varakozik = varakozott; });
+    lepes();
+}
+
+} // namespace
+
 void RaktarFejLista::fejNyitas()
 {
     auto& q = raktar_mozgas_fej_ZReadOnlyQuery;
     q.close();
     fejEpit(q);
-    const bool varakozott = m_sorValtozasVarakozik;
-    m_sorValtozasVarakozik = true;
-    {
-        const auto vege = qScopeGuard([this, varakozott] { m_sorValtozasVarakozik = varakozott; });
-        q.open();
-    }
+    sorValtozasTartva(m_sorValtozasVarakozik, [&q] { q.open(); });
     FrissitesJel = false;
 }
 
@@ -377,14 +386,12 @@ void RaktarFejLista::Frissit()
 {
     const int regi = kod();
     bool vissza = false;
-    {
-        // The open and the return to the row hold their row changes: the
-        // lines are read once, of the row the list stands on at the end.
-        m_sorValtozasVarakozik = true;
-        const auto vege = qScopeGuard([this] { m_sorValtozasVarakozik = false; });
+    // The open and the return to the row hold their row changes: the lines
+    // are read once, of the row the list stands on at the end.
+    sorValtozasTartva(m_sorValtozasVarakozik, [&] {
         fejNyitas();
         vissza = regi != 0 && raktar_mozgas_fej_ZReadOnlyQuery.locate(QStringLiteral("kod"), regi);
-    }
+    });
     // Back on its row, the list reads the row's lines even while a report
     // walks the headers.
     if (vissza || TetelFrissites) sorValtozas();
