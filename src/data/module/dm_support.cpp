@@ -139,21 +139,7 @@ bool readQuietly(platform::db::Connection& conn, const QString& sql, const QVari
                  platform::db::Result& out)
 {
     if (!conn.inTransaction()) return tryQuietly(conn, [&] { out = conn.execPrepared(sql, params); });
-    // The name is made here, never from data; a read under it holds no
-    // other savepoint of this name.
-    static const QByteArray savepoint = QByteArrayLiteral("lumaro_sp_olvasas");
-    const quint64 session = conn.sessionNumber();
-    try {
-        const std::vector<platform::db::Result> r =
-            conn.execPreparedBatch({{"SAVEPOINT " + savepoint, {}}, {sql.toUtf8(), params}, {"RELEASE SAVEPOINT " + savepoint, {}}});
-        out = r.at(1);
-        return true;
-    } catch (const std::exception&) {
-    }
-    if (conn.sessionNumber() != session) return false; // the server undid everything
-    conn.exec(QString::fromLatin1("ROLLBACK TO SAVEPOINT " + savepoint));
-    conn.exec(QString::fromLatin1("RELEASE SAVEPOINT " + savepoint));
-    return false;
+    return platform::db::readUnderSavepoint(conn, sql.toUtf8(), params, out);
 }
 
 void saveSqlWhenDebugging(const QString& queryName, const QString& sql)

@@ -176,14 +176,29 @@ CommitOutcome askCommitOutcome(Connection& conn, quint64 transactionId, int back
     }
 }
 
+namespace {
+
+// A savepoint's name: made here, never from data, and never one an open
+// savepoint of the transaction already holds.
+QByteArray newSavepointName()
+{
+    static std::atomic<int> counter{0}; // worker threads have connections of their own
+    return "lumaro_sp_" + QByteArray::number(++counter);
+}
+
+void needTransaction(Connection& conn)
+{
+    if (!conn.inTransaction())
+        throw DbError(conn.name(), QStringLiteral("a savepoint needs an open transaction"), QStringLiteral("25P01"));
+}
+
+} // namespace
+
 Savepoint::Savepoint(Connection& conn)
     : m_conn(conn)
 {
-    static std::atomic<int> counter{0}; // worker threads have connections of their own
-    if (!m_conn.inTransaction())
-        throw DbError(m_conn.name(), QStringLiteral("a savepoint needs an open transaction"), QStringLiteral("25P01"));
-    // The name is made here, never from data.
-    m_name = "lumaro_sp_" + QByteArray::number(++counter);
+    needTransaction(m_conn);
+    m_name = newSavepointName();
     m_conn.exec(QString::fromLatin1("SAVEPOINT " + m_name));
     m_session = m_conn.sessionNumber();
     m_open = true;
@@ -225,6 +240,27 @@ void Savepoint::rollback()
     if (m_conn.sessionNumber() != m_session) return; // the server undid everything
     m_conn.exec(QString::fromLatin1("ROLLBACK TO SAVEPOINT " + m_name));
     m_conn.exec(QString::fromLatin1("RELEASE SAVEPOINT " + m_name));
+}
+
+bool readUnderSavepoint(Connection& conn, const QByteArray& sql, const QVariantList& params, Result& out,
+                        QString* error)
+{
+    needTransaction(conn);
+    const QByteArray name = newSavepointName();
+    const quint64 session = conn.sessionNumber();
+    try {
+        std::vector<Result> r =
+            conn.execPreparedBatch({{"SAVEPOINT " + name, {}}, {sql, params}, {"RELEASE SAVEPOINT " + name, {}}});
+        out = std::move(r.at(1));
+        if (error) error->clear();
+        return true;
+    } catch (const std::exception& e) {
+        if (error) *error = QString::fromUtf8(e.what());
+    }
+    if (conn.sessionNumber() != session) return false; // the server undid everything
+    conn.exec(QString::fromLatin1("ROLLBACK TO SAVEPOINT " + name));
+    conn.exec(QString::fromLatin1("RELEASE SAVEPOINT " + name));
+    return false;
 }
 
 } // namespace platform::db

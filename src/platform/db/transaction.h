@@ -142,6 +142,17 @@ private:
     bool m_open = false;
 };
 
+// One read inside an open transaction that may fail alone: a savepoint,
+// the read and the savepoint's release go to the server in one exchange
+// (one round trip where Savepoint takes three). True with the read's answer
+// in `out`; false when the read failed, after undoing back to the savepoint
+// (the transaction stays usable; `error`, when given, receives what went
+// wrong). When the session was lost under it, false: the server undid the
+// whole transaction. When the undo itself fails, that error is thrown, as
+// trySavepoint throws it. DbError 25P01 without an open transaction.
+bool readUnderSavepoint(Connection& conn, const QByteArray& sql, const QVariantList& params, Result& out,
+                        QString* error = nullptr);
+
 // Runs `work` (returning T) for a helper that answers `failure` (0, an
 // empty key) when it fails: inside the caller's transaction under a
 // savepoint, or in a transaction of its own when none is open (see

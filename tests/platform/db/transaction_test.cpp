@@ -153,6 +153,54 @@ TEST_F(TransactionTest, SavepointTryAnswersFailureWithoutPoisoningTheCaller)
     EXPECT_EQ(rows(), 3);
 }
 
+TEST_F(TransactionTest, AReadUnderASavepointFailsOnlyItself)
+{
+    Result out;
+    try {
+        readUnderSavepoint(*conn, "SELECT 1", {}, out);
+        ADD_FAILURE() << "a savepoint read ran outside a transaction";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("25P01"));
+    }
+    Transaction outer(*conn);
+    conn->exec(QStringLiteral("INSERT INTO tx_t VALUES (1, 10)"));
+    {
+        // Inside another savepoint: the read's own one neither ends nor undoes it.
+        Savepoint inner(*conn);
+        conn->exec(QStringLiteral("INSERT INTO tx_t VALUES (2, 20)"));
+        struct Case {
+            const char* sql;
+            QVariantList params;
+            bool ok;
+            const char* answer; // the read's first value, or part of its error
+        };
+        const Case cases[] = {
+            {"SELECT sum(v) FROM tx_t WHERE id <= $1", {2}, true, "30"},
+            {"SELECT v / $1 FROM tx_t WHERE id = 1", {0}, false, "division by zero"},
+            {"SELECT no_such_column FROM tx_t", {}, false, "no_such_column"},
+            {"SELECT count(*) FROM tx_t", {}, true, "2"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.sql);
+            QString error;
+            out = Result();
+            EXPECT_EQ(readUnderSavepoint(*conn, c.sql, c.params, out, &error), c.ok);
+            if (c.ok) {
+                ASSERT_EQ(out.rowCount(), 1);
+                EXPECT_EQ(out.asString(0, 0).toStdString(), c.answer);
+                EXPECT_TRUE(error.isEmpty());
+            } else {
+                EXPECT_THAT(error.toStdString(), ::testing::HasSubstr(c.answer));
+            }
+            EXPECT_TRUE(conn->inTransaction());
+        }
+        conn->exec(QStringLiteral("INSERT INTO tx_t VALUES (3, 30)"));
+        inner.release();
+    }
+    outer.commit();
+    EXPECT_EQ(scalar("SELECT string_agg(id::text || '=' || v, ',' ORDER BY id) FROM tx_t"), "1=10,2=20,3=30");
+}
+
 TEST_F(TransactionTest, OppositeOrderSavesFinishThroughTheRetryHelper)
 {
     conn->exec(QStringLiteral("INSERT INTO tx_t VALUES (1, 0), (2, 0)"));
