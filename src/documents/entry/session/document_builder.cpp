@@ -187,6 +187,16 @@ public:
     }
 
     void TetelekElore(const QList<int>& tetelKodok) override { session().lines().TetelekElore(tetelKodok); }
+    std::optional<Decimal> SzabadKeszletElore(int tetelKod) override
+    {
+        DocumentLines& l = session().lines();
+        // The look-ups kept for the header as it stands are taken first, as a
+        // line takes them: what is read ahead now then serves the lines.
+        l.lineLookups();
+        const DocumentLines::EloreOlvasottTetel* e = l.eloreOlvasott(tetelKod);
+        if (!e) return std::nullopt;
+        return e->adat.szabad;
+    }
 
     void Partner_rogzitese_a_bizonylatra(const TPartnerInfo& partner) override
     {
