@@ -189,13 +189,7 @@ public:
     void TetelekElore(const QList<int>& tetelKodok) override { session().lines().TetelekElore(tetelKodok); }
     std::optional<Decimal> SzabadKeszletElore(int tetelKod) override
     {
-        DocumentLines& l = session().lines();
-        // The look-ups kept for the header as it stands are taken first, as a
-        // line takes them: what is read ahead now then serves the lines.
-        l.lineLookups();
-        const DocumentLines::EloreOlvasottTetel* e = l.eloreOlvasott(tetelKod);
-        if (!e) return std::nullopt;
-        return e->adat.szabad;
+        return session().lines().eloreOlvasottSzabad(tetelKod);
     }
 
     void Partner_rogzitese_a_bizonylatra(const TPartnerInfo& partner) override
