@@ -73,7 +73,15 @@ SaveSettings SaveSettings::read(TDM& dm, const QString& userId)
                        " (SELECT s.bizonylat_visszadatumozas FROM _setup s WHERE s.userid = $1 LIMIT 1)"
                        "   AS bizonylat_visszadatumozas,"
                        " (SELECT t.adoszam FROM tulajdonos t LIMIT 1) AS tulajdonos_adoszam"
-                       " FROM (SELECT 1) egy LEFT JOIN (SELECT * FROM _setup_main ORDER BY kod LIMIT 1) m ON true");
+                       // The row's settings by name, not all of its few hundred
+                       // columns: the statement is planned at every save.
+                       " FROM (SELECT 1) egy LEFT JOIN (SELECT arazasimod, egysegar_tizedes_jegyeinek_szama,"
+                       "   bizatadas_bizraktarbol_kiadas_tetelazonositassal, szamla_sorszam_telephelyenkent_elkulonitve,"
+                       "   exportszamla_sorszam_telephelyenkent_elkulonitve, szallito_sorszam_telephelyenkent_elkulonitve,"
+                       "   szamla_bizonylat_hivatkozas_szallito, szamla_bizonylat_hivatkozas_projektszallito,"
+                       "   szamla_bizonylat_hivatkozas_munkalap, exportszamla_bizonylat_hivatkozas_projektszallito,"
+                       "   exportszamla_bizonylat_hivatkozas_munkalap, szallitobol_szamlazaskor_idoszak_feltuntetese"
+                       "   FROM _setup_main ORDER BY kod LIMIT 1) m ON true");
     // Settings no save writes: read once for the documents of a series (a
     // production run's), else once under an automatic build's look-up cache.
     const QVariantList params{userId};
