@@ -99,6 +99,14 @@ public:
     // data a few thousand items at a time instead of once per line. Only a
     // speed-up: lines of other items, or after a header change, read their own.
     virtual void TetelekElore(const QList<int>& tetelKodok) { (void)tetelKodok; }
+    // The free stock of an item announced by TetelekElore, as its line reads
+    // it (of the header's source warehouse, of every warehouse without one),
+    // read with the announced items' part; none when it is not read so.
+    virtual std::optional<platform::Decimal> SzabadKeszletElore(int tetelKod)
+    {
+        (void)tetelKod;
+        return std::nullopt;
+    }
     virtual void Partner_rogzitese_a_bizonylatra(const TPartnerInfo& partner) = 0;
     virtual void setElozmenyKod(int kod) = 0;
     virtual void setBizomanyosMod(bool on) = 0;

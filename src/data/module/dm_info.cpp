@@ -240,16 +240,19 @@ void dminfo::GetProjektStatuszInfo(platform::db::Connection& conn, int kod, TPro
 void InfoLookupService::GetAFAInfo(int kod, const QString& nyelv, TAFAInfo& info)
 {
     TDM::InfoLookups& l = dmtopic::madeOnFirstUse(m_dm.m_lookups);
-    const auto table = l.tables.find(QStringLiteral("afa_kulcs"));
-    const bool open = table != l.tables.end() && table->second.open;
     const bool alap = nyelv.isEmpty();
-    if (open && alap) {
+    // A record kept by code alone was built from the open table: reading
+    // the table empties them, closing it too. So one found is of the open
+    // table, without looking the table up by name first.
+    if (alap) {
         const auto kept = l.afaInfoAlap.constFind(kod);
         if (kept != l.afaInfoAlap.constEnd()) {
             info = *kept;
             return;
         }
     }
+    const auto table = l.tables.find(QStringLiteral("afa_kulcs"));
+    const bool open = table != l.tables.end() && table->second.open;
     const QString nameColumn = langColumn(nyelv);
     const QString key = nameColumn + u' ' + QString::number(kod);
     if (open) {

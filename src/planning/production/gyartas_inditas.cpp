@@ -274,20 +274,29 @@ public:
                 for (const Sor& s : sorok) tetelek << s.tetelKod;
                 doc->TetelekElore(tetelek);
             }
-            // The free stock of every line's item at once: nothing this
-            // document does moves stock before it is saved.
-            QHash<int, Decimal> szabadKeszlet;
-            if (!f.keszletVege.isEmpty()) {
-                QList<int> tetelek;
-                for (const Sor& s : sorok) tetelek << s.tetelKod;
-                szabadKeszlet = szabadKeszletek(m_dm, tetelek, f.forras);
-            }
+            // The free stock of the lines' items (of the source warehouse,
+            // which the header holds) as the lines read it ahead with their
+            // items; nothing this document does moves stock before it is
+            // saved. An item not read so has it read for all at once.
+            std::optional<QHash<int, Decimal>> szabadKeszlet;
+            const bool elorebol =
+                doc->FejMemoryTable().fieldByName(QStringLiteral("forras_raktar_kod")).asInteger() == f.forras;
+            const auto szabadja = [&](int tetelKod) {
+                if (elorebol)
+                    if (const std::optional<Decimal> elore = doc->SzabadKeszletElore(tetelKod)) return *elore;
+                if (!szabadKeszlet) {
+                    QList<int> tetelek;
+                    for (const Sor& s : sorok) tetelek << s.tetelKod;
+                    szabadKeszlet = szabadKeszletek(m_dm, tetelek, f.forras);
+                }
+                return szabadKeszlet->value(tetelKod);
+            };
             int n = 0;
             for (const Sor& s : sorok) {
                 ++n;
                 if (m_halad) m_halad(f.fejlec, n, int(sorok.size()));
                 if (!f.keszletVege.isEmpty()) {
-                    const Decimal szabad = szabadKeszlet.value(s.tetelKod);
+                    const Decimal szabad = szabadja(s.tetelKod);
                     if (s.osszesIgeny > szabad) {
                         doc->cancel();
                         throw Leallas{QStringLiteral("A ") + s.nev + QStringLiteral(" termék nem elérhető (")

@@ -501,6 +501,26 @@ QByteArray Connection::prepare(const QByteArray& sql, const std::vector<unsigned
 
 namespace {
 
+// The text with the NULL values written in (inlineNullParameters). A text
+// and its pattern of nulls give the same answer every time, and a writer
+// sends the same few patterns again and again (a line insert per line): the
+// answer is kept per thread instead of tokenizing the statement for every
+// row.
+QByteArray inlinedNulls(const QByteArray& sql, const std::vector<bool>& keep)
+{
+    thread_local QHash<QByteArray, QByteArray> known;
+    QByteArray key;
+    key.reserve(qsizetype(keep.size()) + 1 + sql.size());
+    for (const bool k : keep) key.append(k ? '1' : '0');
+    key.append('|').append(sql);
+    const auto it = known.constFind(key);
+    if (it != known.constEnd()) return *it;
+    if (known.size() >= 1000) known.clear(); // keep the memo small
+    QByteArray text = inlineNullParameters(sql, keep);
+    known.insert(key, text);
+    return text;
+}
+
 // A statement's values as libpq takes them. A NULL goes into the text as a
 // literal: it carries no data, and a bound NULL has no type the server could
 // deduce in "$1 IS NULL OR ...".
@@ -531,7 +551,7 @@ BoundStatement bindStatement(const QString& connectionName, const QByteArray& sq
     if (anyNull) {
         std::vector<bool> keep(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) keep[size_t(i)] = !b.conv[size_t(i)].null;
-        b.text = inlineNullParameters(sql, keep);
+        b.text = inlinedNulls(sql, keep);
         b.conv.erase(std::remove_if(b.conv.begin(), b.conv.end(), [](const PgParam& p) { return p.null; }), b.conv.end());
     }
     for (const PgParam& p : b.conv) {

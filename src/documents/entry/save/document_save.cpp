@@ -73,7 +73,15 @@ SaveSettings SaveSettings::read(TDM& dm, const QString& userId)
                        " (SELECT s.bizonylat_visszadatumozas FROM _setup s WHERE s.userid = $1 LIMIT 1)"
                        "   AS bizonylat_visszadatumozas,"
                        " (SELECT t.adoszam FROM tulajdonos t LIMIT 1) AS tulajdonos_adoszam"
-                       " FROM (SELECT 1) egy LEFT JOIN (SELECT * FROM _setup_main ORDER BY kod LIMIT 1) m ON true");
+                       // The row's settings by name, not all of its few hundred
+                       // columns: the statement is planned at every save.
+                       " FROM (SELECT 1) egy LEFT JOIN (SELECT arazasimod, egysegar_tizedes_jegyeinek_szama,"
+                       "   bizatadas_bizraktarbol_kiadas_tetelazonositassal, szamla_sorszam_telephelyenkent_elkulonitve,"
+                       "   exportszamla_sorszam_telephelyenkent_elkulonitve, szallito_sorszam_telephelyenkent_elkulonitve,"
+                       "   szamla_bizonylat_hivatkozas_szallito, szamla_bizonylat_hivatkozas_projektszallito,"
+                       "   szamla_bizonylat_hivatkozas_munkalap, exportszamla_bizonylat_hivatkozas_projektszallito,"
+                       "   exportszamla_bizonylat_hivatkozas_munkalap, szallitobol_szamlazaskor_idoszak_feltuntetese"
+                       "   FROM _setup_main ORDER BY kod LIMIT 1) m ON true");
     // Settings no save writes: read once for the documents of a series (a
     // production run's), else once under an automatic build's look-up cache.
     const QVariantList params{userId};
@@ -575,14 +583,21 @@ struct ZarolasUtan {
     // along with the checks: no save writes partner rows.
     int partnerKod = 0;
     std::optional<platform::db::Result> partnerSor;
+    // The partner and issue date whose balance this read gives a series
+    // whose documents change no balance (empty: none is kept).
+    QVariantList egyenlegKulcs;
 };
+
+// The name under which such a series keeps a partner's balance at an issue
+// date, the check's row as read (its third column).
+const QString kSorozatEgyenleg = QStringLiteral("ellenorzoOlvasas: osszes_tartozas");
 
 bool keltEmelendo(SaveContext& c)
 {
     return has(c.run.kind, KindTrait::IssueDateRaisedToLatest) && c.b.visszadatumozas == 0;
 }
 
-platform::db::BatchStatement ellenorzoOlvasas(SaveContext& c)
+platform::db::BatchStatement ellenorzoOlvasas(SaveContext& c, ZarolasUtan& z)
 {
     // The balance as the partner's balance function gives it up to the
     // issue date (raised to the newest of the kind first); none for no
@@ -596,14 +611,32 @@ platform::db::BatchStatement ellenorzoOlvasas(SaveContext& c)
         "   CASE WHEN $1::boolean THEN GREATEST($4::date, k.utolso) ELSE $4::date END, true) t"
         "   WHERE $3::int <> 0 LIMIT 1) b ON true");
     const QDate kelte = fejErtek(c.s, "kelte").toDate();
-    return {sql,
-            {keltEmelendo(c), c.run.kind, fejErtek(c.s, "partner_kod").toInt(),
-             kelte.isValid() ? QVariant(kelte) : QVariant()}};
+    int partner = fejErtek(c.s, "partner_kod").toInt();
+    // In a series whose documents change no balance, a partner's balance up
+    // to an issue date (not raised to the newest of the kind) is read once:
+    // the next document of the partner asks none (partner 0) and takes it.
+    z.egyenlegKulcs.clear();
+    if (dmcache::DocumentSeries* sorozat = dmcache::activeSeries();
+        sorozat && sorozat->balancesUnchanged() && partner != 0 && !keltEmelendo(c) && kelte.isValid()
+        && !c.run.elozmenySztorno) {
+        const QVariantList kulcs{partner, kelte};
+        platform::db::Result kept;
+        if (sorozat->reads().find(kSorozatEgyenleg, kulcs, kept)) {
+            z.tartozas = kept.rowCount() > 0 && !kept.isNull(0, 2) ? kept.asDecimal(0, 2) : Decimal();
+            partner = 0;
+        } else {
+            z.egyenlegKulcs = kulcs;
+        }
+    }
+    return {sql, {keltEmelendo(c), c.run.kind, partner, kelte.isValid() ? QVariant(kelte) : QVariant()}};
 }
 
 void ellenorzesOlvas(const platform::db::Result& r, ZarolasUtan& z)
 {
     z.olvasva = true;
+    if (!z.egyenlegKulcs.isEmpty())
+        if (dmcache::DocumentSeries* sorozat = dmcache::activeSeries(); sorozat && sorozat->balancesUnchanged())
+            sorozat->reads().put(kSorozatEgyenleg, z.egyenlegKulcs, r);
     if (r.rowCount() == 0) return;
     if (!r.isNull(0, 0)) z.utolso = r.asDate(0, 0);
     if (!r.isNull(0, 1)) z.most = r.asDateTime(0, 1);
@@ -637,7 +670,7 @@ void copyHeader(SaveContext& c, platform::db::Connection& conn, ZarolasUtan& z)
     // No issue date earlier than the newest document of the kind.
     s.setSaveStep(QStringLiteral("Visszadátumozás kivédése"));
     if (!z.olvasva) {
-        const platform::db::BatchStatement olvasas = ellenorzoOlvasas(c);
+        const platform::db::BatchStatement olvasas = ellenorzoOlvasas(c, z);
         ellenorzesOlvas(conn.execPrepared(olvasas.sql, olvasas.params), z);
     }
     if (keltEmelendo(c) && z.utolso.isValid() && z.utolso > fld(fej, "kelte").asDate())
@@ -706,7 +739,7 @@ ZarolasUtan lockAndRead(SaveContext& c, platform::db::Connection& conn)
         irasraElore(c.s.Raktar_mozgas_fejZQuery, conn, c.run.prefix, "raktar_mozgas_fej", batch, utana);
     irasraElore(c.s.Raktar_mozgasZQuery, conn, c.run.prefix, "raktar_mozgas", batch, utana);
     if (!c.run.elozmenySztorno) {
-        batch.push_back(ellenorzoOlvasas(c));
+        batch.push_back(ellenorzoOlvasas(c, z));
         utana.emplace_back([&z](const platform::db::Result& r) { ellenorzesOlvas(r, z); });
     }
     if (const int partner = fejErtek(c.s, "partner_kod").toInt(); partner != 0) {

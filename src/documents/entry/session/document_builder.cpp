@@ -187,6 +187,10 @@ public:
     }
 
     void TetelekElore(const QList<int>& tetelKodok) override { session().lines().TetelekElore(tetelKodok); }
+    std::optional<Decimal> SzabadKeszletElore(int tetelKod) override
+    {
+        return session().lines().eloreOlvasottSzabad(tetelKod);
+    }
 
     void Partner_rogzitese_a_bizonylatra(const TPartnerInfo& partner) override
     {

@@ -237,6 +237,19 @@ const DocumentLines::EloreOlvasottTetel* DocumentLines::eloreOlvasott(int tetelK
     return it == m_elore.constEnd() ? nullptr : &*it;
 }
 
+std::optional<Decimal> DocumentLines::eloreOlvasottSzabad(int tetelKod)
+{
+    // Read as a line reads it (GetTetelData): the look-ups kept for the
+    // header as it stands and the statements planned once, so that what is
+    // read now serves the lines.
+    const dmcache::ActiveLookups keptLookups(lineLookups());
+    const platform::db::KeepPlans keepPlans;
+    const dmcache::LineReads lineReads;
+    const EloreOlvasottTetel* e = eloreOlvasott(tetelKod);
+    if (!e) return std::nullopt;
+    return e->adat.szabad;
+}
+
 std::optional<DocumentLines::EloreOlvasottTetel> DocumentLines::egyben(int tetelKod, const TTetelInfo* known,
                                                                         bool partnerArral,
                                                                         std::shared_ptr<const dmprices::ArakElore>& arak)

@@ -230,6 +230,9 @@ public:
     QHash<int, EloreOlvasottTetel> m_elore;
     std::shared_ptr<const dmprices::ArakElore> m_eloreArak;
     const EloreOlvasottTetel* eloreOlvasott(int tetelKod);
+    // The free stock of an item announced by TetelekElore, read ahead as a
+    // line reads it; none when the item is not read so.
+    std::optional<platform::Decimal> eloreOlvasottSzabad(int tetelKod);
     // What a line reads of its item, in one exchange with the server: the
     // item's record (unless `known`), its partner and warehouse figures and
     // its prices (`partnerArral`: with what the partner price reads), these

@@ -120,6 +120,27 @@ TEST_F(RunTest, TwoProductsTakeTheirOwnCostSummingToTheConsumption)
               QStringLiteral("200=2020.00 201=1500.00"));
 }
 
+TEST_F(RunTest, EachDocumentCarriesItsOwnPartnersBalanceAtIssue)
+{
+    stockUp();
+    // Open invoices: the plant's partner owes 500, the owner's partner 300.
+    // The run's documents alternate between them (A and D the plant's, B and
+    // C the owner's), each partner's balance read once for the run.
+    mainConnectionOf(dm()).exec(QStringLiteral(
+        "INSERT INTO raktar_mozgas_fej (bizonylat_fajta, partner_kod, kelte, fiz_hatarido, telj_datum, datum, "
+        "forras_raktar_kod, mozgasnem_kod, brutto_arbevetel_vegosszeg, brutto_arbevetel_vegosszeg_huf) VALUES "
+        "(5, 506, current_date - 1, current_date + 8, current_date - 1, current_date - 1, 1, 0, 500, 500), "
+        "(5, 504, current_date - 1, current_date + 8, current_date - 1, current_date - 1, 1, 0, 300, 300)"));
+    const GyartasEredmeny e = run(lap({termek(200, 1)}));
+    ASSERT_TRUE(e.sikeres) << e.uzenet.toStdString();
+    EXPECT_EQ(one(QStringLiteral(
+                  "SELECT string_agg(bizonylat_fajta || ':' || partner_kod || ':' "
+                  "|| round(coalesce(kiallitaskori_egyenleg, 0) - coalesce(brutto_arbevetel_vegosszeg, 0), 2), ' ' "
+                  "ORDER BY kod) FROM raktar_mozgas_fej WHERE gyartasiszam = $1"),
+                  {e.gyartasiszam}),
+              QStringLiteral("6:506:500.00 7:504:300.00 1:504:300.00 6:506:500.00"));
+}
+
 TEST_F(RunTest, TheRunsDocumentsReadTheirSettingsOnceAndTheNextRunReadsThemAfresh)
 {
     stockUp();
