@@ -294,11 +294,16 @@ int main(int argc, char** argv)
         }
         return e.bizonylatok;
     };
-    // One warm-up turn of each side, as a workstation that has been logged
+    // Two warm-up turns of each side, as a workstation that has been logged
     // in a while: look-ups read, catalogues of the touched tables loaded and
-    // statements prepared (the bare side prepares its statements above).
-    run();
-    bareRun(firm);
+    // statements prepared (the bare side prepares its statements above). A
+    // statement sent once per document is planned anew for its first five
+    // runs and only then settles on a kept plan; one turn (four documents)
+    // left that planning in the first timed turn of either side.
+    for (int i = 0; i < 2; ++i) {
+        run();
+        bareRun(firm);
+    }
     benchsupport::turnByTurn(
         kRounds, ours,
         [&] {
