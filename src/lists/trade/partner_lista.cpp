@@ -40,6 +40,24 @@ QString cimTipusSzoveg(int t)
     }
 }
 
+// The code written on eight digits at least, zeros in front, as
+// QString::arg(kod, 8, 10, '0') writes it; a non-negative one without
+// parsing a pattern.
+QString kodSzoveg(qlonglong kod)
+{
+    if (kod < 0) return QStringLiteral("%1").arg(kod, 8, 10, QLatin1Char('0'));
+    char16_t jegyek[20];
+    int n = 0;
+    do {
+        jegyek[n++] = char16_t(u'0' + kod % 10);
+        kod /= 10;
+    } while (kod);
+    QString t(qMax(n, 8), QLatin1Char('0'));
+    char16_t* hova = reinterpret_cast<char16_t*>(t.data()) + t.size();
+    for (int i = 0; i < n; ++i) *--hova = jegyek[i];
+    return t;
+}
+
 QString hasznalatSzoveg(int h)
 {
     return h == 1 ? QStringLiteral("Aktív") : h == 0 ? QStringLiteral("Inaktív") : h == -1 ? QStringLiteral("Potenciális") : QString();
@@ -275,7 +293,7 @@ PartnerLista::PartnerLista(platform::db::Connection* conn)
         d.fieldByLatin1("hasznalatban_text").setAsString(hasznalatSzoveg(int(d.fieldByLatin1("hasznalatban").asInteger())));
         d.fieldByLatin1("Partner_tipus_str")
             .setAsString(partnerTipusNevek().value(int(d.fieldByLatin1("partner_tipus").asInteger()) - 1));
-        d.fieldByLatin1("kod_str").setAsString(QStringLiteral("%1").arg(d.fieldByLatin1("kod").asInteger(), 8, 10, QLatin1Char('0')));
+        d.fieldByLatin1("kod_str").setAsString(kodSzoveg(d.fieldByLatin1("kod").asInteger()));
     };
     buildLista();
     buildAdatlap();
@@ -290,12 +308,20 @@ void PartnerLista::run(const PartnerListaSzuro& sz)
 {
     m_szuro = sz;
     m_statements = 0;
-    m_kapcsolatok->clear();
-    m_cimek->clear();
-    m_kedvezmenyek->clear();
     const bool adatlap = sz.fajta == 1;
-    analyses::lekerdezesBeallit(m_partner, partnerListaStatement(sz));
-    analyses::mentsSql(m_partner, QStringLiteral("partner_listaForm_PartnerZQuery.sql"));
+    const SqlSzoveg partnerSql = partnerListaStatement(sz);
+    // The previous run's rows are let go and the new statement set while the
+    // server already works on the new one.
+    bool beallitva = false;
+    const auto beallit = [&] {
+        if (beallitva) return;
+        beallitva = true;
+        m_kapcsolatok->clear();
+        m_cimek->clear();
+        m_kedvezmenyek->clear();
+        analyses::lekerdezesBeallit(m_partner, partnerSql);
+        analyses::mentsSql(m_partner, QStringLiteral("partner_listaForm_PartnerZQuery.sql"));
+    };
     // The sub-rows are picked by the list's own filters, not by the codes
     // read back, so they go to the server in one exchange with the list:
     // the server reads them while the partners are still being taken over.
@@ -352,21 +378,38 @@ void PartnerLista::run(const PartnerListaSzuro& sz)
         const QString text = q.boundSql(&values);
         batch.push_back({text.toUtf8(), values});
     };
-    add(m_partner);
-    for (const Alsor& a : alsorok) add(*a.q);
-    std::vector<Result> valaszok;
     {
+        // The partners' statement as the query will hold it.
+        TZReadOnlyQuery partnerek(m_conn);
+        analyses::lekerdezesBeallit(partnerek, partnerSql);
+        add(partnerek);
+    }
+    for (const Alsor& a : alsorok) add(*a.q);
+    // The sub-rows are taken over as each answer comes, while the server
+    // still reads the next one.
+    platform::db::ReadBatchProgress menet;
+    menet.sent = beallit;
+    menet.arrived = [&alsorok](size_t i, const Result& r) {
+        if (i == 0) return;
+        for (int sor = 0, n = r.rowCount(); sor < n; ++sor) alsorok[i - 1].sor(r, sor);
+    };
+    std::vector<Result> valaszok;
+    try {
         // Planned with their values, as the datasets' own reads are.
         const platform::db::FreshPlans fresh;
-        valaszok = m_conn->execReadBatch(batch);
+        valaszok = m_conn->execReadBatch(batch, menet);
+    } catch (...) {
+        // A failed run leaves the list empty, its statement set.
+        beallit();
+        m_kapcsolatok->clear();
+        m_cimek->clear();
+        m_kedvezmenyek->clear();
+        throw;
     }
+    beallit();
     m_statements = int(batch.size());
     m_partner.setPrefetched(std::move(valaszok[0]));
     m_partner.open();
-    for (size_t i = 0; i < alsorok.size(); ++i) {
-        const Result& r = valaszok[i + 1];
-        for (int sor = 0, n = r.rowCount(); sor < n; ++sor) alsorok[i].sor(r, sor);
-    }
     const QString alcim = QStringLiteral("/ A lista ") + partnerListaSorrendek().value(sz.sorrend) + QStringLiteral(" sorrendben készült /");
     analyses::setFejSzovegek(*m_lista, alcim, partnerListaSzuroSor(sz));
     if (Band* g = m_lista->band(QStringLiteral("QRGroup_uzletkoto"))) g->enabled = sz.sorrend == 3;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <initializer_list>
 
 #include <QtCore/QFile>
@@ -572,7 +573,10 @@ namespace {
 // null; a command after a failed one answers "aborted". The first result of
 // each command (nullptr when none came: a lost session), then pipeline mode
 // is left and whatever the server still owes is read and dropped.
-std::vector<PGresult*> readPipeline(PGconn* conn, size_t commands, bool synced)
+// `done` is told of each command whose answer is complete, while the later
+// ones are still read.
+std::vector<PGresult*> readPipeline(PGconn* conn, size_t commands, bool synced,
+                                    const std::function<void(size_t, PGresult*)>& done = {})
 {
     std::vector<PGresult*> results(commands, nullptr);
     size_t q = 0;
@@ -580,7 +584,10 @@ std::vector<PGresult*> readPipeline(PGconn* conn, size_t commands, bool synced)
     while (synced) {
         PGresult* r = PQgetResult(conn);
         if (!r) {
-            if (q < results.size() && results[q]) ++q;
+            if (q < results.size() && results[q]) {
+                if (done) done(q, results[q]);
+                ++q;
+            }
             if (PQstatus(conn) != CONNECTION_OK || ++idle > int(commands) + 2) break;
             continue;
         }
@@ -640,7 +647,13 @@ std::vector<Result> Connection::execReadBatch(const std::vector<BatchStatement>&
     return batch(statements, true);
 }
 
-std::vector<Result> Connection::batch(const std::vector<BatchStatement>& statements, bool readsOnly)
+std::vector<Result> Connection::execReadBatch(const std::vector<BatchStatement>& statements, const ReadBatchProgress& progress)
+{
+    return batch(statements, true, &progress);
+}
+
+std::vector<Result> Connection::batch(const std::vector<BatchStatement>& statements, bool readsOnly,
+                                      const ReadBatchProgress* progress)
 {
     std::vector<Result> out;
     if (statements.empty()) return out;
@@ -648,9 +661,29 @@ std::vector<Result> Connection::batch(const std::vector<BatchStatement>& stateme
     if (!m_autoCommit && !inTransaction()) control("BEGIN");
     // Under FreshPlans every statement is planned with its values, as exec() plans it.
     const bool keep = !FreshPlans::active();
+    // The results the caller was already given (each once, also when the
+    // batch falls back to running one by one after them).
+    std::vector<Result> given(statements.size());
+    std::vector<bool> handed(statements.size(), false), told(statements.size(), false);
+    bool sentTold = false;
+    const auto tellSent = [&] {
+        if (progress && progress->sent && !sentTold) {
+            sentTold = true;
+            progress->sent();
+        }
+    };
+    const auto tellArrived = [&](size_t i, const Result& r) {
+        if (!progress || told[i]) return;
+        told[i] = true;
+        if (progress->arrived) progress->arrived(i, r);
+    };
     const auto oneByOne = [&] {
         out.clear();
-        for (const BatchStatement& st : statements) out.push_back(run(st.sql, st.params, keep));
+        tellSent();
+        for (size_t i = 0; i < statements.size(); ++i) {
+            out.push_back(run(statements[i].sql, statements[i].params, keep));
+            tellArrived(i, out.back());
+        }
         return out;
     };
     // (A batch of more texts than the session keeps could push out its own
@@ -697,6 +730,7 @@ std::vector<Result> Connection::batch(const std::vector<BatchStatement>& stateme
     }
     // The commands in their order: a Parse before a fresh statement's run.
     std::vector<int> runCommand(bound.size(), 0), parseCommand(bound.size(), -1);
+    std::vector<int> statementOf; // by command: the statement it runs, -1 for a Parse
     int commands = 0;
     bool sent = true;
     for (size_t i = 0; i < bound.size() && sent; ++i) {
@@ -704,10 +738,12 @@ std::vector<Result> Connection::batch(const std::vector<BatchStatement>& stateme
         const int m = b.count();
         if (fresh[i]) {
             parseCommand[i] = commands++;
+            statementOf.push_back(-1);
             sent = PQsendPrepare(m_conn, b.name.constData(), b.text.constData(), int(b.types.size()), b.types.data()) == 1;
             if (!sent) break;
         }
         runCommand[i] = commands++;
+        statementOf.push_back(int(i));
         sent = (b.name.isEmpty()
                     ? PQsendQueryParams(m_conn, b.text.constData(), m, b.types.data(), b.values.data(), b.lengths.data(),
                                         b.formats.data(), 0)
@@ -716,7 +752,31 @@ std::vector<Result> Connection::batch(const std::vector<BatchStatement>& stateme
             == 1;
     }
     const bool synced = PQpipelineSync(m_conn) == 1;
-    std::vector<PGresult*> all = readPipeline(m_conn, size_t(commands), synced);
+    // What the caller does meanwhile may fail: the answers are still read to
+    // the end (the session stays usable), then its failure is thrown.
+    std::exception_ptr callerFailed;
+    const auto meanwhile = [&](const auto& work) {
+        if (callerFailed) return;
+        try {
+            work();
+        } catch (...) {
+            callerFailed = std::current_exception();
+        }
+    };
+    if (synced) meanwhile(tellSent);
+    // A statement's result is handed over once it and everything before it
+    // (its Parse included) went well; the handed result keeps the answer.
+    bool allWell = true;
+    const auto done = [&](size_t q, PGresult* r) {
+        const ExecStatusType st = PQresultStatus(r);
+        allWell = allWell && (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK);
+        const int i = q < statementOf.size() ? statementOf[q] : -1;
+        if (!allWell || i < 0 || !progress) return;
+        given[size_t(i)] = Result(r);
+        handed[size_t(i)] = true;
+        meanwhile([&] { tellArrived(size_t(i), given[size_t(i)]); });
+    };
+    std::vector<PGresult*> all = readPipeline(m_conn, size_t(commands), synced, done);
     // A fresh statement whose Parse failed answers with that failure; it is
     // not kept.
     std::vector<PGresult*> results(bound.size(), nullptr);
@@ -749,7 +809,9 @@ std::vector<Result> Connection::batch(const std::vector<BatchStatement>& stateme
         results[i] = nullptr;
         const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
         if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
-            out.emplace_back(r);
+            // A result handed over already is owned by that copy.
+            if (handed[i]) out.push_back(given[i]);
+            else out.emplace_back(r);
             continue;
         }
         for (PGresult* rest : results)
@@ -767,6 +829,7 @@ std::vector<Result> Connection::batch(const std::vector<BatchStatement>& stateme
         }
         checked(r, b.text); // throws: the server's error, or the connection's when none came
     }
+    if (callerFailed) std::rethrow_exception(callerFailed);
     return out;
 }
 

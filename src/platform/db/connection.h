@@ -49,6 +49,17 @@ struct BatchStatement {
     QVariantList params;
 };
 
+// What a caller of a read batch does while the server still answers
+// (Connection::execReadBatch): `sent` once the statements have gone, before
+// the first answer is waited for; `arrived` with each statement's result as
+// soon as it is complete and it and every statement before it succeeded,
+// while the later ones are still on their way. Neither may use the
+// connection. The batch returns (or throws) as it would without them.
+struct ReadBatchProgress {
+    std::function<void()> sent;
+    std::function<void(size_t, const Result&)> arrived;
+};
+
 enum class IsolationLevel { ReadCommitted, Serializable };
 enum class TransactionAccess { ReadWrite, ReadOnly };
 
@@ -193,6 +204,7 @@ public:
     // FreshPlans (both batches) every statement is planned with its values,
     // as exec() plans it, and none is kept prepared.
     std::vector<Result> execReadBatch(const std::vector<BatchStatement>& statements);
+    std::vector<Result> execReadBatch(const std::vector<BatchStatement>& statements, const ReadBatchProgress& progress);
     int preparedCount() const { return int(m_prepared.size()); }
     // Runs a script of several statements without parameters (trusted text
     // from the program's own files only, e.g. update scripts).
@@ -228,7 +240,8 @@ public:
     pg_conn* handle() const { return m_conn; }
 
 private:
-    std::vector<Result> batch(const std::vector<BatchStatement>& statements, bool readsOnly);
+    std::vector<Result> batch(const std::vector<BatchStatement>& statements, bool readsOnly,
+                              const ReadBatchProgress* progress = nullptr);
     struct Prepared {
         QByteArray name;
         quint64 lastUse = 0;

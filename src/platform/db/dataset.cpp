@@ -302,11 +302,16 @@ Field& Dataset::fieldByName(const QString& name) const
 
 Field& Dataset::fieldByLatin1(const char* name) const
 {
-    static_assert(std::tuple_size_v<decltype(m_byLatin1)> == 64);
-    Latin1Name& kept = m_byLatin1[(std::uint64_t(reinterpret_cast<std::uintptr_t>(name)) * 0x9E3779B97F4A7C15ULL) >> 58];
-    // The same address may hold another text by now: the name is compared
-    // (letter case aside, as names are found).
-    if (kept.text == name && kept.field && kept.field->m_index >= 0) {
+    static_assert(std::tuple_size_v<decltype(m_byLatin1)> == 128);
+    // Each text has four places (a set): a few names whose addresses meet in
+    // one set do not push each other out on every row of a handler.
+    constexpr size_t kWays = 4;
+    const size_t set = size_t((std::uint64_t(reinterpret_cast<std::uintptr_t>(name)) * 0x9E3779B97F4A7C15ULL) >> 59) * kWays;
+    for (size_t way = 0; way < kWays; ++way) {
+        const Latin1Name& kept = m_byLatin1[set + way];
+        // The same address may hold another text by now: the name is compared
+        // (letter case aside, as names are found).
+        if (kept.text != name || !kept.field || kept.field->m_index < 0) continue;
         const QString& have = kept.field->m_name;
         const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
         qsizetype i = 0;
@@ -324,7 +329,16 @@ Field& Dataset::fieldByLatin1(const char* name) const
         if (same) return *kept.field;
     }
     Field& f = fieldByName(QString::fromLatin1(name));
-    kept = {name, &f};
+    // The newest first; the others move down a place, the oldest goes (a
+    // stale place of the same text goes instead).
+    size_t drop = kWays - 1;
+    for (size_t way = 0; way < kWays; ++way)
+        if (m_byLatin1[set + way].text == name) {
+            drop = way;
+            break;
+        }
+    for (size_t way = drop; way > 0; --way) m_byLatin1[set + way] = m_byLatin1[set + way - 1];
+    m_byLatin1[set] = {name, &f};
     return f;
 }
 

@@ -493,7 +493,7 @@ private:
         const char* text = nullptr;
         Field* field = nullptr;
     };
-    mutable std::array<Latin1Name, 64> m_byLatin1{}; // by the text's address, for fieldByLatin1()
+    mutable std::array<Latin1Name, 128> m_byLatin1{}; // by the text's address, four per set, for fieldByLatin1()
     std::vector<FieldDef> m_calcDefs;
     int m_dataFields = 0;
     // What the fields were last built from: a structure built again from

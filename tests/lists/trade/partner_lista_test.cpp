@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QMap>
 
 #include "lists/trade/partner_lista.h"
 #include "platform/report/data_source.h"
@@ -124,6 +125,30 @@ TEST_F(PartnerListaTest, FiltersOfTheList)
     EXPECT_TRUE(sor.contains(QStringLiteral("Csak adószám hiányos cégek megjelenítése")));
     EXPECT_TRUE(sor.contains(QStringLiteral("Időszakban: 2024.01.01. - 2024.12.31. volt forgalma")));
     EXPECT_TRUE(sor.contains(QStringLiteral("Besorolás: Vevő, Szállító, Vevő / Szállító, Vállalkozáson belüli, Bizományos értékesítőnk")));
+}
+
+TEST_F(PartnerListaTest, TheCodeIsWrittenOnEightDigitsAtLeast)
+{
+    const struct {
+        qlonglong kod;
+        const char* szoveg;
+    } esetek[] = {{7, "00000007"}, {100, "00000100"}, {12345678, "12345678"}, {123456789, "123456789"}, {-5, "-0000005"}};
+    for (const auto& e : esetek)
+        if (e.kod != 100)
+            exec(QStringLiteral("INSERT INTO partner (kod, nev, partner_tipus, hasznalatban) VALUES (%1, 'Kód %1', 1, 1)").arg(e.kod));
+    PartnerLista l(&conn());
+    l.run(mind());
+    QMap<qlonglong, QString> kapott;
+    TZReadOnlyQuery& p = l.PartnerZQuery();
+    for (p.first(); !p.eof(); p.next())
+        kapott.insert(p.fieldByName(QStringLiteral("kod")).asInteger(), p.fieldByName(QStringLiteral("kod_str")).asString());
+    for (const auto& e : esetek) {
+        SCOPED_TRACE(e.kod);
+        ASSERT_TRUE(kapott.contains(e.kod));
+        EXPECT_EQ(kapott.value(e.kod), QString::fromLatin1(e.szoveg));
+        // As the pattern writes it.
+        EXPECT_EQ(kapott.value(e.kod), QStringLiteral("%1").arg(e.kod, 8, 10, QLatin1Char('0')));
+    }
 }
 
 TEST_F(PartnerListaTest, SubRowsReadOnceOwnDiscountsAndNoEmptyHeadings)

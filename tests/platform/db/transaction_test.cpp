@@ -1,7 +1,10 @@
 #include <latch>
+#include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include "db_fixture.h"
+#include "platform/db/plan_scopes.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
@@ -403,6 +406,79 @@ TEST_F(BatchTest, InAutocommitQueriesGoInOneExchange)
                                                      " SELECT pg_current_xact_id()::text FROM a"),
                                    {}}});
     EXPECT_NE(r[0].asString(0, 0), r[1].asString(0, 0));
+}
+
+TEST_F(BatchTest, AReadBatchHandsOverEachAnswerAsItComes)
+{
+    conn->exec(QStringLiteral("INSERT INTO tx_b (v) VALUES (4), (5)"));
+    const BatchStatement count{QByteArrayLiteral("SELECT count(*) FROM tx_b WHERE v > $1::int"), {0}};
+    const BatchStatement values{QByteArrayLiteral("SELECT v FROM tx_b ORDER BY v"), {}};
+    const BatchStatement fails{QByteArrayLiteral("SELECT 1 / $1::int"), {0}};
+    const BatchStatement wide{QByteArrayLiteral("SELECT * FROM tx_b ORDER BY kod"), {}};
+    const struct {
+        const char* what;
+        std::vector<BatchStatement> batch;
+        bool fresh;               // under FreshPlans
+        const char* before;       // a statement run before the batch
+        std::vector<size_t> told; // the statements handed over, in order
+        bool throws;
+    } cases[] = {
+        {"reads kept prepared", {count, values, count}, false, nullptr, {0, 1, 2}, false},
+        {"reads planned with their values", {count, values}, true, nullptr, {0, 1}, false},
+        {"a failing read", {count, fails, values}, false, nullptr, {0}, true},
+        {"a write among them, one by one", {count, insert(6), values}, false, nullptr, {0, 1, 2}, false},
+        {"a kept read whose table changed", {count, wide}, false, "ALTER TABLE tx_b ADD COLUMN uj int", {0, 1}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.before) {
+            conn->execReadBatch(c.batch);
+            conn->exec(QString::fromLatin1(c.before));
+        }
+        std::vector<std::string> events;
+        std::vector<Result> handed(c.batch.size());
+        ReadBatchProgress progress;
+        progress.sent = [&] { events.push_back("sent"); };
+        progress.arrived = [&](size_t i, const Result& r) {
+            events.push_back(std::to_string(i));
+            handed[i] = r;
+        };
+        std::vector<Result> r;
+        bool threw = false;
+        try {
+            std::optional<FreshPlans> plans;
+            if (c.fresh) plans.emplace();
+            r = conn->execReadBatch(c.batch, progress);
+        } catch (const DbError&) {
+            threw = true;
+        }
+        EXPECT_EQ(threw, c.throws);
+        std::vector<std::string> expected{"sent"};
+        for (size_t i : c.told) expected.push_back(std::to_string(i));
+        EXPECT_EQ(events, expected);
+        // What was handed over is what the batch returns.
+        for (size_t i = 0; i < r.size(); ++i) {
+            ASSERT_EQ(handed[i].rowCount(), r[i].rowCount()) << i;
+            ASSERT_EQ(handed[i].columnCount(), r[i].columnCount()) << i;
+            for (int row = 0; row < r[i].rowCount(); ++row)
+                for (int col = 0; col < r[i].columnCount(); ++col)
+                    EXPECT_EQ(handed[i].asString(row, col), r[i].asString(row, col)) << i;
+        }
+        EXPECT_FALSE(conn->inTransaction());
+        EXPECT_EQ(conn->exec(QStringLiteral("SELECT 1")).asInteger(0, 0), 1);
+    }
+    // A handler that fails: its failure comes out once the answers are all
+    // read, and the session goes on.
+    ReadBatchProgress failing;
+    failing.arrived = [](size_t i, const Result&) {
+        if (i == 0) throw std::runtime_error("the caller's own failure");
+    };
+    EXPECT_THROW(conn->execReadBatch({count, values, count}, failing), std::runtime_error);
+    EXPECT_FALSE(conn->inTransaction());
+    // The batches' answers themselves.
+    std::vector<Result> r = conn->execReadBatch({count, values});
+    EXPECT_EQ(r[0].asInteger(0, 0), 3);
+    EXPECT_EQ(r[1].asInteger(2, 0), 6);
 }
 
 TEST_F(BatchTest, AQueryCollectsItsInsertsForABatch)
