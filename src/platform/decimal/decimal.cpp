@@ -461,6 +461,28 @@ Decimal& Decimal::operator-=(const Decimal& o)
 
 Decimal& Decimal::operator*=(const Decimal& o)
 {
+    // Two short values (a price and a factor, a quantity) whose product has
+    // at most 18 digits and 8 decimals: the exact product made as its limbs,
+    // the same number the backend's multiplication makes.
+    std::int64_t a = 0, b = 0;
+    int ka = 0, kb = 0;
+    if (smallExact(v(), a, ka) && smallExact(o.v(), b, kb)) {
+        if (a == 0 || b == 0) {
+            v() = Backend();
+            return *this;
+        }
+        unsigned __int128 p = static_cast<unsigned __int128>(std::uint64_t(a)) * std::uint64_t(b);
+        int k = ka + kb;
+        while (k > 0 && p % 10 == 0) {
+            p /= 10;
+            --k;
+        }
+        if (k <= 8 && p < kPow10u[18]) {
+            const bool negative = (v().sign() < 0) != (o.v().sign() < 0);
+            setShort(v(), std::uint64_t(p), k, negative);
+            return *this;
+        }
+    }
     static_cast<Number&>(v()) *= num(o.v());
     return *this;
 }

@@ -315,6 +315,22 @@ TEST(Decimal, ShortDivisionAndRoundingAsTheBackend)
         }
 }
 
+// Products of short values as the backend multiplies them.
+TEST(Decimal, ShortProductsAsTheBackend)
+{
+    const char* values[] = {"0",      "1",     "-1",        "0.9",       "0.95",  "105.0500", "-2.5",
+                            "0.0001", "99999999.99999999", "123456789", "1e-10", "999999999999999999",
+                            "0.12345678", "1000000", "-0.00000001", "12345.6789", "1e20"};
+    using Number = Decimal::Backend::Number;
+    for (const char* x : values)
+        for (const char* y : values) {
+            const Number expected = static_cast<const Number&>(D(x).backend()) * static_cast<const Number&>(D(y).backend());
+            const Decimal got = D(x) * D(y);
+            EXPECT_EQ(got, Decimal(Decimal::Backend(expected))) << x << " * " << y;
+            EXPECT_EQ(got.toStdString(), Decimal(Decimal::Backend(expected)).toStdString()) << x << " * " << y;
+        }
+}
+
 TEST(Decimal, ScaledIsTheRoundedValueAsAWholeNumber)
 {
     struct Case {
