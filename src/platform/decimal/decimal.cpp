@@ -300,21 +300,24 @@ bool smallExact(const Number& v, std::int64_t& n, int& k)
     const int order = r.exponent - 8 * int(first) + topDigits - 1; // |v| in [10^order, 10^(order+1))
     if (order >= 18 || order < -18) return false;
     if (last - first > 3) return false; // more than 18 digits between the first and the last
-    unsigned __int128 digits = 0;
-    for (unsigned i = first; i <= last; ++i) digits = digits * 100000000u + r.limbs[i];
-    int low = r.exponent - 8 * int(last); // the place of the last digit of `digits`
-    while (digits % 10 == 0) {
-        digits /= 10;
-        ++low;
+    // The last limb's trailing zeros are dropped in its own eight digits.
+    std::uint32_t tail = r.limbs[last];
+    int zeros = 0;
+    while (tail % 10 == 0) {
+        tail /= 10;
+        ++zeros;
     }
-    if (order - low + 1 > 18) return false;
+    const int low = r.exponent - 8 * int(last) + zeros; // the place of the last nonzero digit
+    if (order - low + 1 > 18) return false;             // more than 18 significant digits
+    if (-low > 18) return false;
+    // At most 18 digits from the first limb to `tail`: they fit in 64 bits.
+    std::uint64_t digits = 0;
+    for (unsigned i = first; i < last; ++i) digits = digits * 100000000u + r.limbs[i];
+    digits = digits * kPow10u[8 - zeros] + tail;
     if (low >= 0) {
-        std::uint64_t u = std::uint64_t(digits);
-        for (int i = 0; i < low; ++i) u *= 10;
-        n = std::int64_t(u);
+        n = std::int64_t(digits * kPow10u[low]);
         k = 0;
     } else {
-        if (-low > 18) return false;
         n = std::int64_t(digits);
         k = -low;
     }
