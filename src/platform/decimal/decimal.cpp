@@ -469,18 +469,17 @@ Decimal& Decimal::operator*=(const Decimal& o)
     // the same number the backend's multiplication makes.
     std::int64_t a = 0, b = 0;
     int ka = 0, kb = 0;
-    if (smallExact(v(), a, ka) && smallExact(o.v(), b, kb)) {
-        if (a == 0 || b == 0) {
-            v() = Backend();
-            return *this;
-        }
-        unsigned __int128 p = static_cast<unsigned __int128>(std::uint64_t(a)) * std::uint64_t(b);
+    // A zero factor is left to the backend, which keeps the sign of its zero.
+    if (smallExact(v(), a, ka) && smallExact(o.v(), b, kb) && a != 0 && b != 0) {
+        const unsigned __int128 wide = static_cast<unsigned __int128>(std::uint64_t(a)) * std::uint64_t(b);
+        std::uint64_t p = std::uint64_t(wide);
         int k = ka + kb;
         while (k > 0 && p % 10 == 0) {
             p /= 10;
             --k;
         }
-        if (k <= 8 && p < kPow10u[18]) {
+        // A product of more than 19 digits is left to the backend.
+        if (wide < kPow10u[19] && k <= 8 && p < kPow10u[18]) {
             const bool negative = (v().sign() < 0) != (o.v().sign() < 0);
             setShort(v(), std::uint64_t(p), k, negative);
             return *this;
