@@ -45,6 +45,11 @@ struct PartnerArOszlopok {
     int ajanlatBrutto = -1;
     int ajanlatAfa = -1;
     int ajanlatDeviza = -1;
+    // The item's whole-number columns (kind, categories, reverse charge, VAT
+    // key, campaigns) are integer columns: read straight from their text.
+    bool egeszek = false;
+    // The VAT rate and the group price are numeric columns.
+    bool szamok = false;
 };
 
 // A rule of a partner group's prices: the price kind and its factor for the

@@ -24,6 +24,7 @@
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
 #include "data/owner_switches.h"
+#include "platform/db/pg_text.h"
 #include "platform/db/plan_scopes.h"
 #include "data/document_kinds.h"
 
@@ -456,13 +457,27 @@ void PriceService::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelK
     ajanlat.deviza_nev = QStringLiteral("???");
     const auto tetelEsCsoport = [&](const Result& r, int sor, const dmprices::PartnerArOszlopok& o) {
         if (sor >= r.rowCount()) return;
-        akciosTetel = intAt(r, sor, o.akcios);
-        for (size_t i = 0; i < 6; ++i) fajta[i] = intAt(r, sor, o.fajta[i]);
-        forditottanAdozhat = intAt(r, sor, o.forditottanAdozhat);
-        tetelAfa = intAt(r, sor, o.afaKulcs);
-        tetelAfaSzaz = decAt(r, sor, o.afaSzazalek);
-        kampany = intAt(r, sor, o.kampanyok);
-        csoportAr = decAt(r, sor, o.csoportAr);
+        // Columns known to be integers once for the result: their text read
+        // as intAt() reads it (null is 0), without asking each cell's type.
+        const auto egesz = [&](int col) {
+            if (!o.egeszek) return intAt(r, sor, col);
+            int hossz = 0;
+            const char* t = r.cell(sor, col, hossz);
+            return t ? int(platform::db::integerFromPg(t, hossz)) : 0;
+        };
+        const auto szam = [&](int col) {
+            if (!o.szamok) return decAt(r, sor, col);
+            int hossz = 0;
+            const char* t = r.cell(sor, col, hossz);
+            return t ? platform::db::decimalFromPg(t, hossz) : Decimal();
+        };
+        akciosTetel = egesz(o.akcios);
+        for (size_t i = 0; i < 6; ++i) fajta[i] = egesz(o.fajta[i]);
+        forditottanAdozhat = egesz(o.forditottanAdozhat);
+        tetelAfa = egesz(o.afaKulcs);
+        tetelAfaSzaz = szam(o.afaSzazalek);
+        kampany = egesz(o.kampanyok);
+        csoportAr = szam(o.csoportAr);
     };
     const auto ajanlatbol = [&](const Result& r, int sor, const dmprices::PartnerArOszlopok& o) {
         if (intAt(r, sor, o.ajanlatok) > 0) ajanlat.akcios = true;
@@ -984,6 +999,11 @@ PartnerArOszlopok::PartnerArOszlopok(const Result& r, bool ajanlattal)
     afaSzazalek = oszlop("afa_szazalek");
     kampanyok = oszlop("n");
     csoportAr = oszlop("ar");
+    egeszek = true;
+    for (int c : {akcios, forditottanAdozhat, afaKulcs, kampanyok, fajta[0], fajta[1], fajta[2], fajta[3], fajta[4], fajta[5]})
+        if (r.columnType(c) != platform::db::FieldType::Integer) egeszek = false;
+    szamok = r.columnType(afaSzazalek) == platform::db::FieldType::Decimal
+             && r.columnType(csoportAr) == platform::db::FieldType::Decimal;
     if (!ajanlattal) return;
     ajanlatok = oszlop("ajanlatok");
     vanAjanlat = oszlop("van_ajanlat");

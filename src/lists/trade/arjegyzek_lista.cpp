@@ -133,8 +133,11 @@ TEgysegar ArjegyzekLista::sorAra(platform::db::Dataset& d) const
 {
     const int kod = int(d.fieldByLatin1("kod").asInteger());
     if (m_szuro.mod == ArMod::Partner) {
+        if (m_kovetkezo < m_arKodok.size() && m_arKodok[m_kovetkezo] == kod) return m_arak[m_kovetkezo++];
         const auto it = m_arSor.constFind(kod);
-        return it == m_arSor.constEnd() ? TEgysegar() : m_arak[size_t(*it)];
+        if (it == m_arSor.constEnd()) return TEgysegar();
+        m_kovetkezo = size_t(*it) + 1;
+        return m_arak[size_t(*it)];
     }
     TEgysegar ar;
     ar.netto = d.fieldByLatin1("ar_netto").asDecimal();
@@ -156,6 +159,8 @@ void ArjegyzekLista::partnerArak()
 {
     m_arak.clear();
     m_arSor.clear();
+    m_arKodok.clear();
+    m_kovetkezo = 0;
     QList<int> kodok;
     kodok.reserve(m_query.recordCount());
     const platform::db::Field& kod = m_query.fieldByName(QStringLiteral("kod"));
@@ -174,6 +179,7 @@ void ArjegyzekLista::partnerArak()
         pricesOf(m_dm).GetPartnerEgysegar(kornyezet, kod, 0, true, most, m_szuro.deviza, egy, e);
         m_arSor.insert(kod, int(m_arak.size() - 1));
     }
+    m_arKodok.assign(kodok.cbegin(), kodok.cend());
 }
 
 bool ArjegyzekLista::run(const ArjegyzekSzuro& sz)
@@ -181,6 +187,8 @@ bool ArjegyzekLista::run(const ArjegyzekSzuro& sz)
     m_szuro = sz;
     m_arak.clear();
     m_arSor.clear();
+    m_arKodok.clear();
+    m_kovetkezo = 0;
     m_arfolyamok.clear();
     const QDateTime most = sz.most.isValid() ? sz.most : QDateTime::currentDateTime();
     QString arfolyamSzoveg;

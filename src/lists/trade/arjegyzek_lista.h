@@ -74,6 +74,10 @@ private:
     // The partner's prices in the rows' order, found by the item's key.
     std::vector<TEgysegar> m_arak;
     QHash<int, int> m_arSor;
+    // The items' keys in the same order; the rows are mostly shown in that
+    // order, so the row after the last one priced is tried first.
+    std::vector<int> m_arKodok;
+    mutable size_t m_kovetkezo = 0;
     QString m_szuroSor;
     // The currencies' rates of today, read once per run.
     QHash<QString, platform::Decimal> m_arfolyamok;

@@ -244,10 +244,37 @@ void mulPow10(Number& v, int k)
     }
 }
 
+// Reads the limbs, the exponent, the sign and the class of a value out of the
+// backend through the same serialize(), without changing it.
+class LimbReader {
+public:
+    static constexpr unsigned kMax = Decimal::kStorageSize / sizeof(std::uint32_t);
+    std::uint32_t limbs[kMax] = {};
+    unsigned count = 0;
+    int exponent = 0;
+    bool negative = false;
+    int fpclass = -1;
+    template <class T>
+    LimbReader& operator&(const boost::serialization::nvp<T>& p)
+    {
+        if constexpr (std::is_same_v<T, std::uint32_t>) {
+            if (count < kMax) limbs[count] = p.value();
+            ++count;
+        } else if constexpr (std::is_same_v<T, bool>) {
+            negative = p.value();
+        } else if (std::strcmp(p.name(), "exponent") == 0) {
+            exponent = static_cast<int>(p.value());
+        } else if (std::strcmp(p.name(), "class-type") == 0) {
+            fpclass = static_cast<int>(p.value());
+        }
+        return *this;
+    }
+};
+
 // The value as n / 10^k with the smallest k, when it has at most 18
 // significant digits: amounts, prices and rates mostly do, and their text is
-// then written without the backend's stream. The value is scaled once to
-// eighteen digits before the point instead of a digit at a time.
+// then written without the backend's stream. The digits are read off the
+// backend's limbs (eight decimal digits each), not scaled by a multiplication.
 bool smallExact(const Number& v, std::int64_t& n, int& k)
 {
     if (v.is_zero()) {
@@ -255,20 +282,45 @@ bool smallExact(const Number& v, std::int64_t& n, int& k)
         k = 0;
         return true;
     }
-    const auto order = v.backend().order(); // |v| in [10^order, 10^(order+1))
-    if (order >= 18 || order < -18) return false;
-    Number t = boost::multiprecision::abs(v);
-    int scale = 17 - int(order);
-    mulPow10(t, scale);
-    if (!t.backend().isint()) return false;
-    std::uint64_t u = t.backend().extract_unsigned_long_long();
-    while (scale > 0 && u % 10 == 0) {
-        u /= 10;
-        --scale;
+    LimbReader r;
+    // serialize() is the backend's one way to its limbs; reading leaves the value as it was.
+    const_cast<Number&>(v).backend().serialize(r, 0u);
+    if (r.fpclass != 0 || r.count > LimbReader::kMax) return false; // not a finite number
+    unsigned first = 0;
+    while (first < r.count && r.limbs[first] == 0) ++first;
+    if (first == r.count) {
+        n = 0;
+        k = 0;
+        return true;
     }
-    if (scale > 18) return false;
-    n = std::int64_t(u);
-    k = scale;
+    unsigned last = r.count - 1;
+    while (r.limbs[last] == 0) --last;
+    int topDigits = 1; // the first limb's digits
+    for (std::uint32_t x = r.limbs[first]; x >= 10; x /= 10) ++topDigits;
+    const int order = r.exponent - 8 * int(first) + topDigits - 1; // |v| in [10^order, 10^(order+1))
+    if (order >= 18 || order < -18) return false;
+    if (last - first > 3) return false; // more than 18 digits between the first and the last
+    // The last limb's trailing zeros are dropped in its own eight digits.
+    std::uint32_t tail = r.limbs[last];
+    int zeros = 0;
+    while (tail % 10 == 0) {
+        tail /= 10;
+        ++zeros;
+    }
+    const int low = r.exponent - 8 * int(last) + zeros; // the place of the last nonzero digit
+    if (order - low + 1 > 18) return false;             // more than 18 significant digits
+    if (-low > 18) return false;
+    // At most 18 digits from the first limb to `tail`: they fit in 64 bits.
+    std::uint64_t digits = 0;
+    for (unsigned i = first; i < last; ++i) digits = digits * 100000000u + r.limbs[i];
+    digits = digits * kPow10u[8 - zeros] + tail;
+    if (low >= 0) {
+        n = std::int64_t(digits * kPow10u[low]);
+        k = 0;
+    } else {
+        n = std::int64_t(digits);
+        k = -low;
+    }
     return true;
 }
 
@@ -412,6 +464,27 @@ Decimal& Decimal::operator-=(const Decimal& o)
 
 Decimal& Decimal::operator*=(const Decimal& o)
 {
+    // Two short values (a price and a factor, a quantity) whose product has
+    // at most 18 digits and 8 decimals: the exact product made as its limbs,
+    // the same number the backend's multiplication makes.
+    std::int64_t a = 0, b = 0;
+    int ka = 0, kb = 0;
+    // A zero factor is left to the backend, which keeps the sign of its zero.
+    if (smallExact(v(), a, ka) && smallExact(o.v(), b, kb) && a != 0 && b != 0) {
+        const unsigned __int128 wide = static_cast<unsigned __int128>(std::uint64_t(a)) * std::uint64_t(b);
+        std::uint64_t p = std::uint64_t(wide);
+        int k = ka + kb;
+        while (k > 0 && p % 10 == 0) {
+            p /= 10;
+            --k;
+        }
+        // A product of more than 19 digits is left to the backend.
+        if (wide < kPow10u[19] && k <= 8 && p < kPow10u[18]) {
+            const bool negative = (v().sign() < 0) != (o.v().sign() < 0);
+            setShort(v(), std::uint64_t(p), k, negative);
+            return *this;
+        }
+    }
     static_cast<Number&>(v()) *= num(o.v());
     return *this;
 }
@@ -626,6 +699,12 @@ Decimal Decimal::rounded(int decimals, RoundingMode mode) const
         const bool negative = m_v.sign() < 0;
         const std::uint64_t q = roundedMagnitude(std::uint64_t(n), drop, mode, negative);
         if (q == 0) return Decimal();
+        Decimal out;
+        // Up to eight decimals (every price and amount) made as the limbs.
+        if (decimals <= 8) {
+            setShort(out.v(), q, decimals, negative);
+            return out;
+        }
         Number r(static_cast<unsigned long long>(q));
         divPow10(r, decimals);
         if (negative) r.backend().negate();

@@ -162,6 +162,33 @@ TEST_F(ArjegyzekTest, PartnerPricesAreTheDataModulesPerItem)
     EXPECT_TRUE(l.szuroSor().contains(QStringLiteral("Vevő Kft partner részére, azonnali fizetésmód alkalmazása esetén")));
 }
 
+TEST_F(ArjegyzekTest, PartnerPricesFollowTheirItemsWhateverOrderTheRowsAreShownIn)
+{
+    ArjegyzekSzuro sz;
+    sz.mod = ArMod::Partner;
+    sz.partnerKod = 10;
+    sz.partnerNev = QStringLiteral("Vevő Kft");
+    ArjegyzekLista elore(dm());
+    ASSERT_TRUE(elore.run(sz));
+    const QList<Ar> sorrendben = sorok(elore);
+    ASSERT_EQ(sorrendben.size(), 3);
+    // The rows shown from the last, then the middle one again after the first.
+    ArjegyzekLista hatra(dm());
+    ASSERT_TRUE(hatra.run(sz));
+    TZReadOnlyQuery& q = hatra.query();
+    const auto ar = [&q] {
+        return std::pair(q.fieldByName(QStringLiteral("Netto_Egysegar")).asDecimal(),
+                         q.fieldByName(QStringLiteral("Brutto_Egysegar")).asDecimal());
+    };
+    const int sorszamok[] = {2, 1, 0, 1};
+    for (int i : sorszamok) {
+        q.setRecNo(i + 1);
+        const auto [netto, brutto] = ar();
+        EXPECT_EQ(netto, sorrendben[i].netto) << i;
+        EXPECT_EQ(brutto, sorrendben[i].brutto) << i;
+    }
+}
+
 TEST_F(ArjegyzekTest, PartnerPricesWithDiscountsReadTheirSettingsOncePerList)
 {
     // Discounts by percent: one for any payment method, one for cash, one for

@@ -119,6 +119,15 @@ TEST(Decimal, TextOfShortAndLongValues)
         {"12345678901234567890.5", "12345678901234567890.5", 1, "12345678901234567890.5"},
         {"0.3333333333333333333333333333", "0.3333333333333333333333333333", 3, "0.333"},
         {"-1e-3", "-0.001", 2, "0.00"},
+        // Digits on the edges of the backend's eight-digit limbs.
+        {"100000000.00000001", "100000000.00000001", 8, "100000000.00000001"},
+        {"10000000000000000.1", "10000000000000000.1", 1, "10000000000000000.1"},
+        {"0.10000000000000001", "0.10000000000000001", 17, "0.10000000000000001"},
+        {"1000000000000000001", "1000000000000000001", 0, "1000000000000000001"},
+        {"12345678.1234567891", "12345678.1234567891", 10, "12345678.1234567891"},
+        {"-80000000", "-80000000", 2, "-80000000.00"},
+        {"0.00000001", "0.00000001", 8, "0.00000001"},
+        {"99999999.99999999", "99999999.99999999", 8, "99999999.99999999"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(D(c.value).toStdString(), c.plain) << c.value;
@@ -303,6 +312,22 @@ TEST(Decimal, ShortDivisionAndRoundingAsTheBackend)
                 for (int decimals : {0, 1, 2, 3, 4, 6, 18})
                     EXPECT_EQ(v.rounded(decimals, m).toStdString(), backendRounded(v, decimals, m).toStdString())
                         << text << " at " << decimals << " mode " << int(m);
+        }
+}
+
+// Products of short values as the backend multiplies them.
+TEST(Decimal, ShortProductsAsTheBackend)
+{
+    const char* values[] = {"0",      "1",     "-1",        "0.9",       "0.95",  "105.0500", "-2.5",
+                            "0.0001", "99999999.99999999", "123456789", "1e-10", "999999999999999999",
+                            "0.12345678", "1000000", "-0.00000001", "12345.6789", "1e20"};
+    using Number = Decimal::Backend::Number;
+    for (const char* x : values)
+        for (const char* y : values) {
+            const Number expected = static_cast<const Number&>(D(x).backend()) * static_cast<const Number&>(D(y).backend());
+            const Decimal got = D(x) * D(y);
+            EXPECT_EQ(got, Decimal(Decimal::Backend(expected))) << x << " * " << y;
+            EXPECT_EQ(got.toStdString(), Decimal(Decimal::Backend(expected)).toStdString()) << x << " * " << y;
         }
 }
 
