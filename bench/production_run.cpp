@@ -39,7 +39,9 @@ using namespace planning::production;
 
 namespace {
 
-constexpr int kRounds = 4;
+// A run takes a few tens of milliseconds on either side: twelve turns, so
+// that a stray wait of the machine in one of them does not decide the ratio.
+constexpr int kRounds = 12;
 constexpr int kComponents = 40;
 constexpr int kProduct = 200001;
 constexpr int kPlant = 90;
