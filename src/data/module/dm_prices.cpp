@@ -24,7 +24,6 @@
 #include "data/ini_funct_settings.h"
 #include "data/message_box.h"
 #include "data/owner_switches.h"
-#include "platform/db/pg_text.h"
 #include "platform/db/plan_scopes.h"
 #include "data/document_kinds.h"
 
@@ -457,20 +456,10 @@ void PriceService::GetPartnerEgysegar(TPartnerArKornyezet& kornyezet, int tetelK
     ajanlat.deviza_nev = QStringLiteral("???");
     const auto tetelEsCsoport = [&](const Result& r, int sor, const dmprices::PartnerArOszlopok& o) {
         if (sor >= r.rowCount()) return;
-        // Columns known to be integers once for the result: their text read
-        // as intAt() reads it (null is 0), without asking each cell's type.
-        const auto egesz = [&](int col) {
-            if (!o.egeszek) return intAt(r, sor, col);
-            int hossz = 0;
-            const char* t = r.cell(sor, col, hossz);
-            return t ? int(platform::db::integerFromPg(t, hossz)) : 0;
-        };
-        const auto szam = [&](int col) {
-            if (!o.szamok) return decAt(r, sor, col);
-            int hossz = 0;
-            const char* t = r.cell(sor, col, hossz);
-            return t ? platform::db::decimalFromPg(t, hossz) : Decimal();
-        };
+        // Columns known to be integers (numerics) once for the result are
+        // read as intAt() (decAt()) reads them, without asking each cell's type.
+        const auto egesz = [&](int col) { return o.egeszek ? int(r.asInteger(sor, col)) : intAt(r, sor, col); };
+        const auto szam = [&](int col) { return o.szamok ? r.asDecimal(sor, col) : decAt(r, sor, col); };
         akciosTetel = egesz(o.akcios);
         for (size_t i = 0; i < 6; ++i) fajta[i] = egesz(o.fajta[i]);
         forditottanAdozhat = egesz(o.forditottanAdozhat);

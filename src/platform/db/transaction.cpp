@@ -192,6 +192,14 @@ void needTransaction(Connection& conn)
         throw DbError(conn.name(), QStringLiteral("a savepoint needs an open transaction"), QStringLiteral("25P01"));
 }
 
+// Undoes the work since savepoint `name` and lets it go: the transaction is
+// usable again.
+void undoTo(Connection& conn, const QByteArray& name)
+{
+    conn.exec(QString::fromLatin1("ROLLBACK TO SAVEPOINT " + name));
+    conn.exec(QString::fromLatin1("RELEASE SAVEPOINT " + name));
+}
+
 } // namespace
 
 Savepoint::Savepoint(Connection& conn)
@@ -225,8 +233,7 @@ void Savepoint::release()
         // A failed statement after the savepoint: undo back to it so that
         // the transaction stays usable for its owner.
         try {
-            m_conn.exec(QString::fromLatin1("ROLLBACK TO SAVEPOINT " + m_name));
-            m_conn.exec(QString::fromLatin1("RELEASE SAVEPOINT " + m_name));
+            undoTo(m_conn, m_name);
         } catch (...) {
         }
         throw;
@@ -238,8 +245,7 @@ void Savepoint::rollback()
     if (!m_open) return;
     m_open = false;
     if (m_conn.sessionNumber() != m_session) return; // the server undid everything
-    m_conn.exec(QString::fromLatin1("ROLLBACK TO SAVEPOINT " + m_name));
-    m_conn.exec(QString::fromLatin1("RELEASE SAVEPOINT " + m_name));
+    undoTo(m_conn, m_name);
 }
 
 bool readUnderSavepoint(Connection& conn, const QByteArray& sql, const QVariantList& params, Result& out,
@@ -258,8 +264,7 @@ bool readUnderSavepoint(Connection& conn, const QByteArray& sql, const QVariantL
         if (error) *error = QString::fromUtf8(e.what());
     }
     if (conn.sessionNumber() != session) return false; // the server undid everything
-    conn.exec(QString::fromLatin1("ROLLBACK TO SAVEPOINT " + name));
-    conn.exec(QString::fromLatin1("RELEASE SAVEPOINT " + name));
+    undoTo(conn, name);
     return false;
 }
 
