@@ -28,9 +28,11 @@ namespace {
 
 // The value to write into the target: numbers scaled by the factor unless
 // they keep their sign.
-QVariant scaled(const Field& f, const Decimal& factor)
+QVariant scaled(const Field& f, const Decimal& factor, bool unscaled)
 {
-    if (f.isNull() || factor == Decimal(1) || KeepsItsSign(f.name())) return f.value();
+    // A copy as it is (the factor 1, the usual case) asks nothing of the
+    // value but the value.
+    if (unscaled || f.isNull() || KeepsItsSign(f.name())) return f.value();
     switch (f.type()) {
     case FieldType::Decimal:
         return QVariant::fromValue(f.asDecimal() * factor);
@@ -55,6 +57,7 @@ bool sameValue(const Field& target, const QVariant& value)
 
 void CopyRecordFieldsEx(Dataset& source, Dataset& target, const Decimal& factor, bool copyKey)
 {
+    const bool unscaled = factor == Decimal(1);
     for (int i = 0; i < source.fieldCount(); ++i) {
         const Field& from = source.field(i);
         const bool isKey = from.name().compare(QLatin1StringView("kod"), Qt::CaseInsensitive) == 0;
@@ -67,7 +70,7 @@ void CopyRecordFieldsEx(Dataset& source, Dataset& target, const Decimal& factor,
         // The value written is compared, not the source's: a negating copy
         // into a record that happens to hold the source's value must still
         // change it.
-        const QVariant value = isKey ? from.value() : scaled(from, factor);
+        const QVariant value = isKey ? from.value() : scaled(from, factor, unscaled);
         if (sameValue(*to, value)) continue;
         to->setValue(value);
     }

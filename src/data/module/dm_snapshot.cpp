@@ -47,8 +47,10 @@ QString unlabelled(const QString& value)
 // The keys of a block setting, one per line.
 QStringList blockKeys(const QString& setting)
 {
+    // Made once: a header text is written at every save.
+    static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]+"));
     QStringList keys;
-    for (const QString& line : setting.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
+    for (const QString& line : setting.split(lineBreaks, Qt::SkipEmptyParts)) {
         const QString k = line.trimmed();
         if (!k.isEmpty()) keys << k;
     }

@@ -112,6 +112,25 @@ void abortSave(const QString& text, const QString& caption)
     throw SaveAbort(text, {{text, caption}});
 }
 
+SorKovetesEgyszer::SorKovetesEgyszer(DocumentModel& document)
+    : m_sorok(document.MemoryTable)
+    , m_kovetes(std::exchange(m_sorok.events().afterScroll, platform::db::Dataset::Event()))
+{
+    platform::db::MemTable& egyedi = document.EgyediMemoryTable;
+    if (egyedi.isActive() && (egyedi.state() == DatasetState::Edit || egyedi.state() == DatasetState::Insert))
+        egyedi.post();
+}
+
+SorKovetesEgyszer::~SorKovetesEgyszer()
+{
+    m_sorok.events().afterScroll = std::move(m_kovetes);
+    try {
+        if (m_sorok.events().afterScroll) m_sorok.events().afterScroll(m_sorok);
+    } catch (const std::exception& e) {
+        IniFunct::WriteLog(QStringLiteral("Bizonylat tételei: ") + QString::fromUtf8(e.what()));
+    }
+}
+
 namespace {
 
 QString irasraSor(const QString& table) { return QStringLiteral("  from ") + table; }
@@ -443,6 +462,7 @@ void prepareLines(SaveContext& c, bool interactive)
             }
         });
         platform::db::ScopedDetach csend(t.events().afterPost);
+        const SorKovetesEgyszer kovetes(doc(s));
         const bool brutto = host(s).grossEntry();
         const Decimal szorzo = Decimal(1) - kedvezmeny / Decimal(100);
         TRaktarInfo forrasRaktar;

@@ -127,6 +127,19 @@ struct VaroSorok {
     std::vector<platform::db::BatchStatement> utasitasok;
     std::vector<dmsnapshot::SorSzoveg> szovegek; // their keys filled when sent
 
+    // The line just queued asks back its key only: the written row's other
+    // columns, each line's whole row, would come back for nothing (the
+    // writer's record of a queued line keeps the values it was given).
+    void csakKulcs()
+    {
+        if (utasitasok.empty()) return;
+        QByteArray& sql = utasitasok.back().sql;
+        const qsizetype vissza = sql.lastIndexOf(" RETURNING ");
+        if (vissza < 0) return;
+        sql.truncate(vissza);
+        sql += " RETURNING kod";
+    }
+
     void kuld(DocumentWriter& s, std::vector<dmsnapshot::SorSzoveg>& kesz)
     {
         if (utasitasok.empty()) return;
@@ -202,6 +215,7 @@ void writeOneLine(DocumentWriter& s, SaveRun& run, const savesteps::SaveSettings
         sor.setInsertBatch(&varo.utasitasok);
         const auto kuldesVissza = qScopeGuard([&sor] { sor.setInsertBatch(nullptr); });
         sor.post();
+        varo.csakKulcs();
         if (num(t, "fobizonylaton_nem_jelenik_meg") != 1) ++run.fobizonylatonMegjeleno;
         varo.szovegek.push_back(sorSzovege(dm, t, 0));
         return;
@@ -356,9 +370,12 @@ void tetelekRogzitese(DocumentWriter& s, SaveRun& run, const SaveSettings& b)
     std::vector<dmsnapshot::SorSzoveg> szovegek;
     szovegek.reserve(sorrend.size());
     VaroSorok varo;
-    for (int recNo : sorrend) {
-        t.setRecNo(recNo);
-        writeOneLine(s, run, b, kind, szovegek, varo);
+    {
+        const SorKovetesEgyszer kovetes(doc(s));
+        for (int recNo : sorrend) {
+            t.setRecNo(recNo);
+            writeOneLine(s, run, b, kind, szovegek, varo);
+        }
     }
     varo.kuld(s, szovegek);
     // Every line's printed texts in one statement.

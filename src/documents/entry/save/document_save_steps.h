@@ -90,6 +90,23 @@ void irasraElore(TZQuery& q, platform::db::Connection& conn, const QString& pref
 // Stops the save; `text` is shown under `caption` once it is rolled back.
 [[noreturn]] void abortSave(const QString& text, const QString& caption);
 
+// The save walks the document's lines: the window, which follows the current
+// line (its controls, the unit on show), is told once, when the walk ends, of
+// the line it left current, not of every line it passed.
+class SorKovetesEgyszer {
+public:
+    // A unit row being typed is posted first, as the walk's first move
+    // would post it.
+    explicit SorKovetesEgyszer(DocumentModel& document);
+    ~SorKovetesEgyszer();
+    SorKovetesEgyszer(const SorKovetesEgyszer&) = delete;
+    SorKovetesEgyszer& operator=(const SorKovetesEgyszer&) = delete;
+
+private:
+    platform::db::MemTable& m_sorok;
+    platform::db::Dataset::Event m_kovetes;
+};
+
 // The lines of the save with their unit, shelf and fee rows, line
 // texts, delivery-note settlement, last purchase prices and average prices.
 void tetelekRogzitese(DocumentWriter& s, SaveRun& run, const SaveSettings& b);
