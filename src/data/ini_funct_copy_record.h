@@ -3,11 +3,14 @@
 // Copying the current record of one dataset into another: the way storno,
 // correction and order closing build their new rows from the old ones.
 
+#include <vector>
+
 #include "platform/decimal/decimal.h"
 
 namespace platform::db {
 class Dataset;
-}
+class Field;
+} // namespace platform::db
 
 namespace IniFunct {
 
@@ -27,6 +30,24 @@ void CopyRecordFields(platform::db::Dataset& source, platform::db::Dataset& targ
 // The given factor (-1 for a negating copy), without the key.
 void CopyRecordFieldsFactor(platform::db::Dataset& source, platform::db::Dataset& target,
                             const platform::Decimal& factor);
+
+// CopyRecordFields for many records between the same two datasets: the
+// fields are matched by name once, when it is made, instead of at every
+// record. Both datasets keep their fields while it is used (no reopening).
+class RecordCopy {
+public:
+    RecordCopy(platform::db::Dataset& source, platform::db::Dataset& target);
+    // The source's current record into the target's, as CopyRecordFields.
+    void copy() const;
+
+private:
+    struct Pair {
+        const platform::db::Field* from;
+        platform::db::Field* to;
+    };
+    std::vector<Pair> m_pairs;
+    platform::db::Field* m_targetKey = nullptr;
+};
 
 // True for the number columns a negating copy keeps as they are: a storno
 // line keeps the cancelled line's unit prices, exchange rate and cost

@@ -53,6 +53,17 @@ bool sameValue(const Field& target, const QVariant& value)
     return target.value() == value;
 }
 
+bool isKeyField(const Field& f) { return f.name().compare(QLatin1StringView("kod"), Qt::CaseInsensitive) == 0; }
+
+void copyValue(const QVariant& value, Field& to)
+{
+    // The value written is compared, not the source's: a negating copy
+    // into a record that happens to hold the source's value must still
+    // change it.
+    if (sameValue(to, value)) return;
+    to.setValue(value);
+}
+
 } // namespace
 
 void CopyRecordFieldsEx(Dataset& source, Dataset& target, const Decimal& factor, bool copyKey)
@@ -60,20 +71,32 @@ void CopyRecordFieldsEx(Dataset& source, Dataset& target, const Decimal& factor,
     const bool unscaled = factor == Decimal(1);
     for (int i = 0; i < source.fieldCount(); ++i) {
         const Field& from = source.field(i);
-        const bool isKey = from.name().compare(QLatin1StringView("kod"), Qt::CaseInsensitive) == 0;
+        const bool isKey = isKeyField(from);
         Field* to = target.findField(from.name());
         if (!to || to->isCalculated()) continue;
         if (isKey) {
             to->setRequired(false);
             if (!copyKey) continue;
         }
-        // The value written is compared, not the source's: a negating copy
-        // into a record that happens to hold the source's value must still
-        // change it.
-        const QVariant value = isKey ? from.value() : scaled(from, factor, unscaled);
-        if (sameValue(*to, value)) continue;
-        to->setValue(value);
+        copyValue(isKey ? from.value() : scaled(from, factor, unscaled), *to);
     }
+}
+
+RecordCopy::RecordCopy(Dataset& source, Dataset& target)
+{
+    for (int i = 0; i < source.fieldCount(); ++i) {
+        const Field& from = source.field(i);
+        Field* to = target.findField(from.name());
+        if (!to || to->isCalculated()) continue;
+        if (isKeyField(from)) m_targetKey = to;
+        else m_pairs.push_back({&from, to});
+    }
+}
+
+void RecordCopy::copy() const
+{
+    if (m_targetKey) m_targetKey->setRequired(false);
+    for (const Pair& p : m_pairs) copyValue(p.from->value(), *p.to);
 }
 
 void CopyRecordFields(Dataset& source, Dataset& target)

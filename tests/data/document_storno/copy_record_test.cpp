@@ -96,3 +96,41 @@ TEST(CopyRecordFields, ANegatingCopyChangesAValueTheTargetAlreadyHolds)
     IniFunct::CopyRecordFields(from, to);
     EXPECT_EQ(to.fieldByName(QStringLiteral("mennyiseg")).asString(), "4");
 }
+
+// The fields matched once: every record of the source comes over as
+// CopyRecordFields would bring it, including a null over a set value.
+TEST(CopyRecordFields, ACopyMadeOnceCopiesEachRecordAsTheCopyByName)
+{
+    MemTable from;
+    lineFields(from, true);
+    from.open();
+    from.appendRecord({41, QStringLiteral("Első"), 7, QDate(2024, 3, 15), dec("2.5"), dec("31.25"), dec("12.5"),
+                       dec("15.875"), dec("400.5"), dec("100"), dec("99.5"), dec("3"), 1.5, QStringLiteral("x")});
+    from.appendRecord({42, QVariant(), 8, QDate(), dec("-1"), dec("0"), QVariant(), QVariant(), QVariant(), QVariant(),
+                       QVariant(), QVariant(), QVariant(), QVariant()});
+    from.appendRecord({43, QStringLiteral("Harmadik"), 9, QDate(2025, 1, 2), dec("4"), dec("8"), dec("2"), dec("2.54"),
+                       dec("1"), dec("1.5"), dec("1.25"), dec("0"), 0.25, QStringLiteral("y")});
+    MemTable byName;
+    lineFields(byName, false);
+    byName.open();
+    MemTable once;
+    lineFields(once, false);
+    once.open();
+    once.fieldByName(QStringLiteral("kod")).setRequired(true);
+    const IniFunct::RecordCopy copy(from, once);
+    for (from.first(); !from.eof(); from.next()) {
+        SCOPED_TRACE(from.fieldByName(QStringLiteral("kod")).asInteger());
+        byName.append();
+        byName.fieldByName(QStringLiteral("megjegyzes")).setValue(QStringLiteral("előtte"));
+        IniFunct::CopyRecordFields(from, byName);
+        once.append();
+        once.fieldByName(QStringLiteral("megjegyzes")).setValue(QStringLiteral("előtte"));
+        copy.copy();
+        EXPECT_EQ(row(once), row(byName));
+        EXPECT_TRUE(once.fieldByName(QStringLiteral("kod")).isNull());
+        byName.post();
+        once.post();
+    }
+    EXPECT_FALSE(once.fieldByName(QStringLiteral("kod")).isRequired());
+    EXPECT_EQ(once.recordCount(), 3);
+}

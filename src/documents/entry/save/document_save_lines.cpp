@@ -170,9 +170,10 @@ dmsnapshot::SorSzoveg sorSzovege(TDM& dm, platform::db::MemTable& t, int rmKod)
 
 // One line of the in-memory document (the current record of MemoryTable);
 // its printed texts are added to `szovegek`. A line that writes nothing but
-// its row waits in `varo`; any other sends the waiting ones first.
+// its row waits in `varo`; any other sends the waiting ones first. `masolat`
+// copies the line into the writer's line dataset.
 void writeOneLine(DocumentWriter& s, SaveRun& run, const savesteps::SaveSettings& b, int kind,
-                  std::vector<dmsnapshot::SorSzoveg>& szovegek, VaroSorok& varo)
+                  std::vector<dmsnapshot::SorSzoveg>& szovegek, VaroSorok& varo, const IniFunct::RecordCopy& masolat)
 {
     TDM& dm = s.dm();
     platform::db::MemTable& t = doc(s).MemoryTable;
@@ -196,7 +197,7 @@ void writeOneLine(DocumentWriter& s, SaveRun& run, const savesteps::SaveSettings
 
     s.setSaveStep(QStringLiteral("Bizonylat tétel másolása"));
     sor.append();
-    IniFunct::CopyRecordFields(t, sor);
+    masolat.copy();
     fld(sor, "fej_kod").setAsInteger(run.fejKod);
     fld(sor, "mee_kod").setValue(fld(t, "tetel_mee_kod").value());
     fld(sor, "forras_raktar_kod").setAsInteger(fld(h, "forras_raktar_kod").asInteger());
@@ -372,9 +373,11 @@ void tetelekRogzitese(DocumentWriter& s, SaveRun& run, const SaveSettings& b)
     VaroSorok varo;
     {
         const SorKovetesEgyszer kovetes(doc(s));
+        // The writer's line dataset stays open over the lines.
+        const IniFunct::RecordCopy masolat(t, s.Raktar_mozgasZQuery);
         for (int recNo : sorrend) {
             t.setRecNo(recNo);
-            writeOneLine(s, run, b, kind, szovegek, varo);
+            writeOneLine(s, run, b, kind, szovegek, varo, masolat);
         }
     }
     varo.kuld(s, szovegek);
