@@ -480,6 +480,11 @@ QByteArray Connection::prepare(const QByteArray& sql, const std::vector<unsigned
     // trips are the same; only the parse is repeated. A text kept for a
     // KeepPlans reader stays unnamed for every other caller.
     if (!KeepPlans::active() && runsUnnamed(sql)) return {};
+    // A savepoint's commands name a savepoint made for one use only: kept,
+    // each would stay behind for nothing and push a statement of the daily
+    // work out of the session's few (one more round trip to drop it, and
+    // its parse and plan again when next met).
+    if (beginsWith(sql, {"savepoint", "release", "rollback"})) return {};
     const QByteArray key = preparedKey(sql, types);
     auto it = m_prepared.find(key);
     if (it != m_prepared.end()) {

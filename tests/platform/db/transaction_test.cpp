@@ -268,6 +268,21 @@ TEST_F(TransactionTest, AfterConnectHooksRunOnEveryConnect)
     EXPECT_THROW(c.connect(), DbError);
 }
 
+// Each savepoint has a name of its own: its commands are not kept, only the
+// read is, however many reads run.
+TEST_F(TransactionTest, SavepointReadsKeepOnlyTheirRead)
+{
+    Transaction outer(*conn);
+    const int before = conn->preparedCount();
+    Result out;
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(readUnderSavepoint(*conn, "SELECT $1::int + 1", {i}, out));
+        EXPECT_EQ(out.asInteger(0, 0), i + 1);
+    }
+    EXPECT_EQ(conn->preparedCount(), before + 1);
+    outer.commit();
+}
+
 TEST_F(TransactionTest, PreparedStatementsStayWithinTheirLimit)
 {
     for (int i = 0; i < Connection::preparedLimit() + 20; ++i)
