@@ -77,7 +77,10 @@ qlonglong Field::asInteger() const
         if (t) std::from_chars(t, t + len, n);
         return n;
     }
-    return convertValue(FieldType::Integer, value(), m_name).toLongLong();
+    // A whole number set in memory is kept as one: nothing to convert.
+    const QVariant v = value();
+    if (v.metaType() == QMetaType::fromType<qlonglong>()) return *static_cast<const qlonglong*>(v.constData());
+    return convertValue(FieldType::Integer, v, m_name).toLongLong();
 }
 
 Decimal Field::asDecimal() const
