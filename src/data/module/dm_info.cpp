@@ -76,6 +76,9 @@ struct TDM::InfoLookups {
     struct Table {
         Result rows;
         QHash<QString, int> byKey;
+        // The rows' columns by the names the look-ups read them by, found
+        // once for these rows: a record is built of a score of them.
+        QHash<QByteArray, int> columns;
         bool open = false;
     };
     std::map<QString, Table> tables;
@@ -101,8 +104,14 @@ void readTable(platform::db::Connection& conn, const LookupDef& def, TDM::InfoLo
 struct LookupRow {
     const Result* rows = nullptr;
     int row = -1;
+    QHash<QByteArray, int>* columns = nullptr; // of `rows`
     bool found() const { return row >= 0; }
-    QVariant operator[](const char* column) const { return field(*rows, row, column); }
+    QVariant operator[](const char* column) const
+    {
+        auto it = columns->constFind(QByteArray::fromRawData(column, qsizetype(qstrlen(column))));
+        if (it == columns->constEnd()) it = columns->insert(QByteArray(column), rows->columnIndex(QLatin1String(column)));
+        return *it < 0 ? QVariant() : rows->value(row, *it);
+    }
 };
 
 namespace {
@@ -112,7 +121,7 @@ LookupRow lookupRow(platform::db::Connection& conn, TDM::InfoLookups& l, const c
     const LookupDef* def = findLookup(QLatin1String(table));
     auto& t = l.tables[QLatin1String(table)];
     if (!t.open) readTable(conn, *def, l);
-    return LookupRow{&t.rows, t.byKey.value(key, -1)};
+    return LookupRow{&t.rows, t.byKey.value(key, -1), &t.columns};
 }
 
 LookupRow lookupRow(platform::db::Connection& conn, TDM::InfoLookups& l, const char* table, int kod)
@@ -131,6 +140,7 @@ void readTable(platform::db::Connection& conn, const LookupDef& def, TDM::InfoLo
     t.rows = conn.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                            .arg(QLatin1String(def.columns), QLatin1String(def.table), QLatin1String(def.key)));
     t.byKey.clear();
+    t.columns.clear();
     const int k = t.rows.columnIndex(QLatin1String(def.key));
     for (int i = 0; i < t.rows.rowCount(); ++i) {
         const char* raw = t.rows.rawText(i, k);
@@ -155,6 +165,7 @@ void CloseLookup(TDM& dm, const QString& tabla)
     it->second.open = false;
     it->second.rows = Result();
     it->second.byKey.clear();
+    it->second.columns.clear();
     if (qstrcmp(def->table, "afa_kulcs") == 0) {
         dmtopic::madeOnFirstUse(dm.m_lookups).afaInfo.clear();
         dmtopic::madeOnFirstUse(dm.m_lookups).afaInfoAlap.clear();

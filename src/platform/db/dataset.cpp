@@ -77,7 +77,10 @@ qlonglong Field::asInteger() const
         if (t) std::from_chars(t, t + len, n);
         return n;
     }
-    return convertValue(FieldType::Integer, value(), m_name).toLongLong();
+    // A whole number set in memory is kept as one: nothing to convert.
+    const QVariant v = value();
+    if (v.metaType() == QMetaType::fromType<qlonglong>()) return *static_cast<const qlonglong*>(v.constData());
+    return convertValue(FieldType::Integer, v, m_name).toLongLong();
 }
 
 Decimal Field::asDecimal() const
@@ -313,6 +316,15 @@ Field& Dataset::fieldByLatin1(const char* name) const
         // (letter case aside, as names are found).
         if (kept.text != name || !kept.field || kept.field->m_index < 0) continue;
         const QString& have = kept.field->m_name;
+        // Mostly the name is written as the field is named: letter by
+        // letter alike, with nothing more to weigh.
+        {
+            const QChar* h = have.constData();
+            const qsizetype n = have.size();
+            qsizetype k = 0;
+            while (k < n && name[k] && char16_t(uchar(name[k])) == h[k].unicode()) ++k;
+            if (k == n && !name[k]) return *kept.field;
+        }
         const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
         qsizetype i = 0;
         bool same = true, ascii = true;

@@ -174,6 +174,7 @@ void DocumentLines::installLineHandlers()
 
 void DocumentLines::reloadLineSettings()
 {
+    m_napKezdetek = {};
     m_tetelBeallitasok.betoltve = false;
     m_lineLookups.clear();
     m_elore.clear();
@@ -384,6 +385,16 @@ Decimal DocumentLines::listaar(int tetelKod, const QDateTime& datum)
     return ar.netto;
 }
 
+QDateTime DocumentLines::napKezdete(QDate nap)
+{
+    for (const NapKezdete& k : m_napKezdetek)
+        if (k.kezdete.isValid() && k.nap == nap) return k.kezdete;
+    NapKezdete& k = m_napKezdetek[m_napKovetkezo];
+    m_napKovetkezo = (m_napKovetkezo + 1) % m_napKezdetek.size();
+    k = {nap, QDateTime(nap, QTime(0, 0))};
+    return k.kezdete;
+}
+
 // ---- filling a line from its item ---------------------------------------------------------
 
 void DocumentLines::GetTetelData(int tetelKod, QString& progress, const TTetelInfo* known)
@@ -536,8 +547,8 @@ void DocumentLines::GetTetelData(int tetelKod, QString& progress, const TTetelIn
     }
     progress = QStringLiteral("4. árbeállítása");
     const QString deviza = header("deviza_nev").toString().trimmed();
-    const QDateTime teljDatum(header("telj_datum").toDate(), QTime(0, 0));
-    const QDateTime datum(header("Datum").toDate(), QTime(0, 0));
+    const QDateTime teljDatum = napKezdete(header("telj_datum").toDate());
+    const QDateTime datum = napKezdete(header("Datum").toDate());
     const bool fizmodGomb = !linesHost().profile().hiddenControls.contains(QStringLiteral("SpeedButton_fizetesmod"));
     const int fizmod = header("fizetesmod_kod").toInt();
     const int projekt = header("projekt").toInt();
@@ -1026,7 +1037,7 @@ void DocumentLines::MemoryTablemennyisegChange()
         const dmcache::ActiveLookups keptLookups(lineLookups());
         pricesOf(m_linesDm).GetPartnerEgysegar(num(t, "tetel_kod"), header("partner_kod").toInt(),
                                 fizmodGomb ? header("fizetesmod_kod").toInt() : -1, header("projekt").toInt(),
-                                !linesHost().interactive(), QDateTime(header("telj_datum").toDate(), QTime(0, 0)),
+                                !linesHost().interactive(), napKezdete(header("telj_datum").toDate()),
                                 header("deviza_nev").toString().trimmed(), q, ar);
         const int d = tetelBeallitasok().egysegarTizedes;
         setDec(t, "netto_egysegar", RD(d, ar.netto));

@@ -7,6 +7,7 @@
 // is given the document in memory when built and reaches the session only
 // through the LinesHost it declares here, which the session implements.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -247,6 +248,10 @@ public:
     bool mennyisegFuggoAr(int tetelKod);
     // The item's net price of the default forint price kind in the document currency.
     platform::Decimal listaar(int tetelKod, const QDateTime& datum);
+    // The start of the day in local time, as the lines' prices take their
+    // dates: every line asks it for the same two header dates, and working
+    // the local time out costs a line more than the rest of its dates.
+    QDateTime napKezdete(QDate nap);
 
     // The session the lines work for.
     LinesHost& linesHost() const { return m_linesHost; }
@@ -258,6 +263,13 @@ private:
     TDM& m_linesDm;
     DocumentModel& m_document;
     bool m_postolas = false; // a line post is working its amounts out
+    // The last days napKezdete worked out (for each showing of the window).
+    struct NapKezdete {
+        QDate nap;
+        QDateTime kezdete;
+    };
+    std::array<NapKezdete, 2> m_napKezdetek;
+    size_t m_napKovetkezo = 0;
     LinesHost& m_linesHost;
 };
 

@@ -412,7 +412,7 @@ void DocumentLines::FejMemoryTabledeviza_nevChange()
     lookupsOf(m_linesDm).GetDevizaInfo(deviza.isEmpty() ? QStringLiteral("HUF") : deviza, info);
     document().setHeaderValue("deviza_kerekites", info.bizonylat_vegosszeg_kerekites);
     const Decimal arfolyam = pricesOf(m_linesDm).GetArfolyam(deviza.isEmpty() ? QStringLiteral("HUF") : deviza, !linesHost().interactive(),
-                                              QDateTime(nap, QTime(0, 0)));
+                                              napKezdete(nap));
     if (arfolyam > Decimal(0)) document().setHeaderValue("deviza_arfolyam", QVariant::fromValue(arfolyam));
 }
 
