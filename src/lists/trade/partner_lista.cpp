@@ -85,6 +85,17 @@ QString vesszovel(const platform::db::Result& r, int sor, std::initializer_list<
     return vesszovel(reszek, n);
 }
 
+// A sub-row's values made in place in its list: an initialiser list would
+// copy every value once more (tens of thousands of rows per list).
+template <typename... T>
+QVariantList alsorErtekek(T&&... ertekek)
+{
+    QVariantList l;
+    l.reserve(qsizetype(sizeof...(T)));
+    (l.emplaceBack(std::forward<T>(ertekek)), ...);
+    return l;
+}
+
 QString hasznalatSzoveg(int h)
 {
     return h == 1 ? QStringLiteral("Aktív") : h == 0 ? QStringLiteral("Inaktív") : h == -1 ? QStringLiteral("Potenciális") : QString();
@@ -385,15 +396,15 @@ void PartnerLista::run(const PartnerListaSzuro& sz)
         alsor(QStringLiteral("SELECT partner_kod, nev, beosztas, telefon, email, leiras FROM partner_emailtar"),
               QStringLiteral("ORDER BY partner_kod, nev, kod"), QStringLiteral("partner_listaForm_EmailZQuery.sql"),
               [this](const Result& r, int i) {
-                  m_kapcsolatok->addRow({r.asInteger(i, 0), r.asString(i, 1), r.asString(i, 2), r.asString(i, 3),
-                                         r.asString(i, 4), r.asString(i, 5)});
+                  m_kapcsolatok->addRow(alsorErtekek(r.asInteger(i, 0), r.asString(i, 1), r.asString(i, 2), r.asString(i, 3),
+                                                      r.asString(i, 4), r.asString(i, 5)));
               });
     if (adatlap || sz.cimek)
         alsor(QStringLiteral("SELECT partner_kod, cim_tipus, nev, iszam, telepules, cim FROM partner_cimtar"),
               QStringLiteral("ORDER BY partner_kod, cim_tipus, kod"), QStringLiteral("partner_listaForm_CimtarZQuery.sql"),
               [this](const Result& r, int i) {
-                  m_cimek->addRow({r.asInteger(i, 0), cimTipusSzoveg(int(r.asInteger(i, 1))), r.asString(i, 2),
-                                   vesszovel(r, i, {3, 4, 5})});
+                  m_cimek->addRow(alsorErtekek(r.asInteger(i, 0), cimTipusSzoveg(int(r.asInteger(i, 1))), r.asString(i, 2),
+                                                vesszovel(r, i, {3, 4, 5})));
               });
     // The partner's own discounts, with the payment method they are bound to.
     if (adatlap)
@@ -403,8 +414,8 @@ void PartnerLista::run(const PartnerListaSzuro& sz)
                              "LEFT JOIN fizetesmod ON fizetesmod.kod = kedvezmeny.fizetesmod"),
               QStringLiteral("ORDER BY partner_kedvezmeny.partner_kod, kedvezmeny.kod"),
               QStringLiteral("partner_listaForm_KedvezmenyZQuery.sql"), [this](const Result& r, int i) {
-                  m_kedvezmenyek->addRow({r.asInteger(i, 0), QVariant::fromValue(r.asDecimal(i, 1)), r.asString(i, 2),
-                                          r.asString(i, 3)});
+                  m_kedvezmenyek->addRow(alsorErtekek(r.asInteger(i, 0), QVariant::fromValue(r.asDecimal(i, 1)), r.asString(i, 2),
+                                                       r.asString(i, 3)));
               });
     std::vector<platform::db::BatchStatement> batch;
     const auto add = [&batch](const TZReadOnlyQuery& q) {
