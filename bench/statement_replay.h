@@ -127,6 +127,13 @@ private:
             }
             const qsizetype tab1 = t.indexOf('\t', p), tab2 = tab1 < 0 ? -1 : t.indexOf('\t', tab1 + 1),
                             tab3 = tab2 < 0 ? -1 : t.indexOf('\t', tab2 + 1);
+            // A message without contents (a Flush, a Sync) ends its line
+            // with its type: the next line is a message of its own, not its
+            // contents.
+            if (const qsizetype eol = t.indexOf('\n', p); eol >= 0 && (tab3 < 0 || tab3 > eol)) {
+                p = eol + 1;
+                continue;
+            }
             if (tab3 < 0) break;
             const QByteArray dir = t.mid(p, tab1 - p);
             const int length = t.mid(tab1 + 1, tab2 - tab1 - 1).toInt();

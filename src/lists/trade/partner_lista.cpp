@@ -1,6 +1,9 @@
 #include "lists/trade/partner_lista.h"
 
 #include <functional>
+#include <string_view>
+
+#include <QtCore/QVarLengthArray>
 
 #include "analyses/lista_report.h"
 #include "analyses/osszesito_lista.h"
@@ -56,6 +59,41 @@ QString kodSzoveg(qlonglong kod)
     char16_t* hova = reinterpret_cast<char16_t*>(t.data()) + t.size();
     for (int i = 0; i < n; ++i) *--hova = jegyek[i];
     return t;
+}
+
+// Texts the server sent (UTF-8) joined by ", " and made into one string.
+QString vesszovel(const std::string_view* reszek, int n)
+{
+    QVarLengthArray<char, 256> b;
+    for (int i = 0; i < n; ++i) {
+        if (i) b.append(", ", 2);
+        b.append(reszek[i].data(), qsizetype(reszek[i].size()));
+    }
+    return QString::fromUtf8(b.constData(), b.size());
+}
+
+// Cells of a result row joined by ", ", as vesszovel() joins them.
+QString vesszovel(const platform::db::Result& r, int sor, std::initializer_list<int> oszlopok)
+{
+    std::string_view reszek[3];
+    int n = 0;
+    for (int o : oszlopok) {
+        int hossz = 0;
+        const char* t = r.cell(sor, o, hossz);
+        reszek[n++] = t ? std::string_view(t, size_t(hossz)) : std::string_view();
+    }
+    return vesszovel(reszek, n);
+}
+
+// A sub-row's values made in place in its list: an initialiser list would
+// copy every value once more (tens of thousands of rows per list).
+template <typename... T>
+QVariantList alsorErtekek(T&&... ertekek)
+{
+    QVariantList l;
+    l.reserve(qsizetype(sizeof...(T)));
+    (l.emplaceBack(std::forward<T>(ertekek)), ...);
+    return l;
 }
 
 QString hasznalatSzoveg(int h)
@@ -274,17 +312,25 @@ PartnerLista::PartnerLista(platform::db::Connection* conn)
     m_partner.addCalculatedField(QStringLiteral("kod_str"), FieldType::String);
     // Run for every listed partner: the fields are found by the names' addresses, not looked up by text.
     m_partner.events().onCalcFields = [](platform::db::Dataset& d) {
-        // The texts joined by ", " into one string made once at its full length.
+        // The texts joined by ", ": straight from the server's texts into
+        // one string when the record comes from the result, field by field
+        // otherwise.
         const auto osszefuz = [&d](std::initializer_list<const char*> nevek) {
-            QString reszek[3];
-            qsizetype hossz = 0;
+            std::string_view nyers[3];
             int n = 0;
-            for (const char* nev : nevek) hossz += (reszek[n++] = d.fieldByLatin1(nev).asString()).size() + 2;
+            for (const char* nev : nevek) {
+                const platform::db::Field& f = d.fieldByLatin1(nev);
+                const char* t = nullptr;
+                int hossz = 0;
+                if (f.type() != platform::db::FieldType::String || !f.rawText(t, hossz)) break;
+                nyers[n++] = t ? std::string_view(t, size_t(hossz)) : std::string_view();
+            }
+            if (n == int(nevek.size())) return vesszovel(nyers, n);
             QString t;
-            t.reserve(hossz);
-            for (int i = 0; i < n; ++i) {
-                if (i) t += QLatin1String(", ");
-                t += reszek[i];
+            int i = 0;
+            for (const char* nev : nevek) {
+                if (i++) t += QLatin1String(", ");
+                t += d.fieldByLatin1(nev).asString();
             }
             return t;
         };
@@ -350,16 +396,15 @@ void PartnerLista::run(const PartnerListaSzuro& sz)
         alsor(QStringLiteral("SELECT partner_kod, nev, beosztas, telefon, email, leiras FROM partner_emailtar"),
               QStringLiteral("ORDER BY partner_kod, nev, kod"), QStringLiteral("partner_listaForm_EmailZQuery.sql"),
               [this](const Result& r, int i) {
-                  m_kapcsolatok->addRow({r.asInteger(i, 0), r.asString(i, 1), r.asString(i, 2), r.asString(i, 3),
-                                         r.asString(i, 4), r.asString(i, 5)});
+                  m_kapcsolatok->addRow(alsorErtekek(r.asInteger(i, 0), r.asString(i, 1), r.asString(i, 2), r.asString(i, 3),
+                                                      r.asString(i, 4), r.asString(i, 5)));
               });
     if (adatlap || sz.cimek)
         alsor(QStringLiteral("SELECT partner_kod, cim_tipus, nev, iszam, telepules, cim FROM partner_cimtar"),
               QStringLiteral("ORDER BY partner_kod, cim_tipus, kod"), QStringLiteral("partner_listaForm_CimtarZQuery.sql"),
               [this](const Result& r, int i) {
-                  m_cimek->addRow({r.asInteger(i, 0), cimTipusSzoveg(int(r.asInteger(i, 1))), r.asString(i, 2),
-                                   r.asString(i, 3) + QStringLiteral(", ") + r.asString(i, 4) + QStringLiteral(", ")
-                                       + r.asString(i, 5)});
+                  m_cimek->addRow(alsorErtekek(r.asInteger(i, 0), cimTipusSzoveg(int(r.asInteger(i, 1))), r.asString(i, 2),
+                                                vesszovel(r, i, {3, 4, 5})));
               });
     // The partner's own discounts, with the payment method they are bound to.
     if (adatlap)
@@ -369,8 +414,8 @@ void PartnerLista::run(const PartnerListaSzuro& sz)
                              "LEFT JOIN fizetesmod ON fizetesmod.kod = kedvezmeny.fizetesmod"),
               QStringLiteral("ORDER BY partner_kedvezmeny.partner_kod, kedvezmeny.kod"),
               QStringLiteral("partner_listaForm_KedvezmenyZQuery.sql"), [this](const Result& r, int i) {
-                  m_kedvezmenyek->addRow({r.asInteger(i, 0), QVariant::fromValue(r.asDecimal(i, 1)), r.asString(i, 2),
-                                          r.asString(i, 3)});
+                  m_kedvezmenyek->addRow(alsorErtekek(r.asInteger(i, 0), QVariant::fromValue(r.asDecimal(i, 1)), r.asString(i, 2),
+                                                       r.asString(i, 3)));
               });
     std::vector<platform::db::BatchStatement> batch;
     const auto add = [&batch](const TZReadOnlyQuery& q) {
@@ -385,12 +430,19 @@ void PartnerLista::run(const PartnerListaSzuro& sz)
         add(partnerek);
     }
     for (const Alsor& a : alsorok) add(*a.q);
-    // The sub-rows are taken over as each answer comes, while the server
-    // still reads the next one.
+    // Each answer is taken over as it comes, while the server still reads
+    // the next one: the partners (the first answer) are opened and every
+    // row's calculated fields made then, the sub-rows converted.
     platform::db::ReadBatchProgress menet;
     menet.sent = beallit;
-    menet.arrived = [&alsorok](size_t i, const Result& r) {
-        if (i == 0) return;
+    menet.arrived = [&](size_t i, const Result& r) {
+        if (i == 0) {
+            beallit();
+            m_partner.setPrefetched(r);
+            m_partner.open();
+            m_partner.calculateAll();
+            return;
+        }
         for (int sor = 0, n = r.rowCount(); sor < n; ++sor) alsorok[i - 1].sor(r, sor);
     };
     std::vector<Result> valaszok;
@@ -401,6 +453,7 @@ void PartnerLista::run(const PartnerListaSzuro& sz)
     } catch (...) {
         // A failed run leaves the list empty, its statement set.
         beallit();
+        m_partner.close();
         m_kapcsolatok->clear();
         m_cimek->clear();
         m_kedvezmenyek->clear();
@@ -408,8 +461,10 @@ void PartnerLista::run(const PartnerListaSzuro& sz)
     }
     beallit();
     m_statements = int(batch.size());
-    m_partner.setPrefetched(std::move(valaszok[0]));
-    m_partner.open();
+    if (!m_partner.isActive()) {
+        m_partner.setPrefetched(std::move(valaszok[0]));
+        m_partner.open();
+    }
     const QString alcim = QStringLiteral("/ A lista ") + partnerListaSorrendek().value(sz.sorrend) + QStringLiteral(" sorrendben készült /");
     analyses::setFejSzovegek(*m_lista, alcim, partnerListaSzuroSor(sz));
     if (Band* g = m_lista->band(QStringLiteral("QRGroup_uzletkoto"))) g->enabled = sz.sorrend == 3;

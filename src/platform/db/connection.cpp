@@ -755,6 +755,11 @@ std::vector<Result> Connection::batch(const std::vector<BatchStatement>& stateme
                     : PQsendQueryPrepared(m_conn, b.name.constData(), m, b.values.data(), b.lengths.data(),
                                           b.formats.data(), 0))
             == 1;
+        // A caller taking each answer as it comes gets it whole once it is
+        // made: the server otherwise keeps the end of an answer in its output
+        // buffer until the next statement has rows to send (or the sync), and
+        // the caller would wait for the next statement's work too.
+        if (sent && progress && progress->arrived && i + 1 < bound.size()) sent = PQsendFlushRequest(m_conn) == 1;
     }
     const bool synced = PQpipelineSync(m_conn) == 1;
     // What the caller does meanwhile may fail: the answers are still read to

@@ -561,6 +561,12 @@ void Dataset::ensureCalc(int rowIndex)
     d.calcDone = true;
 }
 
+void Dataset::calculateAll()
+{
+    if (!isActive() || !m_events.onCalcFields || m_fields.size() == size_t(m_dataFields)) return;
+    for (int i = 0; i < int(m_rows.size()); ++i) ensureCalc(i);
+}
+
 QVariant Dataset::fieldValue(int index)
 {
     if (index < 0) fail(QStringLiteral("the field is not part of the open dataset"));

@@ -282,6 +282,11 @@ public:
     QStringList fieldNames() const;
     // Declares a calculated field (before open).
     void addCalculatedField(const QString& name, FieldType type, const QString& displayLabel = {});
+    // Makes every listed record's calculated fields now instead of when
+    // each is first read (a list that has the time while the rest of its
+    // answers are still on their way). The values are the same either way;
+    // a handler that fails leaves its record to be calculated again.
+    void calculateAll();
 
     // -- editing ------------------------------------------------------------
     void edit();

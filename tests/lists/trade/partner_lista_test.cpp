@@ -9,6 +9,7 @@
 #include <QtCore/QMap>
 
 #include "lists/trade/partner_lista.h"
+#include "platform/db/db_error.h"
 #include "platform/report/data_source.h"
 #include "platform/report/page_model.h"
 #include "platform/report/report.h"
@@ -198,6 +199,31 @@ TEST_F(PartnerListaTest, SubRowsReadOnceOwnDiscountsAndNoEmptyHeadings)
     EXPECT_EQ(cimek, 1);
     EXPECT_EQ(kedvezmeny, 1);
     EXPECT_GE(lapok, 6);
+}
+
+// A run whose later statement fails leaves the list empty, though the
+// partners had come and been opened by then; the next run lists them again.
+TEST_F(PartnerListaTest, AFailedRunLeavesTheListEmpty)
+{
+    PartnerLista l(&conn());
+    PartnerListaSzuro sz = mind();
+    sz.kapcsolattartok = true;
+    sz.cimek = true;
+    l.run(sz);
+    ASSERT_TRUE(l.PartnerZQuery().isActive());
+    ASSERT_EQ(l.kapcsolatok().rowCount(), 2);
+    const int partnerek = l.PartnerZQuery().recordCount();
+    exec("ALTER TABLE partner_cimtar RENAME TO partner_cimtar_el");
+    EXPECT_THROW(l.run(sz), platform::db::DbError);
+    EXPECT_FALSE(l.PartnerZQuery().isActive());
+    EXPECT_EQ(l.PartnerZQuery().recordCount(), 0);
+    EXPECT_EQ(l.kapcsolatok().rowCount(), 0);
+    EXPECT_EQ(l.cimek().rowCount(), 0);
+    exec("ALTER TABLE partner_cimtar_el RENAME TO partner_cimtar");
+    l.run(sz);
+    EXPECT_EQ(l.kapcsolatok().rowCount(), 2);
+    EXPECT_EQ(l.cimek().rowCount(), 1);
+    EXPECT_EQ(l.PartnerZQuery().recordCount(), partnerek);
 }
 
 } // namespace

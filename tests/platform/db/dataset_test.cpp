@@ -288,6 +288,38 @@ TEST_F(DatasetTest, CalculatedFieldsFollowTheRecord)
     EXPECT_EQ(brutto.asDecimal(), dec("12.7"));
 }
 
+// Made all at once (a list does it while its other answers are still on
+// their way), the calculated fields are those reading them would make, each
+// record's once; a handler that fails leaves its record to be made again.
+TEST_F(DatasetTest, CalculatedFieldsMadeAllAtOnceAreTheOnesReadingMakes)
+{
+    q->addCalculatedField(QStringLiteral("brutto"), FieldType::Decimal);
+    int calls = 0;
+    bool fail = false;
+    q->events().onCalcFields = [&](Dataset& ds) {
+        ++calls;
+        if (fail && ds.fieldByName(QStringLiteral("kod")).asInteger() == 2) throw DbError(QString(), QStringLiteral("nem megy"));
+        ds.fieldByName(QStringLiteral("brutto")).setAsDecimal(ds.fieldByName(QStringLiteral("ar")).asDecimal() * dec("1.27"));
+    };
+    q->calculateAll(); // closed: nothing to make
+    EXPECT_EQ(calls, 0);
+    q->open();
+    calls = 0;
+    q->calculateAll();
+    EXPECT_EQ(calls, 3);
+    QList<platform::Decimal> brutto;
+    for (q->first(); !q->eof(); q->next()) brutto << q->fieldByName(QStringLiteral("brutto")).asDecimal();
+    EXPECT_EQ(brutto, QList<platform::Decimal>({dec("12.7"), dec("26.035"), dec("3.81")}));
+    EXPECT_EQ(calls, 3); // read, not made again
+    q->close();
+    fail = true;
+    q->open();
+    EXPECT_THROW(q->calculateAll(), DbError);
+    fail = false;
+    q->setRecNo(2);
+    EXPECT_EQ(q->fieldByName(QStringLiteral("brutto")).asDecimal(), dec("26.035"));
+}
+
 // The rows an export window gets: read in a read-only transaction that has
 // ended when they come back, calculated fields as plain ones, labels and
 // formats kept, the copy on its first row.
