@@ -233,6 +233,9 @@ void DocumentSession::foglalas_rendeles_frissit()
         emit ajanlatokValtoztak();
     });
     if (!m_model.FejMemoryTable.isActive() || !mainConnectionOf(m_dm).isConnected()) return;
+    // What is read here only lights the window's reservation and order
+    // buttons: a document built without a window has none to light.
+    if (AblakNelkul) return;
     const FejAdatok f = fejAdatok(*this);
     if (f.partner == 0) return;
     if (has(f.kind, KindTrait::ReservationsOffered)) {
