@@ -193,6 +193,7 @@ Query::WritePlan& Query::plan()
         if (it == p.table.end())
             throw DbError(connectionName(), name() + QStringLiteral(": key field %1 is not a field of table %2").arg(k, m_updateTable));
         p.keys.push_back(*it);
+        p.returningKeys += (p.returningKeys.isEmpty() ? " RETURNING " : ", ") + it->second.toUtf8();
     }
     p.ready = true;
     m_plan = std::move(p);
@@ -276,7 +277,11 @@ void Query::writeInsert(std::vector<QVariant>& values, const std::vector<bool>& 
 {
     WritePlan& p = plan();
     roundToScales(values);
-    const QByteArray mask = maskOf(assigned, p.table);
+    // A batch that asks back only keys has texts of its own, kept apart.
+    const bool keysOnly = m_insertBatch && m_batchAnswer == BatchAnswer::Keys && !p.keys.empty();
+    const QByteArray& returning = keysOnly ? p.returningKeys : p.returning;
+    QByteArray mask = maskOf(assigned, p.table);
+    if (keysOnly) mask += 'k';
     QVariantList params;
     params.reserve(qsizetype(p.table.size()));
     for (const auto& c : p.table)
@@ -286,7 +291,7 @@ void Query::writeInsert(std::vector<QVariant>& values, const std::vector<bool>& 
         const QByteArray table = quoteIdentifier(m_updateTable).toUtf8();
         QByteArray text;
         if (params.isEmpty()) {
-            text = "INSERT INTO " + table + " DEFAULT VALUES" + p.returning;
+            text = "INSERT INTO " + table + " DEFAULT VALUES" + returning;
         } else {
             QByteArray names, marks;
             int n = 0;
@@ -296,7 +301,7 @@ void Query::writeInsert(std::vector<QVariant>& values, const std::vector<bool>& 
                 names += c.second.toUtf8();
                 marks += '$' + QByteArray::number(++n) + p.casts.value(c.first);
             }
-            text = "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")" + p.returning;
+            text = "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")" + returning;
         }
         sql = p.insertSql.insert(mask, text);
     }

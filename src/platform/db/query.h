@@ -90,8 +90,15 @@ public:
     // statement (the text and values post() would send) is added to the
     // batch, for the caller to run with Connection::execPreparedBatch. The
     // posted record then holds the values it was given only, none from the
-    // server (no key, no default). nullptr sends inserts again.
-    void setInsertBatch(std::vector<BatchStatement>* batch) { m_insertBatch = batch; }
+    // server (no key, no default). nullptr sends inserts again. `answer`
+    // is what each statement of the batch asks back: the written row, or
+    // only its key columns for a caller that reads nothing else of it.
+    enum class BatchAnswer { Row, Keys };
+    void setInsertBatch(std::vector<BatchStatement>* batch, BatchAnswer answer = BatchAnswer::Row)
+    {
+        m_insertBatch = batch;
+        m_batchAnswer = answer;
+    }
 
     // Its read is kept prepared for the session once met again, as the
     // statements of the daily work are, instead of being planned anew at
@@ -125,6 +132,7 @@ private:
         Columns table;          // data fields of the update table
         Columns keys;           // key fields
         QByteArray returning;   // " RETURNING c1, c2, ..."
+        QByteArray returningKeys; // " RETURNING k1, ...": the key columns only
         std::vector<int> resultColumn; // per data field: column of the RETURNING row
         std::vector<std::pair<int, int>> scales; // field index, scale of its numeric(p, s) column
         QHash<int, QByteArray> casts; // field index -> "::type" its bound text takes (textCasts)
@@ -158,6 +166,7 @@ private:
     WritePlan m_plan;
     std::vector<std::pair<unsigned, int>> m_structureKey; // origin of each data field
     std::vector<BatchStatement>* m_insertBatch = nullptr;
+    BatchAnswer m_batchAnswer = BatchAnswer::Row;
     bool m_keepPlan = false;
     Result m_prefetched;
     bool m_hasPrefetched = false;

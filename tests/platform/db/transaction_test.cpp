@@ -308,6 +308,20 @@ protected:
         return {QByteArrayLiteral("INSERT INTO tx_b (v) VALUES ($1::int) RETURNING kod, v, megj"), {v}};
     }
     std::string stored() { return scalar("SELECT coalesce(string_agg(coalesce(v::text, '-'), ',' ORDER BY kod), '') FROM tx_b"); }
+    // A writer of tx_b, open on no rows.
+    void openWriter(Query& q)
+    {
+        q.sql().setText(QStringLiteral("SELECT * FROM tx_b LIMIT 0"));
+        q.setUpdateTable(QStringLiteral("tx_b"));
+        q.open();
+    }
+    // Posts a new row of `v`.
+    static void postNew(Query& q, int v)
+    {
+        q.append();
+        q.fieldByName(QStringLiteral("v")).setAsInteger(v);
+        q.post();
+    }
 };
 
 TEST_F(BatchTest, StatementsRunInTheirOrderAndAnswerInIt)
@@ -499,17 +513,11 @@ TEST_F(BatchTest, AReadBatchHandsOverEachAnswerAsItComes)
 TEST_F(BatchTest, AQueryCollectsItsInsertsForABatch)
 {
     Query q(conn.get());
-    q.sql().setText(QStringLiteral("SELECT * FROM tx_b LIMIT 0"));
-    q.setUpdateTable(QStringLiteral("tx_b"));
-    q.open();
+    openWriter(q);
     Transaction tx(*conn);
     std::vector<BatchStatement> batch;
     q.setInsertBatch(&batch);
-    for (int v : {7, 8}) {
-        q.append();
-        q.fieldByName(QStringLiteral("v")).setAsInteger(v);
-        q.post();
-    }
+    for (int v : {7, 8}) postNew(q, v);
     q.setInsertBatch(nullptr);
     ASSERT_EQ(batch.size(), 2u);
     EXPECT_EQ(conn->exec(QStringLiteral("SELECT count(*) FROM tx_b")).asInteger(0, 0), 0); // nothing sent yet
@@ -518,9 +526,31 @@ TEST_F(BatchTest, AQueryCollectsItsInsertsForABatch)
     EXPECT_EQ(r[1].asString(0, r[1].columnIndex(QStringLiteral("megj"))), QStringLiteral("alap"));
     EXPECT_GT(r[1].asInteger(0, r[1].columnIndex(QStringLiteral("kod"))), 0);
     // Without a batch the next insert goes at once and keeps the server's values.
-    q.append();
-    q.fieldByName(QStringLiteral("v")).setAsInteger(9);
-    q.post();
+    postNew(q, 9);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("megj")).asString(), QStringLiteral("alap"));
+    tx.commit();
+    EXPECT_EQ(stored(), "7,8,9");
+}
+
+// A batch asking back keys only gets each row's key and nothing else; the
+// same query's inserts sent at once still take the whole row back.
+TEST_F(BatchTest, ABatchOfKeysAsksBackTheKeyOnly)
+{
+    Query q(conn.get());
+    openWriter(q);
+    Transaction tx(*conn);
+    std::vector<BatchStatement> batch;
+    for (const auto answer : {Query::BatchAnswer::Keys, Query::BatchAnswer::Row}) {
+        q.setInsertBatch(&batch, answer);
+        postNew(q, answer == Query::BatchAnswer::Keys ? 7 : 8);
+    }
+    q.setInsertBatch(nullptr);
+    const std::vector<Result> r = conn->execPreparedBatch(batch);
+    ASSERT_EQ(r.size(), 2u);
+    ASSERT_EQ(r[0].columnCount(), 1);
+    EXPECT_GT(r[0].asInteger(0, r[0].columnIndex(QStringLiteral("kod"))), 0);
+    EXPECT_EQ(r[1].asString(0, r[1].columnIndex(QStringLiteral("megj"))), QStringLiteral("alap"));
+    postNew(q, 9);
     EXPECT_EQ(q.fieldByName(QStringLiteral("megj")).asString(), QStringLiteral("alap"));
     tx.commit();
     EXPECT_EQ(stored(), "7,8,9");

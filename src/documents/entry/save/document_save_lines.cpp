@@ -127,19 +127,6 @@ struct VaroSorok {
     std::vector<platform::db::BatchStatement> utasitasok;
     std::vector<dmsnapshot::SorSzoveg> szovegek; // their keys filled when sent
 
-    // The line just queued asks back its key only: the written row's other
-    // columns, each line's whole row, would come back for nothing (the
-    // writer's record of a queued line keeps the values it was given).
-    void csakKulcs()
-    {
-        if (utasitasok.empty()) return;
-        QByteArray& sql = utasitasok.back().sql;
-        const qsizetype vissza = sql.lastIndexOf(" RETURNING ");
-        if (vissza < 0) return;
-        sql.truncate(vissza);
-        sql += " RETURNING kod";
-    }
-
     void kuld(DocumentWriter& s, std::vector<dmsnapshot::SorSzoveg>& kesz)
     {
         if (utasitasok.empty()) return;
@@ -213,10 +200,12 @@ void writeOneLine(DocumentWriter& s, SaveRun& run, const savesteps::SaveSettings
         if (!elonezet) kapcsolattarto(s, nev, adoazon);
     }
     if (csakSor) {
-        sor.setInsertBatch(&varo.utasitasok);
+        // Only the key comes back: the writer's record of a queued line
+        // keeps the values it was given, the rest of the row would come
+        // back for nothing.
+        sor.setInsertBatch(&varo.utasitasok, platform::db::Query::BatchAnswer::Keys);
         const auto kuldesVissza = qScopeGuard([&sor] { sor.setInsertBatch(nullptr); });
         sor.post();
-        varo.csakKulcs();
         if (num(t, "fobizonylaton_nem_jelenik_meg") != 1) ++run.fobizonylatonMegjeleno;
         varo.szovegek.push_back(sorSzovege(dm, t, 0));
         return;
